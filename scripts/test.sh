@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (plus a sanitizer build of the
+# non-widget libraries), starts a private MariaDB server and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/install-deps.sh
+
+jobs=$(nproc)
+echo "== build (release with debug info)"
+scripts/build.sh build
+echo "== build (address and undefined-behaviour sanitizers, non-widget libraries)"
+scripts/build.sh build-san -DMORV_SANITIZE=ON -DMORV_WIDGETS=OFF -DMORV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+
+echo "== MariaDB test server"
+eval "$(scripts/mariadb-test-server.sh start)"
+trap 'scripts/mariadb-test-server.sh stop "$MORV_TEST_MYSQL_DIR"' EXIT
+export MORV_TEST_REQUIRE_MYSQL=1
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+status=0
+echo "== tests under sanitizers"
+(cd build-san && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+echo "== tests"
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+exit $status

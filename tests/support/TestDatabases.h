@@ -1,0 +1,77 @@
+#pragma once
+// Real databases for tests: a fresh SQLite file in a temporary folder, and a
+// fresh database on the MariaDB test server started by the test command.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testdb {
+
+// Where the MariaDB test server listens (from the MORV_TEST_MYSQL_* variables).
+struct MariaDbServer {
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString socket;
+
+    // The server from the environment, or nullptr when none was started.
+    static const MariaDbServer* fromEnvironment();
+    // True when the environment says the server must be there (CI).
+    static bool required();
+};
+
+// Skips the current test with a clear message when no MariaDB test server is
+// running, or fails it when one is required.
+#define MORV_REQUIRE_MARIADB()                                                            \
+    do {                                                                                  \
+        if (!testdb::MariaDbServer::fromEnvironment()) {                                  \
+            if (testdb::MariaDbServer::required())                                        \
+                FAIL() << "MariaDB test server required but MORV_TEST_MYSQL_HOST is unset"; \
+            GTEST_SKIP() << "no MariaDB test server (MORV_TEST_MYSQL_HOST unset)";        \
+        }                                                                                 \
+    } while (0)
+
+// A fresh, empty database on the MariaDB test server; dropped when destroyed.
+class MariaDbDatabase {
+public:
+    MariaDbDatabase();
+    ~MariaDbDatabase();
+    MariaDbDatabase(const MariaDbDatabase&) = delete;
+    MariaDbDatabase& operator=(const MariaDbDatabase&) = delete;
+
+    const QString& name() const { return name_; }
+    const MariaDbServer& server() const { return *server_; }
+    // Connection parameters as name=value lines (BASE, CODI, CLAU, SERV, PORT).
+    QStringList parameters() const;
+    // Runs one statement as the test user on this database; returns the error text or "".
+    QString exec(const QString& sql) const;
+
+private:
+    const MariaDbServer* server_;
+    QString name_;
+};
+
+// A fresh SQLite file name in its own temporary folder (the file is not created).
+class SqliteFile {
+public:
+    explicit SqliteFile(const QString& fileName = QStringLiteral("test.db3"));
+    const QString& folder() const { return folder_; }
+    const QString& fileName() const { return fileName_; }
+    QString path() const;
+    // Connection parameters as name=value lines (BASE, CAMI).
+    QStringList parameters() const;
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+    QString fileName_;
+};
+
+// A name no other connection of this process uses.
+QString uniqueConnectionName(const char* prefix = "t");
+
+}  // namespace testdb
