@@ -51,10 +51,14 @@ QList<TCBas*> TCmp::DefinicionsClasse(const QString& classe, int mode) const {
     if (nom.isEmpty()) return llista;
     const auto it = perClasse_.constFind(clauNom(nom));
     if (it == perClasse_.cend()) return llista;
+    llista.reserve(it->size());
     for (TCBas* def : *it)
         if (mode == -1 || def->CmpOpt != 3) llista.append(def);
-    std::stable_sort(llista.begin(), llista.end(),
-                     [](const TCBas* a, const TCBas* b) { return a->CmpOrd < b->CmpOrd; });
+    // Usually already in order (loaded by class and order); record pages may
+    // renumber CmpOrd afterwards, so the order is checked on every call.
+    const auto perOrdre = [](const TCBas* a, const TCBas* b) { return a->CmpOrd < b->CmpOrd; };
+    if (!std::is_sorted(llista.begin(), llista.end(), perOrdre))
+        std::stable_sort(llista.begin(), llista.end(), perOrdre);
     return llista;
 }
 

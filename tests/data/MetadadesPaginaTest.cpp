@@ -129,6 +129,9 @@ TEST_P(CmpProva, DefinitionsOfAClassByOrder) {
     EXPECT_EQ(c.Definicio(3)->Titol, "");
     EXPECT_EQ(c.Definicio(5), nullptr);  // its class is empty
     EXPECT_EQ(c.Definicio(77), nullptr);
+
+    c.Definicio(9012)->CmpOrd = 5;  // renumbered by a record page
+    EXPECT_EQ(ids(c.DefinicionsClasse("TRegA", -1)), (QList<int>{9012, 2, 3, 1}));
 }
 
 TEST_P(CmpProva, RemovedDefinitionIsGone) {
