@@ -1,6 +1,7 @@
 // Lookups the whole program calls most: literal texts, modules by number and
 // the field definitions of a page class, on caches loaded from a SQLite
 // database of realistic size.
+#include "common/ConnexioBD.h"
 #include "data/Cmp.h"
 #include "data/Context.h"
 #include "data/EstructModuls.h"
@@ -33,7 +34,8 @@ void inserir(QSqlDatabase& bd, const QString& sql, const QList<QVariantList>& co
 
 QString nomClasse(int i) { return QStringLiteral("TRegClasse%1").arg(i); }
 
-bool prepararCaches(QSqlDatabase& bd) {
+bool prepararCaches(const TConnexioBD& connexio) {
+    QSqlDatabase bd = connexio.bd();
     QSqlQuery q(bd);
     q.exec("CREATE TABLE lit (Num INTEGER, Mis VARCHAR(255), Idi INTEGER, Opc INTEGER)");
     q.exec("CREATE TABLE reg (RegId INTEGER, RegStr INTEGER, RegTip INTEGER, RegNom VARCHAR(255), "
@@ -74,8 +76,8 @@ bool prepararCaches(QSqlDatabase& bd) {
     context->literals = std::make_unique<TLit>(2);
     context->estructModuls = std::make_unique<TEstructModuls>();
     context->cmp = std::make_unique<TCmp>();
-    return CarregarLiterals(bd, *context->literals, false) && CarregarEstructModuls(bd, *context->estructModuls) &&
-           CarregarCmp(bd, *context->cmp);
+    return CarregarLiterals(connexio, *context->literals, false) &&
+           CarregarEstructModuls(connexio, *context->estructModuls) && CarregarCmp(connexio, *context->cmp);
 }
 
 void BM_TextLiteral(benchmark::State& state) {
@@ -113,24 +115,21 @@ BENCHMARK(BM_DefinicionsClasse);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir carpeta;
+    const QStringList parametres{QStringLiteral("BASE=bench.db3"), QStringLiteral("CAMI=") + carpeta.path()};
+    TLlistaErrors errors;
+    TContextMarc marc;
+    marc.connexio = std::make_unique<TConnexioBD>(BD_SQLITE, &parametres, &errors);
+    context = &marc;
+    instalarMarc(&marc);
     int rc = 1;
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        bd.setDatabaseName(carpeta.filePath(QStringLiteral("bench.db3")));
-        TContextMarc marc;
-        context = &marc;
-        instalarMarc(&marc);
-        if (bd.open() && prepararCaches(bd)) {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            rc = 0;
-        } else {
-            std::fprintf(stderr, "could not build the metadata caches\n");
-        }
-        instalarMarc(nullptr);
-        bd.close();
+    if (errors.isEmpty() && prepararCaches(*marc.connexio)) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        rc = 0;
+    } else {
+        std::fprintf(stderr, "could not build the metadata caches\n");
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    instalarMarc(nullptr);
     return rc;
 }

@@ -1,6 +1,7 @@
 #include "data/CampsOblig.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 namespace {
@@ -35,11 +36,11 @@ bool TObligatorisModul::EsObligatori(int modul, int id) const {
     return it != perModul_.cend() && it->contains(id);
 }
 
-bool CarregarObligatoris(const QSqlDatabase& bd, TObligatorisModul& obligatoris, QString* error) {
+bool CarregarObligatoris(const TConnexioBD& connexio, TObligatorisModul& obligatoris, QString* error) {
     static const QString sql =
         QStringLiteral("SELECT * FROM cmpext WHERE ceTip=:tip AND ceObl=:obl ORDER BY ceMod,ceCmp");
     obligatoris.Buidar();
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {{QStringLiteral(":tip"), obligatoris.tipus()}, {QStringLiteral(":obl"), 1}}, error))
         return false;
     obligatoris.Carregar(q);

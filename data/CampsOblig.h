@@ -3,8 +3,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
+
+class TConnexioBD;
 
 // The ids of one kind (0 field definitions, 1 link types) that each module
 // must have filled, in id order.
@@ -42,4 +43,4 @@ public:
 
 // Loads the mandatory rows (ceObl 1) of the table's kind. A failed statement
 // leaves the table empty and returns false with the detail in *error.
-bool CarregarObligatoris(const QSqlDatabase& bd, TObligatorisModul& obligatoris, QString* error = nullptr);
+bool CarregarObligatoris(const TConnexioBD& connexio, TObligatorisModul& obligatoris, QString* error = nullptr);

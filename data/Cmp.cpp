@@ -1,6 +1,7 @@
 #include "data/Cmp.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 #include "data/Literals.h"
 
@@ -75,11 +76,11 @@ void TCmp::TreureDefinicio(int id) {
     std::erase_if(defs_, [def](const auto& d) { return d.get() == def; });
 }
 
-bool CarregarCmp(const QSqlDatabase& bd, TCmp& cmp, QString* error) {
+bool CarregarCmp(const TConnexioBD& connexio, TCmp& cmp, QString* error) {
     // CmpId orders definitions that share a class and position alike on every database.
     static const QString sql = QStringLiteral("SELECT * FROM cmp ORDER BY CmpCla,CmpOrd,CmpId");
     cmp.Buidar();
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {}, error)) return false;
     cmp.Carregar(q);
     return true;

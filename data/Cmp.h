@@ -5,11 +5,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One field definition.
 struct TCBas {
@@ -76,4 +77,4 @@ private:
 
 // Loads every field definition. A failed statement leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarCmp(const QSqlDatabase& bd, TCmp& cmp, QString* error = nullptr);
+bool CarregarCmp(const TConnexioBD& connexio, TCmp& cmp, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "data/Col.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -64,11 +65,10 @@ QString TCol::ValorText(int id, const QString& nom) const {
     return c ? campsText().text(*c, nom) : QString();
 }
 
-bool CarregarCol(const QSqlDatabase& bd, TCol& col, QString* error) {
+bool CarregarCol(const TConnexioBD& connexio, TCol& col, QString* error) {
     static const QString sql = QStringLiteral("SELECT * FROM col");
     col.Buidar();
-    col.posarConnexio(bd);
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {}, error)) return false;
     col.Carregar(q);
     return true;

@@ -3,11 +3,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One row of "col".
 struct TColBas {
@@ -39,8 +40,6 @@ public:
     TCol(const TCol&) = delete;
     TCol& operator=(const TCol&) = delete;
 
-    void posarConnexio(const QSqlDatabase& bd) { bd_ = bd; }
-    const QSqlDatabase& connexio() const { return bd_; }
     // Replaces the table with the rows of an opened query; rows with a
     // negative window are not kept.
     void Carregar(QSqlQuery& q);
@@ -56,7 +55,6 @@ public:
     QString ValorText(int id, const QString& nom) const;
 
 private:
-    QSqlDatabase bd_;
     std::vector<std::unique_ptr<TColBas>> files_;  // in load order
     QHash<int, QList<const TColBas*>> perFinestra_;
     QHash<int, const TColBas*> perId_;
@@ -64,4 +62,4 @@ private:
 
 // Loads every grid column. A failed statement leaves the table empty and
 // returns false with the detail in *error.
-bool CarregarCol(const QSqlDatabase& bd, TCol& col, QString* error = nullptr);
+bool CarregarCol(const TConnexioBD& connexio, TCol& col, QString* error = nullptr);

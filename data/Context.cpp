@@ -1,5 +1,6 @@
 #include "data/Context.h"
 
+#include "common/ConnexioBD.h"
 #include "data/CampsOblig.h"
 #include "data/Cmp.h"
 #include "data/Col.h"
@@ -45,6 +46,11 @@ void TContextMarc::RegistrarError(const QString& unitat, const QString& rutina, 
 TContextMarc& marc() {
     static TContextMarc propi;
     return instalat ? *instalat : propi;
+}
+
+QSqlDatabase bdDe(const TConnexioBD* connexio) {
+    if (!connexio) connexio = marc().connexio.get();
+    return connexio ? connexio->bd() : QSqlDatabase();
 }
 
 TContextMarc* instalarMarc(TContextMarc* context) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class TConnexioBD;
 class TInterficieUsuari;
 class TLit;
 class TLiteralsNucli;
@@ -32,7 +33,7 @@ public:
     // Language in use: 1 Catalan, 2 Spanish, 3 French, 4 Galician, 9 English.
     int idioma = 2;
     // The main connection; every data routine not given another one uses it.
-    QSqlDatabase connexio;
+    std::unique_ptr<TConnexioBD> connexio;
 
     // Built-in start-up literals (never null) and the literal table of the
     // language, null until the loader hands it over.
@@ -79,6 +80,9 @@ private:
 
 // The installed context.
 TContextMarc& marc();
+// The database of a connection, or of the main connection when none is given
+// (an invalid one when there is none).
+QSqlDatabase bdDe(const TConnexioBD* connexio);
 // Installs a context (not owned; nullptr goes back to the built-in one) and
 // returns the one installed before.
 TContextMarc* instalarMarc(TContextMarc* context);

@@ -1,6 +1,7 @@
 #include "data/EstructModuls.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 #include <QDate>
@@ -138,14 +139,14 @@ int BaseNumeracio(const TModul& modul, double data) {
     return modul.StrBas;
 }
 
-bool CarregarEstructModuls(const QSqlDatabase& bd, TEstructModuls& moduls, QString* error) {
+bool CarregarEstructModuls(const TConnexioBD& connexio, TEstructModuls& moduls, QString* error) {
     // StrId breaks ties between rows of one module number, so that every
     // database fills such a module in the same order.
     static const QString sql = QStringLiteral(
         "SELECT s1.*,r1.RegTip,r1.RegNom,r1.RegPare,r1.RegGran,r1.RegPetit,r1.RegFill "
         "FROM detstr s1 INNER JOIN reg r1 ON s1.StrId=r1.RegId "
         "WHERE r1.RegEst=:est ORDER BY s1.StrStr,s1.StrId");
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {{QStringLiteral(":est"), QStringLiteral("A")}}, error)) {
         moduls.Buidar();
         return false;

@@ -5,11 +5,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One module definition. One-letter flags hold the first character of their
 // column (QChar() when empty or NULL).
@@ -102,4 +103,4 @@ int BaseNumeracio(const TModul& modul, double data);
 
 // Loads every module whose "reg" row is active. A failed statement leaves the
 // structure empty and returns false with the detail in *error.
-bool CarregarEstructModuls(const QSqlDatabase& bd, TEstructModuls& moduls, QString* error = nullptr);
+bool CarregarEstructModuls(const TConnexioBD& connexio, TEstructModuls& moduls, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "data/Lit.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 namespace {
@@ -34,7 +35,7 @@ void TLit::CanviarText(int numero, const QString& text) {
     if (it != textos_.end()) *it = ambEuro(text);
 }
 
-bool CarregarLiterals(const QSqlDatabase& bd, TLit& lit, bool nomesOpcio0, QString* error) {
+bool CarregarLiterals(const TConnexioBD& connexio, TLit& lit, bool nomesOpcio0, QString* error) {
     QString sql = QStringLiteral("SELECT Num,Mis,Idi,Opc FROM lit WHERE Idi=:idi");
     TValorsSql valors{{QStringLiteral(":idi"), lit.idioma()}};
     if (nomesOpcio0) {
@@ -42,7 +43,7 @@ bool CarregarLiterals(const QSqlDatabase& bd, TLit& lit, bool nomesOpcio0, QStri
         valors.append({QStringLiteral(":opc"), 0});
     }
     sql += QStringLiteral(" ORDER BY Num");
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, valors, error)) {
         lit = TLit(lit.idioma());
         return false;

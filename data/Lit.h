@@ -3,9 +3,10 @@
 // read once from table "lit". "&euro" in a text is the euro sign.
 
 #include <QHash>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+
+class TConnexioBD;
 
 // One row of "lit".
 struct TLitBas {
@@ -48,4 +49,4 @@ QString ambEuro(QString text);
 // with nomesOpcio0 only rows whose Opc is 0 (the program named "Nucli").
 // A failed statement leaves the table empty and returns false with the
 // detail in *error.
-bool CarregarLiterals(const QSqlDatabase& bd, TLit& lit, bool nomesOpcio0, QString* error = nullptr);
+bool CarregarLiterals(const TConnexioBD& connexio, TLit& lit, bool nomesOpcio0, QString* error = nullptr);

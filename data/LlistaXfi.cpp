@@ -1,6 +1,7 @@
 #include "data/LlistaXfi.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -58,10 +59,10 @@ const QList<TEntradaXfi>* TLlistaXfi::LlistaClasse(const QString& classe) const 
     return it == perClasse_.cend() ? nullptr : &*it;
 }
 
-bool CarregarLlistaXfi(const QSqlDatabase& bd, TLlistaXfi& xfi, QString* error) {
+bool CarregarLlistaXfi(const TConnexioBD& connexio, TLlistaXfi& xfi, QString* error) {
     static const QString sql = QStringLiteral("SELECT * FROM xfi ORDER BY XfiId");
     xfi.Buidar();
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {}, error)) return false;
     if (!teTotesLesColumnes(campsXfi(), q.record(), sql, error)) return false;
     xfi.Carregar(q);

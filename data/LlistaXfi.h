@@ -4,11 +4,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One row of "xfi".
 struct TRegistreXfi {
@@ -78,4 +79,4 @@ private:
 
 // Loads every link type. A failed statement, or a result without one of the
 // columns, leaves the table empty and returns false with the detail in *error.
-bool CarregarLlistaXfi(const QSqlDatabase& bd, TLlistaXfi& xfi, QString* error = nullptr);
+bool CarregarLlistaXfi(const TConnexioBD& connexio, TLlistaXfi& xfi, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "data/LlistesDesp.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 #include "data/Literals.h"
 #include "data/ValorsTaula.h"
@@ -191,7 +192,7 @@ const QList<int>* TLlistesDesp::ElementsOrigen(int element2, int llista1) const 
     return it == enrere_.cend() ? nullptr : it->elements(llista1);
 }
 
-QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2) const {
+QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2, const TConnexioBD* connexio) const {
     QList<int> resultat;
     for (int e : ordreEnrere_) {
         if (e == 0) continue;
@@ -199,7 +200,7 @@ QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2) const {
         const int llista = e > 0 ? LlistaElement(e)
                                  : ValorEnterTaula(QStringLiteral("lid"), QStringLiteral("LidLis"),
                                                    {QStringLiteral("LidId=:id"), {{QStringLiteral(":id"), e}}},
-                                                   bd_);
+                                                   connexio);
         if (llista != llista2 || llista == 0) continue;
         const QList<int>* origen = ElementsOrigen(e, llista1);
         if (origen && !origen->isEmpty()) resultat.append(e);
@@ -231,7 +232,7 @@ void TLlistesDesp::TreureDependencies(int llista2, int element2, int llista1) {
     if (!enrere_.contains(element2)) ordreEnrere_.removeOne(element2);
 }
 
-bool CarregarLlistesDesp(const QSqlDatabase& bd, TLlistesDesp& llistes, QString* error) {
+bool CarregarLlistesDesp(const TConnexioBD& connexio, TLlistesDesp& llistes, QString* error) {
     static const QString sqlLlistes =
         QStringLiteral("SELECT * FROM detlis INNER JOIN reg ON detlis.LisId=reg.RegId WHERE reg.RegEst=:est");
     static const QString sqlRelacions = QStringLiteral(
@@ -241,10 +242,9 @@ bool CarregarLlistesDesp(const QSqlDatabase& bd, TLlistesDesp& llistes, QString*
     static const QString sqlDependencies = QStringLiteral("SELECT * FROM lisdep");
 
     llistes.Buidar();
-    llistes.posarConnexio(bd);
     bool ok = true;
     const auto carregar = [&](const QString& sql, const TValorsSql& valors, auto omplir) {
-        QSqlQuery q(bd);
+        QSqlQuery q(connexio.bd());
         QString err;
         if (executarSql(q, sql, valors, &err)) {
             (llistes.*omplir)(q);

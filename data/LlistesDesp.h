@@ -7,12 +7,13 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One row of "detlis".
 struct TRegistreDesp {
@@ -64,9 +65,6 @@ public:
     TLlistesDesp(const TLlistesDesp&) = delete;
     TLlistesDesp& operator=(const TLlistesDesp&) = delete;
 
-    // The connection elements of negative id are looked up on.
-    void posarConnexio(const QSqlDatabase& bd) { bd_ = bd; }
-
     // Each part is replaced by the rows of an opened query.
     void CarregarLlistes(QSqlQuery& q);      // detlis columns; first row of a number wins
     void CarregarRelacions(QSqlQuery& q);    // l1Lis, l2Lis, XnoAtr
@@ -97,8 +95,10 @@ public:
     const QList<int>* ElementsDependents(int element1, int llista2) const;
     // Elements of list 1 that allow element 2; nullptr when none.
     const QList<int>* ElementsOrigen(int element2, int llista1) const;
-    // Elements of list 2 allowed by at least one element of list 1.
-    QList<int> ElementsLlista(int llista1, int llista2) const;
+    // Elements of list 2 allowed by at least one element of list 1. The list
+    // of an element of negative id is read from its row of "lid", on the
+    // given connection or the main one.
+    QList<int> ElementsLlista(int llista1, int llista2, const TConnexioBD* connexio = nullptr) const;
 
     // Records that element 1 of list 1 allows element 2 of list 2; a pair
     // already present is not added again.
@@ -119,7 +119,6 @@ private:
     // Removes a list from an element's entry, and the entry when nothing is left.
     static void treureClau(QHash<int, TDependenciesElement>& index, int element, int llista);
 
-    QSqlDatabase bd_;
     std::vector<std::unique_ptr<TRegistreDesp>> files_;
     QHash<int, TRegistreDesp*> llistes_;
     std::vector<std::unique_ptr<TRelacioLlistes>> relacions_;
@@ -136,4 +135,4 @@ private:
 // Loads the list definitions, the relations and the dependencies. Each part
 // stands alone: a failed statement leaves its part empty, the others load,
 // and the result is false with every failure in *error.
-bool CarregarLlistesDesp(const QSqlDatabase& bd, TLlistesDesp& llistes, QString* error = nullptr);
+bool CarregarLlistesDesp(const TConnexioBD& connexio, TLlistesDesp& llistes, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "data/Rec.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -41,10 +42,10 @@ QList<const TRecBas*> TRec::Registres(int finestra, int modul) const {
     return llista;
 }
 
-bool CarregarRec(const QSqlDatabase& bd, TRec& rec, QString* error) {
+bool CarregarRec(const TConnexioBD& connexio, TRec& rec, QString* error) {
     static const QString sql = QStringLiteral("SELECT * FROM rec");
     rec.Buidar();
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {}, error)) return false;
     rec.Carregar(q);
     return true;

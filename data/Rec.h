@@ -3,11 +3,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One row of "rec".
 struct TRecBas {
@@ -41,4 +42,4 @@ private:
 
 // Loads every search panel row. A failed statement leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarRec(const QSqlDatabase& bd, TRec& rec, QString* error = nullptr);
+bool CarregarRec(const TConnexioBD& connexio, TRec& rec, QString* error = nullptr);

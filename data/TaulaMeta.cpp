@@ -1,6 +1,7 @@
 #include "data/TaulaMeta.h"
 
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 namespace {
@@ -59,10 +60,10 @@ int TTaulaMeta::MidaCamp(const QString& taula, const QString& columna) const {
     return ok ? mida : 0;
 }
 
-bool CarregarTaulaMeta(const QSqlDatabase& bd, TTaulaMeta& meta, QString* error) {
+bool CarregarTaulaMeta(const TConnexioBD& connexio, TTaulaMeta& meta, QString* error) {
     static const QString sql = QStringLiteral("SELECT * FROM detmeta ORDER BY MetaTau,MetaOrd");
     meta.Buidar();
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {}, error)) return false;
     if (!teTotesLesColumnes(campsMeta(), q.record(), sql, error)) return false;
     meta.Carregar(q);

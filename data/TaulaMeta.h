@@ -4,11 +4,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One row of "detmeta".
 struct TElemDetMeta {
@@ -61,4 +62,4 @@ private:
 // Loads every column type, ordered by table and position. A failed
 // statement, or a result without one of the columns, leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarTaulaMeta(const QSqlDatabase& bd, TTaulaMeta& meta, QString* error = nullptr);
+bool CarregarTaulaMeta(const TConnexioBD& connexio, TTaulaMeta& meta, QString* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/Context.h"
 #include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -53,11 +54,11 @@ QList<const TRegistrePag*> TTaulaPag::PaginesFinestra(int finestra) const {
     return llista;
 }
 
-bool TTaulaPag::EsborrarPaginesFinestra(int finestra) {
+bool TTaulaPag::EsborrarPaginesFinestra(int finestra, const TConnexioBD* connexio) {
     std::erase_if(files_, [finestra](const auto& p) { return p->PagFin == finestra; });
     perFinestra_.remove(finestra);
     static const QString sql = QStringLiteral("DELETE FROM pag WHERE PagFin=:fin");
-    QSqlQuery q(bd_.isValid() ? bd_ : marc().connexio);
+    QSqlQuery q(bdDe(connexio));
     QString error;
     if (executarSql(q, sql, {{QStringLiteral(":fin"), finestra}}, &error)) return true;
     marc().RegistrarError(QStringLiteral("TaulaPag"), QStringLiteral("EsborrarPaginesFinestra"),
@@ -65,13 +66,12 @@ bool TTaulaPag::EsborrarPaginesFinestra(int finestra) {
     return false;
 }
 
-bool CarregarTaulaPag(const QSqlDatabase& bd, TTaulaPag& pagines, QString* error) {
+bool CarregarTaulaPag(const TConnexioBD& connexio, TTaulaPag& pagines, QString* error) {
     // PagId orders pages that share a window and position, so that the same
     // one is kept on every database.
     static const QString sql = QStringLiteral("SELECT * FROM pag ORDER BY PagFin,PagOrd,PagId");
     pagines.Buidar();
-    pagines.posarConnexio(bd);
-    QSqlQuery q(bd);
+    QSqlQuery q(connexio.bd());
     if (!executarSql(q, sql, {}, error)) return false;
     if (!teTotesLesColumnes(campsPag(), q.record(), sql, error)) return false;
     pagines.Carregar(q);

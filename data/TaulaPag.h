@@ -4,11 +4,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
+
+class TConnexioBD;
 
 // One row of "pag".
 struct TRegistrePag {
@@ -28,7 +29,6 @@ public:
     TTaulaPag(const TTaulaPag&) = delete;
     TTaulaPag& operator=(const TTaulaPag&) = delete;
 
-    void posarConnexio(const QSqlDatabase& bd) { bd_ = bd; }
     // Replaces the table with the rows of an opened query. A second page
     // with the same PagOrd in one window is not kept.
     void Carregar(QSqlQuery& q);
@@ -41,15 +41,15 @@ public:
     // The pages of a window in order (a new list; the pages stay owned here).
     QList<const TRegistrePag*> PaginesFinestra(int finestra) const;
     // Drops the window's pages from memory, then deletes its rows of "pag"
-    // whether or not it had pages in memory. False when the DELETE fails.
-    bool EsborrarPaginesFinestra(int finestra);
+    // whether or not it had pages in memory, on the given connection or the
+    // main one. False when the DELETE fails (reported to the error entry).
+    bool EsborrarPaginesFinestra(int finestra, const TConnexioBD* connexio = nullptr);
 
 private:
     struct Pagina {
         QString clau;  // "%.6d" of PagOrd
         const TRegistrePag* pag;
     };
-    QSqlDatabase bd_;
     std::vector<std::unique_ptr<TRegistrePag>> files_;
     QHash<int, QList<Pagina>> perFinestra_;  // each sorted by key
 };
@@ -57,4 +57,4 @@ private:
 // Loads every page. A failed statement, or a result without one of the
 // eight columns, leaves the table empty and returns false with the detail in
 // *error.
-bool CarregarTaulaPag(const QSqlDatabase& bd, TTaulaPag& pagines, QString* error = nullptr);
+bool CarregarTaulaPag(const TConnexioBD& connexio, TTaulaPag& pagines, QString* error = nullptr);

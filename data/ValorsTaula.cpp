@@ -11,8 +11,6 @@
 namespace {
 const QString unitat = QStringLiteral("ValorsTaula");
 
-QSqlDatabase connexioDe(const QSqlDatabase& bd) { return bd.isValid() ? bd : marc().connexio; }
-
 // Checks every name; a refused one is reported.
 bool nomsValids(const char* rutina, std::initializer_list<QString> noms) {
     for (const QString& nom : noms) {
@@ -68,19 +66,19 @@ int enterDeText(const QVariant& v) {
 }  // namespace
 
 QString ValorTextTaula(const QString& taula, const QString& columna, const TCondicio& condicio,
-                       const QSqlDatabase& bd) {
+                       const TConnexioBD* connexio) {
     const QString t = taula.trimmed(), c = columna.trimmed();
     if (t.isEmpty() || c.isEmpty() || condicio.buida() || !nomsValids("ValorTextTaula", {t, c})) return {};
-    QSqlQuery q(connexioDe(bd));
+    QSqlQuery q(bdDe(connexio));
     if (!obrir(q, "ValorTextTaula", c, t, condicio) || !q.next()) return {};
     return textDeValor(q.value(0));
 }
 
 int ValorEnterTaula(const QString& taula, const QString& columna, const TCondicio& condicio,
-                    const QSqlDatabase& bd) {
+                    const TConnexioBD* connexio) {
     const QString t = taula.trimmed(), c = columna.trimmed();
     if (t.isEmpty() || c.isEmpty() || !nomsValids("ValorEnterTaula", {t, c})) return 0;
-    QSqlQuery q(connexioDe(bd));
+    QSqlQuery q(bdDe(connexio));
     if (!obrir(q, "ValorEnterTaula", c, t, condicio) || !q.next()) return 0;
     return enterDeText(q.value(0));
 }
@@ -92,7 +90,7 @@ bool ValorDataTaula(const QString& taula, const QString& columnaData, const QStr
     if (t.isEmpty() || d.isEmpty() || condicio.buida()) return false;
     if (!nomsValids("ValorDataTaula", {t, d}) || (!k.isEmpty() && !nomsValids("ValorDataTaula", {k})))
         return false;
-    QSqlQuery q(connexioDe({}));
+    QSqlQuery q(bdDe(nullptr));
     const QString columnes = k.isEmpty() ? d : d + QLatin1Char(',') + k;
     if (!obrir(q, "ValorDataTaula", columnes, t, condicio) || !q.next()) return false;
     data = textData(q.value(0));
@@ -100,10 +98,10 @@ bool ValorDataTaula(const QString& taula, const QString& columnaData, const QStr
     return true;
 }
 
-int MaxCamp(const QString& taula, const QString& columna, const TCondicio& condicio, const QSqlDatabase& bd) {
+int MaxCamp(const QString& taula, const QString& columna, const TCondicio& condicio, const TConnexioBD* connexio) {
     const QString t = taula.trimmed(), c = columna.trimmed();
     if (t.isEmpty() || c.isEmpty() || !nomsValids("MaxCamp", {t, c})) return -1;
-    QSqlQuery q(connexioDe(bd));
+    QSqlQuery q(bdDe(connexio));
     const QString columnes = QStringLiteral("MAX(%1) CampMax,COUNT(%1) CampCount").arg(c);
     if (!obrir(q, "MaxCamp", columnes, t, condicio) || !q.next()) return -1;
     return enterDeValor(q.value(1)) > 0 ? enterDeValor(q.value(0)) : -1;
@@ -114,7 +112,7 @@ int ComptarFiles(const QString& taula, const QString& columna, const TCondicio& 
     if (t.isEmpty() || c.isEmpty()) return -1;
     if (!nomsValids("ComptarFiles", {t}) || (c != QLatin1String("*") && !nomsValids("ComptarFiles", {c})))
         return -1;
-    QSqlQuery q(connexioDe({}));
+    QSqlQuery q(bdDe(nullptr));
     if (!obrir(q, "ComptarFiles", QStringLiteral("COUNT(%1) CampCount").arg(c), t, condicio) || !q.next())
         return -1;
     return enterDeValor(q.value(0));
@@ -122,13 +120,13 @@ int ComptarFiles(const QString& taula, const QString& columna, const TCondicio& 
 
 bool ExisteixValor(const QString& taula, const QString& columna, int id) {
     if (!nomsValids("ExisteixValor", {taula, columna})) return false;
-    QSqlQuery q(connexioDe({}));
+    QSqlQuery q(bdDe(nullptr));
     const TCondicio condicio(columna + QStringLiteral("=:id"), {{QStringLiteral(":id"), id}});
     return obrir(q, "ExisteixValor", columna, taula, condicio) && q.next();
 }
 
 int FitFitPerId(int id) {
-    QSqlQuery q(connexioDe({}));
+    QSqlQuery q(bdDe(nullptr));
     const TCondicio condicio(QStringLiteral("FitId=:id"), {{QStringLiteral(":id"), id}});
     if (!obrir(q, "FitFitPerId", QStringLiteral("FitFit"), QStringLiteral("detfit"), condicio) || !q.next())
         return 0;
@@ -136,7 +134,7 @@ int FitFitPerId(int id) {
 }
 
 QList<TNomId> LlistaNomsIds(const QString& taula, const QString& columnaNom, const QString& columnaId,
-                            const QSqlDatabase& bd, const QString& columnaUnio,
+                            const TConnexioBD* connexio, const QString& columnaUnio,
                             const QString& columnaLiteral, bool nomesActius, const TCondicio& condicio) {
     QList<TNomId> llista;
     const QString unio = columnaUnio.isEmpty() ? columnaId : columnaUnio;
@@ -145,7 +143,7 @@ QList<TNomId> LlistaNomsIds(const QString& taula, const QString& columnaNom, con
         return llista;
     QStringList columnes{taula + QLatin1Char('.') + columnaNom, taula + QLatin1Char('.') + columnaId};
     if (!columnaLiteral.isEmpty()) columnes.append(taula + QLatin1Char('.') + columnaLiteral);
-    QSqlQuery q(connexioDe(bd));
+    QSqlQuery q(bdDe(connexio));
     if (!obrir(q, "LlistaNomsIds", columnes.join(QLatin1Char(',')), taula, condicio,
                nomesActius ? unioActius(taula, unio) : QString(), nomesActius ? valorsActius : TValorsSql()))
         return llista;
@@ -158,11 +156,11 @@ QList<TNomId> LlistaNomsIds(const QString& taula, const QString& columnaNom, con
 }
 
 QList<int> LlistaIdsTaula(const QString& taula, const QString& columnaId, const TCondicio& condicio,
-                          const QSqlDatabase& bd, const QString& columnaUnio, bool nomesActius) {
+                          const TConnexioBD* connexio, const QString& columnaUnio, bool nomesActius) {
     QList<int> ids;
     const QString unio = columnaUnio.isEmpty() ? columnaId : columnaUnio;
     if (!nomsValids("LlistaIdsTaula", {taula, columnaId, unio})) return ids;
-    QSqlQuery q(connexioDe(bd));
+    QSqlQuery q(bdDe(connexio));
     if (!obrir(q, "LlistaIdsTaula", taula + QLatin1Char('.') + columnaId, taula, condicio,
                nomesActius ? unioActius(taula, unio) : QString(), nomesActius ? valorsActius : TValorsSql()))
         return ids;
@@ -182,9 +180,9 @@ void ColumnesNoNulesFila(const QSqlRecord& fila, QString& columnes, QString& par
 }
 
 QByteArray LlegirBlob(const QString& taula, const QString& columnaClau, const QString& columnaBlob,
-                      const QSqlDatabase& bd, int id) {
+                      const TConnexioBD* connexio, int id) {
     if (!nomsValids("LlegirBlob", {taula, columnaClau, columnaBlob})) return {};
-    QSqlQuery q(connexioDe(bd));
+    QSqlQuery q(bdDe(connexio));
     const TCondicio condicio(columnaClau + QStringLiteral("=:id"), {{QStringLiteral(":id"), id}});
     if (!obrir(q, "LlegirBlob", columnaBlob, taula, condicio) || !q.next()) return {};
     return q.value(0).toByteArray();

@@ -1,6 +1,5 @@
 #include "BdProva.h"
 
-#include "data/Lit.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -57,56 +56,41 @@ const QHash<QString, QString>& definicions() {
 }
 }  // namespace
 
-BdProva::BdProva(TipusBdProva tipus) : nom_(testdb::uniqueConnectionName("dades")) {
-    QSqlDatabase bd;
-    if (tipus == TipusBdProva::Sqlite) {
-        sqlite_ = std::make_unique<testdb::SqliteFile>();
-        bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom_);
-        bd.setDatabaseName(sqlite_->path());
-    } else {
+void ProvaBd::SetUp() {
+    QStringList parametres;
+    int tipus = BD_SQLITE;
+    if (GetParam() == TipusBdProva::MariaDb) {
+        MORV_REQUIRE_MARIADB();
         maria_ = std::make_unique<testdb::MariaDbDatabase>();
-        const testdb::MariaDbServer& s = maria_->server();
-        bd = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nom_);
-        bd.setHostName(s.host);
-        bd.setPort(s.port);
-        bd.setUserName(s.user);
-        bd.setPassword(s.password);
-        bd.setDatabaseName(maria_->name());
+        parametres = maria_->parameters();
+        tipus = BD_MYSQL;
+    } else {
+        sqlite_ = std::make_unique<testdb::SqliteFile>();
+        parametres = sqlite_->parameters();
     }
-    if (!bd.open()) ADD_FAILURE() << "cannot open the test database: " << bd.lastError().text().toStdString();
+    TLlistaErrors errors;
+    marc_.connexio = std::make_unique<TConnexioBD>(tipus, &parametres, &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.texts().join('\n').toStdString();
+    anterior_ = instalarMarc(&marc_);
 }
 
-BdProva::~BdProva() {
-    bd().close();
-    QSqlDatabase::removeDatabase(nom_);
+void ProvaBd::TearDown() {
+    instalarMarc(anterior_);
+    marc_.connexio.reset();
 }
 
-void BdProva::crear(const QStringList& taules) {
+void ProvaBd::crear(const QStringList& taules) {
     for (const QString& t : taules) {
         ASSERT_TRUE(definicions().contains(t)) << t.toStdString();
         exec({definicions().value(t)});
     }
 }
 
-void BdProva::exec(const QStringList& sentencies) {
+void ProvaBd::exec(const QStringList& sentencies) {
     for (const QString& sql : sentencies) {
         QSqlQuery q(bd());
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
     }
-}
-
-void ProvaBd::SetUp() {
-    if (GetParam() == TipusBdProva::MariaDb) MORV_REQUIRE_MARIADB();
-    db_ = std::make_unique<BdProva>(GetParam());
-    ASSERT_TRUE(db_->oberta());
-    marc_.connexio = db_->bd();
-    anterior_ = instalarMarc(&marc_);
-}
-
-void ProvaBd::TearDown() {
-    instalarMarc(anterior_);
-    marc_.connexio = QSqlDatabase();
-    marc_.literals.reset();
 }
 
 std::string nomTipusBdProva(const testing::TestParamInfo<TipusBdProva>& info) {

@@ -1,8 +1,8 @@
 #pragma once
-// A fresh database of each kind for the data tests, opened straight with Qt,
-// with the metadata tables created on demand, and a context installed for
-// the test's length.
+// A fresh database of each kind for the data tests, with the metadata tables
+// created on demand, and a context installed for the test's length.
 
+#include "common/ConnexioBD.h"
 #include "data/Context.h"
 #include "support/TestDatabases.h"
 
@@ -19,39 +19,23 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 enum class TipusBdProva { Sqlite, MariaDb };
 inline void PrintTo(TipusBdProva t, std::ostream* os) { *os << (t == TipusBdProva::Sqlite ? "SQLite" : "MariaDB"); }
 
-class BdProva {
-public:
-    explicit BdProva(TipusBdProva tipus);
-    ~BdProva();
-    BdProva(const BdProva&) = delete;
-    BdProva& operator=(const BdProva&) = delete;
-
-    QSqlDatabase bd() const { return QSqlDatabase::database(nom_, false); }
-    bool oberta() const { return bd().isOpen(); }
+// Test fixture run once on a fresh SQLite file and once on a fresh MariaDB
+// database (skipped, or failed when required, without a server). The
+// context is installed with a connection to the test's database.
+class ProvaBd : public testing::TestWithParam<TipusBdProva> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    const TConnexioBD& connexio() const { return *marc_.connexio; }
+    QSqlDatabase bd() const { return marc_.connexio->bd(); }
     // Creates metadata tables by name ("lit", "reg", "detstr", ...) with the
     // columns the program reads.
     void crear(const QStringList& taules);
     // Runs statements; a failure fails the test with the statement.
     void exec(const QStringList& sentencies);
 
-private:
     std::unique_ptr<testdb::SqliteFile> sqlite_;
     std::unique_ptr<testdb::MariaDbDatabase> maria_;
-    QString nom_;
-};
-
-// Test fixture run once on SQLite and once on MariaDB (skipped, or failed when
-// required, without a server). The context is installed on the test's
-// database.
-class ProvaBd : public testing::TestWithParam<TipusBdProva> {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    QSqlDatabase bd() const { return db_->bd(); }
-    void crear(const QStringList& taules) { db_->crear(taules); }
-    void exec(const QStringList& sentencies) { db_->exec(sentencies); }
-
-    std::unique_ptr<BdProva> db_;
     TContextMarc marc_;
     TContextMarc* anterior_ = nullptr;
 };

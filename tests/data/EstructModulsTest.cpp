@@ -42,7 +42,7 @@ protected:
 TEST_P(ModulsProva, LookupsByNumberIdAndPosition) {
     TEstructModuls m;
     QString error;
-    ASSERT_TRUE(CarregarEstructModuls(bd(), m, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarEstructModuls(connexio(), m, &error)) << error.toStdString();
     EXPECT_EQ(m.NombreModuls(), 5);  // the modules of inactive records are left out
 
     const struct {
@@ -74,7 +74,7 @@ TEST_P(ModulsProva, LookupsByNumberIdAndPosition) {
 
 TEST_P(ModulsProva, ColumnsByNameParentsAndForcedChangeMode) {
     TEstructModuls m;
-    ASSERT_TRUE(CarregarEstructModuls(bd(), m));
+    ASSERT_TRUE(CarregarEstructModuls(connexio(), m));
     const struct {
         int numero;
         const char* columna;
@@ -110,7 +110,7 @@ TEST_P(ModulsProva, FailedQueryIsReported) {
     exec({"DROP TABLE detstr"});
     TEstructModuls m;
     QString error;
-    EXPECT_FALSE(CarregarEstructModuls(bd(), m, &error));
+    EXPECT_FALSE(CarregarEstructModuls(connexio(), m, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(m.NombreModuls(), 0);
     EXPECT_EQ(m.Modul(3028), nullptr);

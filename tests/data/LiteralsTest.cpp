@@ -27,7 +27,7 @@ protected:
 TEST_P(LitProva, LoadsTheLanguageWithItsRules) {
     TLit lit(2);
     QString error;
-    ASSERT_TRUE(CarregarLiterals(bd(), lit, false, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarLiterals(connexio(), lit, false, &error)) << error.toStdString();
 
     // Which of the two rows of number 5 comes first is the database's order.
     QSqlQuery q(bd());
@@ -55,7 +55,7 @@ TEST_P(LitProva, LoadsTheLanguageWithItsRules) {
 
 TEST_P(LitProva, ProgramNucliLoadsOnlyOption0) {
     TLit lit(2);
-    ASSERT_TRUE(CarregarLiterals(bd(), lit, true));
+    ASSERT_TRUE(CarregarLiterals(connexio(), lit, true));
     EXPECT_EQ(lit.Text(1), "Hola");
     EXPECT_EQ(lit.Text(7), "");
 }
@@ -67,14 +67,14 @@ TEST_P(LitProva, ExtraColumnsAreIgnored) {
     TLit amb(2);
     amb.Carregar(q);
     TLit sense(2);
-    ASSERT_TRUE(CarregarLiterals(bd(), sense, false));
+    ASSERT_TRUE(CarregarLiterals(connexio(), sense, false));
     EXPECT_EQ(amb.count(), sense.count());
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(amb.Text(n), sense.Text(n)) << n;
 }
 
 TEST_P(LitProva, CanviarTextOnlyChangesExistingRows) {
     TLit lit(2);
-    ASSERT_TRUE(CarregarLiterals(bd(), lit, false));
+    ASSERT_TRUE(CarregarLiterals(connexio(), lit, false));
     lit.CanviarText(1, "Nou &euro");
     lit.CanviarText(99, "no hi és");
     lit.CanviarText(-1, "res");
@@ -84,10 +84,10 @@ TEST_P(LitProva, CanviarTextOnlyChangesExistingRows) {
 
 TEST_P(LitProva, FailedQueryIsReportedAndLeavesTheTableEmpty) {
     TLit lit(2);
-    ASSERT_TRUE(CarregarLiterals(bd(), lit, false));
+    ASSERT_TRUE(CarregarLiterals(connexio(), lit, false));
     exec({"DROP TABLE lit"});
     QString error;
-    EXPECT_FALSE(CarregarLiterals(bd(), lit, false, &error));
+    EXPECT_FALSE(CarregarLiterals(connexio(), lit, false, &error));
     EXPECT_TRUE(error.startsWith("SQL:[SELECT Num,Mis,Idi,Opc FROM lit")) << error.toStdString();
     EXPECT_EQ(lit.count(), 0);
     EXPECT_EQ(lit.Text(1), "");
@@ -96,7 +96,7 @@ TEST_P(LitProva, FailedQueryIsReportedAndLeavesTheTableEmpty) {
 TEST_P(LitProva, TextLiteralReadsTheContextTable) {
     EXPECT_EQ(TextLiteral(1), "");  // before the table is handed over
     marc_.literals = std::make_unique<TLit>(2);
-    ASSERT_TRUE(CarregarLiterals(bd(), *marc_.literals, false));
+    ASSERT_TRUE(CarregarLiterals(connexio(), *marc_.literals, false));
     const struct {
         int numero;
         QString text;

@@ -21,7 +21,7 @@ protected:
 TEST_P(XfiProva, ByIdByClassAndByColumnName) {
     TLlistaXfi x;
     QString error;
-    ASSERT_TRUE(CarregarLlistaXfi(bd(), x, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarLlistaXfi(connexio(), x, &error)) << error.toStdString();
 
     const struct {
         int id;
@@ -69,7 +69,7 @@ TEST_P(XfiProva, MissingColumnOrTableIsReported) {
         exec({c.sql});
         TLlistaXfi x;
         QString error;
-        EXPECT_FALSE(CarregarLlistaXfi(bd(), x, &error)) << c.sql;
+        EXPECT_FALSE(CarregarLlistaXfi(connexio(), x, &error)) << c.sql;
         EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
         EXPECT_EQ(x.count(), 0);
         EXPECT_EQ(x.Registre(5), nullptr);

@@ -36,12 +36,12 @@ protected:
             "INSERT INTO lit (Num,Mis,Idi,Opc) VALUES (500,'Llista A',2,0)",
         });
         marc_.literals = std::make_unique<TLit>(2);
-        ASSERT_TRUE(CarregarLiterals(bd(), *marc_.literals, false));
+        ASSERT_TRUE(CarregarLiterals(connexio(), *marc_.literals, false));
     }
 
     void carregar(TLlistesDesp& l) {
         QString error;
-        ASSERT_TRUE(CarregarLlistesDesp(bd(), l, &error)) << error.toStdString();
+        ASSERT_TRUE(CarregarLlistesDesp(connexio(), l, &error)) << error.toStdString();
     }
 };
 
@@ -156,7 +156,7 @@ TEST_P(LlistesProva, EachFailedPartIsReportedAndTheOthersLoad) {
     exec({"DROP TABLE lisdep"});
     TLlistesDesp l;
     QString error;
-    EXPECT_FALSE(CarregarLlistesDesp(bd(), l, &error));
+    EXPECT_FALSE(CarregarLlistesDesp(connexio(), l, &error));
     EXPECT_TRUE(error.contains("lisdep")) << error.toStdString();
     EXPECT_EQ(l.count(), 8);
     EXPECT_TRUE(l.TeDependencies(4001000));

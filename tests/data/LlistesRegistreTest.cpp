@@ -30,7 +30,7 @@ protected:
 TEST_P(ColProva, ColumnsOfAWindowAndTextsById) {
     TCol c;
     QString error;
-    ASSERT_TRUE(CarregarCol(bd(), c, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarCol(connexio(), c, &error)) << error.toStdString();
     EXPECT_EQ(c.count(), 6);  // the negative window is not kept
     const struct {
         int finestra, modul;
@@ -64,7 +64,7 @@ TEST_P(ColProva, FailedQueryIsReported) {
     exec({"DROP TABLE col"});
     TCol c;
     QString error;
-    EXPECT_FALSE(CarregarCol(bd(), c, &error));
+    EXPECT_FALSE(CarregarCol(connexio(), c, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(c.ColumnesFinestra(3, -2).isEmpty());
 }
@@ -86,7 +86,7 @@ protected:
 TEST_P(RecProva, PanelsOfAWindowTheMostSpecificLast) {
     TRec r;
     QString error;
-    ASSERT_TRUE(CarregarRec(bd(), r, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarRec(connexio(), r, &error)) << error.toStdString();
     const struct {
         int finestra, modul;
         QList<int> ids;
@@ -99,7 +99,7 @@ TEST_P(RecProva, PanelsOfAWindowTheMostSpecificLast) {
     EXPECT_EQ(r.Registres(3, 3028).last()->RecNom, "TRecercaAgents");
 
     exec({"DROP TABLE rec"});
-    EXPECT_FALSE(CarregarRec(bd(), r, &error));
+    EXPECT_FALSE(CarregarRec(connexio(), r, &error));
     EXPECT_TRUE(r.Registres(3, -2).isEmpty());
 }
 
@@ -121,8 +121,8 @@ TEST_P(ObligProva, MandatoryFieldsAndLinksPerModule) {
     TCampsOblig camps;
     TVinclesOblig vincles;
     QString error;
-    ASSERT_TRUE(CarregarObligatoris(bd(), camps, &error)) << error.toStdString();
-    ASSERT_TRUE(CarregarObligatoris(bd(), vincles, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarObligatoris(connexio(), camps, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarObligatoris(connexio(), vincles, &error)) << error.toStdString();
     const struct {
         const TObligatorisModul* taula;
         int modul, id;
@@ -141,7 +141,7 @@ TEST_P(ObligProva, MandatoryFieldsAndLinksPerModule) {
     EXPECT_EQ(camps.ids(3028), (QList<int>{501, 502}));  // in id order
 
     exec({"DROP TABLE cmpext"});
-    EXPECT_FALSE(CarregarObligatoris(bd(), camps, &error));
+    EXPECT_FALSE(CarregarObligatoris(connexio(), camps, &error));
     EXPECT_FALSE(camps.EsObligatori(3028, 501));
 }
 

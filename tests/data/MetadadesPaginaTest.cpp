@@ -24,7 +24,7 @@ protected:
 TEST_P(PaginesProva, PagesInKeyOrderOnePerPosition) {
     TTaulaPag p;
     QString error;
-    ASSERT_TRUE(CarregarTaulaPag(bd(), p, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarTaulaPag(connexio(), p, &error)) << error.toStdString();
 
     const struct {
         int finestra, posicio;
@@ -54,7 +54,7 @@ TEST_P(PaginesProva, PagesInKeyOrderOnePerPosition) {
 
 TEST_P(PaginesProva, RemovingAWindowDropsItsPagesAndRows) {
     TTaulaPag p;
-    ASSERT_TRUE(CarregarTaulaPag(bd(), p));
+    ASSERT_TRUE(CarregarTaulaPag(connexio(), p));
     exec({"INSERT INTO pag (PagId,PagFin,PagOrd) VALUES (99,8,1)"});  // in the table, not in memory
     EXPECT_TRUE(p.EsborrarPaginesFinestra(1));
     EXPECT_TRUE(p.EsborrarPaginesFinestra(8));
@@ -69,7 +69,7 @@ TEST_P(PaginesProva, MissingColumnOrTableIsReported) {
         exec({sql});
         TTaulaPag p;
         QString error;
-        EXPECT_FALSE(CarregarTaulaPag(bd(), p, &error)) << sql;
+        EXPECT_FALSE(CarregarTaulaPag(connexio(), p, &error)) << sql;
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(p.PaginesFinestra(1).isEmpty());
     }
@@ -92,7 +92,7 @@ protected:
               "(9012,0,'TRegA',0,40,'detage','AgeX','EditX',0),"
               "(5,0,'',0,1,'','','',0)"});
         marc_.literals = std::make_unique<TLit>(2);
-        ASSERT_TRUE(CarregarLiterals(bd(), *marc_.literals, false));
+        ASSERT_TRUE(CarregarLiterals(connexio(), *marc_.literals, false));
     }
 };
 
@@ -105,7 +105,7 @@ QList<int> ids(const QList<TCBas*>& defs) {
 TEST_P(CmpProva, DefinitionsOfAClassByOrder) {
     TCmp c;
     QString error;
-    ASSERT_TRUE(CarregarCmp(bd(), c, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarCmp(connexio(), c, &error)) << error.toStdString();
     const struct {
         const char* classe;
         int mode;
@@ -136,7 +136,7 @@ TEST_P(CmpProva, DefinitionsOfAClassByOrder) {
 
 TEST_P(CmpProva, RemovedDefinitionIsGone) {
     TCmp c;
-    ASSERT_TRUE(CarregarCmp(bd(), c));
+    ASSERT_TRUE(CarregarCmp(connexio(), c));
     const int abans = c.count();
     c.TreureDefinicio(9012);
     c.TreureDefinicio(9012);  // again: nothing
@@ -149,14 +149,14 @@ TEST_P(CmpProva, RemovedDefinitionIsGone) {
 TEST_P(CmpProva, UnknownColumnsIgnoredAbsentOnesEmpty) {
     exec({"ALTER TABLE cmp ADD CmpNou INTEGER", "ALTER TABLE cmp DROP COLUMN CmpEti"});
     TCmp c;
-    ASSERT_TRUE(CarregarCmp(bd(), c));
+    ASSERT_TRUE(CarregarCmp(connexio(), c));
     ASSERT_NE(c.Definicio(1), nullptr);
     EXPECT_EQ(c.Definicio(1)->CmpEti, "");
     EXPECT_EQ(c.Definicio(1)->CmpCol, "AgeNom");
 
     exec({"DROP TABLE cmp"});
     QString error;
-    EXPECT_FALSE(CarregarCmp(bd(), c, &error));
+    EXPECT_FALSE(CarregarCmp(connexio(), c, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(c.count(), 0);
 }
@@ -181,7 +181,7 @@ protected:
 TEST_P(MetaProva, ColumnsByTableAndName) {
     TTaulaMeta m;
     QString error;
-    ASSERT_TRUE(CarregarTaulaMeta(bd(), m, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarTaulaMeta(connexio(), m, &error)) << error.toStdString();
     const struct {
         const char* taula;
         const char* columna;
@@ -214,7 +214,7 @@ TEST_P(MetaProva, MissingColumnOrTableIsReported) {
         exec({sql});
         TTaulaMeta m;
         QString error;
-        EXPECT_FALSE(CarregarTaulaMeta(bd(), m, &error)) << sql;
+        EXPECT_FALSE(CarregarTaulaMeta(connexio(), m, &error)) << sql;
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(m.count(), 0);
     }

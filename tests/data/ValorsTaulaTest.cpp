@@ -24,7 +24,7 @@ protected:
               "INSERT INTO detfit (FitId,FitFit,FitOrd) VALUES (10,3028,'1#2')",
               "INSERT INTO lit (Num,Mis,Idi,Opc) VALUES (800,'Un',2,0),(801,'',2,0)"});
         marc_.literals = std::make_unique<TLit>(2);
-        ASSERT_TRUE(CarregarLiterals(bd(), *marc_.literals, false));
+        ASSERT_TRUE(CarregarLiterals(connexio(), *marc_.literals, false));
     }
 
     static TCondicio perId(int id) { return {"Id=:id", {{":id", id}}}; }
@@ -156,7 +156,7 @@ TEST_P(ValorsProva, BlobOfARow) {
     EXPECT_EQ(LlegirBlob("prova", "Id", "Dades", {}, 2), dades);
     EXPECT_TRUE(LlegirBlob("prova", "Id", "Dades", {}, 1).isEmpty());  // NULL
     EXPECT_TRUE(LlegirBlob("prova", "Id", "Dades", {}, 9).isEmpty());  // no row
-    EXPECT_TRUE(LlegirBlob("prova", "Id", "Dades", bd(), 2) == dades);  // given connection
+    EXPECT_TRUE(LlegirBlob("prova", "Id", "Dades", &connexio(), 2) == dades);  // given connection
 }
 
 MORV_PROVA_BD(ValorsProva);
@@ -185,5 +185,18 @@ TEST(EsIdentificadorSql, PlainNamesOnly) {
     } casos[] = {{"reg", true},   {"_x9", true},  {"RegId", true}, {"9reg", false}, {"", false},
                  {"reg x", false}, {"reg;", false}, {"a.b", false}, {"a-b", false},  {"àb", false}};
     for (const auto& c : casos) EXPECT_EQ(esIdentificadorSql(c.nom), c.valid) << c.nom;
+}
+}  // namespace
+
+namespace {
+TEST(ValorsTaula, WithoutAConnectionTheyFailAndReport) {
+    TContextMarc context;
+    TContextMarc* anterior = instalarMarc(&context);
+    EXPECT_EQ(ValorTextTaula("reg", "RegNom", {"RegId=:id", {{":id", 1}}}), "");
+    EXPECT_EQ(MaxCamp("reg", "RegId"), -1);
+    EXPECT_TRUE(LlistaIdsTaula("reg", "RegId").isEmpty());
+    EXPECT_EQ(context.nombreErrors(), 3);
+    EXPECT_EQ(context.darrerError().codi, "C00002");
+    instalarMarc(anterior);
 }
 }  // namespace
