@@ -22,7 +22,7 @@ public:
 
     // True when the module's list holds the id.
     bool EsObligatori(int modul, int id) const;
-    const QList<int> ids(int modul) const { return perModul_.value(modul); }
+    QList<int> ids(int modul) const { return perModul_.value(modul); }
 
 private:
     int tipus_;

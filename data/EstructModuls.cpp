@@ -4,9 +4,7 @@
 #include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
-#include <QDate>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 using M = TModul;
@@ -133,10 +131,8 @@ QString TEstructModuls::ValorText(int numero, const QString& columna) const {
     return m ? campsText().text(*m, columna) : QString();
 }
 
-int BaseNumeracio(const TModul& modul, double data) {
-    if (modul.StrNum == QLatin1Char('A'))
-        return QDate(1899, 12, 30).addDays(qint64(std::floor(data))).year();
-    return modul.StrBas;
+int BaseNumeracio(const TModul& modul, TDateTime data) {
+    return modul.StrNum == QLatin1Char('A') ? aQDate(data).year() : modul.StrBas;
 }
 
 bool CarregarEstructModuls(const TConnexioBD& connexio, TEstructModuls& moduls, QString* error) {

@@ -3,6 +3,8 @@
 // the module's own "reg" row), by module number, by record id, or by
 // position in module-number order, with its columns readable by name.
 
+#include "common/DataHora.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlQuery>
@@ -97,9 +99,9 @@ private:
     QList<Entrada> ordre_;
 };
 
-// Numbering base of a module on a date (a day serial, day 0 = 1899-12-30):
-// the date's year when StrNum is "A", otherwise StrBas.
-int BaseNumeracio(const TModul& modul, double data);
+// Numbering base of a module on a date: the date's year when StrNum is "A",
+// otherwise StrBas.
+int BaseNumeracio(const TModul& modul, TDateTime data);
 
 // Loads every module whose "reg" row is active. A failed statement leaves the
 // structure empty and returns false with the detail in *error.

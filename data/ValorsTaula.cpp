@@ -1,5 +1,6 @@
 #include "data/ValorsTaula.h"
 
+#include "common/DataHora.h"
 #include "data/Context.h"
 #include "data/FilaPerNom.h"
 #include "data/Literals.h"
@@ -44,18 +45,22 @@ QString unioActius(const QString& taula, const QString& columnaUnio) {
 }
 const TValorsSql valorsActius{{QStringLiteral(":_est"), QStringLiteral("A")}};
 
-// A date column's value as "yyyymmddhhnnss"; "" for NULL or a text that is no date.
+// A date column's value as "yyyymmddhhnnss" (code D); "" for NULL or a text
+// that is no date. Drivers give a date-time, or text where the column has no
+// date type (SQLite).
 QString textData(const QVariant& v) {
     if (v.isNull()) return {};
-    static const QString format = QStringLiteral("yyyyMMddhhmmss");
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(format);
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay().toString(format);
-    const QString t = v.toString().trimmed();
-    if (t.size() == 14 && t.toLongLong() > 0) return t;
-    QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate).startOfDay();
-    return d.isValid() ? d.toString(format) : QString();
+    QDateTime d;
+    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate) {
+        d = v.toDateTime();
+    } else {
+        const QString t = v.toString().trimmed();
+        if (t.size() == 14 && TextADataHora(t) != 0) return t;
+        d = QDateTime::fromString(t, Qt::ISODateWithMs);
+        if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate).startOfDay();
+    }
+    return d.isValid() ? DataHoraAText(QLatin1Char('D'), DataHora(d)) : QString();
 }
 
 int enterDeText(const QVariant& v) {
