@@ -1,4 +1,4 @@
-#include "support/MetadadesProva.h"
+#include "MetadadesProva.h"
 
 #include <QMap>
 #include <QSqlError>
