@@ -4,10 +4,6 @@
 #include "common/Consulta.h"
 #include "data/Context.h"
 
-namespace {
-TConnexioBD* connexioDe(TConnexioBD* connexio) { return connexio ? connexio : marc().connexio.get(); }
-}  // namespace
-
 QStringList LlegirTextComes(const QString& text) {
     QStringList items;
     const auto blanc = [](QChar c) { return c.unicode() <= ' '; };

@@ -176,8 +176,11 @@ bool TMemoriaTaules::pas(int posicio, int literal, const QString& sufix, const c
     QString titol = TextLiteralNucli(literal);
     titol = titol.isEmpty() ? noms : titol + sufix;
     informar(titol, posicio);
+    if (captura) captura->treure();
     QString error;
     if (feina(error)) return !isInterruptionRequested();
+    // The query object's report carries the driver's message too.
+    if (const QString informat = captura ? captura->treure() : QString(); !informat.isEmpty()) error = informat;
     pasFallat_ = titol == noms ? noms : titol + QStringLiteral(" [") + noms + QLatin1Char(']');
     errorFallada_ = error.isEmpty() ? QStringLiteral("the statement failed") : error;
     return false;
@@ -186,7 +189,7 @@ bool TMemoriaTaules::pas(int posicio, int literal, const QString& sufix, const c
 void TMemoriaTaules::CarregarTot() {
     TCarregaMetadades& c = *carrega_;
     TMemoriaMetadades& m = *c.memoria;
-    const TConnexioBD& bd = *connexio_;
+    TConnexioBD& bd = *connexio_;
     using F = std::function<bool(QString&)>;
     const QString res;  // no suffix
     if (isInterruptionRequested()) return;

@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 
 namespace {
-TConnexioBD* connexioDe(TConnexioBD* connexio) { return connexio ? connexio : marc().connexio.get(); }
 
 // A query on the connection whose statements name the signed-in user's schema.
 std::unique_ptr<TConsulta> consulta(TConnexioBD* connexio) {
