@@ -3,20 +3,20 @@
 // SQL Server, Oracle, Access), with the kind-specific SQL pieces.
 // A connection never throws: failures are written to its error list.
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 // Database kind codes, the same in both programs.
 enum TipusBD : int {
-    BD_MYSQL_ODBC = 0,   // MySQL/MariaDB through an ODBC data source
+    BD_MYSQL_ODBC = 0,  // MySQL/MariaDB through an ODBC data source
     BD_ACCESS = 1,
     BD_ORACLE = 2,
     BD_SQLSERVER = 3,
-    BD_MYSQL = 4,        // MySQL/MariaDB through the native driver
+    BD_MYSQL = 4,       // MySQL/MariaDB through the native driver
     BD_SQLITE = 5,
-    BD_CAP = 6           // no database
+    BD_CAP = 6          // no database
 };
 
 // Display name of a kind: "MySQL", "Access", "Oracle", "SQL Server",
@@ -24,7 +24,7 @@ enum TipusBD : int {
 QString NomTipusBD(int tipus);
 
 // The error list a connection writes to: each line a text and a code
-// (0 for exception-message lines; the step code for tag lines).
+// (0 for driver-message lines; the step code for tag lines).
 struct TLlistaErrors {
     struct Linia {
         QString text;
@@ -39,67 +39,84 @@ struct TLlistaErrors {
     QStringList texts() const;
 };
 
+// ODBC driver names (as registered in odbcinst.ini) used by kinds 0 to 3.
+// They are settings: each program reads them from its INI file.
+struct TControladorsODBC {
+    QString mysql = QStringLiteral("MariaDB Unicode");
+    QString access = QStringLiteral("MDBTools");
+    QString oracle = QStringLiteral("Oracle");
+    QString sqlServer = QStringLiteral("FreeTDS");
+};
+
 class TConnexioBD {
 public:
+    using Controladors = TControladorsODBC;
+
     // Builds and connects. Parameters are name=value lines (CODI, CLAU, BASE,
-    // SERV, CAMI, ALIAS, PORT). When errors is given it is cleared first and
-    // receives the failures; otherwise the connection keeps its own list.
-    // Success is an empty error list.
-    TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors* errors = nullptr);
+    // SERV, CAMI, ALIAS, PORT; names without case). When errors is given it is
+    // cleared first and receives the failures; otherwise the connection keeps
+    // its own list. Success is an empty error list.
+    // Kind 0 (re)writes its ODBC data source ALIAS in the user's unixODBC file;
+    // the destructor leaves it there: the roster program removes it with
+    // EsborrarODBC when it shuts down, the update tool leaves it in place.
+    TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors* errors = nullptr,
+                const Controladors& controladors = Controladors());
     ~TConnexioBD();
     TConnexioBD(const TConnexioBD&) = delete;
     TConnexioBD& operator=(const TConnexioBD&) = delete;
 
     int tipus() const { return tipus_; }
     const TLlistaErrors& errors() const { return *errors_; }
+    const Controladors& controladors() const { return controladors_; }
     bool connectada() const;
 
-    // Connection fields.
+    // Connection fields (read by the query objects; changed only through the
+    // operations of this class).
     QString BASE, CODI, CLAU, SERV, CAMI, ALIAS, PORT;
 
-    // Connects again with new sign-in data.
+    // Connects again with new sign-in data. Kind 0 with another base first
+    // rewrites the data source under the new base's name.
     bool Reconnectar(const QString& base, const QString& usuari, const QString& clau);
-    // Creates (once) and connects the native-driver connection for kinds 0, 2, 4, 5.
+    // Makes (once) and connects the native-driver connection: QMYSQL for kinds
+    // 0 and 4, QSQLITE for 5, an Oracle ODBC connection for 2; false for the
+    // others. For kinds 4 and 5 it is the kind's own connection.
     bool CrearConnexioZeos();
 
     // The database handles: the kind's own connection, and the native-driver
-    // one made by CrearConnexioZeos (invalid until then). Both belong to the
-    // thread that created this object.
+    // one (invalid until CrearConnexioZeos made it). Both belong to the thread
+    // that created this object: from another thread they are invalid.
     QSqlDatabase bd() const;
     QSqlDatabase bdZeos() const;
     bool teZeos() const { return !nomZeos_.isEmpty(); }
 
     // Kind-specific SQL pieces.
-    QString SqlTrim(const QString& e) const;
-    QString SqlNoBuit(const QString& c) const;
-    QString SqlBuit(const QString& c) const;
-    QString SqlMajuscules() const;
-    QString SqlLongitud(const QString& e) const;
+    QString SqlTrim(const QString& e) const { return SqlTrim(tipus_, e); }
+    QString SqlNoBuit(const QString& c) const { return SqlNoBuit(tipus_, c); }
+    QString SqlBuit(const QString& c) const { return SqlBuit(tipus_, c); }
+    QString SqlMajuscules() const { return SqlMajuscules(tipus_); }
+    QString SqlLongitud(const QString& e) const { return SqlLongitud(tipus_, e); }
     static QString SqlTrim(int tipus, const QString& e);
     static QString SqlNoBuit(int tipus, const QString& c);
     static QString SqlBuit(int tipus, const QString& c);
     static QString SqlMajuscules(int tipus);
     static QString SqlLongitud(int tipus, const QString& e);
 
-    // The ODBC driver names used for kinds 0 to 3 (settings, with defaults).
-    struct Controladors {
-        QString mysql = QStringLiteral("MariaDB Unicode");
-        QString access = QStringLiteral("MDBTools");
-        QString oracle = QStringLiteral("Oracle");
-        QString sqlServer = QStringLiteral("FreeTDS");
-    };
-    static Controladors& controladors();
-
-    // The ODBC connection strings of kinds 1 to 3 (no password inside: it goes
-    // through the driver's password option).
-    QString cadenaAccess(const QString& fitxer) const;
-    QString cadenaOracle() const;
+    // What the connection opens. The ODBC connection strings carry neither
+    // user nor password: those go through the driver's UID/PWD options.
+    QString fitxerAccess() const;  // the Access file: CAMI/BASE, ".mdb" added when BASE has no extension
+    QString fitxerSqlite() const;  // CAMI/BASE, nothing added
+    QString cadenaMySqlODBC() const;
+    QString cadenaAccess() const;
+    QString cadenaOracle(const QString& origen) const;
     QString cadenaSqlServer() const;
 
-    // Writes / removes the user data source of ALIAS in the unixODBC user file.
+    // Writes / removes the user data source ALIAS in the unixODBC user file
+    // ($ODBCINI, else ~/.odbc.ini). A name that is not a plain data source name
+    // (empty, a path separator, brackets, "=", ...) is refused.
     bool CrearODBC();
-    bool EsborrarODBC();
+    bool EsborrarODBC() { return EsborrarODBC(ALIAS); }
     static bool EsborrarODBC(const QString& alias);
+    static bool NomODBCValid(const QString& alias);
 
 private:
     bool Connectar();
@@ -109,11 +126,14 @@ private:
     bool ConnectarSqlServer();
     bool ConnectarZeosMySql(const QString& nomConnexio);
     bool ConnectarSqlite(const QString& nomConnexio);
+    void prepararODBC(const QString& nomConnexio, const QString& cadena, const QString& usuari) const;
     bool obrir(const QString& nomConnexio, const QString& tag, int codi);
+    void afegirError(const QString& missatge, const QString& tag, int codi);
 
     int tipus_;
+    Controladors controladors_;
     TLlistaErrors propia_;
     TLlistaErrors* errors_;
-    QString nom_;       // name of the kind's own QSqlDatabase connection
-    QString nomZeos_;   // name of the native-driver connection, when made
+    QString nom_;      // name of the kind's own QSqlDatabase connection ("" for no kind)
+    QString nomZeos_;  // name of the native-driver connection, once made
 };

@@ -2,6 +2,9 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,6 +79,67 @@ QStringList MariaDbDatabase::parameters() const {
 }
 
 QString MariaDbDatabase::exec(const QString& sql) const { return execOn(*server_, name_, sql); }
+
+namespace {
+QString sqlText(QString text) {
+    return QLatin1Char('\'') +
+           text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+}  // namespace
+
+MariaDbUser::MariaDbUser(const MariaDbDatabase& database, const QString& password)
+    : server_(&database.server()), password_(password) {
+    name_ = QStringLiteral("morv_u_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QString err = execOn(*server_, QString(),
+                         QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY %2").arg(name_, sqlText(password)));
+    if (err.isEmpty())
+        err = execOn(*server_, QString(),
+                     QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(database.name(), name_));
+    if (!err.isEmpty()) ADD_FAILURE() << "cannot create test user: " << err.toStdString();
+}
+
+MariaDbUser::~MariaDbUser() {
+    execOn(*server_, QString(), QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(name_));
+}
+
+OdbcUserFile::OdbcUserFile()
+    : previous_(qgetenv("ODBCINI")), hadPrevious_(qEnvironmentVariableIsSet("ODBCINI")) {
+    qputenv("ODBCINI", QFile::encodeName(path()));
+}
+
+OdbcUserFile::~OdbcUserFile() {
+    if (hadPrevious_)
+        qputenv("ODBCINI", previous_);
+    else
+        qunsetenv("ODBCINI");
+}
+
+QString OdbcUserFile::path() const { return dir_.filePath(QStringLiteral("odbc.ini")); }
+
+QString OdbcUserFile::read() const {
+    QFile f(path());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void OdbcUserFile::write(const QString& text) const {
+    QFile f(path());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0)
+        ADD_FAILURE() << "cannot write " << path().toStdString();
+}
+
+QStringList OdbcUserFile::dataSources() const {
+    QProcess p;
+    p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-s")});
+    if (!p.waitForFinished(30000)) ADD_FAILURE() << "odbcinst -q -s did not finish";
+    QStringList names;
+    static const QRegularExpression section(QStringLiteral("^\\[(.*)\\]$"));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = section.match(line.trimmed());
+        if (m.hasMatch()) names.append(m.captured(1));
+    }
+    return names;
+}
 
 SqliteFile::SqliteFile(const QString& fileName) : folder_(dir_.path()), fileName_(fileName) {}
 

@@ -55,6 +55,45 @@ private:
     QString name_;
 };
 
+// A user of the MariaDB test server with the given password and every right
+// on one test database; dropped when destroyed.
+class MariaDbUser {
+public:
+    MariaDbUser(const MariaDbDatabase& database, const QString& password);
+    ~MariaDbUser();
+    MariaDbUser(const MariaDbUser&) = delete;
+    MariaDbUser& operator=(const MariaDbUser&) = delete;
+
+    const QString& name() const { return name_; }
+    const QString& password() const { return password_; }
+
+private:
+    const MariaDbServer* server_;
+    QString name_;
+    QString password_;
+};
+
+// The unixODBC user data source file pointed at a fresh temporary file
+// (ODBCINI) for this object's life; the previous setting comes back after.
+class OdbcUserFile {
+public:
+    OdbcUserFile();
+    ~OdbcUserFile();
+    OdbcUserFile(const OdbcUserFile&) = delete;
+    OdbcUserFile& operator=(const OdbcUserFile&) = delete;
+
+    QString path() const;
+    QString read() const;
+    void write(const QString& text) const;
+    // The data source names as `odbcinst -q -s` lists them.
+    QStringList dataSources() const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
 // A fresh SQLite file name in its own temporary folder (the file is not created).
 class SqliteFile {
 public:

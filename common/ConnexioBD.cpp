@@ -1,0 +1,422 @@
+#include "common/ConnexioBD.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlError>
+
+#include <odbcinst.h>
+
+namespace {
+
+QString nouNomConnexio() {
+    static QAtomicInt comptador;
+    return QStringLiteral("TConnexioBD_%1").arg(comptador.fetchAndAddRelaxed(1));
+}
+
+// The value of NAME in name=value lines: names compared without case, first
+// line wins, "" when absent.
+QString valor(const QStringList& linies, const QString& nom) {
+    for (const QString& linia : linies) {
+        const int igual = linia.indexOf(QLatin1Char('='));
+        if (igual >= 0 && QStringView(linia).left(igual).compare(nom, Qt::CaseInsensitive) == 0)
+            return linia.mid(igual + 1);
+    }
+    return QString();
+}
+
+// An ODBC connection-string value: wrapped in braces (a "}" inside doubled)
+// when it holds a character the attribute parser would take as syntax.
+QString valorOdbc(const QString& v) {
+    static const QString especials = QStringLiteral(";{}=");
+    bool cal = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
+    for (QChar ch : v) cal = cal || especials.contains(ch);
+    if (!cal) return v;
+    QString escapat = v;
+    escapat.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + escapat + QLatin1Char('}');
+}
+
+QString atribut(const char* nom, const QString& v) {
+    return QLatin1String(nom) + QLatin1Char('=') + valorOdbc(v);
+}
+
+QString atributDriver(const QString& driver) {
+    QString escapat = driver;
+    escapat.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QStringLiteral("DRIVER={") + escapat + QLatin1Char('}');
+}
+
+// QODBC passes a database name that contains "DRIVER=" or "SERVER=" as the
+// whole connection string, and puts "DSN=" before any other; it then appends
+// ";UID=" and ";PWD=" with the user and password exactly as given (Qt 6.4),
+// which is why those two reach it already in their braced form.
+QString perQodbc(const QString& cadena) {
+    const QLatin1String dsn("DSN=");
+    if (!cadena.startsWith(dsn, Qt::CaseInsensitive)) return cadena;
+    const QString resta = cadena.mid(dsn.size());
+    if (resta.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        resta.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return cadena;
+    return resta;
+}
+
+bool teExtensio(const QString& nom) {
+    const int punt = nom.lastIndexOf(QLatin1Char('.'));
+    return punt >= 0 && punt > nom.lastIndexOf(QLatin1Char('/'));
+}
+
+QString unirCami(const QString& carpeta, const QString& nom) {
+    if (carpeta.isEmpty() || carpeta.endsWith(QLatin1Char('/'))) return carpeta + nom;
+    return carpeta + QLatin1Char('/') + nom;
+}
+
+int portMySql(const QString& port) {
+    bool ok = false;
+    const int n = port.toInt(&ok);
+    return ok && n > 0 && n <= 65535 ? n : 3306;
+}
+
+// A value written into the ODBC file: one line, nothing the INI reader would
+// take as a new line or section.
+bool valorIniValid(const QString& v) {
+    for (QChar ch : v)
+        if (ch.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+// The unixODBC installer keeps its configuration mode for the whole process:
+// every access to the data source file goes through this lock, in user mode.
+QMutex& mutexOdbc() {
+    static QMutex m;
+    return m;
+}
+
+class ModeUsuariOdbc {
+public:
+    ModeUsuariOdbc() : bloqueig_(&mutexOdbc()) {
+        SQLGetConfigMode(&anterior_);
+        SQLSetConfigMode(ODBC_USER_DSN);
+    }
+    ~ModeUsuariOdbc() { SQLSetConfigMode(anterior_); }
+    ModeUsuariOdbc(const ModeUsuariOdbc&) = delete;
+    ModeUsuariOdbc& operator=(const ModeUsuariOdbc&) = delete;
+
+private:
+    QMutexLocker<QMutex> bloqueig_;
+    UWORD anterior_ = ODBC_BOTH_DSN;
+};
+
+}  // namespace
+
+QString NomTipusBD(int tipus) {
+    switch (tipus) {
+    case BD_MYSQL_ODBC: return QStringLiteral("MySQL");
+    case BD_ACCESS: return QStringLiteral("Access");
+    case BD_ORACLE: return QStringLiteral("Oracle");
+    case BD_SQLSERVER: return QStringLiteral("SQL Server");
+    case BD_MYSQL: return QStringLiteral("MySQL (zeos)");
+    case BD_SQLITE: return QStringLiteral("SQLite");
+    default: return QStringLiteral("?");
+    }
+}
+
+QStringList TLlistaErrors::texts() const {
+    QStringList r;
+    r.reserve(linies.size());
+    for (const Linia& l : linies) r.append(l.text);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and connection
+
+TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors* errors,
+                         const Controladors& controladors)
+    : tipus_(tipus), controladors_(controladors), errors_(errors ? errors : &propia_) {
+    errors_->clear();
+    if (parametres) {
+        CODI = valor(*parametres, QStringLiteral("CODI"));
+        CLAU = valor(*parametres, QStringLiteral("CLAU"));
+        BASE = valor(*parametres, QStringLiteral("BASE"));
+        SERV = valor(*parametres, QStringLiteral("SERV"));
+        CAMI = valor(*parametres, QStringLiteral("CAMI"));
+        ALIAS = valor(*parametres, QStringLiteral("ALIAS"));
+        PORT = valor(*parametres, QStringLiteral("PORT"));
+    }
+    if (SERV.isEmpty()) SERV = QStringLiteral("localhost");
+    if (ALIAS.isEmpty()) ALIAS = BASE;
+    if (CAMI.isEmpty()) CAMI = QDir::currentPath();
+
+    const auto afegir = [this](const char* driver) {
+        nom_ = nouNomConnexio();
+        QSqlDatabase::addDatabase(QLatin1String(driver), nom_);
+    };
+    switch (tipus_) {
+    case BD_MYSQL_ODBC:
+        afegir("QODBC");
+        EsborrarODBC();
+        if (CrearODBC()) Connectar();
+        return;
+    case BD_ACCESS:
+    case BD_ORACLE:
+    case BD_SQLSERVER:
+        afegir("QODBC");
+        break;
+    case BD_MYSQL:
+        afegir("QMYSQL");
+        nomZeos_ = nom_;
+        break;
+    case BD_SQLITE:
+        afegir("QSQLITE");
+        nomZeos_ = nom_;
+        break;
+    default:
+        break;
+    }
+    Connectar();
+}
+
+TConnexioBD::~TConnexioBD() {
+    for (const QString& nom : {nomZeos_, nom_}) {
+        if (nom.isEmpty() || !QSqlDatabase::contains(nom)) continue;
+        QSqlDatabase::database(nom, false).close();
+        QSqlDatabase::removeDatabase(nom);
+    }
+}
+
+QSqlDatabase TConnexioBD::bd() const {
+    return nom_.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(nom_, false);
+}
+
+QSqlDatabase TConnexioBD::bdZeos() const {
+    return nomZeos_.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(nomZeos_, false);
+}
+
+bool TConnexioBD::connectada() const { return bd().isOpen(); }
+
+bool TConnexioBD::Connectar() {
+    switch (tipus_) {
+    case BD_MYSQL_ODBC: return ConnectarMySqlODBC();
+    case BD_ACCESS: return ConnectarAccess();
+    case BD_ORACLE: return ConnectarOracle();
+    case BD_SQLSERVER: return ConnectarSqlServer();
+    case BD_MYSQL: return ConnectarZeosMySql(nom_);
+    case BD_SQLITE: return ConnectarSqlite(nom_);
+    default:
+        errors_->afegir(QStringLiteral("Connect tip"), 6);
+        return false;
+    }
+}
+
+void TConnexioBD::prepararODBC(const QString& nomConnexio, const QString& cadena,
+                               const QString& usuari) const {
+    QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
+    db.close();
+    db.setDatabaseName(perQodbc(cadena));
+    db.setUserName(valorOdbc(usuari));
+    db.setPassword(valorOdbc(CLAU));
+}
+
+bool TConnexioBD::obrir(const QString& nomConnexio, const QString& tag, int codi) {
+    QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
+    if (db.open()) return true;
+    afegirError(db.lastError().text(), tag, codi);
+    return false;
+}
+
+// The driver's message as one line, with the password masked in every form
+// it could have been echoed in, then the step tag line.
+void TConnexioBD::afegirError(const QString& missatge, const QString& tag, int codi) {
+    QString text = missatge;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!CLAU.isEmpty()) {
+        QString escapat = CLAU;
+        escapat.replace(QLatin1Char('}'), QStringLiteral("}}"));
+        for (const QString& forma : {valorOdbc(CLAU), escapat, CLAU})
+            text.replace(forma, QStringLiteral("****"));
+    }
+    errors_->afegir(text.trimmed(), 0);
+    errors_->afegir(tag, codi);
+}
+
+bool TConnexioBD::ConnectarMySqlODBC() {
+    prepararODBC(nom_, cadenaMySqlODBC(), CODI);
+    return obrir(nom_, QStringLiteral("GetMySql"), 5);
+}
+
+bool TConnexioBD::ConnectarAccess() {
+    prepararODBC(nom_, cadenaAccess(), QString());
+    return obrir(nom_, QStringLiteral("GetAccess"), 3);
+}
+
+bool TConnexioBD::ConnectarOracle() {
+    prepararODBC(nom_, cadenaOracle(ALIAS.isEmpty() ? BASE : ALIAS), CODI);
+    return obrir(nom_, QStringLiteral("GetOra"), 2);
+}
+
+bool TConnexioBD::ConnectarSqlServer() {
+    prepararODBC(nom_, cadenaSqlServer(), CODI);
+    return obrir(nom_, QStringLiteral("GetSqlSvr"), 4);
+}
+
+bool TConnexioBD::ConnectarZeosMySql(const QString& nomConnexio) {
+    QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
+    db.close();
+    db.setHostName(SERV);
+    db.setPort(portMySql(PORT));
+    db.setUserName(CODI);
+    db.setPassword(CLAU);
+    db.setDatabaseName(BASE);
+    return obrir(nomConnexio, QStringLiteral("GetZeos"), 5);
+}
+
+bool TConnexioBD::ConnectarSqlite(const QString& nomConnexio) {
+    QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
+    db.close();
+    db.setDatabaseName(fitxerSqlite());
+    return obrir(nomConnexio, QStringLiteral("GetSqllite"), 5);
+}
+
+bool TConnexioBD::Reconnectar(const QString& base, const QString& usuari, const QString& clau) {
+    if (tipus_ == BD_MYSQL_ODBC && base != BASE) {
+        ALIAS = base;
+        EsborrarODBC();
+        if (!CrearODBC()) return false;
+    }
+    CODI = usuari;
+    CLAU = clau;
+    BASE = base;
+    return Connectar();
+}
+
+bool TConnexioBD::CrearConnexioZeos() {
+    if (bdZeos().isOpen()) return true;
+    const auto nova = [this](const char* driver) {
+        if (nomZeos_.isEmpty()) {
+            nomZeos_ = nouNomConnexio() + QStringLiteral("_z");
+            QSqlDatabase::addDatabase(QLatin1String(driver), nomZeos_);
+        }
+    };
+    switch (tipus_) {
+    case BD_MYSQL_ODBC:
+        nova("QMYSQL");
+        [[fallthrough]];
+    case BD_MYSQL:
+        return ConnectarZeosMySql(nomZeos_);
+    case BD_SQLITE:
+        return ConnectarSqlite(nomZeos_);
+    case BD_ORACLE:
+        // A failure here leaves no line in the error list.
+        nova("QODBC");
+        prepararODBC(nomZeos_, cadenaOracle(BASE), CODI);
+        return bdZeos().open();
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What each kind opens
+
+QString TConnexioBD::fitxerAccess() const {
+    const QString nom = teExtensio(BASE) ? BASE : BASE + QStringLiteral(".mdb");
+    // A folder setting that already names the file stands for its folder.
+    QString carpeta = CAMI;
+    const int barra = carpeta.lastIndexOf(QLatin1Char('/'));
+    if (QStringView(carpeta).mid(barra + 1).compare(nom, Qt::CaseInsensitive) == 0)
+        carpeta.truncate(barra + 1);
+    return unirCami(carpeta, nom);
+}
+
+QString TConnexioBD::fitxerSqlite() const { return unirCami(CAMI, BASE); }
+
+QString TConnexioBD::cadenaMySqlODBC() const {
+    return QStringLiteral("DSN=") + ALIAS + QLatin1Char(';') + atribut("DATABASE", BASE) +
+           QStringLiteral(";CHARSET=utf8mb4");
+}
+
+QString TConnexioBD::cadenaAccess() const {
+    return atributDriver(controladors_.access) + QLatin1Char(';') + atribut("DBQ", fitxerAccess());
+}
+
+QString TConnexioBD::cadenaOracle(const QString& origen) const {
+    return atributDriver(controladors_.oracle) + QLatin1Char(';') + atribut("DBQ", origen);
+}
+
+QString TConnexioBD::cadenaSqlServer() const {
+    return atributDriver(controladors_.sqlServer) + QLatin1Char(';') + atribut("SERVER", SERV) +
+           QLatin1Char(';') + atribut("DATABASE", BASE) + QStringLiteral(";ClientCharset=UTF-8");
+}
+
+// ---------------------------------------------------------------------------
+// The ODBC data source of kind 0
+
+bool TConnexioBD::NomODBCValid(const QString& alias) {
+    static const QString prohibits = QStringLiteral("[]{}(),;?*=!@#\\/");
+    if (alias.isEmpty() || alias != alias.trimmed() ||
+        alias.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (QChar ch : alias)
+        if (prohibits.contains(ch) || ch.category() == QChar::Other_Control) return false;
+    return SQLValidDSN(alias.toUtf8().constData());
+}
+
+bool TConnexioBD::CrearODBC() {
+    bool ok = NomODBCValid(ALIAS) && !controladors_.mysql.isEmpty() &&
+              valorIniValid(controladors_.mysql) && valorIniValid(SERV) && valorIniValid(PORT);
+    if (ok) {
+        const ModeUsuariOdbc mode;
+        const QByteArray dsn = ALIAS.toUtf8();
+        const char* fitxer = "ODBC.INI";
+        ok = SQLWriteDSNToIni(dsn.constData(), controladors_.mysql.toUtf8().constData()) &&
+             SQLWritePrivateProfileString(dsn.constData(), "Server", SERV.toUtf8().constData(), fitxer) &&
+             SQLWritePrivateProfileString(dsn.constData(), "Port", PORT.toUtf8().constData(), fitxer);
+    }
+    if (!ok) errors_->afegir(QStringLiteral("CrearODBC"), 1);
+    return ok;
+}
+
+bool TConnexioBD::EsborrarODBC(const QString& alias) {
+    if (!NomODBCValid(alias)) return false;
+    const ModeUsuariOdbc mode;
+    return SQLRemoveDSNFromIni(alias.toUtf8().constData());
+}
+
+// ---------------------------------------------------------------------------
+// Kind-specific SQL pieces
+
+QString TConnexioBD::SqlTrim(int tipus, const QString& e) {
+    if (tipus == BD_SQLSERVER) return QStringLiteral("LTRIM(RTRIM(") + e + QStringLiteral("))");
+    return QStringLiteral("TRIM(") + e + QLatin1Char(')');
+}
+
+QString TConnexioBD::SqlNoBuit(int tipus, const QString& c) {
+    switch (tipus) {
+    case BD_ORACLE: return SqlTrim(tipus, c.toUpper()) + QStringLiteral(" IS NOT NULL");
+    case BD_SQLITE: return QLatin1Char('(') + c + QStringLiteral("<>'') AND (") + c + QStringLiteral(" IS NOT NULL)");
+    default: return c + QStringLiteral("<>''");
+    }
+}
+
+QString TConnexioBD::SqlBuit(int tipus, const QString& c) {
+    switch (tipus) {
+    case BD_ORACLE: return SqlTrim(tipus, c.toUpper()) + QStringLiteral(" IS NULL");
+    case BD_MYSQL:
+    case BD_SQLITE: return QLatin1Char('(') + c + QStringLiteral("='') OR (") + c + QStringLiteral(" IS NULL)");
+    default: return c + QStringLiteral("=''");
+    }
+}
+
+QString TConnexioBD::SqlMajuscules(int tipus) {
+    return tipus == BD_ACCESS ? QStringLiteral("UCASE") : QStringLiteral("UPPER");
+}
+
+QString TConnexioBD::SqlLongitud(int tipus, const QString& e) {
+    switch (tipus) {
+    case BD_ACCESS: return QStringLiteral("LEN(") + e + QLatin1Char(')');
+    case BD_SQLSERVER: return QStringLiteral("DATALENGTH(") + e + QLatin1Char(')');
+    default: return QStringLiteral("LENGTH(") + e + QLatin1Char(')');
+    }
+}

@@ -1,0 +1,84 @@
+#include "common/TextNumeros.h"
+
+#include "common/EntornPrograma.h"
+
+#include <QLocale>
+#include <limits>
+
+QString MajusculesAmbAccents(const QString& text) {
+    QString resultat = text;
+    for (QChar& c : resultat) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') {
+            c = QChar(u - 32);
+            continue;
+        }
+        switch (u) {
+            case u'ç': case u'ñ': case u'á': case u'é': case u'í': case u'ó': case u'ú':
+            case u'à': case u'è': case u'ò': case u'ä': case u'ë': case u'ï': case u'ö':
+            case u'ü':
+                c = QChar(u - 32);
+                break;
+            default:
+                break;
+        }
+    }
+    return resultat;
+}
+
+QString DuplicarCometes(const QString& text) {
+    QString resultat = text;
+    return resultat.replace(u'\'', QLatin1String("''"));
+}
+
+double ValorNumeric(const QString& text) {
+    static const QString admesos = QStringLiteral("0123456789.,-");
+    QString t = Retallar(text);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!admesos.contains(t.at(i))) {
+            t.truncate(i);
+            break;
+        }
+    }
+    t.remove(FormatsPrograma::SeparadorMilers);
+    // An optional "-", digits, and an optional decimal separator with digits;
+    // at least one digit in all.
+    const qsizetype inici = t.startsWith(u'-') ? 1 : 0;
+    const qsizetype decimal = t.indexOf(FormatsPrograma::SeparadorDecimal);
+    bool digits = false;
+    for (qsizetype i = inici; i < t.size(); ++i) {
+        if (EsDigit(t.at(i)))
+            digits = true;
+        else if (i != decimal)
+            return 0;
+    }
+    if (!digits) return 0;
+    if (decimal >= 0) t[decimal] = u'.';
+    bool ok = false;
+    const double valor = QLocale::c().toDouble(t, &ok);
+    return ok ? valor : 0;
+}
+
+bool EsTeclaNumerica(QChar c) {
+    return c.unicode() == 8 || c.unicode() == 13 || c == u'-' || EsDigit(c);
+}
+
+bool EsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+bool NomesDigits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (!EsDigit(c)) return false;
+    return true;
+}
+
+void AfegirEnters(QStringList& llista, std::initializer_list<int> enters) {
+    for (const int e : enters) llista << QString::number(e);
+}
+
+int CompararEnters(int primer, int segon) {
+    const qint64 diferencia = qint64(primer) - segon;
+    if (diferencia > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (diferencia < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(diferencia);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Text written in Catalan and Spanish (capitals with accents, quotes inside
+// SQL texts), numbers typed by users in the program's number format
+// ("." thousands, "," decimals), key filters of number boxes, and integer
+// lists.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+#include "common/Cadenes.h"
+
+// a-z upper-cased, and the accented lower-case letters of Catalan and Spanish
+// (ç ñ á é í ó ú à è ò ä ë ï ö ü) turned into their capitals; every other
+// character (â, ê, ã, the middle dot...) stays as it is.
+QString MajusculesAmbAccents(const QString& text);
+
+// Every single quote doubled.
+QString DuplicarCometes(const QString& text);
+
+// The number at the start of a typed text: after trimming, the text up to the
+// first character that is not a digit, ".", "," or "-", read with "." as
+// thousands and "," as decimal separator. 0 when there is no number there.
+double ValorNumeric(const QString& text);
+
+// Backspace, carriage return, "-" and the digits 0-9: the keys a box of whole
+// numbers accepts.
+bool EsTeclaNumerica(QChar c);
+bool EsDigit(QChar c);
+// True when the text is not empty and every character is a digit 0-9.
+bool NomesDigits(const QString& text);
+
+// Appends each integer as decimal text, in order.
+void AfegirEnters(QStringList& llista, std::initializer_list<int> enters);
+
+// Frees the object of every entry of a list that owns them and empties it
+// (see AlliberarLlista).
+template <class Llista>
+void BuidarLlistaObjectes(Llista& llista) {
+    AlliberarLlista(llista);
+}
+
+// Comparison for sorting integers ascending: negative, 0 or positive as the
+// first is below, equal to or above the second (their difference when it fits).
+int CompararEnters(int primer, int segon);

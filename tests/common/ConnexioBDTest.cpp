@@ -1,0 +1,430 @@
+#include "common/ConnexioBD.h"
+#include "support/TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+// Runs statements on a database and returns the single value of the last one.
+QString valorDe(const QSqlDatabase& db, const QStringList& sentencies) {
+    QSqlQuery q(db);
+    for (const QString& sql : sentencies)
+        if (!q.exec(sql)) ADD_FAILURE() << s(sql) << ": " << s(q.lastError().text());
+    return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+}
+
+// A round trip of a table through the connection, with text beyond Latin-1.
+void comprovarUs(const QSqlDatabase& db) {
+    ASSERT_TRUE(db.isOpen());
+    const QString text = QStringLiteral("Àngels Ñúñez € 😀");
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE prova (id INTEGER PRIMARY KEY, nom VARCHAR(40))")))
+        << s(q.lastError().text());
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO prova (id, nom) VALUES (?, ?)")));
+    q.addBindValue(7);
+    q.addBindValue(text);
+    ASSERT_TRUE(q.exec()) << s(q.lastError().text());
+    EXPECT_EQ(s(valorDe(db, {QStringLiteral("SELECT nom FROM prova WHERE id = 7")})), s(text));
+}
+
+QStringList amb(QStringList parametres, const QString& nom, const QString& valor) {
+    parametres.erase(std::remove_if(parametres.begin(), parametres.end(),
+                                    [&](const QString& l) { return l.startsWith(nom + QLatin1Char('=')); }),
+                     parametres.end());
+    parametres.append(nom + QLatin1Char('=') + valor);
+    return parametres;
+}
+
+// A local TCP port that nothing listens on.
+int portTancat() {
+    QTcpServer servidor;
+    if (!servidor.listen(QHostAddress::LocalHost)) return 1;
+    const int port = servidor.serverPort();
+    servidor.close();
+    return port;
+}
+
+// The error list after a failed connect: the driver's message, then the tag.
+void comprovarFallada(const TLlistaErrors& errors, const QString& tag, int codi, const QString& clau) {
+    ASSERT_EQ(errors.count(), 2) << s(errors.texts().join(QLatin1Char('|')));
+    EXPECT_FALSE(errors.linies[0].text.isEmpty());
+    EXPECT_EQ(errors.linies[0].codi, 0);
+    EXPECT_EQ(s(errors.linies[1].text), s(tag));
+    EXPECT_EQ(errors.linies[1].codi, codi);
+    for (const QString& linia : errors.texts())
+        EXPECT_FALSE(linia.contains(clau)) << s(linia);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Names, parameters and SQL pieces
+
+TEST(ConnexioBD, NomTipusBD) {
+    const std::pair<int, const char*> casos[] = {
+        {0, "MySQL"}, {1, "Access"}, {2, "Oracle"}, {3, "SQL Server"}, {4, "MySQL (zeos)"},
+        {5, "SQLite"}, {6, "?"}, {7, "?"}, {-1, "?"}, {255, "?"}};
+    for (const auto& [tipus, nom] : casos) EXPECT_EQ(s(NomTipusBD(tipus)), nom) << tipus;
+}
+
+TEST(ConnexioBD, PecesSqlPerTipus) {
+    struct Cas {
+        int tipus;
+        const char *trim, *noBuit, *buit, *majuscules, *longitud;
+    };
+    const Cas casos[] = {
+        {0, "TRIM(e)", "RegNom<>''", "RegNom=''", "UPPER", "LENGTH(e)"},
+        {1, "TRIM(e)", "RegNom<>''", "RegNom=''", "UCASE", "LEN(e)"},
+        {2, "TRIM(e)", "TRIM(REGNOM) IS NOT NULL", "TRIM(REGNOM) IS NULL", "UPPER", "LENGTH(e)"},
+        {3, "LTRIM(RTRIM(e))", "RegNom<>''", "RegNom=''", "UPPER", "DATALENGTH(e)"},
+        {4, "TRIM(e)", "RegNom<>''", "(RegNom='') OR (RegNom IS NULL)", "UPPER", "LENGTH(e)"},
+        {5, "TRIM(e)", "(RegNom<>'') AND (RegNom IS NOT NULL)", "(RegNom='') OR (RegNom IS NULL)", "UPPER",
+         "LENGTH(e)"},
+        {6, "TRIM(e)", "RegNom<>''", "RegNom=''", "UPPER", "LENGTH(e)"},
+    };
+    const QString e = QStringLiteral("e"), c = QStringLiteral("RegNom");
+    for (const Cas& k : casos) {
+        SCOPED_TRACE(k.tipus);
+        EXPECT_EQ(s(TConnexioBD::SqlTrim(k.tipus, e)), k.trim);
+        EXPECT_EQ(s(TConnexioBD::SqlNoBuit(k.tipus, c)), k.noBuit);
+        EXPECT_EQ(s(TConnexioBD::SqlBuit(k.tipus, c)), k.buit);
+        EXPECT_EQ(s(TConnexioBD::SqlMajuscules(k.tipus)), k.majuscules);
+        EXPECT_EQ(s(TConnexioBD::SqlLongitud(k.tipus, e)), k.longitud);
+    }
+    // Oracle upper-cases the whole column text, qualifier included.
+    EXPECT_EQ(s(TConnexioBD::SqlBuit(2, QStringLiteral("r.RegNom"))), "TRIM(R.REGNOM) IS NULL");
+}
+
+TEST(ConnexioBD, SenseTipusNomesConnectTip) {
+    for (int tipus : {6, 9, -3}) {
+        TLlistaErrors errors;
+        errors.afegir(QStringLiteral("línia d'abans"), 9);
+        const QStringList parametres = {QStringLiteral("base=dades"), QStringLiteral("CODI=u"),
+                                        QStringLiteral("CLAU=a=b"), QStringLiteral("BASE=segona")};
+        TConnexioBD c(tipus, &parametres, &errors);
+        ASSERT_EQ(errors.count(), 1) << tipus;
+        EXPECT_EQ(s(errors.linies[0].text), "Connect tip");
+        EXPECT_EQ(errors.linies[0].codi, 6);
+        EXPECT_FALSE(c.bd().isValid());
+        EXPECT_FALSE(c.teZeos());
+        EXPECT_FALSE(c.CrearConnexioZeos());
+        // Names without case, first line wins, values keep their "=".
+        EXPECT_EQ(s(c.BASE), "dades");
+        EXPECT_EQ(s(c.CLAU), "a=b");
+        EXPECT_EQ(s(c.SERV), "localhost");
+        EXPECT_EQ(s(c.ALIAS), "dades");
+        EXPECT_EQ(s(c.CAMI), s(QDir::currentPath()));
+    }
+    // Without parameters and without a list of its own the connection keeps one.
+    TConnexioBD c(6, nullptr);
+    EXPECT_EQ(c.errors().texts(), QStringList{QStringLiteral("Connect tip")});
+    EXPECT_EQ(s(c.BASE), "");
+    EXPECT_EQ(s(c.SERV), "localhost");
+}
+
+// ---------------------------------------------------------------------------
+// What the ODBC kinds open (no Access, Oracle or SQL Server driver here: the
+// rendered file and strings are what is checked, then the failure lines)
+
+TEST(ConnexioBD, FitxerAccessPerCarpetaINom) {
+    struct Cas {
+        const char *cami, *base, *fitxer;
+    };
+    const Cas casos[] = {
+        {"/srv/db", "dades", "/srv/db/dades.mdb"},
+        {"/srv/db", "dades.accdb", "/srv/db/dades.accdb"},
+        {"/srv/db/", "dades", "/srv/db/dades.mdb"},
+        // A folder setting that names the file itself is cut back to its folder.
+        {"/srv/db/dades.mdb", "dades", "/srv/db/dades.mdb"},
+        {"/srv/db/DADES.MDB", "dades", "/srv/db/dades.mdb"},
+        {"/srv/db/dades.accdb", "dades.accdb", "/srv/db/dades.accdb"},
+        // ...but only when it ends with that name.
+        {"/srv/dades.mdb.copia", "dades", "/srv/dades.mdb.copia/dades.mdb"},
+        {"/srv/v1.0", "dades", "/srv/v1.0/dades.mdb"},
+    };
+    for (const Cas& k : casos) {
+        const QStringList parametres = {QStringLiteral("CAMI=") + QLatin1String(k.cami),
+                                        QStringLiteral("BASE=") + QLatin1String(k.base)};
+        TConnexioBD c(BD_ACCESS, &parametres);
+        EXPECT_EQ(s(c.fitxerAccess()), k.fitxer) << k.cami << " " << k.base;
+    }
+}
+
+TEST(ConnexioBD, CadenesOdbcSenseCredencials) {
+    const QString clau = QStringLiteral("x;PWD=y}z");
+    const QStringList parametres = {QStringLiteral("CAMI=/srv/a;b"), QStringLiteral("BASE=gestio"),
+                                    QStringLiteral("SERV=sqlhost"), QStringLiteral("CODI=usuari"),
+                                    QStringLiteral("CLAU=") + clau, QStringLiteral("ALIAS=ORCL")};
+    TConnexioBD c(BD_ACCESS, &parametres);
+    EXPECT_EQ(s(c.cadenaAccess()), "DRIVER={MDBTools};DBQ={/srv/a;b/gestio.mdb}");
+    EXPECT_EQ(s(c.cadenaOracle(c.ALIAS)), "DRIVER={Oracle};DBQ=ORCL");
+    EXPECT_EQ(s(c.cadenaSqlServer()), "DRIVER={FreeTDS};SERVER=sqlhost;DATABASE=gestio;ClientCharset=UTF-8");
+    EXPECT_EQ(s(c.cadenaMySqlODBC()), "DSN=ORCL;DATABASE=gestio;CHARSET=utf8mb4");
+    for (const QString& cadena : {c.cadenaAccess(), c.cadenaOracle(c.ALIAS), c.cadenaSqlServer(),
+                                  c.cadenaMySqlODBC(), c.bd().databaseName()}) {
+        EXPECT_FALSE(cadena.contains(clau)) << s(cadena);
+        EXPECT_FALSE(cadena.contains(QLatin1String("persist"), Qt::CaseInsensitive)) << s(cadena);
+    }
+
+    // Driver names are settings; a value with syntax in it stays one value.
+    TControladorsODBC controladors;
+    controladors.oracle = QStringLiteral("Oracle 21 {ODBC}");
+    const QStringList altres = {QStringLiteral("BASE=x;DRIVER=y"), QStringLiteral("CODI=u")};
+    TConnexioBD o(BD_ORACLE, &altres, nullptr, controladors);
+    EXPECT_EQ(s(o.cadenaOracle(o.ALIAS)), "DRIVER={Oracle 21 {ODBC}}};DBQ={x;DRIVER=y}");
+}
+
+TEST(ConnexioBD, FalladesDeTipusOdbcSenseControlador) {
+    TControladorsODBC absents;
+    absents.access = absents.oracle = absents.sqlServer = QStringLiteral("Morv Absent Driver");
+    const QString clau = QStringLiteral("Sec;ret}pw");
+    const QStringList parametres = {QStringLiteral("BASE=dades"), QStringLiteral("CODI=u"),
+                                    QStringLiteral("CLAU=") + clau};
+    const std::tuple<int, const char*, int> casos[] = {
+        {BD_ACCESS, "GetAccess", 3}, {BD_ORACLE, "GetOra", 2}, {BD_SQLSERVER, "GetSqlSvr", 4}};
+    for (const auto& [tipus, tag, codi] : casos) {
+        SCOPED_TRACE(tipus);
+        TLlistaErrors errors;
+        TConnexioBD c(tipus, &parametres, &errors, absents);
+        comprovarFallada(errors, QLatin1String(tag), codi, clau);
+        // No native connection for Access and SQL Server; Oracle's adds no line.
+        EXPECT_FALSE(c.CrearConnexioZeos());
+        EXPECT_EQ(errors.count(), 2);
+        EXPECT_EQ(c.teZeos(), tipus == BD_ORACLE);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// SQLite
+
+TEST(ConnexioBD, SqliteFitxerObertIUsat) {
+    testdb::SqliteFile fitxer(QStringLiteral("dades"));
+    const QStringList parametres = fitxer.parameters();
+    TLlistaErrors errors;
+    TConnexioBD c(BD_SQLITE, &parametres, &errors);
+    ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+    EXPECT_EQ(s(c.fitxerSqlite()), s(fitxer.path()));  // no extension added
+    comprovarUs(c.bd());
+    EXPECT_TRUE(QFile::exists(fitxer.path()));
+    // The native connection of SQLite is the kind's own.
+    EXPECT_TRUE(c.CrearConnexioZeos());
+    EXPECT_EQ(s(c.bdZeos().connectionName()), s(c.bd().connectionName()));
+    // The connection belongs to the thread that made it.
+    bool validaAlFil = true;
+    std::unique_ptr<QThread> fil(QThread::create([&] { validaAlFil = c.bd().isValid(); }));
+    fil->start();
+    fil->wait();
+    EXPECT_FALSE(validaAlFil);
+}
+
+TEST(ConnexioBD, SqliteReconnectarAUnAltreFitxer) {
+    testdb::SqliteFile fitxer;
+    const QStringList parametres = fitxer.parameters();
+    TConnexioBD c(BD_SQLITE, &parametres);
+    ASSERT_TRUE(c.errors().isEmpty());
+    EXPECT_TRUE(c.Reconnectar(QStringLiteral("segona.db3"), QStringLiteral("u"), QStringLiteral("k")));
+    EXPECT_EQ(s(c.BASE), "segona.db3");
+    EXPECT_EQ(s(c.CODI), "u");
+    EXPECT_EQ(s(c.CLAU), "k");
+    comprovarUs(c.bd());
+    EXPECT_TRUE(QFile::exists(fitxer.folder() + QStringLiteral("/segona.db3")));
+}
+
+TEST(ConnexioBD, SqliteCarpetaInexistent) {
+    const QStringList parametres = {QStringLiteral("CAMI=/nonexistent/morv"), QStringLiteral("BASE=x.db3"),
+                                    QStringLiteral("CLAU=pw;1")};
+    TLlistaErrors errors;
+    TConnexioBD c(BD_SQLITE, &parametres, &errors);
+    comprovarFallada(errors, QStringLiteral("GetSqllite"), 5, QStringLiteral("pw;1"));
+    EXPECT_FALSE(c.connectada());
+}
+
+// ---------------------------------------------------------------------------
+// MariaDB, native driver (kind 4) and through an ODBC data source (kind 0)
+
+TEST(ConnexioBD, MariaDbTipus4) {
+    MORV_REQUIRE_MARIADB();
+    testdb::MariaDbDatabase base;
+    const QStringList parametres = base.parameters();
+    TLlistaErrors errors;
+    TConnexioBD c(BD_MYSQL, &parametres, &errors);
+    ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+    comprovarUs(c.bd());
+    EXPECT_TRUE(c.CrearConnexioZeos());
+    EXPECT_EQ(s(c.bdZeos().connectionName()), s(c.bd().connectionName()));
+
+    // A PORT that is not a number means 3306.
+    const QStringList senseNumero = amb(parametres, QStringLiteral("PORT"), QStringLiteral("x"));
+    TConnexioBD d(BD_MYSQL, &senseNumero);
+    EXPECT_EQ(d.bd().port(), 3306);
+}
+
+TEST(ConnexioBD, MariaDbTipus0PerFontDeDadesOdbc) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const QStringList parametres = base.parameters();
+    {
+        TLlistaErrors errors;
+        TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(s(c.ALIAS), s(base.name()));
+        EXPECT_EQ(odbc.dataSources(), QStringList{base.name()});
+        // Server and port only: no database, user or password in the file.
+        const QString fitxer = odbc.read();
+        EXPECT_TRUE(fitxer.contains(QStringLiteral("MariaDB Unicode"))) << s(fitxer);
+        EXPECT_TRUE(fitxer.contains(QString::number(base.server().port))) << s(fitxer);
+        EXPECT_FALSE(fitxer.contains(base.server().password)) << s(fitxer);
+        EXPECT_FALSE(fitxer.contains(QLatin1String("database"), Qt::CaseInsensitive)) << s(fitxer);
+        EXPECT_FALSE(fitxer.contains(base.server().user)) << s(fitxer);
+        comprovarUs(c.bd());
+        EXPECT_EQ(s(c.bd().driverName()), "QODBC");
+
+        // The native connection on demand: same database, through QMYSQL.
+        EXPECT_FALSE(c.bdZeos().isValid());
+        ASSERT_TRUE(c.CrearConnexioZeos());
+        EXPECT_EQ(s(c.bdZeos().driverName()), "QMYSQL");
+        EXPECT_EQ(s(valorDe(c.bdZeos(), {QStringLiteral("SELECT COUNT(*) FROM prova")})), "1");
+    }
+    // The destructor leaves the data source; removing it is asked for.
+    EXPECT_EQ(odbc.dataSources(), QStringList{base.name()});
+    EXPECT_TRUE(TConnexioBD::EsborrarODBC(base.name()));
+    EXPECT_EQ(odbc.dataSources(), QStringList());
+}
+
+TEST(ConnexioBD, MariaDbClauAmbSintaxiNoAfegeixAtributs) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    // Were the password pasted into the string, ";DATABASE=mysql" would switch databases.
+    testdb::MariaDbUser usuari(base, QStringLiteral("p;DATABASE=mysql;}{ w"));
+    for (int tipus : {BD_MYSQL_ODBC, BD_MYSQL}) {
+        SCOPED_TRACE(tipus);
+        const QStringList parametres = amb(amb(base.parameters(), QStringLiteral("CODI"), usuari.name()),
+                                           QStringLiteral("CLAU"), usuari.password());
+        TLlistaErrors errors;
+        TConnexioBD c(tipus, &parametres, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT DATABASE()")})), s(base.name()));
+        EXPECT_TRUE(valorDe(c.bd(), {QStringLiteral("SELECT CURRENT_USER()")}).startsWith(usuari.name()));
+        EXPECT_FALSE(c.bd().databaseName().contains(usuari.password()));
+        EXPECT_FALSE(odbc.read().contains(usuari.password()));
+    }
+}
+
+TEST(ConnexioBD, MariaDbFallades) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const QString clauDolenta = QStringLiteral("Dol;enta}pw");
+    testdb::MariaDbUser usuari(base, QStringLiteral("b0n;a}"));
+    const QStringList bons =
+        amb(amb(amb(base.parameters(), QStringLiteral("CODI"), usuari.name()), QStringLiteral("CLAU"),
+                usuari.password()),
+            QStringLiteral("ALIAS"), base.name());
+    struct Cas {
+        const char* que;
+        QStringList parametres;
+        QString clau;
+    };
+    const Cas casos[] = {
+        {"wrong password", amb(bons, QStringLiteral("CLAU"), clauDolenta), clauDolenta},
+        {"no server", amb(bons, QStringLiteral("PORT"), QString::number(portTancat())), usuari.password()},
+        // The server names the missing database, which holds the password.
+        {"echoed password", amb(bons, QStringLiteral("BASE"), QStringLiteral("falta_") + usuari.password()),
+         usuari.password()},
+    };
+    for (const Cas& k : casos) {
+        for (const auto& [tipus, tag] : {std::pair{BD_MYSQL, "GetZeos"}, std::pair{BD_MYSQL_ODBC, "GetMySql"}}) {
+            SCOPED_TRACE(std::string(k.que) + " kind " + std::to_string(tipus));
+            TLlistaErrors errors;
+            TConnexioBD c(tipus, &k.parametres, &errors);
+            comprovarFallada(errors, QLatin1String(tag), 5, k.clau);
+            EXPECT_FALSE(c.connectada());
+            EXPECT_TRUE(TConnexioBD::EsborrarODBC(c.ALIAS));
+        }
+    }
+}
+
+TEST(ConnexioBD, MariaDbReconnectar) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base, altra;
+    const QStringList parametres = base.parameters();
+    const QString usuariBo = base.server().user, clauBona = base.server().password;
+
+    // Kind 4: a failed sign-in replaces the fields and appends its lines.
+    TLlistaErrors errors4;
+    TConnexioBD c4(BD_MYSQL, &parametres, &errors4);
+    ASSERT_TRUE(errors4.isEmpty());
+    EXPECT_FALSE(c4.Reconnectar(base.name(), usuariBo, QStringLiteral("dolenta")));
+    EXPECT_EQ(s(c4.CLAU), "dolenta");
+    EXPECT_EQ(s(errors4.linies.value(1).text), "GetZeos");
+    EXPECT_TRUE(c4.Reconnectar(altra.name(), usuariBo, clauBona));
+    EXPECT_EQ(s(valorDe(c4.bd(), {QStringLiteral("SELECT DATABASE()")})), s(altra.name()));
+
+    // Kind 0, same base: the data source file is not touched.
+    TLlistaErrors errors0;
+    TConnexioBD c0(BD_MYSQL_ODBC, &parametres, &errors0);
+    ASSERT_TRUE(errors0.isEmpty()) << s(errors0.texts().join(QLatin1Char('|')));
+    const QString marcat = odbc.read() + QStringLiteral("\n[marca]\nDriver=cap\n");
+    odbc.write(marcat);
+    EXPECT_TRUE(c0.Reconnectar(base.name(), usuariBo, clauBona));
+    EXPECT_EQ(s(odbc.read()), s(marcat));
+
+    // Kind 0, another base: its data source is written under the new name.
+    EXPECT_TRUE(c0.Reconnectar(altra.name(), usuariBo, clauBona));
+    EXPECT_EQ(s(c0.ALIAS), s(altra.name()));
+    EXPECT_TRUE(odbc.dataSources().contains(altra.name()));
+    EXPECT_EQ(s(valorDe(c0.bd(), {QStringLiteral("SELECT DATABASE()")})), s(altra.name()));
+
+    // A base whose name cannot be a data source: only ALIAS changes.
+    EXPECT_FALSE(c0.Reconnectar(QStringLiteral("a/b"), QStringLiteral("x"), QStringLiteral("y")));
+    EXPECT_EQ(s(c0.ALIAS), "a/b");
+    EXPECT_EQ(s(c0.BASE), s(altra.name()));
+    EXPECT_EQ(s(c0.CODI), s(usuariBo));
+    EXPECT_EQ(s(errors0.linies.last().text), "CrearODBC");
+    EXPECT_EQ(errors0.linies.last().codi, 1);
+    EXPECT_EQ(errors0.count(), 1);
+    EXPECT_TRUE(TConnexioBD::EsborrarODBC(base.name()));
+    EXPECT_TRUE(TConnexioBD::EsborrarODBC(altra.name()));
+}
+
+// ---------------------------------------------------------------------------
+// The data source file: names that are not plain data source names
+
+TEST(ConnexioBD, FontDeDadesNomsRefusats) {
+    testdb::OdbcUserFile odbc;
+    const QString inicial = QStringLiteral("[primera]\nDriver=MariaDB Unicode\nServer=h\n\n"
+                                           "[ODBC]\nTrace=No\n\n[a]\nDriver=MariaDB Unicode\n");
+    odbc.write(inicial);
+    for (const char* nom : {"", " a", "a ", "a/b", "../a", "a\\b", "[a]", "a]", "a=b", "a;b", "ODBC", "odbc",
+                            "a\nb", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
+        EXPECT_FALSE(TConnexioBD::NomODBCValid(QString::fromUtf8(nom))) << nom;
+        EXPECT_FALSE(TConnexioBD::EsborrarODBC(QString::fromUtf8(nom))) << nom;
+    }
+    EXPECT_EQ(s(odbc.read()), s(inicial));
+
+    // Kind 0 with no base at all refuses to write and connects to nothing.
+    TLlistaErrors errors;
+    const QStringList buits = {QStringLiteral("SERV=h")};
+    TConnexioBD c(BD_MYSQL_ODBC, &buits, &errors);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(s(errors.linies[0].text), "CrearODBC");
+    EXPECT_EQ(errors.linies[0].codi, 1);
+    // A server value that would start a new line of the file is refused too.
+    const QStringList injectat = {QStringLiteral("BASE=morv_x"), QStringLiteral("SERV=h\n[b]")};
+    TConnexioBD d(BD_MYSQL_ODBC, &injectat, &errors);
+    EXPECT_EQ(errors.texts(), QStringList{QStringLiteral("CrearODBC")});
+    EXPECT_EQ(s(odbc.read()), s(inicial));
+}
