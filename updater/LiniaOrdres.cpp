@@ -16,7 +16,7 @@ QString expandir(const QString& carpeta) {
     return AmbBarra(QDir::cleanPath(QDir::current().absoluteFilePath(carpeta)));
 }
 
-struct Idioma {
+struct FormaIdioma {
     const char* valors[6];
     int idioma;
     const char* idi;
@@ -88,14 +88,14 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
     };
 
     // Language: the listed spellings only, in exact case.
-    static const Idioma idiomes[] = {
+    static const FormaIdioma idiomes[] = {
         {{"catala", "CATALA", "C", "c", nullptr, nullptr}, IDIOMA_CATALA, "CAT"},
         {{"castellano", "CASTELLANO", "español", "ESPAÑOL", "E", "e"}, IDIOMA_CASTELLA, "ESP"},
         {{"français", "FRANÇAIS", "F", "f", nullptr, nullptr}, IDIOMA_FRANCES, "FRA"},
     };
     const QString i = opcio(o.linia, QLatin1Char('I'));
     const char* idi = "ESP";
-    for (const Idioma& id : idiomes)
+    for (const FormaIdioma& id : idiomes)
         for (const char* v : id.valors)
             if (v && i == QString::fromUtf8(v)) {
                 o.idioma = id.idioma;
