@@ -3,6 +3,7 @@
 #include "common/Cadenes.h"
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
+#include "common/RenderSQL.h"
 #include "updater/Data.h"
 #include "updater/Entorn.h"
 #include "updater/IdentityInsert.h"
@@ -222,7 +223,7 @@ int SeguentValorSequencia(const QString& taula, const QString& columna) {
     if (!c) return -1;
     const QString t = taula.toUpper();
     const QString col = columna.isEmpty() ? t + QStringLiteral("ID") : columna.toUpper();
-    if (!EsIdentificador(c->CODI) || !EsIdentificador(t) || !EsIdentificador(col)) return -1;
+    if (!TRenderSQL::NomValid(c->CODI) || !TRenderSQL::NomValid(t) || !TRenderSQL::NomValid(col)) return -1;
     TConsulta q(c);
     TResultat* r = Llegir(q, {c->CODI + QStringLiteral(".S_") + t + QLatin1Char('_') + col + QStringLiteral(".NextVal")},
                           QStringLiteral("dual"), {});
@@ -542,7 +543,7 @@ QString EstatRegistre(int id) {
 
 QString ValorTextTaula(const QString& taula, const QString& columna, const QString& condicio) {
     const QString t = Retallar(taula), c = Retallar(columna), w = Retallar(condicio);
-    if (t.isEmpty() || c.isEmpty() || w.isEmpty() || !EsIdentificador(t) || !EsIdentificador(c)) return {};
+    if (t.isEmpty() || c.isEmpty() || w.isEmpty() || !TRenderSQL::NomValid(t) || !TRenderSQL::NomValid(c)) return {};
     TConsulta q(Connexio());
     TResultat* r = Llegir(q, {c}, t, {w});
     return (r && !r->Eof()) ? r->Text(c) : QString();
@@ -556,7 +557,7 @@ int ValorEnterTaula(const QString& taula, const QString& columna, const QString&
 
 qint64 MaxCamp(const QString& taula, const QString& columna, const QString& condicio) {
     const QString t = Retallar(taula), c = Retallar(columna), w = Retallar(condicio);
-    if (!EsIdentificador(t) || !EsIdentificador(c)) return -1;
+    if (!TRenderSQL::NomValid(t) || !TRenderSQL::NomValid(c)) return -1;
     TConsulta q(Connexio());
     TResultat* r = Llegir(q, {QStringLiteral("MAX(") + c + QStringLiteral(") CampMax"),
                               QStringLiteral("COUNT(") + c + QStringLiteral(") CampCount")},

@@ -2,22 +2,12 @@
 
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
+#include "common/RenderSQL.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace ombrelix {
-
-bool EsIdentificador(const QString& nom) {
-    if (nom.isEmpty()) return false;
-    for (qsizetype i = 0; i < nom.size(); ++i) {
-        const char16_t c = nom[i].unicode();
-        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!lletra && !(digit && i > 0)) return false;
-    }
-    return true;
-}
 
 TIdentityInsert::TIdentityInsert(TConnexioBD* connexio)
     : executor_([connexio](const QString& sql, QString& error) {
@@ -65,7 +55,7 @@ bool TIdentityInsert::DesactivarTaula(const QString& taula) {
 
 bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
     error_.clear();
-    if (!EsIdentificador(taula)) {
+    if (!TRenderSQL::NomValid(taula)) {
         error_ = QStringLiteral("not a table name: ") + taula;
         return false;
     }
