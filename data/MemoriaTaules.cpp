@@ -122,7 +122,8 @@ TMemoriaTaules::~TMemoriaTaules() {
 }
 
 bool TMemoriaTaules::Esperar() {
-    if (!acabat_) {
+    // A thread that was never started has nothing to wait for.
+    if (!acabat_ && (isRunning() || isFinished())) {
         QEventLoop bucle;
         connect(this, &TMemoriaTaules::acabat, &bucle, &QEventLoop::quit);
         if (!acabat_) bucle.exec();
@@ -147,7 +148,7 @@ void TMemoriaTaules::run() {
     TLlistaErrors errors;
     auto connexio = std::make_unique<TConnexioBD>(tipus_, &parametres_, &errors);
     if (!errors.isEmpty() || !connexio->connectada()) {
-        pasFallat_ = QStringLiteral("connexió");
+        pasFallat_ = QStringLiteral("connection");
         errorFallada_ = errors.texts().join(QLatin1Char(' '));
         return;
     }

@@ -38,8 +38,9 @@ public:
     // pending calls to the main thread meanwhile.
     ~TMemoriaTaules() override;
 
-    // Waits in an event loop until the thread has ended and its end has been
-    // handled on the main thread. True when every cache was handed over.
+    // Waits in an event loop until the started thread has ended and its end
+    // has been handled on the main thread. True when every cache was handed
+    // over; false at once for a thread that was never started.
     bool Esperar();
 
     // After a run that did not complete: the step that failed (its caption

@@ -244,6 +244,19 @@ TEST_P(MemoriaTaulesProva, AStopRequestHandsNothingOverButTheLiterals) {
     EXPECT_EQ(ui_.informes.size(), 2);
 }
 
+// Closing while the thread runs: it is asked to stop and waited for; the
+// caches and the flag are handed over together or not at all.
+TEST_P(MemoriaTaulesProva, DestroyedWhileRunningLeavesNoHalfHandOver) {
+    {
+        TMemoriaTaules carregador(marc_);
+        carregador.start();
+    }
+    EXPECT_EQ(bool(marc_.carregat), bool(marc_.memoria));
+    EXPECT_EQ(bool(marc_.carregat), bool(marc_.cmp));
+    TMemoriaTaules mai(marc_);
+    EXPECT_FALSE(mai.Esperar());  // never started
+}
+
 MORV_PROVA_BD(MemoriaTaulesProva);
 
 }  // namespace
