@@ -95,7 +95,6 @@ QStringList parametresDe(const TConnexioBD& c) {
             QStringLiteral("PORT=") + c.PORT};
 }
 
-
 }  // namespace
 
 TMemoriaTaules::TMemoriaTaules(TContextMarc& context, QObject* parent)
@@ -170,8 +169,8 @@ void TMemoriaTaules::run() {
 // Runs one step unless a stop was asked: reports its caption (the start-up
 // literal, or the tables it reads when that literal has no text) and
 // position first; a failure keeps the caption and the error and ends the run.
-bool TMemoriaTaules::pas(int posicio, int literal, const QString& sufix, const char* taules,
-                         const std::function<bool(QString&)>& feina) {
+bool TMemoriaTaules::pas(int posicio, int literal, const char* taules, const std::function<bool(QString&)>& feina,
+                         const QString& sufix) {
     if (isInterruptionRequested()) return false;
     const QString noms = QString::fromLatin1(taules);
     QString titol = TextLiteralNucli(literal);
@@ -191,8 +190,6 @@ void TMemoriaTaules::CarregarTot() {
     TCarregaMetadades& c = *carrega_;
     TMemoriaMetadades& m = *c.memoria;
     TConnexioBD& bd = *connexio_;
-    using F = std::function<bool(QString&)>;
-    const QString res;  // no suffix
     if (isInterruptionRequested()) return;
     const auto titol = [](int literal, const char* siNo) {
         const QString t = TextLiteralNucli(literal);
@@ -200,31 +197,31 @@ void TMemoriaTaules::CarregarTot() {
     };
     informar(titol(3000, "..."), 0);
     const bool ok =
-        pas(1, 3001, res, "lit", [&](QString& e) { return pasLiterals(e); }) &&
-        pas(2, 3002, res, "detstr", [&](QString& e) { return pasModuls(e); }) &&
-        pas(3, 3022, res, "detlis, lisdep", F([&](QString& e) { return CarregarLlistesDesp(bd, *c.llistesDesp, &e); })) &&
-        pas(4, 3003, res, "lid", [&](QString& e) { return pasElementsLlistes(e); }) &&
-        pas(5, 3006, res, "pag", [&](QString& e) { return CarregarTaulaPag(bd, *c.taulaPag, &e); }) &&
-        pas(6, 3007, res, "xfi", [&](QString& e) { return CarregarLlistaXfi(bd, *c.llistaXfi, &e); }) &&
-        pas(7, 3008, res, "xfi (XfiInv)", [&](QString& e) { return pasXfiInverses(e); }) &&
-        pas(8, 3010, res, "deterr", [&](QString& e) { return pasErrors(e); }) &&
+        pas(1, 3001, "lit", [&](QString& e) { return pasLiterals(e); }) &&
+        pas(2, 3002, "detstr", [&](QString& e) { return pasModuls(e); }) &&
+        pas(3, 3022, "detlis, xno, lisdep", [&](QString& e) { return CarregarLlistesDesp(bd, *c.llistesDesp, &e); }) &&
+        pas(4, 3003, "lid", [&](QString& e) { return pasElementsLlistes(e); }) &&
+        pas(5, 3006, "pag", [&](QString& e) { return CarregarTaulaPag(bd, *c.taulaPag, &e); }) &&
+        pas(6, 3007, "xfi", [&](QString& e) { return CarregarLlistaXfi(bd, *c.llistaXfi, &e); }) &&
+        pas(7, 3008, "xfi (XfiInv)", [&](QString& e) { return pasXfiInverses(e); }) &&
+        pas(8, 3010, "deterr", [&](QString& e) { return pasErrors(e); }) &&
         (!m.ModulHabilitat(3002) ||
-         pas(9, 3011, res, "dethum", [&](QString& e) { return pasPersones(e); })) &&
+         pas(9, 3011, "dethum", [&](QString& e) { return pasPersones(e); })) &&
         (!m.ModulHabilitat(3001) ||
-         pas(10, 3012, res, "reg (3001)", [&](QString& e) { return pasNoms3001(e); })) &&
-        pas(11, 3014, res, "detmeta", [&](QString& e) { return CarregarTaulaMeta(bd, *c.taulaMeta, &e); }) &&
-        pas(12, 3017, res, "cmp", [&](QString& e) { return CarregarCmp(bd, *c.cmp, &e); }) &&
-        pas(13, 3018, res, "dettau", [&](QString& e) { return pasDescriptors(e); }) &&
-        pas(14, 3020, res, "detlis (LisCst)", [&](QString& e) { return pasConstants(e); }) &&
-        pas(15, 3021, res, "col", [&](QString& e) { return CarregarCol(bd, *c.col, &e); }) &&
-        pas(16, 3019, res, "rec", [&](QString& e) { return CarregarRec(bd, *c.rec, &e); }) &&
-        pas(17, 3023, res, "detfit", [&](QString& e) { return pasFitxes(e); }) &&
+         pas(10, 3012, "reg (3001)", [&](QString& e) { return pasNoms3001(e); })) &&
+        pas(11, 3014, "detmeta", [&](QString& e) { return CarregarTaulaMeta(bd, *c.taulaMeta, &e); }) &&
+        pas(12, 3017, "cmp", [&](QString& e) { return CarregarCmp(bd, *c.cmp, &e); }) &&
+        pas(13, 3018, "dettau", [&](QString& e) { return pasDescriptors(e); }) &&
+        pas(14, 3020, "detlis (LisCst)", [&](QString& e) { return pasConstants(e); }) &&
+        pas(15, 3021, "col", [&](QString& e) { return CarregarCol(bd, *c.col, &e); }) &&
+        pas(16, 3019, "rec", [&](QString& e) { return CarregarRec(bd, *c.rec, &e); }) &&
+        pas(17, 3023, "detfit", [&](QString& e) { return pasFitxes(e); }) &&
         (!m.ModulHabilitat(3008) ||
-         pas(18, 3010, QStringLiteral(" (3)"), "detcom", [&](QString& e) { return pasNoms3008(e); })) &&
-        pas(19, 3025, res, "detfit, xno, detstr", [&](QString& e) { return pasTaulesModuls(e); }) &&
-        pas(20, 3025, res, "detuni", [&](QString& e) { return pasUnitats(e); }) &&
-        pas(21, 3026, res, "cmpext (0)", [&](QString& e) { return CarregarObligatoris(bd, *c.campsOblig, &e); }) &&
-        pas(22, 3027, res, "cmpext (1)", [&](QString& e) { return CarregarObligatoris(bd, *c.vinclesOblig, &e); });
+         pas(18, 3010, "detcom", [&](QString& e) { return pasNoms3008(e); }, QStringLiteral(" (3)"))) &&
+        pas(19, 3025, "detfit, xno, detstr", [&](QString& e) { return pasTaulesModuls(e); }) &&
+        pas(20, 3025, "detuni", [&](QString& e) { return pasUnitats(e); }) &&
+        pas(21, 3026, "cmpext (0)", [&](QString& e) { return CarregarObligatoris(bd, *c.campsOblig, &e); }) &&
+        pas(22, 3027, "cmpext (1)", [&](QString& e) { return CarregarObligatoris(bd, *c.vinclesOblig, &e); });
     if (!ok) return;
     informar(titol(3024, "OK"), PosicioMaxima);
     complet_ = true;

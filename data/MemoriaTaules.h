@@ -63,7 +63,8 @@ protected:
 
 private:
     void CarregarTot();
-    bool pas(int posicio, int literal, const QString& sufix, const char* taules, const std::function<bool(QString&)>& feina);
+    bool pas(int posicio, int literal, const char* taules, const std::function<bool(QString&)>& feina,
+             const QString& sufix = QString());
     void informar(const QString& text, int posicio);
     void alTerminar();
     void Publicar();
