@@ -309,7 +309,8 @@ bool TMemoriaTaules::pasElementsLlistes(QString& error) {
     auto q = seleccio(connexio_, esquema_,
                       {QStringLiteral("LidLis"), QStringLiteral("LidId"), QStringLiteral("LidNom"),
                        QStringLiteral("LidLit"), QStringLiteral("LidAlt")},
-                      {QStringLiteral("lid")}, {QStringLiteral("LidLis IN (") + numeros.join(QLatin1Char(',')) + QLatin1Char(')')},
+                      {QStringLiteral("lid")},
+                      {QStringLiteral("LidLis IN (") + numeros.join(QLatin1Char(',')) + QLatin1Char(')')},
                       {QStringLiteral("LidLis"), QStringLiteral("LidOrd")});
     if (!executar(*q, error)) return false;
     const TLlistesDesp& llistes = *carrega_->llistesDesp;
@@ -473,7 +474,8 @@ bool TMemoriaTaules::pasFitxes(QString& error) {
 // that the form links to by type 94.
 bool TMemoriaTaules::pasTaulesModuls(QString& error) {
     auto q = seleccio(connexio_, esquema_, {QStringLiteral("StrStr"), QStringLiteral("x1.XnoDst")},
-                      {QStringLiteral("detfit"), QStringLiteral("xno"), QStringLiteral("xno"), QStringLiteral("detstr")},
+                      {QStringLiteral("detfit"), QStringLiteral("xno"), QStringLiteral("xno"),
+                       QStringLiteral("detstr")},
                       {QStringLiteral("x1.XnoXfi=94"), QStringLiteral("x1.XnoEst=0"), QStringLiteral("x2.XnoXfi=31"),
                        QStringLiteral("x2.XnoEst=0")});
     q->Param.Alies = {QString(), QStringLiteral("x1"), QStringLiteral("x2"), QString()};

@@ -21,7 +21,9 @@ TDateTime llegirServidor(TConnexioBD* connexio) {
     TConsulta q(connexio);
     switch (tipus) {
         case BD_MYSQL_ODBC:
-        case BD_MYSQL: q.Param.Camps = {SqlFormatData(QStringLiteral("NOW()"), 4, tipus) + QStringLiteral(" AS Ara")}; break;
+        case BD_MYSQL:
+            q.Param.Camps = {SqlFormatData(QStringLiteral("NOW()"), 4, tipus) + QStringLiteral(" AS Ara")};
+            break;
         case BD_SQLSERVER: q.Param.Camps = {QStringLiteral("GetDate()  AS Ara")}; break;
         case BD_ORACLE:
             q.Param.Camps = {SqlFormatData(QStringLiteral("SysDate"), 4, tipus) + QStringLiteral(" AS Ara")};
