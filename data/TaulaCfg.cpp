@@ -103,7 +103,6 @@ void TTaulaCfg::PosarMemoria(int grup, const QString& clau, const QString& valor
         r->valor = valor;
         return;
     }
-    if (!grups_.contains(grup)) ordreGrups_ << grup;
     grups_[grup].append({grup, clau, valor});
 }
 

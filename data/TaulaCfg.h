@@ -57,7 +57,6 @@ private:
     TRegistreCfg* trobar(int grup, const QString& clau);
 
     TConnexioBD* connexio_;
-    QList<int> ordreGrups_;                   // groups in the order first met
     QHash<int, QList<TRegistreCfg>> grups_;   // rows of each group in their order
 };
 
