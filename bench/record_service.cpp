@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
                                           QStringLiteral("SERV=") + env("MORV_TEST_MYSQL_HOST"),
                                           QStringLiteral("PORT=") + env("MORV_TEST_MYSQL_PORT")});
             benchmark::RegisterBenchmark("CrearRegistres/MariaDB", BM_CrearRegistresMariaDb)
-X
+                ->Iterations(nombreRegistres)
+                ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         } else {
             std::fprintf(stderr, "MariaDB: cannot create the benchmark database\n");
