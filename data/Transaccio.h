@@ -15,7 +15,8 @@ class TConnexioBD;
 class TTransaccio {
 public:
     // Begins a transaction on the connection, or joins the one open on it.
-    // With torn, the outermost also takes the numbering turn first.
+    // With torn, the outermost level also takes the numbering turn first;
+    // an inner level joins the change as it is.
     explicit TTransaccio(TConnexioBD* connexio, bool torn = false);
     // Rolls back when the change was neither confirmed nor already failed.
     ~TTransaccio();
