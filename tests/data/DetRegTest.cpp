@@ -225,10 +225,12 @@ TEST_P(DetRegProva, DeletesARecordWithItsDetailAndLinks) {
 }
 
 TEST_P(DetRegProva, MasterValuesOnCreation) {
-    // RegStr cannot be given; an empty RegNom stays empty; RegTan and
-    // RegPrf can be given.
+    // The first record ever is id 1, number 1. RegStr cannot be given; an
+    // empty RegNom stays empty; RegTan and RegPrf can be given.
+    exec({"DELETE FROM reg"});
     const int id = servei_->NouRegistre(3034, {"RegStr=1", "RegNom=", "RegTan=1", "RegPrf=AB"});
-    ASSERT_GT(id, 0);
+    ASSERT_EQ(id, 1);
+    EXPECT_EQ(files("SELECT RegNum FROM reg WHERE RegId=1"), QStringList("1"));
     EXPECT_EQ(files(QStringLiteral("SELECT RegStr, RegNom, RegTan, RegPrf FROM reg WHERE RegId=%1").arg(id)),
               QStringList("3034||1|AB"));
     EXPECT_TRUE(servei_->ActualitzarCamps(id, {"RegNom=Reanomenat", "RegNoExisteix=1", "RegId=1"}));
