@@ -19,25 +19,8 @@ int TLlistaNoms::valor(const QString& text, int valorSiNo) const {
     return i < 0 ? valorSiNo : entrades_[i].valor;
 }
 
-const TTau* TMemoriaMetadades::Tau(const QString& taula) const {
-    const auto it = tauPerNom_.constFind(taula.toLower());
-    return it == tauPerNom_.cend() ? nullptr : &taules[size_t(*it)];
-}
-
-const TTau* TMemoriaMetadades::TauPerId(int id) const {
-    for (const TTau& t : taules)
-        if (t.TauId == id) return &t;
-    return nullptr;
-}
-
 const TElementsLlista* TMemoriaMetadades::ElementsLlista(int llista) const {
     for (const TElementsLlista& e : elementsLlistes)
         if (e.llista == llista) return &e;
     return nullptr;
-}
-
-void TMemoriaMetadades::afegirTau(const TTau& tau) {
-    const QString clau = tau.TauNom.toLower();
-    if (!tauPerNom_.contains(clau)) tauPerNom_.insert(clau, int(taules.size()));
-    taules.push_back(tau);
 }

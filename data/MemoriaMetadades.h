@@ -6,12 +6,12 @@
 
 #include "common/DataHora.h"
 #include "data/ComboElem.h"
+#include "data/Tau.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // A list of texts, each with an integer, found by text without case (the
 // first entry of a text wins). Sorted lists are in text order without case.
@@ -34,18 +34,6 @@ private:
     QList<Entrada> entrades_;
 };
 
-// One row of "dettau".
-struct TTau {
-    qint32 TauId = 0;
-    QString TauNom;
-    QString TauCla;
-    QString TauRegNom;
-    QString TauColAct;
-    QString TauLidAlt;
-    qint32 TauReg = 0;
-    QString TauDat;
-};
-
 // The elements of one preloaded value list, with the displayed text of each.
 struct TElementsLlista {
     struct Element {
@@ -66,12 +54,12 @@ struct TMemoriaMetadades {
     TLlistaNoms persones;          // HumDNI -> HumId, sorted
     TLlistaNoms noms3001;          // RegNom -> RegId, sorted
     QStringList definicionsErrors; // ErrNom + column + "=" + value
-    std::vector<TTau> taules;      // table descriptors, in load order
+    TTaules taules;                // table descriptors ("TAU" of the record service)
     TLlistaNoms constantsLlistes;  // LisCst -> LisLis
     QList<TElementsLlista> elementsLlistes;
     TLlistaNoms fitxes;            // FitOrd -> FitFit
     TLlistaNoms noms3008;          // ComNom -> ComId, sorted
-    TLlistaNoms taulesModuls;      // TauNom -> module number, sorted
+    TTaulesModul taulesModuls;     // TauNom -> module number, in name order ("TAUMOD")
     TLlistaNoms unitatsFitxa;      // UniNom in upper case -> TauId
     // When the name lists were read (server time), for their refresh.
     TDateTime refrescPersones = 0;
@@ -79,15 +67,6 @@ struct TMemoriaMetadades {
     TDateTime refresc3008 = 0;
 
     bool ModulHabilitat(int modul) const { return modulsHabilitats.contains(modul); }
-    // The descriptor of a table (name without case); nullptr when none.
-    const TTau* Tau(const QString& taula) const;
-    // The descriptor with that TauId, scanning from the start; nullptr when none.
-    const TTau* TauPerId(int id) const;
     // The preloaded elements of a list; nullptr when it was not preloaded.
     const TElementsLlista* ElementsLlista(int llista) const;
-    // Adds a descriptor under its name in lower case.
-    void afegirTau(const TTau& tau);
-
-private:
-    QHash<QString, int> tauPerNom_;  // first descriptor of each name
 };

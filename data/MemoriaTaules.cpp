@@ -439,7 +439,7 @@ bool TMemoriaTaules::pasDescriptors(QString& error) {
         t.TauLidAlt = r.Text(QStringLiteral("TauLidAlt"));
         t.TauReg = r.Enter(QStringLiteral("TauReg"));
         t.TauDat = r.Text(QStringLiteral("TauDat"));
-        carrega_->memoria->afegirTau(t);
+        carrega_->memoria->taules.Afegir(t);
     });
     return true;
 }
@@ -486,9 +486,9 @@ bool TMemoriaTaules::pasTaulesModuls(QString& error) {
     const bool ok = executar(*q, error);
     if (ok)
         recorrer(*q, *this, [&](const TResultat& r) {
-            if (const TTau* t = m.TauPerId(r.Valor(1).toInt())) m.taulesModuls.afegir(t->TauNom, r.Valor(0).toInt());
+            if (const TTau* t = m.taules.DescriptorPerId(r.Valor(1).toInt()))
+                m.taulesModuls.Afegir(t->TauNom, r.Valor(0).toInt());
         });
-    m.taulesModuls.ordenar();
     return ok;
 }
 

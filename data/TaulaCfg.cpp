@@ -3,8 +3,7 @@
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "data/Context.h"
-
-#include <QSqlDatabase>
+#include "data/Transaccio.h"
 
 namespace {
 
@@ -14,26 +13,6 @@ std::unique_ptr<TConsulta> consulta(TConnexioBD* connexio) {
     if (connexio) q->Param.Esquema = connexio->CODI;
     return q;
 }
-
-// One transaction on the connection's database: rolled back unless confirmed.
-class TTransaccio {
-public:
-    explicit TTransaccio(TConnexioBD* connexio) : bd_(connexio ? connexio->bd() : QSqlDatabase()) {
-        obert_ = bd_.isValid() && bd_.transaction();
-    }
-    ~TTransaccio() {
-        if (obert_) bd_.rollback();
-    }
-    bool confirmar() {
-        if (!obert_) return true;  // no transaction to end: each statement stood alone
-        obert_ = false;
-        return bd_.commit();
-    }
-
-private:
-    QSqlDatabase bd_;
-    bool obert_ = false;
-};
 
 bool esborrarCfg(TConnexioBD* connexio, int grup, const QString& clau) {
     auto q = consulta(connexio);
@@ -71,6 +50,24 @@ void condicionsConfUsuari(TConsulta& q, int grup, const QString& clau, const QSt
         q.AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
     }
 }
+
+bool inserirConfUsuari(TConnexioBD* c, int grup, const QString& clau, const QString& usuari, const QString& titol,
+                       const QString& valor) {
+    auto q = consulta(c);
+    q->Param.Tipus = QLatin1Char('I');
+    q->Param.Taules = {QStringLiteral("cfgext")};
+    q->Param.Camps = {QStringLiteral("CfgExtId"), QStringLiteral("CfgExtAcc"), QStringLiteral("CfgExtTit"),
+                      QStringLiteral("CfgExtTxt"), QStringLiteral("CfgExtUsr")};
+    q->Param.Valors = {QStringLiteral(":_Id"), QStringLiteral(":_Acc"), QStringLiteral(":_Tit"),
+                       QStringLiteral(":_Val"), QStringLiteral(":_Usr")};
+    q->AfegirParametre(QStringLiteral("_Id"), QString::number(grup), QLatin1Char('I'));
+    q->AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
+    q->AfegirParametre(QStringLiteral("_Tit"), titol, QLatin1Char('S'));
+    q->AfegirParametre(QStringLiteral("_Val"), valor, QLatin1Char('S'));
+    q->AfegirParametre(QStringLiteral("_Usr"), usuari, QLatin1Char('S'));
+    return q->Executar();
+}
+
 }  // namespace
 
 TTaulaCfg::TTaulaCfg(TConnexioBD* connexio) : connexio_(connexio) { Carregar(0); }
@@ -115,11 +112,11 @@ void TTaulaCfg::TreureMemoria(int grup, const QString& clau) {
 // Deletes the key's row from one or two groups and, with a value, inserts
 // it into a group, all in one transaction.
 bool TTaulaCfg::escriure(int esborrar1, int esborrar2, int grup, const QString& clau, const QString* valor) {
-    TTransaccio t(connexio_);
-    if (!esborrarCfg(connexio_, esborrar1, clau)) return false;
-    if (esborrar2 != esborrar1 && !esborrarCfg(connexio_, esborrar2, clau)) return false;
-    if (valor && !inserirCfg(connexio_, grup, clau, *valor)) return false;
-    return t.confirmar();
+    return ferTransaccio(connexio_, false, [&] {
+        return esborrarCfg(connexio_, esborrar1, clau) &&
+               (esborrar2 == esborrar1 || esborrarCfg(connexio_, esborrar2, clau)) &&
+               (!valor || inserirCfg(connexio_, grup, clau, *valor));
+    });
 }
 
 bool TTaulaCfg::PosarValor(int grup, const QString& clau, const QString& valor) {
@@ -164,24 +161,12 @@ std::unique_ptr<TConsulta> ObrirConfUsuari(int grup, const QString& usuari, cons
 bool DesarConfUsuari(int grup, const QString& clau, const QString& usuari, const QString& titol,
                      const QString& valor, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
-    TTransaccio t(c);
-    auto d = consulta(c);
-    d->Param.Tipus = QLatin1Char('D');
-    condicionsConfUsuari(*d, grup, clau, usuari, true);
-    if (!d->Executar()) return false;
-    auto q = consulta(c);
-    q->Param.Tipus = QLatin1Char('I');
-    q->Param.Taules = {QStringLiteral("cfgext")};
-    q->Param.Camps = {QStringLiteral("CfgExtId"), QStringLiteral("CfgExtAcc"), QStringLiteral("CfgExtTit"),
-                      QStringLiteral("CfgExtTxt"), QStringLiteral("CfgExtUsr")};
-    q->Param.Valors = {QStringLiteral(":_Id"), QStringLiteral(":_Acc"), QStringLiteral(":_Tit"),
-                       QStringLiteral(":_Val"), QStringLiteral(":_Usr")};
-    q->AfegirParametre(QStringLiteral("_Id"), QString::number(grup), QLatin1Char('I'));
-    q->AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
-    q->AfegirParametre(QStringLiteral("_Tit"), titol, QLatin1Char('S'));
-    q->AfegirParametre(QStringLiteral("_Val"), valor, QLatin1Char('S'));
-    q->AfegirParametre(QStringLiteral("_Usr"), usuari, QLatin1Char('S'));
-    return q->Executar() && t.confirmar();
+    return ferTransaccio(c, false, [&] {
+        auto d = consulta(c);
+        d->Param.Tipus = QLatin1Char('D');
+        condicionsConfUsuari(*d, grup, clau, usuari, true);
+        return d->Executar() && inserirConfUsuari(c, grup, clau, usuari, titol, valor);
+    });
 }
 
 bool EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio) {

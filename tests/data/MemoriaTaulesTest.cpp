@@ -133,13 +133,16 @@ TEST_P(MemoriaTaulesProva, FillsEveryCacheAndHandsThemOver) {
     EXPECT_EQ(textos(m.noms3008), (QStringList{"Comarca 0=802", "Comarca 1=801"}));
     EXPECT_GT(m.refrescPersones, 0);
     EXPECT_GT(m.refresc3008, 0);
-    ASSERT_EQ(m.taules.size(), 2u);
-    ASSERT_TRUE(m.Tau("dethum"));
-    EXPECT_EQ(m.Tau("DETHUM")->TauCla, "HumId");
-    EXPECT_EQ(m.TauPerId(203), nullptr);
+    ASSERT_EQ(m.taules.count(), 2);
+    ASSERT_TRUE(m.taules.Descriptor("dethum"));
+    EXPECT_EQ(m.taules.Descriptor("DETHUM")->TauCla, "HumId");
+    EXPECT_EQ(m.taules.DescriptorPerId(203), nullptr);
     EXPECT_EQ(textos(m.constantsLlistes), (QStringList{"LLISTA_13=13000", "LLISTA_3005=3005000"}));
     EXPECT_EQ(textos(m.fitxes), (QStringList{"Pag3=3002", "Pag1#Pag2=3028"}));
-    EXPECT_EQ(textos(m.taulesModuls), (QStringList{"detage=3028", "DetHum=3002"}));
+    QStringList taulesModuls;
+    for (const auto& [taula, modul] : m.taulesModuls.entrades()) taulesModuls << taula + "=" + QString::number(modul);
+    EXPECT_EQ(taulesModuls, (QStringList{"detage=3028", "DetHum=3002"}));
+    EXPECT_EQ(m.taulesModuls.TaulaModul(3002), "DetHum");
     EXPECT_EQ(textos(m.unitatsFitxa), (QStringList{"WREGAGENT01=201", "WREGPERSONA01=202"}));
 
     // The metadata caches.
