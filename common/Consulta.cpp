@@ -1,0 +1,421 @@
+#include "common/Consulta.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QTimeZone>
+#include <atomic>
+
+#include "common/ConnexioBD.h"
+#include "common/RegistreErrors.h"
+#include "common/RenderSQL.h"
+
+namespace {
+
+// PROVISIONAL: replaced by common/DataHora.h and common/TextNumeros.h once they land.
+double ValorNumeric(const QString& text) {
+    const QString t = text.trimmed();
+    int n = 0;
+    while (n < t.size() && QStringLiteral("0123456789.,-").contains(t[n])) ++n;
+    QString num = t.left(n);
+    num.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0;
+}
+QDateTime aQDateTime(TDateTime x) {
+    const qint64 ms = qRound64(x * 86400000.0);
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(ms);
+}
+TDateTime DataHora(const QDateTime& d) {
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).msecsTo(QDateTime(d.date(), d.time(), Qt::UTC)) /
+           86400000.0;
+}
+QString DataHoraAText(QChar, TDateTime x) { return aQDateTime(x).toString(QStringLiteral("yyyyMMddHHmmss")); }
+TDateTime TextADataHora(const QString& t) {
+    QString f;
+    switch (t.size()) {
+    case 14: f = QStringLiteral("yyyyMMddHHmmss"); break;
+    case 12: f = QStringLiteral("yyyyMMddHHmm"); break;
+    case 8: f = QStringLiteral("yyyyMMdd"); break;
+    default: return 0;
+    }
+    const QDateTime d = QDateTime::fromString(t, f);
+    return d.isValid() ? DataHora(d) : 0;
+}
+
+std::atomic<TConnexioBD*> connexioDefecte{nullptr};
+QMutex mutexVariant;
+TVariantConsulta variantGlobal;
+
+// The placeholders of an SQL text as written (":name"), outside quoted
+// literals, by the rule Qt uses for named binding.
+QStringList marcadors(const QString& sql) {
+    QStringList r;
+    QChar cometa;
+    auto esNom = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!cometa.isNull()) {
+            if (ch == cometa) cometa = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            cometa = ch;
+        } else if (ch == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < sql.size() &&
+                   esNom(sql[i + 1])) {
+            int fi = i + 1;
+            while (fi < sql.size() && esNom(sql[fi])) ++fi;
+            r << sql.mid(i, fi - i);
+            i = fi - 1;
+        }
+    }
+    return r;
+}
+
+int buscarNom(const Array2& a, const QString& nom, Qt::CaseSensitivity cs) {
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].value(0).compare(nom, cs) == 0) return i;
+    return -1;
+}
+
+const QString unitat = QStringLiteral("PConsulta");
+
+}  // namespace
+
+// ---- result ----------------------------------------------------------------
+
+TResultat::TResultat(QSqlQuery& q) : q_(q), registre_(q.record()) {}
+
+bool TResultat::Next() { return q_.next(); }
+
+bool TResultat::First() {
+    if (q_.isForwardOnly()) return q_.at() == 0;
+    return q_.first();
+}
+
+QVariant TResultat::Valor(int i) const { return q_.isValid() ? q_.value(i) : QVariant(); }
+
+QVariant TResultat::Valor(const QString& camp) const {
+    const int i = int(registre_.indexOf(camp));
+    return i < 0 ? QVariant() : Valor(i);
+}
+
+// ---- query object ----------------------------------------------------------
+
+void TConsulta::establirVariant(const TVariantConsulta& variant) {
+    QMutexLocker lock(&mutexVariant);
+    variantGlobal = variant;
+}
+TVariantConsulta TConsulta::variantPerDefecte() {
+    QMutexLocker lock(&mutexVariant);
+    return variantGlobal;
+}
+void TConsulta::establirConnexioPerDefecte(TConnexioBD* connexio) { connexioDefecte = connexio; }
+TConnexioBD* TConsulta::connexioPerDefecte() { return connexioDefecte; }
+
+TConsulta::TConsulta(TConnexioBD* connexio)
+    : connexio_(connexio ? connexio : connexioPerDefecte()), variant_(variantPerDefecte()) {
+    tipus_ = connexio_ ? connexio_->tipus() : BD_CAP;
+    motor_ = tipus_ == BD_MYSQL_ODBC                            ? QLatin1Char('B')
+             : (tipus_ == BD_MYSQL || tipus_ == BD_SQLITE)      ? QLatin1Char('Z')
+                                                                : QLatin1Char('A');
+    crearConjunt();
+}
+
+TConsulta::TConsulta(TConnexioBD* connexio, QChar motor)
+    : connexio_(connexio ? connexio : connexioPerDefecte()), motor_(motor), variant_(variantPerDefecte()) {
+    tipus_ = connexio_ ? connexio_->tipus() : BD_CAP;
+    if (motor_ == QLatin1Char('Z')) crearConjunt();
+}
+
+TConsulta::~TConsulta() {
+    if (!tancat_) TANCAR();
+}
+
+void TConsulta::crearConjunt() {
+    if (!connexio_) return;
+    if (motor_ == QLatin1Char('Z')) {
+        if (!connexio_->teZeos()) connexio_->CrearConnexioZeos();
+        q_ = std::make_unique<QSqlQuery>(connexio_->bdZeos());
+    } else {
+        q_ = std::make_unique<QSqlQuery>(connexio_->bd());
+    }
+}
+
+void TConsulta::TANCAR() {
+    resultat_.reset();
+    q_.reset();
+    sql_.clear();
+    Param.Netejar();
+    BuidarParametres();
+    tancat_ = true;
+}
+
+QStringList TConsulta::TextSQL() {
+    TRenderSQL render(tipus_, Param, variant_);
+    render.valorParametre = [this](const QString& nom) {
+        const int i = buscarNom(parametres_, nom, Qt::CaseInsensitive);
+        return i < 0 ? QString() : parametres_[i].value(1);
+    };
+    QStringList linies = render.TextSQL();
+    obertes_ = render.condicionsObertes();
+    refusat_ = render.refusat();
+    if (refusat_) {
+        const TRefusSQL& r = render.refus();
+        informar(r.rutina, r.codi, r.detall, QString());
+    }
+    return linies;
+}
+
+bool TConsulta::Executar() {
+    Buidar();
+    const QStringList linies = TextSQL();
+    if (refusat_) return false;
+    const QChar tipus = Param.Tipus;
+    switch (tipus.unicode()) {
+    case 'T':
+        if (!variant_.tipusT) break;
+        [[fallthrough]];
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'U':
+        return ExecConsulta(linies);
+    case 'O':
+    case 'S':
+        return ObrirConsulta(&linies);
+    case 'K': {
+        const bool abans = desplacable_;
+        desplacable_ = true;
+        const bool ok = ObrirConsulta(&linies);
+        desplacable_ = abans;
+        return ok;
+    }
+    default:
+        break;
+    }
+    informar(QStringLiteral("Executar"), QStringLiteral("C00003"),
+             QStringLiteral("Tipus de consulta desconegut:[") + QString(tipus) + QLatin1Char(']'), QString());
+    return false;
+}
+
+void TConsulta::AssignarSQL(const QStringList* linies) {
+    if (linies) sql_ += *linies;
+}
+
+bool TConsulta::preparar() {
+    errorPreparacio_.clear();
+    if (!q_) {
+        errorPreparacio_ = QStringLiteral("Sense conjunt de dades");
+        return false;
+    }
+    q_->setForwardOnly(!desplacable_);
+    const QString text = sql_.join(QLatin1Char('\n'));
+    if (!TeParametres()) return true;
+    if (!q_->prepare(text)) return false;
+    const QStringList marques = marcadors(text);
+    // Binds one value under every spelling of its name in the text.
+    auto lligar = [&](const QString& nom, const QVariant& valor, QSql::ParamType mode) {
+        bool trobat = false;
+        for (const QString& m : marques)
+            if (QStringView(m).mid(1).compare(nom, Qt::CaseInsensitive) == 0) {
+                q_->bindValue(m, valor, mode);
+                trobat = true;
+            }
+        if (!trobat) errorPreparacio_ = QStringLiteral("Paràmetre sense lloc: ") + nom;
+        return trobat;
+    };
+    for (const QStringList& p : parametres_) {
+        const QString& valor = p.value(1);
+        QVariant v;
+        switch (p.value(2).isEmpty() ? 0 : p.value(2)[0].unicode()) {
+        case 'S':
+            v = valor.isNull() ? QStringLiteral("") : valor;  // empty text, never NULL
+            break;
+        case 'I': {
+            bool ok = false;
+            const int n = valor.trimmed().toInt(&ok);
+            v = ok ? n : 0;
+            break;
+        }
+        case 'D': {
+            const QDateTime d = aQDateTime(TextADataHora(valor));
+            // SQLite keeps date-times as text in the form its date functions read.
+            v = tipus_ == BD_SQLITE ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(d);
+            break;
+        }
+        case 'Y':
+            v = ValorNumeric(valor);
+            break;
+        default:
+            continue;
+        }
+        if (!lligar(p.value(0), v, QSql::In)) return false;
+    }
+    for (const auto& [nom, dades] : blobs_) {
+        // An empty array stays an empty value (not NULL).
+        const QByteArray b = dades.isNull() ? QByteArray("", 0) : dades;
+        if (!lligar(nom, b, QSql::In | QSql::Binary)) return false;
+    }
+    return true;
+}
+
+bool TConsulta::obrir() {
+    if (!preparar()) return false;
+    return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n')));
+}
+
+bool TConsulta::ObrirConsulta(const QStringList* linies) {
+    resultat_.reset();
+    AssignarSQL(linies);
+    if (!obrir()) {
+        const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
+        informar(QStringLiteral("ObrirConsulta"), QStringLiteral("C00002"), detall(true, missatge),
+                 variant_.detallAmbMarques ? QString() : missatge);
+        return false;
+    }
+    if (desplacable_) q_->first();
+    else q_->next();
+    resultat_ = std::make_unique<TResultat>(*q_);
+    return true;
+}
+
+bool TConsulta::ExecutarSQL() { return obrir(); }
+
+bool TConsulta::ExecConsulta(const QStringList& linies) {
+    resultat_.reset();
+    AssignarSQL(&linies);
+    if (ExecutarSQL()) return true;
+    const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
+    informar(QStringLiteral("ExecConsulta"), QStringLiteral("C00003"), detall(false, QString()), missatge);
+    return false;
+}
+
+void TConsulta::Buidar() {
+    resultat_.reset();
+    if (q_) q_->finish();
+    sql_.clear();
+}
+
+void TConsulta::NovaConsulta() {
+    const QString esquema = Param.Esquema;
+    Param.Netejar();
+    Param.Esquema = esquema;
+    BuidarParametres();
+}
+
+void TConsulta::AfegirParametre(const QString& nom, const QString& valor, QChar tipus) {
+    const QStringList fila{nom, valor, QString(tipus)};
+    if (variant_.parametresPrimerValor) {
+        if (buscarNom(parametres_, nom, Qt::CaseSensitive) < 0) parametres_ << fila;
+        return;
+    }
+    const int i = buscarNom(parametres_, nom, Qt::CaseInsensitive);
+    if (i < 0) parametres_ << fila;
+    else parametres_[i] = fila;
+}
+
+void TConsulta::AfegirParametreBlob(const QString& nom, const QByteArray& dades) {
+    for (const auto& b : blobs_)
+        if (b.first.compare(nom, Qt::CaseInsensitive) == 0) return;
+    blobs_.append({nom, dades});
+}
+
+void TConsulta::BuidarParametres() {
+    parametres_.clear();
+    blobs_.clear();
+}
+
+// The statement text and the parameter names; values are never written.
+QString TConsulta::detall(bool ambMissatge, const QString& missatge) const {
+    QString parametres;
+    for (const QStringList& p : parametres_)
+        parametres += QStringLiteral("\r\n") + QString(16, QLatin1Char(' ')) + p.value(0) + QStringLiteral(" : ***");
+    const QString sql = sql_.join(QLatin1Char(' '));
+    if (!variant_.detallAmbMarques) return sql + parametres;
+    QString d = QStringLiteral("SQL:[") + sql + QLatin1Char(']') + parametres;
+    if (ambMissatge) d += QStringLiteral("\r\nMessage:[") + missatge + QLatin1Char(']');
+    return d;
+}
+
+void TConsulta::informar(const QString& rutina, const QString& codi, const QString& detall,
+                         const QString& missatge) {
+    if (informar_) RegistrarError(unitat, rutina, codi, detall, missatge);
+}
+
+QString TConsulta::ExprTrim(const QString& e) const { return TConnexioBD::SqlTrim(tipus_, e); }
+QString TConsulta::CondicioNoBuit(const QString& c) const { return TConnexioBD::SqlNoBuit(tipus_, c); }
+QString TConsulta::ExpandirMacros(const QString& item) const { return TRenderSQL::ExpandirMacros(tipus_, item); }
+QString TConsulta::PrefixEsquema() const { return TRenderSQL::PrefixEsquema(tipus_, Param.Esquema); }
+QString TConsulta::Concatenar(const QStringList& parts) const { return TRenderSQL::Concatenar(tipus_, parts); }
+QString TConsulta::FuncioData(QChar lletra, const QString& e) const {
+    return TRenderSQL::FuncioData(tipus_, lletra, e);
+}
+QString TConsulta::Condicional(const QString& c, const QString& si, const QString& sino) const {
+    return TRenderSQL::Condicional(tipus_, c, si, sino);
+}
+QStringList TConsulta::AdaptarSqlite(const QStringList& linies) { return TRenderSQL::AdaptarSqlite(linies); }
+
+// ---- direct writes ---------------------------------------------------------
+
+namespace {
+
+// Runs the filled query; on failure reports "C00001" with the SQL it held.
+bool executarDirecte(TConsulta& q, const QString& unitatRutina, const QString& rutina) {
+    if (q.Executar()) return true;
+    RegistrarError(unitatRutina, rutina, QStringLiteral("C00001"),
+                   QStringLiteral("SQL:[") + q.TextSQLComplet().join(QLatin1Char(',')) + QLatin1Char(']'));
+    return false;
+}
+
+bool refusarDirecte(const QString& unitatRutina, const QString& rutina, const QString& motiu) {
+    RegistrarError(unitatRutina, rutina, QStringLiteral("C00001"), motiu);
+    return false;
+}
+
+}  // namespace
+
+bool ferUpdate(const QString& taula, const QString& sets, const QString& condicio, TConnexioBD* connexio) {
+    TConsulta q(connexio);
+    q.Param.Taules << taula;
+    q.Param.Sets << sets;
+    if (!condicio.isEmpty()) q.Param.Condicions << condicio;
+    return executarDirecte(q, QStringLiteral("PComuns"), QStringLiteral("ferUpdate"));
+}
+
+bool ferDelete(const QString& taula, const QString& condicio, TConnexioBD* connexio) {
+    const QString unitat = QStringLiteral("PComuns"), rutina = QStringLiteral("ferDelete");
+    if (condicio.trimmed().isEmpty())
+        return refusarDirecte(unitat, rutina, QStringLiteral("Condició buida:[") + taula + QLatin1Char(']'));
+    TConsulta q(connexio);
+    q.Param.Tipus = QLatin1Char('D');
+    q.Param.Taules << taula;
+    q.Param.Condicions << condicio;
+    return executarDirecte(q, unitat, rutina);
+}
+
+bool ferUpdateData(const QString& taula, const QString& camp, const QString& camp2, TDateTime data, int valor,
+                   const QString& condicio, TConnexioBD* connexio) {
+    const QString unitat = QStringLiteral("PVinclesFunc"), rutina = QStringLiteral("ferUpdateData");
+    if (!TRenderSQL::NomValid(camp) || (!camp2.isEmpty() && !TRenderSQL::NomValid(camp2)))
+        return refusarDirecte(unitat, rutina, QStringLiteral("Nom no vàlid:[") + camp + QLatin1Char(',') + camp2 + QLatin1Char(']'));
+    TConsulta q(connexio);
+    q.Param.Taules << taula;
+    q.Param.Sets << camp + QStringLiteral("=:_") + camp;
+    if (!camp2.isEmpty()) q.Param.Sets << camp2 + QLatin1Char('=') + QString::number(valor);
+    q.Param.Condicions << condicio;
+    q.AfegirParametre(QLatin1Char('_') + camp, DataHoraAText(QLatin1Char('D'), data), QLatin1Char('D'));
+    return executarDirecte(q, unitat, rutina);
+}
+
+bool ferUpdateCadena(const QString& taula, const QString& camp, const QString& valor, const QString& condicio,
+                     TConnexioBD* connexio) {
+    const QString unitat = QStringLiteral("PVinclesFunc"), rutina = QStringLiteral("ferUpdateCadena");
+    if (!TRenderSQL::NomValid(camp))
+        return refusarDirecte(unitat, rutina, QStringLiteral("Nom no vàlid:[") + camp + QLatin1Char(']'));
+    TConsulta q(connexio);
+    q.Param.Taules << taula;
+    q.Param.Sets << camp + QStringLiteral("=:_") + camp;
+    q.Param.Condicions << condicio;
+    q.AfegirParametre(QLatin1Char('_') + camp, valor, QLatin1Char('S'));
+    return executarDirecte(q, unitat, rutina);
+}

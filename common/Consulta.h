@@ -1,0 +1,176 @@
+#pragma once
+// The query object through which every statement passes: a statement held as
+// parts (TParamConsulta), rendered for the connection's dialect (TRenderSQL),
+// run with its values bound as typed parameters, and its result kept open for
+// the caller to read. It never throws: a failure answers false and is
+// reported to the central error entry (RegistreErrors.h).
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QPair>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "common/ParamConsulta.h"
+
+class TConnexioBD;
+using TDateTime = double;
+
+// The open result of a query, positioned on its first row once opened.
+class TResultat {
+public:
+    explicit TResultat(QSqlQuery& q);
+    // No current row (empty result, or past the last row).
+    bool Eof() const { return !q_.isValid(); }
+    // The next row; false at the end.
+    bool Next();
+    // Back to the first row: only on a scrollable result, or when still there.
+    bool First();
+    int NombreCamps() const { return int(registre_.count()); }
+    QString NomCamp(int i) const { return registre_.fieldName(i); }
+    // Field descriptions (names and types).
+    const QSqlRecord& Registre() const { return registre_; }
+    // The value of the current row; an invalid value for an unknown field or
+    // no current row. Field names are compared without case.
+    QVariant Valor(int i) const;
+    QVariant Valor(const QString& camp) const;
+    QString Text(const QString& camp) const { return Valor(camp).toString(); }
+    int Enter(const QString& camp) const { return Valor(camp).toInt(); }
+    double Real(const QString& camp) const { return Valor(camp).toDouble(); }
+    QByteArray Bytes(const QString& camp) const { return Valor(camp).toByteArray(); }
+    bool EsNul(const QString& camp) const { return Valor(camp).isNull(); }
+    QSqlQuery& query() { return q_; }
+
+private:
+    QSqlQuery& q_;
+    QSqlRecord registre_;
+};
+
+class TConsulta {
+public:
+    // On a connection (nullptr: the program's default connection). Kinds 4
+    // and 5 run on the native-driver connection (made on demand, engine "Z"),
+    // kind 0 on its ODBC connection (engine "B"), the others on theirs ("A").
+    explicit TConsulta(TConnexioBD* connexio = nullptr);
+    // With an explicit engine letter: "Z" runs on the native-driver connection;
+    // any other letter makes no data set (only the description is usable).
+    TConsulta(TConnexioBD* connexio, QChar motor);
+    ~TConsulta();
+    TConsulta(const TConsulta&) = delete;
+    TConsulta& operator=(const TConsulta&) = delete;
+
+    // The statement description, filled by the caller.
+    TParamConsulta Param;
+
+    // Renders and runs: "D", "E", "I", "T", "U" execute; "S", "K" and "O" open
+    // and keep their result ("K" on a scrollable cursor). Any other letter
+    // runs nothing, reports and answers false. The SQL text is cleared first.
+    bool Executar();
+    // The SQL lines of the description in this query's dialect (empty when
+    // the description is refused). Fixes the kind letter.
+    QStringList TextSQL();
+    // Appends the lines to the SQL text, binds the parameters and opens / executes.
+    bool ObrirConsulta(const QStringList* linies = nullptr);
+    bool ExecConsulta(const QStringList& linies);
+    // Appends lines to the SQL text (nothing for nullptr).
+    void AssignarSQL(const QStringList* linies);
+    // Prepares, binds and executes the SQL text; no report.
+    bool ExecutarSQL();
+    // The SQL text held for the data set.
+    QStringList TextSQLComplet() const { return sql_; }
+    // Closes the result and clears the SQL text; description and parameters stay.
+    void Buidar();
+    // Back to an empty SELECT and no parameters; schema and result stay.
+    void NovaConsulta();
+
+    // Named parameters, written ":" + name in the SQL text (callers use
+    // "_" + column). Type letters: "S" text, "I" integer, "D" date-time text
+    // (yyyymmddhhnnss and the other lengths of TextADataHora), "Y" number
+    // (ValorNumeric); any other letter is not bound.
+    void AfegirParametre(const QString& nom, const QString& valor, QChar tipus);
+    // A binary parameter; a name already present keeps its first value.
+    void AfegirParametreBlob(const QString& nom, const QByteArray& dades);
+    void BuidarParametres();
+    bool TeParametres() const { return !parametres_.isEmpty() || !blobs_.isEmpty(); }
+    const Array2& Parametres() const { return parametres_; }
+    int NombreParametres() const { return int(parametres_.size()); }
+
+    // "K": scrollable cursor for the reads; any other letter forward-only.
+    void TipusCursor(QChar lletra) { desplacable_ = lletra == QLatin1Char('K'); }
+    // Reports on or off (off: failures answer false silently). Returns the value set.
+    bool InformarErrors(bool informar) { return informar_ = informar; }
+
+    // The open result after a successful "S", "K" or "O" run; nullptr otherwise.
+    TResultat* Resultat() { return resultat_.get(); }
+
+    // Dialect pieces of the connection and of the renderer.
+    QString ExprTrim(const QString& e) const;
+    QString CondicioNoBuit(const QString& c) const;
+    QString ExpandirMacros(const QString& item) const;
+    QString PrefixEsquema() const;
+    QString Concatenar(const QStringList& parts) const;
+    QString FuncioData(QChar lletra, const QString& e) const;
+    QString Condicional(const QString& c, const QString& si, const QString& sino) const;
+    static QStringList AdaptarSqlite(const QStringList& linies);
+
+    int TipusBD() const { return tipus_; }
+    QChar Motor() const { return motor_; }
+    TConnexioBD* Connexio() const { return connexio_; }
+    bool CondicionsObertes() const { return obertes_; }
+    TVariantConsulta& Variant() { return variant_; }
+
+    // Releases the data set, the description and the parameters; the object
+    // is not used afterwards (the destructor runs it when not yet run).
+    void TANCAR();
+
+    // What new query objects do differently (the update tool sets its own at
+    // start-up), and the connection they use when given none.
+    static void establirVariant(const TVariantConsulta& variant);
+    static TVariantConsulta variantPerDefecte();
+    static void establirConnexioPerDefecte(TConnexioBD* connexio);
+    static TConnexioBD* connexioPerDefecte();
+
+private:
+    void crearConjunt();
+    bool preparar();
+    bool obrir();
+    QString detall(bool ambMissatge, const QString& missatge) const;
+    void informar(const QString& rutina, const QString& codi, const QString& detall, const QString& missatge);
+
+    TConnexioBD* connexio_ = nullptr;
+    int tipus_ = 6;
+    QChar motor_;
+    TVariantConsulta variant_;
+    std::unique_ptr<QSqlQuery> q_;
+    std::unique_ptr<TResultat> resultat_;
+    QStringList sql_;
+    Array2 parametres_;
+    QList<QPair<QString, QByteArray>> blobs_;
+    bool informar_ = true;
+    bool desplacable_ = false;
+    bool obertes_ = false;
+    bool refusat_ = false;
+    bool tancat_ = false;
+    QString errorPreparacio_;
+};
+
+// Direct writes: one UPDATE or DELETE in a short-lived query object on the
+// connection (nullptr: the default connection). A failure is reported by the
+// query object ("C00003") and then by the routine ("C00001").
+// ferUpdate: the set text may hold several assignments; no condition updates
+// every row.
+bool ferUpdate(const QString& taula, const QString& sets, const QString& condicio,
+               TConnexioBD* connexio = nullptr);
+// Refuses an empty condition (it would delete every row).
+bool ferDelete(const QString& taula, const QString& condicio, TConnexioBD* connexio = nullptr);
+// Sets column to the date-time (bound), and second column (when given) to the integer.
+bool ferUpdateData(const QString& taula, const QString& camp, const QString& camp2, TDateTime data,
+                   int valor, const QString& condicio, TConnexioBD* connexio = nullptr);
+// Sets column to the text (bound).
+bool ferUpdateCadena(const QString& taula, const QString& camp, const QString& valor,
+                     const QString& condicio, TConnexioBD* connexio = nullptr);
