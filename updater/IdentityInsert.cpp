@@ -1,0 +1,74 @@
+#include "updater/IdentityInsert.h"
+
+#include "common/ConnexioBD.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ombrelix {
+
+bool EsIdentificador(const QString& nom) {
+    if (nom.isEmpty()) return false;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const char16_t c = nom[i].unicode();
+        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!lletra && !(digit && i > 0)) return false;
+    }
+    return true;
+}
+
+TIdentityInsert::TIdentityInsert(TConnexioBD* connexio)
+    : executor_([connexio](const QString& sql, QString& error) {
+          if (!connexio) {
+              error = QStringLiteral("no connection");
+              return false;
+          }
+          QSqlQuery q(connexio->bd());
+          if (q.exec(sql)) return true;
+          error = q.lastError().text();
+          return false;
+      }) {}
+
+TIdentityInsert::TIdentityInsert(Executor executor) : executor_(std::move(executor)) {}
+
+TIdentityInsert::~TIdentityInsert() {
+    if (!actual_.isEmpty()) Establir(actual_, QStringLiteral("OFF"));
+}
+
+void TIdentityInsert::AfegirTaula(const QString& taula) {
+    if (!ConteTaula(taula)) taules_.append(taula);
+}
+
+bool TIdentityInsert::ConteTaula(const QString& taula) const {
+    return taules_.contains(taula, Qt::CaseInsensitive);
+}
+
+bool TIdentityInsert::ActivarTaula(const QString& taula) {
+    if (!ConteTaula(taula) || taula == actual_) return true;
+    if (!actual_.isEmpty()) {
+        if (!Establir(actual_, QStringLiteral("OFF"))) return false;
+        actual_.clear();
+    }
+    if (!Establir(taula, QStringLiteral("ON"))) return false;
+    actual_ = taula;
+    return true;
+}
+
+bool TIdentityInsert::DesactivarTaula(const QString& taula) {
+    if (actual_.isEmpty() || actual_.compare(taula, Qt::CaseInsensitive) != 0) return true;
+    if (!Establir(actual_, QStringLiteral("OFF"))) return false;
+    actual_.clear();
+    return true;
+}
+
+bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
+    error_.clear();
+    if (!EsIdentificador(taula)) {
+        error_ = QStringLiteral("not a table name: ") + taula;
+        return false;
+    }
+    return executor_(QStringLiteral("SET IDENTITY_INSERT ") + taula + QLatin1Char(' ') + mode, error_);
+}
+
+}  // namespace ombrelix
