@@ -3,46 +3,15 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
-#include <QTimeZone>
 #include <atomic>
 
 #include "common/ConnexioBD.h"
+#include "common/DataHora.h"
 #include "common/RegistreErrors.h"
 #include "common/RenderSQL.h"
+#include "common/TextNumeros.h"
 
 namespace {
-
-// PROVISIONAL: replaced by common/DataHora.h and common/TextNumeros.h once they land.
-double ValorNumeric(const QString& text) {
-    const QString t = text.trimmed();
-    int n = 0;
-    while (n < t.size() && QStringLiteral("0123456789.,-").contains(t[n])) ++n;
-    QString num = t.left(n);
-    num.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0;
-}
-QDateTime aQDateTime(TDateTime x) {
-    const qint64 ms = qRound64(x * 86400000.0);
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(ms);
-}
-TDateTime DataHora(const QDateTime& d) {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).msecsTo(QDateTime(d.date(), d.time(), Qt::UTC)) /
-           86400000.0;
-}
-QString DataHoraAText(QChar, TDateTime x) { return aQDateTime(x).toString(QStringLiteral("yyyyMMddHHmmss")); }
-TDateTime TextADataHora(const QString& t) {
-    QString f;
-    switch (t.size()) {
-    case 14: f = QStringLiteral("yyyyMMddHHmmss"); break;
-    case 12: f = QStringLiteral("yyyyMMddHHmm"); break;
-    case 8: f = QStringLiteral("yyyyMMdd"); break;
-    default: return 0;
-    }
-    const QDateTime d = QDateTime::fromString(t, f);
-    return d.isValid() ? DataHora(d) : 0;
-}
 
 std::atomic<TConnexioBD*> connexioDefecte{nullptr};
 QMutex mutexVariant;
@@ -60,8 +29,8 @@ QStringList marcadors(const QString& sql) {
             if (ch == cometa) cometa = QChar();
         } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
             cometa = ch;
-        } else if (ch == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < sql.size() &&
-                   esNom(sql[i + 1])) {
+        } else if (ch == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) &&
+                   i + 1 < sql.size() && esNom(sql[i + 1])) {
             int fi = i + 1;
             while (fi < sql.size() && esNom(sql[fi])) ++fi;
             r << sql.mid(i, fi - i);
@@ -99,6 +68,18 @@ QVariant TResultat::Valor(const QString& camp) const {
     return i < 0 ? QVariant() : Valor(i);
 }
 
+TDateTime TResultat::DataHora(const QString& camp) const {
+    const QVariant v = Valor(camp);
+    if (v.isNull()) return 0;
+    // By parts: a local date-time inside a daylight-saving gap is still a valid value here.
+    if (v.typeId() == QMetaType::QDateTime) return ::DataHora(v.toDateTime().date(), v.toDateTime().time());
+    if (v.typeId() == QMetaType::QDate) return ::DataHora(v.toDate());
+    const QString t = v.toString().trimmed();
+    const QDate data = QDate::fromString(t.left(10), Qt::ISODate);
+    const QTime hora = t.size() > 11 ? QTime::fromString(t.mid(11), Qt::ISODateWithMs) : QTime(0, 0);
+    return data.isValid() ? ::DataHora(data, hora.isValid() ? hora : QTime(0, 0)) : 0;
+}
+
 // ---- query object ----------------------------------------------------------
 
 void TConsulta::establirVariant(const TVariantConsulta& variant) {
@@ -115,9 +96,9 @@ TConnexioBD* TConsulta::connexioPerDefecte() { return connexioDefecte; }
 TConsulta::TConsulta(TConnexioBD* connexio)
     : connexio_(connexio ? connexio : connexioPerDefecte()), variant_(variantPerDefecte()) {
     tipus_ = connexio_ ? connexio_->tipus() : BD_CAP;
-    motor_ = tipus_ == BD_MYSQL_ODBC                            ? QLatin1Char('B')
-             : (tipus_ == BD_MYSQL || tipus_ == BD_SQLITE)      ? QLatin1Char('Z')
-                                                                : QLatin1Char('A');
+    motor_ = tipus_ == BD_MYSQL_ODBC                       ? QLatin1Char('B')
+             : (tipus_ == BD_MYSQL || tipus_ == BD_SQLITE) ? QLatin1Char('Z')
+                                                           : QLatin1Char('A');
     crearConjunt();
 }
 
@@ -172,26 +153,23 @@ bool TConsulta::Executar() {
     if (refusat_) return false;
     const QChar tipus = Param.Tipus;
     switch (tipus.unicode()) {
-    case 'T':
-        if (!variant_.tipusT) break;
-        [[fallthrough]];
-    case 'D':
-    case 'E':
-    case 'I':
-    case 'U':
-        return ExecConsulta(linies);
-    case 'O':
-    case 'S':
-        return ObrirConsulta(&linies);
-    case 'K': {
-        const bool abans = desplacable_;
-        desplacable_ = true;
-        const bool ok = ObrirConsulta(&linies);
-        desplacable_ = abans;
-        return ok;
-    }
-    default:
-        break;
+        case 'T':
+            if (!variant_.tipusT) break;
+            [[fallthrough]];
+        case 'D':
+        case 'E':
+        case 'I':
+        case 'U': return ExecConsulta(linies);
+        case 'O':
+        case 'S': return ObrirConsulta(&linies);
+        case 'K': {
+            const bool abans = desplacable_;
+            desplacable_ = true;
+            const bool ok = ObrirConsulta(&linies);
+            desplacable_ = abans;
+            return ok;
+        }
+        default: break;
     }
     informar(QStringLiteral("Executar"), QStringLiteral("C00003"),
              QStringLiteral("Tipus de consulta desconegut:[") + QString(tipus) + QLatin1Char(']'), QString());
@@ -228,26 +206,26 @@ bool TConsulta::preparar() {
         const QString& valor = p.value(1);
         QVariant v;
         switch (p.value(2).isEmpty() ? 0 : p.value(2)[0].unicode()) {
-        case 'S':
-            v = valor.isNull() ? QStringLiteral("") : valor;  // empty text, never NULL
-            break;
-        case 'I': {
-            bool ok = false;
-            const int n = valor.trimmed().toInt(&ok);
-            v = ok ? n : 0;
-            break;
-        }
-        case 'D': {
-            const QDateTime d = aQDateTime(TextADataHora(valor));
-            // SQLite keeps date-times as text in the form its date functions read.
-            v = tipus_ == BD_SQLITE ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(d);
-            break;
-        }
-        case 'Y':
-            v = ValorNumeric(valor);
-            break;
-        default:
-            continue;
+            case 'S':
+                v = valor.isNull() ? QStringLiteral("") : valor;  // empty text, never NULL
+                break;
+            case 'I': {
+                bool ok = false;
+                const int n = valor.trimmed().toInt(&ok);
+                v = ok ? n : 0;
+                break;
+            }
+            case 'D': {
+                // Bound by its parts (no time zone, no daylight-saving gap).
+                const TDateTime x = TextADataHora(valor);
+                const QDateTime d(aQDate(x), aQTime(x), Qt::UTC);
+                // SQLite keeps date-times as text in the form its date functions read.
+                v = tipus_ == BD_SQLITE ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                        : QVariant(d);
+                break;
+            }
+            case 'Y': v = ValorNumeric(valor); break;
+            default: continue;
         }
         if (!lligar(p.value(0), v, QSql::In)) return false;
     }
@@ -273,8 +251,10 @@ bool TConsulta::ObrirConsulta(const QStringList* linies) {
                  variant_.detallAmbMarques ? QString() : missatge);
         return false;
     }
-    if (desplacable_) q_->first();
-    else q_->next();
+    if (desplacable_)
+        q_->first();
+    else
+        q_->next();
     resultat_ = std::make_unique<TResultat>(*q_);
     return true;
 }
@@ -310,8 +290,10 @@ void TConsulta::AfegirParametre(const QString& nom, const QString& valor, QChar 
         return;
     }
     const int i = buscarNom(parametres_, nom, Qt::CaseInsensitive);
-    if (i < 0) parametres_ << fila;
-    else parametres_[i] = fila;
+    if (i < 0)
+        parametres_ << fila;
+    else
+        parametres_[i] = fila;
 }
 
 void TConsulta::AfegirParametreBlob(const QString& nom, const QByteArray& dades) {
@@ -329,7 +311,8 @@ void TConsulta::BuidarParametres() {
 QString TConsulta::detall(bool ambMissatge, const QString& missatge) const {
     QString parametres;
     for (const QStringList& p : parametres_)
-        parametres += QStringLiteral("\r\n") + QString(16, QLatin1Char(' ')) + p.value(0) + QStringLiteral(" : ***");
+        parametres +=
+            QStringLiteral("\r\n") + QString(16, QLatin1Char(' ')) + p.value(0) + QStringLiteral(" : ***");
     const QString sql = sql_.join(QLatin1Char(' '));
     if (!variant_.detallAmbMarques) return sql + parametres;
     QString d = QStringLiteral("SQL:[") + sql + QLatin1Char(']') + parametres;
@@ -344,9 +327,13 @@ void TConsulta::informar(const QString& rutina, const QString& codi, const QStri
 
 QString TConsulta::ExprTrim(const QString& e) const { return TConnexioBD::SqlTrim(tipus_, e); }
 QString TConsulta::CondicioNoBuit(const QString& c) const { return TConnexioBD::SqlNoBuit(tipus_, c); }
-QString TConsulta::ExpandirMacros(const QString& item) const { return TRenderSQL::ExpandirMacros(tipus_, item); }
+QString TConsulta::ExpandirMacros(const QString& item) const {
+    return TRenderSQL::ExpandirMacros(tipus_, item);
+}
 QString TConsulta::PrefixEsquema() const { return TRenderSQL::PrefixEsquema(tipus_, Param.Esquema); }
-QString TConsulta::Concatenar(const QStringList& parts) const { return TRenderSQL::Concatenar(tipus_, parts); }
+QString TConsulta::Concatenar(const QStringList& parts) const {
+    return TRenderSQL::Concatenar(tipus_, parts);
+}
 QString TConsulta::FuncioData(QChar lletra, const QString& e) const {
     return TRenderSQL::FuncioData(tipus_, lletra, e);
 }
@@ -397,7 +384,9 @@ bool ferUpdateData(const QString& taula, const QString& camp, const QString& cam
                    const QString& condicio, TConnexioBD* connexio) {
     const QString unitat = QStringLiteral("PVinclesFunc"), rutina = QStringLiteral("ferUpdateData");
     if (!TRenderSQL::NomValid(camp) || (!camp2.isEmpty() && !TRenderSQL::NomValid(camp2)))
-        return refusarDirecte(unitat, rutina, QStringLiteral("Nom no vàlid:[") + camp + QLatin1Char(',') + camp2 + QLatin1Char(']'));
+        return refusarDirecte(
+            unitat, rutina,
+            QStringLiteral("Nom no vàlid:[") + camp + QLatin1Char(',') + camp2 + QLatin1Char(']'));
     TConsulta q(connexio);
     q.Param.Taules << taula;
     q.Param.Sets << camp + QStringLiteral("=:_") + camp;

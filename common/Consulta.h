@@ -16,10 +16,10 @@
 #include <QVariant>
 #include <memory>
 
+#include "common/DataHora.h"
 #include "common/ParamConsulta.h"
 
 class TConnexioBD;
-using TDateTime = double;
 
 // The open result of a query, positioned on its first row once opened.
 class TResultat {
@@ -44,6 +44,9 @@ public:
     double Real(const QString& camp) const { return Valor(camp).toDouble(); }
     QByteArray Bytes(const QString& camp) const { return Valor(camp).toByteArray(); }
     bool EsNul(const QString& camp) const { return Valor(camp).isNull(); }
+    // A date-time column as a day serial (0 for NULL or no date): from the
+    // driver's date-time by its parts, or from SQLite's "yyyy-mm-dd hh:nn:ss".
+    TDateTime DataHora(const QString& camp) const;
     QSqlQuery& query() { return q_; }
 
 private:
@@ -169,8 +172,8 @@ bool ferUpdate(const QString& taula, const QString& sets, const QString& condici
 // Refuses an empty condition (it would delete every row).
 bool ferDelete(const QString& taula, const QString& condicio, TConnexioBD* connexio = nullptr);
 // Sets column to the date-time (bound), and second column (when given) to the integer.
-bool ferUpdateData(const QString& taula, const QString& camp, const QString& camp2, TDateTime data,
-                   int valor, const QString& condicio, TConnexioBD* connexio = nullptr);
+bool ferUpdateData(const QString& taula, const QString& camp, const QString& camp2, TDateTime data, int valor,
+                   const QString& condicio, TConnexioBD* connexio = nullptr);
 // Sets column to the text (bound).
-bool ferUpdateCadena(const QString& taula, const QString& camp, const QString& valor,
-                     const QString& condicio, TConnexioBD* connexio = nullptr);
+bool ferUpdateCadena(const QString& taula, const QString& camp, const QString& valor, const QString& condicio,
+                     TConnexioBD* connexio = nullptr);

@@ -2,8 +2,8 @@
 
 void TParamConsulta::Netejar() {
     Tipus = QLatin1Char('S');
-    for (QStringList* l : {&Camps, &Taules, &Alies, &CampsUnio, &Unions, &Condicions, &Sets,
-                           &Ordre, &Valors, &Grup, &Having})
+    for (QStringList* l :
+         {&Camps, &Taules, &Alies, &CampsUnio, &Unions, &Condicions, &Sets, &Ordre, &Valors, &Grup, &Having})
         l->clear();
     Connectors.clear();
     Direccions.clear();

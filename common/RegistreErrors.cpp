@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 #include <atomic>
 
+#include "common/DataHora.h"
+
 namespace {
 
 std::atomic<TRegistreErrors*> instalat{nullptr};
@@ -32,27 +34,30 @@ bool TRegistreErrorsFitxer::obrir() {
     if (!fitxer_.isEmpty()) return true;
     const QString carpeta = carpeta_ + QLatin1Char('/') + usuariSistema();
     if (!QDir().mkpath(carpeta)) return false;
-    const QString base = carpeta + QLatin1Char('/') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString nom = base + QStringLiteral(".log");
-    for (int n = 1; QFileInfo::exists(nom); ++n) nom = base + QStringLiteral("_%1.log").arg(n);
-    QFile f(nom);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    fitxer_ = nom;
-    return true;
+    const QString base = carpeta + QLatin1Char('/') + segellData(DataHoraLocal());
+    // Another run may take the same second: the next free name is used.
+    for (int n = 0; n < 1000; ++n) {
+        const QString nom = base + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".log");
+        QFile f(nom);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            fitxer_ = nom;
+            return true;
+        }
+        if (!QFileInfo::exists(nom)) return false;
+    }
+    return false;
 }
 
-void TRegistreErrorsFitxer::RegistrarError(const QString& unitat, const QString& rutina,
-                                           const QString& codi, const QString& detall,
-                                           const QString& missatge) {
+void TRegistreErrorsFitxer::RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
+                                           const QString& detall, const QString& missatge) {
     QMutexLocker lock(&mutex_);
     if (!obrir()) return;
     QFile f(fitxer_);
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
     const QString sagnat(6, QLatin1Char(' '));
     QString entrada = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
-                      QStringLiteral(";  ERROR [") + codi + QStringLiteral("]\n") + sagnat +
-                      unitat + QStringLiteral(" / ") + rutina + QLatin1Char('\n');
+                      QStringLiteral(";  ERROR [") + codi + QStringLiteral("]\n") + sagnat + unitat +
+                      QStringLiteral(" / ") + rutina + QLatin1Char('\n');
     if (!detall.isEmpty()) entrada += sagnat + detall + QLatin1Char('\n');
     if (!missatge.isEmpty()) entrada += sagnat + missatge + QLatin1Char('\n');
     f.write(entrada.toUtf8());
@@ -66,7 +71,7 @@ TRegistreErrors* registreErrors() {
 
 TRegistreErrors* instalarRegistreErrors(TRegistreErrors* registre) { return instalat.exchange(registre); }
 
-void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
-                    const QString& detall, const QString& missatge) {
+void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,
+                    const QString& missatge) {
     registreErrors()->RegistrarError(unitat, rutina, codi, detall, missatge);
 }

@@ -41,5 +41,5 @@ TRegistreErrors* registreErrors();
 // the previous one; nullptr goes back to the default file sink.
 TRegistreErrors* instalarRegistreErrors(TRegistreErrors* registre);
 // Sends one report to the installed sink.
-void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
-                    const QString& detall, const QString& missatge = QString());
+void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,
+                    const QString& missatge = QString());

@@ -5,19 +5,9 @@
 #include <QRegularExpression>
 
 #include "common/ConnexioBD.h"
+#include "common/DataHora.h"
 
 namespace {
-
-// PROVISIONAL: replaced by common/DataHora.h once it lands.
-QString SqlFormatData(const QString& e, int, int tipus) {
-    switch (tipus) {
-    case BD_ORACLE: return "to_char(" + e + ",'DD/MM/YYYY')";
-    case BD_ACCESS: return "Format(" + e + ", 'dd/mm/yyyy')";
-    case BD_SQLSERVER: return "CONVERT(char(10), " + e + ", 103)";
-    case BD_SQLITE: return "STRFTIME('%d/%m/%Y', " + e + ")";
-    default: return "DATE_FORMAT(" + e + ",'%d/%m/%Y')";
-    }
-}
 
 QMutex mutexFont;
 TFontColumnes fontInstalada;
@@ -33,8 +23,10 @@ TFontColumnes fontColumnes() {
 int buscarFora(const QString& s, QChar c, int des = 0) {
     bool dins = false;
     for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('\'')) dins = !dins;
-        else if (!dins && i >= des && s[i] == c) return i;
+        if (s[i] == QLatin1Char('\''))
+            dins = !dins;
+        else if (!dins && i >= des && s[i] == c)
+            return i;
     }
     return -1;
 }
@@ -45,10 +37,14 @@ int parentesiTancat(const QString& s, int obre) {
     int nivell = 0;
     for (int i = obre; i < s.size(); ++i) {
         const QChar ch = s[i];
-        if (ch == QLatin1Char('\'')) dins = !dins;
-        else if (dins) continue;
-        else if (ch == QLatin1Char('(')) ++nivell;
-        else if (ch == QLatin1Char(')') && --nivell == 0) return i;
+        if (ch == QLatin1Char('\''))
+            dins = !dins;
+        else if (dins)
+            continue;
+        else if (ch == QLatin1Char('('))
+            ++nivell;
+        else if (ch == QLatin1Char(')') && --nivell == 0)
+            return i;
     }
     return -1;
 }
@@ -68,8 +64,10 @@ QStringList trossejar(const QString& s, QChar sep, bool foraParentesis, bool amb
     for (const QChar ch : s) {
         if (ch == QLatin1Char('\'')) dins = !dins;
         if (!dins) {
-            if (ch == QLatin1Char('(')) ++nivell;
-            else if (ch == QLatin1Char(')')) --nivell;
+            if (ch == QLatin1Char('('))
+                ++nivell;
+            else if (ch == QLatin1Char(')'))
+                --nivell;
             else if (ch == sep && (!foraParentesis || nivell <= 0)) {
                 tancar();
                 continue;
@@ -111,8 +109,10 @@ QString substituirFora(const QString& s, QChar c, const QString& per) {
     bool dins = false;
     for (const QChar ch : s) {
         if (ch == QLatin1Char('\'')) dins = !dins;
-        if (!dins && ch == c) r += per;
-        else r += ch;
+        if (!dins && ch == c)
+            r += per;
+        else
+            r += ch;
     }
     return r;
 }
@@ -126,25 +126,24 @@ bool esLiteral(const QString& p) {
     return p.size() >= 2 && p.startsWith(QLatin1Char('\'')) && p.endsWith(QLatin1Char('\''));
 }
 // A prefix letter of a join reference: anything but a digit, "-", backspace, CR.
-bool esPrefix(QChar c) {
-    return !(c.isDigit() || c == QLatin1Char('-') || c == QChar(8) || c == QChar(13));
-}
+bool esPrefix(QChar c) { return !(c.isDigit() || c == QLatin1Char('-') || c == QChar(8) || c == QChar(13)); }
 
 // qualified name (a, a.b, a.b.c) or a bracketed one ("[two words]").
 bool nomQualificat(const QString& s) {
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\[[A-Za-z0-9_ ]+\\]|[A-Za-z_][A-Za-z0-9_]*)(\\.[A-Za-z_][A-Za-z0-9_]*){0,2}$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\[[A-Za-z0-9_ ]+\\]|[A-Za-z_][A-Za-z0-9_]*)(\\.[A-Za-z_][A-Za-z0-9_]*){0,2}\\z"));
     return re.match(s).hasMatch();
 }
 // An ORDER BY term: a qualified name or column number, optionally inside one
 // function call ("UPPER(RegNom)"), optionally followed by ASC or DESC.
 bool termeOrdre(QString s) {
-    static const QRegularExpression sentit(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sentit(QStringLiteral("\\s+(ASC|DESC)\\z"),
+                                           QRegularExpression::CaseInsensitiveOption);
     s.remove(sentit);
-    static const QRegularExpression funcio(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\((.*)\\)$"));
+    static const QRegularExpression funcio(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\((.*)\\)\\z"));
     const QRegularExpressionMatch m = funcio.match(s);
     const QString nucli = m.hasMatch() ? m.captured(1).trimmed() : s;
-    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+\\z"));
     return nomQualificat(nucli) || numero.match(nucli).hasMatch();
 }
 
@@ -193,34 +192,30 @@ QString expandirPeca(int tipus, QString peca) {
         };
         QString dins, despres;
         switch (lletra.unicode()) {
-        case 'D':
-            peca = cap + QLatin1Char(',') + TRenderSQL::ExpandirMacros(tipus, resta);
-            break;
-        case 'S':
-            peca = cap + QStringLiteral("','") + TRenderSQL::ExpandirMacros(tipus, resta);
-            break;
-        case 'C':
-            if (!arguments(TRenderSQL::ExpandirMacros(tipus, resta), dins, despres)) return {};
-            peca = cap + TRenderSQL::Concatenar(tipus, trossejar(dins, QLatin1Char(';'), false)) + despres;
-            break;
-        case 'I': {
-            if (!arguments(TRenderSQL::ExpandirMacros(tipus, resta), dins, despres)) return {};
-            const QStringList parts = trossejar(dins, QLatin1Char(','), true, true);
-            if (parts.size() != 3) return {};
-            peca = cap + TRenderSQL::Condicional(tipus, parts[0], parts[1], parts[2]) + despres;
-            break;
-        }
-        case 'F':
-        case 'M':
-        case 'Q':
-        case 'W':
-        case 'X':
-        case 'Y':
-            if (!arguments(resta, dins, despres)) return {};
-            peca = cap + TRenderSQL::FuncioData(tipus, lletra, dins) + despres;
-            break;
-        default:
-            return peca;
+            case 'D': peca = cap + QLatin1Char(',') + TRenderSQL::ExpandirMacros(tipus, resta); break;
+            case 'S': peca = cap + QStringLiteral("','") + TRenderSQL::ExpandirMacros(tipus, resta); break;
+            case 'C':
+                if (!arguments(TRenderSQL::ExpandirMacros(tipus, resta), dins, despres)) return {};
+                peca =
+                    cap + TRenderSQL::Concatenar(tipus, trossejar(dins, QLatin1Char(';'), false)) + despres;
+                break;
+            case 'I': {
+                if (!arguments(TRenderSQL::ExpandirMacros(tipus, resta), dins, despres)) return {};
+                const QStringList parts = trossejar(dins, QLatin1Char(','), true, true);
+                if (parts.size() != 3) return {};
+                peca = cap + TRenderSQL::Condicional(tipus, parts[0], parts[1], parts[2]) + despres;
+                break;
+            }
+            case 'F':
+            case 'M':
+            case 'Q':
+            case 'W':
+            case 'X':
+            case 'Y':
+                if (!arguments(resta, dins, despres)) return {};
+                peca = cap + TRenderSQL::FuncioData(tipus, lletra, dins) + despres;
+                break;
+            default: return peca;
         }
         peca = substituirSimples(peca);
     }
@@ -237,7 +232,7 @@ void establirFontColumnes(TFontColumnes font) {
 // ---- pieces ----------------------------------------------------------------
 
 bool TRenderSQL::NomValid(const QString& nom) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\z"));
     return re.match(nom).hasMatch();
 }
 
@@ -264,50 +259,50 @@ QString TRenderSQL::Concatenar(int tipus, const QStringList& parts) {
     auto coalesce = [](const QString& p) { return QStringLiteral("COALESCE(") + p + QStringLiteral(",'')"); };
     QStringList r;
     switch (tipus) {
-    case BD_MYSQL_ODBC:
-    case BD_MYSQL:
-        for (const QString& p : parts) {
-            const bool macro = p.size() > 1 && p[0] == QLatin1Char('#') &&
-                               QStringLiteral("BCDFIMSXY").contains(p[1]);
-            r << (esLiteral(p) || macro ? p : coalesce(p));
+        case BD_MYSQL_ODBC:
+        case BD_MYSQL:
+            for (const QString& p : parts) {
+                const bool macro =
+                    p.size() > 1 && p[0] == QLatin1Char('#') && QStringLiteral("BCDFIMSXY").contains(p[1]);
+                r << (esLiteral(p) || macro ? p : coalesce(p));
+            }
+            return QStringLiteral("CONCAT(") + r.join(QStringLiteral("#D")) + QLatin1Char(')');
+        case BD_ACCESS:
+            for (const QString& p : parts)
+                r << (esLiteral(p) ? p
+                                   : QStringLiteral("Iif(") + p + QStringLiteral(" IS NULL,'',") + p +
+                                         QLatin1Char(')'));
+            return r.join(QStringLiteral(" & "));
+        case BD_ORACLE: {
+            for (int i = 0; i + 1 < parts.size(); ++i) {
+                const QString& p = parts[i];
+                const QString maj = p.toUpper();
+                const bool tal =
+                    esLiteral(p) || maj == QLatin1String("REGNUM") || maj == QLatin1String("REGBASE");
+                r << QStringLiteral("CONCAT(") + (tal ? p : coalesce(p));
+            }
+            return r.join(QStringLiteral("#D")) + QStringLiteral("#D") + parts.last() +
+                   QString(parts.size() - 1, QLatin1Char(')'));
         }
-        return QStringLiteral("CONCAT(") + r.join(QStringLiteral("#D")) + QLatin1Char(')');
-    case BD_ACCESS:
-        for (const QString& p : parts)
-            r << (esLiteral(p) ? p : QStringLiteral("Iif(") + p + QStringLiteral(" IS NULL,'',") + p + QLatin1Char(')'));
-        return r.join(QStringLiteral(" & "));
-    case BD_ORACLE: {
-        for (int i = 0; i + 1 < parts.size(); ++i) {
-            const QString& p = parts[i];
-            const QString maj = p.toUpper();
-            const bool tal = esLiteral(p) || maj == QLatin1String("REGNUM") || maj == QLatin1String("REGBASE");
-            r << QStringLiteral("CONCAT(") + (tal ? p : coalesce(p));
-        }
-        return r.join(QStringLiteral("#D")) + QStringLiteral("#D") + parts.last() +
-               QString(parts.size() - 1, QLatin1Char(')'));
-    }
-    case BD_SQLSERVER:
-    case BD_SQLITE:
-        for (const QString& p : parts) r << (esLiteral(p) ? p : coalesce(p));
-        return r.join(tipus == BD_SQLITE ? QStringLiteral(" || ") : QStringLiteral("+"));
-    default:
-        return {};
+        case BD_SQLSERVER:
+        case BD_SQLITE:
+            for (const QString& p : parts) r << (esLiteral(p) ? p : coalesce(p));
+            return r.join(tipus == BD_SQLITE ? QStringLiteral(" || ") : QStringLiteral("+"));
+        default: return {};
     }
 }
 
 QString TRenderSQL::Condicional(int tipus, const QString& c, const QString& a, const QString& b) {
     const QChar coma = QLatin1Char(',');
     switch (tipus) {
-    case BD_ORACLE:
-        return QStringLiteral("DECODE (") + c + QStringLiteral(",1,") + a + coma + b + QLatin1Char(')');
-    case BD_ACCESS:
-        return QStringLiteral("IIF(") + c + coma + a + coma + b + QLatin1Char(')');
-    case BD_SQLITE:
-    case BD_SQLSERVER:  // SQL Server has no IF() function
-        return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN ") + a + QStringLiteral(" ELSE ") +
-               b + QStringLiteral(" END");
-    default:
-        return QStringLiteral("IF (") + c + coma + a + coma + b + QLatin1Char(')');
+        case BD_ORACLE:
+            return QStringLiteral("DECODE (") + c + QStringLiteral(",1,") + a + coma + b + QLatin1Char(')');
+        case BD_ACCESS: return QStringLiteral("IIF(") + c + coma + a + coma + b + QLatin1Char(')');
+        case BD_SQLITE:
+        case BD_SQLSERVER:  // SQL Server has no IF() function
+            return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN ") + a +
+                   QStringLiteral(" ELSE ") + b + QStringLiteral(" END");
+        default: return QStringLiteral("IF (") + c + coma + a + coma + b + QLatin1Char(')');
     }
 }
 
@@ -317,38 +312,38 @@ QString TRenderSQL::Condicional(int tipus, const QString& c, const QString& a, c
 QString TRenderSQL::FuncioData(int tipus, QChar lletra, const QString& e) {
     auto f = [&e](const char* patro) { return QString::fromLatin1(patro).replace(QStringLiteral("$"), e); };
     switch (lletra.unicode()) {
-    case 'F':
-        return SqlFormatData(e, 2, tipus);
-    case 'M':
-        if (tipus == BD_ORACLE) return f("TO_CHAR($,'MM')");
-        if (tipus == BD_SQLITE) return f("CAST(STRFTIME('%m', $) AS INTEGER)");
-        return f("MONTH($)");
-    case 'Q':
-        if (tipus == BD_ORACLE) return f("TO_CHAR($,'Q')");
-        if (tipus == BD_SQLITE) return f("((CAST(STRFTIME('%m', $) AS 'INT') - 1) / 3) + 1");
-        if (tipus == BD_SQLSERVER) return f("DATEPART(quarter, $)");
-        if (tipus == BD_ACCESS) return f("DatePart('q', $)");
-        return f("QUARTER($)");
-    case 'W':
-        if (tipus == BD_ORACLE) return f("TO_CHAR($,'IW')");
-        if (tipus == BD_SQLITE)
-            return f("((CAST(STRFTIME('%j', $) AS INTEGER) - (CAST(STRFTIME('%w', $) AS INTEGER) + 6) % 7 + 9) / 7)");
-        if (tipus == BD_SQLSERVER)
-            return f("((DATEPART(dayofyear, $) - (DATEPART(weekday, $) + @@DATEFIRST + 5) % 7 + 9) / 7)");
-        if (tipus == BD_ACCESS) return f("((DatePart('y', $) - Weekday($, 2) + 10) \\ 7)");
-        return f("WEEK($,1)");
-    case 'X':
-        if (tipus == BD_ORACLE) return f("TO_CHAR($,'D')");
-        if (tipus == BD_SQLITE) return f("((CAST(STRFTIME('%w', $) AS INTEGER) + 6) % 7)");
-        if (tipus == BD_SQLSERVER) return f("((DATEPART(weekday, $) + @@DATEFIRST + 5) % 7)");
-        if (tipus == BD_ACCESS) return f("(Weekday($, 2) - 1)");
-        return f("WEEKDAY($)");
-    case 'Y':
-        if (tipus == BD_ORACLE) return f("TO_CHAR($,'YYYY')");
-        if (tipus == BD_SQLITE) return f("CAST(STRFTIME('%Y', $) AS INTEGER)");
-        return f("YEAR($)");
-    default:
-        return {};
+        case 'F': return SqlFormatData(e, 2, tipus);
+        case 'M':
+            if (tipus == BD_ORACLE) return f("TO_CHAR($,'MM')");
+            if (tipus == BD_SQLITE) return f("CAST(STRFTIME('%m', $) AS INTEGER)");
+            return f("MONTH($)");
+        case 'Q':
+            if (tipus == BD_ORACLE) return f("TO_CHAR($,'Q')");
+            if (tipus == BD_SQLITE) return f("((CAST(STRFTIME('%m', $) AS 'INT') - 1) / 3) + 1");
+            if (tipus == BD_SQLSERVER) return f("DATEPART(quarter, $)");
+            if (tipus == BD_ACCESS) return f("DatePart('q', $)");
+            return f("QUARTER($)");
+        case 'W':
+            if (tipus == BD_ORACLE) return f("TO_CHAR($,'IW')");
+            if (tipus == BD_SQLITE)
+                return f(
+                    "((CAST(STRFTIME('%j', $) AS INTEGER) - (CAST(STRFTIME('%w', $) AS INTEGER) + 6) % 7 + "
+                    "9) / 7)");
+            if (tipus == BD_SQLSERVER)
+                return f("((DATEPART(dayofyear, $) - (DATEPART(weekday, $) + @@DATEFIRST + 5) % 7 + 9) / 7)");
+            if (tipus == BD_ACCESS) return f("((DatePart('y', $) - Weekday($, 2) + 10) \\ 7)");
+            return f("WEEK($,1)");
+        case 'X':
+            if (tipus == BD_ORACLE) return f("TO_CHAR($,'D')");
+            if (tipus == BD_SQLITE) return f("((CAST(STRFTIME('%w', $) AS INTEGER) + 6) % 7)");
+            if (tipus == BD_SQLSERVER) return f("((DATEPART(weekday, $) + @@DATEFIRST + 5) % 7)");
+            if (tipus == BD_ACCESS) return f("(Weekday($, 2) - 1)");
+            return f("WEEKDAY($)");
+        case 'Y':
+            if (tipus == BD_ORACLE) return f("TO_CHAR($,'YYYY')");
+            if (tipus == BD_SQLITE) return f("CAST(STRFTIME('%Y', $) AS INTEGER)");
+            return f("YEAR($)");
+        default: return {};
     }
 }
 
@@ -367,9 +362,12 @@ QString TRenderSQL::AliesAccess(const QString& item) {
         bool cometes = false;
         int claudators = 0;
         for (const QChar ch : peca + QLatin1Char(' ')) {
-            if (ch == QLatin1Char('\'')) cometes = !cometes;
-            else if (!cometes && ch == QLatin1Char('[')) ++claudators;
-            else if (!cometes && ch == QLatin1Char(']')) --claudators;
+            if (ch == QLatin1Char('\''))
+                cometes = !cometes;
+            else if (!cometes && ch == QLatin1Char('['))
+                ++claudators;
+            else if (!cometes && ch == QLatin1Char(']'))
+                --claudators;
             if (ch == QLatin1Char(' ') && !cometes && claudators <= 0) {
                 if (!act.isEmpty()) paraules << act;
                 act.clear();
@@ -425,9 +423,12 @@ QStringList TRenderSQL::TextSQL() {
     refus_.reset();
     obertes_ = false;
     // Kind letter.
-    if (!p_.Sets.isEmpty()) p_.Tipus = QLatin1Char('U');
-    else if (!p_.Valors.isEmpty()) p_.Tipus = QLatin1Char('I');
-    else if (p_.Tipus.isNull()) p_.Tipus = QLatin1Char('S');
+    if (!p_.Sets.isEmpty())
+        p_.Tipus = QLatin1Char('U');
+    else if (!p_.Valors.isEmpty())
+        p_.Tipus = QLatin1Char('I');
+    else if (p_.Tipus.isNull())
+        p_.Tipus = QLatin1Char('S');
     if (tipus_ == BD_ACCESS)
         for (QString& t : p_.Taules) {
             t = t.trimmed();
@@ -445,50 +446,49 @@ QStringList TRenderSQL::TextSQL() {
     }
     QStringList l;
     switch (tipus.unicode()) {
-    case 'D':
-        l << QStringLiteral("DELETE FROM ") + prefix_ + p_.Taules[0];
-        liniesWhere(l);
-        break;
-    case 'I':
-        if (p_.Valors.isEmpty()) {
-            refusar(QStringLiteral("TextSQL"), QStringLiteral("C00003"), QStringLiteral("Sense valors"));
-            return {};
-        }
-        if (tipus_ == BD_ORACLE && variant_.comprovarAmplades && !comprovarAmplades()) return {};
-        if (tipus_ == BD_SQLITE && variant_.insercioSubstitueix)
-            l << QStringLiteral("INSERT OR REPLACE INTO ") + p_.Taules[0];
-        else
-            l << QStringLiteral("INSERT INTO ") + prefix_ + p_.Taules[0];
-        l << (p_.Camps.isEmpty() ? QString()
-                                 : QLatin1Char('(') + p_.Camps.join(QLatin1Char(',')) + QLatin1Char(')')) +
-                 QStringLiteral(" VALUES ");
-        l << QLatin1Char('(') + p_.Valors.join(QLatin1Char(',')) + QLatin1Char(')');
-        break;
-    case 'U':
-        l << QStringLiteral("UPDATE ") + prefix_ + p_.Taules[0];
-        if (p_.Sets.isEmpty()) break;
-        l << QStringLiteral("SET ") + p_.Sets[0];
-        for (int k = 1; k < p_.Sets.size(); ++k) l << QStringLiteral(" , ") + p_.Sets[k];
-        liniesWhere(l);
-        break;
-    case 'T':
-        if (!variant_.tipusT) break;
-        if (!p_.TextInicial.isEmpty()) l << p_.TextInicial;
-        [[fallthrough]];
-    case 'S':
-    case 'K':
-        l += linesSelect();
-        break;
-    case 'E':
-    case 'O':
-        if (p_.TextInicial.isEmpty() && p_.Camps.isEmpty()) return {};
-        if (!p_.TextInicial.isEmpty()) l << p_.TextInicial;
-        for (int k = 0; k < p_.Camps.size(); ++k) l << (k ? QStringLiteral(",") : QString()) + p_.Camps[k];
-        liniesWhere(l);
-        if (!p_.TextFinal.isEmpty()) l << p_.TextFinal;
-        break;
-    default:
-        break;
+        case 'D':
+            l << QStringLiteral("DELETE FROM ") + prefix_ + p_.Taules[0];
+            liniesWhere(l);
+            break;
+        case 'I':
+            if (p_.Valors.isEmpty()) {
+                refusar(QStringLiteral("TextSQL"), QStringLiteral("C00003"), QStringLiteral("Sense valors"));
+                return {};
+            }
+            if (tipus_ == BD_ORACLE && variant_.comprovarAmplades && !comprovarAmplades()) return {};
+            if (tipus_ == BD_SQLITE && variant_.insercioSubstitueix)
+                l << QStringLiteral("INSERT OR REPLACE INTO ") + p_.Taules[0];
+            else
+                l << QStringLiteral("INSERT INTO ") + prefix_ + p_.Taules[0];
+            l << (p_.Camps.isEmpty()
+                      ? QString()
+                      : QLatin1Char('(') + p_.Camps.join(QLatin1Char(',')) + QLatin1Char(')')) +
+                     QStringLiteral(" VALUES ");
+            l << QLatin1Char('(') + p_.Valors.join(QLatin1Char(',')) + QLatin1Char(')');
+            break;
+        case 'U':
+            l << QStringLiteral("UPDATE ") + prefix_ + p_.Taules[0];
+            if (p_.Sets.isEmpty()) break;
+            l << QStringLiteral("SET ") + p_.Sets[0];
+            for (int k = 1; k < p_.Sets.size(); ++k) l << QStringLiteral(" , ") + p_.Sets[k];
+            liniesWhere(l);
+            break;
+        case 'T':
+            if (!variant_.tipusT) break;
+            if (!p_.TextInicial.isEmpty()) l << p_.TextInicial;
+            [[fallthrough]];
+        case 'S':
+        case 'K': l += linesSelect(); break;
+        case 'E':
+        case 'O':
+            if (p_.TextInicial.isEmpty() && p_.Camps.isEmpty()) return {};
+            if (!p_.TextInicial.isEmpty()) l << p_.TextInicial;
+            for (int k = 0; k < p_.Camps.size(); ++k)
+                l << (k ? QStringLiteral(",") : QString()) + p_.Camps[k];
+            liniesWhere(l);
+            if (!p_.TextFinal.isEmpty()) l << p_.TextFinal;
+            break;
+        default: break;
     }
     if (refus_) return {};
     return tipus_ == BD_SQLITE ? AdaptarSqlite(l) : l;
@@ -509,8 +509,8 @@ QStringList TRenderSQL::linesSelect() {
     if (!p_.Taules.isEmpty() && !liniesFrom(l)) return {};
     // Oracle limits rows with ROWNUM, which counts before ORDER BY and GROUP
     // BY: such statements are wrapped so that the limit applies to their result.
-    const bool embolcall = tipus_ == BD_ORACLE && n > 0 &&
-                           (!p_.Ordre.isEmpty() || !p_.Grup.isEmpty() || !p_.Having.isEmpty());
+    const bool embolcall =
+        tipus_ == BD_ORACLE && n > 0 && (!p_.Ordre.isEmpty() || !p_.Grup.isEmpty() || !p_.Having.isEmpty());
     if (tipus_ == BD_ORACLE && n > 0 && !embolcall) {
         l << QStringLiteral("WHERE (ROWNUM <=") + limit + QLatin1Char(')');
         obertes_ = true;
@@ -526,7 +526,9 @@ QStringList TRenderSQL::linesSelect() {
     if (!p_.Ordre.isEmpty()) {
         QStringList items;
         for (int k = 0; k < p_.Ordre.size(); ++k)
-            items << p_.Ordre[k] + (k < p_.Direccions.size() && p_.Direccions[k] == QLatin1Char('D') ? QStringLiteral(" DESC") : QString());
+            items << p_.Ordre[k] + (k < p_.Direccions.size() && p_.Direccions[k] == QLatin1Char('D')
+                                        ? QStringLiteral(" DESC")
+                                        : QString());
         l << QStringLiteral("ORDER BY ") + items.join(QLatin1Char(','));
     }
     if ((tipus_ == BD_MYSQL_ODBC || tipus_ == BD_MYSQL || tipus_ == BD_SQLITE) && n >= 1)
@@ -546,8 +548,10 @@ void TRenderSQL::liniesWhere(QStringList& l) {
             continue;
         }
         const QChar connector = k - 1 < p_.Connectors.size() ? p_.Connectors[k - 1] : QLatin1Char('A');
-        if (connector == QLatin1Char('A') || connector == QLatin1Char('B')) l << QStringLiteral(" AND ") + c;
-        else if (connector == QLatin1Char('O')) l << QStringLiteral(" OR ") + c;
+        if (connector == QLatin1Char('A') || connector == QLatin1Char('B'))
+            l << QStringLiteral(" AND ") + c;
+        else if (connector == QLatin1Char('O'))
+            l << QStringLiteral(" OR ") + c;
     }
 }
 
@@ -559,7 +563,8 @@ QString TRenderSQL::textAlies(int t) const {
 
 std::optional<QString> TRenderSQL::referencia(const TRefUnio& r) {
     const bool aliesCurt = !p_.Alies.isEmpty() && r.taula >= p_.Alies.size();
-    if (r.taula < 0 || r.taula >= p_.Taules.size() || r.camp < 0 || r.camp >= p_.CampsUnio.size() || aliesCurt)
+    if (r.taula < 0 || r.taula >= p_.Taules.size() || r.camp < 0 || r.camp >= p_.CampsUnio.size() ||
+        aliesCurt)
         return std::nullopt;
     const QString a = p_.Alies.value(r.taula);
     const QString base = a.isEmpty() ? prefix_ + p_.Taules[r.taula]
@@ -606,8 +611,10 @@ std::optional<QString> TRenderSQL::termesExtra(const QString& text) {
             ref.taula = lector.numero();
             ref.camp = lector.numero();
             const auto t = referencia(ref);
-            if (!t) ok = false;
-            else r += ref.prefix == QLatin1Char('A') ? QStringLiteral("ABS(") + *t + QLatin1Char(')') : *t;
+            if (!t)
+                ok = false;
+            else
+                r += ref.prefix == QLatin1Char('A') ? QStringLiteral("ABS(") + *t + QLatin1Char(')') : *t;
         }
         pendent.clear();
     };
@@ -626,7 +633,8 @@ std::optional<QString> TRenderSQL::termesExtra(const QString& text) {
             const int fi = tanca < 0 ? int(text.size()) - 1 : tanca;
             r += text.mid(obre, fi - obre + 1);
             i = fi;
-        } else if (ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('A') || ch == QLatin1Char('S')) {
+        } else if (ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('A') ||
+                   ch == QLatin1Char('S')) {
             pendent += ch;
         } else {
             escriure();
@@ -654,10 +662,10 @@ bool TRenderSQL::liniesFrom(QStringList& l) {
         const QString principal = blanc < 0 ? unio : unio.left(blanc);
         QString paraules;
         switch (principal.isEmpty() ? 0 : principal[0].unicode()) {
-        case 'I': paraules = QStringLiteral(" INNER JOIN "); break;
-        case 'L': paraules = QStringLiteral(" LEFT JOIN "); break;
-        case 'R': paraules = QStringLiteral(" RIGHT JOIN "); break;
-        default: return malament();
+            case 'I': paraules = QStringLiteral(" INNER JOIN "); break;
+            case 'L': paraules = QStringLiteral(" LEFT JOIN "); break;
+            case 'R': paraules = QStringLiteral(" RIGHT JOIN "); break;
+            default: return malament();
         }
         LectorUnio lector{principal.mid(1), 0, principal.contains(QLatin1Char('.'))};
         TRefUnio r1, r2;
@@ -673,12 +681,15 @@ bool TRenderSQL::liniesFrom(QStringList& l) {
         if (!t1 || !t2 || !extra) return malament();
         QString esquerra = *t1, dreta = *t2;
         if (r1.prefix == QLatin1Char('A')) esquerra = QStringLiteral("ABS(") + esquerra + QLatin1Char(')');
-        if (r2.prefix == QLatin1Char('A')) dreta = QStringLiteral("ABS(") + dreta + QLatin1Char(')');
-        else if (r2.prefix == QLatin1Char('S')) dreta = QStringLiteral("TO_NCHAR(") + dreta + QLatin1Char(')');
-        QString linia = paraules + prefix_ + p_.Taules[r2.taula] + textAlies(r2.taula) + QStringLiteral(" ON (") +
-                        esquerra + QStringLiteral(" = ") + dreta + *extra + QStringLiteral("))");
-        linia = substituirFora(substituirFora(linia, QLatin1Char('&'), QStringLiteral("AND")), QLatin1Char('|'),
-                               QStringLiteral("OR"));
+        if (r2.prefix == QLatin1Char('A'))
+            dreta = QStringLiteral("ABS(") + dreta + QLatin1Char(')');
+        else if (r2.prefix == QLatin1Char('S'))
+            dreta = QStringLiteral("TO_NCHAR(") + dreta + QLatin1Char(')');
+        QString linia = paraules + prefix_ + p_.Taules[r2.taula] + textAlies(r2.taula) +
+                        QStringLiteral(" ON (") + esquerra + QStringLiteral(" = ") + dreta + *extra +
+                        QStringLiteral("))");
+        linia = substituirFora(substituirFora(linia, QLatin1Char('&'), QStringLiteral("AND")),
+                               QLatin1Char('|'), QStringLiteral("OR"));
         l << linia;
     }
     return true;
@@ -696,8 +707,10 @@ bool TRenderSQL::comprovarAmplades() {
     auto comprovar = [&](const QString& valor, const TColumnaMeta& col) {
         if (col.mida <= 0 || !col.tipus.toUpper().contains(QLatin1String("CHAR"))) return true;
         QString text;
-        if (valor.startsWith(QLatin1Char(':')) && valorParametre) text = valorParametre(valor.mid(1));
-        else if (esLiteral(valor)) text = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        if (valor.startsWith(QLatin1Char(':')) && valorParametre)
+            text = valorParametre(valor.mid(1));
+        else if (esLiteral(valor))
+            text = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
         if (text.size() <= col.mida) return true;
         return refusar(QStringLiteral("ComprovacioInsertColsTexte"), QStringLiteral("C00004"),
                        QStringLiteral("[Taula: ") + p_.Taules[0] + QStringLiteral("; Columna: ") + col.nom +

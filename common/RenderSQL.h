@@ -56,8 +56,7 @@ public:
     static QString ExpandirMacros(int tipusBD, const QString& item);
     static QString PrefixEsquema(int tipusBD, const QString& esquema);
     static QString Concatenar(int tipusBD, const QStringList& parts);
-    static QString Condicional(int tipusBD, const QString& condicio, const QString& si,
-                               const QString& sino);
+    static QString Condicional(int tipusBD, const QString& condicio, const QString& si, const QString& sino);
     static QString FuncioData(int tipusBD, QChar lletra, const QString& expressio);
     static QStringList AdaptarSqlite(const QStringList& linies);
     static QString AliesAccess(const QString& item);

@@ -4,6 +4,7 @@
 // version, runs the script, stores the new version and leaves the result file
 // "Resultat.log" and the exit code.
 
+#include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 #include "updater/InterficieBarra.h"
 #include "updater/LiniaOrdres.h"
@@ -82,6 +83,7 @@ private:
     QString CamiResultat() const;
 
     TInterficieBarra& ui_;
+    TConsultesOmbrelix consultes_;  // the tool's query variant and run-log sink
     QStringList arguments_;
     Camins camins_;
     QString clauEntorn_;

@@ -27,9 +27,10 @@ QStringList Trossejar(const QString& text, const QString& separadors, bool retal
 
 // The values of the parenthesised list that ends a script line with ");":
 // trimmed, outer single quotes removed, \' \" \\ \% resolved. A value
-// written NULL without quotes (any case) is a null QString, so that it
-// reaches the database as SQL NULL; a quoted 'NULL' stays text. A line
-// without "(" or ");" gives an empty list.
+// written NULL without quotes (any case) is a null QString: the caller then
+// writes SQL NULL into the statement instead of binding a text (a bound
+// text parameter is never NULL). A quoted 'NULL' stays text. A line without
+// "(" or ");" gives an empty list.
 QStringList SepararValors(const QString& linia);
 // Positions (1-based) of the commas that separate the values of a value-list
 // text: a comma inside a quoted value does not count.

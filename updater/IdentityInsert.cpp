@@ -1,22 +1,13 @@
 #include "updater/IdentityInsert.h"
 
 #include "common/ConnexioBD.h"
+#include "common/Consulta.h"
+#include "common/RenderSQL.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace ombrelix {
-
-bool EsIdentificador(const QString& nom) {
-    if (nom.isEmpty()) return false;
-    for (qsizetype i = 0; i < nom.size(); ++i) {
-        const char16_t c = nom[i].unicode();
-        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!lletra && !(digit && i > 0)) return false;
-    }
-    return true;
-}
 
 TIdentityInsert::TIdentityInsert(TConnexioBD* connexio)
     : executor_([connexio](const QString& sql, QString& error) {
@@ -64,11 +55,21 @@ bool TIdentityInsert::DesactivarTaula(const QString& taula) {
 
 bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
     error_.clear();
-    if (!EsIdentificador(taula)) {
+    if (!TRenderSQL::NomValid(taula)) {
         error_ = QStringLiteral("not a table name: ") + taula;
         return false;
     }
     return executor_(QStringLiteral("SET IDENTITY_INSERT ") + taula + QLatin1Char(' ') + mode, error_);
+}
+
+bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat) {
+    TConsulta q(&connexio);
+    q.Param.Camps = {QStringLiteral("Object_Name(Id) NomTaula")};
+    q.Param.Taules = {QStringLiteral("syscolumns")};
+    q.Param.Condicions = {QStringLiteral("autoval is not null")};
+    if (!q.Executar() || !q.Resultat()) return false;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) identitat.AfegirTaula(r->Text(QStringLiteral("NomTaula")));
+    return true;
 }
 
 }  // namespace ombrelix

@@ -59,7 +59,4 @@ private:
 // server's catalogue (syscolumns). A failing read adds nothing.
 bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat);
 
-// True for [A-Za-z_][A-Za-z0-9_]*.
-bool EsIdentificador(const QString& nom);
-
 }  // namespace ombrelix

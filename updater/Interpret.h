@@ -12,7 +12,9 @@ class TInterpret {
 public:
     virtual ~TInterpret() = default;
     // Runs the script; true when every phase went well. The interpreter
-    // opens the run log (Log_<script name>.log in the log folder).
+    // opens the run log (Log_<script name>.log in the log folder) and shows
+    // no message itself: the run reports a failed script ("KO;", exit code,
+    // text 76) and stores the new version only after a successful one.
     virtual bool Executar(const QString& camiNuc) = 0;
 };
 

@@ -14,11 +14,11 @@
 #include <QApplication>
 #endif
 
+#ifdef MORV_OMBRELIX_GUI
 namespace {
 
 // True when a person can see windows and answer dialogs.
 bool HiHaPantalla() {
-#ifdef MORV_OMBRELIX_GUI
     const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
     if (plataforma.startsWith("offscreen") || plataforma.startsWith("minimal")) return false;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -26,12 +26,10 @@ bool HiHaPantalla() {
 #else
     return true;
 #endif
-#else
-    return false;
-#endif
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;

@@ -84,6 +84,7 @@ TEST(IdentityInsert, RefusaNomsQueNoSonIdentificadors) {
     ii.AfegirTaula("x; DROP TABLE reg");
     EXPECT_FALSE(ii.ActivarTaula("x; DROP TABLE reg"));
     EXPECT_TRUE(g.enviades.isEmpty());
-    for (const char* nom : {"reg", "_t1", "T_2"}) EXPECT_TRUE(EsIdentificador(nom)) << nom;
-    for (const char* nom : {"", "1t", "a.b", "a b", "dbo.reg"}) EXPECT_FALSE(EsIdentificador(nom)) << nom;
+    ii.AfegirTaula("1t");
+    EXPECT_FALSE(ii.ActivarTaula("1t"));
+    EXPECT_TRUE(g.enviades.isEmpty());
 }

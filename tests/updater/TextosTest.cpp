@@ -1,5 +1,7 @@
 // The tool's numbered texts, its word splitting, the value lists of script
 // lines and its date texts.
+#include "common/TextNumeros.h"
+#include "updater/Basics.h"
 #include "updater/ComunsOmbrelix.h"
 #include "updater/Data.h"
 #include "updater/Entorn.h"
@@ -54,13 +56,13 @@ TEST(Trossejar, ParaulesDeLesLiniesDelScript) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(Trossejar(c.text, c.text.contains(',') ? "," : " ", c.retallar, c.buits), c.parts);
+        EXPECT_EQ(ombrelix::Trossejar(c.text, c.text.contains(',') ? "," : " ", c.retallar, c.buits), c.parts);
     }
     // A separator at position 10000 or later is not seen.
     const QString llarg = QString(9999, 'a') + " b";
-    EXPECT_EQ(Trossejar(llarg, " ", true, false), QStringList({llarg}));
+    EXPECT_EQ(ombrelix::Trossejar(llarg, " ", true, false), QStringList({llarg}));
     const QString curt = QString(9998, 'a') + " b";
-    EXPECT_EQ(Trossejar(curt, " ", true, false).size(), 2);
+    EXPECT_EQ(ombrelix::Trossejar(curt, " ", true, false).size(), 2);
 }
 
 TEST(SepararValors, ValorsDUnaLiniaDeScript) {
@@ -157,4 +159,15 @@ TEST(DatesCompactes, FormatDeDataSqlPerTipus) {
         {6, 0, ""},
     };
     for (const auto& c : casos) EXPECT_EQ(SqlFormatData("NOW()", c.index, c.tipus), QLatin1String(c.sql)) << c.index << " " << c.tipus;
+}
+
+TEST(Basics, IndexNomCampINombresAmbSigne) {
+    const Array2 files = {{"_Nom", "x", "S"}, {}, {"_Val", "1", "I"}, {"_val", "2", "I"}};
+    EXPECT_EQ(IndexNomCamp("_VAL", files), 2);
+    EXPECT_EQ(IndexNomCamp("_Nom", files), 0);
+    EXPECT_EQ(IndexNomCamp("_Cap", files), -1);
+    // The shared numeric prefix reader keeps a leading minus sign.
+    EXPECT_EQ(ValorNumeric("-2,5"), -2.5);
+    EXPECT_EQ(ValorNumeric("1.234,50"), 1234.5);
+    EXPECT_EQ(ValorNumeric("12abc"), 12);
 }
