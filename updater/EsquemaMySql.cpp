@@ -1,5 +1,7 @@
 #include "updater/EsquemaMySql.h"
 
+#include "common/RenderSQL.h"
+
 #include <QRegularExpression>
 
 namespace ombrelix {
@@ -145,10 +147,7 @@ bool TDefColumna::autoIncrement() const { return Igual(extra, QStringLiteral("AU
 bool TDefIndex::primaria() const { return Igual(nom, QStringLiteral("PRIMARY")); }
 bool TDefIndex::unic() const { return Igual(tipus, QStringLiteral("S")); }
 
-bool EsNomSql(const QString& nom) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(nom).hasMatch();
-}
+bool EsNomSql(const QString& nom) { return TRenderSQL::NomValid(nom); }
 
 QStringList LlistaComes(const QString& text) {
     QStringList items;

@@ -50,7 +50,8 @@ QStringList LlistaComes(const QString& text);
 bool LlegirDefColumna(const QString& paraula, TDefColumna& def);
 bool LlegirDefIndex(const QString& paraula, TDefIndex& def);
 
-// True for [A-Za-z_][A-Za-z0-9_]*.
+// True for [A-Za-z_][A-Za-z0-9_]*: the only table, column and index names
+// the statements take.
 bool EsNomSql(const QString& nom);
 
 // One statement for the query object's raw kind: its leading text and its

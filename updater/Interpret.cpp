@@ -2,13 +2,14 @@
 
 #include "updater/ComunsOmbrelix.h"
 #include "updater/Entorn.h"
+#include "updater/ImpExp.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace ombrelix {
 
-std::unique_ptr<TInterpret> CrearInterpret() { return std::make_unique<TImpExpBuit>(); }
+std::unique_ptr<TInterpret> CrearInterpret() { return std::make_unique<TImpExp>(); }
 
 QString CamiRegistre(const QString& camiNuc) {
     return Entorn().carpetaLog + TextLiteralNucli(52) + QLatin1Char('_') +

@@ -109,7 +109,7 @@ void LlegirAssignacio(const QString& assignacio, QString& nom, QString& valor) {
         valor.clear();
         return;
     }
-    nom = assignacio.left(igual);
+    nom = assignacio.left(igual).trimmed();
     valor = ValorNet(assignacio.mid(igual + 1));
 }
 

@@ -35,9 +35,9 @@ QByteArray FluxDeText(const QString& text);
 // a list and the assignments of an UPDATE.
 QStringList TallarForaCometes(const QString& text, QChar separador);
 
-// One assignment "name=value": the name is the text before the first "="
-// (kept as written, blanks included); the value is the rest, trimmed, without
-// its enclosing single quotes. An unquoted NULL is a null QString.
+// One assignment "name=value": the name is the text before the first "=",
+// the value the rest, both trimmed; the value loses its enclosing single
+// quotes. An unquoted NULL is a null QString.
 void LlegirAssignacio(const QString& assignacio, QString& nom, QString& valor);
 
 }  // namespace ombrelix

@@ -61,7 +61,7 @@ TEST(ValorsScript, Assignacions) {
     LlegirAssignacio(trossos[2], nom, valor);
     EXPECT_EQ(valor, u"it\\'s, ok");
     LlegirAssignacio(QStringLiteral("D = NULL"), nom, valor);
-    EXPECT_EQ(nom, u"D ");
+    EXPECT_EQ(nom, u"D");
     EXPECT_TRUE(valor.isNull());
 }
 
