@@ -15,12 +15,13 @@ TEST_P(Esquema, CreaIModificaTaules) {
     ASSERT_TRUE(s.connectat());
     const bool ok = s.Executar(QStringList{
         "CREAR TAULA t CAMPS (id,INT,11,,,,AUTO_INCREMENT) (nom,VARCHAR,5,YES,,,) (n,INT,11,,,,) "
-        "(d,DATETIME,,,,,) INDEXOS (S,PRIMARY,id) (N,ix_t_nom,nom)",
+        "(d,DATETIME,,,,,) (z,INT,11,,,,) INDEXOS (S,PRIMARY,id) (N,ix_t_nom,nom) (N,ix_t_z,z;n)",
         "COLSTAU t (nom,n)",
         "CREAR camp t (extra,VARCHAR,10,,,x,)",
         "MODIFICAR CAMP t (nom,VARCHAR,20,YES,,,)",
         "CREAR INDEX t (S,ix_t_n,n)",
         "DESTRUIR CAMP t.d",
+        "DESTRUIR CAMP t.z",
         "CREAR TAULA u CAMPS (a,INT,11,,,,) (b,INT,11,,,,)",
         "CREAR INDEX u (S,PRIMARY,a;b)",
         "DESTRUIR INDEX t (ix_t_nom,nom)",
@@ -35,6 +36,7 @@ TEST_P(Esquema, CreaIModificaTaules) {
     EXPECT_TRUE(s.Exec("INSERT INTO u (a, b) VALUES (1, 1)"));
     EXPECT_FALSE(s.Exec("INSERT INTO u (a, b) VALUES (1, 1)"));
     EXPECT_FALSE(s.Exec("SELECT d FROM t"));
+    EXPECT_FALSE(s.Exec("SELECT z FROM t"));
     EXPECT_FALSE(s.Exec("SELECT a FROM v"));
     EXPECT_TRUE(s.log().contains("# Traspaso de tablas\n\nProceso finalizado sin errores"));
 }

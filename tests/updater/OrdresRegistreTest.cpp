@@ -64,6 +64,20 @@ TEST_P(Registres, ScriptSencer) {
     EXPECT_NE(log.find("     - Error:COPIALLOC (999,@ID=ESP1);"), std::string::npos) << log;
 }
 
+// A query that fails inside the link handler is an error of its line; the
+// handler goes on with the next line.
+TEST_P(Registres, ConsultaFallidaDeVincle) {
+    MORV_BD_PROVA(GetParam());
+    Script s(GetParam());
+    QStringList script = prova::ScriptPetit(false);
+    script.removeIf([](const QString& l) { return l.startsWith("CREAR TAULA xfi") || l.startsWith("INSERT INTO xfi"); });
+    EXPECT_FALSE(s.Executar(script));
+    // Each of the three link lines has its error, after the failed statement's entry.
+    EXPECT_EQ(s.log().count("     - 9. Error:\n     - "), 3) << s.Log();
+    EXPECT_TRUE(s.log().contains("     - 9. Error:\n     - 2,5001,>,{ProId=@10},3,,detpro,0\nProceso finalizado con errores"));
+    EXPECT_EQ(s.Text("SELECT COUNT(*) FROM xno"), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Registres, ::testing::Values(BD_SQLITE, BD_MYSQL), prova::NomTipus);
 
 }  // namespace

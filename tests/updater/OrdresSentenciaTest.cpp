@@ -67,6 +67,7 @@ TEST_P(Sentencies, LiniaFallidaEsRegistraISaltaSenseDesferLesAltres) {
         "INSERT INTO t VALUES (2, 'dos', NULL, NULL, NULL);",
         "INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
         "INSERT INTO t VALUES (3, 'massa valors', NULL, NULL, NULL, 9);",
+        "INSERT INTO t VALUES (4, 'fora', NULL, '@stream_../prova.nuc', NULL);",
         "UPDATE t SET nohiés=1 WHERE id=1;",
         "UPDATE t SET txt = 'x' WHERE id=1",
         "DELETE FROM t WHERE id = 2;",
@@ -81,6 +82,7 @@ TEST_P(Sentencies, LiniaFallidaEsRegistraISaltaSenseDesferLesAltres) {
     const std::string log = s.Log();
     for (const char* error : {"Error al hacer INSERT: INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
                               "Error al hacer INSERT: INSERT INTO t VALUES (3, 'massa valors', NULL, NULL, NULL, 9);",
+                              "Error al hacer INSERT: INSERT INTO t VALUES (4, 'fora', NULL, '@stream_../prova.nuc', NULL);",
                               "Error al hacer UPDATE: UPDATE t SET nohiés=1 WHERE id=1;",
                               "Error al hacer DELETE: DELETE FROM nohiés WHERE 1=1"})
         EXPECT_NE(log.find(error), std::string::npos) << error << "\n" << log;
@@ -142,6 +144,27 @@ TEST_P(Sentencies, IconaNomesDeLaCarpetaDelPrograma) {
     EXPECT_EQ(s.Text("SELECT b FROM t"), "ICO");
     EXPECT_NE(s.Log().find("Error: ICONA ../prova.nuc t b id=1"), std::string::npos) << s.Log();
     EXPECT_NE(s.Log().find("Error: ICONA nohies.ico t b id=1"), std::string::npos) << s.Log();
+}
+
+// MySQL commits a GRANT on its own: the lines before it stay, and the lines
+// after it still fail one by one.
+TEST(SentenciesMariaDb, GrantEntreLinies) {
+    MORV_REQUIRE_MARIADB();
+    Script s(BD_MYSQL);
+    const bool ok = s.Executar(kTaules + QStringList{
+        "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
+        "INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
+        "GRANT SELECT ON " + s.nomBase() + ".t TO 'morvtest'@'localhost'",
+        "INSERT INTO t VALUES (2, 'dos', NULL, NULL, NULL);",
+        "INSERT INTO t VALUES (2, 'repetit', NULL, NULL, NULL);",
+        "GRANT SELECT ON nohies.t TO 'ningu'@'enlloc'",
+        "INSERT INTO t VALUES (3, 'tres', NULL, NULL, NULL);",
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(s.Text("SELECT id, txt FROM t ORDER BY id"), "1|u\n2|dos\n3|tres");
+    EXPECT_NE(s.Log().find("Error al hacer GRANT: GRANT SELECT ON nohies.t TO 'ningu'@'enlloc'"), std::string::npos)
+        << s.Log();
+    EXPECT_EQ(s.Log().find("Error al hacer GRANT: GRANT SELECT ON " + s.nomBase().toStdString()), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Sentencies, ::testing::Values(BD_SQLITE, BD_MYSQL), prova::NomTipus);

@@ -44,6 +44,8 @@ public:
     bool connectat() const { return connexio_->connectada() && connexio_->errors().isEmpty(); }
     TConnexioBD& connexio() { return *connexio_; }
     QString carpeta() const { return carpeta_.path() + QLatin1Char('/'); }
+    // The MariaDB database's name (empty for SQLite).
+    QString nomBase() const { return maria_ ? maria_->name() : QString(); }
 
     // Writes the script's bytes and runs it; the run log is kept in log().
     bool Executar(const QByteArray& bytes) {
