@@ -35,13 +35,11 @@ int TipusBD() { return Entorn().connexio ? Entorn().connexio->tipus() : BD_CAP; 
 // it; otherwise every statement stands on its own.
 class TTransaccioFase {
 public:
-    explicit TTransaccioFase(bool activa) {
-        if (activa) fase_.emplace();
-    }
+    explicit TTransaccioFase(bool activa) { Iniciar(activa); }
     // Commits; false (after a rollback) when the commit failed.
     bool Confirmar() {
         if (!fase_) return true;
-        const bool ok = fase_->iniciada() && fase_->Confirmar();
+        const bool ok = fase_->Confirmar();
         fase_.reset();
         return ok;
     }
@@ -50,13 +48,13 @@ public:
     bool Reprendre() {
         if (!fase_) return true;
         const bool ok = Confirmar();
-        fase_.emplace();
+        Iniciar(true);
         return ok;
     }
     // Runs one line under its own savepoint: undone when it fails.
     template <class Accio>
     bool Linia(Accio accio) {
-        if (!fase_ || !fase_->iniciada()) return accio();
+        if (!fase_) return accio();
         TTransaccio punt;
         if (accio()) return punt.Confirmar();
         punt.Desfer();
@@ -64,6 +62,12 @@ public:
     }
 
 private:
+    // A transaction that could not begin leaves every statement on its own.
+    void Iniciar(bool activa) {
+        if (activa) fase_.emplace();
+        if (fase_ && !fase_->iniciada()) fase_.reset();
+    }
+
     std::optional<TTransaccio> fase_;
 };
 
@@ -248,21 +252,22 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
     for (const QString& text : linies) {
         Avancar();
         const QStringList paraules = ParaulesOrdre(text);
-        const QString linia = ResoldreMarcadors(text);
         if (paraules.size() < 2) continue;
         const QString& p1 = paraules[0];
+        // Markers are resolved only in the lines this phase runs.
+        auto linia = [&] { return ResoldreMarcadors(text); };
         QString error;
         if (p1 == u"TABLESPACE") {
             tablespace_ = paraules.value(2);
         } else if (p1.toUpper() == u"ALIES") {
-            LlegirAlies(linia, error);
+            LlegirAlies(linia(), error);
             Usar(alies_g_, error);
         } else if (p1 == u"COLSTAU") {
-            LlegirColsTaula(linia, error);
+            LlegirColsTaula(linia(), error);
             Usar(colstau_, error);
         } else if (ordresEsquema.contains(p1)) {
             transaccio.Linia([&] {
-                ExecutarDDL(*this, linia, error);
+                ExecutarDDL(*this, linia(), error);
                 return error.isEmpty();
             });
             // The line may have changed any table: INSERTs read the catalogue again.

@@ -115,12 +115,11 @@ int DarrerGermaActiu(int inici) {
 QString ValorItem(const QStringList& items, const QString& nom, bool& trobat) {
     trobat = false;
     for (const QString& item : items) {
-        const qsizetype igual = item.indexOf(u'=');
-        if (igual < 0 || !item.left(igual).contains(nom, Qt::CaseInsensitive)) continue;
+        QString nomItem, valor;
+        LlegirAssignacio(item, nomItem, valor);
+        if (!item.contains(u'=') || !nomItem.contains(nom, Qt::CaseInsensitive)) continue;
         trobat = true;
-        QString valor = item.mid(igual + 1).trimmed();
-        if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\'')) valor = valor.mid(1, valor.size() - 2);
-        return valor.trimmed();
+        return valor;
     }
     return QString();
 }
@@ -312,12 +311,10 @@ bool InserirElementsEspecifics(TImpExp& ie, const QStringList& linies, const TPu
             q.Param.Taules = {taula};
             QString vincle;
             for (const QString& item : items) {
-                const qsizetype igual = item.indexOf(u'=');
-                const TColumnaCataleg* c = igual < 0 ? nullptr : cataleg.Columna(item.left(igual).trimmed());
+                QString nomItem, valor, text;
+                LlegirAssignacio(item, nomItem, valor);
+                const TColumnaCataleg* c = item.contains(u'=') ? cataleg.Columna(nomItem) : nullptr;
                 if (c) {
-                    QString valor = item.mid(igual + 1).trimmed(), text;
-                    if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\''))
-                        valor = valor.mid(1, valor.size() - 2);
                     if (!AfegirValor(q, c->nom, valor, c->tipus, UsValor::Insercio, text)) {
                         error("003", 87);
                         return false;

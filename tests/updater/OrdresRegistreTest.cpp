@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using prova::Script;
 
 namespace {
@@ -17,7 +15,9 @@ TEST_P(Registres, ScriptSencer) {
     Script s(GetParam());
     EXPECT_FALSE(s.Executar(prova::ScriptPetit()));
     const std::string log = s.Log();
-    if (qEnvironmentVariableIsSet("MORV_VEURE_LOG")) std::cout << log;
+    auto id = [&](const char* nom) {
+        return s.Text(QStringLiteral("SELECT RegId FROM reg WHERE RegNom = '%1'").arg(nom));
+    };
 
     // Elements: one record per element line with a good detail row; module
     // numbering from 1.
@@ -25,15 +25,19 @@ TEST_P(Registres, ScriptSencer) {
                      "ORDER BY r.RegNum"),
               "Arrel|1|A|arrel\nFill u|2|A|fill u\nFill dos|3|A|fill dos\nEspecial|4|A|esp");
     EXPECT_EQ(s.Text("SELECT COUNT(*) FROM reg WHERE RegNom IN ('Sense detall', 'Detall dolent')"), "0");
-    EXPECT_NE(log.find("     - 005.- No se encuentra la instrucción INSERT de la tabla para el elemento 13"),
+    // A module definition comes first, whatever its place in the script, and
+    // at the top level joins the chain of the modules' records.
+    const std::string modul = id("Mòdul nou");
+    EXPECT_EQ(s.Text("SELECT RegNum FROM reg WHERE RegNom = 'Mòdul nou'"), "1");
+    EXPECT_EQ(s.Text("SELECT RegPare, RegGran, RegPetit FROM reg WHERE RegNom = 'Mòdul nou'"), "0|1|0");
+    EXPECT_EQ(s.Text("SELECT RegPetit FROM reg WHERE RegId = 1"), modul);
+    EXPECT_EQ(s.Text("SELECT StrStr FROM detstr WHERE StrId = " + QString::fromStdString(modul)), "3100");
+    EXPECT_NE(log.find("     - 006.- No se encuentra la instrucción INSERT de la tabla para el elemento 13"),
               std::string::npos) << log;
-    EXPECT_NE(log.find("     - 006.- No se ha podido hacer el INSERT:INSERT INTO detpro VALUES (@14, 'x', 'massa');"),
+    EXPECT_NE(log.find("     - 007.- No se ha podido hacer el INSERT:INSERT INTO detpro VALUES (@14, 'x', 'massa');"),
               std::string::npos) << log;
 
     // Tree: the children of Arrel in order, elder sibling first.
-    auto id = [&](const char* nom) {
-        return s.Text(QStringLiteral("SELECT RegId FROM reg WHERE RegNom = '%1'").arg(nom));
-    };
     const std::string arrel = id("Arrel"), u = id("Fill u"), dos = id("Fill dos");
     EXPECT_EQ(s.Text("SELECT RegPare, RegFill, RegDarrer, RegGran, RegPetit FROM reg WHERE RegNom = 'Arrel'"),
               "0|" + u + "|" + dos + "|0|0");

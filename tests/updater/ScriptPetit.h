@@ -11,6 +11,8 @@ namespace prova {
 // The lines of ScriptPetit that fail on purpose.
 inline const QSet<QString>& LiniesErronies() {
     static const QSet<QString> linies = {
+        "INSERT INTO reg VALUES (@20, 31, 0, 'Mòdul nou', '20240101000000', '20240101000000');",
+        "INSERT INTO detstr VALUES (@20, 3100, 'L', 'N', 0, 'N', 'S', 'S', 'N');",
         "INSERT INTO reg VALUES (@13, 3000, 0, 'Sense detall', '20240101000000', '20240101000000');",
         "INSERT INTO reg VALUES (@14, 3000, 0, 'Detall dolent', '20240101000000', '20240101000000');",
         "INSERT INTO detpro VALUES (@14, 'x', 'massa');",
@@ -74,6 +76,8 @@ inline QStringList ScriptPetit(bool ambErrors = true) {
         "INSERT INTO detpro VALUES (@11, 'fill u');",
         "INSERT INTO reg VALUES (@12, 3000, 0, 'Fill dos', '20240101000000', '20240101000000');",
         "INSERT INTO detpro VALUES (@12, 'fill dos');",
+        "INSERT INTO reg VALUES (@20, 31, 0, 'Mòdul nou', '20240101000000', '20240101000000');",
+        "INSERT INTO detstr VALUES (@20, 3100, 'L', 'N', 0, 'N', 'S', 'S', 'N');",
         "INSERT INTO reg VALUES (@13, 3000, 0, 'Sense detall', '20240101000000', '20240101000000');",
         "INSERT INTO reg VALUES (@14, 3000, 0, 'Detall dolent', '20240101000000', '20240101000000');",
         "INSERT INTO detpro VALUES (@14, 'x', 'massa');",
@@ -97,6 +101,7 @@ inline QStringList ScriptPetit(bool ambErrors = true) {
         "# ELEMENT (@11,detpro,ProId,PARE{ProNom='arrel'})",
         "# ELEMENT (@12,detpro,ProId,PARE{ProNom='arrel'})",
         "# ELEMENT (@10,detpro,ProId,PARE{ProNom='cap'})",
+        "# ELEMENT (@20,detstr,StrId,PARE{})",
         "# ELEMENT (@99,detpro,ProId,PARE{})",
     };
     if (!ambErrors) linies.removeIf([](const QString& l) { return LiniesErronies().contains(l); });
