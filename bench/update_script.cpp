@@ -23,8 +23,9 @@ QByteArray ScriptInserts(int n) {
         "(Dat,DATETIME,,YES,,,) (Opc,INT,11,,,0,) INDEXOS (S,PRIMARY,Num;Idi)\n"
         "COLSTAU lit (Num,Idi,Mis,Alt,Dat,Opc)\n";
     for (int i = 0; i < n; ++i)
-        text += QStringLiteral("INSERT INTO lit VALUES (%1, 2, 'Texto n\\'%1 de la lista, con acentos: àéí', 'A%1', "
-                               "'20240131103015', %2);\n")
+        text += QStringLiteral(
+                    "INSERT INTO lit VALUES (%1, 2, 'Texto n\\'%1 de la lista, con acentos: àéí', 'A%1', "
+                    "'20240131103015', %2);\n")
                     .arg(i + 1)
                     .arg(i % 7)
                     .toUtf8();

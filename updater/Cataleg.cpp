@@ -36,10 +36,11 @@ void TipusIMida(const QString& declarat, TColumnaCataleg& c) {
 QList<TColumnaCataleg> LlegirMySql(TConnexioBD* connexio, const QString& taula) {
     QList<TColumnaCataleg> columnes;
     TConsulta q(connexio);
-    TResultat* r = Obrir(q, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_KEY, "
-                                           "COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS "
-                                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :_Taula "
-                                           "ORDER BY ORDINAL_POSITION"),
+    TResultat* r = Obrir(q,
+                         QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_KEY, "
+                                        "COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS "
+                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :_Taula "
+                                        "ORDER BY ORDINAL_POSITION"),
                          taula);
     for (; r && !r->Eof(); r->Next()) {
         TColumnaCataleg c;
@@ -73,15 +74,17 @@ QList<TColumnaCataleg> LlegirSqlite(TConnexioBD* connexio, const QString& taula)
 QList<TColumnaCataleg> LlegirServidor(TConnexioBD* connexio, const QString& taula, bool oracle) {
     QList<TColumnaCataleg> columnes;
     TConsulta q(connexio);
-    TResultat* r =
-        oracle ? Obrir(q, QStringLiteral("SELECT CNAME, COLTYPE, PRECISION, WIDTH, NULLS, DEFAULTVAL FROM SYS.COL "
-                                         "WHERE TNAME = :_Taula ORDER BY COLNO"),
-                       taula.toUpper())
-               : Obrir(q, QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_PRECISION, "
-                                         "CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE, COLUMN_DEFAULT "
-                                         "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME LIKE :_Taula "
-                                         "ORDER BY ORDINAL_POSITION"),
-                       taula);
+    TResultat* r = oracle
+                       ? Obrir(q,
+                               QStringLiteral("SELECT CNAME, COLTYPE, PRECISION, WIDTH, NULLS, DEFAULTVAL FROM SYS.COL "
+                                              "WHERE TNAME = :_Taula ORDER BY COLNO"),
+                               taula.toUpper())
+                       : Obrir(q,
+                               QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_PRECISION, "
+                                              "CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE, COLUMN_DEFAULT "
+                                              "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME LIKE :_Taula "
+                                              "ORDER BY ORDINAL_POSITION"),
+                               taula);
     for (; r && !r->Eof(); r->Next()) {
         TColumnaCataleg c;
         c.nom = r->Valor(0).toString();
@@ -181,7 +184,8 @@ bool LlegirTaulaSqlite(TConnexioBD* connexio, const QString& taula, TTaulaSqlite
         TResultat* ri = Obrir(qi, QStringLiteral("PRAGMA index_info(\"") + index.nom + QStringLiteral("\")"));
         for (; ri && !ri->Eof(); ri->Next()) index.columnes << ri->Valor(2).toString();
         // A unique constraint of the table gets a name of its own when it is made again.
-        if (index.nom.startsWith(QLatin1String("sqlite_"))) index.nom = taula + QStringLiteral("_u") + QString::number(descripcio.indexos.size() + 1);
+        if (index.nom.startsWith(QLatin1String("sqlite_")))
+            index.nom = taula + QStringLiteral("_u") + QString::number(descripcio.indexos.size() + 1);
         if (!index.columnes.isEmpty()) descripcio.indexos << index;
     }
     return true;

@@ -23,11 +23,10 @@ Familia FamiliaTipus(const QString& tipus) {
     if (t == u"DATETIME") return Familia::DataHora;
     if (t == u"DATE") return Familia::Data;
     if (t == u"TIME") return Familia::Hora;
-    static const QStringList numeros = {
-        QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"), QStringLiteral("FLOAT"),
-        QStringLiteral("DOUBLE"), QStringLiteral("REAL"), QStringLiteral("BIT"),
-        QStringLiteral("BOOL"), QStringLiteral("BOOLEAN"), QStringLiteral("YEAR"),
-        QStringLiteral("NUMBER")};
+    static const QStringList numeros = {QStringLiteral("DECIMAL"), QStringLiteral("NUMERIC"), QStringLiteral("FLOAT"),
+                                        QStringLiteral("DOUBLE"),  QStringLiteral("REAL"),    QStringLiteral("BIT"),
+                                        QStringLiteral("BOOL"),    QStringLiteral("BOOLEAN"), QStringLiteral("YEAR"),
+                                        QStringLiteral("NUMBER")};
     if (t.contains(u"INT") || numeros.contains(t)) return Familia::Numero;
     return Familia::Text;
 }
@@ -50,7 +49,7 @@ QString Cometes(const QString& valor) {
 
 // The pieces of a column's text in a dialect.
 struct PecesColumna {
-    QString tipus;    // type with its length
+    QString tipus;  // type with its length
     bool notNull = false;
     QString defecte;  // SQL text of the default; null for none
     bool autoIncrement = false;
@@ -111,9 +110,7 @@ QString TextPeces(const QString& nom, const QString& tipus, bool notNull, const 
     return text;
 }
 
-QString TextColumnaSqlite(const TColumnaSqlite& c) {
-    return TextPeces(c.nom, c.tipus, c.notNull, c.defecte);
-}
+QString TextColumnaSqlite(const TColumnaSqlite& c) { return TextPeces(c.nom, c.tipus, c.notNull, c.defecte); }
 
 bool ColumnaSqlite(const TDefColumna& def, TColumnaSqlite& columna) {
     PecesColumna peces;
@@ -202,8 +199,7 @@ QStringList TSentenciaDDL::Linies() const {
     return linies;
 }
 
-bool TextColumna(const TDefColumna& def, Dialecte dialecte, bool crearTaula, QString& text,
-                 bool* clauPrimaria) {
+bool TextColumna(const TDefColumna& def, Dialecte dialecte, bool crearTaula, QString& text, bool* clauPrimaria) {
     if (clauPrimaria) *clauPrimaria = false;
     PecesColumna peces;
     if (!LlegirPeces(def, dialecte, peces)) return false;
@@ -218,16 +214,17 @@ bool TextColumna(const TDefColumna& def, Dialecte dialecte, bool crearTaula, QSt
     return true;
 }
 
-bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte,
-                          QList<TSentenciaDDL>& sentencies) {
+bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte, QList<TSentenciaDDL>& sentencies) {
     sentencies.clear();
     if (paraules.size() < 3 || !EsNomSql(paraules[2])) return false;
     const QString taula = paraules[2];
     qsizetype camps = -1;
     qsizetype indexos = -1;
     for (qsizetype i = 0; i < paraules.size(); ++i) {
-        if (camps < 0 && Igual(paraules[i], kCamps)) camps = i;
-        else if (camps >= 0 && indexos < 0 && Igual(paraules[i], kIndexos)) indexos = i;
+        if (camps < 0 && Igual(paraules[i], kCamps))
+            camps = i;
+        else if (camps >= 0 && indexos < 0 && Igual(paraules[i], kIndexos))
+            indexos = i;
     }
     if (camps < 0) return false;
     const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
@@ -239,8 +236,7 @@ bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte,
         TDefColumna def;
         QString text;
         bool clau = false;
-        if (!LlegirDefColumna(paraules[i], def) || !TextColumna(def, dialecte, true, text, &clau))
-            return false;
+        if (!LlegirDefColumna(paraules[i], def) || !TextColumna(def, dialecte, true, text, &clau)) return false;
         teClau = teClau || clau;
         crear.items << text;
     }
@@ -258,11 +254,10 @@ bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte,
                 if (!teClau) crear.items << QStringLiteral("PRIMARY KEY (") + cols + u')';
                 continue;
             }
-            if (!EsNomSql(def.nom) || !(def.unic() || Igual(def.tipus, QStringLiteral("N"))))
-                return false;
+            if (!EsNomSql(def.nom) || !(def.unic() || Igual(def.tipus, QStringLiteral("N")))) return false;
             if (dialecte == Dialecte::MySql) {
-                crear.items << (def.unic() ? QStringLiteral("UNIQUE KEY ") : QStringLiteral("KEY ")) +
-                                   def.nom + QStringLiteral(" (") + cols + u')';
+                crear.items << (def.unic() ? QStringLiteral("UNIQUE KEY ") : QStringLiteral("KEY ")) + def.nom +
+                                   QStringLiteral(" (") + cols + u')';
             } else {
                 TSentenciaDDL index;
                 SentenciaCrearIndexSqlite(taula, def, index);
@@ -288,8 +283,7 @@ bool SentenciaDestruirCampMySql(const QString& taula, const QString& camp, TSent
     return true;
 }
 
-bool SentenciaCanviarCampMySql(const QString& taula, const TDefColumna& def, QChar mode,
-                               TSentenciaDDL& sentencia) {
+bool SentenciaCanviarCampMySql(const QString& taula, const TDefColumna& def, QChar mode, TSentenciaDDL& sentencia) {
     QString text;
     if (!EsNomSql(taula) || !TextColumna(def, Dialecte::MySql, false, text)) return false;
     const QString accio = mode == u'C' ? QStringLiteral(" ADD COLUMN ") : QStringLiteral(" MODIFY COLUMN ");
@@ -300,8 +294,8 @@ bool SentenciaCanviarCampMySql(const QString& taula, const TDefColumna& def, QCh
 bool SentenciaDestruirIndexMySql(const QString& taula, const QString& nom, TSentenciaDDL& sentencia) {
     if (!EsNomSql(taula) || !EsNomSql(nom)) return false;
     // Only PRIMARY in capitals names the primary key.
-    const QString accio = nom == u"PRIMARY" ? QStringLiteral(" DROP PRIMARY KEY")
-                                            : QStringLiteral(" DROP INDEX ") + nom;
+    const QString accio =
+        nom == u"PRIMARY" ? QStringLiteral(" DROP PRIMARY KEY") : QStringLiteral(" DROP INDEX ") + nom;
     sentencia = Sentencia(QStringLiteral("ALTER TABLE ") + taula + accio);
     return true;
 }
@@ -329,9 +323,9 @@ bool SentenciaCrearIndexSqlite(const QString& taula, const TDefIndex& def, TSent
     if (!EsNomSql(taula) || !EsNomSql(def.nom) || def.primaria() || !NomsValids(def.columnes) ||
         !(def.unic() || Igual(def.tipus, QStringLiteral("N"))))
         return false;
-    sentencia = Sentencia((def.unic() ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
-                          def.nom + QStringLiteral(" ON ") + taula + QStringLiteral(" (") +
-                          def.columnes.join(u',') + u')');
+    sentencia =
+        Sentencia((def.unic() ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) + def.nom +
+                  QStringLiteral(" ON ") + taula + QStringLiteral(" (") + def.columnes.join(u',') + u')');
     return true;
 }
 
@@ -416,8 +410,7 @@ QList<TSentenciaDDL> SentenciesReconstruir(const TTaulaSqlite& abans, const TTau
                                 QStringLiteral(") SELECT ") + cols + QStringLiteral(" FROM ") + abans.nom);
     }
     sentencies << Sentencia(QStringLiteral("DROP TABLE ") + abans.nom)
-               << Sentencia(QStringLiteral("ALTER TABLE ") + treball + QStringLiteral(" RENAME TO ") +
-                            despres.nom);
+               << Sentencia(QStringLiteral("ALTER TABLE ") + treball + QStringLiteral(" RENAME TO ") + despres.nom);
     for (const TIndexSqlite& index : despres.indexos) {
         TSentenciaDDL s;
         if (SentenciaCrearIndexSqlite(despres.nom, TDefIndex{index.unic ? "S" : "N", index.nom, index.columnes}, s))

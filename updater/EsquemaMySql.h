@@ -81,15 +81,13 @@ bool TextColumna(const TDefColumna& def, Dialecte dialecte, bool crearTaula, QSt
 // on SQLite the indexes follow as statements of their own. False (nothing to
 // run) without "CAMPS", with a column definition that is not seven fields or
 // a bad table name. An index definition that is not three fields is skipped.
-bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte,
-                          QList<TSentenciaDDL>& sentencies);
+bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte, QList<TSentenciaDDL>& sentencies);
 
 // The MySQL statements of the other commands (one statement each); false
 // when a name is not a plain name or the index kind is neither S nor N.
 bool SentenciaDestruirTaula(const QString& taula, TSentenciaDDL& sentencia);
 bool SentenciaDestruirCampMySql(const QString& taula, const QString& camp, TSentenciaDDL& sentencia);
-bool SentenciaCanviarCampMySql(const QString& taula, const TDefColumna& def, QChar mode,
-                               TSentenciaDDL& sentencia);
+bool SentenciaCanviarCampMySql(const QString& taula, const TDefColumna& def, QChar mode, TSentenciaDDL& sentencia);
 bool SentenciaDestruirIndexMySql(const QString& taula, const QString& nom, TSentenciaDDL& sentencia);
 bool SentenciaCrearIndexMySql(const QString& taula, const TDefIndex& def, TSentenciaDDL& sentencia);
 // SQLite forms of index changes that need no rebuild.
@@ -99,10 +97,10 @@ bool SentenciaDestruirIndexSqlite(const QString& nom, TSentenciaDDL& sentencia);
 // A SQLite table as its catalogue describes it, for a rebuild.
 struct TColumnaSqlite {
     QString nom;
-    QString tipus;     // as declared, length included
+    QString tipus;  // as declared, length included
     bool notNull = false;
-    QString defecte;   // the default as SQL text; null when none
-    int clau = 0;      // position in the primary key from 1; 0 when not in it
+    QString defecte;  // the default as SQL text; null when none
+    int clau = 0;     // position in the primary key from 1; 0 when not in it
 };
 struct TIndexSqlite {
     QString nom;

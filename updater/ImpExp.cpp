@@ -80,9 +80,7 @@ TImpExp::TImpExp() {
 
 TImpExp::~TImpExp() = default;
 
-QStringList TImpExp::Paraules(const QString& linia) {
-    return TrossejarTrim(linia, QStringLiteral(" "), true, false);
-}
+QStringList TImpExp::Paraules(const QString& linia) { return TrossejarTrim(linia, QStringLiteral(" "), true, false); }
 
 QStringList TImpExp::ParaulesOrdre(const QString& linia) { return Paraules(linia.left(100)); }
 
@@ -170,8 +168,8 @@ void TImpExp::LlegirColsTaula(const QString& linia, QString& error) {
     }
     const QString taula = paraules[1].toLower();
     if (!columnesInsert_.contains(taula))
-        columnesInsert_.insert(taula, TrossejarTrim(linia.mid(obre + 1, tanca - obre - 1), QStringLiteral(","),
-                                                    true, true));
+        columnesInsert_.insert(taula,
+                               TrossejarTrim(linia.mid(obre + 1, tanca - obre - 1), QStringLiteral(","), true, true));
 }
 
 QStringList TImpExp::ColumnesInsert(const QString& taula) const { return columnesInsert_.value(taula.toLower()); }
@@ -227,8 +225,13 @@ bool TImpExp::TransaccioDeFase(bool esquema) const {
 bool TImpExp::Executar(const QString& camiNuc) {
     MostrarFase(118);
     QStringList linies;
-    if (!LlegirNuc(camiNuc, linies)) return false;
+    const bool llegit = LlegirNuc(camiNuc, linies);
     if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
+    if (!llegit) {
+        EscriureLog(TextLiteralNucli(112) + QStringLiteral(": ") + camiNuc);
+        Entorn().registre.Tancar();
+        return false;
+    }
 
     IniciarBarra(int(linies.size()));
     MostrarFase(119);
@@ -332,13 +335,11 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
                 ExecutarSentencia(*this, linia, error);
                 return error.isEmpty();
             };
-            if (fora) accio();
-            else transaccio.Linia(accio);
+            fora ? accio() : transaccio.Linia(accio);
             Usar(sentencies_, error);
         } else if (p1 == u"ICONA" && paraules.size() == 5) {
-            transaccio.Linia([&] {
-                return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error);
-            });
+            transaccio.Linia(
+                [&] { return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error); });
             // An icon that was not loaded is an error of the statements.
             if (!error.isEmpty()) Usar(sentencies_, error);
         }
@@ -349,8 +350,8 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
 }
 
 bool TImpExp::ExecutarFase4() {
-    const qsizetype total = elements_.size() + especifics_.size() + copiesLloc_.size() + vincles_.size() +
-                            ubicacions_.size();
+    const qsizetype total =
+        elements_.size() + especifics_.size() + copiesLloc_.size() + vincles_.size() + ubicacions_.size();
     if (total == 0) return true;
     IniciarBarra(int(total));
     MostrarFase(121);
@@ -359,8 +360,7 @@ bool TImpExp::ExecutarFase4() {
     auto executar = [&](const QStringList& llista, int fase, auto handler) {
         if (llista.isEmpty()) return;
         MostrarFase(fase);
-        ok = handler(*this, llista, [&](const std::function<bool()>& linia) { return transaccio.Linia(linia); }) &&
-             ok;
+        ok = handler(*this, llista, [&](const std::function<bool()>& linia) { return transaccio.Linia(linia); }) && ok;
     };
     executar(elements_, 12, InserirElements);
     executar(especifics_, 96, InserirElementsEspecifics);

@@ -181,8 +181,7 @@ void ExecutarDDL(TImpExp& ie, const QString& linia, QString& error) {
         fer([&] { return ordres->CrearIndex(paraules); }, 74, linia);
 
     // SQL Server: a schema line may have added or dropped identity columns.
-    if (tipus == BD_SQLSERVER && Entorn().identitat)
-        CarregarTaulesIdentitat(*connexio, *Entorn().identitat);
+    if (tipus == BD_SQLSERVER && Entorn().identitat) CarregarTaulesIdentitat(*connexio, *Entorn().identitat);
 }
 
 }  // namespace ombrelix

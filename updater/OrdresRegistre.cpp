@@ -143,9 +143,10 @@ void AfegirValorCopia(TConsulta& q, const QString& columna, const QVariant& valo
     if (t.contains(u"BLOB") || t.contains(u"IMAGE") || valor.typeId() == QMetaType::QByteArray) {
         q.AfegirParametreBlob(nom, valor.toByteArray());
     } else if (t.contains(u"DATE") || t.contains(u"TIME") || valor.typeId() == QMetaType::QDateTime) {
-        const QDateTime d = valor.typeId() == QMetaType::QString
-                                ? QDateTime::fromString(valor.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                : valor.toDateTime();
+        const QDateTime d =
+            valor.typeId() == QMetaType::QString
+                ? QDateTime::fromString(valor.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                : valor.toDateTime();
         q.AfegirParametre(nom, DataHoraACompacte(u'D', DataHora(d)), u'D');
     } else if (t.contains(u"INT")) {
         q.AfegirParametre(nom, valor.toString(), u'I');
@@ -201,8 +202,10 @@ bool InserirElements(TImpExp& ie, const QStringList& linies, const TPuntLinia& p
     // Module definitions (module 31) come first: other records may need them.
     QStringList ordenats;
     for (const QString& linia : elements) {
-        if (ValorsLinia(linia).value(pos[1]).trimmed() == u"31") ordenats.prepend(linia);
-        else ordenats.append(linia);
+        if (ValorsLinia(linia).value(pos[1]).trimmed() == u"31")
+            ordenats.prepend(linia);
+        else
+            ordenats.append(linia);
     }
 
     // The detail lines of each script number, in order.
@@ -238,7 +241,8 @@ bool InserirElements(TImpExp& ie, const QStringList& linies, const TPuntLinia& p
         int id = -1;
         const bool fet = punt([&] {
             id = CrearRegistre(modul, Enter(valors.value(pos[2])), numeracio, TextSenseEscapes(valors.value(pos[3])),
-                               ombrelix::TextADataHora(valors.value(pos[4])), ombrelix::TextADataHora(valors.value(pos[5])));
+                               ombrelix::TextADataHora(valors.value(pos[4])),
+                               ombrelix::TextADataHora(valors.value(pos[5])));
             ie.Avancar();
             if (id <= 0) {
                 ie.EscriureLog(QStringLiteral("     - ") + num + QStringLiteral(".- ") + Text(84) + u':' + linia);
@@ -274,7 +278,8 @@ bool InserirElementsEspecifics(TImpExp& ie, const QStringList& linies, const TPu
     bool ok = true;
     for (const QString& linia : linies) {
         auto error = [&](const char* codi, int text) {
-            ie.EscriureLog(QStringLiteral("     - ") + QLatin1String(codi) + QStringLiteral(".- ") + Text(text) + u':' + linia);
+            ie.EscriureLog(QStringLiteral("     - ") + QLatin1String(codi) + QStringLiteral(".- ") + Text(text) + u':' +
+                           linia);
             ok = false;
         };
         const QString taula = TImpExp::Paraules(linia).value(1);
@@ -425,10 +430,12 @@ bool CopiarDadesLloc(TImpExp& ie, const QStringList& linies, const TPuntLinia& p
     for (const QString& linia : linies) {
         const qsizetype obre = linia.indexOf(u'(');
         const qsizetype tanca = obre < 0 ? -1 : linia.indexOf(QLatin1String(");"), obre);
-        const QStringList ids = tanca < 0 ? QStringList() : ResoldreIds(ie, linia.mid(obre + 1, tanca - obre - 1)).split(u',');
+        const QStringList ids =
+            tanca < 0 ? QStringList() : ResoldreIds(ie, linia.mid(obre + 1, tanca - obre - 1)).split(u',');
         const int origen = Enter(ids.value(0), -1);
         const int desti = Enter(ids.value(1), -1);
-        const bool fet = punt([&] { return CopiarFila(ie, QStringLiteral("detloc"), QStringLiteral("LocId"), origen, desti); });
+        const bool fet =
+            punt([&] { return CopiarFila(ie, QStringLiteral("detloc"), QStringLiteral("LocId"), origen, desti); });
         ie.Avancar();
         if (!fet) {
             titol();
@@ -455,7 +462,8 @@ int RegIdPerCondicions(TImpExp& ie, const QString& valor, const QString& taula) 
     q.Param.Unions = {QStringLiteral("I0011")};
     q.Param.Condicions = {QStringLiteral("reg.RegEst='A'")};
     for (const QString& condicio : text.split(u';', Qt::SkipEmptyParts))
-        if (!condicio.trimmed().isEmpty()) q.Param.Condicions << QString(condicio.trimmed()).replace(QLatin1String("\\'"), QLatin1String("''"));
+        if (!condicio.trimmed().isEmpty())
+            q.Param.Condicions << QString(condicio.trimmed()).replace(QLatin1String("\\'"), QLatin1String("''"));
     if (!q.Executar() || !q.Resultat() || q.Resultat()->Eof()) return 0;
     return q.Resultat()->Valor(0).toInt();
 }
@@ -491,7 +499,8 @@ bool CrearVincles(TImpExp& ie, const QStringList& linies, const TPuntLinia& punt
             continue;
         }
         int existeix = 0;
-        if (!LlegirEnter(QStringLiteral("XfiId"), QStringLiteral("xfi"), {QStringLiteral("XfiId = ") + Num(tipus)}, existeix)) {
+        if (!LlegirEnter(QStringLiteral("XfiId"), QStringLiteral("xfi"), {QStringLiteral("XfiId = ") + Num(tipus)},
+                         existeix)) {
             error(9, 90);  // the read failed: an error of this line, the run goes on
             continue;
         }
@@ -548,10 +557,12 @@ bool PenjarDePare(int registre, int pare) {
     int gran = 0;
     if (pare != 0) {
         int existeix = 0;
-        if (!LlegirEnter(QStringLiteral("RegId"), QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(pare)}, existeix) ||
+        if (!LlegirEnter(QStringLiteral("RegId"), QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(pare)},
+                         existeix) ||
             existeix == 0)
             return false;
-        if (!LlegirEnter(QStringLiteral("RegDarrer"), QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(pare)}, gran))
+        if (!LlegirEnter(QStringLiteral("RegDarrer"), QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(pare)},
+                         gran))
             return false;
         QStringList sets = {QStringLiteral("RegDarrer = ") + Num(registre)};
         if (gran == 0) sets << QStringLiteral("RegFill = ") + Num(registre);
@@ -605,9 +616,8 @@ bool UbicarElements(TImpExp& ie, const QStringList& linies, const TPuntLinia& pu
                 if (!c.trimmed().isEmpty()) condicions << c.trimmed();
             const bool fet = punt([&] {
                 int pare = 0;
-                if (!condicions.isEmpty() &&
-                    (!EsNomSql(parts[1]) || !EsNomSql(parts[2]) ||
-                     !LlegirEnter(parts[2], parts[1], condicions, pare, -1) || pare < 0))
+                if (!condicions.isEmpty() && (!EsNomSql(parts[1]) || !EsNomSql(parts[2]) ||
+                                              !LlegirEnter(parts[2], parts[1], condicions, pare, -1) || pare < 0))
                     return false;  // the parent is not there: the element is not placed
                 return PenjarDePare(element, pare);
             });

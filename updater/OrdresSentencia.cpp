@@ -48,7 +48,8 @@ QString TextData(const QString& valor) {
     const QRegularExpressionMatch m = iso.match(valor.trimmed());
     if (!m.hasMatch()) return valor;
     QString text = m.captured(1) + m.captured(2) + m.captured(3);
-    if (m.hasCaptured(4)) text += m.captured(4) + m.captured(5) + (m.hasCaptured(6) ? m.captured(6) : QStringLiteral("00"));
+    if (m.hasCaptured(4))
+        text += m.captured(4) + m.captured(5) + (m.hasCaptured(6) ? m.captured(6) : QStringLiteral("00"));
     return text;
 }
 
@@ -122,7 +123,8 @@ bool InserirFila(TImpExp& ie, const QString& taula, const QStringList& valors) {
         if (!AfegirValor(q, columnes[i], valors[i], c ? c->tipus : QString(), UsValor::Insercio, text)) return false;
         q.Param.Valors << text;
         if (detstr && columnes[i].compare(QLatin1String("StrId"), Qt::CaseInsensitive) == 0) strId = valors[i].toInt();
-        if (detstr && columnes[i].compare(QLatin1String("StrStr"), Qt::CaseInsensitive) == 0) strStr = valors[i].toInt();
+        if (detstr && columnes[i].compare(QLatin1String("StrStr"), Qt::CaseInsensitive) == 0)
+            strStr = valors[i].toInt();
     }
     PermetreIdentitat(taula);
     if (!q.Executar()) return false;
@@ -159,7 +161,8 @@ bool ExecutarDelete(TImpExp& ie, const QString& taula, const QString& condicio) 
                 q.NovaConsulta();
                 q.Param.Tipus = u'D';
                 q.Param.Taules = {QStringLiteral("xno")};
-                q.Param.Condicions = {QStringLiteral("XnoOri = ") + Num(id) + QStringLiteral(" OR XnoDst = ") + Num(id)};
+                q.Param.Condicions = {QStringLiteral("XnoOri = ") + Num(id) + QStringLiteral(" OR XnoDst = ") +
+                                      Num(id)};
                 if (!q.Executar()) return false;
             }
         }
@@ -256,9 +259,9 @@ void InserirLid(TImpExp& ie, const QString& linia, QString& error) {
     const QStringList valors = ValorsLinia(linia);
     bool lisNumero = false;
     const int llista = valors.value(posLis).trimmed().toInt(&lisNumero);
-    const QString lisMod =
-        lisNumero ? ValorTextTaula(QStringLiteral("detlis"), QStringLiteral("LisMod"), QStringLiteral("LisLis=") + Num(llista))
-                  : QString();
+    const QString lisMod = lisNumero ? ValorTextTaula(QStringLiteral("detlis"), QStringLiteral("LisMod"),
+                                                      QStringLiteral("LisLis=") + Num(llista))
+                                     : QString();
     if (lisMod == u"D") {
         if (!InserirFila(ie, taula, valors)) error = Error(87, linia);
         return;
@@ -299,17 +302,22 @@ void InserirLid(TImpExp& ie, const QString& linia, QString& error) {
 }
 
 int SeguentLidId(int llista) {
-    const qint64 maxim = MaxCamp(QStringLiteral("lid"), QStringLiteral("LidId"), QStringLiteral("LidLis=") + Num(llista));
+    const qint64 maxim =
+        MaxCamp(QStringLiteral("lid"), QStringLiteral("LidId"), QStringLiteral("LidLis=") + Num(llista));
     const qint64 candidat = std::max<qint64>(maxim + 1, llista + 1);
     return candidat < qint64(llista) + 1000 ? int(candidat) : -1;
 }
 
 int SeguentLidOrd(int llista) {
-    return int(std::max<qint64>(MaxCamp(QStringLiteral("lid"), QStringLiteral("LidOrd"), QStringLiteral("LidLis=") + Num(llista)), 0) + 1);
+    return int(
+        std::max<qint64>(
+            MaxCamp(QStringLiteral("lid"), QStringLiteral("LidOrd"), QStringLiteral("LidLis=") + Num(llista)), 0) +
+        1);
 }
 
 bool ExisteixLidId(int id) {
-    return !ValorTextTaula(QStringLiteral("lid"), QStringLiteral("LidId"), QStringLiteral("LidId=") + Num(id)).isEmpty();
+    return !ValorTextTaula(QStringLiteral("lid"), QStringLiteral("LidId"), QStringLiteral("LidId=") + Num(id))
+                .isEmpty();
 }
 
 bool CarregarIcona(TImpExp& ie, const QString& fitxer, const QString& taula, const QString& columna,

@@ -10,8 +10,7 @@ namespace {
 // null QString.
 QString ValorNet(const QString& cru) {
     const QString valor = cru.trimmed();
-    if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\''))
-        return valor.mid(1, valor.size() - 2);
+    if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\'')) return valor.mid(1, valor.size() - 2);
     if (valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return QString();
     return valor;
 }
@@ -53,8 +52,7 @@ QStringList ValorsLinia(const QString& linia) {
     const qsizetype tanca = linia.lastIndexOf(QLatin1String(");"));
     if (obre < 0 || tanca < 0 || tanca < obre) return {};
     QStringList valors;
-    for (const QString& cru : TallarForaCometes(linia.mid(obre + 1, tanca - obre - 1), u','))
-        valors << ValorNet(cru);
+    for (const QString& cru : TallarForaCometes(linia.mid(obre + 1, tanca - obre - 1), u',')) valors << ValorNet(cru);
     return valors;
 }
 

@@ -6,9 +6,7 @@ using namespace ombrelix;
 
 namespace {
 
-QStringList Paraules(const char* linia) {
-    return QString::fromUtf8(linia).split(u' ', Qt::SkipEmptyParts);
-}
+QStringList Paraules(const char* linia) { return QString::fromUtf8(linia).split(u' ', Qt::SkipEmptyParts); }
 
 struct CasColumna {
     const char* nom;
@@ -51,10 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasColumna{"DataHoraNoNul", "(a,DATETIME,,,,,)", M, false, "a DATETIME NOT NULL DEFAULT '1899-12-30 00:00:00'"},
         CasColumna{"EnumNoNul", "(a,ENUM,''S'';''N'',,,,)", M, false, "a ENUM('S','N') NOT NULL"},
         CasColumna{"DecimalLongitud", "(a,DECIMAL,10;2,,,0,)", M, false, "a DECIMAL(10,2) NOT NULL DEFAULT '0'"},
-        CasColumna{"DefecteDataHora", "(a,DATETIME,,,,2000-01-01;00:00:00,)", M, false, "a DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00'"},
-        CasColumna{"DefecteVarchar", "(a,VARCHAR,20,,,2000-01-01;00:00:00,)", M, false, "a VARCHAR(20) NOT NULL DEFAULT '2000-01-01;00:00:00'"},
+        CasColumna{"DefecteDataHora", "(a,DATETIME,,,,2000-01-01;00:00:00,)", M, false,
+                   "a DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00'"},
+        CasColumna{"DefecteVarchar", "(a,VARCHAR,20,,,2000-01-01;00:00:00,)", M, false,
+                   "a VARCHAR(20) NOT NULL DEFAULT '2000-01-01;00:00:00'"},
         CasColumna{"DefecteAmbCometa", "(a,VARCHAR,20,YES,,l'u,)", M, false, "a VARCHAR(20) DEFAULT 'l''u'"},
-        CasColumna{"DefecteEntreCometesDobles", "(a,VARCHAR,20,YES,,\"x,y\",)", M, false, "a VARCHAR(20) DEFAULT 'x,y'"},
+        CasColumna{"DefecteEntreCometesDobles", "(a,VARCHAR,20,YES,,\"x,y\",)", M, false,
+                   "a VARCHAR(20) DEFAULT 'x,y'"},
         CasColumna{"AutoSqlite", "(id,INT,11,,,,AUTO_INCREMENT)", S, true, "id INTEGER NOT NULL PRIMARY KEY"},
         CasColumna{"EnumSqlite", "(a,ENUM,''S'';''N'',,,S,)", S, true, "a CHAR(1) NOT NULL DEFAULT 'S'"},
         CasColumna{"IntSqlite", "(a,INT,11,YES,,,)", S, false, "a INTEGER DEFAULT NULL"},
@@ -97,31 +98,36 @@ TEST_P(CrearTaula, Sentencies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CrearTaula,
-    ::testing::Values(
-        CasTaula{"MySqlAmbIndexos",
-                 "CREAR TAULA t CAMPS (id,INT,11,,,,AUTO_INCREMENT) (nom,VARCHAR,50,YES,,,) "
-                 "INDEXOS (S,PRIMARY,id) (S,IxNom,nom) (N,IxDos,nom;id)",
-                 M,
-                 {"CREATE TABLE t (\nid INT(11) NOT NULL AUTO_INCREMENT\n,nom VARCHAR(50) DEFAULT NULL\n"
-                  ",PRIMARY KEY (id)\n,UNIQUE KEY IxNom (nom)\n,KEY IxDos (nom,id) )"}},
-        CasTaula{"MySqlSenseIndexos", "crear taula t camps (a,INT,11,,,,)", M,
-                 {"CREATE TABLE t (\na INT(11) NOT NULL DEFAULT 0) "}},
-        CasTaula{"SqliteAmbIndexos",
-                 "CREAR TAULA t CAMPS (id,INT,11,,,,AUTO_INCREMENT) (nom,VARCHAR,50,YES,,,) "
-                 "INDEXOS (S,PRIMARY,id) (S,IxNom,nom) (N,IxDos,nom;id)",
-                 S,
-                 {"CREATE TABLE t (\nid INTEGER NOT NULL PRIMARY KEY\n,nom VARCHAR(50) DEFAULT NULL )",
-                  "CREATE UNIQUE INDEX IxNom ON t (nom)", "CREATE INDEX IxDos ON t (nom,id)"}},
-        CasTaula{"SqliteClauComposta", "CREAR TAULA lit CAMPS (Num,INT,11,,,0,) (Idi,INT,11,,,0,) INDEXOS (S,PRIMARY,Num;Idi)",
-                 S,
-                 {"CREATE TABLE lit (\nNum INTEGER NOT NULL DEFAULT '0'\n,Idi INTEGER NOT NULL DEFAULT '0'\n"
-                  ",PRIMARY KEY (Num,Idi) )"}},
-        CasTaula{"IndexIncompletOmes", "CREAR TAULA t CAMPS (a,INT,11,,,,) INDEXOS (N,Ix)", M,
-                 {"CREATE TABLE t (\na INT(11) NOT NULL DEFAULT 0 )"}},
-        CasTaula{"SenseCamps", "CREAR TAULA t (a,INT,11,,,,)", M, {}},
-        CasTaula{"IndexosAlFinal", "CREAR TAULA t CAMPS (a,INT,11,,,,) INDEXOS", M, {}},
-        CasTaula{"ColumnaCurta", "CREAR TAULA t CAMPS (a,INT,11,,,)", M, {}},
-        CasTaula{"TipusIndexDolent", "CREAR TAULA t CAMPS (a,INT,11,,,,) INDEXOS (X,Ix,a)", M, {}}),
+    ::testing::Values(CasTaula{"MySqlAmbIndexos",
+                               "CREAR TAULA t CAMPS (id,INT,11,,,,AUTO_INCREMENT) (nom,VARCHAR,50,YES,,,) "
+                               "INDEXOS (S,PRIMARY,id) (S,IxNom,nom) (N,IxDos,nom;id)",
+                               M,
+                               {"CREATE TABLE t (\nid INT(11) NOT NULL AUTO_INCREMENT\n,nom VARCHAR(50) DEFAULT NULL\n"
+                                ",PRIMARY KEY (id)\n,UNIQUE KEY IxNom (nom)\n,KEY IxDos (nom,id) )"}},
+                      CasTaula{"MySqlSenseIndexos",
+                               "crear taula t camps (a,INT,11,,,,)",
+                               M,
+                               {"CREATE TABLE t (\na INT(11) NOT NULL DEFAULT 0) "}},
+                      CasTaula{"SqliteAmbIndexos",
+                               "CREAR TAULA t CAMPS (id,INT,11,,,,AUTO_INCREMENT) (nom,VARCHAR,50,YES,,,) "
+                               "INDEXOS (S,PRIMARY,id) (S,IxNom,nom) (N,IxDos,nom;id)",
+                               S,
+                               {"CREATE TABLE t (\nid INTEGER NOT NULL PRIMARY KEY\n,nom VARCHAR(50) DEFAULT NULL )",
+                                "CREATE UNIQUE INDEX IxNom ON t (nom)", "CREATE INDEX IxDos ON t (nom,id)"}},
+                      CasTaula{
+                          "SqliteClauComposta",
+                          "CREAR TAULA lit CAMPS (Num,INT,11,,,0,) (Idi,INT,11,,,0,) INDEXOS (S,PRIMARY,Num;Idi)",
+                          S,
+                          {"CREATE TABLE lit (\nNum INTEGER NOT NULL DEFAULT '0'\n,Idi INTEGER NOT NULL DEFAULT '0'\n"
+                           ",PRIMARY KEY (Num,Idi) )"}},
+                      CasTaula{"IndexIncompletOmes",
+                               "CREAR TAULA t CAMPS (a,INT,11,,,,) INDEXOS (N,Ix)",
+                               M,
+                               {"CREATE TABLE t (\na INT(11) NOT NULL DEFAULT 0 )"}},
+                      CasTaula{"SenseCamps", "CREAR TAULA t (a,INT,11,,,,)", M, {}},
+                      CasTaula{"IndexosAlFinal", "CREAR TAULA t CAMPS (a,INT,11,,,,) INDEXOS", M, {}},
+                      CasTaula{"ColumnaCurta", "CREAR TAULA t CAMPS (a,INT,11,,,)", M, {}},
+                      CasTaula{"TipusIndexDolent", "CREAR TAULA t CAMPS (a,INT,11,,,,) INDEXOS (X,Ix,a)", M, {}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SentenciesEsquema, AltresOrdresMySql) {

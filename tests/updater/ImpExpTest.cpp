@@ -33,21 +33,24 @@ TEST_P(Codificacio, ValorsIguals) {
 }
 
 QByteArray Script1252(const char* salt) {
-    return QByteArray("CREAR TAULA t CAMPS (a,INT,11,,,,) (b,VARCHAR,20,YES,,,)") + salt +
-           "COLSTAU t (a,b)" + salt + "INSERT INTO t VALUES (1, 'Caf\xE9 \x80');" + salt +
-           "INSERT INTO t VALUES (2, 'x');" + salt + "UPDATE t SET b='\xE0 l\x92illa' WHERE a=2" + salt;
+    return QByteArray("CREAR TAULA t CAMPS (a,INT,11,,,,) (b,VARCHAR,20,YES,,,)") + salt + "COLSTAU t (a,b)" + salt +
+           "INSERT INTO t VALUES (1, 'Caf\xE9 \x80');" + salt + "INSERT INTO t VALUES (2, 'x');" + salt +
+           "UPDATE t SET b='\xE0 l\x92illa' WHERE a=2" + salt;
 }
 
 QByteArray ScriptUtf8(const char* salt) {
-    return QString::fromLatin1(Script1252(salt)).toUtf8().replace("\xC2\x80", "\xE2\x82\xAC").replace("\xC2\x92", "\xE2\x80\x99");
+    return QString::fromLatin1(Script1252(salt))
+        .toUtf8()
+        .replace("\xC2\x80", "\xE2\x82\xAC")
+        .replace("\xC2\x92", "\xE2\x80\x99");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Codificacio,
-    ::testing::Values(CasCodificacio{"Utf8LF", ScriptUtf8("\n")}, CasCodificacio{"Utf8CRLF", ScriptUtf8("\r\n")},
-                      CasCodificacio{"Windows1252LF", Script1252("\n")},
-                      CasCodificacio{"Windows1252CRLF", Script1252("\r\n")}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Casos, Codificacio,
+                         ::testing::Values(CasCodificacio{"Utf8LF", ScriptUtf8("\n")},
+                                           CasCodificacio{"Utf8CRLF", ScriptUtf8("\r\n")},
+                                           CasCodificacio{"Windows1252LF", Script1252("\n")},
+                                           CasCodificacio{"Windows1252CRLF", Script1252("\r\n")}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(ImpExp, ParaulesClauIGrups) {
     Script s(BD_SQLITE);
@@ -55,9 +58,9 @@ TEST(ImpExp, ParaulesClauIGrups) {
         "CREAR TAULA t CAMPS (a,INT,11,,,,) (b,VARCHAR,20,YES,,,)",
         "CREAR TAULA lid CAMPS (LidId,INT,11,,,,) (LidLis,INT,11,,,,) (LidAlt,VARCHAR,10,,,,) (LidOrd,INT,11,,,,)",
         "COLSTAU lid (LidId,LidLis,LidAlt,LidOrd)",
-        "colstau t (b)",             // only in capitals
-        "COLSTAU T (a,b)",           // the table by any case
-        "COLSTAU t (b,a)",           // the first line of a table counts
+        "colstau t (b)",    // only in capitals
+        "COLSTAU T (a,b)",  // the table by any case
+        "COLSTAU t (b,a)",  // the first line of a table counts
         "COLSTAU t",
         "alies nom_molt_llarg nml",
         "ALIES curt",
@@ -74,7 +77,8 @@ TEST(ImpExp, ParaulesClauIGrups) {
     const std::string log = s.Log();
     EXPECT_NE(log.find("\n# Cargar alias\n\nError al leer el alias: ALIES curt\n\nProceso finalizado con errores\n"
                        "\n# Columnas de los INSERTS\n\nError al leer columnas de la tabla: COLSTAU t\n"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
 }
 
 TEST(ImpExp, CatalegLlegitDeNouDespresDeCadaLiniaDEsquema) {

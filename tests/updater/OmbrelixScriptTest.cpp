@@ -64,8 +64,9 @@ QStringList Files(QSqlDatabase bd, const QString& sql) {
 void ComprovarDades(QSqlDatabase bd) {
     EXPECT_EQ(Files(bd, "SELECT RegNom FROM reg WHERE RegStr = 3000 ORDER BY RegNum"),
               QStringList({"Arrel", "Fill u", "Fill dos", "Especial"}));
-    EXPECT_EQ(Files(bd, "SELECT f.RegNom FROM reg f JOIN reg p ON f.RegPare = p.RegId WHERE p.RegNom = 'Arrel' "
-                        "AND f.RegGran = 0"),
+    EXPECT_EQ(Files(bd,
+                    "SELECT f.RegNom FROM reg f JOIN reg p ON f.RegPare = p.RegId WHERE p.RegNom = 'Arrel' "
+                    "AND f.RegGran = 0"),
               QStringList({"Fill u"}));
     EXPECT_EQ(Files(bd, "SELECT COUNT(*) FROM xno"), QStringList({"3"}));
     EXPECT_EQ(Files(bd, "SELECT LocAdrTxt FROM detloc ORDER BY LocId"), QStringList({"Carrer Major", "Carrer Major"}));
@@ -96,9 +97,9 @@ TEST(OmbrelixScript, MariaDbBuida) {
     testdb::MariaDbDatabase base;
     const testdb::MariaDbServer& s = base.server();
     QTemporaryDir dir;
-    const Resultat r = Aplicar(prova::ScriptPetit(false),
-                               {"-tZ", "-b" + base.name(), "-u" + s.user, "-h" + s.host, "-r" + QString::number(s.port)},
-                               s.password, dir);
+    const Resultat r = Aplicar(
+        prova::ScriptPetit(false),
+        {"-tZ", "-b" + base.name(), "-u" + s.user, "-h" + s.host, "-r" + QString::number(s.port)}, s.password, dir);
     EXPECT_EQ(r.codi, 0) << r.log.toStdString();
     EXPECT_EQ(r.resultat, "OK;");
     const QString nom = testdb::uniqueConnectionName("ombrelix");

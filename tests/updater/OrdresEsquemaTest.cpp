@@ -54,11 +54,12 @@ TEST_P(Esquema, LiniesErroniesQuedenAlRegistre) {
         "CREAR TAULA w CAMPS (a,INT,11,,,,) INDEXOS",
     });
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(s.log().contains("# Traspaso de tablas\n\nNo hay suficientes campos\n"
-                                 "Error al eliminar columna: DESTRUIR CAMP t.a.b\n"
-                                 "Error al crear la tabla t\n"
-                                 "Error al eliminar el índice: DESTRUIR INDEX t (IxNom)\n"
-                                 "Error al crear la tabla w\n\nProceso finalizado con errores"))
+    EXPECT_TRUE(
+        s.log().contains("# Traspaso de tablas\n\nNo hay suficientes campos\n"
+                         "Error al eliminar columna: DESTRUIR CAMP t.a.b\n"
+                         "Error al crear la tabla t\n"
+                         "Error al eliminar el índice: DESTRUIR INDEX t (IxNom)\n"
+                         "Error al crear la tabla w\n\nProceso finalizado con errores"))
         << s.Log();
     // The first t stays.
     EXPECT_TRUE(s.Exec("SELECT a FROM t"));

@@ -25,16 +25,16 @@ TEST_P(Sentencies, ValorsTipats) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray("\x01\x00\x02", 3));
     f.close();
-    const bool ok = s.Executar(kTaules + QStringList{
-        "INSERT INTO t VALUES (1, 'it\\'s, \\\"a\\\"\\nb \\c', '20240131103015', 'x\\dy', '2,5');",
-        "INSERT INTO t VALUES (2, NULL, '2024-02-01 08:00', '@stream_logo.bin', NULL);",
-        "INSERT INTO t VALUES (3, 'NULL', NULL, '', '1.234,5');",
-        "UPDATE t SET txt='a,b\\'c', f='7' WHERE id = 3;",
-        "UPDATE t SET txt='ú' WHERE id=2",
-    });
+    const bool ok = s.Executar(
+        kTaules + QStringList{
+                      "INSERT INTO t VALUES (1, 'it\\'s, \\\"a\\\"\\nb \\c', '20240131103015', 'x\\dy', '2,5');",
+                      "INSERT INTO t VALUES (2, NULL, '2024-02-01 08:00', '@stream_logo.bin', NULL);",
+                      "INSERT INTO t VALUES (3, 'NULL', NULL, '', '1.234,5');",
+                      "UPDATE t SET txt='a,b\\'c', f='7' WHERE id = 3;",
+                      "UPDATE t SET txt='ú' WHERE id=2",
+                  });
     EXPECT_TRUE(ok) << s.Log();
-    EXPECT_EQ(s.Text("SELECT id, txt, f FROM t ORDER BY id"),
-              "1|it's, \"a\"\nb \\|2.5\n2|ú|<null>\n3|a,b'c|7");
+    EXPECT_EQ(s.Text("SELECT id, txt, f FROM t ORDER BY id"), "1|it's, \"a\"\nb \\|2.5\n2|ú|<null>\n3|a,b'c|7");
     EXPECT_EQ(s.Text("SELECT id FROM t WHERE d IS NULL"), "3");
     const QString d1 = QString::fromStdString(s.Text("SELECT d FROM t WHERE id = 1"));
     EXPECT_TRUE(d1.startsWith("2024-01-31") && d1.contains("10:30:15")) << d1.toStdString();
@@ -52,39 +52,41 @@ TEST_P(Sentencies, ValorsTipats) {
 TEST_P(Sentencies, LiniaFallidaEsRegistraISaltaSenseDesferLesAltres) {
     MORV_BD_PROVA(GetParam());
     Script s(GetParam());
-    const bool ok = s.Executar(kTaules + QStringList{
-        "CREAR TAULA dettau CAMPS (TauNom,VARCHAR,20,,,,) (TauCla,VARCHAR,20,,,,) (TauReg,INT,11,,,,)",
-        "CREAR TAULA reg CAMPS (RegId,INT,11,,,,)",
-        "CREAR TAULA xno CAMPS (XnoOri,INT,11,,,,) (XnoDst,INT,11,,,,)",
-        "COLSTAU dettau (TauNom,TauCla,TauReg)",
-        "COLSTAU reg (RegId)",
-        "COLSTAU xno (XnoOri,XnoDst)",
-        "INSERT INTO dettau VALUES ('t', 'id', 1);",
-        "INSERT INTO reg VALUES (1);",
-        "INSERT INTO reg VALUES (2);",
-        "INSERT INTO xno VALUES (1, 2);",
-        "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
-        "INSERT INTO t VALUES (2, 'dos', NULL, NULL, NULL);",
-        "INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
-        "INSERT INTO t VALUES (3, 'massa valors', NULL, NULL, NULL, 9);",
-        "INSERT INTO t VALUES (4, 'fora', NULL, '@stream_../prova.nuc', NULL);",
-        "UPDATE t SET nohiés=1 WHERE id=1;",
-        "UPDATE t SET txt = 'x' WHERE id=1",
-        "DELETE FROM t WHERE id = 2;",
-        "DELETE FROM nohiés WHERE 1=1",
-        "GRANT ALL ON t TO ningu",
-    });
+    const bool ok = s.Executar(
+        kTaules + QStringList{
+                      "CREAR TAULA dettau CAMPS (TauNom,VARCHAR,20,,,,) (TauCla,VARCHAR,20,,,,) (TauReg,INT,11,,,,)",
+                      "CREAR TAULA reg CAMPS (RegId,INT,11,,,,)",
+                      "CREAR TAULA xno CAMPS (XnoOri,INT,11,,,,) (XnoDst,INT,11,,,,)",
+                      "COLSTAU dettau (TauNom,TauCla,TauReg)",
+                      "COLSTAU reg (RegId)",
+                      "COLSTAU xno (XnoOri,XnoDst)",
+                      "INSERT INTO dettau VALUES ('t', 'id', 1);",
+                      "INSERT INTO reg VALUES (1);",
+                      "INSERT INTO reg VALUES (2);",
+                      "INSERT INTO xno VALUES (1, 2);",
+                      "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
+                      "INSERT INTO t VALUES (2, 'dos', NULL, NULL, NULL);",
+                      "INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
+                      "INSERT INTO t VALUES (3, 'massa valors', NULL, NULL, NULL, 9);",
+                      "INSERT INTO t VALUES (4, 'fora', NULL, '@stream_../prova.nuc', NULL);",
+                      "UPDATE t SET nohiés=1 WHERE id=1;",
+                      "UPDATE t SET txt = 'x' WHERE id=1",
+                      "DELETE FROM t WHERE id = 2;",
+                      "DELETE FROM nohiés WHERE 1=1",
+                      "GRANT ALL ON t TO ningu",
+                  });
     EXPECT_FALSE(ok);
     EXPECT_EQ(s.Text("SELECT id, txt FROM t"), "1|x");
     // The deleted row of a record table also loses its record and its links.
     EXPECT_EQ(s.Text("SELECT RegId FROM reg"), "1");
     EXPECT_EQ(s.Text("SELECT COUNT(*) FROM xno"), "0");
     const std::string log = s.Log();
-    for (const char* error : {"Error al hacer INSERT: INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
-                              "Error al hacer INSERT: INSERT INTO t VALUES (3, 'massa valors', NULL, NULL, NULL, 9);",
-                              "Error al hacer INSERT: INSERT INTO t VALUES (4, 'fora', NULL, '@stream_../prova.nuc', NULL);",
-                              "Error al hacer UPDATE: UPDATE t SET nohiés=1 WHERE id=1;",
-                              "Error al hacer DELETE: DELETE FROM nohiés WHERE 1=1"})
+    for (const char* error :
+         {"Error al hacer INSERT: INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
+          "Error al hacer INSERT: INSERT INTO t VALUES (3, 'massa valors', NULL, NULL, NULL, 9);",
+          "Error al hacer INSERT: INSERT INTO t VALUES (4, 'fora', NULL, '@stream_../prova.nuc', NULL);",
+          "Error al hacer UPDATE: UPDATE t SET nohiés=1 WHERE id=1;",
+          "Error al hacer DELETE: DELETE FROM nohiés WHERE 1=1"})
         EXPECT_NE(log.find(error), std::string::npos) << error << "\n" << log;
     EXPECT_NE(log.find("# DELETE,INSERT,UPDATE"), std::string::npos);
     EXPECT_NE(log.find("Proceso finalizado con errores"), std::string::npos);
@@ -120,7 +122,8 @@ TEST_P(Sentencies, FilesDeColILid) {
               "15001|D|1\n15002|S|2\n15999|X|3\n16500|15002|4");
     const std::string log = s.Log();
     EXPECT_NE(log.find("# INSERTS col\n\nError: INSERT INTO col VALUES (77);\n\nProceso finalizado con errores"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Error: INSERT INTO lid VALUES (15999, 15000, 'Y', 9);"), std::string::npos) << log;
     EXPECT_NE(log.find("Error: INSERT INTO lid VALUES (1, 15000, 'W', 9);"), std::string::npos) << log;
 }
@@ -134,11 +137,11 @@ TEST_P(Sentencies, IconaNomesDeLaCarpetaDelPrograma) {
     f.write("ICO");
     f.close();
     const bool ok = s.Executar(kTaules + QStringList{
-        "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
-        "ICONA icona.ico t b id=1",
-        "ICONA ../prova.nuc t b id=1",
-        "ICONA nohies.ico t b id=1",
-    });
+                                             "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
+                                             "ICONA icona.ico t b id=1",
+                                             "ICONA ../prova.nuc t b id=1",
+                                             "ICONA nohies.ico t b id=1",
+                                         });
     EstablirCarpetaPrograma(QString());
     EXPECT_FALSE(ok);
     EXPECT_EQ(s.Text("SELECT b FROM t"), "ICO");
@@ -152,14 +155,14 @@ TEST(SentenciesMariaDb, GrantEntreLinies) {
     MORV_REQUIRE_MARIADB();
     Script s(BD_MYSQL);
     const bool ok = s.Executar(kTaules + QStringList{
-        "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
-        "INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
-        "GRANT SELECT ON " + s.nomBase() + ".t TO 'morvtest'@'localhost'",
-        "INSERT INTO t VALUES (2, 'dos', NULL, NULL, NULL);",
-        "INSERT INTO t VALUES (2, 'repetit', NULL, NULL, NULL);",
-        "GRANT SELECT ON nohies.t TO 'ningu'@'enlloc'",
-        "INSERT INTO t VALUES (3, 'tres', NULL, NULL, NULL);",
-    });
+                                             "INSERT INTO t VALUES (1, 'u', NULL, NULL, NULL);",
+                                             "INSERT INTO t VALUES (1, 'repetit', NULL, NULL, NULL);",
+                                             "GRANT SELECT ON " + s.nomBase() + ".t TO 'morvtest'@'localhost'",
+                                             "INSERT INTO t VALUES (2, 'dos', NULL, NULL, NULL);",
+                                             "INSERT INTO t VALUES (2, 'repetit', NULL, NULL, NULL);",
+                                             "GRANT SELECT ON nohies.t TO 'ningu'@'enlloc'",
+                                             "INSERT INTO t VALUES (3, 'tres', NULL, NULL, NULL);",
+                                         });
     EXPECT_FALSE(ok);
     EXPECT_EQ(s.Text("SELECT id, txt FROM t ORDER BY id"), "1|u\n2|dos\n3|tres");
     EXPECT_NE(s.Log().find("Error al hacer GRANT: GRANT SELECT ON nohies.t TO 'ningu'@'enlloc'"), std::string::npos)

@@ -108,7 +108,7 @@ inline std::string NomTipus(const ::testing::TestParamInfo<int>& info) {
 }  // namespace prova
 
 // Skips a MariaDB case when no server runs.
-#define MORV_BD_PROVA(tipus)                       \
-    do {                                           \
+#define MORV_BD_PROVA(tipus)                             \
+    do {                                                 \
         if ((tipus) == BD_MYSQL) MORV_REQUIRE_MARIADB(); \
     } while (0)

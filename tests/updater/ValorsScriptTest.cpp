@@ -34,16 +34,17 @@ class Escapes : public ::testing::TestWithParam<CasEscapes> {};
 
 TEST_P(Escapes, Text) { EXPECT_EQ(TextSenseEscapes(GetParam().escrit), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Escapes,
-    ::testing::Values(
-        CasEscapes{"Controls", "a\\nb\\rc\\vd\\Ze\\0f", QString::fromUtf16(u"a\nb\rc\vd\x1A" "e") + QChar(0) + u'f'},
-        CasEscapes{"Cometes", "it\\'s \\\"x\\\"", "it's \"x\""},
-        CasEscapes{"Barra", "c\\cd e\\\\f", "c\\d e\\f"},
-        CasEscapes{"Percent", "50\\%", "50%"},
-        CasEscapes{"Desconegut", "a\\tb", QString(u'a') + QChar(0) + u'b'},
-        CasEscapes{"BarraFinal", "ab\\", "ab"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Casos, Escapes,
+                         ::testing::Values(CasEscapes{"Controls", "a\\nb\\rc\\vd\\Ze\\0f",
+                                                      QString::fromUtf16(u"a\nb\rc\vd\x1A"
+                                                                         "e") +
+                                                          QChar(0) + u'f'},
+                                           CasEscapes{"Cometes", "it\\'s \\\"x\\\"", "it's \"x\""},
+                                           CasEscapes{"Barra", "c\\cd e\\\\f", "c\\d e\\f"},
+                                           CasEscapes{"Percent", "50\\%", "50%"},
+                                           CasEscapes{"Desconegut", "a\\tb", QString(u'a') + QChar(0) + u'b'},
+                                           CasEscapes{"BarraFinal", "ab\\", "ab"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Escapes, Flux) {
     EXPECT_EQ(FluxDeText(QStringLiteral("a\\d\\0b")), QByteArray("a\x92\0b", 4));
