@@ -48,6 +48,24 @@ int buscarNom(const Array2& a, const QString& nom, Qt::CaseSensitivity cs) {
 
 const QString unitat = QStringLiteral("PConsulta");
 
+// An empty array bound as an empty value, never as NULL.
+QByteArray noNul(const QByteArray& b) { return b.isNull() ? QByteArray("", 0) : b; }
+
+// A text as a bound value (empty text, never NULL).
+// Qt 6.4's ODBC driver binds a QString as UTF-16 with its length indicator
+// counting the terminating NUL, and a driver that honours the indicator stores
+// that NUL as part of the text ("4.4" becomes "4.4\0", and a bound text never
+// equals the column it was written to). Kind 0 therefore binds its texts as
+// their UTF-8 bytes, with their exact length: the MariaDB ODBC driver hands
+// those to the server as text in the connection's character set (utf8mb4,
+// set by the connection string), so collations and conversions still apply.
+// Other ODBC drivers may take bytes as binary data, so the other kinds keep
+// the QString.
+QVariant valorText(int tipus, const QString& text) {
+    if (tipus == BD_MYSQL_ODBC) return noNul(text.toUtf8());
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 }  // namespace
 
 // ---- result ----------------------------------------------------------------
@@ -206,9 +224,7 @@ bool TConsulta::preparar() {
         const QString& valor = p.value(1);
         QVariant v;
         switch (p.value(2).isEmpty() ? 0 : p.value(2)[0].unicode()) {
-            case 'S':
-                v = valor.isNull() ? QStringLiteral("") : valor;  // empty text, never NULL
-                break;
+            case 'S': v = valorText(tipus_, valor); break;
             case 'I': {
                 bool ok = false;
                 const int n = valor.trimmed().toInt(&ok);
@@ -229,11 +245,8 @@ bool TConsulta::preparar() {
         }
         if (!lligar(p.value(0), v, QSql::In)) return false;
     }
-    for (const auto& [nom, dades] : blobs_) {
-        // An empty array stays an empty value (not NULL).
-        const QByteArray b = dades.isNull() ? QByteArray("", 0) : dades;
-        if (!lligar(nom, b, QSql::In | QSql::Binary)) return false;
-    }
+    for (const auto& [nom, dades] : blobs_)
+        if (!lligar(nom, noNul(dades), QSql::In | QSql::Binary)) return false;
     return true;
 }
 
