@@ -1,0 +1,60 @@
+#include "data/Context.h"
+
+#include "common/ConnexioBD.h"
+#include "data/CampsOblig.h"
+#include "data/Cmp.h"
+#include "data/Col.h"
+#include "data/EstructModuls.h"
+#include "data/InterficieUsuari.h"
+#include "data/Lit.h"
+#include "data/Literals.h"
+#include "data/LlistaXfi.h"
+#include "data/LlistesDesp.h"
+#include "data/Rec.h"
+#include "data/TaulaMeta.h"
+#include "data/TaulaPag.h"
+
+namespace {
+TContextMarc* instalat = nullptr;
+
+TInterficieUsuari& interficieMuda() {
+    static TInterficieMuda muda;
+    return muda;
+}
+}  // namespace
+
+TContextMarc::TContextMarc() : literalsNucli(std::make_unique<TLiteralsNucli>()) {}
+
+TContextMarc::~TContextMarc() = default;
+
+TInterficieUsuari& TContextMarc::ui() const { return ui_ ? *ui_ : interficieMuda(); }
+
+void TContextMarc::Ocupat(int canvi) {
+    const bool abans = ocupat_ > 0;
+    ocupat_ += canvi;
+    if (ocupat_ <= 0) ocupat_ = 0;
+    const bool ara = ocupat_ > 0;
+    if (abans != ara) ui().cursorOcupat(ara);
+}
+
+void TContextMarc::RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
+                                  const QString& detall, const QString& missatge) {
+    darrerError_ = {unitat, rutina, codi, detall, missatge};
+    ++nombreErrors_;
+}
+
+TContextMarc& marc() {
+    static TContextMarc propi;
+    return instalat ? *instalat : propi;
+}
+
+QSqlDatabase bdDe(const TConnexioBD* connexio) {
+    if (!connexio) connexio = marc().connexio.get();
+    return connexio ? connexio->bd() : QSqlDatabase();
+}
+
+TContextMarc* instalarMarc(TContextMarc* context) {
+    TContextMarc* abans = instalat;
+    instalat = context;
+    return abans;
+}

@@ -1,0 +1,156 @@
+#include "data/EstructModuls.h"
+
+#include "data/FilaPerNom.h"
+#include "common/ConnexioBD.h"
+#include "data/LectorSql.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using M = TModul;
+
+const CampsFila<M>& campsModul() {
+    static const CampsFila<M> camps{
+        MORV_CAMP(M, StrId),     MORV_CAMP(M, StrStr),   MORV_CAMP(M, StrFin),
+        MORV_CAMP(M, StrEst),   MORV_CAMP(M, StrNom),   MORV_CAMP(M, StrNum),
+        MORV_CAMP(M, StrBas),   MORV_CAMP(M, StrPrf),   MORV_CAMP(M, StrSuf),
+        MORV_CAMP(M, StrUni),   MORV_CAMP(M, StrEli),   MORV_CAMP(M, StrCan),
+        MORV_CAMP(M, StrRep),   MORV_CAMP(M, StrLit),   MORV_CAMP(M, StrPer),
+        MORV_CAMP(M, StrNot),   MORV_CAMP(M, StrAss),   MORV_CAMP(M, StrNVI),
+        MORV_CAMP(M, StrCod),   MORV_CAMP(M, StrOpc),   MORV_CAMP(M, StrGIS),
+        MORV_CAMP(M, StrPare), MORV_CAMP(M, StrCop),   MORV_CAMP(M, StrBui),
+        MORV_CAMP(M, RegTip),   MORV_CAMP(M, RegNom),   MORV_CAMP(M, RegPare),
+        MORV_CAMP(M, RegGran), MORV_CAMP(M, RegPetit), MORV_CAMP(M, RegFill),
+        MORV_CAMP(M, StrVis),   MORV_CAMP(M, StrAcc),   MORV_CAMP(M, StrOri)};
+    return camps;
+}
+
+const CampsFila<M>& campsEnter() {
+    static const CampsFila<M> camps{
+        MORV_CAMP(M, StrStr), MORV_CAMP(M, StrFin),   MORV_CAMP(M, StrGIS),
+        MORV_CAMP(M, StrNot), MORV_CAMP(M, StrAss),   MORV_CAMP(M, StrLit),
+        MORV_CAMP(M, StrPer), MORV_CAMP(M, StrId),     MORV_CAMP(M, StrPare),
+        MORV_CAMP(M, RegTip), MORV_CAMP(M, StrVis),   MORV_CAMP(M, StrAcc),
+        MORV_CAMP(M, RegPare), MORV_CAMP(M, RegGran), MORV_CAMP(M, RegPetit),
+        MORV_CAMP(M, RegFill)};
+    return camps;
+}
+
+const CampsFila<M>& campsText() {
+    static const CampsFila<M> camps{
+        MORV_CAMP(M, StrCan), MORV_CAMP(M, StrEst), MORV_CAMP(M, StrNum),
+        MORV_CAMP(M, StrUni), MORV_CAMP(M, StrEli), MORV_CAMP(M, StrNom),
+        MORV_CAMP(M, StrPrf), MORV_CAMP(M, StrSuf), MORV_CAMP(M, StrOri),
+        MORV_CAMP(M, RegNom)};
+    return camps;
+}
+
+// Modules whose records are changed in place, whatever their StrCan says.
+constexpr int modulsCanviEnLloc[] = {3105, 3106, 3028, 3030, 3223, 3224, 3218,
+                                     3219, 3033, 3034, 3054, 3055, 3202};
+constexpr int calaixos = 99;  // the lookup by id keeps the scan order of 99 buckets
+}  // namespace
+
+void TEstructModuls::Buidar() {
+    moduls_.clear();
+    perNumero_.clear();
+    perId_.clear();
+    ordre_.clear();
+}
+
+void TEstructModuls::Carregar(QSqlQuery& q) {
+    Buidar();
+
+    const auto lector = campsModul().lector(q.record());
+    const int colStr = q.record().indexOf(QStringLiteral("StrStr"));
+    const int colId = q.record().indexOf(QStringLiteral("StrId"));
+    while (q.next()) {
+        const int numero = colStr >= 0 ? enterDeValor(q.value(colStr)) : 0;
+        if (numero < 0) continue;
+        TModul*& m = perNumero_[numero];
+        if (!m) {
+            moduls_.push_back(std::make_unique<TModul>());
+            m = moduls_.back().get();
+            m->StrStr = numero;
+            ordre_.append({clauSisXifres(numero), numero, colId >= 0 ? enterDeValor(q.value(colId)) : 0});
+        }
+        lector.omplir(*m, q);
+    }
+    std::sort(ordre_.begin(), ordre_.end(),
+              [](const Entrada& a, const Entrada& b) { return a.clau < b.clau; });
+
+    // Parent module: the module whose record is the parent record.
+    QHash<int, int> numeroPerId;
+    for (const Entrada& e : ordre_)
+        if (!numeroPerId.contains(e.strId)) numeroPerId.insert(e.strId, e.numero);
+    for (const Entrada& e : ordre_) {
+        TModul* m = perNumero_.value(e.numero);
+        const auto pare = numeroPerId.constFind(m->RegPare);
+        if (pare != numeroPerId.cend()) m->StrPare = *pare;
+    }
+
+    for (int numero : modulsCanviEnLloc)
+        if (TModul* m = perNumero_.value(numero)) m->StrCan = QLatin1Char('S');
+
+    // By id: the first module found scanning the buckets of number mod 99 in
+    // order, each in load order.
+    std::vector<TModul*> perCalaix;
+    for (const auto& m : moduls_) perCalaix.push_back(m.get());
+    std::stable_sort(perCalaix.begin(), perCalaix.end(), [](const TModul* a, const TModul* b) {
+        return a->StrStr % calaixos < b->StrStr % calaixos;
+    });
+    for (TModul* m : perCalaix)
+        if (!perId_.contains(m->StrId)) perId_.insert(m->StrId, m);
+}
+
+const TModul* TEstructModuls::Modul(int numero) const {
+    return numero > 0 ? perNumero_.value(numero) : nullptr;
+}
+
+TModul* TEstructModuls::Modul(int numero) { return numero > 0 ? perNumero_.value(numero) : nullptr; }
+
+const TModul* TEstructModuls::ModulPerId(int id) const { return perId_.value(id); }
+
+const TModul* TEstructModuls::ModulIndex(int posicio) const {
+    if (posicio < 0 || posicio >= ordre_.size()) return nullptr;
+    return Modul(ordre_.at(posicio).numero);
+}
+
+TModul* TEstructModuls::ModulIndex(int posicio) {
+    if (posicio < 0 || posicio >= ordre_.size()) return nullptr;
+    return Modul(ordre_.at(posicio).numero);
+}
+
+int TEstructModuls::ValorEnter(int numero, const QString& columna) const {
+    const TModul* m = Modul(numero);
+    return m ? campsEnter().enter(*m, columna) : 0;
+}
+
+QString TEstructModuls::ValorText(int numero, const QString& columna) const {
+    const TModul* m = Modul(numero);
+    return m ? campsText().text(*m, columna) : QString();
+}
+
+int BaseNumeracio(const TModul& modul, double data) {
+    if (modul.StrNum == QLatin1Char('A'))
+        return QDate(1899, 12, 30).addDays(qint64(std::floor(data))).year();
+    return modul.StrBas;
+}
+
+bool CarregarEstructModuls(const TConnexioBD& connexio, TEstructModuls& moduls, QString* error) {
+    // StrId breaks ties between rows of one module number, so that every
+    // database fills such a module in the same order.
+    static const QString sql = QStringLiteral(
+        "SELECT s1.*,r1.RegTip,r1.RegNom,r1.RegPare,r1.RegGran,r1.RegPetit,r1.RegFill "
+        "FROM detstr s1 INNER JOIN reg r1 ON s1.StrId=r1.RegId "
+        "WHERE r1.RegEst=:est ORDER BY s1.StrStr,s1.StrId");
+    QSqlQuery q(connexio.bd());
+    if (!executarSql(q, sql, {{QStringLiteral(":est"), QStringLiteral("A")}}, error)) {
+        moduls.Buidar();
+        return false;
+    }
+    moduls.Carregar(q);
+    return true;
+}
