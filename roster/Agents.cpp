@@ -60,7 +60,7 @@ bool TLisAgents::llegir(int id) {
     q.Param.CampsUnio = {QStringLiteral("AgeId"), QStringLiteral("RegId"), QStringLiteral("XnoOri"),
                          QStringLiteral("XnoDst"), QStringLiteral("XnoEst"), QStringLiteral("HumId"),
                          QStringLiteral("XnoXfi")};
-    q.Param.Unions = {QStringLiteral("I0011"), QStringLiteral("L0022 AND 24=#0 AND 26=#%1").arg(VincleAgentPersona),
+    q.Param.Unions = {QStringLiteral("I0011"), QStringLiteral("L0022 & 24=#0 & 26=#%1").arg(VincleAgentPersona),
                       QStringLiteral("L2335")};
     q.Param.Condicions = {QStringLiteral("RegEst='A'")};
     if (id > 0) {
