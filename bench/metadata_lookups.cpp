@@ -34,7 +34,7 @@ void inserir(QSqlDatabase& bd, const QString& sql, const QList<QVariantList>& co
 
 QString nomClasse(int i) { return QStringLiteral("TRegClasse%1").arg(i); }
 
-bool prepararCaches(const TConnexioBD& connexio) {
+bool prepararCaches(TConnexioBD& connexio) {
     QSqlDatabase bd = connexio.bd();
     QSqlQuery q(bd);
     q.exec("CREATE TABLE lit (Num INTEGER, Mis VARCHAR(255), Idi INTEGER, Opc INTEGER)");

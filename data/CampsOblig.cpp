@@ -1,7 +1,7 @@
 #include "data/CampsOblig.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
 namespace {
@@ -15,14 +15,14 @@ const CampsFila<FilaExt>& campsExt() {
 }
 }  // namespace
 
-void TObligatorisModul::Carregar(QSqlQuery& q) {
+void TObligatorisModul::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsExt().lector(q.record());
+    const auto lector = campsExt().lector(r.Registre());
     int actual = 0;
     QList<int>* ids = nullptr;  // where the current module's ids go; nullptr: not kept
-    while (q.next()) {
+    for (; !r.Eof(); r.Next()) {
         FilaExt f;
-        lector.omplir(f, q);
+        lector.omplir(f, r);
         if (f.ceMod != actual) {
             actual = f.ceMod;
             ids = perModul_.contains(actual) ? nullptr : &perModul_[actual];
@@ -36,13 +36,13 @@ bool TObligatorisModul::EsObligatori(int modul, int id) const {
     return it != perModul_.cend() && it->contains(id);
 }
 
-bool CarregarObligatoris(const TConnexioBD& connexio, TObligatorisModul& obligatoris, QString* error) {
-    static const QString sql =
-        QStringLiteral("SELECT * FROM cmpext WHERE ceTip=:tip AND ceObl=:obl ORDER BY ceMod,ceCmp");
+bool CarregarObligatoris(TConnexioBD& connexio, TObligatorisModul& obligatoris, QString* error) {
     obligatoris.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {{QStringLiteral(":tip"), obligatoris.tipus()}, {QStringLiteral(":obl"), 1}}, error))
-        return false;
-    obligatoris.Carregar(q);
+    TConsulta q(&connexio);
+    llegirTaula(q, connexio, QStringLiteral("cmpext"), {QStringLiteral("ceMod"), QStringLiteral("ceCmp")});
+    afegirCondicio(q, {QStringLiteral("ceTip=:_ceTip"), {{QStringLiteral("_ceTip"), obligatoris.tipus()}}});
+    afegirCondicio(q, {QStringLiteral("ceObl=:_ceObl"), {{QStringLiteral("_ceObl"), 1}}});
+    if (!obrirLectura(q, error)) return false;
+    obligatoris.Carregar(*q.Resultat());
     return true;
 }

@@ -3,9 +3,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 
 class TConnexioBD;
+class TResultat;
 
 // The ids of one kind (0 field definitions, 1 link types) that each module
 // must have filled, in id order.
@@ -17,12 +17,12 @@ public:
     // Replaces the table with the rows of an opened query (ceMod, ceCmp, in
     // module order). Rows of module 0 read before any other module are not
     // kept, nor a later run of a module already listed.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar() { perModul_.clear(); }
 
     // True when the module's list holds the id.
     bool EsObligatori(int modul, int id) const;
-    const QList<int> ids(int modul) const { return perModul_.value(modul); }
+    QList<int> ids(int modul) const { return perModul_.value(modul); }
 
 private:
     int tipus_;
@@ -43,4 +43,4 @@ public:
 
 // Loads the mandatory rows (ceObl 1) of the table's kind. A failed statement
 // leaves the table empty and returns false with the detail in *error.
-bool CarregarObligatoris(const TConnexioBD& connexio, TObligatorisModul& obligatoris, QString* error = nullptr);
+bool CarregarObligatoris(TConnexioBD& connexio, TObligatorisModul& obligatoris, QString* error = nullptr);

@@ -1,7 +1,7 @@
 #include "data/Cmp.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 #include "data/Literals.h"
 
@@ -29,12 +29,12 @@ void TCmp::Buidar() {
     classePerId_.clear();
 }
 
-void TCmp::Carregar(QSqlQuery& q) {
+void TCmp::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsCmp().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsCmp().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         auto def = std::make_unique<C>();
-        lector.omplir(*def, q);
+        lector.omplir(*def, r);
         def->Titol = TextLiteral(def->CmpLit);
         const QString clau = clauNom(def->CmpCla);
         if (!classePerId_.contains(def->CmpId)) {
@@ -76,12 +76,13 @@ void TCmp::TreureDefinicio(int id) {
     std::erase_if(defs_, [def](const auto& d) { return d.get() == def; });
 }
 
-bool CarregarCmp(const TConnexioBD& connexio, TCmp& cmp, QString* error) {
-    // CmpId orders definitions that share a class and position alike on every database.
-    static const QString sql = QStringLiteral("SELECT * FROM cmp ORDER BY CmpCla,CmpOrd,CmpId");
+bool CarregarCmp(TConnexioBD& connexio, TCmp& cmp, QString* error) {
     cmp.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {}, error)) return false;
-    cmp.Carregar(q);
+    TConsulta q(&connexio);
+    // CmpId orders definitions that share a class and position alike on every database.
+    llegirTaula(q, connexio, QStringLiteral("cmp"),
+                {QStringLiteral("CmpCla"), QStringLiteral("CmpOrd"), QStringLiteral("CmpId")});
+    if (!obrirLectura(q, error)) return false;
+    cmp.Carregar(*q.Resultat());
     return true;
 }

@@ -5,12 +5,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One field definition.
 struct TCBas {
@@ -53,7 +53,7 @@ public:
 
     // Replaces the table with the rows of an opened query (by class, then
     // order). Columns it does not know are ignored, absent ones stay 0 or "".
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
     int count() const { return int(defs_.size()); }
 
@@ -77,4 +77,4 @@ private:
 
 // Loads every field definition. A failed statement leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarCmp(const TConnexioBD& connexio, TCmp& cmp, QString* error = nullptr);
+bool CarregarCmp(TConnexioBD& connexio, TCmp& cmp, QString* error = nullptr);

@@ -1,7 +1,7 @@
 #include "data/Col.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -33,12 +33,12 @@ void TCol::Buidar() {
     perId_.clear();
 }
 
-void TCol::Carregar(QSqlQuery& q) {
+void TCol::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsCol().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsCol().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         auto c = std::make_unique<C>();
-        lector.omplir(*c, q);
+        lector.omplir(*c, r);
         if (c->ColFin < 0) continue;
         perFinestra_[c->ColFin].append(c.get());
         files_.push_back(std::move(c));
@@ -65,11 +65,11 @@ QString TCol::ValorText(int id, const QString& nom) const {
     return c ? campsText().text(*c, nom) : QString();
 }
 
-bool CarregarCol(const TConnexioBD& connexio, TCol& col, QString* error) {
-    static const QString sql = QStringLiteral("SELECT * FROM col");
+bool CarregarCol(TConnexioBD& connexio, TCol& col, QString* error) {
     col.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {}, error)) return false;
-    col.Carregar(q);
+    TConsulta q(&connexio);
+    llegirTaula(q, connexio, QStringLiteral("col"));
+    if (!obrirLectura(q, error)) return false;
+    col.Carregar(*q.Resultat());
     return true;
 }

@@ -3,12 +3,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "col".
 struct TColBas {
@@ -42,7 +42,7 @@ public:
 
     // Replaces the table with the rows of an opened query; rows with a
     // negative window are not kept.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
     int count() const { return int(files_.size()); }
 
@@ -62,4 +62,4 @@ private:
 
 // Loads every grid column. A failed statement leaves the table empty and
 // returns false with the detail in *error.
-bool CarregarCol(const TConnexioBD& connexio, TCol& col, QString* error = nullptr);
+bool CarregarCol(TConnexioBD& connexio, TCol& col, QString* error = nullptr);

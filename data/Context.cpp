@@ -37,21 +37,12 @@ void TContextMarc::Ocupat(int canvi) {
     if (abans != ara) ui().cursorOcupat(ara);
 }
 
-void TContextMarc::RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
-                                  const QString& detall, const QString& missatge) {
-    darrerError_ = {unitat, rutina, codi, detall, missatge};
-    ++nombreErrors_;
-}
-
 TContextMarc& marc() {
     static TContextMarc propi;
     return instalat ? *instalat : propi;
 }
 
-QSqlDatabase bdDe(const TConnexioBD* connexio) {
-    if (!connexio) connexio = marc().connexio.get();
-    return connexio ? connexio->bd() : QSqlDatabase();
-}
+TConnexioBD* connexioDe(TConnexioBD* connexio) { return connexio ? connexio : marc().connexio.get(); }
 
 TContextMarc* instalarMarc(TContextMarc* context) {
     TContextMarc* abans = instalat;

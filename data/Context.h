@@ -4,7 +4,6 @@
 // marc(); the program installs its own at start-up and tests install theirs.
 // Until one is installed, marc() gives an empty built-in context.
 
-#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
@@ -61,28 +60,15 @@ public:
     void Ocupat(int canvi);
     int ocupat() const { return ocupat_; }
 
-    // Error entry: keeps the last report (unit, routine, code, detail,
-    // message) and counts them.
-    struct TInformeError {
-        QString unitat, rutina, codi, detall, missatge;
-    };
-    void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
-                        const QString& detall, const QString& missatge = {});
-    const TInformeError& darrerError() const { return darrerError_; }
-    int nombreErrors() const { return nombreErrors_; }
-
 private:
     TInterficieUsuari* ui_ = nullptr;
     int ocupat_ = 0;
-    TInformeError darrerError_;
-    int nombreErrors_ = 0;
 };
 
 // The installed context.
 TContextMarc& marc();
-// The database of a connection, or of the main connection when none is given
-// (an invalid one when there is none).
-QSqlDatabase bdDe(const TConnexioBD* connexio);
+// The connection given, or the main connection when none is given.
+TConnexioBD* connexioDe(TConnexioBD* connexio);
 // Installs a context (not owned; nullptr goes back to the built-in one) and
 // returns the one installed before.
 TContextMarc* instalarMarc(TContextMarc* context);

@@ -1,12 +1,10 @@
 #include "data/EstructModuls.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
-#include <QDate>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 using M = TModul;
@@ -60,23 +58,23 @@ void TEstructModuls::Buidar() {
     ordre_.clear();
 }
 
-void TEstructModuls::Carregar(QSqlQuery& q) {
+void TEstructModuls::Carregar(TResultat& r) {
     Buidar();
 
-    const auto lector = campsModul().lector(q.record());
-    const int colStr = q.record().indexOf(QStringLiteral("StrStr"));
-    const int colId = q.record().indexOf(QStringLiteral("StrId"));
-    while (q.next()) {
-        const int numero = colStr >= 0 ? enterDeValor(q.value(colStr)) : 0;
+    const auto lector = campsModul().lector(r.Registre());
+    const int colStr = r.Registre().indexOf(QStringLiteral("StrStr"));
+    const int colId = r.Registre().indexOf(QStringLiteral("StrId"));
+    for (; !r.Eof(); r.Next()) {
+        const int numero = colStr >= 0 ? enterDeValor(r.Valor(colStr)) : 0;
         if (numero < 0) continue;
         TModul*& m = perNumero_[numero];
         if (!m) {
             moduls_.push_back(std::make_unique<TModul>());
             m = moduls_.back().get();
             m->StrStr = numero;
-            ordre_.append({clauSisXifres(numero), numero, colId >= 0 ? enterDeValor(q.value(colId)) : 0});
+            ordre_.append({clauSisXifres(numero), numero, colId >= 0 ? enterDeValor(r.Valor(colId)) : 0});
         }
-        lector.omplir(*m, q);
+        lector.omplir(*m, r);
     }
     std::sort(ordre_.begin(), ordre_.end(),
               [](const Entrada& a, const Entrada& b) { return a.clau < b.clau; });
@@ -133,24 +131,27 @@ QString TEstructModuls::ValorText(int numero, const QString& columna) const {
     return m ? campsText().text(*m, columna) : QString();
 }
 
-int BaseNumeracio(const TModul& modul, double data) {
-    if (modul.StrNum == QLatin1Char('A'))
-        return QDate(1899, 12, 30).addDays(qint64(std::floor(data))).year();
-    return modul.StrBas;
+int BaseNumeracio(const TModul& modul, TDateTime data) {
+    return modul.StrNum == QLatin1Char('A') ? aQDate(data).year() : modul.StrBas;
 }
 
-bool CarregarEstructModuls(const TConnexioBD& connexio, TEstructModuls& moduls, QString* error) {
+bool CarregarEstructModuls(TConnexioBD& connexio, TEstructModuls& moduls, QString* error) {
+    moduls.Buidar();
+    TConsulta q(&connexio);
+    TParamConsulta& p = q.Param;
+    p.Esquema = connexio.CODI;
+    p.Camps = QStringList{QStringLiteral("s1.*"),       QStringLiteral("r1.RegTip"),   QStringLiteral("r1.RegNom"),
+                          QStringLiteral("r1.RegPare"), QStringLiteral("r1.RegGran"), QStringLiteral("r1.RegPetit"),
+                          QStringLiteral("r1.RegFill")};
+    p.Taules = QStringList{QStringLiteral("detstr"), QStringLiteral("reg")};
+    p.Alies = QStringList{QStringLiteral("s1"), QStringLiteral("r1")};
+    p.CampsUnio = QStringList{QStringLiteral("StrId"), QStringLiteral("RegId")};
+    p.Unions = QStringList{QStringLiteral("I0011")};
     // StrId breaks ties between rows of one module number, so that every
     // database fills such a module in the same order.
-    static const QString sql = QStringLiteral(
-        "SELECT s1.*,r1.RegTip,r1.RegNom,r1.RegPare,r1.RegGran,r1.RegPetit,r1.RegFill "
-        "FROM detstr s1 INNER JOIN reg r1 ON s1.StrId=r1.RegId "
-        "WHERE r1.RegEst=:est ORDER BY s1.StrStr,s1.StrId");
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {{QStringLiteral(":est"), QStringLiteral("A")}}, error)) {
-        moduls.Buidar();
-        return false;
-    }
-    moduls.Carregar(q);
+    p.Ordre = QStringList{QStringLiteral("s1.StrStr"), QStringLiteral("s1.StrId")};
+    afegirCondicio(q, {QStringLiteral("r1.RegEst=:_RegEst"), {{QStringLiteral("_RegEst"), QStringLiteral("A")}}});
+    if (!obrirLectura(q, error)) return false;
+    moduls.Carregar(*q.Resultat());
     return true;
 }

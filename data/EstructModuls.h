@@ -3,14 +3,16 @@
 // the module's own "reg" row), by module number, by record id, or by
 // position in module-number order, with its columns readable by name.
 
+#include "common/DataHora.h"
+
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One module definition. One-letter flags hold the first character of their
 // column (QChar() when empty or NULL).
@@ -62,7 +64,7 @@ public:
     // in turn, the last row's values standing. Then the parent module numbers
     // are taken from the parent records, and the modules whose records are
     // changed in place get StrCan "S".
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
 
     // The module of a number; nullptr for 0 or below or an unknown number.
@@ -97,10 +99,10 @@ private:
     QList<Entrada> ordre_;
 };
 
-// Numbering base of a module on a date (a day serial, day 0 = 1899-12-30):
-// the date's year when StrNum is "A", otherwise StrBas.
-int BaseNumeracio(const TModul& modul, double data);
+// Numbering base of a module on a date: the date's year when StrNum is "A",
+// otherwise StrBas.
+int BaseNumeracio(const TModul& modul, TDateTime data);
 
 // Loads every module whose "reg" row is active. A failed statement leaves the
 // structure empty and returns false with the detail in *error.
-bool CarregarEstructModuls(const TConnexioBD& connexio, TEstructModuls& moduls, QString* error = nullptr);
+bool CarregarEstructModuls(TConnexioBD& connexio, TEstructModuls& moduls, QString* error = nullptr);

@@ -7,11 +7,10 @@
 // program does not keep. The column layout of a result is mapped once, then
 // each row is read through the map.
 
-#include "data/LectorSql.h"
+#include "common/Consulta.h"
 
 #include <QChar>
 #include <QHash>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -121,11 +120,9 @@ public:
     // later one standing, as when the columns are walked in result order.
     class Lector {
     public:
-        void omplir(T& fila, const QSqlQuery& q) const {
-            for (const auto& [i, c] : columnes_) c->posar(fila, q.value(i));
-        }
-        void omplir(T& fila, const QSqlRecord& r) const {
-            for (const auto& [i, c] : columnes_) c->posar(fila, r.value(i));
+        // Fills a row from the current row of a result.
+        void omplir(T& fila, const TResultat& r) const {
+            for (const auto& [i, c] : columnes_) c->posar(fila, r.Valor(i));
         }
 
     private:
@@ -145,13 +142,13 @@ private:
     QHash<QString, int> perNom_;
 };
 
-// False, with the detail of the statement in *error, when its result lacks a
+// False, with the missing names in *error, when a table's result lacks a
 // field of the row class (tables whose every column must be there).
 template <class T>
-bool teTotesLesColumnes(const CampsFila<T>& camps, const QSqlRecord& resultat, const QString& sql,
+bool teTotesLesColumnes(const CampsFila<T>& camps, const TResultat& resultat, const QString& taula,
                         QString* error) {
-    const QStringList absents = camps.absents(resultat);
+    const QStringList absents = camps.absents(resultat.Registre());
     if (absents.isEmpty()) return true;
-    if (error) *error = detallErrorSql(sql, QStringLiteral("missing columns: ") + absents.join(QLatin1Char(',')));
+    if (error) *error = QStringLiteral("missing columns in %1: %2").arg(taula, absents.join(QLatin1Char(',')));
     return false;
 }

@@ -1,33 +1,42 @@
 #include "data/LectorSql.h"
 
-#include <QSqlError>
+#include "common/ConnexioBD.h"
+#include "common/DataHora.h"
 
-bool esIdentificadorSql(const QString& nom) {
-    if (nom.isEmpty()) return false;
-    for (int i = 0; i < nom.size(); ++i) {
-        const char16_t c = nom.at(i).unicode();
-        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-        const bool xifra = c >= u'0' && c <= u'9';
-        if (!lletra && !(i > 0 && xifra)) return false;
+void afegirCondicio(TConsulta& q, const TCondicio& condicio) {
+    if (condicio.buida()) return;
+    q.Param.Condicions.append(condicio.sql);
+    for (const auto& [nom, valor] : condicio.valors) {
+        const QString n = nom.startsWith(QLatin1Char(':')) ? nom.mid(1) : nom;
+        switch (valor.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: q.AfegirParametre(n, QString::number(valor.toLongLong()), QLatin1Char('I')); break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            q.AfegirParametre(n, DataHoraAText(QLatin1Char('D'), DataHora(valor.toDateTime())), QLatin1Char('D'));
+            break;
+        default: q.AfegirParametre(n, valor.toString(), QLatin1Char('S')); break;
+        }
     }
-    return true;
 }
 
-QString detallErrorSql(const QString& sql, const QString& missatge) {
-    QString t = QStringLiteral("SQL:[") + sql + QLatin1Char(']');
-    if (!missatge.isEmpty()) t += QStringLiteral(" Message:[") + missatge + QLatin1Char(']');
-    return t;
+void llegirTaula(TConsulta& q, TConnexioBD& connexio, const QString& taula, const QStringList& ordre) {
+    q.Param.Esquema = connexio.CODI;
+    q.Param.Camps = QStringList{QStringLiteral("*")};
+    q.Param.Taules = QStringList{taula};
+    q.Param.Ordre = ordre;
 }
 
-bool executarSql(QSqlQuery& q, const QString& sql, const TValorsSql& valors, QString* error) {
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const auto& [nom, valor] : valors) q.bindValue(nom, valor);
-        ok = q.exec();
+bool obrirLectura(TConsulta& q, QString* error) {
+    if (q.Executar() && q.Resultat()) return true;
+    if (error) {
+        const QString sql = q.TextSQLComplet().join(QLatin1Char(' '));
+        *error = sql.isEmpty() ? QStringLiteral("statement refused on ") + q.Param.Taules.join(QLatin1Char(','))
+                               : QStringLiteral("SQL:[") + sql + QLatin1Char(']');
     }
-    if (!ok && error) *error = detallErrorSql(sql, q.lastError().text());
-    return ok;
+    return false;
 }
 
 void afegirError(QString* error, const QString& linia) {

@@ -1,14 +1,16 @@
 #pragma once
-// Running the data layer's statements on a Qt connection. Values always travel
-// as bound parameters; table and column names that reach the SQL text are
-// checked first against [A-Za-z_][A-Za-z0-9_]*.
+// The data layer's reads on the query object: conditions written by the
+// program with their values bound, and opening a read whose failure the
+// caller can pass on.
+
+#include "common/Consulta.h"
 
 #include <QList>
 #include <QPair>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+class TConnexioBD;
 
 // Values bound by placeholder name (":name").
 using TValorsSql = QList<QPair<QString, QVariant>>;
@@ -25,17 +27,19 @@ struct TCondicio {
     bool buida() const { return sql.trimmed().isEmpty(); }
 };
 
-// True for a plain SQL name: [A-Za-z_][A-Za-z0-9_]*.
-bool esIdentificadorSql(const QString& nom);
+// Adds the condition to the statement (when not empty) and binds its values:
+// integers as "I", dates and date-times as "D", anything else as text "S".
+void afegirCondicio(TConsulta& q, const TCondicio& condicio);
 
-// Detail text of a failed statement: "SQL:[statement] Message:[driver text]".
-QString detallErrorSql(const QString& sql, const QString& missatge);
+// A read of every column of a table on a connection, with the connection's
+// schema (its signed-in user), ordered by the given columns.
+void llegirTaula(TConsulta& q, TConnexioBD& connexio, const QString& taula, const QStringList& ordre = {});
 
-// Prepares, binds and runs a statement on the connection (forward-only, as
-// every read of the data layer). On failure returns false and, when error is
-// given, sets it to the detail text. No value is ever pasted into the SQL.
-bool executarSql(QSqlQuery& q, const QString& sql, const TValorsSql& valors = {},
-                 QString* error = nullptr);
+// Runs a SELECT description and leaves it positioned on its first row.
+// False when the statement was refused or failed: the query object has
+// reported it to the error entry with the driver's message, and *error gets
+// the statement.
+bool obrirLectura(TConsulta& q, QString* error = nullptr);
 
 // Appends one line to an error text that collects several failures.
 void afegirError(QString* error, const QString& linia);

@@ -1,7 +1,7 @@
 #include "data/Lit.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
 namespace {
@@ -18,12 +18,12 @@ QString ambEuro(QString text) {
     return text;
 }
 
-void TLit::Carregar(QSqlQuery& q) {
+void TLit::Carregar(TResultat& r) {
     textos_.clear();
-    const auto lector = campsLit().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsLit().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         TLitBas fila;
-        lector.omplir(fila, q);
+        lector.omplir(fila, r);
         if (fila.Num < 0 || textos_.contains(fila.Num)) continue;
         textos_.insert(fila.Num, ambEuro(fila.Mis));
     }
@@ -35,19 +35,16 @@ void TLit::CanviarText(int numero, const QString& text) {
     if (it != textos_.end()) *it = ambEuro(text);
 }
 
-bool CarregarLiterals(const TConnexioBD& connexio, TLit& lit, bool nomesOpcio0, QString* error) {
-    QString sql = QStringLiteral("SELECT Num,Mis,Idi,Opc FROM lit WHERE Idi=:idi");
-    TValorsSql valors{{QStringLiteral(":idi"), lit.idioma()}};
-    if (nomesOpcio0) {
-        sql += QStringLiteral(" AND Opc=:opc");
-        valors.append({QStringLiteral(":opc"), 0});
-    }
-    sql += QStringLiteral(" ORDER BY Num");
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, valors, error)) {
-        lit = TLit(lit.idioma());
-        return false;
-    }
-    lit.Carregar(q);
+bool CarregarLiterals(TConnexioBD& connexio, TLit& lit, bool nomesOpcio0, QString* error) {
+    lit = TLit(lit.idioma());
+    TConsulta q(&connexio);
+    q.Param.Esquema = connexio.CODI;
+    q.Param.Camps = QStringList{QStringLiteral("Num"), QStringLiteral("Mis"), QStringLiteral("Idi"), QStringLiteral("Opc")};
+    q.Param.Taules = QStringList{QStringLiteral("lit")};
+    q.Param.Ordre = QStringList{QStringLiteral("Num")};
+    afegirCondicio(q, {QStringLiteral("Idi=:_Idi"), {{QStringLiteral("_Idi"), lit.idioma()}}});
+    if (nomesOpcio0) afegirCondicio(q, {QStringLiteral("Opc=:_Opc"), {{QStringLiteral("_Opc"), 0}}});
+    if (!obrirLectura(q, error)) return false;
+    lit.Carregar(*q.Resultat());
     return true;
 }

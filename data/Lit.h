@@ -3,10 +3,10 @@
 // read once from table "lit". "&euro" in a text is the euro sign.
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "lit".
 struct TLitBas {
@@ -26,7 +26,7 @@ public:
     // Reads every row of an opened query by column name (Num, Idi, Opc, Mis;
     // other columns ignored). The first row of a number wins; rows with a
     // negative number are not kept. "&euro" becomes the euro sign here, once.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
 
     // The text of a number; "" for numbers below 1 and numbers without a row.
     QString Text(int numero) const {
@@ -49,4 +49,4 @@ QString ambEuro(QString text);
 // with nomesOpcio0 only rows whose Opc is 0 (the program named "Nucli").
 // A failed statement leaves the table empty and returns false with the
 // detail in *error.
-bool CarregarLiterals(const TConnexioBD& connexio, TLit& lit, bool nomesOpcio0, QString* error = nullptr);
+bool CarregarLiterals(TConnexioBD& connexio, TLit& lit, bool nomesOpcio0, QString* error = nullptr);

@@ -1,7 +1,7 @@
 #include "data/LlistaXfi.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -29,13 +29,13 @@ void TLlistaXfi::Buidar() {
     perClasse_.clear();
 }
 
-void TLlistaXfi::Carregar(QSqlQuery& q) {
+void TLlistaXfi::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsXfi().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsXfi().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         files_.push_back(std::make_unique<X>());
         X* x = files_.back().get();
-        lector.omplir(*x, q);
+        lector.omplir(*x, r);
         if (!perId_.contains(x->XfiId)) perId_.insert(x->XfiId, x);
         perClasse_[clauNom(x->XfiCla)].append({clauSisXifres(x->XfiOrd), x->XfiId});
     }
@@ -59,12 +59,12 @@ const QList<TEntradaXfi>* TLlistaXfi::LlistaClasse(const QString& classe) const 
     return it == perClasse_.cend() ? nullptr : &*it;
 }
 
-bool CarregarLlistaXfi(const TConnexioBD& connexio, TLlistaXfi& xfi, QString* error) {
-    static const QString sql = QStringLiteral("SELECT * FROM xfi ORDER BY XfiId");
+bool CarregarLlistaXfi(TConnexioBD& connexio, TLlistaXfi& xfi, QString* error) {
     xfi.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {}, error)) return false;
-    if (!teTotesLesColumnes(campsXfi(), q.record(), sql, error)) return false;
-    xfi.Carregar(q);
+    TConsulta q(&connexio);
+    llegirTaula(q, connexio, QStringLiteral("xfi"), {QStringLiteral("XfiId")});
+    if (!obrirLectura(q, error) || !teTotesLesColumnes(campsXfi(), *q.Resultat(), QStringLiteral("xfi"), error))
+        return false;
+    xfi.Carregar(*q.Resultat());
     return true;
 }

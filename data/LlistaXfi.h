@@ -4,12 +4,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "xfi".
 struct TRegistreXfi {
@@ -53,7 +53,7 @@ public:
 
     // Replaces the table with the rows of an opened query (in XfiId order)
     // and builds the page-class index.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
 
     // The link type of an id (the first row read of that id); nullptr when none.
@@ -79,4 +79,4 @@ private:
 
 // Loads every link type. A failed statement, or a result without one of the
 // columns, leaves the table empty and returns false with the detail in *error.
-bool CarregarLlistaXfi(const TConnexioBD& connexio, TLlistaXfi& xfi, QString* error = nullptr);
+bool CarregarLlistaXfi(TConnexioBD& connexio, TLlistaXfi& xfi, QString* error = nullptr);

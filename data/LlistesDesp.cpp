@@ -1,7 +1,7 @@
 #include "data/LlistesDesp.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 #include "data/Literals.h"
 #include "data/ValorsTaula.h"
@@ -90,27 +90,27 @@ void TLlistesDesp::Buidar() {
     ordreEnrere_.clear();
 }
 
-void TLlistesDesp::CarregarLlistes(QSqlQuery& q) {
+void TLlistesDesp::CarregarLlistes(TResultat& r) {
     files_.clear();
     llistes_.clear();
-    const auto lector = campsDesp().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsDesp().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         files_.push_back(std::make_unique<D>());
         D* d = files_.back().get();
-        lector.omplir(*d, q);
+        lector.omplir(*d, r);
         if (!llistes_.contains(d->LisLis)) llistes_.insert(d->LisLis, d);
     }
 }
 
-void TLlistesDesp::CarregarRelacions(QSqlQuery& q) {
+void TLlistesDesp::CarregarRelacions(TResultat& r) {
     relacions_.clear();
     perOrigen_.clear();
     perDesti_.clear();
     perParell_.clear();
-    const auto lector = campsRelacio().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsRelacio().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         FilaRelacio f;
-        lector.omplir(f, q);
+        lector.omplir(f, r);
         const int t = f.XnoAtr;
         if (t == 0) continue;  // the link only relates the two lists
         relacions_.push_back(std::make_unique<TRelacioLlistes>(
@@ -122,14 +122,14 @@ void TLlistesDesp::CarregarRelacions(QSqlQuery& q) {
     }
 }
 
-void TLlistesDesp::CarregarDependencies(QSqlQuery& q) {
+void TLlistesDesp::CarregarDependencies(TResultat& r) {
     endavant_.clear();
     enrere_.clear();
     ordreEnrere_.clear();
-    const auto lector = campsDependencia().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsDependencia().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         FilaDependencia f;
-        lector.omplir(f, q);
+        lector.omplir(f, r);
         endavant_[f.LisDepEle].crear(f.LisDepLi2).append(f.LisDepEl2);
         enrere_[f.LisDepEl2].crear(f.LisDepLis).append(f.LisDepEle);
     }
@@ -192,7 +192,7 @@ const QList<int>* TLlistesDesp::ElementsOrigen(int element2, int llista1) const 
     return it == enrere_.cend() ? nullptr : it->elements(llista1);
 }
 
-QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2, const TConnexioBD* connexio) const {
+QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2, TConnexioBD* connexio) const {
     QList<int> resultat;
     for (int e : ordreEnrere_) {
         if (e == 0) continue;
@@ -232,30 +232,48 @@ void TLlistesDesp::TreureDependencies(int llista2, int element2, int llista1) {
     if (!enrere_.contains(element2)) ordreEnrere_.removeOne(element2);
 }
 
-bool CarregarLlistesDesp(const TConnexioBD& connexio, TLlistesDesp& llistes, QString* error) {
-    static const QString sqlLlistes =
-        QStringLiteral("SELECT * FROM detlis INNER JOIN reg ON detlis.LisId=reg.RegId WHERE reg.RegEst=:est");
-    static const QString sqlRelacions = QStringLiteral(
-        "SELECT l1.LisLis l1Lis,l2.LisLis l2Lis,xno.XnoAtr FROM detlis l1 "
-        "INNER JOIN xno ON l1.LisId=xno.XnoOri INNER JOIN detlis l2 ON xno.XnoDst=l2.LisId "
-        "WHERE xno.XnoXfi=:xfi AND xno.XnoEst=:est");
-    static const QString sqlDependencies = QStringLiteral("SELECT * FROM lisdep");
-
+bool CarregarLlistesDesp(TConnexioBD& connexio, TLlistesDesp& llistes, QString* error) {
     llistes.Buidar();
     bool ok = true;
-    const auto carregar = [&](const QString& sql, const TValorsSql& valors, auto omplir) {
-        QSqlQuery q(connexio.bd());
+    // Each part stands alone: a failure is collected and the next part loads.
+    const auto carregar = [&](TConsulta& q, void (TLlistesDesp::*omplir)(TResultat&)) {
         QString err;
-        if (executarSql(q, sql, valors, &err)) {
-            (llistes.*omplir)(q);
+        if (obrirLectura(q, &err)) {
+            (llistes.*omplir)(*q.Resultat());
         } else {
             ok = false;
             afegirError(error, err);
         }
     };
-    carregar(sqlLlistes, {{QStringLiteral(":est"), QStringLiteral("A")}}, &TLlistesDesp::CarregarLlistes);
-    carregar(sqlRelacions, {{QStringLiteral(":xfi"), tipusVincleLlistes}, {QStringLiteral(":est"), 0}},
-             &TLlistesDesp::CarregarRelacions);
-    carregar(sqlDependencies, {}, &TLlistesDesp::CarregarDependencies);
+    {
+        TConsulta q(&connexio);
+        TParamConsulta& p = q.Param;
+        p.Esquema = connexio.CODI;
+        p.Camps = QStringList{QStringLiteral("*")};
+        p.Taules = QStringList{QStringLiteral("detlis"), QStringLiteral("reg")};
+        p.CampsUnio = QStringList{QStringLiteral("LisId"), QStringLiteral("RegId")};
+        p.Unions = QStringList{QStringLiteral("I0011")};
+        afegirCondicio(q, {QStringLiteral("RegEst=:_RegEst"), {{QStringLiteral("_RegEst"), QStringLiteral("A")}}});
+        carregar(q, &TLlistesDesp::CarregarLlistes);
+    }
+    {
+        TConsulta q(&connexio);
+        TParamConsulta& p = q.Param;
+        p.Esquema = connexio.CODI;
+        p.Camps = QStringList{QStringLiteral("l1.LisLis l1Lis"), QStringLiteral("l2.LisLis l2Lis"),
+                              QStringLiteral("XnoAtr")};
+        p.Taules = QStringList{QStringLiteral("detlis"), QStringLiteral("xno"), QStringLiteral("detlis")};
+        p.Alies = QStringList{QStringLiteral("l1"), QString(), QStringLiteral("l2")};
+        p.CampsUnio = QStringList{QStringLiteral("LisId"), QStringLiteral("XnoOri"), QStringLiteral("XnoDst")};
+        p.Unions = QStringList{QStringLiteral("I0011"), QStringLiteral("I1220")};
+        afegirCondicio(q, {QStringLiteral("XnoXfi=:_XnoXfi"), {{QStringLiteral("_XnoXfi"), tipusVincleLlistes}}});
+        afegirCondicio(q, {QStringLiteral("XnoEst=:_XnoEst"), {{QStringLiteral("_XnoEst"), 0}}});
+        carregar(q, &TLlistesDesp::CarregarRelacions);
+    }
+    {
+        TConsulta q(&connexio);
+        llegirTaula(q, connexio, QStringLiteral("lisdep"));
+        carregar(q, &TLlistesDesp::CarregarDependencies);
+    }
     return ok;
 }

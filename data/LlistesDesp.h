@@ -7,13 +7,13 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "detlis".
 struct TRegistreDesp {
@@ -66,9 +66,9 @@ public:
     TLlistesDesp& operator=(const TLlistesDesp&) = delete;
 
     // Each part is replaced by the rows of an opened query.
-    void CarregarLlistes(QSqlQuery& q);      // detlis columns; first row of a number wins
-    void CarregarRelacions(QSqlQuery& q);    // l1Lis, l2Lis, XnoAtr
-    void CarregarDependencies(QSqlQuery& q); // lisdep columns; repeated rows repeat elements
+    void CarregarLlistes(TResultat& r);      // detlis columns; first row of a number wins
+    void CarregarRelacions(TResultat& r);    // l1Lis, l2Lis, XnoAtr
+    void CarregarDependencies(TResultat& r); // lisdep columns; repeated rows repeat elements
     void Buidar();
 
     // Text column (LisMod, LisVal, LisVeu, LisImg, LisCst) by name; "".
@@ -98,7 +98,7 @@ public:
     // Elements of list 2 allowed by at least one element of list 1. The list
     // of an element of negative id is read from its row of "lid", on the
     // given connection or the main one.
-    QList<int> ElementsLlista(int llista1, int llista2, const TConnexioBD* connexio = nullptr) const;
+    QList<int> ElementsLlista(int llista1, int llista2, TConnexioBD* connexio = nullptr) const;
 
     // Records that element 1 of list 1 allows element 2 of list 2; a pair
     // already present is not added again.
@@ -135,4 +135,4 @@ private:
 // Loads the list definitions, the relations and the dependencies. Each part
 // stands alone: a failed statement leaves its part empty, the others load,
 // and the result is false with every failure in *error.
-bool CarregarLlistesDesp(const TConnexioBD& connexio, TLlistesDesp& llistes, QString* error = nullptr);
+bool CarregarLlistesDesp(TConnexioBD& connexio, TLlistesDesp& llistes, QString* error = nullptr);

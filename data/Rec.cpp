@@ -1,7 +1,7 @@
 #include "data/Rec.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -21,15 +21,15 @@ void TRec::Buidar() {
     perFinestra_.clear();
 }
 
-void TRec::Carregar(QSqlQuery& q) {
+void TRec::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsRec().lector(q.record());
-    while (q.next()) {
-        auto r = std::make_unique<R>();
-        lector.omplir(*r, q);
-        if (r->RecFin < 0) continue;
-        perFinestra_[r->RecFin].append(r.get());
-        files_.push_back(std::move(r));
+    const auto lector = campsRec().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
+        auto fila = std::make_unique<R>();
+        lector.omplir(*fila, r);
+        if (fila->RecFin < 0) continue;
+        perFinestra_[fila->RecFin].append(fila.get());
+        files_.push_back(std::move(fila));
     }
 }
 
@@ -42,11 +42,11 @@ QList<const TRecBas*> TRec::Registres(int finestra, int modul) const {
     return llista;
 }
 
-bool CarregarRec(const TConnexioBD& connexio, TRec& rec, QString* error) {
-    static const QString sql = QStringLiteral("SELECT * FROM rec");
+bool CarregarRec(TConnexioBD& connexio, TRec& rec, QString* error) {
     rec.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {}, error)) return false;
-    rec.Carregar(q);
+    TConsulta q(&connexio);
+    llegirTaula(q, connexio, QStringLiteral("rec"));
+    if (!obrirLectura(q, error)) return false;
+    rec.Carregar(*q.Resultat());
     return true;
 }

@@ -3,12 +3,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "rec".
 struct TRecBas {
@@ -26,7 +26,7 @@ public:
 
     // Replaces the table with the rows of an opened query; rows with a
     // negative window are not kept.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
     int count() const { return int(files_.size()); }
 
@@ -42,4 +42,4 @@ private:
 
 // Loads every search panel row. A failed statement leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarRec(const TConnexioBD& connexio, TRec& rec, QString* error = nullptr);
+bool CarregarRec(TConnexioBD& connexio, TRec& rec, QString* error = nullptr);

@@ -1,7 +1,7 @@
 #include "data/TaulaMeta.h"
 
-#include "data/FilaPerNom.h"
 #include "common/ConnexioBD.h"
+#include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 
 namespace {
@@ -20,14 +20,14 @@ void TTaulaMeta::Buidar() {
     taules_.clear();
 }
 
-void TTaulaMeta::Carregar(QSqlQuery& q) {
+void TTaulaMeta::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsMeta().lector(q.record());
+    const auto lector = campsMeta().lector(r.Registre());
     QString actual;
     TCampsTaulaMeta* camps = nullptr;  // where the current run goes; nullptr: not kept
-    while (q.next()) {
+    for (; !r.Eof(); r.Next()) {
         auto e = std::make_unique<E>();
-        lector.omplir(*e, q);
+        lector.omplir(*e, r);
         if (e->MetaTau != actual) {
             actual = e->MetaTau;
             const QString clau = clauNom(actual);
@@ -60,12 +60,12 @@ int TTaulaMeta::MidaCamp(const QString& taula, const QString& columna) const {
     return ok ? mida : 0;
 }
 
-bool CarregarTaulaMeta(const TConnexioBD& connexio, TTaulaMeta& meta, QString* error) {
-    static const QString sql = QStringLiteral("SELECT * FROM detmeta ORDER BY MetaTau,MetaOrd");
+bool CarregarTaulaMeta(TConnexioBD& connexio, TTaulaMeta& meta, QString* error) {
     meta.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {}, error)) return false;
-    if (!teTotesLesColumnes(campsMeta(), q.record(), sql, error)) return false;
-    meta.Carregar(q);
+    TConsulta q(&connexio);
+    llegirTaula(q, connexio, QStringLiteral("detmeta"), {QStringLiteral("MetaTau"), QStringLiteral("MetaOrd")});
+    if (!obrirLectura(q, error) || !teTotesLesColumnes(campsMeta(), *q.Resultat(), QStringLiteral("detmeta"), error))
+        return false;
+    meta.Carregar(*q.Resultat());
     return true;
 }

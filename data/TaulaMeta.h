@@ -4,12 +4,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "detmeta".
 struct TElemDetMeta {
@@ -44,7 +44,7 @@ public:
     // (exact comparison); a later run of a table already listed (the same
     // name in any letter case) cannot be reached and is not kept, nor are
     // rows with an empty MetaTau before any table.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
     int count() const { return int(taules_.size()); }
 
@@ -62,4 +62,4 @@ private:
 // Loads every column type, ordered by table and position. A failed
 // statement, or a result without one of the columns, leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarTaulaMeta(const TConnexioBD& connexio, TTaulaMeta& meta, QString* error = nullptr);
+bool CarregarTaulaMeta(TConnexioBD& connexio, TTaulaMeta& meta, QString* error = nullptr);

@@ -1,8 +1,8 @@
 #include "data/TaulaPag.h"
 
+#include "common/ConnexioBD.h"
 #include "data/Context.h"
 #include "data/FilaPerNom.h"
-#include "common/ConnexioBD.h"
 #include "data/LectorSql.h"
 
 #include <algorithm>
@@ -23,12 +23,12 @@ void TTaulaPag::Buidar() {
     perFinestra_.clear();
 }
 
-void TTaulaPag::Carregar(QSqlQuery& q) {
+void TTaulaPag::Carregar(TResultat& r) {
     Buidar();
-    const auto lector = campsPag().lector(q.record());
-    while (q.next()) {
+    const auto lector = campsPag().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
         auto pag = std::make_unique<P>();
-        lector.omplir(*pag, q);
+        lector.omplir(*pag, r);
         QList<Pagina>& pagines = perFinestra_[pag->PagFin];
         const QString clau = clauSisXifres(pag->PagOrd);
         const auto lloc = std::lower_bound(pagines.begin(), pagines.end(), clau,
@@ -54,26 +54,25 @@ QList<const TRegistrePag*> TTaulaPag::PaginesFinestra(int finestra) const {
     return llista;
 }
 
-bool TTaulaPag::EsborrarPaginesFinestra(int finestra, const TConnexioBD* connexio) {
+bool TTaulaPag::EsborrarPaginesFinestra(int finestra, TConnexioBD* connexio) {
     std::erase_if(files_, [finestra](const auto& p) { return p->PagFin == finestra; });
     perFinestra_.remove(finestra);
-    static const QString sql = QStringLiteral("DELETE FROM pag WHERE PagFin=:fin");
-    QSqlQuery q(bdDe(connexio));
-    QString error;
-    if (executarSql(q, sql, {{QStringLiteral(":fin"), finestra}}, &error)) return true;
-    marc().RegistrarError(QStringLiteral("TaulaPag"), QStringLiteral("EsborrarPaginesFinestra"),
-                          QStringLiteral("C00003"), error);
-    return false;
+    TConsulta q(connexioDe(connexio));
+    q.Param.Tipus = QLatin1Char('D');
+    q.Param.Taules = QStringList{QStringLiteral("pag")};
+    afegirCondicio(q, {QStringLiteral("PagFin=:_PagFin"), {{QStringLiteral("_PagFin"), finestra}}});
+    return q.Executar();
 }
 
-bool CarregarTaulaPag(const TConnexioBD& connexio, TTaulaPag& pagines, QString* error) {
+bool CarregarTaulaPag(TConnexioBD& connexio, TTaulaPag& pagines, QString* error) {
+    pagines.Buidar();
+    TConsulta q(&connexio);
     // PagId orders pages that share a window and position, so that the same
     // one is kept on every database.
-    static const QString sql = QStringLiteral("SELECT * FROM pag ORDER BY PagFin,PagOrd,PagId");
-    pagines.Buidar();
-    QSqlQuery q(connexio.bd());
-    if (!executarSql(q, sql, {}, error)) return false;
-    if (!teTotesLesColumnes(campsPag(), q.record(), sql, error)) return false;
-    pagines.Carregar(q);
+    llegirTaula(q, connexio, QStringLiteral("pag"),
+                {QStringLiteral("PagFin"), QStringLiteral("PagOrd"), QStringLiteral("PagId")});
+    if (!obrirLectura(q, error) || !teTotesLesColumnes(campsPag(), *q.Resultat(), QStringLiteral("pag"), error))
+        return false;
+    pagines.Carregar(*q.Resultat());
     return true;
 }

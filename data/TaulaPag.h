@@ -4,12 +4,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class TConnexioBD;
+class TResultat;
 
 // One row of "pag".
 struct TRegistrePag {
@@ -31,7 +31,7 @@ public:
 
     // Replaces the table with the rows of an opened query. A second page
     // with the same PagOrd in one window is not kept.
-    void Carregar(QSqlQuery& q);
+    void Carregar(TResultat& r);
     void Buidar();
 
     // PagId, PagFin, PagOrd, PagLit, PagVis or PagRel (by name) of the page at
@@ -42,8 +42,8 @@ public:
     QList<const TRegistrePag*> PaginesFinestra(int finestra) const;
     // Drops the window's pages from memory, then deletes its rows of "pag"
     // whether or not it had pages in memory, on the given connection or the
-    // main one. False when the DELETE fails (reported to the error entry).
-    bool EsborrarPaginesFinestra(int finestra, const TConnexioBD* connexio = nullptr);
+    // main one. False when the DELETE fails (the query object reports it).
+    bool EsborrarPaginesFinestra(int finestra, TConnexioBD* connexio = nullptr);
 
 private:
     struct Pagina {
@@ -57,4 +57,4 @@ private:
 // Loads every page. A failed statement, or a result without one of the
 // eight columns, leaves the table empty and returns false with the detail in
 // *error.
-bool CarregarTaulaPag(const TConnexioBD& connexio, TTaulaPag& pagines, QString* error = nullptr);
+bool CarregarTaulaPag(TConnexioBD& connexio, TTaulaPag& pagines, QString* error = nullptr);

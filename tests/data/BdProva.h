@@ -3,6 +3,7 @@
 // created on demand, and a context installed for the test's length.
 
 #include "common/ConnexioBD.h"
+#include "common/RegistreErrors.h"
 #include "data/Context.h"
 #include "support/TestDatabases.h"
 
@@ -19,6 +20,24 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 enum class TipusBdProva { Sqlite, MariaDb };
 inline void PrintTo(TipusBdProva t, std::ostream* os) { *os << (t == TipusBdProva::Sqlite ? "SQLite" : "MariaDB"); }
 
+// Takes the error reports while it lives, so that no error log is written.
+class CapturaErrors : public TRegistreErrors {
+public:
+    struct Informe {
+        QString unitat, rutina, codi, detall, missatge;
+    };
+    CapturaErrors() : anterior_(instalarRegistreErrors(this)) {}
+    ~CapturaErrors() override { instalarRegistreErrors(anterior_); }
+    void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,
+                        const QString& missatge) override {
+        informes.append({unitat, rutina, codi, detall, missatge});
+    }
+    QList<Informe> informes;
+
+private:
+    TRegistreErrors* anterior_;
+};
+
 // Test fixture run once on a fresh SQLite file and once on a fresh MariaDB
 // database (skipped, or failed when required, without a server). The
 // context is installed with a connection to the test's database.
@@ -26,7 +45,7 @@ class ProvaBd : public testing::TestWithParam<TipusBdProva> {
 protected:
     void SetUp() override;
     void TearDown() override;
-    const TConnexioBD& connexio() const { return *marc_.connexio; }
+    TConnexioBD& connexio() const { return *marc_.connexio; }
     QSqlDatabase bd() const { return marc_.connexio->bd(); }
     // Creates metadata tables by name ("lit", "reg", "detstr", ...) with the
     // columns the program reads.
@@ -34,6 +53,7 @@ protected:
     // Runs statements; a failure fails the test with the statement.
     void exec(const QStringList& sentencies);
 
+    CapturaErrors errors_;
     std::unique_ptr<testdb::SqliteFile> sqlite_;
     std::unique_ptr<testdb::MariaDbDatabase> maria_;
     TContextMarc marc_;

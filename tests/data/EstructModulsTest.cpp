@@ -119,7 +119,7 @@ TEST_P(ModulsProva, FailedQueryIsReported) {
 MORV_PROVA_BD(ModulsProva);
 
 TEST(BaseNumeracio, YearForPerYearNumberingElseTheBase) {
-    const double quinzeMarc2024 = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 15)) + 0.5;
+    const TDateTime quinzeMarc2024 = DataHora(QDate(2024, 3, 15), QTime(12, 0));
     TModul perAny;
     perAny.StrNum = QLatin1Char('A');
     perAny.StrBas = 7;

@@ -5,6 +5,8 @@
 #include "data/Lit.h"
 #include "data/Literals.h"
 
+#include "common/Consulta.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -62,10 +64,14 @@ TEST_P(LitProva, ProgramNucliLoadsOnlyOption0) {
 
 TEST_P(LitProva, ExtraColumnsAreIgnored) {
     exec({"ALTER TABLE lit ADD Extra INTEGER"});
-    QSqlQuery q(bd());
-    ASSERT_TRUE(q.exec("SELECT * FROM lit WHERE Idi=2 ORDER BY Num"));
+    TConsulta q(&connexio());
+    q.Param.Camps = QStringList{"*"};
+    q.Param.Taules = QStringList{"lit"};
+    q.Param.Condicions = QStringList{"Idi=2"};
+    q.Param.Ordre = QStringList{"Num"};
+    ASSERT_TRUE(q.Executar());
     TLit amb(2);
-    amb.Carregar(q);
+    amb.Carregar(*q.Resultat());
     TLit sense(2);
     ASSERT_TRUE(CarregarLiterals(connexio(), sense, false));
     EXPECT_EQ(amb.count(), sense.count());
@@ -89,6 +95,8 @@ TEST_P(LitProva, FailedQueryIsReportedAndLeavesTheTableEmpty) {
     QString error;
     EXPECT_FALSE(CarregarLiterals(connexio(), lit, false, &error));
     EXPECT_TRUE(error.startsWith("SQL:[SELECT Num,Mis,Idi,Opc FROM lit")) << error.toStdString();
+    ASSERT_EQ(errors_.informes.size(), 1);  // and the query object reported it
+    EXPECT_EQ(errors_.informes[0].codi, "C00002");
     EXPECT_EQ(lit.count(), 0);
     EXPECT_EQ(lit.Text(1), "");
 }

@@ -63,7 +63,7 @@ TEST_P(XfiProva, MissingColumnOrTableIsReported) {
     const struct {
         const char* sql;
         const char* error;
-    } casos[] = {{"ALTER TABLE xfi DROP COLUMN XfiPDe", "missing columns: XfiPDe"},
+    } casos[] = {{"ALTER TABLE xfi DROP COLUMN XfiPDe", "missing columns in xfi: XfiPDe"},
                  {"DROP TABLE xfi", "SQL:[SELECT * FROM xfi"}};
     for (const auto& c : casos) {
         exec({c.sql});

@@ -4,7 +4,6 @@
 #include "data/Lit.h"
 #include "data/ValorsTaula.h"
 
-#include <QSqlField>
 #include <QSqlQuery>
 
 namespace {
@@ -60,14 +59,15 @@ TEST_P(ValorsProva, SingleValues) {
     EXPECT_EQ(ComptarFiles("prova", "*"), 4);  // the refused names ran nothing
 
     // A refused name and a failed statement are reported.
-    const int errors = marc_.nombreErrors();
+    errors_.informes.clear();
     ValorTextTaula("prova p", "Nom", perId(1));
-    EXPECT_EQ(marc_.nombreErrors(), errors + 1);
-    EXPECT_EQ(marc_.darrerError().rutina, "ValorTextTaula");
-    EXPECT_EQ(marc_.darrerError().detall, "name refused: [prova p]");
+    ASSERT_EQ(errors_.informes.size(), 1);
+    EXPECT_EQ(errors_.informes[0].rutina, "ValorTextTaula");
+    EXPECT_EQ(errors_.informes[0].detall, "Nom no vàlid:[prova p]");
     ValorEnterTaula("res", "Nom");
-    EXPECT_EQ(marc_.darrerError().rutina, "ValorEnterTaula");
-    EXPECT_TRUE(marc_.darrerError().detall.startsWith("SQL:[SELECT Nom FROM res]"));
+    ASSERT_EQ(errors_.informes.size(), 2);
+    EXPECT_EQ(errors_.informes[1].codi, "C00002");
+    EXPECT_TRUE(errors_.informes[1].detall.startsWith("SQL:[SELECT Nom FROM res")) << errors_.informes[1].detall.toStdString();
 }
 
 TEST_P(ValorsProva, MaximaCountsAndExistence) {
@@ -159,44 +159,37 @@ TEST_P(ValorsProva, BlobOfARow) {
     EXPECT_TRUE(LlegirBlob("prova", "Id", "Dades", &connexio(), 2) == dades);  // given connection
 }
 
-MORV_PROVA_BD(ValorsProva);
-
-TEST(ColumnesNoNulesFila, OnlyFieldsWithAValue) {
-    QSqlRecord fila;
-    for (const char* nom : {"A", "B", "C"}) fila.append(QSqlField(nom, QMetaType(QMetaType::Int)));
-    fila.setValue(0, 1);
-    fila.setValue(2, 3);
+TEST_P(ValorsProva, NonNullColumnsOfARow) {
+    TConsulta q(&connexio());
+    q.Param.Camps = QStringList{"Id", "Buit", "Tip"};
+    q.Param.Taules = QStringList{"prova"};
+    q.Param.Condicions = QStringList{"Id=1"};
+    ASSERT_TRUE(q.Executar());
     QString columnes = "x", parametres = "y";
-    ColumnesNoNulesFila(fila, columnes, parametres);
-    EXPECT_EQ(columnes, "A,C");
-    EXPECT_EQ(parametres, ":A,:C");
+    ColumnesNoNulesFila(*q.Resultat(), columnes, parametres);
+    EXPECT_EQ(columnes, "Id,Tip");
+    EXPECT_EQ(parametres, ":Id,:Tip");
 
-    fila.setNull(0);
-    fila.setNull(2);
-    ColumnesNoNulesFila(fila, columnes, parametres);
+    q.Param.Camps = QStringList{"Buit"};
+    ASSERT_TRUE(q.Executar());
+    ColumnesNoNulesFila(*q.Resultat(), columnes, parametres);
     EXPECT_EQ(columnes, "");
     EXPECT_EQ(parametres, "");
 }
 
-TEST(EsIdentificadorSql, PlainNamesOnly) {
-    const struct {
-        const char* nom;
-        bool valid;
-    } casos[] = {{"reg", true},   {"_x9", true},  {"RegId", true}, {"9reg", false}, {"", false},
-                 {"reg x", false}, {"reg;", false}, {"a.b", false}, {"a-b", false},  {"àb", false}};
-    for (const auto& c : casos) EXPECT_EQ(esIdentificadorSql(c.nom), c.valid) << c.nom;
-}
+MORV_PROVA_BD(ValorsProva);
+
 }  // namespace
 
 namespace {
 TEST(ValorsTaula, WithoutAConnectionTheyFailAndReport) {
+    CapturaErrors errors;
     TContextMarc context;
     TContextMarc* anterior = instalarMarc(&context);
     EXPECT_EQ(ValorTextTaula("reg", "RegNom", {"RegId=:id", {{":id", 1}}}), "");
     EXPECT_EQ(MaxCamp("reg", "RegId"), -1);
     EXPECT_TRUE(LlistaIdsTaula("reg", "RegId").isEmpty());
-    EXPECT_EQ(context.nombreErrors(), 3);
-    EXPECT_EQ(context.darrerError().codi, "C00002");
+    EXPECT_EQ(errors.informes.size(), 3);
     instalarMarc(anterior);
 }
 }  // namespace

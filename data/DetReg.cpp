@@ -1,0 +1,553 @@
+#include "data/DetReg.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "common/Consulta.h"
+#include "common/ConnexioBD.h"
+#include "common/EntornPrograma.h"
+#include "common/RenderSQL.h"
+#include "data/EstructModuls.h"
+#include "data/Tau.h"
+#include "data/TaulaMeta.h"
+#include "data/Transaccio.h"
+
+namespace {
+
+const QString reg = QStringLiteral("reg");
+const QString xno = QStringLiteral("xno");
+
+// The name and value of a name=value line (a line without "=" has no name).
+QString nom(const QString& linia) {
+    const qsizetype i = linia.indexOf(QLatin1Char('='));
+    return i < 0 ? QString() : linia.left(i);
+}
+QString valor(const QString& linia) {
+    const qsizetype i = linia.indexOf(QLatin1Char('='));
+    return i < 0 ? QString() : linia.mid(i + 1);
+}
+qsizetype buscar(const QStringList& valors, const QString& n) {
+    for (qsizetype i = 0; i < valors.size(); ++i)
+        if (nom(valors[i]).compare(n, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+QString valorDe(const QStringList& valors, const QString& n) {
+    const qsizetype i = buscar(valors, n);
+    return i < 0 ? QString() : valor(valors[i]);
+}
+void posarValor(QStringList& valors, const QString& n, const QString& v) {
+    const qsizetype i = buscar(valors, n);
+    if (i < 0)
+        valors << n + QLatin1Char('=') + v;
+    else
+        valors[i] = nom(valors[i]) + QLatin1Char('=') + v;
+}
+int enter(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Moves the master lines (whose text begins with "reg", any case) out of
+// the list into the answer.
+QStringList separarMestre(QStringList& valors) {
+    QStringList mestre, detall;
+    for (const QString& l : valors)
+        (l.startsWith(reg, Qt::CaseInsensitive) ? mestre : detall) << l;
+    valors = detall;
+    return mestre;
+}
+
+// Binds a value under "_" + column with its type letter.
+void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra) {
+    const QString param = QLatin1Char('_') + columna;
+    if (lletra == QLatin1String("B"))
+        q.AfegirParametreBlob(param, v.toUtf8());
+    else
+        q.AfegirParametre(param, v, lletra.at(0));
+}
+
+// The columns of "reg" with the values of a new row, in insert order.
+struct ColumnaNova {
+    QString nom;
+    QString valor;  // SQL text
+};
+
+QString textNumero(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: return v.toString();
+        default: break;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return v.toString();
+    QString t = QLocale::c().toString(d, 'g', 15);
+    return t.replace(QLatin1Char('.'), FormatsPrograma::SeparadorDecimal);
+}
+
+}  // namespace
+
+TDetReg::TDetReg(int estacio, TConnexioBD* connexio, const TObjectesDetReg& objectes)
+    : estacio_(estacio), connexio_(connexio), obj_(objectes) {}
+
+// ---- metadata --------------------------------------------------------------
+
+QString TDetReg::LletraTipus(const QString& tipusSql) {
+    const QString t = tipusSql.toUpper();
+    const auto te = [&](std::initializer_list<const char*> parts) {
+        for (const char* p : parts)
+            if (t.contains(QLatin1String(p))) return true;
+        return false;
+    };
+    if (te({"CHAR", "TEXT", "CLOB", "MEMO"})) return QStringLiteral("S");
+    if (te({"ENUM"})) return QStringLiteral("S");
+    if (te({"DATE", "TIME"})) return QStringLiteral("D");
+    // Wider than the 32-bit integer parameter: sent as a number.
+    if (te({"BIGINT"})) return QStringLiteral("Y");
+    if (te({"INT", "COUNTER", "BIT", "BOOL"})) return QStringLiteral("I");
+    if (te({"DOUBLE"})) return QStringLiteral("Y");
+    if (te({"DECIMAL", "FLOAT", "REAL", "NUMBER", "NUMERIC", "MONEY", "CURRENCY"})) return QStringLiteral("Y");
+    if (te({"BLOB", "BINARY", "IMAGE", "BYTEA"})) return QStringLiteral("B");
+    return QString();
+}
+
+QString TDetReg::TipusCamp(const QString& taula, const QString& columna) const {
+    if (!obj_.META || !TRenderSQL::NomValid(columna)) return QString();
+    const TElemDetMeta* e = obj_.META->ElementCamp(taula, columna);
+    return e ? LletraTipus(e->MetaTip) : QString();
+}
+
+const TTau* TDetReg::DescriptorTaula(const QString& taula) const {
+    return obj_.TAU ? obj_.TAU->Descriptor(taula) : nullptr;
+}
+
+TTaulaDetall TDetReg::TaulaDetall(int modul) const {
+    if (!obj_.TAUMOD) return {};
+    const TTau* t = DescriptorTaula(obj_.TAUMOD->TaulaModul(modul));
+    if (!t || !TRenderSQL::NomValid(t->TauNom) || !TRenderSQL::NomValid(t->TauCla)) return {};
+    return {t->TauNom, t->TauCla};
+}
+
+// ---- ids, numbers and the clock --------------------------------------------
+
+namespace {
+// The first column of the first row of a one-row select; nullopt when the
+// statement fails, an invalid value when no row comes back.
+std::optional<QVariant> llegirUn(TConnexioBD* c, const QString& camp, const QString& taula,
+                                 const QStringList& condicions = {}) {
+    TConsulta q(c);
+    q.Param.Camps << camp;
+    if (!taula.isEmpty()) q.Param.Taules << taula;
+    q.Param.Condicions = condicions;
+    if (!q.Executar()) return std::nullopt;
+    TResultat* r = q.Resultat();
+    return r && !r->Eof() ? r->Valor(0) : QVariant();
+}
+int maxMesU(const std::optional<QVariant>& v) {
+    if (!v) return 0;
+    return v->isValid() ? v->toInt() + 1 : 1;
+}
+}  // namespace
+
+int TDetReg::SeguentIdMax() { return maxMesU(llegirUn(connexio_, QStringLiteral("MAX(RegId) AS MaxId"), reg)); }
+
+int TDetReg::SeguentIdVincle() {
+    return maxMesU(llegirUn(connexio_, QStringLiteral("MAX(XnoId) AS MaxId"), xno));
+}
+
+int TDetReg::SeguentIdSequencia() {
+    if (!TRenderSQL::NomValid(connexio_->CODI)) return 0;
+    TConsulta q(connexio_);
+    q.Param.Camps << connexio_->CODI + QStringLiteral(".S_REG_REGID.NextVal");
+    q.Param.Taules << QStringLiteral("dual");
+    if (!q.Executar() || q.Resultat()->Eof()) return 0;
+    int id = 0;
+    do id = q.Resultat()->Valor(0).toInt();
+    while (q.Resultat()->Next());
+    return id;
+}
+
+int TDetReg::SeguentIdVincleSequencia() {
+    if (!TRenderSQL::NomValid(connexio_->CODI)) return 0;
+    const auto v = llegirUn(connexio_, connexio_->CODI + QStringLiteral(".S_XNO_XNOID.NextVal"),
+                            QStringLiteral("dual"));
+    return v && v->isValid() ? v->toInt() : 0;
+}
+
+int TDetReg::IdPerNumero(int modul, int numero, int base) {
+    const auto v = llegirUn(connexio_, QStringLiteral("RegId"), reg,
+                            {QStringLiteral("RegStr=%1").arg(modul), QStringLiteral("RegNum=%1").arg(numero),
+                             QStringLiteral("RegBase=%1").arg(base)});
+    return v && v->isValid() ? v->toInt() : 0;
+}
+
+int TDetReg::SeguentNumero(int modul, int base) {
+    const auto v = llegirUn(connexio_, QStringLiteral("MAX(RegNum) AS MaxNum"), reg,
+                            {QStringLiteral("RegStr=%1").arg(modul), QStringLiteral("RegBase=%1").arg(base)});
+    return v && v->isValid() ? v->toInt() + 1 : 1;
+}
+
+TDateTime TDetReg::AraServidor() {
+    const TDateTime local = DataHoraLocal();
+    const double segons = std::trunc(std::fabs(local - rellotge_) * 86400.0);
+    if (segons < 60) {
+        rellotge_ += segons / 86400.0;
+        return rellotge_;
+    }
+    rellotge_ = local;
+    const int tipus = connexio_ ? connexio_->tipus() : BD_CAP;
+    QString camp, taula;
+    switch (tipus) {
+        case BD_MYSQL_ODBC:
+        case BD_MYSQL: camp = SqlFormatData(QStringLiteral("NOW()"), 4, tipus) + QStringLiteral(" AS Ara"); break;
+        case BD_ORACLE:
+            camp = SqlFormatData(QStringLiteral("SysDate"), 4, tipus) + QStringLiteral("AS Ara");
+            taula = QStringLiteral("dual");
+            break;
+        case BD_SQLSERVER: camp = QStringLiteral("GetDate() AS Ara"); break;
+        default: return local;
+    }
+    const auto v = llegirUn(connexio_, camp, taula);
+    if (!v || !v->isValid()) return local;
+    const TDateTime servidor = TextADataHora(v->toString());
+    return servidor != 0 ? servidor : local;
+}
+
+int TDetReg::nouId(bool vincle) {
+    switch (connexio_->tipus()) {
+        case BD_ORACLE: return vincle ? SeguentIdVincleSequencia() : SeguentIdSequencia();
+        case BD_SQLSERVER: return 0;
+        default: return vincle ? SeguentIdVincle() : SeguentIdMax();
+    }
+}
+
+bool TDetReg::escriure(const std::function<bool()>& cos, bool torn) {
+    const bool principal = nivell_ == 0;
+    const auto netejar = [&] {
+        if (principal) regIds_.clear(), xnoIds_.clear();
+    };
+    ++nivell_;
+    const bool ok = ferTransaccio(
+        connexio_, torn,
+        [&] {
+            netejar();
+            return cos();
+        },
+        [&] { return conflicte(); });
+    --nivell_;
+    netejar();
+    return ok;
+}
+
+// After a failed write: was an id that it took meanwhile written by another?
+bool TDetReg::conflicte() {
+    for (int id : std::as_const(regIds_))
+        if (IdRegistre(id)) return true;
+    for (int id : std::as_const(xnoIds_))
+        if (ValorCamp(xno, QStringLiteral("XnoId"), QStringLiteral("XnoId=%1").arg(id)) == id) return true;
+    return false;
+}
+
+// ---- master rows -----------------------------------------------------------
+
+int TDetReg::NouRegistre(int modul, const QStringList& valorsMestre) {
+    if (!connexio_) return 0;
+    int resultat = 0;
+    const auto cos = [&] {
+        resultat = 0;
+        const bool sqlServer = connexio_->tipus() == BD_SQLSERVER;
+        const int id = nouId(false);
+        if (id <= 0 && !sqlServer) return false;
+        const TDateTime ara = AraServidor();
+        const TModul* m = obj_.MOD ? obj_.MOD->Modul(modul) : nullptr;
+        const int base = m ? BaseNumeracio(*m, AraServidor()) : aQDate(ara).year();
+        const int numero = SeguentNumero(modul, base);
+        const QString zero = QStringLiteral("0"), buit = QStringLiteral("''");
+        QList<ColumnaNova> cols{{QStringLiteral("RegStr"), QString::number(modul)},
+                                {QStringLiteral("RegTip"), zero},
+                                {QStringLiteral("RegNum"), QString::number(numero)},
+                                {QStringLiteral("RegBase"), QString::number(base)},
+                                {QStringLiteral("RegEst"), QStringLiteral("'A'")},
+                                {QStringLiteral("RegNom"), buit},
+                                {QStringLiteral("RegCre"), QStringLiteral(":_RegCre")},
+                                {QStringLiteral("RegMod"), QStringLiteral(":_RegMod")}};
+        for (const char* c : {"RegPare", "RegFill", "RegDarrer", "RegGran", "RegPetit", "RegAnt", "RegPos"})
+            cols << ColumnaNova{QLatin1String(c), zero};
+        cols << ColumnaNova{QStringLiteral("RegBlo"), QStringLiteral("'D'")}
+             << ColumnaNova{QStringLiteral("RegUlt"), QString::number(estacio_)}
+             << ColumnaNova{QStringLiteral("RegUMo"), QString::number(estacio_)}
+             << ColumnaNova{QStringLiteral("RegPrf"), buit} << ColumnaNova{QStringLiteral("RegSuf"), buit}
+             << ColumnaNova{QStringLiteral("RegTan"), zero};
+        TConsulta q(connexio_);
+        const QString textAra = DataHoraAText(QLatin1Char('D'), ara);
+        q.AfegirParametre(QStringLiteral("_RegCre"), textAra, QLatin1Char('D'));
+        q.AfegirParametre(QStringLiteral("_RegMod"), textAra, QLatin1Char('D'));
+        for (int i = 1; i < cols.size(); ++i) {
+            const qsizetype j = buscar(valorsMestre, cols[i].nom);
+            if (j < 0) continue;
+            const QString v = valor(valorsMestre[j]);
+            const QString lletra = TipusCamp(reg, cols[i].nom);
+            if (v.isEmpty() || lletra.isEmpty()) continue;
+            cols[i].valor = QStringLiteral(":_") + cols[i].nom;
+            lligar(q, cols[i].nom, v, lletra);
+        }
+        if (id > 0) cols.prepend({QStringLiteral("RegId"), QString::number(id)});
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules << reg;
+        for (const ColumnaNova& c : std::as_const(cols)) {
+            q.Param.Camps << c.nom;
+            q.Param.Valors << c.valor;
+        }
+        if (id > 0) regIds_ << id;
+        if (!q.Executar()) return false;
+        resultat = sqlServer ? IdPerNumero(modul, numero, base) : id;
+        return resultat > 0;
+    };
+    return escriure(cos) ? resultat : 0;
+}
+
+bool TDetReg::ActualitzarCamps(int id, const QStringList& valorsMestre) {
+    if (id <= 0 || valorsMestre.isEmpty() || !connexio_) return true;
+    TConsulta q(connexio_);
+    for (const QString& l : valorsMestre) {
+        const QString n = nom(l), lletra = TipusCamp(reg, n);
+        if (lletra.isEmpty() || n.compare(QLatin1String("RegId"), Qt::CaseInsensitive) == 0) continue;
+        q.Param.Sets << n + QStringLiteral("=:_") + n;
+        lligar(q, n, valor(l), lletra);
+    }
+    if (q.Param.Sets.isEmpty()) return true;
+    q.Param.Tipus = QLatin1Char('U');
+    q.Param.Taules << reg;
+    q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
+    return escriure([&] { return q.Executar(); }, false);
+}
+
+// ---- whole records ---------------------------------------------------------
+
+bool TDetReg::actualitzarDetall(const TTaulaDetall& d, int id, const QStringList& valors) {
+    TConsulta q(connexio_);
+    QStringList fets;
+    for (const QString& l : valors) {
+        const QString n = nom(l), lletra = TipusCamp(d.taula, n);
+        if (lletra.isEmpty() || n.compare(d.clau, Qt::CaseInsensitive) == 0 ||
+            fets.contains(n, Qt::CaseInsensitive))
+            continue;
+        fets << n;
+        q.Param.Sets << n + QStringLiteral("=:_") + n;
+        lligar(q, n, valor(l), lletra);
+    }
+    if (q.Param.Sets.isEmpty()) return true;
+    q.Param.Tipus = QLatin1Char('U');
+    q.Param.Taules << d.taula;
+    q.Param.Condicions << d.clau + QStringLiteral("=%1").arg(id);
+    return q.Executar();
+}
+
+int TDetReg::CrearRegistreComplet(int modul, QStringList& valors, const TLlistaVincles* vincles) {
+    const TTaulaDetall d = TaulaDetall(modul);
+    if (d.buida() || !connexio_) return 0;
+    QStringList detall;
+    int id = 0;
+    const auto cos = [&] {
+        detall = valors;
+        const QStringList mestre = separarMestre(detall);
+        id = NouRegistre(modul, mestre);
+        if (id <= 0) return false;
+        posarValor(detall, d.clau, QString::number(id));
+        TConsulta q(connexio_);
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules << d.taula;
+        for (const QString& l : std::as_const(detall)) {
+            const QString n = nom(l), lletra = TipusCamp(d.taula, n);
+            if (lletra.isEmpty() || q.Param.Camps.contains(n, Qt::CaseInsensitive)) continue;
+            q.Param.Camps << n;
+            q.Param.Valors << QStringLiteral(":_") + n;
+            lligar(q, n, valor(l), lletra);
+        }
+        if (!q.Executar()) return false;
+        return !vincles || CrearVinclesLlista(id, *vincles, 0);
+    };
+    if (!escriure(cos)) return 0;
+    valors = detall;
+    return id;
+}
+
+int TDetReg::DesarRegistre(int modul, int id, const QList<int>* tipusVincles, const TLlistaVincles* vincles,
+                           QStringList& valors) {
+    if (!connexio_) return 0;
+    QStringList copia;
+    int resultat = 0;
+    const auto cos = [&] {
+        copia = valors;
+        if (!IdRegistre(id)) {
+            resultat = CrearRegistreComplet(modul, copia, vincles);
+            return resultat > 0;
+        }
+        resultat = 0;
+        const TTaulaDetall d = TaulaDetall(modul);
+        if (d.buida()) return false;
+        const QStringList mestre = separarMestre(copia);
+        if (!ActualitzarCamps(id, mestre) || !actualitzarDetall(d, id, copia)) return false;
+        if (vincles) {
+            if (tipusVincles) {
+                for (int tipus : *tipusVincles)
+                    if (!ReferVincles(id, *vincles, tipus)) return false;
+            } else if (!ReferVincles(id, *vincles, 0)) {
+                return false;
+            }
+        }
+        resultat = id;
+        return true;
+    };
+    if (!escriure(cos)) return 0;
+    valors = copia;
+    return resultat;
+}
+
+bool TDetReg::EsborrarRegistre(int modul, int id) {
+    const TTaulaDetall d = TaulaDetall(modul);
+    if (modul <= 0 || id <= 0 || d.buida() || !connexio_) return false;
+    return escriure(
+        [&] {
+            return ferDelete(reg, QStringLiteral("RegId=%1").arg(id), connexio_) &&
+                   ferDelete(d.taula, d.clau + QStringLiteral("=%1").arg(id), connexio_) && EsborrarVincles(id, 0);
+        },
+        false);
+}
+
+// ---- links -----------------------------------------------------------------
+
+bool TDetReg::EsborrarVincles(int id, int tipus) {
+    if (id <= 0 || !connexio_) return false;
+    const QString perTipus = tipus > 0 ? QStringLiteral(" AND XnoXfi=%1").arg(tipus) : QString();
+    return escriure(
+        [&] {
+            return ferDelete(xno, QStringLiteral("XnoOri=%1").arg(id) + perTipus, connexio_) &&
+                   ferDelete(xno, QStringLiteral("XnoDst=%1").arg(id) + perTipus, connexio_);
+        },
+        false);
+}
+
+bool TDetReg::CrearVinclesLlista(int id, const TLlistaVincles& vincles, int filtre) {
+    QList<QStringList> files;
+    for (const TEntradaVincle& e : vincles) {
+        const QChar direccio = e.text.isEmpty() ? QChar() : e.text.at(0);
+        const qsizetype igual = e.text.indexOf(QLatin1Char('='));
+        if (igual < 0) continue;
+        const int tipus = enter(e.text.mid(1, igual - 1));
+        const int altre = enter(e.text.mid(igual + 1));
+        if ((direccio != QLatin1Char('D') && direccio != QLatin1Char('I')) || tipus < 1 || altre < 1 ||
+            (filtre > 0 && filtre != tipus))
+            continue;
+        const bool d = direccio == QLatin1Char('D');
+        QStringList fila{QStringLiteral("XnoOri=%1").arg(d ? id : altre),
+                         QStringLiteral("XnoDst=%1").arg(d ? altre : id), QStringLiteral("XnoXfi=%1").arg(tipus)};
+        files << fila + e.columnes;
+    }
+    if (files.isEmpty()) return true;
+    return escriure([&] {
+        for (const QStringList& f : std::as_const(files))
+            if (!CrearVincle(f)) return false;
+        return true;
+    });
+}
+
+bool TDetReg::ReferVincles(int id, const TLlistaVincles& vincles, int tipus) {
+    return escriure([&] { return EsborrarVincles(id, tipus) && CrearVinclesLlista(id, vincles, tipus); });
+}
+
+bool TDetReg::CrearVincle(const QStringList& valors) {
+    const int tipus = enter(valorDe(valors, QStringLiteral("XnoXfi")));
+    const int origen = enter(valorDe(valors, QStringLiteral("XnoOri")));
+    const int desti = enter(valorDe(valors, QStringLiteral("XnoDst")));
+    if (tipus <= 0 || origen <= 0 || desti <= 0 || !connexio_) return false;
+    return escriure([&] {
+        const int id = nouId(true);
+        if (id <= 0 && connexio_->tipus() != BD_SQLSERVER) return false;
+        const TDateTime ara = AraServidor();
+        TConsulta q(connexio_);
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules << xno;
+        q.Param.Camps << QStringLiteral("XnoXfi") << QStringLiteral("XnoOri") << QStringLiteral("XnoOrd")
+                      << QStringLiteral("XnoDst") << QStringLiteral("XnoAtr") << QStringLiteral("XnoEst")
+                      << QStringLiteral("XnoDat") << QStringLiteral("XnoDt1") << QStringLiteral("XnoDt2")
+                      << QStringLiteral("XnoFix");
+        q.Param.Valors << QString::number(tipus) << QString::number(origen) << QStringLiteral(":_XnoOrd")
+                       << QString::number(desti) << QStringLiteral(":_XnoAtr") << QStringLiteral("0")
+                       << QStringLiteral(":_XnoDat") << QStringLiteral(":_XnoDt1") << QStringLiteral(":_XnoDt2")
+                       << QStringLiteral("0");
+        if (id > 0) {
+            q.Param.Camps.prepend(QStringLiteral("XnoId"));
+            q.Param.Valors.prepend(QString::number(id));
+            xnoIds_ << id;
+        }
+        for (const char* c : {"XnoOrd", "XnoAtr"})
+            q.AfegirParametre(QStringLiteral("_") + QLatin1String(c),
+                              QString::number(enter(valorDe(valors, QLatin1String(c)))), QLatin1Char('I'));
+        q.AfegirParametre(QStringLiteral("_XnoDat"), DataHoraAText(QLatin1Char('D'), ara), QLatin1Char('D'));
+        for (const char* c : {"XnoDt1", "XnoDt2"}) {
+            const TDateTime t = TextADataHora(valorDe(valors, QLatin1String(c)));
+            q.AfegirParametre(QStringLiteral("_") + QLatin1String(c), DataHoraAText(QLatin1Char('D'), t),
+                              QLatin1Char('D'));
+        }
+        return q.Executar();
+    });
+}
+
+// ---- reads -----------------------------------------------------------------
+
+bool TDetReg::IdRegistre(int id) {
+    if (id <= 0 || !connexio_) return false;
+    const auto v = llegirUn(connexio_, QStringLiteral("RegId"), reg, {QStringLiteral("RegId=%1").arg(id)});
+    return v && v->isValid();
+}
+
+int TDetReg::ValorCamp(const QString& taula, const QString& columna, const QString& condicio) {
+    const QString t = taula.trimmed(), c = columna.trimmed(), cond = condicio.trimmed();
+    if (t.isEmpty() || c.isEmpty() || !TRenderSQL::NomValid(c) || !connexio_) return 0;
+    TConsulta q(connexio_);
+    q.Param.Esquema = connexio_->CODI;
+    q.Param.Camps << c;
+    q.Param.Taules << t;
+    if (!cond.isEmpty()) q.Param.Condicions << cond;
+    if (!q.Executar() || q.Resultat()->Eof()) return 0;
+    return enter(q.Resultat()->Valor(0).toString());
+}
+
+std::optional<QStringList> TDetReg::LlegirDetall(int modul, int id, bool ambMestre) {
+    const TTaulaDetall d = TaulaDetall(modul);
+    if (modul <= 0 || id <= 0 || d.buida() || !connexio_) return std::nullopt;
+    TConsulta q(connexio_);
+    q.Param.Taules << d.taula;
+    q.Param.Condicions << d.taula + QLatin1Char('.') + d.clau + QStringLiteral("=%1").arg(id);
+    if (ambMestre) {
+        q.Param.Camps << d.taula + QStringLiteral(".*");
+        q.Param.Taules << reg;
+        q.Param.CampsUnio << d.clau << QStringLiteral("RegId");
+        q.Param.Unions << QStringLiteral("I0011");
+    }
+    if (!q.Executar() || q.Resultat()->Eof()) return std::nullopt;
+    TResultat& r = *q.Resultat();
+    QStringList fila;
+    for (int i = 0; i < r.NombreCamps(); ++i) {
+        const QString n = r.NomCamp(i), lletra = TipusCamp(d.taula, n);
+        if (lletra.isEmpty()) continue;
+        const QVariant v = r.Valor(i);
+        QString text;
+        if (v.isNull())
+            text = QString();
+        else if (lletra == QLatin1String("D"))
+            text = DataHoraAText(QLatin1Char('D'), r.DataHora(n));
+        else if (lletra == QLatin1String("Y"))
+            text = textNumero(v);
+        else if (lletra == QLatin1String("B"))
+            text = QString::fromUtf8(v.toByteArray());
+        else
+            text = v.toString();
+        fila << n + QLatin1Char('=') + text;
+    }
+    return fila;
+}

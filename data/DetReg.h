@@ -1,0 +1,142 @@
+#pragma once
+// The record service: whole records of any module (the master row in "reg",
+// the detail row in the module's detail table, the links in "xno") created,
+// saved, read and deleted in one call, with new ids, record numbers and
+// server time stamps.
+//
+// Every write of one record (master, detail and links) is one transaction:
+// when any statement fails the database stays as it was and the call answers
+// failure. New ids and numbers (MAX + 1) are taken inside that transaction in
+// the numbering turn (Transaccio.h), and a write that still clashes with
+// another writer's id is run once more.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "common/DataHora.h"
+
+class TConnexioBD;
+class TTaulaMeta;
+class TTaules;
+class TTaulesModul;
+class TEstructModuls;
+struct TTau;
+
+// The metadata the service reads, by the names the main window hands them
+// over with; none is owned, and any may be missing.
+struct TObjectesDetReg {
+    const TTaulaMeta* META = nullptr;      // column types
+    const TTaules* TAU = nullptr;          // table descriptors
+    const TTaulesModul* TAUMOD = nullptr;  // module tables
+    const TEstructModuls* MOD = nullptr;   // module structure
+};
+
+// One entry of a link list: "D" (the record is the origin) or "I" (the
+// record is the destination), the link type, "=" and the other record's id,
+// as in "D3057=1520"; with further link columns as name=value lines
+// ("XnoOrd", "XnoAtr" integers, "XnoDt1", "XnoDt2" date-times).
+struct TEntradaVincle {
+    QString text;
+    QStringList columnes;
+};
+using TLlistaVincles = QList<TEntradaVincle>;
+
+// A module's detail table and its key column; both empty when it has none.
+struct TTaulaDetall {
+    QString taula;
+    QString clau;
+    bool buida() const { return taula.isEmpty() || clau.isEmpty(); }
+};
+
+class TDetReg {
+public:
+    // estacio: the workstation number written into RegUlt and RegUMo.
+    TDetReg(int estacio, TConnexioBD* connexio, const TObjectesDetReg& objectes);
+    TDetReg(const TDetReg&) = delete;
+    TDetReg& operator=(const TDetReg&) = delete;
+
+    // Value lists are name=value lines; lines whose name begins with "reg"
+    // (any case) are master columns, the others detail columns. Only columns
+    // whose type the column types classify (TipusCamp) are written or read.
+
+    // Saves a record: creates it (CrearRegistreComplet) when no "reg" row has
+    // the id (0 creates); otherwise updates its master and detail columns
+    // (the key column is never changed) and, when links are given, replaces
+    // its links of each listed type (of every type without a type list).
+    // Answers the record's id, 0 on failure. On success the value list has
+    // lost its master lines (and after a creation carries the new key).
+    int DesarRegistre(int modul, int id, const QList<int>* tipusVincles, const TLlistaVincles* vincles,
+                      QStringList& valors);
+    // Creates a record: master row, detail row (the key column set to the new
+    // id) and links. Answers the new id, 0 on failure (nothing written, the
+    // value list unchanged).
+    int CrearRegistreComplet(int modul, QStringList& valors, const TLlistaVincles* vincles = nullptr);
+    // Inserts the master row of a new record: new id, number and base, server
+    // time stamps, the defaults, and the master values given (RegStr cannot
+    // be given). Answers the new RegId, 0 on failure.
+    int NouRegistre(int modul, const QStringList& valorsMestre);
+    // Updates master columns of one row; true when there was nothing to do.
+    bool ActualitzarCamps(int id, const QStringList& valorsMestre);
+    // Deletes the master row, the detail row and every link of a record.
+    bool EsborrarRegistre(int modul, int id);
+    // Deletes the links of a record in both directions, of one type (0: all).
+    bool EsborrarVincles(int id, int tipus);
+    // Creates the links of the list (of one type when the filter is above 0);
+    // malformed entries are skipped.
+    bool CrearVinclesLlista(int id, const TLlistaVincles& vincles, int filtre);
+    // Replaces the links of a record of one type (0: all) by those of the list.
+    bool ReferVincles(int id, const TLlistaVincles& vincles, int tipus);
+    // Inserts one link from name=value lines XnoXfi, XnoOri, XnoDst (all
+    // above 0, else nothing is written and the answer is false), XnoOrd,
+    // XnoAtr, XnoDt1, XnoDt2.
+    bool CrearVincle(const QStringList& valors);
+
+    // True when id > 0 and "reg" has that RegId.
+    bool IdRegistre(int id);
+    // An integer column of the first row of a table under a condition
+    // (program-built SQL text); 0 when there is none or it is not a number.
+    int ValorCamp(const QString& taula, const QString& columna, const QString& condicio);
+    // The detail row of a record as name=value lines of its classified
+    // columns (date-times as "yyyymmddhhnnss", numbers with the program's
+    // decimal comma); with ambMestre only when the record has its "reg" row.
+    std::optional<QStringList> LlegirDetall(int modul, int id, bool ambMestre);
+    // The parameter type letter of a column: "S" text, "D" date-time, "I"
+    // integer, "Y" other number, "B" binary; "" when the column types do not
+    // know the column or cannot classify its type.
+    QString TipusCamp(const QString& taula, const QString& columna) const;
+    TTaulaDetall TaulaDetall(int modul) const;
+    const TTau* DescriptorTaula(const QString& taula) const;
+
+    // Ids, numbers and the server clock.
+    int SeguentIdMax();
+    int SeguentIdSequencia();
+    int SeguentIdVincle();
+    int SeguentIdVincleSequencia();
+    int IdPerNumero(int modul, int numero, int base);
+    int SeguentNumero(int modul, int base);
+    // The server's time, read again only when 60 seconds or more have passed
+    // since the previous call; in between the local clock in whole seconds.
+    TDateTime AraServidor();
+
+    // The type letter of a type name (the rules of TipusCamp).
+    static QString LletraTipus(const QString& tipusSql);
+
+private:
+    // Runs a write as one change (joining a change in progress); torn: it
+    // takes new ids, so it waits for the numbering turn.
+    bool escriure(const std::function<bool()>& cos, bool torn = true);
+    int nouId(bool vincle);
+    bool conflicte();
+    bool actualitzarDetall(const TTaulaDetall& d, int id, const QStringList& valors);
+
+    int estacio_;
+    TConnexioBD* connexio_;
+    TObjectesDetReg obj_;
+    TDateTime rellotge_ = 0;
+    // Ids taken by the write in progress, to tell a clash from another fault.
+    QList<int> regIds_, xnoIds_;
+    int nivell_ = 0;
+};

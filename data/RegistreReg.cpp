@@ -1,0 +1,118 @@
+#include "data/RegistreReg.h"
+
+#include "common/Consulta.h"
+
+namespace {
+
+template <class F>
+void perEnters(F&& f) {
+    f("RegId", &TRegistreReg::RegId);
+    f("RegStr", &TRegistreReg::RegStr);
+    f("RegTip", &TRegistreReg::RegTip);
+    f("RegNum", &TRegistreReg::RegNum);
+    f("RegBase", &TRegistreReg::RegBase);
+    f("RegPare", &TRegistreReg::RegPare);
+    f("RegFill", &TRegistreReg::RegFill);
+    f("RegDarrer", &TRegistreReg::RegDarrer);
+    f("RegGran", &TRegistreReg::RegGran);
+    f("RegPetit", &TRegistreReg::RegPetit);
+    f("RegAnt", &TRegistreReg::RegAnt);
+    f("RegPos", &TRegistreReg::RegPos);
+    f("RegUlt", &TRegistreReg::RegUlt);
+    f("RegUMo", &TRegistreReg::RegUMo);
+    f("RegTan", &TRegistreReg::RegTan);
+}
+
+QString valorDe(const QStringList& valors, const QString& nom) {
+    for (const QString& l : valors) {
+        const qsizetype i = l.indexOf(QLatin1Char('='));
+        if (i >= 0 && QStringView(l).left(i).compare(nom, Qt::CaseInsensitive) == 0) return l.mid(i + 1);
+    }
+    return QString();
+}
+
+}  // namespace
+
+TRegistreReg TRegistreReg::CreateDeDades(const TResultat* dades) {
+    TRegistreReg r;
+    if (dades) r.LlegirDades(*dades);
+    return r;
+}
+
+void TRegistreReg::LlegirDades(const TResultat& d) {
+    perEnters([&](const char* nom, int TRegistreReg::*camp) { this->*camp = d.Enter(QLatin1String(nom)); });
+    RegEst = d.Text(QStringLiteral("RegEst"));
+    RegNom = d.Text(QStringLiteral("RegNom"));
+    RegCre = d.DataHora(QStringLiteral("RegCre"));
+    RegMod = d.DataHora(QStringLiteral("RegMod"));
+    RegBlo = d.Text(QStringLiteral("RegBlo"));
+    RegPrf = d.Text(QStringLiteral("RegPrf"));
+    RegSuf = d.Text(QStringLiteral("RegSuf"));
+}
+
+TRegistreReg TRegistreReg::CreatePerId(int id, TConnexioBD* connexio) {
+    TConsulta q(connexio);
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
+    if (!q.Executar() || q.Resultat()->Eof()) return TRegistreReg();
+    return CreateDeDades(q.Resultat());
+}
+
+TRegistreReg TRegistreReg::CreateDeValors(const QStringList* valors) {
+    TRegistreReg r;
+    if (!valors) return r;
+    perEnters([&](const char* nom, int TRegistreReg::*camp) {
+        bool ok = false;
+        const int n = valorDe(*valors, QLatin1String(nom)).trimmed().toInt(&ok);
+        r.*camp = ok ? n : 0;
+    });
+    const QString est = valorDe(*valors, QStringLiteral("RegEst")).left(1);
+    r.RegEst = est.isEmpty() ? QStringLiteral("A") : est;
+    r.RegNom = valorDe(*valors, QStringLiteral("RegNom")).left(255);
+    r.RegCre = TextADataHora(valorDe(*valors, QStringLiteral("RegCre")));
+    r.RegMod = TextADataHora(valorDe(*valors, QStringLiteral("RegMod")));
+    const QString blo = valorDe(*valors, QStringLiteral("RegBlo"));
+    r.RegBlo = blo == QLatin1String("B") ? blo : QStringLiteral("D");
+    r.RegPrf = valorDe(*valors, QStringLiteral("RegPrf")).left(6);
+    r.RegSuf = valorDe(*valors, QStringLiteral("RegSuf")).left(6);
+    return r;
+}
+
+QString TRegistreReg::TextNumero() const {
+    return RegBase > 0 ? QStringLiteral("%1/%2").arg(RegNum).arg(RegBase) : QString::number(RegNum);
+}
+
+std::optional<int> TRegistreReg::ValorEnter(const QString& columna) const {
+    std::optional<int> r;
+    perEnters([&](const char* nom, int TRegistreReg::*camp) {
+        if (!r && columna.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) r = this->*camp;
+    });
+    return r;
+}
+
+// ---- cache -----------------------------------------------------------------
+
+TLlistaReg::TLlistaReg(TConnexioBD* connexio) : connexio_(connexio) {}
+
+const TRegistreReg* TLlistaReg::Registre(int id, bool recarregar) {
+    if (id == 0) return nullptr;
+    if (recarregar)
+        Invalidar(id);
+    else if (const TRegistreReg* r = perId_.value(id))
+        return r;
+    TConsulta q(connexio_);
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
+    if (!q.Executar() || q.Resultat()->Eof()) return nullptr;
+    files_.push_back(std::make_unique<TRegistreReg>(TRegistreReg::CreateDeDades(q.Resultat())));
+    const TRegistreReg* r = files_.back().get();
+    perId_.insert(r->RegId, r);
+    return r;
+}
+
+void TLlistaReg::Invalidar(int id) { perId_.remove(id); }
+
+int TLlistaReg::ValorCamp(int id, const QString& columna) const {
+    const TRegistreReg* r = perId_.value(id);
+    return r ? r->ValorEnter(columna).value_or(0) : 0;
+}

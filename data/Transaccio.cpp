@@ -1,0 +1,129 @@
+#include "data/Transaccio.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "common/ConnexioBD.h"
+#include "common/RegistreErrors.h"
+
+namespace {
+
+// The open change of each connection of this thread (a connection belongs
+// to the thread that opened it).
+struct Estat {
+    int nivells = 0;
+    bool fallada = false;
+};
+thread_local QHash<const TConnexioBD*, Estat> estats;
+
+const QString unitat = QStringLiteral("PTransaccio");
+// The server lock that gives the numbering turn on MySQL/MariaDB, and how
+// long a writer waits for it (seconds).
+const QString nomTorn = QStringLiteral("'morvalitren_numeracio'");
+const int esperaTorn = 30;
+
+bool esMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }
+
+void informar(const QString& rutina, const QString& detall, const QString& missatge) {
+    RegistrarError(unitat, rutina, QStringLiteral("C00003"), detall, missatge);
+}
+
+// Runs a control statement; with a result, its first value must be 1.
+bool executar(QSqlDatabase bd, const QString& sql, bool resultat, const QString& rutina) {
+    QSqlQuery q(bd);
+    if (q.exec(sql) && (!resultat || (q.next() && q.value(0).toInt() == 1))) return true;
+    informar(rutina, QStringLiteral("SQL:[") + sql + QLatin1Char(']'), q.lastError().text());
+    return false;
+}
+
+}  // namespace
+
+TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio) {
+    if (!connexio_) {
+        informar(QStringLiteral("Iniciar"), QStringLiteral("Sense connexió"), QString());
+        acabada_ = true;
+        return;
+    }
+    Estat& e = estats[connexio_];
+    if (e.nivells > 0) {
+        ++e.nivells;
+        iniciada_ = true;
+        return;
+    }
+    QSqlDatabase bd = connexio_->bd();
+    if (torn && esMySql(connexio_)) {
+        if (!executar(bd, QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nomTorn).arg(esperaTorn), true,
+                      QStringLiteral("Torn"))) {
+            estats.remove(connexio_);
+            acabada_ = true;
+            return;
+        }
+        torn_ = true;
+    }
+    // SQLite takes its write lock at the start, so that writers queue up
+    // (busy timeout) instead of failing halfway.
+    const bool ok = connexio_->tipus() == BD_SQLITE
+                        ? executar(bd, QStringLiteral("BEGIN IMMEDIATE"), false, QStringLiteral("Iniciar"))
+                        : bd.transaction();
+    if (!ok) {
+        if (connexio_->tipus() != BD_SQLITE)
+            informar(QStringLiteral("Iniciar"), QStringLiteral("BEGIN"), bd.lastError().text());
+        if (torn_) executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
+        estats.remove(connexio_);
+        acabada_ = true;
+        return;
+    }
+    e = Estat{1, false};
+    iniciada_ = principal_ = true;
+}
+
+TTransaccio::~TTransaccio() {
+    if (!acabada_) acabar(false);
+}
+
+void TTransaccio::Fallar() {
+    if (iniciada_ && estats.contains(connexio_)) estats[connexio_].fallada = true;
+}
+
+bool TTransaccio::Confirmar() {
+    if (acabada_) return false;
+    const bool ok = !estats.value(connexio_).fallada;
+    acabar(true);
+    return ok && (!principal_ || confirmada_);
+}
+
+void TTransaccio::acabar(bool confirmar) {
+    acabada_ = true;
+    Estat& e = estats[connexio_];
+    if (!confirmar) e.fallada = true;
+    if (!principal_) {
+        --e.nivells;
+        return;
+    }
+    QSqlDatabase bd = connexio_->bd();
+    if (!e.fallada) {
+        confirmada_ = bd.commit();
+        if (!confirmada_) {
+            informar(QStringLiteral("Confirmar"), QStringLiteral("COMMIT"), bd.lastError().text());
+            bd.rollback();
+        }
+    } else {
+        bd.rollback();
+    }
+    if (torn_) executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
+    estats.remove(connexio_);
+}
+
+bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
+                   const std::function<bool()>& conflicte) {
+    for (int intent = 0; intent < 2; ++intent) {
+        TTransaccio t(connexio, torn);
+        if (!t.iniciada()) return false;
+        if (!cos()) t.Fallar();
+        if (t.Confirmar()) return true;
+        if (!t.principal() || !conflicte || !conflicte()) return false;
+    }
+    return false;
+}

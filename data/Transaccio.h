@@ -1,0 +1,53 @@
+#pragma once
+// One logical change as one database transaction on a connection.
+//
+// Transactions on one connection nest: the outermost begins, commits or
+// rolls back; an inner one joins it, and its failure makes the whole change
+// fail. A write that numbers new rows by MAX + 1 asks for the numbering turn:
+// writers on other connections then wait for it (a named server lock on
+// MySQL/MariaDB; the write lock taken at the start on SQLite), so two
+// workstations never read the same maximum.
+
+#include <functional>
+
+class TConnexioBD;
+
+class TTransaccio {
+public:
+    // Begins a transaction on the connection, or joins the one open on it.
+    // With torn, the outermost also takes the numbering turn first.
+    explicit TTransaccio(TConnexioBD* connexio, bool torn = false);
+    // Rolls back when the change was neither confirmed nor already failed.
+    ~TTransaccio();
+    TTransaccio(const TTransaccio&) = delete;
+    TTransaccio& operator=(const TTransaccio&) = delete;
+
+    // False when the transaction (or the turn) could not be had; the
+    // failure has been reported.
+    bool iniciada() const { return iniciada_; }
+    bool principal() const { return principal_; }
+    // Ends this level. The outermost commits when nothing inside failed,
+    // else rolls back; the answer is whether the change stands. An inner
+    // level answers whether nothing has failed so far.
+    bool Confirmar();
+    // Marks the change as failed; the outermost level will roll it back.
+    void Fallar();
+
+private:
+    void acabar(bool confirmar);
+
+    TConnexioBD* connexio_;
+    bool iniciada_ = false;
+    bool principal_ = false;
+    bool acabada_ = false;
+    bool torn_ = false;
+    bool confirmada_ = false;
+};
+
+// Runs cos as one change. At the outermost level a failure rolls everything
+// back; when conflicte then says the failure came from a clash with another
+// writer (an id taken meanwhile), cos runs once more in a new transaction.
+// Nested in an open transaction, cos runs once and a failure fails the
+// outer change. The answer is whether the change stands.
+bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
+                   const std::function<bool()>& conflicte = {});
