@@ -1,0 +1,183 @@
+// Command line, usage text and INI file of the update tool.
+#include "updater/LiniaOrdres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ombrelix;
+
+namespace {
+
+const QString kPrograma = QStringLiteral("/opt/ombrelix");
+const QString kTemporal = QStringLiteral("/tmp/t");
+
+TOpcions Llegir(const QStringList& args, const QString& clauEntorn = QString()) {
+    return LlegirParametres(args, kPrograma, kTemporal, clauEntorn);
+}
+
+QString V(const TOpcions& o, const char* nom) { return ValorLlista(o.valors, QLatin1String(nom)); }
+
+struct CasOpcions {
+    QStringList args;
+    bool valida, completa;
+    int idioma;
+    int tipus;
+    const char* tipbd;
+    const char* idi;
+};
+
+}  // namespace
+
+TEST(LiniaOrdres, LlegeixIdiomaTipusICompletesa) {
+    const CasOpcions casos[] = {
+        // No arguments: valid but incomplete.
+        {{}, true, false, IDIOMA_CASTELLA, 6, "", "ESP"},
+        {{"-tL", "-bx.db3"}, true, true, IDIOMA_CASTELLA, 5, "L", "ESP"},
+        {{"-tSQLITE", "-bx.db3"}, true, true, IDIOMA_CASTELLA, 5, "L", "ESP"},
+        {{"-tA", "-bx"}, true, true, IDIOMA_CASTELLA, 1, "A", "ESP"},
+        {{"-tz", "-bx"}, true, false, IDIOMA_CASTELLA, 4, "Z", "ESP"},   // user missing
+        {{"-tzeos", "-bx", "-uu"}, true, true, IDIOMA_CASTELLA, 4, "Z", "ESP"},
+        {{"-tM", "-bx", "-uu"}, true, true, IDIOMA_CASTELLA, 0, "M", "ESP"},
+        {{"-tO", "-bx", "-uu"}, true, true, IDIOMA_CASTELLA, 2, "O", "ESP"},
+        {{"-tSQLSRV", "-bx", "-uu"}, true, true, IDIOMA_CASTELLA, 3, "S", "ESP"},
+        // The value the usage text names is accepted as well.
+        {{"-tSQLSERVER", "-bx", "-uu"}, true, true, IDIOMA_CASTELLA, 3, "S", "ESP"},
+        {{"-tX", "-bx", "-uu"}, true, false, IDIOMA_CASTELLA, 6, "", "ESP"},
+        // Language spellings are exact: mixed case selects Spanish.
+        {{"-iC"}, true, false, IDIOMA_CATALA, 6, "", "CAT"},
+        {{"-icatala"}, true, false, IDIOMA_CATALA, 6, "", "CAT"},
+        {{"-iCatala"}, true, false, IDIOMA_CASTELLA, 6, "", "ESP"},
+        {{"-iFRANÇAIS"}, true, false, IDIOMA_FRANCES, 6, "", "FRA"},
+        {{"-if"}, true, false, IDIOMA_FRANCES, 6, "", "FRA"},
+        {{"-iESPAÑOL"}, true, false, IDIOMA_CASTELLA, 6, "", "ESP"},
+        // The first occurrence of an option counts.
+        {{"-tL", "-tZ", "-bx"}, true, true, IDIOMA_CASTELLA, 5, "L", "ESP"},
+        // A stray argument makes the line invalid; reading goes on.
+        {{"x", "-tL", "-bx"}, false, true, IDIOMA_CASTELLA, 5, "L", "ESP"},
+        {{"-", "-tL"}, false, false, IDIOMA_CASTELLA, 5, "L", "ESP"},
+        // An empty value counts as absent.
+        {{"-tL", "-b"}, true, false, IDIOMA_CASTELLA, 5, "L", "ESP"},
+    };
+    for (const CasOpcions& c : casos) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const TOpcions o = Llegir(c.args);
+        EXPECT_EQ(o.valida, c.valida);
+        EXPECT_EQ(o.completa(), c.completa);
+        EXPECT_EQ(o.idioma, c.idioma);
+        EXPECT_EQ(o.tipus, c.tipus);
+        EXPECT_EQ(V(o, "TIPBD"), QLatin1String(c.tipbd));
+        EXPECT_EQ(V(o, "IDI"), QLatin1String(c.idi));
+    }
+}
+
+TEST(LiniaOrdres, ValorsIValorsPerDefecte) {
+    const TOpcions o = Llegir({"-tZ", "-b base ", "-uusr", "-psecret", "-hdb.local", "-r3307",
+                               "-d/srv/data", "-f/s/u.nuc", "-l/var/log/om", "-v1.0", "-n1.1"});
+    EXPECT_EQ(V(o, "BASE"), "base");  // values are trimmed
+    EXPECT_EQ(V(o, "CODI"), "usr");
+    EXPECT_EQ(V(o, "CLAU"), "secret");
+    EXPECT_EQ(V(o, "SERV"), "db.local");
+    EXPECT_EQ(V(o, "PORT"), "3307");
+    EXPECT_EQ(V(o, "CAMI"), "/srv/data/");
+    EXPECT_EQ(V(o, "AVER"), "1.0");
+    EXPECT_EQ(V(o, "NVER"), "1.1");
+    EXPECT_EQ(o.nuc, "/s/u.nuc");
+    EXPECT_EQ(o.carpetaLog, "/var/log/om/");
+    EXPECT_EQ(o.versioRequerida, "1.0");
+    EXPECT_EQ(o.versioNova, "1.1");
+    EXPECT_FALSE(o.nomesVersio);
+
+    const TOpcions d = Llegir({"-tL", "-bx"});
+    EXPECT_EQ(V(d, "SERV"), "localhost");
+    EXPECT_EQ(V(d, "PORT"), "3306");
+    EXPECT_EQ(V(d, "CAMI"), kPrograma + "/");
+    EXPECT_EQ(d.carpetaLog, kTemporal + "/Log/");
+    EXPECT_TRUE(V(d, "CLAU").isEmpty());
+    EXPECT_TRUE(d.versioRequerida.isEmpty());
+    EXPECT_EQ(d.donats, QStringList({"TIPBD", "BASE"}));
+
+    // A relative folder is expanded from the current folder.
+    EXPECT_EQ(V(Llegir({"-drel"}), "CAMI"), QDir::currentPath() + "/rel/");
+}
+
+TEST(LiniaOrdres, NomesElZSolSelecionaElModeVersio) {
+    EXPECT_TRUE(Llegir({"-z"}).nomesVersio);
+    EXPECT_TRUE(Llegir({"-Z"}).nomesVersio);
+    EXPECT_FALSE(Llegir({"-z1"}).nomesVersio);
+    EXPECT_FALSE(Llegir({}).nomesVersio);
+}
+
+TEST(LiniaOrdres, ClauDeLEntornQuanNoHiHaMinusP) {
+    EXPECT_EQ(V(Llegir({"-tL"}, "env"), "CLAU"), "env");
+    EXPECT_EQ(V(Llegir({"-tL", "-pline"}, "env"), "CLAU"), "line");
+    EXPECT_TRUE(Llegir({"-tL"}, "env").donats.contains("CLAU"));
+}
+
+TEST(LiniaOrdres, TextSintaxiAmagaLaClau) {
+    const TTextosNucli t = TNucli::LiteralsCastella();
+    const QString s = TextSintaxi({"-tZ", "-psecret", "-Pother", "x"}, t);
+    EXPECT_FALSE(s.contains("secret"));
+    EXPECT_FALSE(s.contains("other"));
+    EXPECT_TRUE(s.startsWith("Ombrelix -tZ -p*** -P*** x\n" + t[26] + "\n\n" + t[27] + "\n\n" + t[28] + "\n"));
+    EXPECT_TRUE(s.endsWith(t[42] + "\n"));
+    EXPECT_EQ(s.count('\n'), 1 + 2 + 2 + 15);
+}
+
+TEST(LiniaOrdres, AssignarTipusBD) {
+    const struct {
+        const char* lletra;
+        int tipus;
+    } casos[] = {{"O", 2}, {"m", 0}, {"S", 3}, {"A", 1}, {"z", 4}, {"L", 5}, {"", 6}, {"SQLITE", 6}};
+    for (const auto& c : casos) EXPECT_EQ(AssignarTipusBD(QLatin1String(c.lletra)), c.tipus) << c.lletra;
+}
+
+TEST(FitxerIni, DesaSenseClauILlegeixLesLinies) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("ombrelix.ini");
+    QStringList valors;
+    EXPECT_FALSE(LlegirIni(ini, valors));  // no file yet
+
+    ASSERT_TRUE(DesarIni(ini, {"IDI=CAT", "TIPBD=L", "BASE=x.db3", "CLAU=secret", "AVER=1"}));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("IDI=CAT\nTIPBD=L\nBASE=x.db3\nAVER=1\n"));
+    f.close();
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TIPBD=Z\r\nBASE=old\r\n\r\nNVER=9\r\n");
+    f.close();
+    ASSERT_TRUE(LlegirIni(ini, valors));
+    EXPECT_EQ(valors, QStringList({"TIPBD=Z", "BASE=old", "NVER=9"}));
+}
+
+TEST(FitxerIni, LaLiniaDOrdresGuanyaAlFitxer) {
+    const QStringList ini = {"IDI=CAT", "TIPBD=Z", "BASE=vella", "SERV=srv", "AVER=0.9", "NVER=1.0"};
+    const struct {
+        QStringList args;
+        QStringList esperat;
+    } casos[] = {
+        // Nothing given: the INI as it is (defaults do not override it).
+        {{}, ini},
+        {{"-bnova", "-v1.0", "-n2.0"},
+         {"IDI=CAT", "TIPBD=Z", "BASE=nova", "SERV=srv", "AVER=1.0", "NVER=2.0"}},
+        {{"-tL", "-iF", "-hh2", "-pclau"},
+         {"IDI=FRA", "TIPBD=L", "BASE=vella", "SERV=h2", "AVER=0.9", "NVER=1.0", "CLAU=clau"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(CombinarAmbIni(ini, Llegir(c.args)), c.esperat);
+    }
+}
+
+TEST(LlistaValors, ValorsPerNomSenseMajuscules) {
+    QStringList l = {"BASE=a", "CODI=b"};
+    EXPECT_EQ(ValorLlista(l, "base"), "a");
+    PosarValorLlista(l, "codi", "c");
+    EXPECT_EQ(l, QStringList({"BASE=a", "codi=c"}));
+    PosarValorLlista(l, "BASE", "");
+    EXPECT_EQ(l, QStringList({"codi=c"}));
+    PosarValorLlista(l, "PORT", "1");
+    EXPECT_EQ(l, QStringList({"codi=c", "PORT=1"}));
+}

@@ -1,0 +1,319 @@
+#include "updater/Barra.h"
+
+#include "common/ConnexioBD.h"
+#include "updater/ComunsOmbrelix.h"
+#include "updater/IdentityInsert.h"
+#include "updater/Interpret.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+#include <exception>
+
+namespace ombrelix {
+
+namespace {
+
+const QString kResultat = QStringLiteral("Resultat.log");
+const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
+
+bool EscriureFitxer(const QString& cami, const QByteArray& contingut) {
+    QSaveFile f(cami);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(contingut);
+    return f.commit();
+}
+
+}  // namespace
+
+QByteArray TextResultat(Resultat r) {
+    switch (r) {
+    case Resultat::OK: return QByteArrayLiteral("OK;");
+    case Resultat::KO: return QByteArrayLiteral("KO;");
+    case Resultat::NP: break;
+    }
+    return QByteArrayLiteral("NP;");
+}
+
+QByteArray TextFitxerVersio(const QString& versio) {
+    return QByteArrayLiteral("[Morvalitren]\nVer=") + versio.toUtf8() + '\n';
+}
+
+TBarra::TBarra(TInterficieBarra& ui, const QStringList& arguments, const Camins& camins,
+               const QString& clauEntorn)
+    : ui_(ui), arguments_(arguments), camins_(camins), clauEntorn_(clauEntorn) {
+    entorn_.progres = this;
+    actiu_ = std::make_unique<TEntornActiu>(entorn_);
+}
+
+TBarra::~TBarra() {
+    identitat_.reset();
+    connexio_.reset();
+    actiu_.reset();
+}
+
+int TBarra::PosicioPas(int n, int total) {
+    if (total <= 0) return 100;
+    const qint64 num = qint64(n) * 100 + 100;
+    qint64 q = num / total;
+    const qint64 r2 = 2 * (num % total);
+    if (r2 > total || (r2 == total && (q % 2) != 0)) ++q;
+    return int(q);
+}
+
+void TBarra::IniciarBarra(int posicio, int passos, int total) {
+    posicio_ = posicio;
+    passos_ = passos;
+    total_ = total;
+    comptador_ = 0;
+    ui_.PosarProgres(posicio_);
+}
+
+void TBarra::Avancar() {
+    posicio_ = PosicioPas(comptador_, total_);
+    ++comptador_;
+    ui_.PosarProgres(posicio_);
+    ui_.ProcessarMissatges();
+}
+
+void TBarra::MostrarFase(const QString& text) {
+    ui_.PosarFase(text);
+    ui_.ProcessarMissatges();
+}
+
+void TBarra::MostrarPas(const QString& text) {
+    ui_.PosarPas(text);
+    ui_.ProcessarMissatges();
+}
+
+int TBarra::Executar() {
+    opcions_ = LlegirParametres(arguments_, camins_.carpetaPrograma, camins_.carpetaTemporal,
+                                clauEntorn_);
+    valors_ = opcions_.valors;
+    tipus_ = opcions_.tipus;
+    versioRequerida_ = opcions_.versioRequerida;
+    versioNova_ = opcions_.versioNova;
+    entorn_.idioma = opcions_.idioma;
+    entorn_.textos = TNucli::LiteralsInicials(opcions_.idioma);
+    PrepararCarpetaLog();
+
+    // A complete command line never leads to a dialog: the tool then runs
+    // unattended and stops with "NP;" when it cannot go on.
+    const bool completa = opcions_.completa();
+    bool connectat = false;
+    if (!opcions_.valida)
+        missatge_ = TextSintaxi(arguments_, entorn_.textos);
+    else if (completa)
+        connectat = ProvarConnexio();
+    if (!connectat) {
+        if (!completa && ui_.hiHaPantalla()) {
+            interactiu_ = true;
+            if (!DemanarConnexioInteractiva()) {
+                Aturar(TextLiteralNucli(114));
+                return Tancar();
+            }
+        } else {
+            if (missatge_.isEmpty())
+                missatge_ = TextLiteralNucli(107) + QLatin1Char('\n') +
+                            TextSintaxi(arguments_, entorn_.textos);
+            Aturar(missatge_);
+            return Tancar();
+        }
+    }
+
+    if (opcions_.nomesVersio) {
+        // Version-file mode: no script is run; "NP;" and exit code 0 once the file is written.
+        aturat_ = true;
+        resultat_ = Resultat::NP;
+        if (EscriureFitxerVersio()) {
+            codi_ = SORTIDA_OK;
+        } else {
+            resultat_ = Resultat::KO;
+            codi_ = SORTIDA_KO;
+            Avisar(TextLiteralNucli(90) + QStringLiteral(": ") +
+                   AmbBarra(camins_.carpetaActual) + kFitxerVersio);
+        }
+        return Tancar();
+    }
+    if (!LocalitzarNuc() || !ComprovarVersio()) return Tancar();
+    ExecutarNuc();
+    return Tancar();
+}
+
+void TBarra::PrepararCarpetaLog() {
+    entorn_.carpetaLog = opcions_.carpetaLog;
+    if (!QDir().mkpath(entorn_.carpetaLog)) {
+        Avisar(TextLiteralNucli(108) + QStringLiteral(" :\n") + entorn_.carpetaLog);
+        entorn_.carpetaLog = AmbBarra(QDir(camins_.carpetaActual).absolutePath());
+    }
+    // A result file left by an earlier run must not speak for this one.
+    QFile::remove(CamiResultat());
+}
+
+QString TBarra::CamiResultat() const { return entorn_.carpetaLog + kResultat; }
+
+bool TBarra::ProvarConnexio() {
+    missatge_.clear();
+    connexio_.reset();
+    entorn_.connexio = nullptr;
+
+    const QString cami = ValorLlista(valors_, QStringLiteral("CAMI"));
+    const QString base = ValorLlista(valors_, QStringLiteral("BASE"));
+    const QString serv = ValorLlista(valors_, QStringLiteral("SERV"));
+    TLlistaErrors errors;
+    // A SQLite file that is not there would be created empty; when a version
+    // is to be read from it, a missing file is a mistyped path.
+    const QString fitxer = QDir(cami).filePath(base);
+    if (tipus_ == BD_SQLITE && (!versioRequerida_.isEmpty() || opcions_.nomesVersio) &&
+        !QFileInfo(fitxer).isFile()) {
+        errors.afegir(TextLiteralNucli(6) + QStringLiteral(": ") + fitxer);
+    } else {
+        auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors);
+        if (errors.isEmpty()) {
+            connexio_ = std::move(c);
+            entorn_.connexio = connexio_.get();
+            return true;
+        }
+    }
+
+    QString lloc;
+    if (tipus_ == BD_ACCESS)
+        lloc = AmbBarra(cami) + base + QStringLiteral(".mdb");
+    else if (tipus_ == BD_SQLITE)
+        lloc = fitxer;
+    else
+        lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
+    missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') + errors.texts().join(QLatin1Char('\n')) +
+                QLatin1Char('\n') + NomTipusBD(tipus_) + QStringLiteral(" : ") + lloc;
+    return false;
+}
+
+bool TBarra::DemanarConnexioInteractiva() {
+    QStringList ini;
+    if (LlegirIni(camins_.ini, ini)) valors_ = CombinarAmbIni(ini, opcions_);
+    for (;;) {
+        if (!ui_.DemanarConnexio(valors_, missatge_)) return false;
+        versioRequerida_ = ValorLlista(valors_, QStringLiteral("AVER"));
+        versioNova_ = ValorLlista(valors_, QStringLiteral("NVER"));
+        tipus_ = AssignarTipusBD(ValorLlista(valors_, QStringLiteral("TIPBD")));
+        const bool ok = ProvarConnexio();
+        if (!DesarIni(camins_.ini, valors_))
+            Avisar(TextLiteralNucli(90) + QStringLiteral(": ") + camins_.ini);
+        if (ok) return true;
+        // The dialog comes back with the failure, until the person cancels.
+    }
+}
+
+bool TBarra::EscriureFitxerVersio() {
+    return EscriureFitxer(AmbBarra(camins_.carpetaActual) + kFitxerVersio,
+                          TextFitxerVersio(LlegirVersioBD()));
+}
+
+bool TBarra::LocalitzarNuc() {
+    QString nuc = opcions_.nuc;
+    if (!nuc.isEmpty())
+        nuc = nuc.contains(QLatin1Char('/')) ? QDir::current().absoluteFilePath(nuc)
+                                             : AmbBarra(camins_.carpetaPrograma) + nuc;
+    const QString carpetaInicial = opcions_.nuc.contains(QLatin1Char('/'))
+                                       ? QFileInfo(opcions_.nuc).path()
+                                       : QString();
+    const QString filtre = TextLiteralNucli(109) + QStringLiteral(" (*.nuc);;") +
+                           TextLiteralNucli(110) + QStringLiteral(" (*)");
+    while (nuc.isEmpty() || !QFileInfo(nuc).isFile()) {
+        if (!interactiu_) {
+            Aturar(nuc.isEmpty() ? TextLiteralNucli(113)
+                                 : TextLiteralNucli(112) + QStringLiteral(": ") + nuc);
+            return false;
+        }
+        const QString triat = ui_.DemanarNuc(carpetaInicial, QFileInfo(nuc).fileName(), filtre);
+        if (triat.isEmpty()) {
+            Aturar(TextLiteralNucli(114));
+            return false;
+        }
+        nuc = triat;
+    }
+    camiNuc_ = QFileInfo(nuc).absoluteFilePath();
+    entorn_.carpetaNuc = AmbBarra(QFileInfo(camiNuc_).absolutePath());
+    return true;
+}
+
+bool TBarra::ComprovarVersio() {
+    if (versioRequerida_.isEmpty()) return true;
+    // A database without a stored version does not pass a version check.
+    const QString versio = LlegirVersioBD();
+    if (versio == versioRequerida_) return true;
+    Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, versioRequerida_));
+    return false;
+}
+
+void TBarra::ExecutarNuc() {
+    identitat_ = std::make_unique<TIdentityInsert>(connexio_.get());
+    entorn_.identitat = identitat_.get();
+    ui_.MostrarFinestra(TextLiteralNucli(51));
+    comptador_ = 0;
+    ui_.EnCurs(true);
+    ui_.ProcessarMissatges();
+
+    bool ok = false;
+    QString excepcio;
+    try {
+        ok = CrearInterpret()->Executar(camiNuc_);
+    } catch (const std::exception& e) {
+        excepcio = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        excepcio = QStringLiteral("?");
+    }
+    if (!excepcio.isEmpty()) {
+        if (entorn_.registre.obert())
+            entorn_.registre.EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + excepcio);
+        ok = false;
+    }
+    entorn_.registre.Tancar();
+    ui_.EnCurs(false);
+
+    resultat_ = ok ? Resultat::OK : Resultat::KO;
+    codi_ = ok ? SORTIDA_OK : SORTIDA_KO;
+    if (!ok) Avisar(TextLiteralNucli(76));
+}
+
+void TBarra::Aturar(const QString& motiu) {
+    aturat_ = true;
+    resultat_ = Resultat::NP;
+    codi_ = SORTIDA_NP;
+    Avisar(motiu);
+    // When a script was named, its run log says why nothing was run.
+    const QString nuc = !camiNuc_.isEmpty() ? camiNuc_ : opcions_.nuc;
+    if (!nuc.isEmpty()) {
+        TRegistreExecucio registre;
+        if (registre.Obrir(CamiRegistre(nuc))) registre.EscriureLog(motiu);
+    }
+}
+
+void TBarra::Avisar(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (interactiu_) ui_.MostrarMissatge(text);
+}
+
+int TBarra::Tancar() {
+    // The new version is stored only after a run that went well.
+    if (resultat_ == Resultat::OK && !versioNova_.isEmpty() && !GravarVersioBD(versioNova_)) {
+        resultat_ = Resultat::KO;
+        codi_ = SORTIDA_KO;
+        Avisar(TextLiteralNucli(90) + QStringLiteral(": cfg 92 Versio = ") + versioNova_);
+    }
+    if (!EscriureFitxer(CamiResultat(), TextResultat(resultat_)))
+        Avisar(TextLiteralNucli(90) + QStringLiteral(": ") + CamiResultat());
+
+    entorn_.identitat = nullptr;
+    identitat_.reset();  // switches identity insert off
+    entorn_.connexio = nullptr;
+    connexio_.reset();
+    ui_.AmagarFinestra();
+    return codi_;
+}
+
+}  // namespace ombrelix

@@ -1,0 +1,110 @@
+#pragma once
+// The update run: reads the command line (or asks for the connection),
+// connects, writes the version file or locates the script, checks the stored
+// version, runs the script, stores the new version and leaves the result file
+// "Resultat.log" and the exit code.
+
+#include "updater/ConsultaOmbrelix.h"
+#include "updater/Entorn.h"
+#include "updater/InterficieBarra.h"
+#include "updater/LiniaOrdres.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TConnexioBD;
+
+namespace ombrelix {
+
+class TIdentityInsert;
+
+// The process exit codes.
+enum CodiSortida : int {
+    SORTIDA_OK = 0,  // script applied (or, with -z, version file written)
+    SORTIDA_KO = 1,  // a phase failed or the run broke off: "KO;"
+    SORTIDA_NP = 2,  // stopped before running: "NP;"
+};
+
+// What "Resultat.log" says.
+enum class Resultat { OK, KO, NP };
+
+// The contents of the result file and of the version file.
+QByteArray TextResultat(Resultat r);
+QByteArray TextFitxerVersio(const QString& versio);
+
+class TBarra : public TProgres {
+public:
+    struct Camins {
+        QString carpetaPrograma;  // where the program is (default script folder, CAMI)
+        QString ini;              // the INI file beside the program
+        QString carpetaTemporal;  // parent of the default log folder
+        QString carpetaActual;    // where the version file goes (and the result file when no log folder)
+    };
+
+    TBarra(TInterficieBarra& ui, const QStringList& arguments, const Camins& camins,
+           const QString& clauEntorn = QString());
+    ~TBarra() override;
+    TBarra(const TBarra&) = delete;
+    TBarra& operator=(const TBarra&) = delete;
+
+    // The whole life of the tool; answers the process exit code.
+    int Executar();
+
+    // Progress operations.
+    void IniciarBarra(int posicio, int passos, int total) override;
+    void Avancar() override;
+    void MostrarFase(const QString& text) override;
+    void MostrarPas(const QString& text) override;
+
+    // State, for the caller and tests.
+    Resultat resultat() const { return resultat_; }
+    int codiSortida() const { return codi_; }
+    const QString& carpetaLog() const { return entorn_.carpetaLog; }
+    const QString& camiNuc() const { return camiNuc_; }
+    int posicioBarra() const { return posicio_; }
+    const QStringList& valors() const { return valors_; }
+
+    // Position of the bar after step n (from 0) of total: (n*100 + 100) / total,
+    // rounded half to even.
+    static int PosicioPas(int n, int total);
+
+private:
+    bool ProvarConnexio();
+    bool DemanarConnexioInteractiva();
+    bool LocalitzarNuc();
+    bool ComprovarVersio();
+    bool EscriureFitxerVersio();
+    void ExecutarNuc();
+    int Tancar();
+    void PrepararCarpetaLog();
+    void Aturar(const QString& motiu);
+    void Avisar(const QString& text);
+    QString CamiResultat() const;
+
+    TInterficieBarra& ui_;
+    TConsultesOmbrelix consultes_;  // the tool's query variant and run-log sink
+    QStringList arguments_;
+    Camins camins_;
+    QString clauEntorn_;
+
+    TOpcions opcions_;
+    QStringList valors_;        // connection values (name=value lines)
+    int tipus_ = 6;
+    QString versioRequerida_, versioNova_;
+    QString missatge_;          // for the connection dialog
+    QString camiNuc_;
+    bool interactiu_ = false;   // a person answered the connection dialog
+    bool aturat_ = false;       // the tool does not proceed
+    Resultat resultat_ = Resultat::NP;
+    int codi_ = SORTIDA_NP;
+
+    int passos_ = 1, total_ = 0, comptador_ = 0, posicio_ = 0;
+
+    TEntorn entorn_;
+    std::unique_ptr<TEntornActiu> actiu_;
+    std::unique_ptr<TConnexioBD> connexio_;
+    std::unique_ptr<TIdentityInsert> identitat_;
+};
+
+}  // namespace ombrelix

@@ -1,0 +1,634 @@
+#include "updater/ComunsOmbrelix.h"
+
+#include "common/Cadenes.h"
+#include "common/ConnexioBD.h"
+#include "common/Consulta.h"
+#include "common/RenderSQL.h"
+#include "updater/Data.h"
+#include "updater/Entorn.h"
+#include "updater/IdentityInsert.h"
+#include "updater/Transaccio.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace ombrelix {
+
+// ---- Text ---------------------------------------------------------------
+
+QStringList Trossejar(const QString& text, const QString& separadors, bool retallar,
+                      bool mantenirBuits) {
+    constexpr qsizetype kLimit = 9999;  // separators from position 10000 on are not seen
+    QStringList parts;
+    QString resta = Retallar(text);
+    while (!resta.isEmpty()) {
+        qsizetype pos = -1;
+        for (QChar s : separadors) {
+            const qsizetype p = resta.indexOf(s);
+            if (p >= 0 && p < kLimit && (pos < 0 || p < pos)) pos = p;
+        }
+        if (pos < 0) {
+            parts.append(retallar ? Retallar(resta) : resta);
+            break;
+        }
+        QString part = resta.left(pos);
+        if (retallar) part = Retallar(part);
+        if (!part.isEmpty() || mantenirBuits) parts.append(part);
+        resta = resta.mid(pos + 1);
+        if (resta.isEmpty() && mantenirBuits) parts.append(QString(""));
+    }
+    return parts;
+}
+
+void DescartarEscapats(QList<int>& cometes, const QString& text) {
+    for (qsizetype i = cometes.size() - 1; i >= 1; --i) {
+        int barres = 0;
+        for (int p = cometes[i] - 2; p >= 0 && text[p] == QLatin1Char('\\'); --p) ++barres;
+        if (barres % 2 != 0) cometes.removeAt(i);
+    }
+}
+
+QList<int> PosicionsComes(const QString& text) {
+    QList<int> comes, cometes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char(',')) comes.append(int(i + 1));
+        if (text[i] == QLatin1Char('\'')) cometes.append(int(i + 1));
+    }
+    DescartarEscapats(cometes, text);
+
+    // From the end: a comma separates values when an even number of quotes
+    // (0 or 2) lies between it and the last separating comma.
+    QList<int> separadores;
+    qsizetype i = comes.size() - 1, j = cometes.size() - 1;
+    int comptador = 0;
+    while (i >= 0 && j >= 0) {
+        if (cometes[j] > comes[i]) {
+            ++comptador;
+            --j;
+        } else {
+            if (comptador == 0 || comptador == 2) {
+                separadores.prepend(comes[i]);
+                comptador = 0;
+            }
+            --i;
+        }
+    }
+    for (; i >= 0; --i) separadores.prepend(comes[i]);
+    return separadores;
+}
+
+namespace {
+
+bool EntreCometes(const QString& v) {
+    return v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\''));
+}
+
+// The raw value at an index of the inner text (without "(" and ");").
+QString ValorCru(const QString& text, int index) {
+    if (text.size() < 3) return {};
+    const QString interior = text.mid(1, text.size() - 3);
+    const QList<int> comes = PosicionsComes(interior);
+    const int n = int(comes.size());
+    if (index < 0 || index > n) return {};
+    const int inici = index == 0 ? 0 : comes[index - 1];          // 0-based start
+    const int fi = index == n ? int(interior.size()) : comes[index] - 1;
+    return interior.mid(inici, fi - inici);
+}
+
+}  // namespace
+
+QString ValorPosicio(const QString& text, int index) {
+    QString v = ValorCru(text, index);
+    if (EntreCometes(v)) v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+QStringList SepararValors(const QString& linia) {
+    const qsizetype obre = linia.indexOf(QLatin1Char('('));
+    const qsizetype tanca = linia.lastIndexOf(QStringLiteral(");"));
+    if (obre < 0 || tanca < 0 || tanca < obre) return {};
+    const QString text = linia.mid(obre, tanca + 2 - obre);
+    const qsizetype nombre = PosicionsComes(text).size() + 1;
+
+    QStringList valors;
+    for (int i = 0; i < nombre; ++i) {
+        // As written, then trimmed: each form loses its outer quotes.
+        QString v = ValorCru(text, i);
+        bool cometes = false;
+        if (EntreCometes(v)) {
+            v = v.mid(1, v.size() - 2);
+            cometes = true;
+        }
+        v = Retallar(v);
+        if (EntreCometes(v)) {
+            v = v.mid(1, v.size() - 2);
+            cometes = true;
+        }
+        if (!cometes && v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+            valors.append(QString());
+            continue;
+        }
+        v.replace(QLatin1String("\\'"), QLatin1String("'"));
+        v.replace(QLatin1String("\\\""), QLatin1String("\""));
+        v.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        v.replace(QLatin1String("\\%"), QLatin1String("%"));
+        if (v.isNull()) v = QString("");
+        valors.append(v);
+    }
+    return valors;
+}
+
+// ---- Database routines ----------------------------------------------------
+
+namespace {
+
+TConnexioBD* Connexio() { return Entorn().connexio; }
+int TipusBD() { return Connexio() ? Connexio()->tipus() : BD_CAP; }
+QString Num(qint64 n) { return QString::number(n); }
+
+// Runs a select; the result (positioned on its first row) or nullptr on failure.
+TResultat* Obrir(TConsulta& q) {
+    if (!q.Executar()) return nullptr;
+    return q.Resultat();
+}
+
+// A simple select of one column list from one table under conditions.
+TResultat* Llegir(TConsulta& q, const QStringList& camps, const QString& taula,
+                  const QStringList& condicions) {
+    q.Param.Camps = camps;
+    q.Param.Taules = {taula};
+    q.Param.Condicions = condicions;
+    return Obrir(q);
+}
+
+// The identity-insert switch for a write into the table on SQL Server: on for
+// an explicit id, off otherwise. False (logged) when the switch failed.
+bool PrepararIdentitat(const QString& taula, bool ambId) {
+    TIdentityInsert* ii = Entorn().identitat;
+    if (TipusBD() != BD_SQLSERVER || !ii) return true;
+    if (ambId ? ii->ActivarTaula(taula) : ii->DesactivarTaula(taula)) return true;
+    EscriureLog(QString());
+    EscriureLog(ii->error());
+    return false;
+}
+
+int SeguentId(bool reg, int banda) {
+    static const char* const condicionsReg[] = {"(RegId < 90000)", "(RegId > 90000) and (RegId < 100000)",
+                                                "(RegId > 100000)"};
+    static const char* const condicionsXno[] = {"XnoId < 90000", "(XnoId > 90000) and (XnoId < 100000)",
+                                                "XnoId > 100000"};
+    static const int primer[] = {1, 90001, 100001};
+    if (banda < BANDA_0 || banda > BANDA_2) return -1;
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {reg ? QStringLiteral("MAX(RegId) AS MaxId") : QStringLiteral("MAX(XnoId) MaxId")},
+                          reg ? QStringLiteral("reg") : QStringLiteral("xno"),
+                          {QLatin1String(reg ? condicionsReg[banda] : condicionsXno[banda])});
+    if (!r) return -1;
+    if (r->Eof()) return primer[banda];
+    int id = r->Enter(QStringLiteral("MaxId")) + 1;  // an empty band reads a null maximum: 1
+    if ((banda == BANDA_0 && id > 89999) || (banda == BANDA_1 && id > 99999)) return SeguentId(reg, BANDA_2);
+    return std::max(id, primer[banda]);
+}
+
+// The id a new row takes: a band's next id, an Oracle sequence's value, or 0
+// when the database assigns it; -1 on failure.
+int IdNou(bool reg, int banda, bool perBanda) {
+    if (perBanda) return SeguentId(reg, banda);
+    switch (TipusBD()) {
+    case BD_ACCESS: return SeguentId(reg, BANDA_2);
+    case BD_ORACLE:
+        return reg ? SeguentValorSequencia(QStringLiteral("REG"), QStringLiteral("RegId"))
+                   : SeguentValorSequencia(QStringLiteral("XNO"), QString());
+    default: return 0;
+    }
+}
+
+// Reads the xno rows of a select into link entries.
+bool LlegirVincles(TConsulta& q, const std::function<void(TResultat&)>& fila) {
+    TResultat* r = Obrir(q);
+    if (!r) return false;
+    for (; !r->Eof(); r->Next()) fila(*r);
+    return true;
+}
+
+}  // namespace
+
+int SeguentRegId(int banda) { return SeguentId(true, banda); }
+int SeguentXnoId(int banda) { return SeguentId(false, banda); }
+
+int SeguentValorSequencia(const QString& taula, const QString& columna) {
+    TConnexioBD* c = Connexio();
+    if (!c) return -1;
+    const QString t = taula.toUpper();
+    const QString col = columna.isEmpty() ? t + QStringLiteral("ID") : columna.toUpper();
+    if (!TRenderSQL::NomValid(c->CODI) || !TRenderSQL::NomValid(t) || !TRenderSQL::NomValid(col)) return -1;
+    TConsulta q(c);
+    TResultat* r = Llegir(q, {c->CODI + QStringLiteral(".S_") + t + QLatin1Char('_') + col + QStringLiteral(".NextVal")},
+                          QStringLiteral("dual"), {});
+    if (!r || r->Eof()) return -1;
+    int valor = -1;
+    for (; !r->Eof(); r->Next()) valor = r->Enter(QStringLiteral("NextVal"));
+    return valor;
+}
+
+bool NouRegistre(int modul, int tipus, int numero, int base, int anterior, const QString& nom,
+                 TDateTime creacio, TDateTime modificacio) {
+    const bool perBanda = modul <= 999;
+    const int banda = (modul == 30 || modul == 32) ? BANDA_1 : BANDA_0;
+    // A new id is read inside the transaction; a key taken meanwhile by
+    // another workstation makes the insert fail once, and it is tried again.
+    for (int intent = 0; intent < 2; ++intent) {
+        TTransaccio t;
+        if (!t.iniciada()) return false;
+        const int id = IdNou(true, banda, perBanda);
+        if (id < 0) return false;
+        if (!PrepararIdentitat(QStringLiteral("reg"), id > 0)) return false;
+
+        TConsulta q(Connexio());
+        QStringList camps = {"RegStr", "RegTip", "RegNum", "RegBase", "RegEst", "RegNom", "RegCre", "RegMod",
+                             "RegPare", "RegFill", "RegDarrer", "RegGran", "RegPetit", "RegAnt", "RegPos",
+                             "RegBlo", "RegUlt", "RegUMo"};
+        QStringList valors = {Num(modul), Num(tipus), Num(numero), Num(base), "'A'", ":_Nom", ":_RegCre",
+                              ":_RegMod", "0", "0", "0", "0", "0", Num(anterior), "0", "'D'", "0", "0"};
+        if (id > 0) {
+            camps.prepend(QStringLiteral("RegId"));
+            valors.prepend(Num(id));
+        }
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules = {QStringLiteral("reg")};
+        q.Param.Camps = camps;
+        q.Param.Valors = valors;
+        q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
+        q.AfegirParametre(QStringLiteral("_RegCre"), DataHoraACompacte('D', creacio), QLatin1Char('D'));
+        q.AfegirParametre(QStringLiteral("_RegMod"), DataHoraACompacte('D', modificacio), QLatin1Char('D'));
+        if (q.Executar() && t.Confirmar()) return true;
+        if (id == 0) return false;
+    }
+    return false;
+}
+
+int SeguentRegNum(int modul, int tipus, int base, QChar numeracio, QChar perTipus) {
+    const bool serie = numeracio == QLatin1Char('S');
+    QStringList condicions = {QStringLiteral("RegStr = ") + Num(modul),
+                              QStringLiteral("RegBase = ") + Num(serie ? 0 : base)};
+    if (perTipus == QLatin1Char('T')) condicions << QStringLiteral("RegTip = ") + Num(tipus);
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {QStringLiteral("MAX(RegNum) MaxNum")}, QStringLiteral("reg"), condicions);
+    int seguent = (r && !r->Eof()) ? r->Enter(QStringLiteral("MaxNum")) + 1 : 1;
+    if (serie && seguent < base) seguent = base;
+    return seguent;
+}
+
+int CercarRegPerNum(int modul, int numero, int base, int tipus) {
+    const bool ambTipus =
+        tipus != 0 &&
+        ValorTextTaula(QStringLiteral("detstr"), QStringLiteral("StrUni"), QStringLiteral("StrStr=") + Num(modul)) ==
+            QLatin1String("T");
+    TConsulta q(Connexio());
+    q.Param.Camps = {QStringLiteral("RegId")};
+    q.Param.Taules = {QStringLiteral("reg")};
+    q.Param.Condicions = {QStringLiteral("RegStr  = ") + Num(modul), QStringLiteral("RegNum  = ") + Num(numero),
+                          QStringLiteral("RegBase = ") + Num(base), QStringLiteral("RegEst  <> 'X'")};
+    if (ambTipus) q.Param.Condicions << QStringLiteral("RegTip=") + Num(tipus);
+    q.Param.Ordre = {QStringLiteral("RegId")};
+    q.Param.Direccions = QStringLiteral("D");
+    TResultat* r = Obrir(q);
+    return (r && !r->Eof()) ? r->Enter(QStringLiteral("RegId")) : -1;
+}
+
+QString LlegirDetStr(int modul) {
+    TConsulta q(Connexio());
+    q.Param.Camps = {QStringLiteral("*")};
+    q.Param.Taules = {QStringLiteral("detstr"), QStringLiteral("reg")};
+    q.Param.CampsUnio = {QStringLiteral("StrId"), QStringLiteral("RegId")};
+    q.Param.Unions = {QStringLiteral("I0011")};
+    q.Param.Condicions = {QStringLiteral("StrStr = ") + Num(modul), QStringLiteral("RegEst='A'")};
+    TResultat* r = Obrir(q);
+    if (!r || r->Eof()) return {};
+    int base = r->Enter(QStringLiteral("StrBas"));
+    const QString numeracio = r->Text(QStringLiteral("StrNum"));
+    QString flags;
+    for (const char* c : {"StrEst", "StrCan", "StrEli", "StrRep"}) flags += r->Text(QLatin1String(c));
+    flags += numeracio + r->Text(QStringLiteral("StrUni"));
+    q.Buidar();
+    if (numeracio == QLatin1String("A")) base = aQDate(DataServidor()).year();
+    return flags + Num(base);
+}
+
+int RegIdPerNom(const QString& nom, int modul) {
+    TConsulta q(Connexio());
+    if (Connexio()) q.Param.Esquema = Connexio()->CODI;
+    q.Param.Camps = {QStringLiteral("RegId")};
+    q.Param.Taules = {QStringLiteral("reg")};
+    // The name is a bound value: a quote in it cannot end the text.
+    q.Param.Condicions = {QStringLiteral("RegStr=") + Num(modul), QStringLiteral("RegEst = 'A'"),
+                          QStringLiteral("RegNom = :_Nom")};
+    q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
+    TResultat* r = Obrir(q);
+    return (r && !r->Eof()) ? r->Enter(QStringLiteral("RegId")) : -1;
+}
+
+int InserirXno(int tipus, int origen, int ordre, int desti, int atribut, TDateTime data1, TDateTime data,
+               int estat, int fix) {
+    if (data == 0) data = DataHoraLocal();
+    const bool datat = ValorEnterTaula(QStringLiteral("xfi"), QStringLiteral("XfiDt1"),
+                                       QStringLiteral("XfiId=") + Num(tipus)) > 0;
+    const bool perBanda = tipus < 1000 && tipus != 10 && tipus != 11 && tipus != 12;
+    // The link it replaces and the new one go together: a failed insert keeps the old link.
+    for (int intent = 0; intent < 2; ++intent) {
+        TTransaccio t;
+        if (!t.iniciada()) return -1;
+        const int id = IdNou(false, BANDA_0, perBanda);
+        if (id < 0) return -1;
+
+        TConsulta q(Connexio());
+        q.Param.Tipus = QLatin1Char('D');
+        q.Param.Taules = {QStringLiteral("xno")};
+        q.Param.Condicions = {QStringLiteral("XnoXfi=") + Num(tipus), QStringLiteral("XnoOri=") + Num(origen),
+                              QStringLiteral("XnoDst=") + Num(desti), QStringLiteral("XnoEst=0")};
+        if (datat) {
+            q.Param.Condicions << QStringLiteral("XnoDt1=:_XnoDt1");
+            q.AfegirParametre(QStringLiteral("_XnoDt1"), DataHoraACompacte('D', data1), QLatin1Char('D'));
+        }
+        if (!q.Executar()) return -1;
+
+        q.NovaConsulta();
+        QStringList camps = {"XnoXfi", "XnoOri", "XnoOrd", "XnoDst", "XnoAtr", "XnoEst", "XnoDat", "XnoDt1", "XnoFix"};
+        QStringList valors = {Num(tipus), Num(origen), Num(ordre), Num(desti), Num(atribut), Num(estat),
+                              ":_XnoDat", ":_XnoDt1", Num(fix)};
+        if (id > 0) {
+            camps.prepend(QStringLiteral("XnoId"));
+            valors.prepend(Num(id));
+        }
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules = {QStringLiteral("xno")};
+        q.Param.Camps = camps;
+        q.Param.Valors = valors;
+        q.AfegirParametre(QStringLiteral("_XnoDat"), DataHoraACompacte('D', data), QLatin1Char('D'));
+        q.AfegirParametre(QStringLiteral("_XnoDt1"), DataHoraACompacte('D', data1), QLatin1Char('D'));
+        if (!PrepararIdentitat(QStringLiteral("xno"), id > 0)) return -1;
+        if (q.Executar() && t.Confirmar()) return id;
+        if (id == 0) return -1;
+    }
+    return -1;
+}
+
+void AssignarModulAdministrador(int element) {
+    const struct {
+        QString nom;
+        int modul;
+        const char* classe;
+    } titulars[] = {{TextLiteralNucli(8), 32, "TRegPerfils01"}, {QStringLiteral("super"), 30, "TRegUsuaris01"}};
+    for (const auto& titular : titulars) {
+        const int origen = RegIdPerNom(titular.nom, titular.modul);
+        if (origen < 0) continue;
+        DefRelacio relacio;
+        if (!LlegirRelacioPerClasse(relacio, QLatin1String(titular.classe), titular.modul, 31)) {
+            EscriureLog(TextLiteralNucli(59) + QStringLiteral(": ") + QLatin1String(titular.classe));
+            continue;
+        }
+        if (!LlegirVinclesRelacio(relacio, origen)) continue;
+        bool present = false;
+        int ordre = -1;
+        for (const TEntradaVincle& v : relacio.vincles) {
+            present = present || v.llunya == element;
+            ordre = std::max(ordre, v.XnoOrd);
+        }
+        if (!present) InserirXno(relacio.XfiId, origen, ordre + 1, element, 2, 0, DataHoraLocal(), 0, 0);
+    }
+}
+
+namespace {
+
+bool LlegirRelacioAmb(DefRelacio& relacio, const QStringList& condicions, const QString& classe) {
+    TConsulta q(Connexio());
+    q.Param.Camps = {QStringLiteral("*")};
+    q.Param.Taules = {QStringLiteral("xfi")};
+    q.Param.Condicions = condicions;
+    if (!classe.isNull()) q.AfegirParametre(QStringLiteral("_Cla"), classe, QLatin1Char('S'));
+    TResultat* r = Obrir(q);
+    if (!r || r->Eof()) return false;
+    auto e = [r](const char* camp) { return r->Enter(QLatin1String(camp)); };
+    relacio.XfiId = e("XfiId");
+    relacio.XfiOtn = e("XfiOtn");
+    relacio.XfiOst = e("XfiOst");
+    relacio.XfiDtn = e("XfiDtn");
+    relacio.XfiDst = e("XfiDst");
+    relacio.XfiOrd = e("XfiOrd");
+    relacio.XfiCla = r->Text(QStringLiteral("XfiCla"));
+    relacio.XfiCon = r->Text(QStringLiteral("XfiCon"));
+    relacio.XfiSel = e("XfiSel");
+    relacio.XfiNum = e("XfiNum");
+    relacio.XfiInv = e("XfiInv");
+    relacio.XfiHer = e("XfiHer");
+    relacio.XfiRev = e("XfiRev");
+    relacio.vincles.clear();
+    relacio.flag = 0;
+    relacio.llegida = true;
+    return true;
+}
+
+}  // namespace
+
+bool LlegirRelacioPerClasse(DefRelacio& relacio, const QString& classe, int origen, int desti) {
+    return LlegirRelacioAmb(relacio,
+                            {QStringLiteral("XfiCla = :_Cla"), QStringLiteral("XfiOst = ") + Num(origen),
+                             QStringLiteral("XfiDst = ") + Num(desti)},
+                            classe);
+}
+
+bool LlegirRelacio(DefRelacio& relacio, int id) {
+    return LlegirRelacioAmb(relacio, {QStringLiteral("XfiId = ") + Num(id)}, QString());
+}
+
+bool LlegirVinclesRelacio(DefRelacio& relacio, int registre, const TElementArbre* element) {
+    if (!relacio.llegida) return false;
+    const bool invers = relacio.XfiRev != 0;
+    int darrerOrdre = 0;
+    bool propis = false;
+    {
+        TConsulta q(Connexio());
+        q.Param.Camps = {QStringLiteral("*")};
+        q.Param.Taules = {QStringLiteral("xno"), QStringLiteral("reg"), QStringLiteral("reg")};
+        q.Param.Alies = {QString(), QStringLiteral("R1"), QStringLiteral("R2")};
+        q.Param.CampsUnio = {QStringLiteral("XnoDst"), QStringLiteral("XnoOri"), QStringLiteral("RegId")};
+        q.Param.Unions = {QStringLiteral("I0012"), QStringLiteral("I0122")};
+        q.Param.Condicions = {QStringLiteral("XnoXfi = ") + Num(relacio.XfiId),
+                              (invers ? QStringLiteral("XnoDst = ") : QStringLiteral("XnoOri = ")) + Num(registre)};
+        q.Param.Ordre = {QStringLiteral("XnoOrd")};
+        const bool ok = LlegirVincles(q, [&](TResultat& r) {
+            TEntradaVincle v;
+            v.XnoId = r.Enter(QStringLiteral("XnoId"));
+            v.proper = registre;
+            v.llunya = r.Enter(invers ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst"));
+            v.XnoOrd = r.Enter(QStringLiteral("XnoOrd"));
+            v.atribut = r.Enter(QStringLiteral("XnoAtr"));
+            darrerOrdre = v.XnoOrd;
+            propis = true;
+            relacio.vincles.push_back(v);
+        });
+        if (!ok) return false;
+    }
+    if (relacio.XfiHer != 1) return true;
+
+    int avantpassat = 0;
+    if (element)
+        avantpassat = element->flag == 1 ? element->pare : ObtRegPare(element->id);
+    else if (propis)
+        avantpassat = ObtRegPare(registre);
+    if (avantpassat == -1) avantpassat = 0;
+
+    // The chain of ancestors ends at 0; a missing row (its parent reads as
+    // itself) or a chain that comes back ends it with an error.
+    QSet<int> vistos = {registre};
+    if (element) vistos.insert(element->id);
+    int anterior = element ? element->id : registre;
+    while (avantpassat != 0) {
+        if (vistos.contains(avantpassat)) {
+            EscriureLog(TextLiteralNucli(92) + QStringLiteral(": reg %1 -> RegPare %2").arg(anterior).arg(avantpassat));
+            return false;
+        }
+        vistos.insert(avantpassat);
+        TConsulta q(Connexio());
+        q.Param.Camps = {QStringLiteral("*")};
+        q.Param.Taules = {QStringLiteral("xno")};
+        q.Param.Condicions = {QStringLiteral("XnoXfi = ") + Num(relacio.XfiId),
+                              QStringLiteral("XnoOri = ") + Num(avantpassat)};
+        q.Param.Ordre = {QStringLiteral("XnoOrd")};
+        const bool ok = LlegirVincles(q, [&](TResultat& r) {
+            const int desti = r.Enter(QStringLiteral("XnoDst"));
+            const int atribut = r.Enter(QStringLiteral("XnoAtr"));
+            auto existent = std::find_if(relacio.vincles.begin(), relacio.vincles.end(),
+                                         [desti](const TEntradaVincle& v) { return v.llunya == desti; });
+            if (existent != relacio.vincles.end() && atribut < existent->atribut) return;
+            if (atribut != 1 && atribut != 2) return;
+            if (existent != relacio.vincles.end()) {
+                existent->atribut = -atribut;
+                return;
+            }
+            TEntradaVincle v;
+            v.XnoOrd = ++darrerOrdre;
+            v.XnoId = r.Enter(QStringLiteral("XnoId"));
+            v.proper = propis ? registre : 0;
+            v.llunya = desti;
+            v.atribut = -atribut;
+            relacio.vincles.push_back(v);
+        });
+        if (!ok) return false;
+        anterior = avantpassat;
+        avantpassat = ObtRegPare(avantpassat);
+    }
+    return true;
+}
+
+int ObtRegPare(int id) {
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {QStringLiteral("RegPare")}, QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(id)});
+    return (r && !r->Eof()) ? r->Enter(QStringLiteral("RegPare")) : id;
+}
+
+int ObtRegStr(int id) {
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {QStringLiteral("RegStr")}, QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(id)});
+    return (r && !r->Eof()) ? r->Enter(QStringLiteral("RegStr")) : 0;
+}
+
+QString EstatRegistre(int id) {
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {QStringLiteral("RegEst")}, QStringLiteral("reg"), {QStringLiteral("RegId = ") + Num(id)});
+    return (r && !r->Eof()) ? r->Text(QStringLiteral("RegEst")) : QString();
+}
+
+QString ValorTextTaula(const QString& taula, const QString& columna, const QString& condicio) {
+    const QString t = Retallar(taula), c = Retallar(columna), w = Retallar(condicio);
+    if (t.isEmpty() || c.isEmpty() || w.isEmpty() || !TRenderSQL::NomValid(t) || !TRenderSQL::NomValid(c)) return {};
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {c}, t, {w});
+    return (r && !r->Eof()) ? r->Text(c) : QString();
+}
+
+int ValorEnterTaula(const QString& taula, const QString& columna, const QString& condicio) {
+    bool ok = false;
+    const int n = ValorTextTaula(taula, columna, condicio).toInt(&ok);
+    return ok ? n : 0;
+}
+
+qint64 MaxCamp(const QString& taula, const QString& columna, const QString& condicio) {
+    const QString t = Retallar(taula), c = Retallar(columna), w = Retallar(condicio);
+    if (!TRenderSQL::NomValid(t) || !TRenderSQL::NomValid(c)) return -1;
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {QStringLiteral("MAX(") + c + QStringLiteral(") CampMax"),
+                              QStringLiteral("COUNT(") + c + QStringLiteral(") CampCount")},
+                          t, w.isEmpty() ? QStringList() : QStringList{w});
+    if (!r || r->Eof() || r->Valor(QStringLiteral("CampCount")).toLongLong() <= 0) return -1;
+    bool ok = false;
+    const qint64 maxim = r->Valor(QStringLiteral("CampMax")).toLongLong(&ok);
+    return ok ? maxim : -1;
+}
+
+void LlegirDetTau(const QString& taula, QString& clau, QString& nom) {
+    TConsulta q(Connexio());
+    q.Param.Camps = {QStringLiteral("TauCla"), QStringLiteral("TauRegNom"), QStringLiteral("TauColAct")};
+    q.Param.Taules = {QStringLiteral("dettau")};
+    q.Param.Condicions = {QStringLiteral("TauNom = :_Nom")};
+    q.AfegirParametre(QStringLiteral("_Nom"), taula, QLatin1Char('S'));
+    TResultat* r = Obrir(q);
+    if (!r) return;
+    if (r->Eof()) {
+        clau.clear();
+        nom.clear();
+        return;
+    }
+    clau = r->Text(QStringLiteral("TauCla"));
+    nom = r->Text(QStringLiteral("TauColAct"));
+    if (nom.isEmpty()) nom = r->Text(QStringLiteral("TauRegNom"));
+    if (nom.isEmpty()) nom = clau;
+}
+
+TDateTime DataHoraServidor() {
+    const int tipus = TipusBD();
+    if (tipus == BD_ACCESS || tipus == BD_SQLITE || !Connexio()) return DataHoraLocal();
+    const QString ara = tipus == BD_SQLSERVER ? QStringLiteral("GETDATE()")
+                        : tipus == BD_ORACLE  ? QStringLiteral("SysDate")
+                                              : QStringLiteral("NOW()");
+    TConsulta q(Connexio());
+    q.Param.Tipus = QLatin1Char('O');
+    q.Param.Camps = {QStringLiteral("SELECT ") + SqlFormatData(ara, 4, tipus) + QStringLiteral(" AS Ara") +
+                     (tipus == BD_ORACLE ? QStringLiteral(" FROM dual") : QString())};
+    TResultat* r = Obrir(q);
+    TDateTime x = 0;
+    // SQL Server gives the date alone, padded with blanks: read as midnight.
+    if (r && !r->Eof() && CompacteADataHora(Retallar(r->Text(QStringLiteral("Ara"))), x) && x != 0) return x;
+    return DataHoraLocal();
+}
+
+TDateTime DataServidor() { return std::floor(DataHoraServidor()); }
+
+QString LlegirVersioBD() {
+    TConsulta q(Connexio());
+    TResultat* r = Llegir(q, {QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
+                          {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")});
+    return (r && !r->Eof()) ? r->Text(QStringLiteral("CfgVal")) : QString();
+}
+
+bool GravarVersioBD(const QString& versio) {
+    TTransaccio t;
+    if (!t.iniciada()) return false;
+    TConsulta q(Connexio());
+    q.Param.Tipus = QLatin1Char('D');
+    q.Param.Taules = {QStringLiteral("cfg")};
+    q.Param.Condicions = {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")};
+    if (!q.Executar()) return false;
+    q.NovaConsulta();
+    q.Param.Tipus = QLatin1Char('I');
+    q.Param.Taules = {QStringLiteral("cfg")};
+    q.Param.Camps = {QStringLiteral("CfgId"), QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")};
+    q.Param.Valors = {QStringLiteral("92"), QStringLiteral(":_Acc"), QStringLiteral(":_Val")};
+    q.AfegirParametre(QStringLiteral("_Acc"), QStringLiteral("Versio"), QLatin1Char('S'));
+    q.AfegirParametre(QStringLiteral("_Val"), versio, QLatin1Char('S'));
+    return q.Executar() && t.Confirmar();
+}
+
+}  // namespace ombrelix

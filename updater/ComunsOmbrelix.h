@@ -1,0 +1,118 @@
+#pragma once
+// The update tool's routines over the master record table reg, the links
+// xno, the link types xfi, the modules detstr, the table descriptions dettau
+// and the settings cfg; and the reading of a script line's value list.
+//
+// Each database routine opens its own query on the tool's connection
+// (Entorn().connexio), runs one to three statements and answers a failure
+// value (false, -1, 0 or empty) instead of raising. A failing statement is
+// written to the run log by the query object while a run is in progress.
+
+#include "common/DataHora.h"
+#include "updater/ClassesOmbrelix.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ombrelix {
+
+// ---- Text ---------------------------------------------------------------
+
+// Splits the words of script lines: the text is trimmed first; a separator
+// at position 10000 or later is not seen; with mantenirBuits empty parts are
+// kept, and a text ending in a separator gives a last empty part.
+QStringList Trossejar(const QString& text, const QString& separadors, bool retallar,
+                      bool mantenirBuits);
+
+// The values of the parenthesised list that ends a script line with ");":
+// trimmed, outer single quotes removed, \' \" \\ \% resolved. A value
+// written NULL without quotes (any case) is a null QString: the caller then
+// writes SQL NULL into the statement instead of binding a text (a bound
+// text parameter is never NULL). A quoted 'NULL' stays text. A line without
+// "(" or ");" gives an empty list.
+QStringList SepararValors(const QString& linia);
+// Positions (1-based) of the commas that separate the values of a value-list
+// text: a comma inside a quoted value does not count.
+QList<int> PosicionsComes(const QString& text);
+// Removes from the quote positions (1-based) those a backslash escapes (an
+// odd number of backslashes right before); the first position always stays.
+void DescartarEscapats(QList<int>& cometes, const QString& text);
+// The value at an index of a value-list text "(" ... ");" (empty past the
+// end); a value in single quotes loses them.
+QString ValorPosicio(const QString& text, int index);
+
+// ---- Ids ----------------------------------------------------------------
+
+// Id bands of RegId and XnoId: 0 from 1 to 89999, 1 from 90001 to 99999,
+// 2 from 100001 up. A full band 0 or 1 continues in band 2.
+enum BandaId : int { BANDA_0 = 0, BANDA_1 = 1, BANDA_2 = 2 };
+
+int SeguentRegId(int banda);   // -1 on failure
+int SeguentXnoId(int banda);   // -1 on failure
+// Next value of the Oracle sequence <user>.S_<TABLE>_<COLUMN>; -1 when none.
+int SeguentValorSequencia(const QString& taula, const QString& columna);
+
+// ---- Records and links ---------------------------------------------------
+
+// Writes an active reg row of the module; its id comes from the module's band
+// (or the database). True when the row was written.
+bool NouRegistre(int modul, int tipus, int numero, int base, int anterior, const QString& nom,
+                 TDateTime creacio, TDateTime modificacio);
+// Next RegNum of the module and base ('S' numbering: base 0, and not below the
+// base; 'T' per type: only rows of the type count). 1 when the read fails.
+int SeguentRegNum(int modul, int tipus, int base, QChar numeracio, QChar perTipus);
+// RegId of the newest row with that number that is not removed; -1 when none.
+int CercarRegPerNum(int modul, int numero, int base, int tipus);
+// StrEst + StrCan + StrEli + StrRep + StrNum + StrUni + numbering base; empty when none.
+QString LlegirDetStr(int modul);
+// RegId of the active row of the module with that name; -1 when none.
+int RegIdPerNom(const QString& nom, int modul);
+
+// Replaces the active link of the type between origin and destination (and
+// the same date 1 for a dated type) by a new one, in one transaction: when
+// the insert fails the old link stays. Answers the id written (0 when the
+// database assigns it), or -1 when nothing was written.
+int InserirXno(int tipus, int origen, int ordre, int desti, int atribut, TDateTime data1,
+               TDateTime data, int estat, int fix);
+// Links the new module element to the administrator profile and to the user
+// "super" when they are not linked to it yet.
+void AssignarModulAdministrador(int element);
+
+// Link types from xfi; true when found (the record is then marked llegida).
+bool LlegirRelacioPerClasse(DefRelacio& relacio, const QString& classe, int origen, int desti);
+bool LlegirRelacio(DefRelacio& relacio, int id);
+// The record's links of the type, with those inherited from its ancestors when
+// the type says so. False when a read failed or the ancestor chain reaches a
+// missing row or comes back on itself (the chain is then cut there and the
+// run log says so).
+bool LlegirVinclesRelacio(DefRelacio& relacio, int registre, const TElementArbre* element = nullptr);
+
+// ---- Small readers ----------------------------------------------------------
+
+int ObtRegPare(int id);          // the id itself when no row or failure
+int ObtRegStr(int id);           // 0 when none
+QString EstatRegistre(int id);   // empty when none
+// First row's column under the condition; empty/0 when an argument is empty,
+// the table or column is not a plain name, there is no row or the read fails.
+QString ValorTextTaula(const QString& taula, const QString& columna, const QString& condicio);
+int ValorEnterTaula(const QString& taula, const QString& columna, const QString& condicio);
+// Largest value of the column (under the condition when given); -1 when none.
+qint64 MaxCamp(const QString& taula, const QString& columna, const QString& condicio = QString());
+// Key column and name column of a table described in dettau.
+void LlegirDetTau(const QString& taula, QString& clau, QString& nom);
+
+// ---- Clock and version ----------------------------------------------------------
+
+// The database server's date and time (the local clock on Access and SQLite,
+// or when the read fails).
+TDateTime DataHoraServidor();
+TDateTime DataServidor();
+
+// The stored database version (cfg 92 "Versio"); empty when none.
+QString LlegirVersioBD();
+// Stores the version: the row is deleted and written again in one
+// transaction. False when it was not stored.
+bool GravarVersioBD(const QString& versio);
+
+}  // namespace ombrelix

@@ -1,0 +1,39 @@
+#include "updater/Entorn.h"
+
+namespace ombrelix {
+
+namespace {
+TEntorn* g_entorn = nullptr;
+}
+
+bool TRegistreExecucio::Obrir(const QString& cami) {
+    Tancar();
+    fitxer_.setFileName(cami);
+    return fitxer_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void TRegistreExecucio::Tancar() {
+    if (fitxer_.isOpen()) fitxer_.close();
+}
+
+void TRegistreExecucio::EscriureLog(const QString& text) {
+    if (!fitxer_.isOpen()) return;
+    fitxer_.write(text.toUtf8());
+    fitxer_.write("\n");
+    fitxer_.flush();
+}
+
+TEntorn& Entorn() {
+    static TEntorn buit;
+    return g_entorn ? *g_entorn : buit;
+}
+
+TEntornActiu::TEntornActiu(TEntorn& entorn) : anterior_(g_entorn) { g_entorn = &entorn; }
+
+TEntornActiu::~TEntornActiu() { g_entorn = anterior_; }
+
+QString TextLiteralNucli(int numero) { return Entorn().textos.value(numero); }
+
+void EscriureLog(const QString& text) { Entorn().registre.EscriureLog(text); }
+
+}  // namespace ombrelix

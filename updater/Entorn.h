@@ -1,0 +1,76 @@
+#pragma once
+// The state the update tool's units share during one program run: the
+// connection, the identity-insert switch, the folders, the texts of the
+// chosen language, the progress display and the run log. The run installs
+// one; tests install their own.
+
+#include "updater/Nucli.h"
+
+#include <QFile>
+#include <QString>
+
+class TConnexioBD;
+
+namespace ombrelix {
+
+class TIdentityInsert;
+
+// Progress operations the interpreter and the data commands call.
+class TProgres {
+public:
+    virtual ~TProgres() = default;
+    virtual void IniciarBarra(int posicio, int passos, int total) = 0;
+    virtual void Avancar() = 0;
+    virtual void MostrarFase(const QString& text) = 0;
+    virtual void MostrarPas(const QString& text) = 0;
+};
+
+// The run log: a text file written line by line, flushed after each line.
+// It is open only while an update run is in progress.
+class TRegistreExecucio {
+public:
+    bool Obrir(const QString& cami);  // created, or overwritten when it exists
+    void Tancar();
+    bool obert() const { return fitxer_.isOpen(); }
+    QString cami() const { return fitxer_.fileName(); }
+    // Appends the text and a line break; an empty text writes an empty line.
+    void EscriureLog(const QString& text);
+
+private:
+    QFile fitxer_;
+};
+
+struct TEntorn {
+    TConnexioBD* connexio = nullptr;      // the tool's one connection (not owned)
+    TIdentityInsert* identitat = nullptr; // SQL Server identity-insert switch (not owned)
+    TTextosNucli textos;                  // the texts of the chosen language
+    int idioma = IDIOMA_CASTELLA;
+    QString carpetaLog;                   // with a trailing '/'
+    QString carpetaNuc;                   // the script's folder, with a trailing '/'
+    TProgres* progres = nullptr;          // the progress display (may be absent)
+    TRegistreExecucio registre;           // the run log (open during a run)
+};
+
+// The installed state; a default empty one when none is installed.
+TEntorn& Entorn();
+
+// Installs a state for the lifetime of this object, restoring the previous
+// one afterwards.
+class TEntornActiu {
+public:
+    explicit TEntornActiu(TEntorn& entorn);
+    ~TEntornActiu();
+    TEntornActiu(const TEntornActiu&) = delete;
+    TEntornActiu& operator=(const TEntornActiu&) = delete;
+
+private:
+    TEntorn* anterior_;
+};
+
+// Text n of the tool's table in the chosen language; empty when absent.
+QString TextLiteralNucli(int numero);
+
+// Writes a line to the run log when one is open; nothing otherwise.
+void EscriureLog(const QString& text);
+
+}  // namespace ombrelix

@@ -1,0 +1,36 @@
+#pragma once
+// The update-script interpreter as the run sees it: one object per run,
+// created when the run starts and freed when it ends. It reaches the
+// connection, folders, texts, progress and run log through Entorn().
+
+#include <QString>
+#include <memory>
+
+namespace ombrelix {
+
+class TInterpret {
+public:
+    virtual ~TInterpret() = default;
+    // Runs the script; true when every phase went well. The interpreter
+    // opens the run log (Log_<script name>.log in the log folder) and shows
+    // no message itself: the run reports a failed script ("KO;", exit code,
+    // text 76) and stores the new version only after a successful one.
+    virtual bool Executar(const QString& camiNuc) = 0;
+};
+
+// The interpreter the run uses.
+std::unique_ptr<TInterpret> CrearInterpret();
+
+// The run log's path for a script: log folder + "Log_" + name without extension + ".log".
+QString CamiRegistre(const QString& camiNuc);
+
+// Interpreter used while no script commands are built in: it opens the run
+// log and succeeds for a script without commands (every line of fewer than
+// two words); any command line makes it log that the script was not
+// applied and fail.
+class TImpExpBuit : public TInterpret {
+public:
+    bool Executar(const QString& camiNuc) override;
+};
+
+}  // namespace ombrelix

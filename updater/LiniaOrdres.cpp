@@ -1,0 +1,186 @@
+#include "updater/LiniaOrdres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace ombrelix {
+
+namespace {
+
+QString opcio(const QStringList& linia, QChar lletra) {
+    return ValorLlista(linia, QString(lletra));
+}
+
+QString expandir(const QString& carpeta) {
+    return AmbBarra(QDir::cleanPath(QDir::current().absoluteFilePath(carpeta)));
+}
+
+struct FormaIdioma {
+    const char* valors[6];
+    int idioma;
+    const char* idi;
+};
+
+}  // namespace
+
+QString AmbBarra(const QString& carpeta) {
+    if (carpeta.isEmpty() || carpeta.endsWith(QLatin1Char('/'))) return carpeta;
+    return carpeta + QLatin1Char('/');
+}
+
+QString ValorLlista(const QStringList& llista, const QString& nom) {
+    const QString prefix = nom + QLatin1Char('=');
+    for (const QString& l : llista)
+        if (l.startsWith(prefix, Qt::CaseInsensitive)) return l.mid(prefix.size());
+    return {};
+}
+
+void PosarValorLlista(QStringList& llista, const QString& nom, const QString& valor) {
+    const QString prefix = nom + QLatin1Char('=');
+    for (qsizetype i = 0; i < llista.size(); ++i) {
+        if (!llista[i].startsWith(prefix, Qt::CaseInsensitive)) continue;
+        if (valor.isEmpty())
+            llista.removeAt(i);
+        else
+            llista[i] = prefix + valor;
+        return;
+    }
+    if (!valor.isEmpty()) llista.append(prefix + valor);
+}
+
+bool TOpcions::completa() const {
+    const QString tipbd = ValorLlista(valors, QStringLiteral("TIPBD"));
+    if (tipbd.isEmpty() || ValorLlista(valors, QStringLiteral("BASE")).isEmpty()) return false;
+    if (tipbd == QLatin1String("A") || tipbd == QLatin1String("L")) return true;
+    return !ValorLlista(valors, QStringLiteral("CODI")).isEmpty();
+}
+
+int AssignarTipusBD(const QString& tipbd) {
+    const QString t = tipbd.toUpper();
+    if (t == QLatin1String("O")) return 2;
+    if (t == QLatin1String("M")) return 0;
+    if (t == QLatin1String("S")) return 3;
+    if (t == QLatin1String("A")) return 1;
+    if (t == QLatin1String("Z")) return 4;
+    if (t == QLatin1String("L")) return 5;
+    return 6;
+}
+
+TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPrograma,
+                          const QString& carpetaTemporal, const QString& clauEntorn) {
+    TOpcions o;
+    for (const QString& a : arguments) {
+        if (a.size() < 2 || a[0] != QLatin1Char('-')) {
+            o.valida = false;
+            continue;
+        }
+        const QString k = a.mid(1, 1).toUpper();
+        bool repetida = false;
+        for (const QString& l : o.linia)
+            if (l.startsWith(k + QLatin1Char('='))) repetida = true;
+        if (!repetida) o.linia.append(k + QLatin1Char('=') + a.mid(2).trimmed());
+    }
+
+    auto posar = [&o](const char* nom, const QString& valor, bool donat) {
+        PosarValorLlista(o.valors, QLatin1String(nom), valor);
+        if (donat && !valor.isEmpty()) o.donats.append(QLatin1String(nom));
+    };
+
+    // Language: the listed spellings only, in exact case.
+    static const FormaIdioma idiomes[] = {
+        {{"catala", "CATALA", "C", "c", nullptr, nullptr}, IDIOMA_CATALA, "CAT"},
+        {{"castellano", "CASTELLANO", "español", "ESPAÑOL", "E", "e"}, IDIOMA_CASTELLA, "ESP"},
+        {{"français", "FRANÇAIS", "F", "f", nullptr, nullptr}, IDIOMA_FRANCES, "FRA"},
+    };
+    const QString i = opcio(o.linia, QLatin1Char('I'));
+    const char* idi = "ESP";
+    for (const FormaIdioma& id : idiomes)
+        for (const char* v : id.valors)
+            if (v && i == QString::fromUtf8(v)) {
+                o.idioma = id.idioma;
+                idi = id.idi;
+            }
+    posar("IDI", QLatin1String(idi), !i.isEmpty());
+
+    // Kind.
+    static const char* const tipus[][3] = {
+        {"O", "ORACLE", nullptr}, {"M", "MYSQL", nullptr}, {"S", "SQLSRV", "SQLSERVER"},
+        {"A", "ACCESS", nullptr}, {"Z", "ZEOS", nullptr},  {"L", "SQLITE", nullptr},
+    };
+    const QString t = opcio(o.linia, QLatin1Char('T')).toUpper();
+    for (const auto& fila : tipus)
+        for (const char* v : fila)
+            if (v && t == QLatin1String(v)) {
+                posar("TIPBD", QLatin1String(fila[0]), true);
+                o.tipus = AssignarTipusBD(QLatin1String(fila[0]));
+            }
+
+    posar("BASE", opcio(o.linia, QLatin1Char('B')), true);
+    posar("CODI", opcio(o.linia, QLatin1Char('U')), true);
+    const QString p = opcio(o.linia, QLatin1Char('P'));
+    posar("CLAU", p.isEmpty() ? clauEntorn : p, true);
+    const QString h = opcio(o.linia, QLatin1Char('H'));
+    posar("SERV", h.isEmpty() ? QStringLiteral("localhost") : h, !h.isEmpty());
+    const QString r = opcio(o.linia, QLatin1Char('R'));
+    posar("PORT", r.isEmpty() ? QStringLiteral("3306") : r, !r.isEmpty());
+    const QString d = opcio(o.linia, QLatin1Char('D'));
+    posar("CAMI", d.isEmpty() ? AmbBarra(carpetaPrograma) : expandir(d), !d.isEmpty());
+
+    o.versioRequerida = opcio(o.linia, QLatin1Char('V'));
+    o.versioNova = opcio(o.linia, QLatin1Char('N'));
+    posar("AVER", o.versioRequerida, true);
+    posar("NVER", o.versioNova, true);
+
+    o.nuc = opcio(o.linia, QLatin1Char('F'));
+    const QString l = opcio(o.linia, QLatin1Char('L'));
+    o.carpetaLog = l.isEmpty() ? expandir(AmbBarra(carpetaTemporal) + QStringLiteral("Log"))
+                               : expandir(l);
+    o.nomesVersio = o.linia.contains(QStringLiteral("Z="));
+    return o;
+}
+
+QString TextSintaxi(const QStringList& arguments, const TTextosNucli& textos) {
+    QString s = QStringLiteral("Ombrelix");
+    for (const QString& a : arguments) {
+        const bool clau = a.size() > 2 && a[0] == QLatin1Char('-') &&
+                          a[1].toUpper() == QLatin1Char('P');
+        s += QLatin1Char(' ') + (clau ? a.left(2) + QStringLiteral("***") : a);
+    }
+    s += QLatin1Char('\n');
+    s += textos.value(26) + QStringLiteral("\n\n");
+    s += textos.value(27) + QStringLiteral("\n\n");
+    for (int n = 28; n <= 42; ++n) s += textos.value(n) + QLatin1Char('\n');
+    return s;
+}
+
+bool LlegirIni(const QString& cami, QStringList& valors) {
+    QFile f(cami);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    valors.clear();
+    const QString text = QString::fromUtf8(f.readAll());
+    for (QString linia : text.split(QLatin1Char('\n'))) {
+        if (linia.endsWith(QLatin1Char('\r'))) linia.chop(1);
+        if (!linia.isEmpty()) valors.append(linia);
+    }
+    return true;
+}
+
+bool DesarIni(const QString& cami, const QStringList& valors) {
+    QSaveFile f(cami);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    for (const QString& l : valors) {
+        if (l.startsWith(QLatin1String("CLAU="), Qt::CaseInsensitive)) continue;
+        f.write(l.toUtf8());
+        f.write("\n");
+    }
+    return f.commit();
+}
+
+QStringList CombinarAmbIni(const QStringList& ini, const TOpcions& opcions) {
+    QStringList r = ini;
+    for (const QString& nom : opcions.donats) PosarValorLlista(r, nom, ValorLlista(opcions.valors, nom));
+    return r;
+}
+
+}  // namespace ombrelix

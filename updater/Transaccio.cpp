@@ -1,0 +1,67 @@
+#include "updater/Transaccio.h"
+
+#include "common/ConnexioBD.h"
+#include "updater/Entorn.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace ombrelix {
+
+namespace {
+// Transactions open on the tool's connection (one connection, one thread).
+int g_nivell = 0;
+}  // namespace
+
+TTransaccio::TTransaccio() : TTransaccio(Entorn().connexio) {}
+
+TTransaccio::TTransaccio(TConnexioBD* connexio) : connexio_(connexio) {
+    if (!connexio_) return;
+    if (g_nivell == 0) {
+        iniciada_ = connexio_->bd().transaction();
+    } else if (connexio_->tipus() != BD_ACCESS) {
+        punt_ = QStringLiteral("omb_%1").arg(g_nivell);
+        iniciada_ = Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("SAVE TRANSACTION ") + punt_
+                                                                : QStringLiteral("SAVEPOINT ") + punt_);
+    } else {
+        iniciada_ = true;  // Access has no savepoints: part of the outer transaction
+    }
+    if (iniciada_) ++g_nivell;
+}
+
+TTransaccio::~TTransaccio() {
+    if (iniciada_ && !acabada_) Desfer();
+}
+
+bool TTransaccio::Executar(const QString& sql) {
+    QSqlQuery q(connexio_->bd());
+    return q.exec(sql);
+}
+
+bool TTransaccio::Confirmar() {
+    if (!iniciada_ || acabada_) return false;
+    acabada_ = true;
+    --g_nivell;
+    if (g_nivell == 0) {
+        if (connexio_->bd().commit()) return true;
+        connexio_->bd().rollback();
+        return false;
+    }
+    const int tipus = connexio_->tipus();
+    if (punt_.isEmpty() || tipus == BD_SQLSERVER || tipus == BD_ORACLE) return true;
+    return Executar(QStringLiteral("RELEASE SAVEPOINT ") + punt_);
+}
+
+void TTransaccio::Desfer() {
+    if (!iniciada_ || acabada_) return;
+    acabada_ = true;
+    --g_nivell;
+    if (g_nivell == 0) {
+        connexio_->bd().rollback();
+    } else if (!punt_.isEmpty()) {
+        Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("ROLLBACK TRANSACTION ") + punt_
+                                                   : QStringLiteral("ROLLBACK TO SAVEPOINT ") + punt_);
+    }
+}
+
+}  // namespace ombrelix

@@ -1,0 +1,36 @@
+#pragma once
+// One logical change of the update tool as one transaction on the tool's
+// connection. Nested inside a transaction already open (a script phase), it
+// becomes a savepoint, so that its failure undoes only its own writes.
+
+#include <QString>
+
+class TConnexioBD;
+
+namespace ombrelix {
+
+class TTransaccio {
+public:
+    // Begins on the tool's connection (Entorn().connexio).
+    TTransaccio();
+    explicit TTransaccio(TConnexioBD* connexio);
+    // Rolls back unless confirmed.
+    ~TTransaccio();
+    TTransaccio(const TTransaccio&) = delete;
+    TTransaccio& operator=(const TTransaccio&) = delete;
+
+    // False when the transaction (or savepoint) could not be begun.
+    bool iniciada() const { return iniciada_; }
+    bool Confirmar();
+    void Desfer();
+
+private:
+    bool Executar(const QString& sql);
+
+    TConnexioBD* connexio_;
+    bool iniciada_ = false;
+    bool acabada_ = false;
+    QString punt_;  // savepoint name when nested
+};
+
+}  // namespace ombrelix
