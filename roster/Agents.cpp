@@ -16,7 +16,7 @@ bool TAgent::Desar() {
     if (id <= 0) return false;
     AgeId = id;
     nou = false;
-    reg = TRegistreReg::PerId(id, servei_->Connexio());
+    reg = RegistrePerId(id, servei_->Connexio());
     return true;
 }
 
@@ -44,7 +44,7 @@ std::unique_ptr<TAgent> TLisAgents::deFila(const TResultat& r) {
     const int dix = r.Enter(QStringLiteral("AgeDix"));
     if (a->inactiu && (dix == 1 || dix == 3))
         a->inactiuDes = DataDe(DataHoraDeValor(r.Valor(QStringLiteral("AgeDin"))).value_or(0));
-    a->reg = TRegistreReg::DeResultat(r);
+    a->reg = TRegistreReg::CreateDeDades(&r);
     a->nou = false;
     return a;
 }

@@ -1,7 +1,7 @@
 #include "roster/Calendari.h"
 
 #include "common/Consulta.h"
-#include "data/Context.h"
+#include "common/RegistreErrors.h"
 #include "data/Lit.h"
 #include "roster/FormatData.h"
 
@@ -107,9 +107,9 @@ bool TCalendari::entra() const {
     cicle_ = true;
     if (cicleInformat != generacioGlobal) {
         cicleInformat = generacioGlobal;
-        marc().RegistrarError(QStringLiteral("PCalendari"), QStringLiteral("ConteDia"), QStringLiteral("R03034"),
-                              QStringLiteral("CalId=%1").arg(CalId),
-                              QStringLiteral("The calendar includes or excludes itself through other calendars: %1")
+        RegistrarError(QStringLiteral("PCalendari"), QStringLiteral("ConteDia"), QStringLiteral("R03034"),
+                       QStringLiteral("CalId=%1").arg(CalId),
+                       QStringLiteral("The calendar includes or excludes itself through other calendars: %1")
                                   .arg(Nom));
     }
     return false;
@@ -292,7 +292,7 @@ bool TCalendari::LlegirFila(const TResultat& r) {
 }
 
 void TCalendari::Carregar(const QStringList& c) {
-    reg_ = TRegistreReg::DeValors(c);
+    reg_ = TRegistreReg::CreateDeValors(&c);
     CalId = enterDe(c, "CalId");
     CalIdf = enterDe(c, "CalIdf");
     CalLit = enterDe(c, "CalLit");
@@ -437,7 +437,7 @@ bool TCalendari::Desar() {
                                           vincles, valors);
     if (id <= 0) return false;
     CalId = id;
-    reg_ = TRegistreReg::PerId(id, servei_->Connexio());
+    reg_ = RegistrePerId(id, servei_->Connexio());
     return true;
 }
 

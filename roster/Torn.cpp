@@ -2,6 +2,7 @@
 
 #include "common/Consulta.h"
 #include "data/Lit.h"
+#include "data/Transaccio.h"
 #include "roster/FormatData.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ QList<int> TTorn::horarisPropis() {
 
 bool TTorn::EsborrarHoraris() {
     if (!servei_ || TorId <= 0) return false;
-    TTransaccio t(servei_);
+    TTransaccio t(servei_->Connexio(), true);
     for (int id : horarisPropis())
         if (!servei_->EsborrarRegistre(ModulHoraris, id)) return false;
     return t.Confirmar();
@@ -202,8 +203,8 @@ int TTorn::DesarHorari(const TInterval& horari) {
 
 bool TTorn::Desar() {
     if (!servei_) return false;
-    TTransaccio t(servei_);
-    if (!t.obert()) return false;
+    TTransaccio t(servei_->Connexio(), true);
+    if (!t.iniciada()) return false;
     const QList<int> antics = horarisPropis();
     auto n = [](int v) { return QString::number(v); };
     auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -228,7 +229,7 @@ bool TTorn::Desar() {
         if (!servei_->EsborrarRegistre(ModulHoraris, antic)) return false;
     if (!t.Confirmar()) return false;
     TorId = id;
-    reg = TRegistreReg::PerId(id, servei_->Connexio());
+    reg = RegistrePerId(id, servei_->Connexio());
     return true;
 }
 
@@ -243,7 +244,7 @@ void TClaTorn::Carregar(const TResultat& r) {
     TclIdf = r.Enter(QStringLiteral("TclIdf"));
     TclOrd = r.Enter(QStringLiteral("TclOrd"));
     Nom = nomAmbLiteral(lit_, TclLit, r.Text(QStringLiteral("TclNom")));
-    reg = TRegistreReg::DeResultat(r);
+    reg = TRegistreReg::CreateDeDades(&r);
 }
 
 bool TClaTorn::Desar() {
@@ -257,7 +258,7 @@ bool TClaTorn::Desar() {
          QStringLiteral("TclOrd=") + n(TclOrd)});
     if (id <= 0) return false;
     TclId = id;
-    reg = TRegistreReg::PerId(id, servei_->Connexio());
+    reg = RegistrePerId(id, servei_->Connexio());
     return true;
 }
 
@@ -300,7 +301,7 @@ bool TLlistaTorns::CarregarTorns(int id) {
         if (perId_.contains(torId)) continue;
         auto t = std::make_unique<TTorn>(this, lit_, calendaris_, servei_);
         t->Carregar(*r);
-        t->reg = TRegistreReg::DeResultat(*r);
+        t->reg = TRegistreReg::CreateDeDades(r);
         perId_.insert(torId, t.get());
         torns_.push_back(std::move(t));
         llegit = llegit || torId == id;

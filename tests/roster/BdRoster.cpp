@@ -1,55 +1,51 @@
 #include "BdRoster.h"
 
 #include "roster/FormatData.h"
+#include "data/DetReg.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-// The roster tables with the column types of the shipped schema.
-const QStringList taules = {
-    "CREATE TABLE reg (RegId INT NOT NULL DEFAULT 0, RegStr INT NOT NULL DEFAULT 0, RegTip INT NOT NULL DEFAULT 0, "
-    "RegNum INT NOT NULL DEFAULT 0, RegBase INT NOT NULL DEFAULT 0, RegEst VARCHAR(1) NOT NULL DEFAULT 'A', "
-    "RegNom VARCHAR(255) NOT NULL DEFAULT '', RegCre DATETIME NULL, RegMod DATETIME NULL, "
-    "RegPare INT NOT NULL DEFAULT 0, RegFill INT NOT NULL DEFAULT 0, RegDarrer INT NOT NULL DEFAULT 0, "
-    "RegGran INT NOT NULL DEFAULT 0, RegPetit INT NOT NULL DEFAULT 0, RegAnt INT NOT NULL DEFAULT 0, "
-    "RegPos INT NOT NULL DEFAULT 0, RegBlo VARCHAR(1) NOT NULL DEFAULT 'D', RegUlt INT NOT NULL DEFAULT 0, "
-    "RegUMo INT NOT NULL DEFAULT 0, RegPrf VARCHAR(6) NOT NULL DEFAULT '', RegSuf VARCHAR(6) NOT NULL DEFAULT '', "
-    "RegTan INT NOT NULL DEFAULT 0, PRIMARY KEY (RegId))",
-    "CREATE TABLE xno (XnoId INT NOT NULL DEFAULT 0, XnoXfi INT NOT NULL DEFAULT 0, XnoOri INT NOT NULL DEFAULT 0, "
-    "XnoOrd INT NOT NULL DEFAULT 0, XnoDst INT NOT NULL DEFAULT 0, XnoAtr INT NOT NULL DEFAULT 0, "
-    "XnoEst INT NOT NULL DEFAULT 0, XnoDat DATETIME NULL, XnoDt1 DATETIME NULL, XnoDt2 DATETIME NULL, "
-    "XnoFix INT NOT NULL DEFAULT 0, PRIMARY KEY (XnoId))",
-    "CREATE TABLE detcal (CalId INT NOT NULL DEFAULT 0, CalIdf INT NOT NULL DEFAULT 0, "
-    "CalNom VARCHAR(50) NOT NULL DEFAULT '', CalLit INT NOT NULL DEFAULT 0, CalTot INT NOT NULL DEFAULT 0, "
-    "CalInx INT NOT NULL DEFAULT 0, CalIni VARCHAR(20) NOT NULL DEFAULT '', CalFix INT NOT NULL DEFAULT 0, "
-    "CalFin VARCHAR(20) NOT NULL DEFAULT '', CalSet INT NOT NULL DEFAULT 0, CalLis INT NOT NULL DEFAULT 0, "
-    "CalDia TEXT NULL, CalTip INT NOT NULL DEFAULT 0, CalOrd INT NOT NULL DEFAULT 0, CalVis INT NOT NULL DEFAULT 0, "
-    "CalRel INT NOT NULL DEFAULT 0, CalRpi INT NOT NULL DEFAULT 0, CalRni INT NOT NULL DEFAULT 0, "
-    "CalRpn INT NOT NULL DEFAULT 0, CalRnn INT NOT NULL DEFAULT 0, PRIMARY KEY (CalId))",
-    "CREATE TABLE dettor (TorId INT NOT NULL DEFAULT 0, TorNom VARCHAR(50) NOT NULL DEFAULT '', "
-    "TorAlt VARCHAR(10) NOT NULL DEFAULT '', TorCol INT NOT NULL DEFAULT 0, TorOrd INT NOT NULL DEFAULT 0, "
-    "TorPri INT NOT NULL DEFAULT 0, TorIna INT NOT NULL DEFAULT 0, TorNca INT NOT NULL DEFAULT 0, "
-    "TorNmi INT NOT NULL DEFAULT 0, TorTot INT NOT NULL DEFAULT 0, TorCom INT NOT NULL DEFAULT 0, "
-    "TorLit INT NOT NULL DEFAULT 0, TorIdf INT NOT NULL DEFAULT 0, PRIMARY KEY (TorId))",
-    "CREATE TABLE dethor (HorId INT NOT NULL DEFAULT 0, HorIni DATETIME NULL, HorFin DATETIME NULL, "
-    "PRIMARY KEY (HorId))",
-    "CREATE TABLE dettcl (TclId INT NOT NULL DEFAULT 0, TclNom VARCHAR(50) NOT NULL DEFAULT '', "
-    "TclAlt VARCHAR(10) NOT NULL DEFAULT '', TclCol INT NOT NULL DEFAULT 16777215, TclIna INT NOT NULL DEFAULT 0, "
-    "TclLit INT NOT NULL DEFAULT 0, TclIdf INT NOT NULL DEFAULT 0, TclExp INT NOT NULL DEFAULT 0, "
-    "TclOrd INT NOT NULL DEFAULT 0, PRIMARY KEY (TclId))",
-    "CREATE TABLE detage (AgeId INT NOT NULL DEFAULT 0, AgeCod VARCHAR(20) NOT NULL DEFAULT '', "
-    "AgeOrd INT NOT NULL DEFAULT 0, AgeCrc INT NOT NULL DEFAULT 0, AgePer VARCHAR(50) NOT NULL DEFAULT '', "
-    "AgeIna INT NOT NULL DEFAULT 0, AgeDix INT NOT NULL DEFAULT 0, AgeDin DATETIME NULL, PRIMARY KEY (AgeId))",
-    "CREATE TABLE dethum (HumId INT NOT NULL DEFAULT 0, HumCog VARCHAR(80) NOT NULL DEFAULT '', "
-    "HumNom VARCHAR(50) NOT NULL DEFAULT '', HumDNI VARCHAR(20) NOT NULL DEFAULT '', "
-    "HumSexe INT NOT NULL DEFAULT 0, PRIMARY KEY (HumId))",
-    "CREATE TABLE lit (Num INT NOT NULL DEFAULT 0, Idi INT NOT NULL DEFAULT 0, Opc INT NOT NULL DEFAULT 0, "
-    "Mis VARCHAR(255) NOT NULL DEFAULT '')",
-    "CREATE TABLE lid (LidId INT NOT NULL DEFAULT 0, LidLis INT NOT NULL DEFAULT 0, "
-    "LidNom VARCHAR(255) NOT NULL DEFAULT '', LidLit INT NOT NULL DEFAULT 0, LidAlt VARCHAR(50) NOT NULL DEFAULT '', "
-    "LidOrd INT NOT NULL DEFAULT 0)",
+// The roster tables: table, module (0: none) and columns with the types of
+// the shipped schema; the first column is the key.
+struct Taula {
+    const char* nom;
+    int modul;
+    const char* columnes;
 };
+const Taula taules[] = {
+    {"reg", 0,
+     "RegId INT|RegStr INT|RegTip INT|RegNum INT|RegBase INT|RegEst VARCHAR(1)|RegNom VARCHAR(255)|RegCre DATETIME|"
+     "RegMod DATETIME|RegPare INT|RegFill INT|RegDarrer INT|RegGran INT|RegPetit INT|RegAnt INT|RegPos INT|"
+     "RegBlo VARCHAR(1)|RegUlt INT|RegUMo INT|RegPrf VARCHAR(6)|RegSuf VARCHAR(6)|RegTan INT"},
+    {"xno", 0,
+     "XnoId INT|XnoXfi INT|XnoOri INT|XnoOrd INT|XnoDst INT|XnoAtr INT|XnoEst INT|XnoDat DATETIME|XnoDt1 DATETIME|"
+     "XnoDt2 DATETIME|XnoFix INT"},
+    {"detcal", 3034,
+     "CalId INT|CalIdf INT|CalNom VARCHAR(50)|CalLit INT|CalTot INT|CalInx INT|CalIni VARCHAR(20)|CalFix INT|"
+     "CalFin VARCHAR(20)|CalSet INT|CalLis INT|CalDia TEXT|CalTip INT|CalOrd INT|CalVis INT|CalRel INT|CalRpi INT|"
+     "CalRni INT|CalRpn INT|CalRnn INT"},
+    {"dettor", 3105,
+     "TorId INT|TorNom VARCHAR(50)|TorAlt VARCHAR(10)|TorCol INT|TorOrd INT|TorPri INT|TorIna INT|TorNca INT|"
+     "TorNmi INT|TorTot INT|TorCom INT|TorLit INT|TorIdf INT"},
+    {"dethor", 3223, "HorId INT|HorIni DATETIME|HorFin DATETIME"},
+    {"dettcl", 3106,
+     "TclId INT|TclNom VARCHAR(50)|TclAlt VARCHAR(10)|TclCol INT|TclIna INT|TclLit INT|TclIdf INT|TclExp INT|"
+     "TclOrd INT"},
+    {"detage", 3028,
+     "AgeId INT|AgeCod VARCHAR(20)|AgeOrd INT|AgeCrc INT|AgePer VARCHAR(50)|AgeIna INT|AgeDix INT|AgeDin DATETIME"},
+    {"dethum", 3002, "HumId INT|HumCog VARCHAR(80)|HumNom VARCHAR(50)|HumDNI VARCHAR(20)|HumSexe INT"},
+    {"lit", 0, "Num INT|Idi INT|Opc INT|Mis VARCHAR(255)"},
+    {"lid", 0, "LidId INT|LidLis INT|LidNom VARCHAR(255)|LidLit INT|LidAlt VARCHAR(50)|LidOrd INT"},
+    {"detmeta", 0, "MetaCol VARCHAR(60)|MetaTau VARCHAR(60)|MetaMid VARCHAR(20)|MetaTip VARCHAR(30)|MetaDic INT|MetaOrd INT"},
+};
+
+QString definicio(const QString& tipus) {
+    if (tipus == QLatin1String("INT")) return "INT NOT NULL DEFAULT 0";
+    if (tipus.startsWith(QLatin1String("VARCHAR"))) return tipus + " NOT NULL DEFAULT ''";
+    return tipus + " NULL";
+}
 }  // namespace
 
 void ProvaRoster::SetUp() {
@@ -68,13 +64,39 @@ void ProvaRoster::SetUp() {
     marc_.connexio = std::make_unique<TConnexioBD>(tipus, &parametres, &errors);
     ASSERT_TRUE(errors.isEmpty()) << errors.texts().join('\n').toStdString();
     anterior_ = instalarMarc(&marc_);
-    exec(taules);
-    servei_ = std::make_unique<TServeiRegistresSql>(marc_.connexio.get(), 7);
+    int ordre = 0;
+    for (const Taula& t : taules) {
+        QStringList columnes, meta;
+        for (const QString& c : QString(t.columnes).split('|')) {
+            const QString nom = c.section(' ', 0, 0), tipus = c.section(' ', 1);
+            columnes << nom + ' ' + definicio(tipus);
+            meta << QString("INSERT INTO detmeta VALUES ('%1','%2','0','%3',0,%4)").arg(nom, t.nom, tipus).arg(++ordre);
+        }
+        const bool clau = QLatin1String(t.nom) != QLatin1String("lit") && QLatin1String(t.nom) != QLatin1String("detmeta");
+        exec({QString("CREATE TABLE %1 (%2%3)")
+                  .arg(t.nom, columnes.join(", "),
+                       clau ? QString(", PRIMARY KEY (%1)").arg(columnes.first().section(' ', 0, 0)) : QString())});
+        if (QLatin1String(t.nom) == QLatin1String("lit") || QLatin1String(t.nom) == QLatin1String("lid")) continue;
+        metaSql_ << meta;
+        if (t.modul) {
+            TTau tau;
+            tau.TauId = 900 + t.modul % 100;
+            tau.TauNom = t.nom;
+            tau.TauCla = columnes.first().section(' ', 0, 0);
+            taulesDesc_.Afegir(tau);
+            taulesModul_.Afegir(tau.TauNom, t.modul);
+        }
+    }
+    exec(metaSql_);
+    ASSERT_TRUE(CarregarTaulaMeta(*marc_.connexio, meta_));
+    detReg_ = std::make_unique<TDetReg>(7, marc_.connexio.get(), TObjectesDetReg{&meta_, &taulesDesc_, &taulesModul_, nullptr});
+    servei_ = std::make_unique<TServeiRegistres>(detReg_.get(), marc_.connexio.get());
 }
 
 void ProvaRoster::TearDown() {
     EstablirAra(0);
     servei_.reset();
+    detReg_.reset();
     instalarMarc(anterior_);
     marc_.connexio.reset();
 }

@@ -4,6 +4,9 @@
 
 #include "common/ConnexioBD.h"
 #include "data/Context.h"
+#include "data/DetReg.h"
+#include "data/Tau.h"
+#include "data/TaulaMeta.h"
 #include "roster/ServeiRegistres.h"
 #include "support/TestDatabases.h"
 
@@ -36,7 +39,12 @@ protected:
     std::unique_ptr<testdb::MariaDbDatabase> maria_;
     TContextMarc marc_;
     TContextMarc* anterior_ = nullptr;
-    std::unique_ptr<TServeiRegistresSql> servei_;
+    QStringList metaSql_;
+    TTaulaMeta meta_;
+    TTaules taulesDesc_;
+    TTaulesModul taulesModul_;
+    std::unique_ptr<TDetReg> detReg_;
+    std::unique_ptr<TServeiRegistres> servei_;
 };
 
 std::string nomTipusBdRoster(const testing::TestParamInfo<TipusBdRoster>& info);

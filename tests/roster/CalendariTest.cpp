@@ -1,5 +1,6 @@
 #include "BdRoster.h"
 
+#include "common/RegistreErrors.h"
 #include "roster/Calendari.h"
 #include "roster/FormatData.h"
 
@@ -77,8 +78,18 @@ TEST_P(Calendaris, MembershipByRangeWeekdaysListsIncludesAndExcludes) {
     EXPECT_TRUE(nou.ConteDia(dia(2026, 3, 7)));
 }
 
+// Keeps the reports of the error entry.
+struct Informes : TRegistreErrors {
+    QStringList codis;
+    void RegistrarError(const QString&, const QString&, const QString& codi, const QString&, const QString&) override {
+        codis << codi;
+    }
+};
+
 TEST_P(Calendaris, CyclicLinksAreReportedNotFollowedForEver) {
     mostra();
+    Informes informes;
+    TRegistreErrors* abans = instalarRegistreErrors(&informes);
     TLlistaCalendaris llista(servei_.get(), nullptr);
     const TCalendari* a = llista.Calendari(106);
     const TCalendari* b = llista.Calendari(107);
@@ -87,8 +98,8 @@ TEST_P(Calendaris, CyclicLinksAreReportedNotFollowedForEver) {
     EXPECT_TRUE(b->ConteDia(dia(2026, 4, 2)));
     EXPECT_FALSE(a->ConteDia(dia(2026, 5, 2)));
     EXPECT_FALSE(a->ConteDia(dia(2030, 5, 2)));  // outside the bitset's range
-    EXPECT_GE(marc().nombreErrors(), 1);
-    EXPECT_EQ(marc().darrerError().codi, QStringLiteral("R03034"));
+    instalarRegistreErrors(abans);
+    EXPECT_EQ(informes.codis, QStringList{"R03034"});  // once per rebuild
     EXPECT_EQ(a->IdsArbre(), (QList<int>{106, 107}));
     EXPECT_TRUE(a->IncloCalendari(107));
     EXPECT_FALSE(a->IncloCalendari(105));
