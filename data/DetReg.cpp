@@ -58,11 +58,12 @@ QStringList separarMestre(QStringList& valors) {
     return mestre;
 }
 
-// Binds a value under "_" + column with its type letter.
+// Binds a value under "_" + column with its type letter. A binary value
+// travels in the value list one character per byte (see LlegirDetall).
 void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra) {
     const QString param = QLatin1Char('_') + columna;
     if (lletra == QLatin1String("B"))
-        q.AfegirParametreBlob(param, v.toUtf8());
+        q.AfegirParametreBlob(param, v.toLatin1());
     else
         q.AfegirParametre(param, v, lletra.at(0));
 }
@@ -518,7 +519,7 @@ std::optional<QStringList> TDetReg::LlegirDetall(int modul, int id, bool ambMest
         else if (lletra == QLatin1String("Y"))
             text = textNumero(v);
         else if (lletra == QLatin1String("B"))
-            text = QString::fromUtf8(v.toByteArray());
+            text = QString::fromLatin1(v.toByteArray());  // any bytes, back unchanged when saved
         else
             text = v.toString();
         fila << n + QLatin1Char('=') + text;

@@ -102,7 +102,8 @@ public:
     int ValorCamp(const QString& taula, const QString& columna, const QString& condicio);
     // The detail row of a record as name=value lines of its classified
     // columns (date-times as "yyyymmddhhnnss", numbers with the program's
-    // decimal comma); with ambMestre only when the record has its "reg" row.
+    // decimal comma, binary columns one character per byte, as they are
+    // written); with ambMestre only when the record has its "reg" row.
     std::optional<QStringList> LlegirDetall(int modul, int id, bool ambMestre);
     // The parameter type letter of a column: "S" text, "D" date-time, "I"
     // integer, "Y" other number, "B" binary; "" when the column types do not

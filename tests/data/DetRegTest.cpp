@@ -4,6 +4,7 @@
 #include "BdProva.h"
 #include "EsquemaRegistres.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
@@ -121,6 +122,28 @@ TEST_P(DetRegProva, WritesEveryColumnWithItsType) {
     EXPECT_EQ(*llegit, QStringList({QStringLiteral("TorId=%1").arg(id), "TorNom=Matí", "TorHor=7,5",
                                     "TorIni=20240315063000", "TorBig=12345678901", "TorPes=2,25", "TorImp=1234,75",
                                     QString("TorDad=bytes é\x01"), "TorFla=1"}));
+}
+
+TEST_P(DetRegProva, BinaryBlobsSurviveAReadAndASave) {
+    // An icon's bytes, not a text in any encoding: read through the service
+    // and saved back, they stay byte for byte.
+    QStringList valors{"TorNom=Icona"};
+    const int id = servei_->CrearRegistreComplet(3105, valors);
+    ASSERT_GT(id, 0);
+    const QByteArray icona("\x89PNG\r\n\x1a\n\x00\xff\x80\xc3\x28\xfe", 14);
+    QSqlQuery q(bd());
+    ASSERT_TRUE(q.prepare("UPDATE dettor SET TorDad=:d WHERE TorId=:id"));
+    q.bindValue(":d", icona);
+    q.bindValue(":id", id);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+
+    const auto llegit = servei_->LlegirDetall(3105, id, false);
+    ASSERT_TRUE(llegit.has_value());
+    QStringList desar = *llegit;
+    ASSERT_EQ(servei_->DesarRegistre(3105, id, nullptr, nullptr, desar), id);
+    QSqlQuery r(bd());
+    ASSERT_TRUE(r.exec(QStringLiteral("SELECT TorDad FROM dettor WHERE TorId=%1").arg(id)) && r.next());
+    EXPECT_EQ(r.value(0).toByteArray().toHex(), icona.toHex());
 }
 
 TEST_P(DetRegProva, ClassifiesColumnTypes) {
