@@ -394,6 +394,12 @@ QString ResoldreIds(TImpExp& ie, const QString& text) {
 bool CopiarFila(TImpExp& ie, const QString& taula, const QString& clau, int origen, int desti) {
     if (!EsNomSql(taula) || !EsNomSql(clau)) return false;
     const QString condicioDesti = clau + QStringLiteral(" = ") + Num(desti);
+    // A row copied onto itself is already there: replacing the target first
+    // would wipe the source.
+    if (origen == desti) {
+        int trobat = 0;
+        return desti > 0 && LlegirEnter(clau, taula, {condicioDesti}, trobat) && trobat == desti;
+    }
     {
         TConsulta q(Connexio());
         q.Param.Tipus = u'D';

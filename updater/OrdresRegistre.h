@@ -35,7 +35,8 @@ int RegIdPerCondicions(TImpExp& ie, const QString& valor, const QString& taula);
 // The text with each comma-separated item that is a named id replaced by its RegId.
 QString ResoldreIds(TImpExp& ie, const QString& text);
 // Copies the row of the source key onto the target key (the target's row is
-// replaced); false when the source has no row.
+// replaced; a row copied onto itself stays as it is); false when the source
+// has no row.
 bool CopiarFila(TImpExp& ie, const QString& taula, const QString& clau, int origen, int desti);
 // Hangs the record as the last child of the parent (0: at the top level; the
 // top-level records of modules 31, 32 and 3030 form one chain): the parent's

@@ -89,6 +89,19 @@ TEST_P(Registres, ConsultaFallidaDeVincle) {
     EXPECT_EQ(s.Text("SELECT COUNT(*) FROM xno"), "0");
 }
 
+// A place copied onto itself keeps its data.
+TEST_P(Registres, CopiaDeLlocSobreSiMateix) {
+    MORV_BD_PROVA(GetParam());
+    Script s(GetParam());
+    EXPECT_TRUE(s.Executar(QStringList{
+        "CREAR TAULA detloc CAMPS (LocId,INT,11,,,0,) (LocAdrTxt,VARCHAR,255,,,,) INDEXOS (S,PRIMARY,LocId)",
+        "COLSTAU detloc (LocId,LocAdrTxt)",
+        "INSERT INTO detloc VALUES (2, 'Carrer Major');",
+        "COPIALLOC (2,2);",
+    })) << s.Log();
+    EXPECT_EQ(s.Text("SELECT LocId, LocAdrTxt FROM detloc"), "2|Carrer Major");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Registres, ::testing::Values(BD_SQLITE, BD_MYSQL), prova::NomTipus);
 
 }  // namespace
