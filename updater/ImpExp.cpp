@@ -43,12 +43,15 @@ public:
         fase_.reset();
         return ok;
     }
-    // Commits what came before and begins again, around a statement the
-    // database commits on its own.
-    bool Reprendre() {
-        if (!fase_) return true;
+    // Runs a statement that the database commits on its own outside the
+    // transaction: what came before is committed first, and a new
+    // transaction begins after it. False when that commit failed.
+    template <class Accio>
+    bool Fora(Accio accio) {
+        const bool activa = fase_.has_value();
         const bool ok = Confirmar();
-        Iniciar(true);
+        accio();
+        Iniciar(activa);
         return ok;
     }
     // Runs one line under its own savepoint: undone when it fails.
@@ -325,17 +328,18 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
                 pas3 = p3;
                 if (Progres()) Progres()->MostrarPas(p1 + u' ' + p3);
             }
-            // MySQL commits a GRANT on its own: what came before is committed first.
-            const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
-            if (fora && !transaccio.Reprendre()) {
-                EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
-                ok = false;
-            }
             auto accio = [&] {
                 ExecutarSentencia(*this, linia, error);
                 return error.isEmpty();
             };
-            fora ? accio() : transaccio.Linia(accio);
+            // MySQL commits a GRANT on its own: it runs between two transactions.
+            const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
+            if (!fora) {
+                transaccio.Linia(accio);
+            } else if (!transaccio.Fora(accio)) {
+                EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+                ok = false;
+            }
             Usar(sentencies_, error);
         } else if (p1 == u"ICONA" && paraules.size() == 5) {
             transaccio.Linia(

@@ -170,6 +170,33 @@ TEST(SentenciesMariaDb, GrantEntreLinies) {
     EXPECT_EQ(s.Log().find("Error al hacer GRANT: GRANT SELECT ON " + s.nomBase().toStdString()), std::string::npos);
 }
 
+// After a GRANT the lines still run in a transaction, each under its own
+// savepoint: a line that fails halfway leaves nothing of it behind.
+TEST(SentenciesMariaDb, LiniaFallidaDespresDunGrant) {
+    MORV_REQUIRE_MARIADB();
+    Script s(BD_MYSQL);
+    QSqlQuery q(s.connexio().bd());
+    for (const char* sql :
+         {"CREATE TABLE reg (RegId INT PRIMARY KEY) ENGINE=InnoDB", "INSERT INTO reg VALUES (5)",
+          "CREATE TABLE xno (XnoId INT PRIMARY KEY, XnoOri INT, XnoDst INT) ENGINE=InnoDB",
+          "INSERT INTO xno VALUES (1, 5, 9)",
+          "CREATE TABLE dettau (TauNom VARCHAR(20), TauCla VARCHAR(20), TauReg INT) ENGINE=InnoDB",
+          "INSERT INTO dettau VALUES ('detfoo', 'FooId', 1)",
+          "CREATE TABLE detfoo (FooId INT PRIMARY KEY) ENGINE=InnoDB", "INSERT INTO detfoo VALUES (5)",
+          // A row that keeps detfoo's row from being deleted.
+          "CREATE TABLE fill (id INT PRIMARY KEY, foo INT, FOREIGN KEY (foo) REFERENCES detfoo (FooId)) "
+          "ENGINE=InnoDB",
+          "INSERT INTO fill VALUES (1, 5)"})
+        ASSERT_TRUE(q.exec(sql)) << sql << q.lastError().text().toStdString();
+    EXPECT_FALSE(s.Executar(QStringList{
+        "GRANT SELECT ON " + s.nomBase() + ".reg TO 'morvtest'@'localhost'",
+        "DELETE FROM detfoo WHERE FooId = 5;",
+    }));
+    EXPECT_NE(s.Log().find("Error al hacer DELETE: DELETE FROM detfoo"), std::string::npos) << s.Log();
+    EXPECT_EQ(s.Text("SELECT RegId FROM reg"), "5");
+    EXPECT_EQ(s.Text("SELECT XnoOri, XnoDst FROM xno"), "5|9");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Sentencies, ::testing::Values(BD_SQLITE, BD_MYSQL), prova::NomTipus);
 
 }  // namespace
