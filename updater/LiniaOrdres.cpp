@@ -142,10 +142,17 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
 
 QString TextSintaxi(const QStringList& arguments, const TTextosNucli& textos) {
     QString s = QStringLiteral("Ombrelix");
+    bool seguentClau = false;  // the argument after a bare "-p" is its password
     for (const QString& a : arguments) {
-        const bool clau = a.size() > 2 && a[0] == QLatin1Char('-') &&
-                          a[1].toUpper() == QLatin1Char('P');
-        s += QLatin1Char(' ') + (clau ? a.left(2) + QStringLiteral("***") : a);
+        const bool opcioClau = a.size() >= 2 && a[0] == QLatin1Char('-') &&
+                               a[1].toUpper() == QLatin1Char('P');
+        QString mostrat = a;
+        if (opcioClau && a.size() > 2)
+            mostrat = a.left(2) + QStringLiteral("***");
+        else if (seguentClau && !a.startsWith(QLatin1Char('-')))
+            mostrat = QStringLiteral("***");
+        seguentClau = opcioClau && a.size() == 2;
+        s += QLatin1Char(' ') + mostrat;
     }
     s += QLatin1Char('\n');
     s += textos.value(26) + QStringLiteral("\n\n");

@@ -46,7 +46,8 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
 // Kind code of a TIPBD letter: O 2, M 0, S 3, A 1, Z 4, L 5, anything else 6.
 int AssignarTipusBD(const QString& tipbd);
 
-// The usage text. The value of -p is masked.
+// The usage text. The value of -p is masked, also when it was typed as a
+// separate argument after a bare -p.
 QString TextSintaxi(const QStringList& arguments, const TTextosNucli& textos);
 
 // name=value lists.

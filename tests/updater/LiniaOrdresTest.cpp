@@ -125,6 +125,18 @@ TEST(LiniaOrdres, TextSintaxiAmagaLaClau) {
     EXPECT_EQ(s.count('\n'), 1 + 2 + 2 + 15);
 }
 
+// "-p" typed apart from its password makes the line invalid; the usage text
+// that says so does not show the password either.
+TEST(LiniaOrdres, TextSintaxiAmagaLaClauSeparada) {
+    const TTextosNucli t = TNucli::LiteralsCastella();
+    EXPECT_FALSE(Llegir({"-tL", "-bx", "-p", "secret"}, "").valida);
+    const QString s = TextSintaxi({"-tL", "-p", "secret", "-bx"}, t);
+    EXPECT_FALSE(s.contains("secret"));
+    EXPECT_TRUE(s.startsWith("Ombrelix -tL -p *** -bx\n"));
+    // A bare "-p" followed by an option hides nothing.
+    EXPECT_TRUE(TextSintaxi({"-P", "-bx"}, t).startsWith("Ombrelix -P -bx\n"));
+}
+
 TEST(LiniaOrdres, AssignarTipusBD) {
     const struct {
         const char* lletra;
