@@ -226,9 +226,15 @@ bool TConsulta::preparar() {
         switch (p.value(2).isEmpty() ? 0 : p.value(2)[0].unicode()) {
             case 'S': v = valorText(tipus_, valor); break;
             case 'I': {
+                // Beyond 32 bits the value is bound as a 64-bit integer, never cut to 0.
                 bool ok = false;
-                const int n = valor.trimmed().toInt(&ok);
-                v = ok ? n : 0;
+                const qlonglong n = valor.trimmed().toLongLong(&ok);
+                if (!ok)
+                    v = 0;
+                else if (n == int(n))
+                    v = int(n);
+                else
+                    v = n;
                 break;
             }
             case 'D': {

@@ -92,7 +92,8 @@ public:
     void NovaConsulta();
 
     // Named parameters, written ":" + name in the SQL text (callers use
-    // "_" + column). Type letters: "S" text, "I" integer, "D" date-time text
+    // "_" + column). Type letters: "S" text, "I" integer (64-bit when it does
+    // not fit in 32; 0 when not a number), "D" date-time text
     // (yyyymmddhhnnss and the other lengths of TextADataHora), "Y" number
     // (ValorNumeric); any other letter is not bound.
     void AfegirParametre(const QString& nom, const QString& valor, QChar tipus);

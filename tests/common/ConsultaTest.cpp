@@ -280,6 +280,39 @@ TEST_P(ConsultaBD, TypedValuesRoundTrip) {
     EXPECT_FALSE(r->Valor("RegId").isValid());
 }
 
+TEST_P(ConsultaBD, IntegersBeyond32Bits) {
+    // An integer parameter keeps its value when it does not fit in 32 bits;
+    // a text that is not a number is still 0.
+    TConsulta e(&con());
+    e.Param.Tipus = 'E';
+    e.Param.TextInicial = "CREATE TABLE grans (Id INT, Val BIGINT)";
+    ASSERT_TRUE(e.Executar());
+    const char* valors[][2] = {{"1", "5000000000"}, {"2", "-5000000000"}, {"3", "x5"}, {"4", " 2147483647 "}};
+    for (const auto& [id, valor] : valors) {
+        TConsulta q(&con());
+        q.Param.Taules << "grans";
+        q.Param.Camps << "Id" << "Val";
+        q.Param.Valors << ":_Id" << ":_Val";
+        q.AfegirParametre("_Id", id, 'I');
+        q.AfegirParametre("_Val", valor, 'I');
+        ASSERT_TRUE(q.Executar()) << valor;
+    }
+    TConsulta q(&con());
+    q.Param.Taules << "grans";
+    q.Param.Camps << "Id" << "Val";
+    q.Param.Condicions << "Val=:_Val";
+    q.Param.Ordre << "Id";
+    q.AfegirParametre("_Val", "5000000000", 'I');
+    ASSERT_TRUE(q.Executar());
+    EXPECT_EQ(files(q), QStringList({"1|5000000000"}));
+    q.NovaConsulta();
+    q.Param.Taules << "grans";
+    q.Param.Camps << "Id" << "Val";
+    q.Param.Ordre << "Id";
+    ASSERT_TRUE(q.Executar());
+    EXPECT_EQ(files(q), QStringList({"1|5000000000", "2|-5000000000", "3|0", "4|2147483647"}));
+}
+
 TEST_P(ConsultaBD, DirectWrites) {
     Captura captura;
     EXPECT_TRUE(ferUpdate("reg", "RegPrf='X', RegStr=9", "RegId<=2", &con()));
