@@ -86,6 +86,9 @@ QString textNumero(const QVariant& v) {
     const double d = v.toDouble(&ok);
     if (!ok) return v.toString();
     QString t = QLocale::c().toString(d, 'g', 15);
+    // The program's number format has no exponent ("1e-05" would be read
+    // back as 1): such a number is written out in full.
+    if (t.contains(QLatin1Char('e'))) t = QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
     return t.replace(QLatin1Char('.'), FormatsPrograma::SeparadorDecimal);
 }
 

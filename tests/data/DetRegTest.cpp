@@ -146,6 +146,27 @@ TEST_P(DetRegProva, BinaryBlobsSurviveAReadAndASave) {
     EXPECT_EQ(r.value(0).toByteArray().toHex(), icona.toHex());
 }
 
+TEST_P(DetRegProva, NumbersSurviveAReadAndASave) {
+    // Very small and very large numbers are read without an exponent, which
+    // the program's number format does not know, and saved back unchanged.
+    QStringList valors{"TorNom=Petit"};
+    const int id = servei_->CrearRegistreComplet(3105, valors);
+    ASSERT_GT(id, 0);
+    exec({QStringLiteral("UPDATE dettor SET TorHor=0.00001, TorPes=-0.000025, TorBig=5000000000 WHERE TorId=%1")
+              .arg(id)});
+    const auto llegit = servei_->LlegirDetall(3105, id, false);
+    ASSERT_TRUE(llegit.has_value());
+    EXPECT_TRUE(llegit->contains("TorHor=0,00001")) << llegit->join(' ').toStdString();
+    EXPECT_TRUE(llegit->contains("TorPes=-0,000025")) << llegit->join(' ').toStdString();
+    QStringList desar = *llegit;
+    ASSERT_EQ(servei_->DesarRegistre(3105, id, nullptr, nullptr, desar), id);
+    QSqlQuery r(bd());
+    ASSERT_TRUE(r.exec(QStringLiteral("SELECT TorHor, TorPes, TorBig FROM dettor WHERE TorId=%1").arg(id)) && r.next());
+    EXPECT_DOUBLE_EQ(r.value(0).toDouble(), 0.00001);
+    EXPECT_DOUBLE_EQ(r.value(1).toDouble(), -0.000025);
+    EXPECT_EQ(r.value(2).toLongLong(), 5000000000LL);
+}
+
 TEST_P(DetRegProva, ClassifiesColumnTypes) {
     const QList<std::pair<const char*, const char*>> casos{
         {"VARCHAR(40)", "S"}, {"longtext", "S"}, {"enum('a','b')", "S"}, {"CLOB", "S"}, {"DATETIME", "D"},
