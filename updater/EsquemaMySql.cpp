@@ -31,19 +31,27 @@ Familia FamiliaTipus(const QString& tipus) {
     return Familia::Text;
 }
 
+// MySQL reads a backslash inside quotes as an escape: it is doubled there,
+// so that it stays a character of the text.
+QString BarresLiterals(QString text, Dialecte dialecte) {
+    if (dialecte == Dialecte::MySql) text.replace(u'\\', QLatin1String("\\\\"));
+    return text;
+}
+
 // The length as it goes between the parentheses, or a null text when it is
 // neither numbers ("10" or "10,2") nor quoted items ('S','N').
-QString LongitudSql(const QString& longitud) {
+QString LongitudSql(const QString& longitud, Dialecte dialecte) {
     QString text = longitud;
     text.replace(u';', u',').replace(QLatin1String("''"), QLatin1String("'"));
     static const QRegularExpression numeros(QStringLiteral("^\\d+(,\\d+)?$"));
     static const QRegularExpression citats(QStringLiteral("^'[^']*'(,'[^']*')*$"));
-    if (numeros.match(text).hasMatch() || citats.match(text).hasMatch()) return text;
+    if (numeros.match(text).hasMatch()) return text;
+    if (citats.match(text).hasMatch()) return BarresLiterals(text, dialecte);
     return QString();
 }
 
-QString Cometes(const QString& valor) {
-    QString text = valor;
+QString Cometes(const QString& valor, Dialecte dialecte) {
+    QString text = BarresLiterals(valor, dialecte);
     return u'\'' + text.replace(u'\'', QLatin1String("''")) + u'\'';
 }
 
@@ -74,7 +82,7 @@ bool LlegirPeces(const TDefColumna& def, Dialecte dialecte, PecesColumna& peces)
         }
     }
     if (!longitud.isEmpty()) {
-        const QString text = LongitudSql(longitud);
+        const QString text = LongitudSql(longitud, dialecte);
         if (text.isNull()) return false;
         peces.tipus += u'(' + text + u')';
     }
@@ -83,7 +91,7 @@ bool LlegirPeces(const TDefColumna& def, Dialecte dialecte, PecesColumna& peces)
     if (!def.defecte.isEmpty()) {
         QString valor = def.defecte;
         if (Igual(def.tipus, QStringLiteral("DATETIME"))) valor.replace(u';', u' ').remove(u'\'');
-        peces.defecte = Cometes(valor);
+        peces.defecte = Cometes(valor, dialecte);
     } else if (!peces.notNull) {
         peces.defecte = QStringLiteral("NULL");
     } else {

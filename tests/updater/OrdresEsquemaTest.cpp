@@ -65,6 +65,27 @@ TEST_P(Esquema, LiniesErroniesQuedenAlRegistre) {
     EXPECT_TRUE(s.Exec("SELECT a FROM t"));
 }
 
+// A backslash in a default value or an ENUM member is a character of the
+// value: it cannot end the quoted text and carry the rest of the line into
+// the statement.
+TEST_P(Esquema, BarresInvertidesALesDefinicions) {
+    MORV_BD_PROVA(GetParam());
+    Script s(GetParam());
+    ASSERT_TRUE(s.connectat());
+    EXPECT_TRUE(s.Executar(QStringList{
+        "CREAR TAULA t CAMPS (id,INT,11,,,0,) (cami,VARCHAR,30,,,C:\\dir\\,) (nom,VARCHAR,20,,,x,) "
+        "(e,ENUM,'a\\';'b',YES,,,) INDEXOS (S,PRIMARY,id)",
+        "COLSTAU t (id)",
+        "INSERT INTO t VALUES (1);",
+    })) << s.Log();
+    EXPECT_EQ(s.Text("SELECT id, cami, nom FROM t"), "1|C:\\dir\\|x");
+    if (GetParam() == BD_MYSQL) {
+        EXPECT_EQ(s.Text("SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND TABLE_NAME = 't' AND COLUMN_NAME = 'e'"),
+                  "enum('a\\\\','b')");  // the catalogue shows the member a\ escaped
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Esquema, ::testing::Values(BD_SQLITE, BD_MYSQL), prova::NomTipus);
 
 }  // namespace
