@@ -309,9 +309,11 @@ QString LlegirDetStr(int modul) {
     if (!r || r->Eof()) return {};
     int base = r->Enter(QStringLiteral("StrBas"));
     const QString numeracio = r->Text(QStringLiteral("StrNum"));
+    // One character per flag, a blank for an empty one: the readers take the
+    // numbering letter and the base by position.
     QString flags;
-    for (const char* c : {"StrEst", "StrCan", "StrEli", "StrRep"}) flags += r->Text(QLatin1String(c));
-    flags += numeracio + r->Text(QStringLiteral("StrUni"));
+    for (const char* c : {"StrEst", "StrCan", "StrEli", "StrRep", "StrNum", "StrUni"})
+        flags += r->Text(QLatin1String(c)).leftJustified(1, u' ', true);
     q.Buidar();
     if (numeracio == QLatin1String("A")) base = aQDate(DataServidor()).year();
     return flags + Num(base);

@@ -64,7 +64,8 @@ bool NouRegistre(int modul, int tipus, int numero, int base, int anterior, const
 int SeguentRegNum(int modul, int tipus, int base, QChar numeracio, QChar perTipus);
 // RegId of the newest row with that number that is not removed; -1 when none.
 int CercarRegPerNum(int modul, int numero, int base, int tipus);
-// StrEst + StrCan + StrEli + StrRep + StrNum + StrUni + numbering base; empty when none.
+// StrEst + StrCan + StrEli + StrRep + StrNum + StrUni (one character each, a blank
+// for an empty flag) + numbering base; empty when none.
 QString LlegirDetStr(int modul);
 // RegId of the active row of the module with that name; -1 when none.
 int RegIdPerNom(const QString& nom, int modul);

@@ -276,6 +276,10 @@ TEST_P(ComunsBD, LectorsPetits) {
 
     Exec({"UPDATE detstr SET StrNum = 'A'"});
     EXPECT_EQ(LlegirDetStr(3028), "LSDUAT" + QString::number(QDate::currentDate().year()));
+    // An empty flag keeps its place: the numbering letter and the base are
+    // still where the record routines read them.
+    Exec({"UPDATE detstr SET StrCan = ''"});
+    EXPECT_EQ(LlegirDetStr(3028), "L DUAT" + QString::number(QDate::currentDate().year()));
 }
 
 TEST_P(ComunsBD, RellotgeDelServidor) {
