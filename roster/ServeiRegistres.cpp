@@ -1,0 +1,59 @@
+#include "roster/ServeiRegistres.h"
+
+#include "common/Consulta.h"
+#include "data/DetReg.h"
+#include "data/Transaccio.h"
+
+#include <QHash>
+
+QString ValorDeLlista(const QStringList& valors, const QString& nom) {
+    for (const QString& l : valors) {
+        const qsizetype igual = l.indexOf(QLatin1Char('='));
+        if (igual >= 0 && l.left(igual).trimmed().compare(nom, Qt::CaseInsensitive) == 0) return l.mid(igual + 1);
+    }
+    return {};
+}
+
+int EnterDeLlista(const QStringList& valors, const QString& nom) {
+    bool ok = false;
+    const int n = ValorDeLlista(valors, nom).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+std::optional<TRegistreReg> RegistrePerId(int id, TConnexioBD* connexio) {
+    TRegistreReg r = TRegistreReg::CreatePerId(id, connexio);
+    if (r.RegId == 0) return std::nullopt;
+    return r;
+}
+
+int TServeiRegistres::DesarRegistre(int modul, int id, const QList<int>& tipus, const QStringList& vincles,
+                                    QStringList valors) {
+    if (!detReg_) return 0;
+    int desat = 0;
+    const bool ok = ferTransaccio(connexio_, true, [&] {
+        QStringList v = valors;
+        desat = detReg_->DesarRegistre(modul, id, nullptr, nullptr, v);
+        if (desat <= 0) return false;
+        for (int t : tipus) {
+            TConsulta q(connexio_);
+            q.Param.Tipus = QLatin1Char('D');
+            q.Param.Taules = {QStringLiteral("xno")};
+            q.Param.Condicions = {QStringLiteral("XnoOri=:_XnoOri"), QStringLiteral("XnoXfi=:_XnoXfi")};
+            q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(desat), QLatin1Char('I'));
+            q.AfegirParametre(QStringLiteral("_XnoXfi"), QString::number(t), QLatin1Char('I'));
+            if (!q.Executar()) return false;
+        }
+        TLlistaVincles llista;
+        QHash<QString, int> ordre;
+        for (const QString& e : vincles)
+            llista.append({e, {QStringLiteral("XnoOrd=%1").arg(++ordre[e.section(QLatin1Char('='), 0, 0)])}});
+        return llista.isEmpty() || detReg_->CrearVinclesLlista(desat, llista, 0);
+    });
+    return ok ? desat : 0;
+}
+
+bool TServeiRegistres::EsborrarRegistre(int modul, int id) { return detReg_ && detReg_->EsborrarRegistre(modul, id); }
+
+std::optional<QStringList> TServeiRegistres::LlegirDetall(int modul, int id) {
+    return detReg_ ? detReg_->LlegirDetall(modul, id, true) : std::nullopt;
+}
