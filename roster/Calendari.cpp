@@ -356,6 +356,7 @@ void TCalendari::LlegirVincles(int id, QList<int>& inclosos, QList<int>& excloso
     q.Param.Camps = {QStringLiteral("XnoXfi"), QStringLiteral("XnoDst")};
     q.Param.Taules = {QStringLiteral("xno")};
     q.Param.Condicions = {QStringLiteral("XnoOri=:_XnoOri"), QStringLiteral("XnoEst=0")};
+    q.Param.Ordre = {QStringLiteral("XnoOrd"), QStringLiteral("XnoId")};
     q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(id), QLatin1Char('I'));
     TResultat* r = obrir(q);
     for (; r && !r->Eof(); r->Next()) {
@@ -512,6 +513,7 @@ bool TLlistaCalendaris::llegirVincles(int id) {
     }
     q.Param.Condicions << QStringLiteral("XnoXfi IN (%1,%2)").arg(VincleCalendariExclos).arg(VincleCalendariInclos)
                        << QStringLiteral("XnoEst=0");
+    q.Param.Ordre = {QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"), QStringLiteral("XnoId")};
     TResultat* r = obrir(q);
     for (; r && !r->Eof(); r->Next()) {
         TCalendari* origen = Calendari(r->Enter(QStringLiteral("XnoOri")));

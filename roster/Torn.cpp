@@ -80,7 +80,7 @@ void TTorn::LlegirHoraris(std::vector<TInterval>& llista, int tipus) {
     q.Param.Unions = {QStringLiteral("I0011")};
     q.Param.Condicions = {QStringLiteral("XnoXfi=:_XnoXfi"), QStringLiteral("XnoOri=:_XnoOri"),
                           QStringLiteral("XnoEst=0")};
-    q.Param.Ordre = {QStringLiteral("XnoOrd")};
+    q.Param.Ordre = {QStringLiteral("XnoOrd"), QStringLiteral("XnoId")};
     parametre(q, QStringLiteral("_XnoXfi"), tipus);
     parametre(q, QStringLiteral("_XnoOri"), TorId);
     TResultat* r = obrir(q);
@@ -316,6 +316,8 @@ void TLlistaTorns::LlegirClassesDeTorns(int id) {
     q.Param.Camps = {QStringLiteral("XnoOri"), QStringLiteral("XnoDst")};
     q.Param.Taules = {QStringLiteral("xno")};
     q.Param.Condicions = {QStringLiteral("XnoXfi=%1").arg(VincleTornClasse), QStringLiteral("XnoEst=0")};
+    // Link order, so that a shift's first class is always the same one.
+    q.Param.Ordre = {QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"), QStringLiteral("XnoId")};
     if (id > 0) {
         q.Param.Condicions << QStringLiteral("XnoOri=:_XnoOri");
         parametre(q, QStringLiteral("_XnoOri"), id);
