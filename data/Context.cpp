@@ -10,7 +10,9 @@
 #include "data/Literals.h"
 #include "data/LlistaXfi.h"
 #include "data/LlistesDesp.h"
+#include "data/MemoriaMetadades.h"
 #include "data/Rec.h"
+#include "data/TaulaCfg.h"
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
 

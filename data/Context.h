@@ -4,8 +4,13 @@
 // marc(); the program installs its own at start-up and tests install theirs.
 // Until one is installed, marc() gives an empty built-in context.
 
+#include <QList>
 #include <QString>
+#include <atomic>
 #include <memory>
+
+#include "common/DataHora.h"
+#include "data/RellotgeServidor.h"
 
 class TConnexioBD;
 class TInterficieUsuari;
@@ -21,6 +26,8 @@ class TCol;
 class TRec;
 class TCampsOblig;
 class TVinclesOblig;
+class TTaulaCfg;
+class TMemoriaMetadades;
 
 class TContextMarc {
 public:
@@ -50,6 +57,26 @@ public:
     std::unique_ptr<TRec> rec;
     std::unique_ptr<TCampsOblig> campsOblig;
     std::unique_ptr<TVinclesOblig> vinclesOblig;
+
+    // ---- Settings, workstation, server clock and start-up loading ----
+    // Settings table "cfg", loaded after the first connection.
+    std::unique_ptr<TTaulaCfg> taulaCfg;
+    // Workstation number (0 when unknown) and host name, which keys the
+    // per-workstation preferences.
+    int numeroSessio = 0;
+    QString nomMaquina;
+    // Modules the loader leaves out of the enabled-modules list.
+    QList<int> modulsExclosos;
+    // The program's "today" (DataHoraActual) and its server clock. Only
+    // RellotgeServidor writes them.
+    TDateTime dataHoraActual = DataHoraLocal();
+    TRellotgeServidor rellotgeServidor;
+    // The keyed lists the loader hands over (enabled modules, table
+    // descriptors, preloaded value-list elements, name lists ...), null until then.
+    std::unique_ptr<TMemoriaMetadades> memoria;
+    // Loaded flag: set once the loader has handed every cache over.
+    std::atomic<bool> carregat{false};
+    // ---- end of settings, clock and loading ----
 
     // The user interface (not owned); the silent default when none is set.
     TInterficieUsuari& ui() const;

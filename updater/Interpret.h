@@ -24,13 +24,4 @@ std::unique_ptr<TInterpret> CrearInterpret();
 // The run log's path for a script: log folder + "Log_" + name without extension + ".log".
 QString CamiRegistre(const QString& camiNuc);
 
-// Interpreter used while no script commands are built in: it opens the run
-// log and succeeds for a script without commands (every line of fewer than
-// two words); any command line makes it log that the script was not
-// applied and fail.
-class TImpExpBuit : public TInterpret {
-public:
-    bool Executar(const QString& camiNuc) override;
-};
-
 }  // namespace ombrelix

@@ -113,7 +113,7 @@ TEST(Ombrelix, SQLite) {
         {"wrong version", {"-v0.9", "-n2.0"}, "", true, 2, "NP;", "1.0", LiteralsCastella()[117]},
         {"wrong version, Catalan", {"-iC", "-v0.9", "-n2.0"}, "", true, 2, "NP;", "1.0", LiteralsCatala()[117]},
         {"no version row", {"-v1.0", "-n1.1"}, "", false, 2, "NP;", "<none>", LiteralsCastella()[117]},
-        {"phase failed", {"-v1.0", "-n1.1"}, "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 1;\n", true, 1, "KO;", "1.0",
+        {"phase failed", {"-v1.0", "-n1.1"}, "UPDATE nohies SET CfgVal = 'x' WHERE CfgId = 1;\n", true, 1, "KO;", "1.0",
          LiteralsCastella()[90]},
         {"no new version", {"-v1.0"}, "", true, 0, "OK;", "1.0", ""},
     };
@@ -227,7 +227,7 @@ TEST(Ombrelix, MariaDB) {
     // A failed run stores nothing.
     {
         Installacio inst;
-        Escriure(inst.nuc(), "UPDATE cfg SET CfgVal = '0' WHERE CfgId = 0;\n");
+        Escriure(inst.nuc(), "UPDATE nohies SET CfgVal = '0' WHERE CfgId = 0;\n");
         const Sortida s = Executar(inst.arguments(connexio + QStringList{"-p" + srv.password, "-v5.0", "-n6.0"}),
                                    inst.actual());
         EXPECT_EQ(s.codi, 1);

@@ -1,0 +1,72 @@
+#pragma once
+// The keyed lists that the start-up loader fills besides the metadata
+// caches: enabled modules, inverse link types, name lists, error
+// definitions, table descriptors, list constants, preloaded value-list
+// elements, record forms, module tables and record-form units.
+
+#include "common/DataHora.h"
+#include "data/ComboElem.h"
+#include "data/Tau.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A list of texts, each with an integer, found by text without case (the
+// first entry of a text wins). Sorted lists are in text order without case.
+class TLlistaNoms {
+public:
+    struct Entrada {
+        QString text;
+        int valor = 0;
+    };
+    void afegir(const QString& text, int valor) { entrades_.append({text, valor}); }
+    void ordenar();
+    // Position of the first entry of the text; -1 when none.
+    int index(const QString& text) const;
+    // The integer of the text; valorSiNo when the text is not there.
+    int valor(const QString& text, int valorSiNo = -1) const;
+    int count() const { return int(entrades_.size()); }
+    const QList<Entrada>& entrades() const { return entrades_; }
+
+private:
+    QList<Entrada> entrades_;
+};
+
+// The elements of one preloaded value list, with the displayed text of each.
+struct TElementsLlista {
+    struct Element {
+        QString text;
+        TComboElem elem;
+    };
+    int llista = 0;
+    QString nomDefecte;  // name of the list's default element, "" when none
+    QList<Element> elements;
+    // list number + "=" + default name
+    QString clau() const { return QString::number(llista) + QLatin1Char('=') + nomDefecte; }
+};
+
+struct TMemoriaMetadades {
+    QList<int> modulsHabilitats;
+    QList<int> modulsInformes;     // modules with reports: none is loaded at start-up
+    QStringList xfiInverses;       // destination + "#" + n + "=" + link type, per destination
+    TLlistaNoms persones;          // HumDNI -> HumId, sorted
+    TLlistaNoms noms3001;          // RegNom -> RegId, sorted
+    QStringList definicionsErrors; // ErrNom + column + "=" + value
+    TTaules taules;                // table descriptors ("TAU" of the record service)
+    TLlistaNoms constantsLlistes;  // LisCst -> LisLis
+    QList<TElementsLlista> elementsLlistes;
+    TLlistaNoms fitxes;            // FitOrd -> FitFit
+    TLlistaNoms noms3008;          // ComNom -> ComId, sorted
+    TTaulesModul taulesModuls;     // TauNom -> module number, in name order ("TAUMOD")
+    TLlistaNoms unitatsFitxa;      // UniNom in upper case -> TauId
+    // When the name lists were read (server time), for their refresh.
+    TDateTime refrescPersones = 0;
+    TDateTime refresc3001 = 0;
+    TDateTime refresc3008 = 0;
+
+    bool ModulHabilitat(int modul) const { return modulsHabilitats.contains(modul); }
+    // The preloaded elements of a list; nullptr when it was not preloaded.
+    const TElementsLlista* ElementsLlista(int llista) const;
+};

@@ -1,0 +1,48 @@
+#include "updater/LectorNuc.h"
+
+#include <gtest/gtest.h>
+
+using namespace ombrelix;
+
+namespace {
+
+struct CasLectura {
+    const char* nom;
+    QByteArray bytes;
+    QStringList linies;
+};
+
+void PrintTo(const CasLectura& c, std::ostream* os) { *os << c.nom; }
+
+class LecturaNuc : public ::testing::TestWithParam<CasLectura> {};
+
+TEST_P(LecturaNuc, Linies) { EXPECT_EQ(LiniesNuc(DescodificarNuc(GetParam().bytes)), GetParam().linies); }
+
+INSTANTIATE_TEST_SUITE_P(Casos, LecturaNuc,
+                         ::testing::Values(CasLectura{"LF", "a b\nc d\n", {"a b", "c d"}},
+                                           CasLectura{"CRLF", "a b\r\nc d\r\n", {"a b", "c d"}},
+                                           CasLectura{"SenseSaltFinal", "a\r\nb", {"a", "b"}},
+                                           CasLectura{"LiniaBuidaEntremig", "a\n\nb\n", {"a", "", "b"}},
+                                           CasLectura{"Buit", "", {}},
+                                           CasLectura{"Utf8AmbMarca",
+                                                      "\xEF\xBB\xBF"
+                                                      "Caf\xC3\xA9 \xE2\x82\xAC\n",
+                                                      {QString::fromUtf8("Café €")}},
+                                           // Not valid UTF-8: read as Windows-1252 (0x80 the euro, 0x92 the
+                                           // right quote, 0xE9 é; 0x81 has no character and keeps its code).
+                                           CasLectura{"Windows1252",
+                                                      "Caf\xE9 \x80 l\x92"
+                                                      "a \x81\r\n",
+                                                      {QString::fromUtf8("Café € l’a \xC2\x81")}}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(LecturaNuc, BytesWindows1252) {
+    EXPECT_EQ(ByteWindows1252(QChar(0x20AC)), 0x80);
+    EXPECT_EQ(ByteWindows1252(QChar(0x2019)), 0x92);
+    EXPECT_EQ(ByteWindows1252(QChar(0xE9)), 0xE9);
+    EXPECT_EQ(ByteWindows1252(QChar(0x81)), 0x81);
+    EXPECT_EQ(ByteWindows1252(QChar(0x92)), -1);  // the code page's 0x92 is the quote
+    EXPECT_EQ(ByteWindows1252(QChar(0x4E2D)), -1);
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+#include "updater/ImpExp.h"
+
+#include "common/Cadenes.h"
+#include "common/ConnexioBD.h"
+#include "common/Consulta.h"
+#include "updater/ComunsOmbrelix.h"
+#include "updater/Entorn.h"
+#include "updater/LectorNuc.h"
+#include "updater/OrdresEsquema.h"
+#include "updater/OrdresRegistre.h"
+#include "updater/OrdresSentencia.h"
+#include "updater/Transaccio.h"
+
+#include <optional>
+
+namespace ombrelix {
+
+namespace {
+
+const QString kMarcador = QStringLiteral("@@A[");
+
+TProgres* Progres() { return Entorn().progres; }
+
+void MostrarFase(int text) {
+    if (Progres()) Progres()->MostrarFase(TextLiteralNucli(text));
+}
+
+void IniciarBarra(int total) {
+    if (Progres()) Progres()->IniciarBarra(0, 1, total);
+}
+
+int TipusBD() { return Entorn().connexio ? Entorn().connexio->tipus() : BD_CAP; }
+
+// A phase's transaction with a savepoint per line, when the database allows
+// it; otherwise every statement stands on its own.
+class TTransaccioFase {
+public:
+    explicit TTransaccioFase(bool activa) { Iniciar(activa); }
+    // Commits; false (after a rollback) when the commit failed.
+    bool Confirmar() {
+        if (!fase_) return true;
+        const bool ok = fase_->Confirmar();
+        fase_.reset();
+        return ok;
+    }
+    // Commits what came before and begins again, around a statement the
+    // database commits on its own.
+    bool Reprendre() {
+        if (!fase_) return true;
+        const bool ok = Confirmar();
+        Iniciar(true);
+        return ok;
+    }
+    // Runs one line under its own savepoint: undone when it fails.
+    template <class Accio>
+    bool Linia(Accio accio) {
+        if (!fase_) return accio();
+        TTransaccio punt;
+        if (accio()) return punt.Confirmar();
+        punt.Desfer();
+        return false;
+    }
+
+private:
+    // A transaction that could not begin leaves every statement on its own.
+    void Iniciar(bool activa) {
+        if (activa) fase_.emplace();
+        if (fase_ && !fase_->iniciada()) fase_.reset();
+    }
+
+    std::optional<TTransaccio> fase_;
+};
+
+}  // namespace
+
+TImpExp::TImpExp() {
+    if (ExisteixTaula(QStringLiteral("col")))
+        colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
+}
+
+TImpExp::~TImpExp() = default;
+
+QStringList TImpExp::Paraules(const QString& linia) { return TrossejarTrim(linia, QStringLiteral(" "), true, false); }
+
+QStringList TImpExp::ParaulesOrdre(const QString& linia) { return Paraules(linia.left(100)); }
+
+QStringList TImpExp::PrimeresParaules(const QString& linia, int maxim) {
+    QStringList paraules;
+    qsizetype inici = 0;
+    while (paraules.size() < maxim) {
+        while (inici < linia.size() && linia.at(inici) == u' ') ++inici;
+        if (inici >= linia.size()) break;
+        qsizetype fi = linia.indexOf(u' ', inici);
+        if (fi < 0) fi = linia.size();
+        const QString paraula = Retallar(linia.mid(inici, fi - inici));
+        if (!paraula.isEmpty()) paraules << paraula;
+        inici = fi;
+    }
+    return paraules;
+}
+
+void TImpExp::EscriureLog(const QString& text) { Entorn().registre.EscriureLog(text); }
+
+void TImpExp::Avancar() {
+    if (Progres()) Progres()->Avancar();
+}
+
+void TImpExp::AssignarIdElement(const QString& numero, int id) {
+    if (!idsElements_.contains(numero)) idsElements_.insert(numero, id);
+}
+
+// ---- markers, aliases, column lists ----------------------------------------
+
+int TImpExp::LidIdPerCodi(int llista, const QString& codi) {
+    TConsulta q(Entorn().connexio);
+    q.Param.Camps = {QStringLiteral("LidId")};
+    q.Param.Taules = {QStringLiteral("lid")};
+    q.Param.Condicions = {QStringLiteral("LidLis = ") + QString::number(llista), QStringLiteral("LidAlt = :_LidAlt")};
+    q.AfegirParametre(QStringLiteral("_LidAlt"), codi, u'S');
+    if (!q.Executar() || !q.Resultat() || q.Resultat()->Eof()) return -1;
+    return q.Resultat()->Valor(0).toInt();
+}
+
+QString TImpExp::ResoldreMarcadors(const QString& linia) {
+    if (!linia.contains(kMarcador)) return linia;
+    QString resultat;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype inici = linia.indexOf(kMarcador, pos);
+        const qsizetype fi = inici < 0 ? -1 : linia.indexOf(u']', inici + kMarcador.size());
+        if (fi < 0) break;
+        resultat += linia.mid(pos, inici - pos);
+        const QStringList parts = linia.mid(inici + kMarcador.size(), fi - inici - kMarcador.size()).split(u',');
+        if (parts.size() == 2) {
+            bool numero = false;
+            const int llista = parts[0].trimmed().toInt(&numero);
+            resultat += QString::number(numero ? LidIdPerCodi(llista, parts[1]) : -1);
+        }
+        pos = fi + 1;
+    }
+    return resultat + linia.mid(pos);
+}
+
+void TImpExp::LlegirAlies(const QString& linia, QString& error) {
+    error.clear();
+    const QStringList paraules = Paraules(linia);
+    if (paraules.size() < 3) {
+        error = TextLiteralNucli(88) + QStringLiteral(": ") + linia;
+        return;
+    }
+    const QString nom = paraules[1].toUpper();
+    if (!alies_.contains(nom)) alies_.insert(nom, paraules[2].toUpper());
+}
+
+QString TImpExp::NomAlies(const QString& nom) const {
+    const QString majuscules = nom.toUpper();
+    return alies_.value(majuscules, majuscules);
+}
+
+void TImpExp::LlegirColsTaula(const QString& linia, QString& error) {
+    error.clear();
+    const QStringList paraules = Paraules(linia);
+    const qsizetype obre = linia.indexOf(u'(');
+    const qsizetype tanca = obre < 0 ? -1 : linia.indexOf(u')', obre);
+    if (paraules.size() < 3 || tanca < 0) {
+        error = TextLiteralNucli(89) + QStringLiteral(": ") + linia;
+        return;
+    }
+    const QString taula = paraules[1].toLower();
+    if (!columnesInsert_.contains(taula))
+        columnesInsert_.insert(taula,
+                               TrossejarTrim(linia.mid(obre + 1, tanca - obre - 1), QStringLiteral(","), true, true));
+}
+
+QStringList TImpExp::ColumnesInsert(const QString& taula) const { return columnesInsert_.value(taula.toLower()); }
+
+int TImpExp::PosicioColumna(const QString& taula, const QString& columna) const {
+    const QStringList columnes = ColumnesInsert(taula);
+    for (qsizetype i = 0; i < columnes.size(); ++i)
+        if (columnes[i].compare(columna, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+const TColumnesTaula& TImpExp::LlegirColumnes(const QString& taula) {
+    auto it = cataleg_.find(taula);
+    if (it == cataleg_.end()) it = cataleg_.insert(taula, LlegirCataleg(Entorn().connexio, taula));
+    return *it;
+}
+
+// ---- the run ----------------------------------------------------------------
+
+void TImpExp::Usar(Grup& grup, const QString& error) {
+    grup.usat = true;
+    if (!error.isEmpty()) grup.errors << error;
+}
+
+void TImpExp::EscriureGrups(std::initializer_list<Grup*> grups) {
+    for (Grup* g : grups) {
+        if (!g->usat) continue;
+        EscriureLog(QString());
+        EscriureLog(QStringLiteral("# ") + TextLiteralNucli(g->titol));
+        EscriureLog(QString());
+        if (g->errors.isEmpty()) {
+            EscriureLog(TextLiteralNucli(75));
+            continue;
+        }
+        fallat_ = true;
+        for (const QString& e : g->errors) EscriureLog(e);
+        EscriureLog(QString());
+        EscriureLog(TextLiteralNucli(76));
+    }
+}
+
+bool TImpExp::TransaccioDeFase(bool esquema) const {
+    switch (TipusBD()) {
+        case BD_SQLITE:
+        case BD_SQLSERVER: return true;  // their schema statements are transactional too
+        case BD_MYSQL_ODBC:
+        case BD_MYSQL:
+        case BD_ORACLE: return !esquema;
+        default: return false;  // Access has no savepoints; kind 6 runs nothing
+    }
+}
+
+bool TImpExp::Executar(const QString& camiNuc) {
+    MostrarFase(118);
+    QStringList linies;
+    const bool llegit = LlegirNuc(camiNuc, linies);
+    if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
+    if (!llegit) {
+        EscriureLog(TextLiteralNucli(112) + QStringLiteral(": ") + camiNuc);
+        Entorn().registre.Tancar();
+        return false;
+    }
+
+    IniciarBarra(int(linies.size()));
+    MostrarFase(119);
+    bool ok = ExecutarFase2(linies);
+    EscriureGrups({&alies_g_, &colstau_, &esquema_});
+
+    IniciarBarra(int(linies.size()));
+    MostrarFase(120);
+    ok = ExecutarFase3(linies) && ok;
+    if (Progres()) Progres()->MostrarPas(QString());
+    EscriureGrups({&col_, &lid_, &sentencies_});
+
+    ok = ExecutarFase4() && ok;
+    Entorn().registre.Tancar();
+    return ok && !fallat_;
+}
+
+bool TImpExp::ExecutarFase2(const QStringList& linies) {
+    static const QString ordresEsquema = QStringLiteral("CREAR,DESTRUIR,MODIFICAR");
+    TTransaccioFase transaccio(TransaccioDeFase(true));
+    for (const QString& text : linies) {
+        Avancar();
+        const QStringList paraules = ParaulesOrdre(text);
+        if (paraules.size() < 2) continue;
+        const QString& p1 = paraules[0];
+        // Markers are resolved only in the lines this phase runs.
+        auto linia = [&] { return ResoldreMarcadors(text); };
+        QString error;
+        if (p1 == u"TABLESPACE") {
+            tablespace_ = paraules.value(2);
+        } else if (p1.toUpper() == u"ALIES") {
+            LlegirAlies(linia(), error);
+            Usar(alies_g_, error);
+        } else if (p1 == u"COLSTAU") {
+            LlegirColsTaula(linia(), error);
+            Usar(colstau_, error);
+        } else if (ordresEsquema.contains(p1)) {
+            transaccio.Linia([&] {
+                ExecutarDDL(*this, linia(), error);
+                return error.isEmpty();
+            });
+            // The line may have changed any table: INSERTs read the catalogue again.
+            OblidarCataleg();
+            Usar(esquema_, error);
+        }
+    }
+    if (transaccio.Confirmar()) return true;
+    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+    return false;
+}
+
+bool TImpExp::ExecutarFase3(const QStringList& linies) {
+    static const QString sentencies = QStringLiteral("UPDATE,INSERT,DELETE,GRANT");
+    TTransaccioFase transaccio(TransaccioDeFase(false));
+    bool ok = true;
+    QString pas1, pas3;
+    for (const QString& text : linies) {
+        Avancar();
+        const QStringList paraules = ParaulesOrdre(text);
+        const QString linia = ResoldreMarcadors(text);
+        if (paraules.size() < 2) continue;
+        const QString& p1 = paraules[0];
+        const QString p3 = paraules.value(2);
+        const QString p1Maj = p1.toUpper();
+        QString error;
+        if (linia.startsWith(QLatin1String("# NOUXNO ("))) {
+            vincles_ << linia;
+        } else if (linia.contains(QLatin1String("VALUES (@"))) {
+            elements_ << linia;
+        } else if (p1Maj == u"NOUREG") {
+            especifics_ << linia;
+        } else if (p1Maj == u"COPIALLOC") {
+            copiesLloc_ << linia;
+        } else if (linia.contains(QLatin1String("ELEMENT (@"))) {
+            ubicacions_ << linia;
+        } else if (p1 == u"INSERT" && p3.toUpper() == u"COL") {
+            transaccio.Linia([&] {
+                InserirCol(*this, linia, error);
+                return error.isEmpty();
+            });
+            Usar(col_, error);
+        } else if (p1 == u"INSERT" && p3.toUpper() == u"LID") {
+            transaccio.Linia([&] {
+                InserirLid(*this, linia, error);
+                return error.isEmpty();
+            });
+            Usar(lid_, error);
+        } else if (sentencies.contains(p1)) {
+            if (paraules.size() > 2 && p1 == u"INSERT" && (p1 != pas1 || p3 != pas3)) {
+                pas1 = p1;
+                pas3 = p3;
+                if (Progres()) Progres()->MostrarPas(p1 + u' ' + p3);
+            }
+            // MySQL commits a GRANT on its own: what came before is committed first.
+            const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
+            if (fora && !transaccio.Reprendre()) {
+                EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+                ok = false;
+            }
+            auto accio = [&] {
+                ExecutarSentencia(*this, linia, error);
+                return error.isEmpty();
+            };
+            fora ? accio() : transaccio.Linia(accio);
+            Usar(sentencies_, error);
+        } else if (p1 == u"ICONA" && paraules.size() == 5) {
+            transaccio.Linia(
+                [&] { return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error); });
+            // An icon that was not loaded is an error of the statements.
+            if (!error.isEmpty()) Usar(sentencies_, error);
+        }
+    }
+    if (transaccio.Confirmar()) return ok;
+    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+    return false;
+}
+
+bool TImpExp::ExecutarFase4() {
+    const qsizetype total =
+        elements_.size() + especifics_.size() + copiesLloc_.size() + vincles_.size() + ubicacions_.size();
+    if (total == 0) return true;
+    IniciarBarra(int(total));
+    MostrarFase(121);
+    TTransaccioFase transaccio(TransaccioDeFase(false));
+    bool ok = true;
+    auto executar = [&](const QStringList& llista, int fase, auto handler) {
+        if (llista.isEmpty()) return;
+        MostrarFase(fase);
+        ok = handler(*this, llista, [&](const std::function<bool()>& linia) { return transaccio.Linia(linia); }) && ok;
+    };
+    executar(elements_, 12, InserirElements);
+    executar(especifics_, 96, InserirElementsEspecifics);
+    executar(copiesLloc_, 102, CopiarDadesLloc);
+    executar(vincles_, 14, CrearVincles);
+    if (TeElements()) executar(ubicacions_, 91, UbicarElements);
+    if (!transaccio.Confirmar()) {
+        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+        ok = false;
+    }
+    // Oracle's sequences are brought up to the new ids here, once its schema
+    // statements are built.
+    return ok;
+}
+
+}  // namespace ombrelix

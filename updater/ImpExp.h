@@ -1,0 +1,114 @@
+#pragma once
+// The update-script interpreter: one object per run. It reads the script
+// (UTF-8, or Windows-1252 for older scripts; LF or CRLF lines) and runs it in
+// four phases:
+//   1. count the lines;
+//   2. aliases, INSERT column lists (COLSTAU), tablespace and schema lines;
+//   3. statement lines, run at once; record and link lines are kept;
+//   4. the kept record and link lines, in their fixed order.
+// Each phase runs in one transaction where the database allows it (MySQL and
+// Oracle commit schema statements on their own, Access has no savepoints),
+// with a savepoint per line: a failed line is logged and undone alone, and
+// the run goes on with the next line. The run log names every failed line
+// under its group; any failure makes the run fail.
+
+#include "updater/Cataleg.h"
+#include "updater/Interpret.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace ombrelix {
+
+class TImpExp : public TInterpret {
+public:
+    // Reads the next ColId when table col exists.
+    TImpExp();
+    ~TImpExp() override;
+    TImpExp(const TImpExp&) = delete;
+    TImpExp& operator=(const TImpExp&) = delete;
+
+    // Runs the script; false when the script could not be read, the run log
+    // could not be written, or any line failed.
+    bool Executar(const QString& camiNuc) override;
+
+    // The words of a line: trimmed, cut at blanks, empty pieces dropped. The
+    // dispatcher takes them from the first 100 characters only.
+    static QStringList Paraules(const QString& linia);
+    static QStringList ParaulesOrdre(const QString& linia);
+    // Only the first words of a line (at most maxim of them), as Paraules cuts them.
+    static QStringList PrimeresParaules(const QString& linia, int maxim);
+
+    // Replaces each list-element marker "@@A[list,code]" by the LidId of that
+    // code in that list (-1 when there is none); a marker whose text is not
+    // two items is removed.
+    QString ResoldreMarcadors(const QString& linia);
+    // LidId of the element of the list with that LidAlt; -1 when none.
+    int LidIdPerCodi(int llista, const QString& codi);
+
+    // "ALIES name value": the upper-cased NAME=VALUE is kept; the error text
+    // says when the line is too short.
+    void LlegirAlies(const QString& linia, QString& error);
+    // The upper-cased name, replaced by its alias when there is one.
+    QString NomAlies(const QString& nom) const;
+    // "COLSTAU table (col,col,...)": the columns the INSERT lines of the
+    // table give their values for. The first line of a table counts.
+    void LlegirColsTaula(const QString& linia, QString& error);
+    // The COLSTAU columns of a table (any case); empty when none.
+    QStringList ColumnesInsert(const QString& taula) const;
+    // Position (from 0) of the column in the table's COLSTAU list, any case; -1 when absent.
+    int PosicioColumna(const QString& taula, const QString& columna) const;
+
+    // The table's columns from the catalogue, kept until the next schema line.
+    const TColumnesTaula& LlegirColumnes(const QString& taula);
+    bool ExisteixTaula(const QString& taula) { return !LlegirColumnes(taula).isEmpty(); }
+    // Forgets what the catalogue said: a schema line may have changed any table.
+    void OblidarCataleg() { cataleg_.clear(); }
+
+    // Appends the text and a line break to the run log.
+    void EscriureLog(const QString& text);
+    // One step of the progress bar.
+    void Avancar();
+
+    // Oracle tablespace of a TABLESPACE line.
+    const QString& tablespace() const { return tablespace_; }
+
+    // The next ColId for a row of col (grows also when the row then fails).
+    int SeguentColId() { return ++colId_; }
+
+    // Script number of an element -> its new RegId; the first one counts.
+    int IdAssignat(const QString& numero) const { return idsElements_.value(numero, -1); }
+    void AssignarIdElement(const QString& numero, int id);
+    bool TeElements() const { return !idsElements_.isEmpty(); }
+    // "@ID=" items of NOUREG lines -> the RegId of their record.
+    QHash<QString, int>& IdsNoms() { return idsNoms_; }
+
+private:
+    struct Grup {
+        explicit Grup(int t) : titol(t) {}
+        int titol;
+        bool usat = false;
+        QStringList errors;
+    };
+    void Usar(Grup& grup, const QString& error);
+    void EscriureGrups(std::initializer_list<Grup*> grups);
+    bool ExecutarFase2(const QStringList& linies);
+    bool ExecutarFase3(const QStringList& linies);
+    bool ExecutarFase4();
+    bool TransaccioDeFase(bool esquema) const;
+
+    QString tablespace_;
+    int colId_ = 0;
+    QHash<QString, QStringList> columnesInsert_;  // lower-case table -> its COLSTAU columns
+    QHash<QString, QString> alies_;
+    QHash<QString, TColumnesTaula> cataleg_;
+    QHash<QString, int> idsElements_;
+    QHash<QString, int> idsNoms_;
+
+    Grup alies_g_{66}, colstau_{67}, esquema_{54}, col_{64}, lid_{65}, sentencies_{63};
+    QStringList elements_, especifics_, copiesLloc_, vincles_, ubicacions_;
+    bool fallat_ = false;
+};
+
+}  // namespace ombrelix
