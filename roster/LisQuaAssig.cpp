@@ -46,8 +46,8 @@ TLisQuaAssig::~TLisQuaAssig() {
     for (auto& m : moduls_) m.second->Buidar();
 }
 
-std::unique_ptr<TCicleAssigMul> TLisQuaAssig::NouBuit(int modul) const {
-    return std::make_unique<TCicleAssigMul>(const_cast<TLisQuaAssig*>(this), calendaris_, modul, cicles_, servei_);
+std::unique_ptr<TCicleAssigMul> TLisQuaAssig::NouBuit(int modul) {
+    return std::make_unique<TCicleAssigMul>(this, calendaris_, modul, cicles_, servei_);
 }
 
 bool TLisQuaAssig::CarregarMultiples(int id) {
