@@ -7,7 +7,7 @@
 
 namespace {
 
-void unir(QList<int>& r, QSet<int>& vistos, const QList<QList<int>>& dies) {
+void unir(QList<int>& r, QSet<int>& vistos, const TDiesTorns& dies) {
     for (const QList<int>& dia : dies)
         for (int id : dia)
             if (!vistos.contains(id)) {

@@ -7,8 +7,12 @@
 #include "common/DataHora.h"
 
 #include <QList>
+#include <vector>
 
 class TLlistaTorns;
+
+// One entry per day: the day's item ids, empty when none.
+using TDiesTorns = std::vector<QList<int>>;
 
 class TModelQuadrant {
 public:
@@ -30,7 +34,7 @@ public:
     // One entry per distinct day of the list, ascending: the agent's item ids
     // of the module on that day, each once (empty when none). With nomesBuits
     // every entry is empty and nothing is computed.
-    virtual QList<QList<int>> TornsAgentPeriodes(int agent, bool nomesBuits, const QList<int>& dies, int modul) = 0;
+    virtual TDiesTorns TornsAgentPeriodes(int agent, bool nomesBuits, const QList<int>& dies, int modul) = 0;
 
     // Every item of the agent (or agents) over the days, each once, in order
     // of first appearance. Built on TornsAgentPeriodes unless the model has a

@@ -1,7 +1,7 @@
 #include "roster/QuaEfectius.h"
 
 #include "roster/FormatData.h"
-#include "roster/ModelQuadrant.h"
+#include "roster/ModelGrups.h"
 #include "roster/QuaDisponibilitat.h"
 #include "roster/Torn.h"
 
@@ -147,6 +147,8 @@ const TQuaEfeResDet* TQuaEfeResum::Detall(int tipus, int id) const {
 
 TQuaEfectius::TQuaEfectius(TModelQuadrant* model) : model_(model) {}
 
+TQuaEfectius::TQuaEfectius(TGrups* grups) : propi_(std::make_unique<TModelGrups>(grups)), model_(propi_.get()) {}
+
 TQuaEfectius::~TQuaEfectius() = default;
 
 int TQuaEfectius::indexPerDia(int dia) {
@@ -234,11 +236,11 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
     for (int id : agents) {
         TQuaEfeAgent* a = Agent(id);
         if (!a) continue;
-        const QList<QList<int>> entrades =
-            model_ ? model_->TornsAgentPeriodes(id, nomesBuits, diesCalculats_, ModulTorns) : QList<QList<int>>();
+        const TDiesTorns entrades =
+            model_ ? model_->TornsAgentPeriodes(id, nomesBuits, diesCalculats_, ModulTorns) : TDiesTorns();
         for (qsizetype i = 0; i < diesCalculats_.size(); ++i) {
             TQuaEfeAgeDia& d = a->crear(indexos[size_t(i)], diesCalculats_[i]);
-            torns = i < entrades.size() ? entrades[i] : QList<int>();
+            torns = size_t(i) < entrades.size() ? entrades[size_t(i)] : QList<int>();
             if (!filtrat.isEmpty()) torns.removeIf([&](int t) { return !filtrat.contains(t); });
             arxivar(*a, d, torns);
         }

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+class TGrups;
 class TModelQuadrant;
 class TQuaDis;
 class TQuaEfectius;
@@ -201,6 +202,8 @@ private:
 class TQuaEfectius {
 public:
     explicit TQuaEfectius(TModelQuadrant* model);
+    // On the roster model itself.
+    explicit TQuaEfectius(TGrups* grups);
     ~TQuaEfectius();
     TQuaEfectius(const TQuaEfectius&) = delete;
     TQuaEfectius& operator=(const TQuaEfectius&) = delete;
@@ -262,6 +265,7 @@ private:
     TQuaEfeAgeDia& dia(TQuaEfeAgent& agent, int dia);
     void arxivar(TQuaEfeAgent& agent, TQuaEfeAgeDia& dia, const QList<int>& torns);
 
+    std::unique_ptr<TModelQuadrant> propi_;
     TModelQuadrant* model_;
     std::vector<std::unique_ptr<TQuaEfeAgent>> agents_;
     QHash<int, TQuaEfeAgent*> perId_;

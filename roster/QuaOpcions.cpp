@@ -1,7 +1,7 @@
 #include "roster/QuaOpcions.h"
 
 #include "roster/FormatData.h"
-#include "roster/ModelQuadrant.h"
+#include "roster/ModelGrups.h"
 #include "roster/QuaOpcDates.h"
 #include "roster/ServeiRegistres.h"
 #include "roster/Torn.h"
@@ -47,6 +47,14 @@ bool llegirHora(const QString& text, TDateTime& hora) {
 }
 
 }
+
+TQuaOpcions::TQuaOpcions(TQuaOpcDat* dates, const QStringList* opcions, TGrups* grups)
+    : TQuaOpcions(dates, opcions, static_cast<TModelQuadrant*>(nullptr)) {
+    propi_ = std::make_unique<TModelGrups>(grups);
+    model_ = propi_.get();
+}
+
+TQuaOpcions::~TQuaOpcions() = default;
 
 TQuaOpcions::TQuaOpcions(TQuaOpcDat* dates, const QStringList* opcions, TModelQuadrant* model)
     : model_(model), dates_(dates) {

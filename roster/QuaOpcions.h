@@ -17,7 +17,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
+class TGrups;
 class TModelQuadrant;
 class TQuaOpcDat;
 
@@ -45,6 +47,9 @@ public:
     };
 
     TQuaOpcions(TQuaOpcDat* dates, const QStringList* opcions, TModelQuadrant* model);
+    // On the roster model itself.
+    TQuaOpcions(TQuaOpcDat* dates, const QStringList* opcions, TGrups* grups);
+    ~TQuaOpcions();
 
     // The defaults (no options), or each key read from the list (a key
     // missing from a given list counts as not "1", 0 or empty).
@@ -125,6 +130,7 @@ private:
     void posar(bool& camp, bool valor, std::initializer_list<TSegell> segells);
     void moure(std::initializer_list<TSegell> segells);
 
+    std::unique_ptr<TModelQuadrant> propi_;
     TModelQuadrant* model_;
     TQuaOpcDat* dates_;
     bool filtreActiu_ = true;
