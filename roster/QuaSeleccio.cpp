@@ -10,7 +10,16 @@ void TQuaSel::AfegirDia(int fila, TDateTime data) {
         it = posicio_.insert(fila, files_.size());
         files_.emplace_back(fila, TPeriodes());
     }
-    files_[*it].second.AfegirPeriode(data, data);
+    // Rebuilt from its days, so that a day that bridges two periods joins
+    // them whatever order the cells were selected in.
+    TPeriodes& periodes = files_[*it].second;
+    const int dia = DiaDe(data);
+    if (DataEnPeriodes(periodes, dia)) return;
+    QList<int> dies = DiesPeriodes(periodes);
+    dies.append(dia);
+    TPeriodes nous;
+    nous.Fusionar(&dies);
+    periodes = std::move(nous);
 }
 
 void TQuaSel::Buidar() {

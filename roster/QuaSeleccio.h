@@ -18,6 +18,7 @@ public:
     // Target kind: 0 agents, 1 the second target kind.
     explicit TQuaSel(int tipus = 0) : tipus_(tipus) {}
 
+    // Adds the date's day to the row's periods; touching periods merge.
     void AfegirDia(int fila, TDateTime data);
     void Buidar();
     int NumAgents() const { return int(files_.size()); }
