@@ -1,6 +1,9 @@
 #include "roster/QuaAsg.h"
 
+#include "roster/Grups.h"
 #include "roster/Torn.h"
+
+#include <QSet>
 
 void TQuaAsgAgeDia::AfegirTorn(int torn, bool afegir) {
     const TTorn* t = llista_ ? llista_->Torn(torn) : nullptr;
@@ -52,4 +55,23 @@ QList<int> TQuaAsg::Clicar(int torn, int agent, int dia, bool doble, const QList
     AfegirTorn(torn, agent, doble, dia);
     const QList<int>* torns = TornsDia(agent, dia);
     return torns ? *torns : QList<int>();
+}
+
+bool TQuaAsg::Canviat(int agent, int dia, const QList<int>& efectius) const {
+    const QList<int>* torns = TornsDia(agent, dia);
+    if (!torns) return false;
+    QSet<int> ara(efectius.begin(), efectius.end());
+    ara.remove(SenseTorn);
+    return QSet<int>(torns->begin(), torns->end()) != ara;
+}
+
+TCicleAssigMul* TQuaAsg::Desar(TGrups& grups, int agent, int dia) const {
+    const QList<int>* torns = TornsDia(agent, dia);
+    TLlistaRotacions* rotacions = grups.Cicles() ? grups.Cicles()->Rotacions(ModulTorns) : nullptr;
+    if (!torns || !rotacions || !grups.Assignacions()) return nullptr;
+    TRotacio* r = rotacions->TrobarPerTorns(*torns);
+    if (!r) r = rotacions->CrearPerTorns(*torns, 1);
+    TCicleAssigMul* a = r ? grups.Assignacions()->NouMultiple(agent, 0, ModulTorns, r->RotId, dia) : nullptr;
+    if (a) grups.MarcarCanvi();
+    return a;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class TCicleAssigMul;
+class TGrups;
 class TLlistaTorns;
 
 class TQuaAsgAgeDia {
@@ -65,6 +67,15 @@ public:
     // each added; then the shift is added (box set) or replaces the day's
     // shifts (box clear). Answers the day's buffered shifts.
     QList<int> Clicar(int torn, int agent, int dia, bool doble, const QList<int>& efectius);
+    // The day's buffered shifts differ from the effective ones (as sets; the
+    // no-shift id counts as nothing). False when the day holds none.
+    bool Canviat(int agent, int dia, const QList<int>& efectius) const;
+    // Makes the day's buffered shifts real: the automatic one-day rotation
+    // of that shift set (found, or created and saved), a one-day assignment
+    // of it for the agent on that day, and the model's last-change stamp.
+    // Answers the new assignment; nullptr when the day holds no shift or a
+    // save failed (nothing is stamped then).
+    TCicleAssigMul* Desar(TGrups& grups, int agent, int dia) const;
 
 private:
     std::vector<std::unique_ptr<TQuaAsgAge>> agents_;

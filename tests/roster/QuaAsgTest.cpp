@@ -47,6 +47,41 @@ TEST_P(EdicioGraella, ClicksOnACell) {
     EXPECT_EQ(buffer.TornsDia(A1, d), nullptr);
 }
 
+TEST_P(EdicioGraella, ChangedDaysBecomeOneDayAssignments) {
+    mostra();
+    const auto grups = model();
+    const int d = dia(2026, 3, 2);
+    const auto efectius = [&](int agent) { return grups->TornsAgentDies(agent, false, ModulTorns, d, d)[0]; };
+    TQuaAsg buffer(grups->Torns());
+    EXPECT_FALSE(buffer.Canviat(A1, d, efectius(A1)));  // nothing clicked
+    buffer.Clicar(M, A1, d, true, efectius(A1));
+    EXPECT_FALSE(buffer.Canviat(A1, d, efectius(A1)));  // the same shift
+    buffer.Clicar(T, A1, d, false, efectius(A1));
+    ASSERT_TRUE(buffer.Canviat(A1, d, efectius(A1)));
+
+    // A shift set without a one-day rotation gets an automatic one.
+    EstablirAra(dia(2026, 3, 20));
+    const int rotacions = valor("SELECT COUNT(*) FROM detrot");
+    ASSERT_NE(buffer.Desar(*grups, A1, d), nullptr);
+    EXPECT_EQ(efectius(A1), QList<int>{T});
+    EXPECT_EQ(grups->TornsAgentDies(A1, false, ModulTorns, d + 1, d + 1)[0], QList<int>{M});
+    EXPECT_EQ(grups->DarrerCanvi(), dia(2026, 3, 20));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM detrot"), rotacions + 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM detrot WHERE RotAut=1 AND RotDur=1"), 1);
+
+    // The same set on another day finds that rotation again; a set that a
+    // stored one-day rotation holds (G1 and G2) uses it.
+    buffer.Clicar(T, A2, d, false, efectius(A2));
+    ASSERT_NE(buffer.Desar(*grups, A2, d), nullptr);
+    buffer.Clicar(G2, A4, d, true, efectius(A4));
+    buffer.Clicar(G1, A4, d, true, efectius(A4));
+    ASSERT_NE(buffer.Desar(*grups, A4, d), nullptr);
+    EXPECT_EQ(efectius(A2), QList<int>{T});
+    EXPECT_EQ(efectius(A4), (QList<int>{G1, G2}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM detrot"), rotacions + 1);
+    EXPECT_EQ(buffer.Desar(*grups, A3, d), nullptr);  // nothing clicked there
+}
+
 }  // namespace
 
 MORV_PROVA_ROSTER(EdicioGraella);
