@@ -12,6 +12,9 @@ namespace {
 
 int senseZero(int v) { return v == 0 ? ClauBuida : v; }
 
+// Day numbers of real dates (years 1 to 9999); others are never filed.
+bool diaValid(int dia) { return dia >= -693593 && dia <= 2958465; }
+
 }
 
 // --- one agent on one day ---------------------------------------------------
@@ -228,6 +231,7 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
     // The model answers one entry per distinct day, ascending: the days are
     // put so first, whatever order the caller's list has.
     diesCalculats_ = DiesOrdenats(dies);
+    diesCalculats_.removeIf([](int d) { return !diaValid(d); });
     std::vector<int> indexos;
     indexos.reserve(size_t(diesCalculats_.size()));
     for (int d : diesCalculats_) indexos.push_back(indexPerDia(d));
@@ -249,7 +253,7 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
 
 TQuaEfeAgeDia* TQuaEfectius::Dia(int agent, int d) {
     TQuaEfeAgent* a = Agent(agent);
-    return a ? &dia(*a, d) : nullptr;
+    return a && diaValid(d) ? &dia(*a, d) : nullptr;
 }
 
 TQuaEfeAgeDia* TQuaEfectius::DiaDeClau(const TClauEfe& fila, int d) {

@@ -221,14 +221,15 @@ public:
     void EsborrarClaus(int agent = 0);
 
     // Computes the agents' shifts over the days (in any order; repeats
-    // count once) and files each day, replacing its shifts. With a filter
+    // count once; numbers that are no date are left out) and files each
+    // day, replacing its shifts. With a filter
     // a day keeps only the filter's shifts, or the no-shift id when none is
     // left; with nomesBuits every day is filed without shifts.
     void Calcular(const QList<int>& agents, const QList<int>& dies, const QList<int>& filtre = {},
                   bool nomesBuits = false);
 
     // The agent's record of a day, created empty when missing; nullptr when
-    // the agent is not held.
+    // the agent is not held or the number is no date of years 1 to 9999.
     TQuaEfeAgeDia* Dia(int agent, int dia);
     // Dia, or nullptr when the row key names a group or position (not 0)
     // other than the day's.

@@ -105,7 +105,8 @@ TEST_P(Efectius, RecordsOnDemandKeysAndClearing) {
     EXPECT_FALSE(cache_->Agent(A1)->Dia(d1)->Clau().has_value());
     EXPECT_TRUE(cache_->Agent(A1)->Dia(d1 + 9)->Clau().has_value());
 
-    EXPECT_NE(cache_->DiaDeClau({A1, 0, 0}, d1 + 9), nullptr);
+    EXPECT_EQ(cache_->Dia(A1, 2000000000), nullptr);  // no date
+    EXPECT_EQ(cache_->DiaDeClau({A1, 0, 0}, d1 + 9), cache_->Dia(A1, d1 + 9));
     EXPECT_EQ(cache_->DiaDeClau({A1, 5, 0}, d1 + 9), nullptr);
     EXPECT_EQ(cache_->DiaDeClau({A1, 0, 6}, d1 + 9), nullptr);
 
