@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/DataHora.h"
+#include "data/RellotgeServidor.h"
 
 class TConnexioBD;
 class TInterficieUsuari;
@@ -66,12 +67,10 @@ public:
     QString nomMaquina;
     // Modules the loader leaves out of the enabled-modules list.
     QList<int> modulsExclosos;
-    // The program's "today" (DataHoraActual) and the server clock's state:
-    // local time of the last server read (0: never read) and the server's
-    // time minus the local time at that read. Only RellotgeServidor writes them.
+    // The program's "today" (DataHoraActual) and its server clock. Only
+    // RellotgeServidor writes them.
     TDateTime dataHoraActual = DataHoraLocal();
-    TDateTime lecturaServidor = 0;
-    TDateTime desfasServidor = 0;
+    TRellotgeServidor rellotgeServidor;
     // The keyed lists the loader hands over (enabled modules, table
     // descriptors, preloaded value-list elements, name lists ...), null until then.
     std::unique_ptr<TMemoriaMetadades> memoria;

@@ -190,32 +190,6 @@ int TDetReg::SeguentNumero(int modul, int base) {
     return v && v->isValid() ? v->toInt() + 1 : 1;
 }
 
-TDateTime TDetReg::AraServidor() {
-    const TDateTime local = DataHoraLocal();
-    const double segons = std::trunc(std::fabs(local - rellotge_) * 86400.0);
-    if (segons < 60) {
-        rellotge_ += segons / 86400.0;
-        return rellotge_;
-    }
-    rellotge_ = local;
-    const int tipus = connexio_ ? connexio_->tipus() : BD_CAP;
-    QString camp, taula;
-    switch (tipus) {
-        case BD_MYSQL_ODBC:
-        case BD_MYSQL: camp = SqlFormatData(QStringLiteral("NOW()"), 4, tipus) + QStringLiteral(" AS Ara"); break;
-        case BD_ORACLE:
-            camp = SqlFormatData(QStringLiteral("SysDate"), 4, tipus) + QStringLiteral("AS Ara");
-            taula = QStringLiteral("dual");
-            break;
-        case BD_SQLSERVER: camp = QStringLiteral("GetDate() AS Ara"); break;
-        default: return local;
-    }
-    const auto v = llegirUn(connexio_, camp, taula);
-    if (!v || !v->isValid()) return local;
-    const TDateTime servidor = TextADataHora(v->toString());
-    return servidor != 0 ? servidor : local;
-}
-
 int TDetReg::nouId(bool vincle) {
     switch (connexio_->tipus()) {
         case BD_ORACLE: return vincle ? SeguentIdVincleSequencia() : SeguentIdSequencia();

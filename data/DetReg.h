@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/DataHora.h"
+#include "data/RellotgeServidor.h"
 
 class TConnexioBD;
 class TTaulaMeta;
@@ -117,9 +118,10 @@ public:
     int SeguentIdVincleSequencia();
     int IdPerNumero(int modul, int numero, int base);
     int SeguentNumero(int modul, int base);
-    // The server's time, read again only when 60 seconds or more have passed
-    // since the previous call; in between the local clock in whole seconds.
-    TDateTime AraServidor();
+    // The server's time, by the service's own clock: read again when 60
+    // seconds or more have passed since its last read; in between the local
+    // clock moved by the difference that read found.
+    TDateTime AraServidor() { return rellotge_.Ara(connexio_); }
 
     // The type letter of a type name (the rules of TipusCamp).
     static QString LletraTipus(const QString& tipusSql);
@@ -135,7 +137,7 @@ private:
     int estacio_;
     TConnexioBD* connexio_;
     TObjectesDetReg obj_;
-    TDateTime rellotge_ = 0;
+    TRellotgeServidor rellotge_;
     // Ids taken by the write in progress, to tell a clash from another fault.
     QList<int> regIds_, xnoIds_;
     int nivell_ = 0;

@@ -39,24 +39,35 @@ TDateTime llegirServidor(TConnexioBD* connexio) {
 }
 }  // namespace
 
-TDateTime DataHoraServidor(TConnexioBD* connexio) {
-    TContextMarc& m = marc();
-    if (!connexio) connexio = m.connexio.get();
+TDateTime TRellotgeServidor::Ara(TConnexioBD* connexio) {
     QMutexLocker lock(&mutexRellotge);
     const TDateTime t = araLocal();
-    const double segons = std::floor(std::fabs(t - m.lecturaServidor) * 86400.0);
-    if (m.lecturaServidor == 0 || segons >= 60) {
-        m.lecturaServidor = t;
-        m.desfasServidor = 0;
+    const double segons = std::floor(std::fabs(t - lectura_) * 86400.0);
+    if (lectura_ == 0 || segons >= 60) {
+        lectura_ = t;
+        desfas_ = 0;
         if (connexio && connexio->tipus() != BD_ACCESS && connexio->tipus() != BD_SQLITE) {
             lock.unlock();
             const TDateTime servidor = llegirServidor(connexio);
             lock.relock();
-            if (servidor != 0) m.desfasServidor = servidor - t;
+            if (servidor != 0) desfas_ = servidor - t;
         }
     }
-    m.dataHoraActual = t + m.desfasServidor;
-    return m.dataHoraActual;
+    return t + desfas_;
+}
+
+void TRellotgeServidor::Oblidar() {
+    QMutexLocker lock(&mutexRellotge);
+    lectura_ = 0;
+    desfas_ = 0;
+}
+
+TDateTime DataHoraServidor(TConnexioBD* connexio) {
+    TContextMarc& m = marc();
+    const TDateTime ara = m.rellotgeServidor.Ara(connexio ? connexio : m.connexio.get());
+    QMutexLocker lock(&mutexRellotge);
+    m.dataHoraActual = ara;
+    return ara;
 }
 
 TDateTime DataHoraActual() {
@@ -64,11 +75,7 @@ TDateTime DataHoraActual() {
     return marc().dataHoraActual;
 }
 
-void OblidarLecturaServidor() {
-    QMutexLocker lock(&mutexRellotge);
-    marc().lecturaServidor = 0;
-    marc().desfasServidor = 0;
-}
+void OblidarLecturaServidor() { marc().rellotgeServidor.Oblidar(); }
 
 void EstablirRellotgeLocal(std::function<TDateTime()> rellotge) {
     QMutexLocker lock(&mutexRellotge);

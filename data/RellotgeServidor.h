@@ -12,6 +12,22 @@
 
 class TConnexioBD;
 
+// One server clock: the local clock moved by the difference between the
+// server and the local time that its last server read found. It reads the
+// server again when 60 seconds or more have passed since that read (or it
+// was never read); a failed read, Access and SQLite give the local clock.
+// The program's clock (DataHoraServidor) is one; the record service keeps
+// its own.
+class TRellotgeServidor {
+public:
+    TDateTime Ara(TConnexioBD* connexio);
+    void Oblidar();
+
+private:
+    TDateTime lectura_ = 0;  // local time of the last server read (0: never)
+    TDateTime desfas_ = 0;   // server time minus local time at that read
+};
+
 // The server's current date-time (on the connection, or the context's main
 // one). Reads the server when 60 seconds or more have passed since its last
 // read (or it was never read); a failed read gives the local clock. Every

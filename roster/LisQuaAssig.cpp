@@ -6,7 +6,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -47,8 +46,8 @@ TLisQuaAssig::~TLisQuaAssig() {
     for (auto& m : moduls_) m.second->Buidar();
 }
 
-std::unique_ptr<TCicleAssigMul> TLisQuaAssig::NouBuit(int modul) const {
-    return std::make_unique<TCicleAssigMul>(const_cast<TLisQuaAssig*>(this), calendaris_, modul, cicles_, servei_);
+std::unique_ptr<TCicleAssigMul> TLisQuaAssig::NouBuit(int modul) {
+    return std::make_unique<TCicleAssigMul>(this, calendaris_, modul, cicles_, servei_);
 }
 
 bool TLisQuaAssig::CarregarMultiples(int id) {
@@ -217,12 +216,25 @@ bool TLisQuaAssig::TotsAmbHorari(int modul, const std::vector<TTornAssignat>* di
 }
 
 QList<int> TLisQuaAssig::Duplicats() const {
-    std::unordered_map<quint64, std::vector<int>> grups;
+    // Grouped by a hash of what the comparison looks at; only a group's
+    // members are compared with each other.
+    std::vector<std::pair<quint64, int>> empremtes;
+    empremtes.reserve(multiples_.size());
     for (int i = 0; i < int(multiples_.size()); ++i)
-        if (multiples_[size_t(i)]->reg) grups[empremta(*multiples_[size_t(i)])].push_back(i);
+        if (multiples_[size_t(i)]->reg) empremtes.emplace_back(empremta(*multiples_[size_t(i)]), i);
+    std::sort(empremtes.begin(), empremtes.end());
+    std::vector<std::vector<int>> grups;  // members in list order
+    for (size_t k = 0; k < empremtes.size();) {
+        size_t e = k + 1;
+        while (e < empremtes.size() && empremtes[e].first == empremtes[k].first) ++e;
+        if (e - k > 1) {
+            grups.emplace_back();
+            for (size_t j = k; j < e; ++j) grups.back().push_back(empremtes[j].second);
+        }
+        k = e;
+    }
     QList<int> esborrar;
-    for (auto& [h, membres] : grups) {
-        if (membres.size() < 2) continue;
+    for (const std::vector<int>& membres : grups) {
         // Equal classes inside the bucket; each keeps its latest change
         // (the first listed of equal stamps).
         std::vector<bool> fet(membres.size(), false);

@@ -53,7 +53,7 @@ public:
     QList<int> Duplicats() const;
 
     // Creates an empty multiple owned by the caller, for this list.
-    std::unique_ptr<TCicleAssigMul> NouBuit(int modul) const;
+    std::unique_ptr<TCicleAssigMul> NouBuit(int modul);
 
 private:
     void esborrarDeLlista(const QList<TCicleAssigMul*>& treure);

@@ -464,15 +464,14 @@ TDiesTorns TQuaAssig::TornsDies(int objectiu, int tipus, TDateTime primer, TDate
     e.reserve(llista->size());
     for (const auto& a : *llista) {
         if (a->AgeCicIna != 0) continue;
+        const int des = a->perCalendari ? f : std::max(f, DiaDe(a->inici));
+        const int fins = a->perCalendari ? l : std::min(l, DiaDe(a->fi));
+        if (des > fins) continue;
         const TRotacio* rot = rotacions_->Rotacio(a->rotacio);
         if (!rot || rot->RotDur < 1) continue;
-        if (a->perCalendari) {
-            const TCalendari* cal = a->Calendari();
-            if (cal) e.push_back({a.get(), rot, cal, f, l});
-            continue;
-        }
-        const int des = std::max(f, DiaDe(a->inici)), fins = std::min(l, DiaDe(a->fi));
-        if (des <= fins) e.push_back({a.get(), rot, nullptr, des, fins});
+        const TCalendari* cal = a->Calendari();
+        if (a->perCalendari && !cal) continue;
+        e.push_back({a.get(), rot, cal, des, fins});
     }
     // Each day goes to the highest entry that claims it.
     std::vector<int> guanyador(size_t(n), -1);

@@ -1,8 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Morvalitren on the embedded SQLite database.
+# When the demo database (build/demo/Morvalitren.db3) is missing, ombrelix builds it
+# from db/base.nuc first; the program finds it through the INI file beside it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 scripts/build.sh build -DMORV_TESTS=OFF -DMORV_BENCH=OFF
+
+demo=$root/build/demo
+db=Morvalitren.db3
+if [ ! -f "$demo/$db" ]; then
+  echo "== building the demo database $demo/$db from db/base.nuc"
+  mkdir -p "$demo"
+  # Built under a temporary name and moved into place only when every line applied.
+  tmp=building-$$.db3
+  rm -f "$demo/$tmp"
+  if ! build/updater/ombrelix -tL "-d$demo" "-b$tmp" "-f$root/db/base.nuc" "-l$demo/log"; then
+    rm -f "$demo/$tmp"
+    echo "ombrelix could not build the demo database; see $demo/log" >&2
+    exit 1
+  fi
+  mv "$demo/$tmp" "$demo/$db"
+fi
+
+ini=$root/build/app/carvmorvalitren.ini
+if [ ! -f "$ini" ]; then
+  printf '[Config]\nCamiBDSQLite=%s/\nNomBDSQLite=%s\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n' "$demo" "$db" >"$ini"
+fi
 exec build/app/morvalitren "$@"

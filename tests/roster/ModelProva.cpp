@@ -151,3 +151,13 @@ TCicleAssig* ModelMemoria::assignacio(int objectiu, int rotacio, int inici, int 
     a->reg->RegMod = 45000;
     return assig->Afegir(std::move(a));
 }
+
+QString textDies(const TDiesTorns& dies) {
+    QStringList t;
+    for (const QList<int>& d : dies) {
+        QStringList items;
+        for (int i : d) items << QString::number(i);
+        t << (items.isEmpty() ? QStringLiteral("-") : items.join('+'));
+    }
+    return t.join(',');
+}

@@ -66,3 +66,6 @@ struct ModelMemoria {
     std::unique_ptr<TQuaAssig> assig;
     int seguentId = 1;
 };
+
+// "301+302,-,303": the items of each day, "-" for a day without.
+QString textDies(const TDiesTorns& dies);

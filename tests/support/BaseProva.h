@@ -1,0 +1,59 @@
+#pragma once
+// Databases built from the shipped script db/base.nuc, for tests that need
+// the real schema, base metadata and sample roster.
+//
+// SQLite: the script is applied once to a file kept beside the test program
+// (shared by the processes of a test run, rebuilt when the script or the
+// program changes), and each BaseProva gets its own copy of that file.
+// MariaDB: the script is applied to each fresh test database (call
+// MORV_REQUIRE_MARIADB() first); keep such cases few.
+
+#include "support/TestDatabases.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TConnexioBD;
+
+namespace testdb {
+
+// The shipped script of the source tree.
+QString baseScriptPath();
+
+// Applies an update script to a database in this process, as ombrelix does
+// (same interpreter, its query variant, a run log in a temporary folder).
+// Returns "" when every line ran, else the failure with the run log.
+QString applyScript(int tipus, const QStringList& parameters, const QString& scriptPath);
+
+// A fresh database built from db/base.nuc; a failed build fails the test
+// (and ok() says so).
+class BaseProva {
+public:
+    // BD_SQLITE or BD_MYSQL.
+    explicit BaseProva(int tipus);
+    ~BaseProva();
+    BaseProva(const BaseProva&) = delete;
+    BaseProva& operator=(const BaseProva&) = delete;
+
+    int tipus() const { return tipus_; }
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    // Connection parameters as name=value lines (those of TConnexioBD).
+    QStringList parameters() const;
+    // A new connection of the kind to this database.
+    std::unique_ptr<TConnexioBD> connect() const;
+    // The SQLite file (empty for MariaDB).
+    QString sqlitePath() const { return sqlite_ ? sqlite_->path() : QString(); }
+
+private:
+    int tipus_;
+    std::unique_ptr<SqliteFile> sqlite_;
+    std::unique_ptr<MariaDbDatabase> maria_;
+    QString error_;
+};
+
+// Test parameter name of a database kind: "SQLite" or "MariaDB".
+std::string kindName(const ::testing::TestParamInfo<int>& info);
+
+}  // namespace testdb
