@@ -258,7 +258,10 @@ TQuaEfeAgeDia* TQuaEfectius::Dia(int agent, int d) {
 
 TQuaEfeAgeDia* TQuaEfectius::DiaDeClau(const TClauEfe& fila, int d) {
     TQuaEfeAgeDia* r = Dia(fila.agent, d);
-    if (!r || (fila.grup != 0 && fila.grup != r->grup_) || (fila.carrec != 0 && fila.carrec != r->carrec_))
+    // A row key's ClauBuida names "no group" (or position), as the keys the
+    // cache hands out do, and matches the days filed without one.
+    if (!r || (fila.grup != 0 && fila.grup != senseZero(r->grup_)) ||
+        (fila.carrec != 0 && fila.carrec != senseZero(r->carrec_)))
         return nullptr;
     return r;
 }

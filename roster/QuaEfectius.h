@@ -183,7 +183,7 @@ struct TQuaEfeResDet {
 // Counts and minutes of one agent's shifts and classes over a list of days.
 class TQuaEfeResum {
 public:
-    TQuaEfeResum(const TQuaEfeAgent* agent) : agent_(agent) {}
+    explicit TQuaEfeResum(const TQuaEfeAgent* agent) : agent_(agent) {}
     const TQuaEfeResDet* Detall(int tipus, int id) const;
     const std::vector<TQuaEfeResDet>& Linies() const { return linies_; }
     const QList<int>& Dies() const { return dies_; }
@@ -232,7 +232,7 @@ public:
     // the agent is not held or the number is no date of years 1 to 9999.
     TQuaEfeAgeDia* Dia(int agent, int dia);
     // Dia, or nullptr when the row key names a group or position (not 0)
-    // other than the day's.
+    // other than the day's; ClauBuida names none, as in the agents' keys.
     TQuaEfeAgeDia* DiaDeClau(const TClauEfe& fila, int dia);
     // The union of the agents' shift ids on the day, in agent order.
     QList<int> TornsDelDia(int dia, const QList<int>& agents);

@@ -107,6 +107,7 @@ TEST_P(Efectius, RecordsOnDemandKeysAndClearing) {
 
     EXPECT_EQ(cache_->Dia(A1, 2000000000), nullptr);  // no date
     EXPECT_EQ(cache_->DiaDeClau({A1, 0, 0}, d1 + 9), cache_->Dia(A1, d1 + 9));
+    EXPECT_EQ(cache_->DiaDeClau(cache_->Agent(A1)->Claus()[0], d1 + 9), cache_->Dia(A1, d1 + 9));
     EXPECT_EQ(cache_->DiaDeClau({A1, 5, 0}, d1 + 9), nullptr);
     EXPECT_EQ(cache_->DiaDeClau({A1, 0, 6}, d1 + 9), nullptr);
 
