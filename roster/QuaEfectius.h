@@ -261,7 +261,6 @@ public:
 
 private:
     friend class TQuaEfeAgent;
-    friend class TQuaEfeLisTor;
     int indexPerDia(int dia);
     TQuaEfeAgeDia& dia(TQuaEfeAgent& agent, int dia);
     void arxivar(TQuaEfeAgent& agent, TQuaEfeAgeDia& dia, const QList<int>& torns);

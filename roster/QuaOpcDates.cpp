@@ -36,7 +36,6 @@ TQuaOpcDat::TQuaOpcDat(TServeiRegistres* servei, const QStringList* opcions, TLl
                        TDateTime referencia)
     : servei_(servei), referencia_(referencia), calendaris_(calendaris) {
     LlegirOpcions(opcions);
-    marcar();
 }
 
 void TQuaOpcDat::marcar() {
@@ -65,6 +64,7 @@ void TQuaOpcDat::LlegirOpcions(const QStringList* opcions) {
     idCalendari_ = 0;
     calendari_ = nullptr;
     combinar_ = false;
+    marcar();
     if (!opcions) return;
     for (auto [clau, camp] : {std::pair{"DATINI", &primer_}, {"DATFIN", &darrer_}}) {
         const TDateTime d = DataDe(LlegirDataHora(ValorDeLlista(*opcions, QLatin1String(clau))).value_or(0));
@@ -83,6 +83,7 @@ void TQuaOpcDat::LlegirOpcions(const QStringList* opcions) {
     if (id <= 0) id = EnterDeLlista(*opcions, QStringLiteral("DATCAL"));
     PosarCalendari(id > 0 && calendaris_ ? calendaris_->Calendari(id) : nullptr);
     combinar_ = combinar;
+    marcar();
 }
 
 QStringList TQuaOpcDat::EscriureOpcions() const {

@@ -23,14 +23,14 @@ class TQuaOpcDat {
 public:
     static constexpr int PasMes = 1, PasSetmana = 2, PasDia = 3;
 
-    // Reads the options (none: the defaults), then stamps now.
+    // Reads the options (none: the defaults).
     TQuaOpcDat(TServeiRegistres* servei, const QStringList* opcions, TLlistaCalendaris* calendaris,
                TDateTime referencia);
 
     // Defaults (the reference date's month, step by month, limit 3, no
     // calendar, not combined), then the options given. A value of 0, or one
     // that is not a number or a date, leaves the default; a step other than
-    // 1 to 3 and a limit below 1 too.
+    // 1 to 3 and a limit below 1 too. Stamps now.
     void LlegirOpcions(const QStringList* opcions);
     QStringList EscriureOpcions() const;
 
