@@ -1,0 +1,348 @@
+#include "roster/QuaEfectius.h"
+
+#include "roster/FormatData.h"
+#include "roster/ModelGrups.h"
+#include "roster/QuaDisponibilitat.h"
+#include "roster/Torn.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+int senseZero(int v) { return v == 0 ? ClauBuida : v; }
+
+// Day numbers of real dates (years 1 to 9999); others are never filed.
+bool diaValid(int dia) { return dia >= -693593 && dia <= 2958465; }
+
+}
+
+// --- one agent on one day ---------------------------------------------------
+
+std::optional<TClauEfe> TQuaEfeAgeDia::Clau() const {
+    if (!agent_ || generacio_ != agent_->generacio_) return std::nullopt;
+    return TClauEfe{agentId_, senseZero(grup_), senseZero(carrec_)};
+}
+
+// --- one agent --------------------------------------------------------------
+
+const TQuaEfeAgeDia* TQuaEfeAgent::Dia(int dia) const { return DiaIndex(cache_->IndexDia(dia)); }
+
+TQuaEfeAgeDia& TQuaEfeAgent::crear(int index, int dia) {
+    if (size_t(index) >= dies_.size()) dies_.resize(size_t(index) + 1);
+    TQuaEfeAgeDia& d = dies_[size_t(index)];
+    if (!d.agent_) {
+        d.agent_ = this;
+        d.agentId_ = id_;
+        d.dia_ = dia;
+        ++nombreDies_;
+    }
+    return d;
+}
+
+const TTorn* TQuaEfeAgent::TornEnMoment(TDateTime x) const {
+    const TLlistaTorns* llista = cache_->Model() ? cache_->Model()->Torns() : nullptr;
+    if (!llista) return nullptr;
+    const TDateTime t = HoraDe(x);
+    const int d = DiaDe(x);
+    if (const TQuaEfeAgeDia* abans = Dia(d - 1))
+        for (int id : abans->Torns()) {
+            const TTorn* torn = llista->Torn(id);
+            if (torn && torn->CreuaMitjanit() && torn->HoraFi() > t && torn->ConteHora(t)) return torn;
+        }
+    if (const TQuaEfeAgeDia* avui = Dia(d))
+        for (int id : avui->Torns()) {
+            const TTorn* torn = llista->Torn(id);
+            if (!torn || !torn->ConteHora(t)) continue;
+            if (!torn->CreuaMitjanit() || MateixaHora(t, torn->HoraInici()) || t > torn->HoraInici()) return torn;
+        }
+    return nullptr;
+}
+
+QList<int> TQuaEfeAgent::TornsEntreDates(TDateTime primer, TDateTime darrer) const {
+    QList<int> ids;
+    for (TDateTime x = primer; x <= darrer; x += 1)
+        if (const TQuaEfeAgeDia* d = Dia(DiaDe(x)))
+            for (int id : d->Torns())
+                if (!ids.contains(id)) ids.append(id);
+    return ids;
+}
+
+// --- agents per shift -------------------------------------------------------
+
+void TQuaEfeTorDia::Posar(int agent, const TQuaEfeAgeDia* dia) {
+    const auto it = posicio_.constFind(agent);
+    if (it != posicio_.constEnd()) {
+        agents_[*it].second = dia;
+        return;
+    }
+    posicio_.insert(agent, agents_.size());
+    agents_.emplace_back(agent, dia);
+}
+
+TQuaEfeTorDia* TQuaEfeTorn::AfegirDia(int dia) {
+    if (TQuaEfeTorDia* d = Dia(dia)) return d;
+    dies_.push_back(std::make_unique<TQuaEfeTorDia>(torn_, dia));
+    perDia_.insert(dia, dies_.back().get());
+    return dies_.back().get();
+}
+
+int TQuaEfeTorn::AgentDia(int dia, int posicio) const {
+    const TQuaEfeTorDia* d = Dia(dia);
+    return d && posicio >= 0 && posicio < d->NombreAgents() ? d->Agents()[size_t(posicio)].first : 0;
+}
+
+int TQuaEfeTorn::MaxAgentsDia() const {
+    int maxim = 0;
+    for (const auto& d : dies_) maxim = std::max(maxim, d->NombreAgents());
+    return maxim;
+}
+
+TQuaEfeTorn* TQuaEfeLisTor::AfegirTorn(int torn) {
+    if (TQuaEfeTorn* t = Torn(torn)) return t;
+    torns_.push_back(std::make_unique<TQuaEfeTorn>(torn));
+    perId_.insert(torn, torns_.back().get());
+    return torns_.back().get();
+}
+
+void TQuaEfeLisTor::Buidar() {
+    torns_.clear();
+    perId_.clear();
+}
+
+void TQuaEfeLisTor::Ordenar(const TQuaEfectius& cache) {
+    const TLlistaTorns* llista = cache.Model() ? cache.Model()->Torns() : nullptr;
+    QList<int> ids;
+    for (const auto& t : torns_) ids.append(t->Torn());
+    QList<int> ordenats = ids;
+    if (llista) llista->Ordenar(ordenats);
+    else ordenats.clear();
+    const QSet<int> posats(ordenats.begin(), ordenats.end());
+    QList<int> altres;
+    for (int id : ids)
+        if (!posats.contains(id)) altres.append(id);
+    std::sort(altres.begin(), altres.end(),
+              [](int a, int b) { return QString::number(a) < QString::number(b); });
+    std::vector<std::unique_ptr<TQuaEfeTorn>> abans;
+    abans.swap(torns_);
+    QHash<int, std::unique_ptr<TQuaEfeTorn>*> perId;
+    for (auto& t : abans) perId.insert(t->Torn(), &t);
+    for (const QList<int>* llistaIds : {&ordenats, &altres})
+        for (int id : *llistaIds) torns_.push_back(std::move(*perId.value(id)));
+}
+
+// --- summaries ----------------------------------------------------------------
+
+TQuaEfeResDet& TQuaEfeResum::linia(int tipus, int id) {
+    const qint64 clau = (qint64(tipus) << 32) | quint32(id);
+    const auto it = posicio_.constFind(clau);
+    if (it != posicio_.constEnd()) return linies_[*it];
+    posicio_.insert(clau, linies_.size());
+    return linies_.emplace_back(TQuaEfeResDet{tipus, id, 0, 0, 0});
+}
+
+const TQuaEfeResDet* TQuaEfeResum::Detall(int tipus, int id) const {
+    const auto it = posicio_.constFind((qint64(tipus) << 32) | quint32(id));
+    return it == posicio_.constEnd() ? nullptr : &linies_[*it];
+}
+
+// --- the cache ----------------------------------------------------------------
+
+TQuaEfectius::TQuaEfectius(TModelQuadrant* model) : model_(model) {}
+
+TQuaEfectius::TQuaEfectius(TGrups* grups) : propi_(std::make_unique<TModelGrups>(grups)), model_(propi_.get()) {}
+
+TQuaEfectius::~TQuaEfectius() = default;
+
+int TQuaEfectius::indexPerDia(int dia) {
+    if (index_.empty()) {
+        base_ = dia;
+    } else if (dia < base_) {
+        index_.insert(index_.begin(), size_t(base_ - dia), -1);
+        base_ = dia;
+    }
+    const size_t i = size_t(qint64(dia) - base_);
+    if (i >= index_.size()) index_.resize(i + 1, -1);
+    if (index_[i] < 0) index_[i] = nombreIndexos_++;
+    return index_[i];
+}
+
+TQuaEfeAgeDia& TQuaEfectius::dia(TQuaEfeAgent& agent, int d) { return agent.crear(indexPerDia(d), d); }
+
+void TQuaEfectius::AfegirAgent(int agent) {
+    if (Agent(agent)) Esborrar(agent);
+    agents_.push_back(std::make_unique<TQuaEfeAgent>(this, agent));
+    TQuaEfeAgent* a = agents_.back().get();
+    perId_.insert(agent, a);
+    for (int d : diesCalculats_) dia(*a, d);
+}
+
+void TQuaEfectius::Esborrar(int agent) {
+    llistesTorns_.Buidar();
+    if (agent == 0) {
+        resums_.clear();
+        EsborrarClaus(0);
+        agents_.clear();
+        perId_.clear();
+        return;
+    }
+    if (!Agent(agent)) return;
+    resums_.erase(agent);
+    EsborrarClaus(agent);
+    perId_.remove(agent);
+    agents_.erase(std::find_if(agents_.begin(), agents_.end(), [agent](const auto& a) { return a->Id() == agent; }));
+}
+
+// A key is recognised by the agent's key generation: moving it leaves every
+// day filed before without key, in constant time.
+void TQuaEfectius::EsborrarClaus(int agent) {
+    const auto buidar = [](TQuaEfeAgent& a) {
+        a.claus_.clear();
+        ++a.generacio_;
+    };
+    if (agent == 0) {
+        for (auto& a : agents_) buidar(*a);
+    } else if (TQuaEfeAgent* a = Agent(agent)) {
+        buidar(*a);
+    }
+}
+
+// Files a day's shifts: they replace what the day held; each id once; the
+// no-shift id alone when there are none. The day is filed without group and
+// position.
+void TQuaEfectius::arxivar(TQuaEfeAgent& agent, TQuaEfeAgeDia& d, const QList<int>& torns) {
+    d.torns_.clear();
+    for (int id : torns)
+        if (!d.torns_.contains(id)) d.torns_.append(id);
+    if (d.torns_.isEmpty()) d.torns_.append(SenseTorn);
+    d.grup_ = d.carrec_ = 0;
+    d.generacio_ = agent.generacio_;
+    const TClauEfe clau{agent.id_, ClauBuida, ClauBuida};
+    if (std::find(agent.claus_.begin(), agent.claus_.end(), clau) == agent.claus_.end()) agent.claus_.push_back(clau);
+}
+
+void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, const QList<int>& filtre,
+                            bool nomesBuits) {
+    for (int a : agents) {
+        if (!Agent(a)) AfegirAgent(a);
+        else EsborrarClaus(a);
+    }
+    if (agents.isEmpty() || dies.isEmpty()) return;
+    // The model answers one entry per distinct day, ascending: the days are
+    // put so first, whatever order the caller's list has.
+    diesCalculats_ = DiesOrdenats(dies);
+    diesCalculats_.removeIf([](int d) { return !diaValid(d); });
+    std::vector<int> indexos;
+    indexos.reserve(size_t(diesCalculats_.size()));
+    for (int d : diesCalculats_) indexos.push_back(indexPerDia(d));
+    const QSet<int> filtrat(filtre.begin(), filtre.end());
+    QList<int> torns;
+    for (int id : agents) {
+        TQuaEfeAgent* a = Agent(id);
+        if (!a) continue;
+        const TDiesTorns entrades =
+            model_ ? model_->TornsAgentPeriodes(id, nomesBuits, diesCalculats_, ModulTorns) : TDiesTorns();
+        for (qsizetype i = 0; i < diesCalculats_.size(); ++i) {
+            TQuaEfeAgeDia& d = a->crear(indexos[size_t(i)], diesCalculats_[i]);
+            torns = size_t(i) < entrades.size() ? entrades[size_t(i)] : QList<int>();
+            if (!filtrat.isEmpty()) torns.removeIf([&](int t) { return !filtrat.contains(t); });
+            arxivar(*a, d, torns);
+        }
+    }
+}
+
+TQuaEfeAgeDia* TQuaEfectius::Dia(int agent, int d) {
+    TQuaEfeAgent* a = Agent(agent);
+    return a && diaValid(d) ? &dia(*a, d) : nullptr;
+}
+
+TQuaEfeAgeDia* TQuaEfectius::DiaDeClau(const TClauEfe& fila, int d) {
+    TQuaEfeAgeDia* r = Dia(fila.agent, d);
+    // A row key's ClauBuida names "no group" (or position), as the keys the
+    // cache hands out do, and matches the days filed without one.
+    if (!r || (fila.grup != 0 && fila.grup != senseZero(r->grup_)) ||
+        (fila.carrec != 0 && fila.carrec != senseZero(r->carrec_)))
+        return nullptr;
+    return r;
+}
+
+QList<int> TQuaEfectius::TornsDelDia(int d, const QList<int>& agents) {
+    QList<int> ids;
+    for (int agent : agents)
+        if (const TQuaEfeAgeDia* r = Dia(agent, d))
+            for (int id : r->Torns())
+                if (!ids.contains(id)) ids.append(id);
+    return ids;
+}
+
+void TQuaEfectius::OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn) {
+    for (int agent : agents) {
+        const TQuaEfeAgent* a = Agent(agent);
+        if (!a) continue;
+        for (int d : dies) {
+            const TQuaEfeAgeDia* r = a->Dia(d);
+            if (!r) continue;
+            if (torn != 0) {
+                if (r->Conte(torn)) llistesTorns_.AfegirTorn(torn)->AfegirDia(d)->Posar(agent, r);
+                continue;
+            }
+            for (int id : r->Torns()) llistesTorns_.AfegirTorn(id)->AfegirDia(d)->Posar(agent, r);
+        }
+    }
+    llistesTorns_.Ordenar(*this);
+}
+
+const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const QList<int>& filtre) {
+    const TQuaEfeAgent* a = Agent(agent);
+    if (!a) return nullptr;
+    std::unique_ptr<TQuaEfeResum>& r = resums_[agent];
+    if (!r) r = std::make_unique<TQuaEfeResum>(a);
+    r->linies_.clear();
+    r->posicio_.clear();
+    r->dies_ = dies;
+    const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
+    if (!llista) return r.get();
+    const QSet<int> filtrat(filtre.begin(), filtre.end());
+    for (int d : dies) {
+        const TQuaEfeAgeDia* dia = a->Dia(d);
+        if (!dia) continue;  // a day the cache lacks adds nothing; the others still count
+        for (qsizetype i = 0; i < dia->Torns().size(); ++i) {
+            const int id = dia->Torns()[i];
+            const TTorn* t = llista->Torn(id);
+            if ((!filtrat.isEmpty() && !filtrat.contains(id)) || !t) continue;
+            TQuaEfeResDet& l = r->linia(1, id);
+            ++l.compte;
+            l.minuts += t->Minuts();
+            for (int classe : t->classes) {
+                if (!llista->Classe(classe)) continue;
+                TQuaEfeResDet& c = r->linia(3, classe);
+                c.minuts += t->Minuts();
+                if (i == 0) ++c.compte;
+            }
+        }
+    }
+    return r.get();
+}
+
+void TQuaEfectius::OmplirDisponibilitat(TQuaDis* dis, const QList<int>& agents, const QList<int>& dies) {
+    if (!dis) return;
+    disponibilitat_ = dis;
+    const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
+    for (int agent : agents) {
+        const TQuaEfeAgent* a = Agent(agent);
+        if (!a) continue;
+        for (int d : dies) {
+            const TQuaEfeAgeDia* r = a->Dia(d);
+            if (!r) continue;
+            TQuaDisDat* data = dis->AfegirData(d);
+            const std::optional<TClauEfe> clau = r->Clau();
+            const int grup = clau ? senseZero(clau->grup) : ClauBuida;
+            const int carrec = clau ? senseZero(clau->carrec) : ClauBuida;
+            for (int id : r->Torns()) {
+                const TTorn* t = llista && id != SenseTorn ? llista->Torn(id) : nullptr;
+                if (id != SenseTorn && !t) continue;
+                data->Comptar(!t ? 3 : t->EsDeClasseTotal() ? 1 : 2, id, grup, carrec);
+            }
+        }
+    }
+}

@@ -1,0 +1,280 @@
+#pragma once
+// The effective-staffing cache: for a set of agents and days, the shifts each
+// agent works on each day as the roster model computes them, and from that,
+// on request, the agents per shift and day (in shift order), per-agent
+// summaries of counts and minutes per shift and class, the availability
+// counters, and the shift an agent works at a given moment.
+//
+// Every grid cell reads this cache, so reading a day is constant time: an
+// agent is found by its id in a hash, and its days sit in an array indexed by
+// the cache's day index (every day number the cache has seen gets the next
+// index; IndexDia and TQuaEfeAgent::DiaIndex let a grid resolve a column
+// once). Filling is linear in agents x days.
+//
+// The cache keeps no change stamp of its own: its users compare the roster
+// model's last-change stamp with the moment they computed, and clear the
+// cache (wholly or for one agent) when the model is newer. It caches shifts
+// only (module 3105).
+
+#include "common/DataHora.h"
+
+#include <QHash>
+#include <QList>
+#include <QVarLengthArray>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class TGrups;
+class TModelQuadrant;
+class TQuaDis;
+class TQuaEfectius;
+class TQuaEfeAgent;
+class TTorn;
+
+// The row key under which an agent's days were filed. A group or position
+// that is not given is ClauBuida here.
+inline constexpr int ClauBuida = -999;
+struct TClauEfe {
+    int agent = 0;
+    int grup = 0;
+    int carrec = 0;
+    bool operator==(const TClauEfe&) const = default;
+};
+
+using TTornsDia = QVarLengthArray<int, 2>;
+
+// One agent on one day.
+class TQuaEfeAgeDia {
+public:
+    // The key of the last filing; none until filed, and none again once the
+    // agent's keys are dropped (TQuaEfectius::EsborrarClaus).
+    std::optional<TClauEfe> Clau() const;
+    // The day's shifts in computed order, each once, or the single no-shift
+    // id (-999); empty for a record not filed yet.
+    const TTornsDia& Torns() const { return torns_; }
+    QList<int> LlistaTorns() const { return QList<int>(torns_.begin(), torns_.end()); }
+    bool Conte(int torn) const { return torns_.contains(torn); }
+
+    int Agent() const { return agentId_; }
+    int Dia() const { return dia_; }
+    // Group and position given at the last filing; 0 = none.
+    int Grup() const { return grup_; }
+    int Carrec() const { return carrec_; }
+
+private:
+    friend class TQuaEfeAgent;
+    friend class TQuaEfectius;
+    const TQuaEfeAgent* agent_ = nullptr;  // nullptr: no record in this slot
+    int agentId_ = 0;
+    int dia_ = 0;
+    int grup_ = 0;
+    int carrec_ = 0;
+    quint32 generacio_ = 0;  // the agent's key generation at the last filing
+    TTornsDia torns_;
+};
+
+// One agent of the cache.
+class TQuaEfeAgent {
+public:
+    TQuaEfeAgent(TQuaEfectius* cache, int id) : cache_(cache), id_(id) {}
+    TQuaEfeAgent(const TQuaEfeAgent&) = delete;
+    TQuaEfeAgent& operator=(const TQuaEfeAgent&) = delete;
+
+    int Id() const { return id_; }
+    // The record of a day, or nullptr; never created here.
+    const TQuaEfeAgeDia* Dia(int dia) const;
+    // The record at a day index of the cache (TQuaEfectius::IndexDia), or nullptr.
+    const TQuaEfeAgeDia* DiaIndex(int index) const {
+        return index >= 0 && size_t(index) < dies_.size() && dies_[size_t(index)].agent_ ? &dies_[size_t(index)]
+                                                                                          : nullptr;
+    }
+    // The keys under which this agent's days were filed, each once, in
+    // first-filing order; the grid shows one row per key.
+    const std::vector<TClauEfe>& Claus() const { return claus_; }
+    int NombreDies() const { return nombreDies_; }
+
+    // The shift worked at a moment: a shift of the previous day that runs
+    // past midnight, is still going on and holds the time in a slot; else
+    // the first shift of the day that holds the time (one that runs past
+    // midnight only from its start on); else none.
+    const TTorn* TornEnMoment(TDateTime x) const;
+    // The ids of the days from the first value, stepping one day while not
+    // after the last, each once (the no-shift id included).
+    QList<int> TornsEntreDates(TDateTime primer, TDateTime darrer) const;
+
+private:
+    friend class TQuaEfectius;
+    friend class TQuaEfeAgeDia;
+    TQuaEfeAgeDia& crear(int index, int dia);
+
+    TQuaEfectius* cache_;
+    int id_;
+    std::deque<TQuaEfeAgeDia> dies_;  // by day index; stays put when it grows
+    int nombreDies_ = 0;
+    std::vector<TClauEfe> claus_;
+    quint32 generacio_ = 1;
+};
+
+// One shift on one day: the agents that work it, in the order added.
+class TQuaEfeTorDia {
+public:
+    TQuaEfeTorDia(int torn, int dia) : torn_(torn), dia_(dia) {}
+    int Torn() const { return torn_; }
+    int Dia() const { return dia_; }
+    int NombreAgents() const { return int(agents_.size()); }
+    const std::vector<std::pair<int, const TQuaEfeAgeDia*>>& Agents() const { return agents_; }
+    // Puts an agent's day record, replacing the one held under its id.
+    void Posar(int agent, const TQuaEfeAgeDia* dia);
+
+private:
+    int torn_, dia_;
+    std::vector<std::pair<int, const TQuaEfeAgeDia*>> agents_;
+    QHash<int, size_t> posicio_;
+};
+
+// One shift with its days.
+class TQuaEfeTorn {
+public:
+    explicit TQuaEfeTorn(int torn) : torn_(torn) {}
+    int Torn() const { return torn_; }
+    TQuaEfeTorDia* Dia(int dia) const { return perDia_.value(dia); }
+    TQuaEfeTorDia* AfegirDia(int dia);
+    // The agent at a position (from 0) of the day's agents; 0 when none.
+    int AgentDia(int dia, int posicio) const;
+    int MaxAgentsDia() const;
+    const std::vector<std::unique_ptr<TQuaEfeTorDia>>& Dies() const { return dies_; }
+
+private:
+    int torn_;
+    std::vector<std::unique_ptr<TQuaEfeTorDia>> dies_;
+    QHash<int, TQuaEfeTorDia*> perDia_;
+};
+
+// The reverse view: for each shift and day the agents that work it.
+class TQuaEfeLisTor {
+public:
+    TQuaEfeTorn* Torn(int torn) const { return perId_.value(torn); }
+    TQuaEfeTorn* AfegirTorn(int torn);
+    int count() const { return int(torns_.size()); }
+    TQuaEfeTorn* at(int i) const { return torns_[size_t(i)].get(); }
+    void Buidar();
+    // Shift order for the ids the shift list holds (the no-shift id last),
+    // then the others in text order of their ids.
+    void Ordenar(const TQuaEfectius& cache);
+
+private:
+    std::vector<std::unique_ptr<TQuaEfeTorn>> torns_;
+    QHash<int, TQuaEfeTorn*> perId_;
+};
+
+// A summary line: kind 1 a shift, 3 a shift class.
+struct TQuaEfeResDet {
+    int tipus = 0;
+    int id = 0;
+    int compte = 0;
+    int minuts = 0;
+    int extra = 0;
+};
+
+// Counts and minutes of one agent's shifts and classes over a list of days.
+class TQuaEfeResum {
+public:
+    explicit TQuaEfeResum(const TQuaEfeAgent* agent) : agent_(agent) {}
+    const TQuaEfeResDet* Detall(int tipus, int id) const;
+    const std::vector<TQuaEfeResDet>& Linies() const { return linies_; }
+    const QList<int>& Dies() const { return dies_; }
+    int Agent() const { return agent_->Id(); }
+
+private:
+    friend class TQuaEfectius;
+    TQuaEfeResDet& linia(int tipus, int id);
+
+    const TQuaEfeAgent* agent_;
+    std::vector<TQuaEfeResDet> linies_;
+    QHash<qint64, size_t> posicio_;
+    QList<int> dies_;
+};
+
+class TQuaEfectius {
+public:
+    explicit TQuaEfectius(TModelQuadrant* model);
+    // On the roster model itself.
+    explicit TQuaEfectius(TGrups* grups);
+    ~TQuaEfectius();
+    TQuaEfectius(const TQuaEfectius&) = delete;
+    TQuaEfectius& operator=(const TQuaEfectius&) = delete;
+
+    TQuaEfeAgent* Agent(int agent) const { return perId_.value(agent); }
+    int NombreAgents() const { return int(agents_.size()); }
+    TQuaEfeAgent* AgentAt(int i) const { return agents_[size_t(i)].get(); }
+    // Adds an agent (dropping a held one first) with an empty record for
+    // every computed day.
+    void AfegirAgent(int agent);
+    // Drops the agents per shift wholly, then the agent's summary, days and
+    // keys (0: every agent).
+    void Esborrar(int agent = 0);
+    // Drops the agent's keys (0: every agent's); its days stay, without key.
+    void EsborrarClaus(int agent = 0);
+
+    // Computes the agents' shifts over the days (in any order; repeats
+    // count once; numbers that are no date are left out) and files each
+    // day, replacing its shifts. With a filter
+    // a day keeps only the filter's shifts, or the no-shift id when none is
+    // left; with nomesBuits every day is filed without shifts.
+    void Calcular(const QList<int>& agents, const QList<int>& dies, const QList<int>& filtre = {},
+                  bool nomesBuits = false);
+
+    // The agent's record of a day, created empty when missing; nullptr when
+    // the agent is not held or the number is no date of years 1 to 9999.
+    TQuaEfeAgeDia* Dia(int agent, int dia);
+    // Dia, or nullptr when the row key names a group or position (not 0)
+    // other than the day's; ClauBuida names none, as in the agents' keys.
+    TQuaEfeAgeDia* DiaDeClau(const TClauEfe& fila, int dia);
+    // The union of the agents' shift ids on the day, in agent order.
+    QList<int> TornsDelDia(int dia, const QList<int>& agents);
+
+    // Adds the agents' days to the agents per shift (only one shift when
+    // torn is not 0), then puts the shifts in shift order.
+    void OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn = 0);
+    const TQuaEfeLisTor& LlistesTorns() const { return llistesTorns_; }
+
+    // The agent's summary over the days, rebuilt in place; nullptr when the
+    // agent is not held. Days the agent has no record of are skipped. An
+    // empty filter counts every shift.
+    const TQuaEfeResum* Resum(int agent, const QList<int>& dies, const QList<int>& filtre = {});
+    // Adds the agents' days to the availability counters.
+    void OmplirDisponibilitat(TQuaDis* disponibilitat, const QList<int>& agents, const QList<int>& dies);
+    TQuaDis* Disponibilitat() const { return disponibilitat_; }
+
+    // The days of the last computation, ascending.
+    const QList<int>& DiesCalculats() const { return diesCalculats_; }
+    // The cache's index of a day number, -1 when it has never seen it.
+    int IndexDia(int dia) const {
+        const qint64 i = qint64(dia) - base_;
+        return i >= 0 && i < qint64(index_.size()) ? index_[size_t(i)] : -1;
+    }
+    TModelQuadrant* Model() const { return model_; }
+
+private:
+    friend class TQuaEfeAgent;
+    int indexPerDia(int dia);
+    TQuaEfeAgeDia& dia(TQuaEfeAgent& agent, int dia);
+    void arxivar(TQuaEfeAgent& agent, TQuaEfeAgeDia& dia, const QList<int>& torns);
+
+    std::unique_ptr<TModelQuadrant> propi_;
+    TModelQuadrant* model_;
+    std::vector<std::unique_ptr<TQuaEfeAgent>> agents_;
+    QHash<int, TQuaEfeAgent*> perId_;
+    std::unordered_map<int, std::unique_ptr<TQuaEfeResum>> resums_;
+    TQuaEfeLisTor llistesTorns_;
+    QList<int> diesCalculats_;
+    TQuaDis* disponibilitat_ = nullptr;
+    // Day number - base_ -> day index (-1: none yet).
+    qint64 base_ = 0;
+    std::vector<int> index_;
+    int nombreIndexos_ = 0;
+};

@@ -1,0 +1,229 @@
+#include "QuadrantProva.h"
+
+#include "roster/QuaDisponibilitat.h"
+#include "roster/QuaEfectius.h"
+
+namespace {
+
+class Efectius : public ProvaQuadrant {
+protected:
+    void SetUp() override {
+        ProvaQuadrant::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        mostra();
+        grups_ = model();
+        cache_ = std::make_unique<TQuaEfectius>(grups_.get());
+    }
+    QList<int> torns(int agent, int d) {
+        const TQuaEfeAgent* a = cache_->Agent(agent);
+        const TQuaEfeAgeDia* r = a ? a->Dia(d) : nullptr;
+        return r ? r->LlistaTorns() : QList<int>{-1};
+    }
+    std::unique_ptr<TGrups> grups_;
+    std::unique_ptr<TQuaEfectius> cache_;
+    const int d1 = dia(2026, 3, 1);  // A2 works N on odd days of March
+};
+
+TEST_P(Efectius, DaysFiledOnTheirOwnDayWhateverTheCallersOrder) {
+    const QList<int> agents = {A1, A2, A3, A4};
+    cache_->Calcular(agents, {d1 + 3, d1, d1 + 2, d1 + 1, d1, d1 + 4});
+    EXPECT_EQ(cache_->DiesCalculats(), (QList<int>{d1, d1 + 1, d1 + 2, d1 + 3, d1 + 4}));
+    for (int a : agents) {
+        const TDiesTorns model = grups_->TornsAgentDies(a, false, ModulTorns, d1, d1 + 4);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(torns(a, d1 + i), model[size_t(i)].isEmpty() ? QList<int>{SenseTorn} : model[size_t(i)])
+                << a << " day " << i;
+        ASSERT_EQ(cache_->Agent(a)->Claus().size(), 1u);
+        EXPECT_EQ(cache_->Agent(a)->Claus()[0], (TClauEfe{a, ClauBuida, ClauBuida}));
+    }
+    EXPECT_EQ(torns(A2, d1), QList<int>{N});
+    EXPECT_EQ(torns(A2, d1 + 1), QList<int>{SenseTorn});
+    EXPECT_EQ(torns(A3, d1), (QList<int>{G1, G2}));
+    EXPECT_EQ(cache_->TornsDelDia(d1, agents), (QList<int>{M, N, G1, G2, SenseTorn}));
+
+    // The reverse view, in shift order with the no-shift id last.
+    cache_->OmplirTorns({d1, d1 + 1}, agents);
+    const TQuaEfeLisTor& lt = cache_->LlistesTorns();
+    QList<int> ordre;
+    for (int i = 0; i < lt.count(); ++i) ordre << lt.at(i)->Torn();
+    EXPECT_EQ(ordre, (QList<int>{M, N, G1, G2, SenseTorn}));
+    const TQuaEfeTorn* lliure = lt.Torn(SenseTorn);
+    EXPECT_EQ(lliure->Dia(d1)->NombreAgents(), 1);
+    EXPECT_EQ(lliure->MaxAgentsDia(), 2);
+    for (const auto& [pos, agent] : {std::pair{0, A2}, {1, A4}, {2, 0}, {-1, 0}})
+        EXPECT_EQ(lliure->AgentDia(d1 + 1, pos), agent) << pos;
+    EXPECT_EQ(lt.Torn(N)->Dia(d1 + 1), nullptr);
+    // One shift only, on top of what is held; a clear empties the view.
+    cache_->OmplirTorns({d1 + 2}, agents, N);
+    EXPECT_EQ(lt.Torn(N)->Dia(d1 + 2)->NombreAgents(), 1);
+    EXPECT_EQ(lt.Torn(M)->Dia(d1 + 2), nullptr);
+    cache_->Esborrar(9999);
+    EXPECT_EQ(lt.count(), 0);
+    EXPECT_NE(cache_->Agent(A1), nullptr);
+}
+
+struct CasFiltre {
+    const char* nom;
+    QList<int> filtre;
+    bool nomesBuits;
+    QList<int> a1, a2, a3;  // on 1 March
+};
+
+TEST_P(Efectius, FilterAndEmptyOnly) {
+    const CasFiltre casos[] = {
+        {"no filter", {}, false, {M}, {N}, {G1, G2}},
+        {"filter N", {N}, false, {SenseTorn}, {N}, {SenseTorn}},
+        {"filter G2 and M", {G2, M}, false, {M}, {SenseTorn}, {G2}},
+        {"empty only", {}, true, {SenseTorn}, {SenseTorn}, {SenseTorn}},
+    };
+    for (const CasFiltre& c : casos) {
+        cache_->Calcular({A1, A2, A3}, {d1}, c.filtre, c.nomesBuits);
+        EXPECT_EQ(torns(A1, d1), c.a1) << c.nom;
+        EXPECT_EQ(torns(A2, d1), c.a2) << c.nom;
+        EXPECT_EQ(torns(A3, d1), c.a3) << c.nom;
+    }
+}
+
+TEST_P(Efectius, RecomputeReplacesTotalClassShifts) {
+    cache_->Calcular({A3}, {d1}, {G1});
+    EXPECT_EQ(torns(A3, d1), QList<int>{G1});
+    cache_->Calcular({A3}, {d1}, {G2});
+    EXPECT_EQ(torns(A3, d1), QList<int>{G2});
+}
+
+TEST_P(Efectius, RecordsOnDemandKeysAndClearing) {
+    EXPECT_EQ(cache_->Dia(A1, d1), nullptr);  // agent not held
+    cache_->Calcular({A1}, {d1, d1 + 1});
+    TQuaEfeAgeDia* nou = cache_->Dia(A1, d1 + 9);
+    ASSERT_NE(nou, nullptr);
+    EXPECT_TRUE(nou->Torns().isEmpty());
+    EXPECT_FALSE(nou->Clau().has_value());
+    cache_->Calcular({A1}, {d1 + 9});
+    EXPECT_EQ(torns(A1, d1 + 9), QList<int>{M});
+    // The earlier days stay, without key, after a computation of others.
+    EXPECT_EQ(torns(A1, d1), QList<int>{M});
+    EXPECT_FALSE(cache_->Agent(A1)->Dia(d1)->Clau().has_value());
+    EXPECT_TRUE(cache_->Agent(A1)->Dia(d1 + 9)->Clau().has_value());
+
+    EXPECT_EQ(cache_->Dia(A1, 2000000000), nullptr);  // no date
+    EXPECT_EQ(cache_->DiaDeClau({A1, 0, 0}, d1 + 9), cache_->Dia(A1, d1 + 9));
+    EXPECT_EQ(cache_->DiaDeClau(cache_->Agent(A1)->Claus()[0], d1 + 9), cache_->Dia(A1, d1 + 9));
+    EXPECT_EQ(cache_->DiaDeClau({A1, 5, 0}, d1 + 9), nullptr);
+    EXPECT_EQ(cache_->DiaDeClau({A1, 0, 6}, d1 + 9), nullptr);
+
+    // An empty day list registers a new agent with empty records of the
+    // last computed days, and computes nothing.
+    cache_->Calcular({A4}, {});
+    ASSERT_NE(cache_->Agent(A4), nullptr);
+    EXPECT_EQ(cache_->Agent(A4)->NombreDies(), 1);
+    EXPECT_TRUE(cache_->Agent(A4)->Dia(d1 + 9)->Torns().isEmpty());
+
+    cache_->EsborrarClaus(A1);
+    EXPECT_TRUE(cache_->Agent(A1)->Claus().empty());
+    EXPECT_EQ(torns(A1, d1 + 9), QList<int>{M});
+    cache_->Esborrar(A1);
+    EXPECT_EQ(cache_->Agent(A1), nullptr);
+    EXPECT_NE(cache_->Agent(A4), nullptr);
+    cache_->Esborrar();
+    EXPECT_EQ(cache_->NombreAgents(), 0);
+}
+
+struct CasMoment {
+    int agent;
+    TDateTime moment;
+    int torn;  // 0: none
+};
+
+TEST_P(Efectius, ShiftAtAMoment) {
+    cache_->Calcular({A1, A2, A3}, {d1 - 1, d1, d1 + 1, d1 + 2});
+    const auto h = [](int hora) { return hora / 24.0; };
+    const CasMoment casos[] = {
+        {A2, d1 + 1 + h(2), N},    // the night shift of the day before
+        {A2, d1 + h(23), N},       // the night shift's own start
+        {A2, d1 + h(5), 0},        // before its start, and the day before was free
+        {A2, d1 + 1 + h(10), 0},   // a free day
+        {A1, d1 + h(10), M},       {A1, d1 + h(15), 0},  // the end is not inside
+        {A3, d1 + h(10), 0},       // shifts without slots
+        {A4, d1 + h(10), 0},       // not held
+    };
+    for (const CasMoment& c : casos) {
+        const TQuaEfeAgent* a = cache_->Agent(c.agent);
+        const TTorn* t = a ? a->TornEnMoment(c.moment) : nullptr;
+        EXPECT_EQ(t ? t->TorId : 0, c.torn) << c.agent << " at " << c.moment;
+    }
+    // Stepping carries the first value's time of day.
+    EXPECT_EQ(cache_->Agent(A2)->TornsEntreDates(d1 + h(15), d1 + 2 + h(10)), (QList<int>{N, SenseTorn}));
+    EXPECT_EQ(cache_->Agent(A2)->TornsEntreDates(d1 + 1, d1 + 1), QList<int>{SenseTorn});
+}
+
+struct CasResum {
+    const char* nom;
+    int agent;
+    QList<int> dies, filtre;
+    // kind, id, count, minutes; lines not listed are missing
+    QList<std::array<int, 4>> linies;
+};
+
+TEST_P(Efectius, Summaries) {
+    cache_->Calcular({A1, A3, A4}, {d1, d1 + 1, d1 + 2});
+    const int lluny = d1 + 40;  // never computed
+    const CasResum casos[] = {
+        {"first shift counts its classes", A3, {d1}, {},
+         {{1, G1, 1, 480}, {1, G2, 1, 240}, {3, 201, 1, 720}, {3, 202, 1, 480}, {3, 203, 0, 240}}},
+        {"filter leaves out the first shift", A3, {d1, d1 + 1}, {G2}, {{1, G2, 2, 480}, {3, 201, 0, 480}, {3, 203, 0, 480}}},
+        {"a missing day is skipped, the next still counted", A1, {d1, d1 + 1, lluny, d1 + 2}, {},
+         {{1, M, 3, 1440}, {3, 202, 3, 1440}}},
+        {"no shift adds nothing", A4, {d1, d1 + 1}, {}, {}},
+    };
+    for (const CasResum& c : casos) {
+        const TQuaEfeResum* r = cache_->Resum(c.agent, c.dies, c.filtre);
+        ASSERT_NE(r, nullptr) << c.nom;
+        EXPECT_EQ(r->Linies().size(), size_t(c.linies.size())) << c.nom;
+        for (const auto& [tipus, id, compte, minuts] : c.linies) {
+            const TQuaEfeResDet* l = r->Detall(tipus, id);
+            ASSERT_NE(l, nullptr) << c.nom << " " << id;
+            EXPECT_EQ(l->compte, compte) << c.nom << " " << id;
+            EXPECT_EQ(l->minuts, minuts) << c.nom << " " << id;
+        }
+    }
+    // One summary per agent, rebuilt in place.
+    const TQuaEfeResum* primer = cache_->Resum(A1, {d1});
+    EXPECT_EQ(cache_->Resum(A1, {d1, d1 + 1}), primer);
+    EXPECT_EQ(primer->Detall(1, M)->compte, 2);
+    EXPECT_EQ(cache_->Resum(A2, {d1}), nullptr);
+}
+
+TEST_P(Efectius, AvailabilityCounters) {
+    const QList<int> agents = {A1, A2, A3, A4, 9999};
+    cache_->Calcular({A1, A2, A3, A4}, {d1, d1 + 1});
+    TQuaDis dis;
+    cache_->OmplirDisponibilitat(&dis, agents, {d1, d1 + 1, d1 + 5});
+    EXPECT_EQ(cache_->Disponibilitat(), &dis);
+    EXPECT_EQ(dis.NombreDates(), 2);  // no record of the sixth day
+    struct {
+        int dia, categoria, torn, grup, carrec, compte;
+    } comptadors[] = {
+        {d1, 0, 0, 0, 0, 5},      {d1, 3, 0, 0, 0, 1},          {d1, 2, 0, 0, 0, 2}, {d1, 2, M, 0, 0, 1},
+        {d1, 1, 0, 0, 0, 2},      {d1, 0, 0, ClauBuida, ClauBuida, 5}, {d1, 0, 0, 7, 0, 0},
+        {d1 + 1, 3, 0, 0, 0, 2},  {d1 + 5, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : comptadors)
+        EXPECT_EQ(dis.Comptador(c.dia, c.categoria, c.torn, c.grup, c.carrec), c.compte)
+            << c.dia - d1 << " " << c.categoria << " " << c.torn << " " << c.grup;
+    EXPECT_EQ(dis.Comptador2(d1 + 1, 3, 0, 0, false), 2);
+    EXPECT_EQ(dis.Comptador2(d1 + 1, 3, 0, 0, true), 0);
+    EXPECT_EQ(dis.Comptador2(d1, 2, 1, N, false), 1);
+    EXPECT_EQ(dis.Comptador2(d1, 2, 1, G1, false), 0);
+    EXPECT_EQ(dis.Comptador2(d1, 4, 0, 0, false), 0);
+
+    // Filling again adds up; a shift the shift list no longer holds is not counted.
+    EstablirAra(dia(2026, 3, 20));
+    ASSERT_TRUE(grups_->TreureTorn(M, false));
+    cache_->OmplirDisponibilitat(&dis, agents, {d1});
+    EXPECT_EQ(dis.Comptador(d1, 0, 0, 0, 0), 9);
+    EXPECT_EQ(dis.Comptador(d1, 2, M, 0, 0), 1);
+}
+
+}  // namespace
+
+MORV_PROVA_ROSTER(Efectius);
