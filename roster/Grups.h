@@ -88,7 +88,13 @@ public:
     void CanviarAssignacio(int objectiu, int tipus, const QList<TCicleAssig*>& copies);
 
     TDateTime DarrerCanvi() const { return darrerCanvi_; }
-    void MarcarCanvi() { darrerCanvi_ = Ara(); }
+    void MarcarCanvi() {
+        darrerCanvi_ = Ara();
+        ++revisio_;
+    }
+    // Counts the changes, so that two changes within one clock tick still
+    // tell apart.
+    quint64 Revisio() const { return revisio_; }
     TDateTime DataReferencia() const { return dataReferencia_; }
 
     TLisAgents* Agents() const { return agents_.get(); }
@@ -110,4 +116,5 @@ private:
     std::unique_ptr<TLisAgents> agents_;
     std::unique_ptr<TLisQuaAssig> assignacions_;
     TDateTime darrerCanvi_ = 0;
+    quint64 revisio_ = 0;
 };

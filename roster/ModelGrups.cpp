@@ -5,6 +5,7 @@
 const TLlistaTorns* TModelGrups::Torns() const { return grups_ ? grups_->Torns() : nullptr; }
 
 TDateTime TModelGrups::DarrerCanvi() const { return grups_ ? grups_->DarrerCanvi() : 0; }
+quint64 TModelGrups::Revisio() const { return grups_ ? grups_->Revisio() : 0; }
 
 QList<int> TModelGrups::AgentsActiusDates(TDateTime primer, TDateTime darrer) {
     return grups_ ? grups_->AgentsActiusDates(primer, darrer) : QList<int>();

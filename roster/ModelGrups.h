@@ -11,6 +11,7 @@ public:
 
     const TLlistaTorns* Torns() const override;
     TDateTime DarrerCanvi() const override;
+    quint64 Revisio() const override;
     QList<int> AgentsActiusDates(TDateTime primer, TDateTime darrer) override;
     QList<int> AgentsActiusDies(const QList<int>& dies) override;
     QList<int> DiesCalendari(int calendari, TDateTime primer, TDateTime darrer) override;

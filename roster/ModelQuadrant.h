@@ -22,6 +22,9 @@ public:
     // The moment of the last change of roster data; every result computed
     // from the model is valid while this stays the same.
     virtual TDateTime DarrerCanvi() const = 0;
+    // A counter that moves with every change (two changes within one clock
+    // tick share a stamp, never a revision); 0 for a model that never changes.
+    virtual quint64 Revisio() const { return 0; }
 
     // Agents active on at least one day of the range (or of the list),
     // ordered by code.

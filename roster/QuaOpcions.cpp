@@ -270,12 +270,12 @@ QString TQuaOpcions::HoraCanviText() const {
 bool TQuaOpcions::vigent(const TMemoria& m) const {
     return m.valida && m.filtres == revisions_[SegFiltres] && m.filtreActiu == revisions_[SegFiltreActiu] &&
            m.objecteDates == dates_ && (!dates_ || m.dates == dates_->Revisio()) &&
-           m.model == (model_ ? model_->DarrerCanvi() : 0);
+           m.model == (model_ ? model_->DarrerCanvi() : 0) && m.revisioModel == (model_ ? model_->Revisio() : 0);
 }
 
 void TQuaOpcions::guardar(TMemoria& m, QList<int> ids) const {
     m = {true, revisions_[SegFiltres], revisions_[SegFiltreActiu], dates_ ? dates_->Revisio() : 0, dates_,
-         model_ ? model_->DarrerCanvi() : 0, std::move(ids)};
+         model_ ? model_->DarrerCanvi() : 0, model_ ? model_->Revisio() : 0, std::move(ids)};
 }
 
 QList<int> TQuaOpcions::AgentsVisibles() {

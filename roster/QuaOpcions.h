@@ -155,6 +155,7 @@ private:
         quint64 filtres = 0, filtreActiu = 0, dates = 0;
         const TQuaOpcDat* objecteDates = nullptr;
         TDateTime model = 0;
+        quint64 revisioModel = 0;
         QList<int> ids;
     };
     bool vigent(const TMemoria& m) const;

@@ -184,6 +184,18 @@ TEST_P(OpcionsModel, ResultsKeptUntilOptionsDaysOrModelChange) {
     EXPECT_TRUE(op.TornsVisibles().isEmpty());
 }
 
+TEST_P(OpcionsModel, TwoChangesWithinOneClockTickAreBothSeen) {
+    EstablirAra(dia(2026, 3, 20));
+    TQuaOpcions op(dates_.get(), nullptr, grups_.get());
+    grups_->Agents()->Treure(A4);
+    grups_->MarcarCanvi();
+    EXPECT_EQ(op.AgentsVisibles(), (QList<int>{A1, A2, A3}));
+    // Same moment: the stamp stays, the revision moves.
+    grups_->Agents()->Treure(A3);
+    grups_->MarcarCanvi();
+    EXPECT_EQ(op.AgentsVisibles(), (QList<int>{A1, A2}));
+}
+
 }  // namespace
 
 MORV_PROVA_ROSTER(OpcionsModel);
