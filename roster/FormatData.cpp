@@ -8,8 +8,11 @@ QString TextData(TDateTime x) {
 }
 
 QString TextDataHora(TDateTime x) {
-    const QDateTime d = aQDateTime(x);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QStringLiteral("00/00/0000 00:00:00");
+    // Date and time apart: a local QDateTime is invalid for the times that
+    // summer time skips, which are still real values of the tables.
+    const QDate d = aQDate(x);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy ")) + aQTime(x).toString(QStringLiteral("HH:mm:ss"))
+                       : QStringLiteral("00/00/0000 00:00:00");
 }
 
 std::optional<TDateTime> LlegirDataHora(const QString& brut) {
