@@ -48,7 +48,9 @@ const TTorn* TQuaEfeAgent::TornEnMoment(TDateTime x) const {
     if (const TQuaEfeAgeDia* abans = Dia(d - 1))
         for (int id : abans->Torns()) {
             const TTorn* torn = llista->Torn(id);
-            if (torn && torn->CreuaMitjanit() && torn->HoraFi() > t && torn->ConteHora(t)) return torn;
+            if (torn && torn->CreuaMitjanit() && torn->HoraFi() > t && !MateixaHora(torn->HoraFi(), t) &&
+                torn->ConteHora(t))
+                return torn;
         }
     if (const TQuaEfeAgeDia* avui = Dia(d))
         for (int id : avui->Torns()) {

@@ -49,7 +49,11 @@ public:
 
     TDateTime HoraInici() const;
     TDateTime HoraFi() const;
-    bool CreuaMitjanit() const { return HoraFi() < HoraInici(); }
+    // The work ends earlier in the day than it starts, or at the same time
+    // (a shift of 24 hours), so it ends on the next day.
+    bool CreuaMitjanit() const {
+        return !horaris.empty() && (HoraFi() < HoraInici() || MateixaHora(HoraFi(), HoraInici()));
+    }
     bool ConteHora(TDateTime hora) const;
     // The shift on a date, from the first work slot's start to the last
     // one's end, which falls on the next date when it is not after the start

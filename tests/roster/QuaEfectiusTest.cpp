@@ -156,6 +156,36 @@ TEST_P(Efectius, ShiftAtAMoment) {
     EXPECT_EQ(cache_->Agent(A2)->TornsEntreDates(d1 + 1, d1 + 1), QList<int>{SenseTorn});
 }
 
+// A 24-hour shift runs past midnight: until its end the next morning it is
+// the shift of the day it started on, and before its start it is not yet on.
+TEST_P(Efectius, TwentyFourHourShiftAtAMoment) {
+    constexpr int Guardia = 316;
+    torn(Guardia, "GU", 202, 6);
+    slot(Guardia, 416, "07:00", "07:00");
+    rotacio(516, "0.L", {Guardia});
+    FilaAssig f;
+    f.id = 616;
+    f.rotacio = 516;
+    f.inici = "2026-02-01";
+    f.agents = {{A4, 0}};
+    assignacio(f);  // A4 on guard on odd days of March, like A2 at night
+    grups_ = model();
+    cache_ = std::make_unique<TQuaEfectius>(grups_.get());
+    cache_->Calcular({A4}, {d1 - 1, d1, d1 + 1});
+    const auto h = [](int hora) { return hora / 24.0; };
+    const CasMoment casos[] = {
+        {A4, d1 + h(6), 0},            // before its start, and the day before was free
+        {A4, d1 + h(7), Guardia},      // its start
+        {A4, d1 + h(23), Guardia},
+        {A4, d1 + 1 + h(6), Guardia},  // the next morning, a free day
+        {A4, d1 + 1 + h(7), 0},        // its end is not inside
+    };
+    for (const CasMoment& c : casos) {
+        const TTorn* t = cache_->Agent(c.agent)->TornEnMoment(c.moment);
+        EXPECT_EQ(t ? t->TorId : 0, c.torn) << "at " << c.moment;
+    }
+}
+
 struct CasResum {
     const char* nom;
     int agent;
