@@ -28,6 +28,14 @@ quint64 empremta(const TCicleAssigMul& m) {
     return h;
 }
 
+// A stored duplicate: the same assignment that also gives the same days and
+// hours (the single comparison leaves hours and these flags out; an older
+// record that differs in them is not a copy and must not be deleted).
+bool duplicat(const TCicleAssigMul& a, const TCicleAssigMul& b) {
+    if (!a.Igual(b) || a.ambBuits != b.ambBuits || a.acumula != b.acumula || a.ambHores != b.ambHores) return false;
+    return !a.ambHores || (MateixaDataHora(a.horaInici, b.horaInici) && MateixaDataHora(a.horaFi, b.horaFi));
+}
+
 }  // namespace
 
 TLisQuaAssig::TLisQuaAssig(TLlistaCalendaris* calendaris, TCiclesModuls* cicles, const TLit* lit,
@@ -242,7 +250,7 @@ QList<int> TLisQuaAssig::Duplicats() const {
             if (fet[a]) continue;
             std::vector<int> classe{membres[a]};
             for (size_t b = a + 1; b < membres.size(); ++b)
-                if (!fet[b] && multiples_[size_t(membres[a])]->Igual(*multiples_[size_t(membres[b])])) {
+                if (!fet[b] && duplicat(*multiples_[size_t(membres[a])], *multiples_[size_t(membres[b])])) {
                     fet[b] = true;
                     classe.push_back(membres[b]);
                 }

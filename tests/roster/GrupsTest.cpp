@@ -94,6 +94,38 @@ TEST_P(Grups, LoadsActiveMultiplesAndDeletesOnlyTrueDuplicates) {
     EXPECT_EQ(dies(*g, 1002, dia(2025, 7, 31), dia(2025, 8, 3)), "301,302,301,302");  // 607 is inactive
 }
 
+// Assignments that give other days or hours than a newer equal one are not
+// duplicates: starting the program must not delete them.
+TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlags) {
+    const QString vell = "2024-04-01 10:00:00";
+    const struct {
+        int id;
+        const char* canvi;
+    } casos[] = {
+        {610, "AgeCicAcu=1"},
+        {611, "AgeCicBui=1"},
+        {612, "AgeCicPar=1, AgeCicHin='1899-12-30 08:00:00', AgeCicHfi='1899-12-30 10:00:00'"},
+    };
+    for (const auto& c : casos) {
+        FilaAssig f;  // 602 but older, with one change
+        f.id = c.id;
+        f.rotacio = 502;
+        f.inici = "2025-07-01";
+        f.fi = "2025-07-31";
+        f.pri = 5;
+        f.agents = {{1001, 0}};
+        f.regMod = vell;
+        assignacio(f);
+        exec({QString("UPDATE detagecic SET %1 WHERE AgeCicId=%2").arg(c.canvi).arg(c.id)});
+    }
+    const auto g = model();
+    EXPECT_EQ(informes_.linies.filter("EliminarDuplicats").join(' '), "EliminarDuplicats:AgeCicId=603");
+    for (const auto& c : casos) {
+        EXPECT_EQ(valor(QString("SELECT COUNT(*) FROM reg WHERE RegId=%1").arg(c.id)), 1) << c.canvi;
+        EXPECT_NE(g->Assignacions()->MultiplePerId(c.id), nullptr) << c.canvi;
+    }
+}
+
 TEST_P(Grups, DaySlotsOfARange) {
     const auto g = model();
     EXPECT_TRUE(g->TornsAgentDies(1004, false, ModulTorns, dia(2025, 3, 2), dia(2025, 3, 1)).empty());
