@@ -24,12 +24,6 @@ QList<int> DiesOrdenats(QList<int> dies) {
     return dies;
 }
 
-QList<int> DiesEntreDates(TDateTime primer, TDateTime darrer) {
-    QList<int> dies;
-    for (int d = DiaDe(primer); d <= DiaDe(darrer); ++d) dies.append(d);
-    return dies;
-}
-
 QList<int> TModelQuadrant::TotsTornsAgent(int agent, bool nomesBuits, int modul, TDateTime primer, TDateTime darrer) {
     return TotsTornsAgentPeriodes(agent, nomesBuits, DiesEntreDates(primer, darrer), modul);
 }

@@ -5,6 +5,7 @@
 // these; the option and cache classes depend only on this interface.
 
 #include "common/DataHora.h"
+#include "data/ComparacioLlistes.h"  // DiesEntreDates
 
 #include <QList>
 #include <vector>
@@ -50,5 +51,3 @@ public:
 
 // The day numbers of a list, ascending and without repeats.
 QList<int> DiesOrdenats(QList<int> dies);
-// Every day number from the date of the first to the date of the last.
-QList<int> DiesEntreDates(TDateTime primer, TDateTime darrer);

@@ -1,4 +1,6 @@
+#include "data/ComparacioLlistes.h"
 #include "roster/Intervals.h"
+#include "roster/ModelQuadrant.h"
 #include "roster/Periodes.h"
 
 #include <QTime>
@@ -70,6 +72,16 @@ TEST(Periodes, RangeMustLieInOnePeriod) {
     EXPECT_TRUE(DataEnPeriodes(p, 12));
     EXPECT_FALSE(DataEnPeriodes(p, 12.5));  // a time of day on the last day
     EXPECT_FALSE(DataEnPeriodes(p, 13));
+}
+
+// The roster and the list routines share one day-list routine: a program
+// that uses both links.
+TEST(Periodes, DaysOfAPeriodAreTheDaysBetweenItsDates) {
+    TPeriodes p;
+    p.AfegirPeriode(10, 12);
+    const QList<int> periode = DiesPeriodes(p), entre = DiesEntreDates(10.5, 12.9);
+    EXPECT_TRUE(LlistesIguals(&periode, &entre));
+    EXPECT_TRUE(DiesEntreDates(13, 12).isEmpty());
 }
 
 }  // namespace
