@@ -14,6 +14,9 @@ void afegirCondicio(TConsulta& q, const TCondicio& condicio) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong: q.AfegirParametre(n, QString::number(valor.toLongLong()), QLatin1Char('I')); break;
         case QMetaType::QDate:
+            // Not through QDateTime: local midnight does not exist on the day summer time starts there.
+            q.AfegirParametre(n, DataHoraAText(QLatin1Char('D'), DataHora(valor.toDate())), QLatin1Char('D'));
+            break;
         case QMetaType::QDateTime:
             q.AfegirParametre(n, DataHoraAText(QLatin1Char('D'), DataHora(valor.toDateTime())), QLatin1Char('D'));
             break;

@@ -5,6 +5,7 @@
 #include "data/ValorsTaula.h"
 
 #include <QSqlQuery>
+#include <ctime>
 
 namespace {
 class ValorsProva : public ProvaBd {
@@ -125,6 +126,33 @@ TEST_P(ValorsProva, DateAndKind) {
     EXPECT_FALSE(ValorDataTaula("prova", "Dat", "", {}, data, tipus));  // no condition: nothing runs
     EXPECT_EQ(data, "");
     EXPECT_EQ(tipus, -5);
+}
+
+// Runs the body under a time zone, then puts the previous one back.
+class ZonaHoraria {
+public:
+    explicit ZonaHoraria(const char* zona) : tenia_(qEnvironmentVariableIsSet("TZ")), abans_(qgetenv("TZ")) {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~ZonaHoraria() {
+        if (tenia_) qputenv("TZ", abans_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool tenia_;
+    QByteArray abans_;
+};
+
+// A date in a condition is that day at midnight, also on a day whose local
+// midnight summer time skips.
+TEST_P(ValorsProva, DateConditionsAreTheDayAtMidnight) {
+    exec({"INSERT INTO prova (Id,Nom,Dat) VALUES (5,'Cinc','2018-11-04 00:00:00')"});
+    const ZonaHoraria zona("America/Sao_Paulo");
+    EXPECT_EQ(ValorEnterTaula("prova", "Id", {"Dat=:d", {{":d", QDate(2018, 11, 4)}}}), 5);
+    EXPECT_EQ(ValorEnterTaula("prova", "Id", {"Dat=:d", {{":d", QDateTime(QDate(2023, 1, 2), QTime(0, 0))}}}), 3);
 }
 
 TEST_P(ValorsProva, NamesAndIds) {
