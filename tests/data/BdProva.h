@@ -54,8 +54,7 @@ protected:
     void exec(const QStringList& sentencies);
 
     CapturaErrors errors_;
-    std::unique_ptr<testdb::SqliteFile> sqlite_;
-    std::unique_ptr<testdb::MariaDbDatabase> maria_;
+    std::unique_ptr<testdb::BaseBuida> base_;
     TContextMarc marc_;
     TContextMarc* anterior_ = nullptr;
 };

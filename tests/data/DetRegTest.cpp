@@ -283,7 +283,7 @@ TEST_P(DetRegProva, MasterValuesOnCreation) {
 
 TEST_P(DetRegProva, TwoConnectionsCreateRecordsAtTheSameTime) {
     constexpr int perFil = 60;
-    const QStringList parametres = GetParam() == TipusBdProva::MariaDb ? maria_->parameters() : sqlite_->parameters();
+    const QStringList parametres = base_->parameters();
     const int tipus = connexio().tipus();
     QList<int> ids[2];
     const auto crear = [&](int fil) {

@@ -1,5 +1,6 @@
 // Table value readers.
 #include "BdProva.h"
+#include "support/ZonaHoraria.h"
 
 #include "data/Lit.h"
 #include "data/ValorsTaula.h"
@@ -128,23 +129,7 @@ TEST_P(ValorsProva, DateAndKind) {
     EXPECT_EQ(tipus, -5);
 }
 
-// Runs the body under a time zone, then puts the previous one back.
-class ZonaHoraria {
-public:
-    explicit ZonaHoraria(const char* zona) : tenia_(qEnvironmentVariableIsSet("TZ")), abans_(qgetenv("TZ")) {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    ~ZonaHoraria() {
-        if (tenia_) qputenv("TZ", abans_);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool tenia_;
-    QByteArray abans_;
-};
+using testdb::ZonaHoraria;
 
 // A date in a condition is that day at midnight, also on a day whose local
 // midnight summer time skips.

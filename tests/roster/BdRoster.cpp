@@ -49,19 +49,12 @@ QString definicio(const QString& tipus) {
 }  // namespace
 
 void ProvaRoster::SetUp() {
-    QStringList parametres;
-    int tipus = BD_SQLITE;
-    if (GetParam() == TipusBdRoster::MariaDb) {
-        MORV_REQUIRE_MARIADB();
-        maria_ = std::make_unique<testdb::MariaDbDatabase>();
-        parametres = maria_->parameters();
-        tipus = BD_MYSQL;
-    } else {
-        sqlite_ = std::make_unique<testdb::SqliteFile>();
-        parametres = sqlite_->parameters();
-    }
+    const bool mariaDb = GetParam() == TipusBdRoster::MariaDb;
+    if (mariaDb) MORV_REQUIRE_MARIADB();
+    base_ = std::make_unique<testdb::BaseBuida>(mariaDb);
+    const QStringList parametres = base_->parameters();
     TLlistaErrors errors;
-    marc_.connexio = std::make_unique<TConnexioBD>(tipus, &parametres, &errors);
+    marc_.connexio = std::make_unique<TConnexioBD>(base_->tipus(), &parametres, &errors);
     ASSERT_TRUE(errors.isEmpty()) << errors.texts().join('\n').toStdString();
     anterior_ = instalarMarc(&marc_);
     int ordre = 0;

@@ -35,8 +35,7 @@ protected:
 
     TConnexioBD* connexio() const { return marc_.connexio.get(); }
 
-    std::unique_ptr<testdb::SqliteFile> sqlite_;
-    std::unique_ptr<testdb::MariaDbDatabase> maria_;
+    std::unique_ptr<testdb::BaseBuida> base_;
     TContextMarc marc_;
     TContextMarc* anterior_ = nullptr;
     QStringList metaSql_;

@@ -1,4 +1,5 @@
 #include "roster/FormatData.h"
+#include "support/ZonaHoraria.h"
 
 #include <QByteArray>
 #include <ctime>
@@ -6,23 +7,7 @@
 
 namespace {
 
-// Runs the body under a time zone, then puts the previous one back.
-class ZonaHoraria {
-public:
-    explicit ZonaHoraria(const char* zona) : tenia_(qEnvironmentVariableIsSet("TZ")), abans_(qgetenv("TZ")) {
-        qputenv("TZ", zona);
-        tzset();
-    }
-    ~ZonaHoraria() {
-        if (tenia_) qputenv("TZ", abans_);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool tenia_;
-    QByteArray abans_;
-};
+using testdb::ZonaHoraria;
 
 struct CasZona {
     const char* zona;

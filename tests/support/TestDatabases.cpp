@@ -149,6 +149,11 @@ QStringList SqliteFile::parameters() const {
     return {QStringLiteral("BASE=") + fileName_, QStringLiteral("CAMI=") + folder_};
 }
 
+BaseBuida::BaseBuida(bool mariaDb) {
+    if (mariaDb) maria_ = std::make_unique<MariaDbDatabase>();
+    else sqlite_ = std::make_unique<SqliteFile>();
+}
+
 QString uniqueConnectionName(const char* prefix) {
     static QAtomicInt counter;
     return QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(counter.fetchAndAddRelaxed(1));

@@ -110,6 +110,23 @@ private:
     QString fileName_;
 };
 
+// A fresh, empty database of one kind: a SQLite file, or a MariaDB database
+// (call MORV_REQUIRE_MARIADB() before asking for one).
+class BaseBuida {
+public:
+    explicit BaseBuida(bool mariaDb);
+    // The connection kind: 4 (MariaDB, native driver) or 5 (SQLite).
+    int tipus() const { return maria_ ? 4 : 5; }
+    // Connection parameters as name=value lines.
+    QStringList parameters() const { return maria_ ? maria_->parameters() : sqlite_->parameters(); }
+    SqliteFile* sqlite() const { return sqlite_.get(); }
+    MariaDbDatabase* maria() const { return maria_.get(); }
+
+private:
+    std::unique_ptr<SqliteFile> sqlite_;
+    std::unique_ptr<MariaDbDatabase> maria_;
+};
+
 // A name no other connection of this process uses.
 QString uniqueConnectionName(const char* prefix = "t");
 
