@@ -60,10 +60,8 @@ void ProvaBd::SetUp() {
     const bool mariaDb = GetParam() == TipusBdProva::MariaDb;
     if (mariaDb) MORV_REQUIRE_MARIADB();
     base_ = std::make_unique<testdb::BaseBuida>(mariaDb);
-    const QStringList parametres = base_->parameters();
-    TLlistaErrors errors;
-    marc_.connexio = std::make_unique<TConnexioBD>(base_->tipus(), &parametres, &errors);
-    ASSERT_TRUE(errors.isEmpty()) << errors.texts().join('\n').toStdString();
+    marc_.connexio = base_->connectar();
+    ASSERT_TRUE(marc_.connexio->errors().isEmpty());
     anterior_ = instalarMarc(&marc_);
 }
 

@@ -52,10 +52,8 @@ void ProvaRoster::SetUp() {
     const bool mariaDb = GetParam() == TipusBdRoster::MariaDb;
     if (mariaDb) MORV_REQUIRE_MARIADB();
     base_ = std::make_unique<testdb::BaseBuida>(mariaDb);
-    const QStringList parametres = base_->parameters();
-    TLlistaErrors errors;
-    marc_.connexio = std::make_unique<TConnexioBD>(base_->tipus(), &parametres, &errors);
-    ASSERT_TRUE(errors.isEmpty()) << errors.texts().join('\n').toStdString();
+    marc_.connexio = base_->connectar();
+    ASSERT_TRUE(marc_.connexio->errors().isEmpty());
     anterior_ = instalarMarc(&marc_);
     int ordre = 0;
     for (const Taula& t : taules) {

@@ -1,5 +1,7 @@
 #include "support/TestDatabases.h"
 
+#include "common/ConnexioBD.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
@@ -152,6 +154,14 @@ QStringList SqliteFile::parameters() const {
 BaseBuida::BaseBuida(bool mariaDb) {
     if (mariaDb) maria_ = std::make_unique<MariaDbDatabase>();
     else sqlite_ = std::make_unique<SqliteFile>();
+}
+
+std::unique_ptr<TConnexioBD> BaseBuida::connectar() const {
+    const QStringList parametres = parameters();
+    TLlistaErrors errors;
+    auto connexio = std::make_unique<TConnexioBD>(tipus(), &parametres, &errors);
+    if (!errors.isEmpty()) ADD_FAILURE() << errors.texts().join(QLatin1Char('\n')).toStdString();
+    return connexio;
 }
 
 QString uniqueConnectionName(const char* prefix) {

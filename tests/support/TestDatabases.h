@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class TConnexioBD;
+
 namespace testdb {
 
 // Where the MariaDB test server listens (from the MORV_TEST_MYSQL_* variables).
@@ -120,6 +122,9 @@ public:
     // Connection parameters as name=value lines.
     QStringList parameters() const { return maria_ ? maria_->parameters() : sqlite_->parameters(); }
     SqliteFile* sqlite() const { return sqlite_.get(); }
+    // A new connection of the kind to this database; a failure to connect
+    // fails the test (the connection's error list says why).
+    std::unique_ptr<TConnexioBD> connectar() const;
     MariaDbDatabase* maria() const { return maria_.get(); }
 
 private:
