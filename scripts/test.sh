@@ -13,8 +13,9 @@ echo "== build (address and undefined-behaviour sanitizers, non-widget libraries
 scripts/build.sh build-san -DMORV_SANITIZE=ON -DMORV_WIDGETS=OFF -DMORV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
 echo "== MariaDB test server"
-eval "$(scripts/mariadb-test-server.sh start)"
-trap 'scripts/mariadb-test-server.sh stop "$MORV_TEST_MYSQL_DIR"' EXIT
+servidor=$(scripts/mariadb-test-server.sh start) || { echo "The MariaDB test server could not be started." >&2; exit 1; }
+eval "$servidor"
+trap 'scripts/mariadb-test-server.sh stop "${MORV_TEST_MYSQL_DIR:-}"' EXIT
 export MORV_TEST_REQUIRE_MYSQL=1
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
