@@ -158,9 +158,10 @@ BaseBuida::BaseBuida(bool mariaDb) {
 
 std::unique_ptr<TConnexioBD> BaseBuida::connectar() const {
     const QStringList parametres = parameters();
-    TLlistaErrors errors;
-    auto connexio = std::make_unique<TConnexioBD>(tipus(), &parametres, &errors);
-    if (!errors.isEmpty()) ADD_FAILURE() << errors.texts().join(QLatin1Char('\n')).toStdString();
+    // The connection keeps its own error list: it outlives this call.
+    auto connexio = std::make_unique<TConnexioBD>(tipus(), &parametres);
+    if (!connexio->errors().isEmpty())
+        ADD_FAILURE() << connexio->errors().texts().join(QLatin1Char('\n')).toStdString();
     return connexio;
 }
 
