@@ -66,14 +66,7 @@ struct Model {
 };
 
 void afegirRotacio(Model& m, int id, const QString& text, const QList<int>& items) {
-    TLlistaRotacions* l = m.cicles.Rotacions(ModulTorns);
-    auto r = l->NovaRotacio();
-    r->RotId = id;
-    r->RotRot = text;
-    r->items = items;
-    r->RotDur = int(text.split('.', Qt::SkipEmptyParts).size());
-    r->LlegirText();
-    l->AfegirRotacio(std::move(r), 0);
+    m.cicles.Rotacions(ModulTorns)->AfegirRotacioText(id, text, items);
 }
 
 std::unique_ptr<Model> generar(int agents) {

@@ -12,6 +12,17 @@ namespace {
 
 int senseZero(int v) { return v == 0 ? ClauBuida : v; }
 
+// Calls f(agent, day, record) for every day the cache holds of each agent.
+template <typename F>
+void perCadaDia(const TQuaEfectius& cache, const QList<int>& agents, const QList<int>& dies, F f) {
+    for (int agent : agents) {
+        const TQuaEfeAgent* a = cache.Agent(agent);
+        if (!a) continue;
+        for (int d : dies)
+            if (const TQuaEfeAgeDia* r = a->Dia(d)) f(agent, d, *r);
+    }
+}
+
 // Day numbers of real dates (years 1 to 9999); others are never filed.
 bool diaValid(int dia) { return dia >= -693593 && dia <= 2958465; }
 
@@ -278,19 +289,13 @@ QList<int> TQuaEfectius::TornsDelDia(int d, const QList<int>& agents) {
 }
 
 void TQuaEfectius::OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn) {
-    for (int agent : agents) {
-        const TQuaEfeAgent* a = Agent(agent);
-        if (!a) continue;
-        for (int d : dies) {
-            const TQuaEfeAgeDia* r = a->Dia(d);
-            if (!r) continue;
-            if (torn != 0) {
-                if (r->Conte(torn)) llistesTorns_.AfegirTorn(torn)->AfegirDia(d)->Posar(agent, r);
-                continue;
-            }
-            for (int id : r->Torns()) llistesTorns_.AfegirTorn(id)->AfegirDia(d)->Posar(agent, r);
+    perCadaDia(*this, agents, dies, [&](int agent, int d, const TQuaEfeAgeDia& r) {
+        if (torn != 0) {
+            if (r.Conte(torn)) llistesTorns_.AfegirTorn(torn)->AfegirDia(d)->Posar(agent, &r);
+            return;
         }
-    }
+        for (int id : r.Torns()) llistesTorns_.AfegirTorn(id)->AfegirDia(d)->Posar(agent, &r);
+    });
     llistesTorns_.Ordenar(*this);
 }
 
@@ -330,21 +335,15 @@ void TQuaEfectius::OmplirDisponibilitat(TQuaDis* dis, const QList<int>& agents, 
     if (!dis) return;
     disponibilitat_ = dis;
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
-    for (int agent : agents) {
-        const TQuaEfeAgent* a = Agent(agent);
-        if (!a) continue;
-        for (int d : dies) {
-            const TQuaEfeAgeDia* r = a->Dia(d);
-            if (!r) continue;
-            TQuaDisDat* data = dis->AfegirData(d);
-            const std::optional<TClauEfe> clau = r->Clau();
-            const int grup = clau ? senseZero(clau->grup) : ClauBuida;
-            const int carrec = clau ? senseZero(clau->carrec) : ClauBuida;
-            for (int id : r->Torns()) {
-                const TTorn* t = llista && id != SenseTorn ? llista->Torn(id) : nullptr;
-                if (id != SenseTorn && !t) continue;
-                data->Comptar(!t ? 3 : t->EsDeClasseTotal() ? 1 : 2, id, grup, carrec);
-            }
+    perCadaDia(*this, agents, dies, [&](int, int d, const TQuaEfeAgeDia& r) {
+        TQuaDisDat* data = dis->AfegirData(d);
+        const std::optional<TClauEfe> clau = r.Clau();
+        const int grup = clau ? senseZero(clau->grup) : ClauBuida;
+        const int carrec = clau ? senseZero(clau->carrec) : ClauBuida;
+        for (int id : r.Torns()) {
+            const TTorn* t = llista && id != SenseTorn ? llista->Torn(id) : nullptr;
+            if (id != SenseTorn && !t) continue;
+            data->Comptar(!t ? 3 : t->EsDeClasseTotal() ? 1 : 2, id, grup, carrec);
         }
-    }
+    });
 }

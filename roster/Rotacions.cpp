@@ -389,6 +389,16 @@ TRotacio* TLlistaRotacions::CrearPerTorns(const QList<int>& torns, int automatic
     return AfegirRotacio(std::move(r), 0);
 }
 
+TRotacio* TLlistaRotacions::AfegirRotacioText(int id, const QString& text, const QList<int>& items) {
+    auto r = NovaRotacio();
+    r->RotId = id;
+    r->RotRot = text;
+    r->items = items;
+    r->RotDur = int(text.split(QLatin1Char('.'), Qt::SkipEmptyParts).size());
+    r->LlegirText();
+    return AfegirRotacio(std::move(r), 0);
+}
+
 TRotacio* TLlistaRotacions::AfegirRotacio(std::unique_ptr<TRotacio> rotacio, int anterior) {
     TRotacio* r = rotacio.get();
     TRotacio* antiga = anterior != 0 ? perId_.value(anterior) : nullptr;

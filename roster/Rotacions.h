@@ -138,6 +138,11 @@ public:
     // one).
     TRotacio* AfegirRotacio(std::unique_ptr<TRotacio> rotacio, int anterior);
 
+    // Registers, without saving it, a rotation of this list's module made
+    // from its cycle text and item list (its length is the number of days
+    // of the text); for models built in memory.
+    TRotacio* AfegirRotacioText(int id, const QString& text, const QList<int>& items);
+
     // A new empty rotation of this list's module (not registered).
     std::unique_ptr<TRotacio> NovaRotacio() const;
 

@@ -116,14 +116,7 @@ ModelMemoria::ModelMemoria(const TLlistaTorns* t) : torns(t) {
 }
 
 TRotacio* ModelMemoria::rotacio(int id, const QString& text, const QList<int>& items) {
-    TLlistaRotacions* llista = cicles.Rotacions(ModulTorns);
-    auto r = llista->NovaRotacio();
-    r->RotId = id;
-    r->RotRot = text;
-    r->items = items;
-    r->RotDur = int(text.split('.', Qt::SkipEmptyParts).size());
-    r->LlegirText();
-    return llista->AfegirRotacio(std::move(r), 0);
+    return cicles.Rotacions(ModulTorns)->AfegirRotacioText(id, text, items);
 }
 
 TCalendari* ModelMemoria::calendari(int id, const QStringList& opcions, const QList<int>& dies) {
