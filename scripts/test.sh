@@ -7,10 +7,12 @@ cd "$root"
 scripts/install-deps.sh
 
 jobs=$(nproc)
-echo "== build (release with debug info)"
-scripts/build.sh build
+# The test trees need no debug information in their optimised build; leaving it
+# out halves the compile time on small machines.
+echo "== build (optimised)"
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 echo "== build (address and undefined-behaviour sanitizers, non-widget libraries)"
-scripts/build.sh build-san -DMORV_SANITIZE=ON -DMORV_WIDGETS=OFF -DMORV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+scripts/build.sh build-san -DMORV_SANITIZE=ON -DMORV_WIDGETS=OFF -DMORV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 echo "== MariaDB test server"
 servidor=$(scripts/mariadb-test-server.sh start) || { echo "The MariaDB test server could not be started." >&2; exit 1; }
