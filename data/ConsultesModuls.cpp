@@ -49,6 +49,10 @@ bool foraDeReg(int tipus) { return tipus == 7 || tipus == 9 || tipus == 11 || ti
 
 std::optional<TRegistreReg> RegistreRecarregat(int registre) {
     if (registre <= 0) return std::nullopt;
+    if (TLlistaReg* cache = marc().llistaReg.get()) {
+        const TRegistreReg* r = cache->Registre(registre, true);
+        return r ? std::optional<TRegistreReg>(*r) : std::nullopt;
+    }
     const TRegistreReg r = TRegistreReg::CreatePerId(registre, marc().connexio.get());
     if (r.RegId != registre) return std::nullopt;
     return r;

@@ -45,6 +45,7 @@ QString PerfilModul(int modul);
 QString PanellRecercaModul(int modul);
 
 // The master row of a record read again from the database through the
-// context's record cache (which keeps it); nullopt for id 0 or below, a
+// context's record cache, which keeps it (directly when there is no cache);
+// nullopt for id 0 or below, a
 // missing row or a failed read.
 std::optional<TRegistreReg> RegistreRecarregat(int registre);

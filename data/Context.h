@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "common/DataHora.h"
@@ -97,6 +98,9 @@ public:
     // start-up; empty without the file).
     QStringList valorsConfig;
     QStringList valorsEntorns;
+    // Called after a calendar's stored data changed outside the roster
+    // model (a copy), so that the roster reloads it; empty: nothing to reload.
+    std::function<void(int calendari)> recarregarCalendari;
 
     // The user interface (not owned); the silent default when none is set.
     TInterficieUsuari& ui() const;

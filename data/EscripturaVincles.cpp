@@ -172,12 +172,11 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
             resultat = id;
         } else {
             // The newest row of the link: ours, written in this turn.
-            resultat = MaxCamp(xno, QStringLiteral("XnoId"),
-                               QStringLiteral("(XnoXfi=%1) AND (XnoOri=%2) AND (XnoDst=%3) AND (XnoOrd=%4) AND "
-                                              "(XnoEst=0)")
-                                   .arg(v.Tipus).arg(v.Origen).arg(v.Desti).arg(v.Ordre),
-                               c);
-            if (resultat < 0) return false;
+            resultat = std::max(0, MaxCamp(xno, QStringLiteral("XnoId"),
+                                           QStringLiteral("(XnoXfi=%1) AND (XnoOri=%2) AND (XnoDst=%3) AND "
+                                                          "(XnoOrd=%4) AND (XnoEst=%5)")
+                                               .arg(v.Tipus).arg(v.Origen).arg(v.Desti).arg(v.Ordre).arg(v.Estat),
+                                           c));
         }
         return true;
     }) || (resultat = 0);

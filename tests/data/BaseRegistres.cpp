@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 
 #include "data/MemoriaTaules.h"
+#include "data/RegistreReg.h"
 
 void ProvaRegistres::SetUp() {
     if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
@@ -20,6 +21,7 @@ void ProvaRegistres::SetUp() {
         carregador.start();
         ASSERT_TRUE(carregador.Esperar()) << carregador.MissatgeError().toStdString();
     }
+    marc_.llistaReg = std::make_unique<TLlistaReg>(marc_.connexio.get());
     anterior_ = instalarMarc(&marc_);
     ASSERT_TRUE(marc_.estructModuls && marc_.memoria && marc_.llistaXfi && marc_.literals);
 }
