@@ -10,7 +10,7 @@
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
 #include "data/EstructModuls.h"
-#include "data/RellotgeServidor.h"
+#include "data/NumeracioRegistres.h"
 
 namespace {
 
@@ -316,16 +316,8 @@ int CercarRegPerNum(int modul, int numero, int base, int tipus, TConnexioBD* con
 }
 
 bool EliminarRegistre(int nova, int antiga, TConnexioBD* connexio) {
-    TConnexioBD* c = connexioDe(connexio);
-    const TDateTime ara = DataHoraServidor(c);
-    return ferCanviRegistres(c, false, [&] {
-        TConsulta q(c);
-        q.Param.Tipus = QLatin1Char('U');
-        q.Param.Taules << reg;
-        q.Param.Sets << QStringLiteral("RegEst = 'X'") << QStringLiteral("RegPos = %1").arg(nova)
-                     << QStringLiteral("RegMod = :Ara") << QStringLiteral("RegBlo = 'B'");
-        q.Param.Condicions << QStringLiteral("RegId = %1").arg(antiga);
-        q.AfegirParametre(QStringLiteral("Ara"), DataHoraAText(QLatin1Char('D'), ara), QLatin1Char('D'));
-        return q.Executar();
-    });
+    return ActualitzarMestre(antiga,
+                             {QStringLiteral("RegEst = 'X'"), QStringLiteral("RegPos = %1").arg(nova),
+                              QStringLiteral("RegMod = :Ara"), QStringLiteral("RegBlo = 'B'")},
+                             {}, connexio);
 }

@@ -5,6 +5,7 @@
 #include "data/CanviRegistres.h"
 #include "data/Context.h"
 #include "data/EscripturaVincles.h"
+#include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
 
 namespace {
@@ -95,41 +96,41 @@ bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QStrin
     });
 }
 
-bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio) {
+bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     const TDateTime ara = DataHoraServidor(c);
     return ferCanviRegistres(c, false, [&] {
         TConsulta q(c);
         q.Param.Tipus = QLatin1Char('U');
         q.Param.Taules << reg;
-        q.Param.Sets << QStringLiteral("RegNom = :_Nom") << QStringLiteral("RegTip = %1").arg(tipus)
-                     << QStringLiteral("RegMod = :Ara") << QStringLiteral("RegBlo = 'D'")
-                     << QStringLiteral("RegUlt = %1").arg(marc().numeroSessio);
+        q.Param.Sets = sets;
         q.Param.Condicions << QStringLiteral("RegId = %1").arg(registre);
-        q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
+        if (sets.join(QLatin1Char(' ')).contains(QLatin1String(":_Nom")))
+            q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
         q.AfegirParametre(QStringLiteral("Ara"), textData(ara), QLatin1Char('D'));
         return q.Executar();
     });
 }
 
+bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio) {
+    return ActualitzarMestre(registre,
+                             {QStringLiteral("RegNom = :_Nom"), QStringLiteral("RegTip = %1").arg(tipus),
+                              QStringLiteral("RegMod = :Ara"), QStringLiteral("RegBlo = 'D'"),
+                              QStringLiteral("RegUlt = %1").arg(marc().numeroSessio)},
+                             nom, connexio);
+}
+
 bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix, QString& prefix, TDateTime& creat,
                             int& tipus, TConnexioBD* connexio) {
-    numero = base = tipus = 0;
-    sufix.clear(), prefix.clear();
-    creat = 0;
-    TConsulta q(connexioDe(connexio));
-    q.Param.Camps << QStringLiteral("*");
-    q.Param.Taules << reg;
-    q.Param.Condicions << QStringLiteral("RegId = %1").arg(registre);
-    if (!q.Executar() || !q.Resultat() || q.Resultat()->Eof()) return false;
-    const TResultat& r = *q.Resultat();
-    numero = r.Enter(QStringLiteral("RegNum"));
-    base = r.Enter(QStringLiteral("RegBase"));
-    creat = r.DataHora(QStringLiteral("RegCre"));
-    tipus = r.Enter(QStringLiteral("RegTip"));
-    prefix = r.Text(QStringLiteral("RegPrf"));
-    sufix = r.Text(QStringLiteral("RegSuf"));
-    return true;
+    const TRegistreReg r = registre > 0 ? TRegistreReg::CreatePerId(registre, connexioDe(connexio)) : TRegistreReg();
+    const bool trobat = registre > 0 && r.RegId == registre;
+    numero = trobat ? r.RegNum : 0;
+    base = trobat ? r.RegBase : 0;
+    tipus = trobat ? r.RegTip : 0;
+    creat = trobat ? r.RegCre : 0;
+    prefix = trobat ? r.RegPrf : QString();
+    sufix = trobat ? r.RegSuf : QString();
+    return trobat;
 }
 
 QString CodiRegistre(int registre, bool ambAfixos, TConnexioBD* connexio) {

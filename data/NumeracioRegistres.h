@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include "common/DataHora.h"
 #include "data/NumBase.h"
@@ -32,6 +33,11 @@ int SeguentRegNum(TTitularNumeracio& titular, int modul, int tipus, QChar strUni
 bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QString& sufix, const QString& prefix,
                  TDateTime modificat, TDateTime creat, const QString& nom, int versioAnterior, int base,
                  TConnexioBD* connexio = nullptr);
+
+// Updates master columns of a row as one change: set items in which ":Ara"
+// stands for the server's current time and ":_Nom" for the name given.
+bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom = {},
+                       TConnexioBD* connexio = nullptr);
 
 // Renames a row in place (RegNom, RegTip, RegMod from the server clock,
 // RegBlo "D", RegUlt the workstation).

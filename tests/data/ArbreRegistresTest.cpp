@@ -35,6 +35,8 @@ protected:
         nou(80002, 3028, "D", 80000, 80001, 80003);
         nou(80003, 3028, "A", 80000, 80002, 0);
         for (int id : {80021, 80022, 80023, 80040}) nou(id, 3028, "A");
+        nou(80050, 31, "A");
+        nou(80051, 32, "A");
         nou(80020, 3030, "A");
         ASSERT_EQ(invariants(), "");
     }
@@ -103,6 +105,11 @@ TEST_P(Arbre, MovesKeepTheTreeWholeAcrossInactiveSiblings) {
         // deactivated 80012.
         {"group at the top", [] { return int(AfegirRegistreArbre(80020, 0)); }, 1,
          {{80020, "0 0 0 80013 0"}, {80013, "0 0 0 80012 80020"}}},
+        // Modules and profiles chain at the top too (after 3224 and 90001).
+        {"module at the top", [] { return int(AfegirRegistreArbre(80050, 0)); }, 1,
+         {{80050, "0 0 0 3224 0"}, {3224, "0 0 0 3223 80050"}}},
+        {"profile at the top", [] { return int(AfegirRegistreArbre(80051, 0)); }, 1,
+         {{80051, "0 0 0 90001 0"}, {90001, "0 0 0 0 80051"}}},
         // Agents at the top get no elder sibling and touch no other row.
         {"agent at the top", [] { return int(AfegirRegistreArbre(80023, 0)); }, 1, {{80023, "0 0 0 0 0"}}},
         {"last child", [] { return int(AfegirRegistreArbre(80021, 80000)); }, 1,
