@@ -1,5 +1,6 @@
 #include "data/DuplicacioRegistre.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include "common/Consulta.h"
@@ -128,13 +129,16 @@ bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, T
                                         r->Enter(QStringLiteral("XnoFix")), r->Enter(QStringLiteral("XfiNum")),
                                         r->DataHora(QStringLiteral("XnoDt1"))};
         }
+        // The next order of each type: read once, then counted here (no other
+        // writer numbers links while this change holds the turn).
+        QHash<int, int> ordres;
         for (const VincleLlegit& v : std::as_const(vincles)) {
-            const int ordre = MaxCamp(QStringLiteral("xno"), QStringLiteral("XnoOrd"),
-                                      QStringLiteral("XnoXfi=%1 AND XnoEst=0").arg(v.tipus), c);
-            if (ordre < -1) return false;
+            if (!ordres.contains(v.tipus))
+                ordres.insert(v.tipus, std::max(0, MaxCamp(QStringLiteral("xno"), QStringLiteral("XnoOrd"),
+                                                           QStringLiteral("XnoXfi=%1 AND XnoEst=0").arg(v.tipus), c)));
             TDadesVincle nouVincle;
             nouVincle.Tipus = v.tipus;
-            nouVincle.Ordre = std::max(ordre, 0) + 1;
+            nouVincle.LlegirId = false;
             nouVincle.Atribut = v.atribut;
             nouVincle.DataInici = v.inici;
             nouVincle.Fix = v.fix;
@@ -145,8 +149,9 @@ bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, T
             } else {
                 continue;
             }
+            nouVincle.Ordre = ordres.value(v.tipus) + 1;
             // A refusal is told and skipped; a failed statement fails the copy.
-            DesarVincles(nouVincle, c);
+            if (DesarVincles(nouVincle, c) > 0) ordres[v.tipus] = nouVincle.Ordre;
         }
         return true;
     });
@@ -233,7 +238,7 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
                 int zero = 0;
                 if (DuplicarRegistre(el, ds, zero, c) <= 0) return false;
                 TDadesVincle v;
-                v.Tipus = 1008, v.Origen = el.RegId, v.Desti = nou;
+                v.Tipus = 1008, v.Origen = el.RegId, v.Desti = nou, v.LlegirId = false;
                 DesarVincles(v, c);
             }
             if (!CopiarVinclesRegistre(origen, nou, d.VinclesOrigen, d.VinclesDesti, c)) return false;

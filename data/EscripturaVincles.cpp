@@ -170,6 +170,8 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
         if (!ins.Executar()) return false;
         if (reservat) {
             resultat = id;
+        } else if (!v.LlegirId) {
+            resultat = 1;
         } else {
             // The newest row of the link: ours, written in this turn.
             resultat = std::max(0, MaxCamp(xno, QStringLiteral("XnoId"),

@@ -27,6 +27,7 @@ struct TDadesVincle {
     int Fix = 0;            // XnoFix
     TDateTime DataFi = 0;   // XnoDt2
     bool Silenci = false;   // refusals are not told to the user
+    bool LlegirId = true;   // read back an id the database assigned (else the answer is 1)
 };
 
 // Writes one link. Unless the type is 1013 or the state is not 0, both
@@ -35,7 +36,8 @@ struct TDadesVincle {
 // superseded by a newer active version is replaced by that version (told
 // unless silent). An accepted link replaces the active link of the same
 // type between the same records (of the same start date when the type's
-// XfiDt1 is above 0). The answer is the new link's id; 0 when nothing was
+// XfiDt1 is above 0). The answer is the new link's id (1 for a link written
+// whose database-assigned id was not to be read back); 0 when nothing was
 // written (refusal, no id could be reserved, or a failed statement, which
 // leave the old link in place).
 int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr);
