@@ -1,0 +1,164 @@
+// The record routines beside the record service, on the database built from
+// the shipped script: records made by SeguentRegNum, NouRegistre and two
+// DesarVincles (one change each), records made by the record service (master,
+// detail and two links), and copies of a record with two detail rows and five
+// links; per second, on SQLite and, when the MORV_TEST_MYSQL_* variables
+// name a server, on MariaDB. The first run of each in this process is
+// measured apart (cold).
+#include "common/ConnexioBD.h"
+#include "data/Context.h"
+#include "data/DetReg.h"
+#include "data/DuplicacioRegistre.h"
+#include "data/EscripturaVincles.h"
+#include "data/EstructModuls.h"
+#include "data/MemoriaMetadades.h"
+#include "data/MemoriaTaules.h"
+#include "data/NumeracioRegistres.h"
+#include "data/ArbreRegistres.h"
+#include "data/RegistreReg.h"
+#include "data/TaulaMeta.h"
+#include "support/BaseProva.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Base {
+    std::unique_ptr<testdb::BaseProva> base;
+    TContextMarc marc;
+    std::unique_ptr<TDetReg> servei;
+    TDefElement origen;
+    TDadesDuplicacio dades;
+};
+
+std::unique_ptr<Base> preparar(int tipus) {
+    auto b = std::make_unique<Base>();
+    b->base = std::make_unique<testdb::BaseProva>(tipus);
+    if (!b->base->ok()) return nullptr;
+    b->marc.connexio = b->base->connect();
+    b->marc.numeroSessio = 1;
+    {
+        TMemoriaTaules carregador(b->marc);
+        carregador.start();
+        if (!carregador.Esperar()) return nullptr;
+    }
+    b->marc.llistaReg = std::make_unique<TLlistaReg>(b->marc.connexio.get());
+    b->servei = std::make_unique<TDetReg>(
+        1, b->marc.connexio.get(),
+        TObjectesDetReg{b->marc.taulaMeta.get(), &b->marc.memoria->taules, &b->marc.memoria->taulesModuls,
+                        b->marc.estructModuls.get()});
+    // The record copied: a calendar with its detail row, a "crk" row and
+    // five links (three as origin, two as destination).
+    QSqlQuery q(b->marc.connexio->bd());
+    for (const char* s : {"INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (85001, 3034, 'A', 'Model')",
+                          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (85002, 3034, 'A', 'Altre')",
+                          "INSERT INTO detcal (CalId, CalNom, CalSet) VALUES (85001, 'Model', 3)",
+                          "INSERT INTO crk (CrkId, CrkVal) VALUES (85001, 'clau')",
+                          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, 85001, 85002)",
+                          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3058, 85001, 85002)",
+                          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, 85001, 100001)",
+                          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3058, 85002, 85001)",
+                          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, 100002, 85001)"})
+        if (!q.exec(QString::fromLatin1(s))) return nullptr;
+    const TModul* m = b->marc.estructModuls->Modul(3034);
+    b->origen.RegId = 85001, b->origen.Modul = 3034;
+    b->origen.StrNum = m->StrNum, b->origen.StrUni = m->StrUni, b->origen.Base = m->StrBas;
+    b->dades.Nom = QStringLiteral("Còpia");
+    b->dades.Taules = TLlistaTau{b->marc.memoria->taules.Descriptor(QStringLiteral("detcal")),
+                                 b->marc.memoria->taules.Descriptor(QStringLiteral("crk"))};
+    b->dades.VinclesOrigen = b->dades.VinclesDesti = true;
+    return b;
+}
+
+std::unique_ptr<Base> sqlite, mariadb;
+
+Base* instalar(benchmark::State& state, Base* b) {
+    if (!b) state.SkipWithError("no database");
+    else instalarMarc(&b->marc);
+    return b;
+}
+
+void rutines(benchmark::State& state, Base* b) {
+    if (!instalar(state, b)) return;
+    int fallats = 0;
+    for (auto _ : state) {
+        TTitularNumeracio titular;
+        const int n = SeguentRegNum(titular, 3034, 0, 'N', 'S', 1);
+        if (n <= 0 || !NouRegistre(3034, 0, n, 0, "", "", 0, 0, "Rutines", 0, 0)) {
+            ++fallats;
+            continue;
+        }
+        const int id = CercarRegPerNum(3034, n, 0, 0);
+        TDadesVincle v;
+        v.Tipus = 3057, v.Origen = id, v.Desti = 85002;
+        if (DesarVincles(v) <= 0) ++fallats;
+        v.Tipus = 3058, v.Origen = 85002, v.Desti = id;
+        if (DesarVincles(v) <= 0) ++fallats;
+        if (!titular->Desbloquejar()) ++fallats;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (fallats) state.SkipWithError("some records were not created");
+}
+
+void servei(benchmark::State& state, Base* b) {
+    if (!instalar(state, b)) return;
+    int fallats = 0;
+    for (auto _ : state) {
+        QStringList valors{QStringLiteral("RegNom=Servei"), QStringLiteral("CalNom=Servei"), QStringLiteral("CalId=0")};
+        const TLlistaVincles vincles{{QStringLiteral("D3057=85002"), {}}, {QStringLiteral("I3058=85002"), {}}};
+        if (b->servei->CrearRegistreComplet(3034, valors, &vincles) <= 0) ++fallats;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (fallats) state.SkipWithError("some records were not created");
+}
+
+void copies(benchmark::State& state, Base* b) {
+    if (!instalar(state, b)) return;
+    int fallats = 0, comptador = 0;
+    for (auto _ : state) {
+        TDefElement e = b->origen;
+        if (DuplicarRegistre(e, b->dades, comptador) <= 0) ++fallats;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (fallats) state.SkipWithError("some copies failed");
+}
+
+void registrar(const char* base, Base* b) {
+    struct Prova {
+        const char* nom;
+        void (*fer)(benchmark::State&, Base*);
+        int iteracions;
+    };
+    for (const Prova& p : {Prova{"Rutines", rutines, 1000}, Prova{"Servei", servei, 1000}, Prova{"Copies", copies, 300}}) {
+        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base + "/primer").c_str(),
+                                     [p, b](benchmark::State& s) { p.fer(s, b); })
+            ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base).c_str(),
+                                     [p, b](benchmark::State& s) { p.fer(s, b); })
+            ->Iterations(p.iteracions)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    sqlite = preparar(BD_SQLITE);
+    registrar("SQLite", sqlite.get());
+    if (testdb::MariaDbServer::fromEnvironment()) {
+        mariadb = preparar(BD_MYSQL);
+        if (!mariadb) std::fprintf(stderr, "MariaDB: cannot prepare the benchmark database\n");
+        registrar("MariaDB", mariadb.get());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    instalarMarc(nullptr);
+    sqlite.reset();
+    mariadb.reset();
+    return 0;
+}

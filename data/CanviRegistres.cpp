@@ -1,0 +1,38 @@
+#include "data/CanviRegistres.h"
+
+#include <QStringList>
+
+#include "common/RegistreErrors.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Transaccio.h"
+
+namespace {
+thread_local int oberts = 0;
+thread_local QStringList pendents;
+}  // namespace
+
+TCanviObert::TCanviObert() { ++oberts; }
+
+TCanviObert::~TCanviObert() {
+    if (--oberts > 0) return;
+    oberts = 0;
+    const QStringList avisos = std::exchange(pendents, {});
+    for (const QString& a : avisos) marc().ui().missatge(a);
+}
+
+bool ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos) {
+    TCanviObert obert;
+    return ferTransaccio(connexioDe(connexio), torn, cos);
+}
+
+void AvisarUsuari(const QString& text) {
+    if (oberts > 0)
+        pendents << text;
+    else
+        marc().ui().missatge(text);
+}
+
+void InformarRegistres(const QString& rutina, const QString& codi, const QString& detall) {
+    RegistrarError(QStringLiteral("PRegistres"), rutina, codi, detall, QString());
+}

@@ -1,0 +1,252 @@
+#include "data/DuplicacioRegistre.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include "common/Consulta.h"
+#include "common/ConnexioBD.h"
+#include "common/EntornPrograma.h"
+#include "common/RenderSQL.h"
+#include "data/ArbreRegistres.h"
+#include "data/CanviRegistres.h"
+#include "data/Context.h"
+#include "data/EscripturaVincles.h"
+#include "data/EstructModuls.h"
+#include "data/NumeracioRegistres.h"
+#include "data/RellotgeServidor.h"
+#include "data/Tau.h"
+#include "data/ValorsTaula.h"
+#include "data/VinclesRelacio.h"
+
+namespace {
+
+bool nomValid(const QString& nom, const QString& rutina) {
+    if (TRenderSQL::NomValid(nom)) return true;
+    InformarRegistres(rutina, QStringLiteral("C00002"), QStringLiteral("Nom no vàlid: ") + nom);
+    return false;
+}
+
+// Binds a read value under its own type: texts stay texts ("0012"),
+// numbers numbers, date-times date-times, binary values binary.
+void lligarValor(TConsulta& q, const QString& param, const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QByteArray: q.AfegirParametreBlob(param, v.toByteArray()); return;
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: q.AfegirParametre(param, QString::number(v.toLongLong()), QLatin1Char('I')); return;
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            QString t = QLocale::c().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+            q.AfegirParametre(param, t.replace(QLatin1Char('.'), FormatsPrograma::SeparadorDecimal), QLatin1Char('Y'));
+            return;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime: {
+            const QDateTime d = v.typeId() == QMetaType::QDate   ? QDateTime(v.toDate(), QTime(0, 0))
+                                : v.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime())
+                                                                 : v.toDateTime();
+            q.AfegirParametre(param, DataHoraAText(QLatin1Char('D'), DataHora(d)), QLatin1Char('D'));
+            return;
+        }
+        default: q.AfegirParametre(param, v.toString(), QLatin1Char('S')); return;
+    }
+}
+
+struct VincleLlegit {
+    int tipus, origen, desti, atribut, fix, xfiNum;
+    TDateTime inici;
+};
+
+}  // namespace
+
+bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLlistaTau& taules,
+                           TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    const QString rutina = QStringLiteral("CopiarDetallsRegistre");
+    return ferCanviRegistres(c, false, [&] {
+        for (const TTau* t : taules) {
+            if (!t || !(t->TauNom.contains(QLatin1String("det")) || t->TauNom == QLatin1String("crk"))) continue;
+            if (!nomValid(t->TauNom, rutina) || !nomValid(t->TauCla, rutina)) return false;
+            const QString clau = t->TauCla.toUpper(), nomCol = t->TauRegNom.toUpper();
+            TConsulta lectura(c);
+            lectura.Param.Camps << QStringLiteral("*");
+            lectura.Param.Taules << t->TauNom;
+            lectura.Param.Condicions << t->TauCla + QStringLiteral(" = ") + QString::number(origen);
+            if (!lectura.Executar() || !lectura.Resultat()) return false;
+            // Every row with its own non-null columns.
+            for (TResultat* r = lectura.Resultat(); !r->Eof(); r->Next()) {
+                TConsulta escriptura(c);
+                escriptura.Param.Tipus = QLatin1Char('I');
+                escriptura.Param.Taules << t->TauNom;
+                for (int i = 0; i < r->NombreCamps(); ++i) {
+                    const QVariant v = r->Valor(i);
+                    if (v.isNull()) continue;
+                    const QString col = r->NomCamp(i);
+                    if (!nomValid(col, rutina)) return false;
+                    const QString param = QLatin1Char('_') + col;
+                    escriptura.Param.Camps << col;
+                    escriptura.Param.Valors << QLatin1Char(':') + param;
+                    const QString maj = col.toUpper();
+                    if (maj == clau)
+                        escriptura.AfegirParametre(param, QString::number(nou), QLatin1Char('I'));
+                    else if (!nomCol.isEmpty() && maj == nomCol)
+                        escriptura.AfegirParametre(param, nouNom, QLatin1Char('S'));
+                    else
+                        lligarValor(escriptura, param, v);
+                }
+                if (escriptura.Param.Camps.isEmpty()) continue;
+                if (!escriptura.Executar()) return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, TConnexioBD* connexio) {
+    if (!comOrigen && !comDesti) return true;
+    TConnexioBD* c = connexioDe(connexio);
+    return ferCanviRegistres(c, false, [&] {
+        QList<VincleLlegit> vincles;
+        {
+            TConsulta q(c);
+            q.Param.Camps << QStringLiteral("xno.*") << QStringLiteral("xfi.*");
+            q.Param.Taules << QStringLiteral("xno") << QStringLiteral("xfi");
+            q.Param.CampsUnio << QStringLiteral("XnoXfi") << QStringLiteral("XfiId");
+            q.Param.Unions << QStringLiteral("I0011");
+            q.Param.Condicions << QStringLiteral("(XnoOri=%1) OR (XnoDst=%1)").arg(origen) << QStringLiteral("XnoEst=0");
+            for (int t : {1008, 1015, 3443, 3458}) q.Param.Condicions << QStringLiteral("XnoXfi<>%1").arg(t);
+            q.Param.Ordre << QStringLiteral("XnoId");
+            if (!q.Executar() || !q.Resultat()) return false;
+            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+                vincles << VincleLlegit{r->Enter(QStringLiteral("XnoXfi")), r->Enter(QStringLiteral("XnoOri")),
+                                        r->Enter(QStringLiteral("XnoDst")), r->Enter(QStringLiteral("XnoAtr")),
+                                        r->Enter(QStringLiteral("XnoFix")), r->Enter(QStringLiteral("XfiNum")),
+                                        r->DataHora(QStringLiteral("XnoDt1"))};
+        }
+        // The next order of each type: read once, then counted here (no other
+        // writer numbers links while this change holds the turn).
+        QHash<int, int> ordres;
+        for (const VincleLlegit& v : std::as_const(vincles)) {
+            if (!ordres.contains(v.tipus))
+                ordres.insert(v.tipus, std::max(0, MaxCamp(QStringLiteral("xno"), QStringLiteral("XnoOrd"),
+                                                           QStringLiteral("XnoXfi=%1 AND XnoEst=0").arg(v.tipus), c)));
+            TDadesVincle nouVincle;
+            nouVincle.Tipus = v.tipus;
+            nouVincle.LlegirId = false;
+            nouVincle.Atribut = v.atribut;
+            nouVincle.DataInici = v.inici;
+            nouVincle.Fix = v.fix;
+            if (v.origen == origen && comOrigen) {
+                nouVincle.Origen = nou, nouVincle.Desti = v.desti;
+            } else if (v.desti == origen && comDesti && v.xfiNum != 1) {
+                nouVincle.Origen = v.origen, nouVincle.Desti = nou;
+            } else {
+                continue;
+            }
+            nouVincle.Ordre = ordres.value(v.tipus) + 1;
+            // A refusal is told and skipped; a failed statement fails the copy.
+            if (DesarVincles(nouVincle, c) > 0) ordres[v.tipus] = nouVincle.Ordre;
+        }
+        return true;
+    });
+}
+
+QList<int> RegistresAmbNom(const QString& nom, int modul, TConnexioBD* connexio) {
+    return LlistaIdsTaula(QStringLiteral("reg"), QStringLiteral("RegId"),
+                          TCondicio(QStringLiteral("RegStr = %1 AND RegEst = 'A' AND RegNom = :nom").arg(modul),
+                                    {{QStringLiteral("nom"), nom}}),
+                          connexioDe(connexio));
+}
+
+void TipusINomRegistre(int registre, int& tipus, QString& nom, TConnexioBD* connexio) {
+    tipus = -1;
+    nom.clear();
+    TConsulta q(connexioDe(connexio));
+    q.Param.Camps << QStringLiteral("RegTip") << QStringLiteral("RegNom");
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << QStringLiteral("RegId=%1").arg(registre);
+    if (!q.Executar() || !q.Resultat() || q.Resultat()->Eof()) return;
+    tipus = q.Resultat()->Enter(QStringLiteral("RegTip"));
+    nom = q.Resultat()->Text(QStringLiteral("RegNom"));
+}
+
+namespace {
+bool netejarLiteral(int calendari, TConnexioBD* c) {
+    return ferUpdate(QStringLiteral("detcal"), QStringLiteral("CalLit=0"), QStringLiteral("CalId=%1").arg(calendari), c);
+}
+void recarregarCalendari(int calendari) {
+    if (marc().recarregarCalendari) marc().recarregarCalendari(calendari);
+}
+}  // namespace
+
+bool NetejarLiteralCalendari(const TDefElement& element, TConnexioBD* connexio) {
+    if (element.Modul != 3034) return true;
+    if (!netejarLiteral(element.RegId, connexioDe(connexio))) return false;
+    recarregarCalendari(element.RegId);
+    return true;
+}
+
+int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    const int origen = e.RegId, modul = e.Modul;
+    int nou = 0;
+    const bool ok = ferCanviRegistres(c, true, [&] {
+        const int tipusOrigen = ValorEnterTaula(QStringLiteral("reg"), QStringLiteral("RegTip"),
+                                                QStringLiteral("RegId=%1").arg(origen), c);
+        TTitularNumeracio titular;
+        const int numero = SeguentRegNum(titular, modul, d.TipusNumeracio, e.StrUni, e.StrNum, e.Base, c);
+        if (numero <= 0) return false;
+        const int base = e.StrNum == QLatin1Char('S') ? 0 : e.Base;
+        const TDateTime ara = DataHoraServidor(c);
+        QString nom = d.Nom;
+        if (d.Reanomenar) {
+            do {
+                ++comptador;
+                nom = QLatin1Char('C') + QString::number(comptador) + QLatin1Char('-') + d.Nom;
+                if (modul == 3002) nom = nom.left(15);
+            } while (!RegistresAmbNom(nom, modul, c).isEmpty());
+        }
+        if (!NouRegistre(modul, tipusOrigen, numero, 0, e.StrSuf, e.StrPrf, ara, ara, nom, 0, base, c)) return false;
+        if (!titular->Desbloquejar()) return false;
+        titular.reset();
+        nou = CercarRegPerNum(modul, numero, base, tipusOrigen, c);
+        if (nou <= 0) return false;
+        if (!CopiarDetallsRegistre(origen, nou, nom, d.Taules, c)) return false;
+        if (modul != 1002) {
+            const TEstructModuls* estructura = marc().estructModuls.get();
+            const TModul* m = estructura ? estructura->Modul(1002) : nullptr;
+            TLlistaTau taules1002;
+            ClassesPaginesModul(1002, taules1002);
+            for (int sub : LlistaVinclesOrigen(1008, origen, QStringLiteral("RegEst='A'"), {}, c)) {
+                TDefElement el;
+                el.RegId = sub;
+                el.Modul = 1002;
+                if (m) {
+                    el.StrNum = m->StrNum, el.StrUni = m->StrUni;
+                    el.Base = BaseNumeracio(*m, DataHoraActual());
+                    el.StrPrf = m->StrPrf, el.StrSuf = m->StrSuf, el.StrVis = m->StrVis, el.StrAcc = m->StrAcc;
+                }
+                TDadesDuplicacio ds;
+                TipusINomRegistre(sub, ds.TipusNumeracio, ds.Nom, c);
+                ds.Taules = taules1002;
+                int zero = 0;
+                if (DuplicarRegistre(el, ds, zero, c) <= 0) return false;
+                TDadesVincle v;
+                v.Tipus = 1008, v.Origen = el.RegId, v.Desti = nou, v.LlegirId = false;
+                DesarVincles(v, c);
+            }
+            if (!CopiarVinclesRegistre(origen, nou, d.VinclesOrigen, d.VinclesDesti, c)) return false;
+        }
+        return modul != 3034 || netejarLiteral(nou, c);
+    });
+    if (!ok || nou <= 0) return 0;
+    e.RegId = nou;
+    if (modul == 3034) recarregarCalendari(nou);
+    return nou;
+}

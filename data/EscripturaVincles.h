@@ -1,0 +1,61 @@
+#pragma once
+// Writing links between records (rows of "xno") for the record pages and
+// list windows, and the next record ids, link ids and sequence values.
+//
+// A link is written by DesarVincles alone: it checks both records first,
+// replaces an active link of the same type between them, and follows a
+// record replaced by a newer version to that version. The checks, the id
+// and the replacement are one change in the numbering turn (NumBase.h):
+// a refusal or a failure leaves the old link as it was.
+
+#include <QString>
+
+#include "common/DataHora.h"
+#include "data/NumBase.h"
+
+class TConnexioBD;
+
+struct TDadesVincle {
+    int Tipus = 0;          // link type (xfi)
+    int Origen = 0;         // XnoOri
+    int Ordre = 0;          // XnoOrd
+    int Desti = 0;          // XnoDst
+    int Atribut = 0;        // XnoAtr
+    TDateTime DataInici = 0;  // XnoDt1
+    TDateTime DataVincle = 0; // XnoDat; 0: the program's current date-time
+    int Estat = 0;          // XnoEst: 0 active, 1 withdrawn
+    int Fix = 0;            // XnoFix
+    TDateTime DataFi = 0;   // XnoDt2
+    bool Silenci = false;   // refusals are not told to the user
+    bool LlegirId = true;   // read back an id the database assigned (else the answer is 1)
+};
+
+// Writes one link. Unless the type is 1013 or the state is not 0, both
+// records must be active: a missing or deactivated record refuses the link
+// (told unless silent), another state refuses it silently, and a record
+// superseded by a newer active version is replaced by that version (told
+// unless silent). An accepted link replaces the active link of the same
+// type between the same records (of the same start date when the type's
+// XfiDt1 is above 0). The answer is the new link's id (1 for a link written
+// whose database-assigned id was not to be read back); 0 when nothing was
+// written (refusal, no id could be reserved, or a failed statement, which
+// leave the old link in place).
+int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr);
+
+// Withdraws (XnoEst=1) or, with esborrar, deletes the active links of a type
+// between two records. False when the statement failed.
+bool TreureVincle(int tipus, int origen, int desti, bool esborrar, TConnexioBD* connexio = nullptr);
+
+// Next free link id of a range (0: 1 to 89999, 1: 90001 to 99999, 2: above
+// 100000; range 0 full goes on in range 2). The holder keeps the numbering
+// turn until the caller frees it after writing the row. -1 on failure.
+int SeguentXnoId(int rang, TTitularNumeracio& titular, TConnexioBD* connexio = nullptr);
+// Next free record id of a range, in the numbering turn; -1 on failure.
+int SeguentRegId(int rang, TConnexioBD* connexio = nullptr);
+// Next value of the sequence "S_" + name + "_" + column (name + "ID" when no
+// column) of the signed-in user (Oracle); -1 on failure or a name that is no
+// plain identifier.
+int SeguentValorSequencia(const QString& nom, const QString& columna = {}, TConnexioBD* connexio = nullptr);
+// The first active record of the chain of newer versions (RegAnt) of a
+// record; 0 when the chain ends, or loops (reported), without one.
+int VersioActivaSeguent(int registre, TConnexioBD* connexio = nullptr);

@@ -1,0 +1,56 @@
+#pragma once
+// Creating, renaming and numbering master rows of "reg" for the record pages
+// and list windows (the second write path beside the record service).
+//
+// A record number is taken in the numbering turn kept in a holder
+// (NumBase.h): the caller inserts its row and then frees the holder, so the
+// number, the row and whatever else the caller writes meanwhile are one
+// change, and no other writer (the record service included) takes the same
+// number or id.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include "common/DataHora.h"
+#include "data/NumBase.h"
+
+class TConnexioBD;
+
+// The next record number of a module: MAX(RegNum) + 1 among its rows of every
+// state in the counted base (0 for StrNum "S", else the base given), of the
+// record type when StrUni is "T"; for "S" at least the base given. The turn
+// stays held in the holder. 0 when the turn could not be had or the maximum
+// could not be read (reported; the holder's change then rolls back).
+int SeguentRegNum(TTitularNumeracio& titular, int modul, int tipus, QChar strUni, QChar strNum, int base,
+                  TConnexioBD* connexio = nullptr);
+
+// Inserts a master row with every column (RegEst "A", RegBlo "D", tree
+// columns 0, RegUlt and RegUMo the workstation). The id comes from the id
+// range of the module or from the database, by the database kind. True when
+// the row was inserted; false (reported) when no id could be had or the
+// insert failed: nothing is written.
+bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QString& sufix, const QString& prefix,
+                 TDateTime modificat, TDateTime creat, const QString& nom, int versioAnterior, int base,
+                 TConnexioBD* connexio = nullptr);
+
+// Updates master columns of a row as one change: set items in which ":Ara"
+// stands for the server's current time and ":_Nom" for the name given.
+bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom = {},
+                       TConnexioBD* connexio = nullptr);
+
+// Renames a row in place (RegNom, RegTip, RegMod from the server clock,
+// RegBlo "D", RegUlt the workstation).
+bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio = nullptr);
+
+// The numbering identity of a row; false (outputs 0 or empty) when it does
+// not exist or the read failed.
+bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix, QString& prefix, TDateTime& creat,
+                            int& tipus, TConnexioBD* connexio = nullptr);
+
+// RegNum, "/" and RegBase when the base is not 0; with affixes between the
+// prefix and the suffix. "" for record 0 or below, a missing row or a failure.
+QString CodiRegistre(int registre, bool ambAfixos, TConnexioBD* connexio = nullptr);
+
+// The workstation that holds a record open for editing: nobody (0).
+int UsuariBloqueigRegistre(int registre, int modul, bool marca);

@@ -1,0 +1,169 @@
+// The two write paths on two connections in two threads: the record service
+// and the common record routines number, create and link records of one
+// module at once, a holder whose connection ends frees the turn and leaves
+// nothing, and moves under one parent keep the tree whole.
+#include "BaseRegistres.h"
+
+#include <QHash>
+#include <QSet>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "common/Consulta.h"
+#include "data/ArbreRegistres.h"
+#include "data/DetReg.h"
+#include "data/EscripturaVincles.h"
+#include "data/EstructModuls.h"
+#include "data/MemoriaMetadades.h"
+#include "data/NumeracioRegistres.h"
+#include "data/TaulaMeta.h"
+
+namespace {
+
+class TornNumeracio : public ProvaRegistres {
+protected:
+    void SetUp() override {
+        ProvaRegistres::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Calendars numbered in their fixed base by both paths.
+        marc().estructModuls->Modul(3034)->StrNum = 'N';
+        exec({"INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83001, 3034, 'A')",
+              "INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83002, 3034, 'A')"});
+    }
+    TObjectesDetReg objectes() const {
+        return {marc().taulaMeta.get(), &marc().memoria->taules, &marc().memoria->taulesModuls, marc().estructModuls.get()};
+    }
+    // Runs a body in a thread of its own on a connection of its own.
+    std::unique_ptr<QThread> fil(std::function<void(TConnexioBD&)> cos) {
+        return std::unique_ptr<QThread>(QThread::create([this, cos] {
+            auto c = altraConnexio();
+            cos(*c);
+        }));
+    }
+};
+
+TEST_P(TornNumeracio, BothPathsTogetherGiveDistinctIdsAndNumbers) {
+    const int perFil = 12;
+    const TObjectesDetReg obj = objectes();
+    std::atomic<int> fallades{0};
+    auto servei = fil([&](TConnexioBD& c) {
+        TDetReg detReg(8, &c, obj);
+        for (int i = 0; i < perFil; ++i) {
+            QStringList valors{"CalNom=servei"};
+            const TLlistaVincles v{{"D3057=83001", {}}, {"I3058=83002", {}}};
+            if (detReg.CrearRegistreComplet(3034, valors, &v) <= 0) ++fallades;
+        }
+    });
+    auto rutines = fil([&](TConnexioBD& c) {
+        for (int i = 0; i < perFil; ++i) {
+            TTitularNumeracio titular;
+            const int n = SeguentRegNum(titular, 3034, 0, 'N', 'N', 1, &c);
+            if (n <= 0 || !NouRegistre(3034, 0, n, 0, "", "", 0, 0, "rutines", 0, 1, &c)) {
+                ++fallades;
+                continue;
+            }
+            const int id = CercarRegPerNum(3034, n, 1, 0, &c);
+            TDadesVincle v;
+            v.Tipus = 3057, v.Origen = id, v.Desti = 83001, v.Silenci = true;
+            if (DesarVincles(v, &c) <= 0) ++fallades;
+            v.Tipus = 3058, v.Origen = 83002, v.Desti = id;
+            if (DesarVincles(v, &c) <= 0) ++fallades;
+            if (!titular->Desbloquejar()) ++fallades;
+        }
+    });
+    servei->start();
+    rutines->start();
+    servei->wait();
+    rutines->wait();
+    EXPECT_EQ(fallades, 0) << informes().join('\n').toStdString();
+    // Every number of base 1 once, every record with both links.
+    QStringList esperats;
+    for (int n = 1; n <= 2 * perFil; ++n) esperats << QString::number(n);
+    EXPECT_EQ(files("SELECT RegNum FROM reg WHERE RegStr=3034 AND RegBase=1 ORDER BY RegNum"), esperats);
+    EXPECT_EQ(enter("SELECT COUNT(DISTINCT RegId) FROM reg WHERE RegStr=3034 AND RegBase=1"), 2 * perFil);
+    EXPECT_EQ(enter("SELECT COUNT(*) FROM xno WHERE XnoDst=83001 AND XnoXfi=3057"), 2 * perFil);
+    EXPECT_EQ(enter("SELECT COUNT(*) FROM xno WHERE XnoOri=83002 AND XnoXfi=3058"), 2 * perFil);
+    EXPECT_EQ(enter("SELECT COUNT(DISTINCT XnoId) FROM xno"), enter("SELECT COUNT(*) FROM xno"));
+}
+
+TEST_P(TornNumeracio, AHolderWhoseConnectionEndsFreesTheTurnAndLeavesNothing) {
+    std::atomic<bool> pres{false};
+    auto mort = fil([&](TConnexioBD& c) {
+        TTitularNumeracio titular;
+        const int n = SeguentRegNum(titular, 3034, 0, 'N', 'N', 1, &c);
+        NouRegistre(3034, 0, n, 0, "", "", 0, 0, "perdut", 0, 1, &c);
+        pres = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        c.bd().close();  // the workstation goes away mid-change
+        titular.reset();
+    });
+    mort->start();
+    while (!pres) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // This path waits for the turn, then numbers as if the lost row never was.
+    TTitularNumeracio titular;
+    const int n = SeguentRegNum(titular, 3034, 0, 'N', 'N', 1);
+    EXPECT_EQ(n, 1);
+    ASSERT_TRUE(NouRegistre(3034, 0, n, 0, "", "", 0, 0, "viu", 0, 1));
+    EXPECT_TRUE(titular->Desbloquejar());
+    mort->wait();
+    EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegStr=3034 AND RegBase=1"), QStringList("viu"));
+}
+
+TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {
+    const int perFil = 10;
+    QStringList insercions;
+    for (int i = 0; i < 2 * perFil; ++i)
+        insercions << QStringLiteral("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (%1, 3028, 'A')").arg(84001 + i);
+    exec(insercions);
+    std::atomic<int> fallades{0};
+    const auto moure = [&](int primer) {
+        return fil([&, primer](TConnexioBD& c) {
+            for (int i = 0; i < perFil; ++i) {
+                const int id = primer + i;
+                // Alternately the last child and before the child that was
+                // first when looked at (others may move in meanwhile).
+                bool ok = false;
+                if (i % 2 == 0) {
+                    ok = AfegirRegistreArbre(id, 83001, &c);
+                } else {
+                    TConsulta q(&c);
+                    q.Param.Camps << "RegFill";
+                    q.Param.Taules << "reg";
+                    q.Param.Condicions << "RegId=83001";
+                    const int fill = q.Executar() && !q.Resultat()->Eof() ? q.Resultat()->Enter("RegFill") : 0;
+                    ok = fill > 0 ? InserirGermaRegistre(id, fill, false, &c) >= 0 : AfegirRegistreArbre(id, 83001, &c);
+                }
+                if (!ok) ++fallades;
+            }
+        });
+    };
+    auto a = moure(84001), b = moure(84001 + perFil);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    EXPECT_EQ(fallades, 0) << informes().join('\n').toStdString();
+    // The chain of 83001 runs through all twenty children, both ways.
+    QHash<int, QPair<int, int>> f;
+    for (const QString& l : files("SELECT RegId, RegGran, RegPetit FROM reg WHERE RegPare=83001")) {
+        const QStringList c = l.split('|');
+        f.insert(c[0].toInt(), {c[1].toInt(), c[2].toInt()});
+    }
+    ASSERT_EQ(f.size(), 2 * perFil);
+    const QStringList pare = files("SELECT RegFill, RegDarrer FROM reg WHERE RegId=83001").value(0).split('|');
+    QSet<int> vistos;
+    int anterior = 0, darrer = 0;
+    for (int c = pare[0].toInt(); c != 0 && !vistos.contains(c); c = f.value(c).second) {
+        EXPECT_EQ(f.value(c).first, anterior) << c;
+        vistos.insert(c);
+        anterior = darrer = c;
+    }
+    EXPECT_EQ(vistos.size(), 2 * perFil);
+    EXPECT_EQ(darrer, pare[1].toInt());
+}
+
+MORV_PROVA_REGISTRES(TornNumeracio);
+
+}  // namespace
