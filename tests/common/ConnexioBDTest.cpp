@@ -182,6 +182,12 @@ TEST(ConnexioBD, CadenesOdbcSenseCredencials) {
     const QStringList altres = {QStringLiteral("BASE=x;DRIVER=y"), QStringLiteral("CODI=u")};
     TConnexioBD o(BD_ORACLE, &altres, nullptr, controladors);
     EXPECT_EQ(s(o.cadenaOracle(o.ALIAS)), "DRIVER={Oracle 21 {ODBC}}};DBQ={x;DRIVER=y}");
+
+    // A folder holding ".dsn": the string goes to QODBC behind a ";", which
+    // makes the file data source it puts first an empty one.
+    const QStringList dsn = {QStringLiteral("CAMI=/srv/x.DSN"), QStringLiteral("BASE=gestio")};
+    TConnexioBD a(BD_ACCESS, &dsn);
+    EXPECT_EQ(s(a.bd().databaseName()), ";DRIVER={MDBTools};DBQ=/srv/x.DSN/gestio.mdb");
 }
 
 TEST(ConnexioBD, FalladesDeTipusOdbcSenseControlador) {

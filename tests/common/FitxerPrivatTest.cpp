@@ -9,19 +9,12 @@
 #include <unistd.h>
 
 #include "common/FitxerPrivat.h"
+#include "support/FitxersProva.h"
 
 namespace {
 
-mode_t permisos(const QString& cami) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(cami).constData(), &st), 0) << cami.toStdString();
-    return st.st_mode & 07777;
-}
-
-QByteArray contingut(const QString& cami) {
-    QFile f(cami);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no es pot llegir>");
-}
+using testdb::contingut;
+using testdb::permisos;
 
 // Sets an environment variable for one scope.
 struct Entorn {

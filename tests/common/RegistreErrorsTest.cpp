@@ -11,19 +11,12 @@
 #include <sys/stat.h>
 
 #include "common/RegistreErrors.h"
+#include "support/FitxersProva.h"
 
 namespace {
 
-mode_t permisos(const QString& cami) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(QFile::encodeName(cami).constData(), &st), 0) << cami.toStdString();
-    return st.st_mode & 07777;
-}
-
-QByteArray contingut(const QString& cami) {
-    QFile f(cami);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testdb::contingut;
+using testdb::permisos;
 
 // Counts the reports it takes; slow on purpose, so that a replacement of the
 // sink happens while reports are in progress.

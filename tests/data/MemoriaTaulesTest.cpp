@@ -64,6 +64,7 @@ protected:
     }
     void TearDown() override {
         EstablirNomBasePrograma({});
+        establirFontColumnes({});  // a complete run installs the loaded column metadata
         ProvaBd::TearDown();
     }
     bool carregar() {
@@ -324,7 +325,6 @@ TEST_P(MemoriaTaulesProva, TheLoadedColumnMetadataFeedsTheOracleWidthCheck) {
     };
     EXPECT_TRUE(inserir(col->MetaMid.toInt()));
     EXPECT_FALSE(inserir(col->MetaMid.toInt() + 1));
-    establirFontColumnes({});
 }
 
 TEST(LlistaNoms, FindsTheFirstEntryOfATextWithoutCaseBeforeAndAfterSorting) {
