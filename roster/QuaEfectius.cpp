@@ -7,6 +7,12 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -185,7 +191,37 @@ TQuaEfectius::TQuaEfectius(TGrups* grups) : propi_(std::make_unique<TModelGrups>
 TQuaEfectius::~TQuaEfectius() = default;
 
 namespace {
-constexpr size_t BlocsLlosa = 64;
+// Slabs from 64 blocks (160 kB) up to 16 MB. From 2 MB on a slab is aligned
+// to 2 MB and asks for huge pages where the system gives them on request:
+// a year of 10,000 agents then takes a few hundred page faults instead of
+// tens of thousands, which is most of the cost of filling cold memory.
+constexpr size_t BlocsPrimeraLlosa = 64;
+constexpr size_t MidaPaginaGran = size_t(2) << 20;
+constexpr size_t MidaMaximaLlosa = size_t(16) << 20;
+constexpr size_t MidaBloc = sizeof(TQuaEfeAgeDia) * TQuaEfeAgent::DiesBloc;
+}  // namespace
+
+TQuaEfectius::TLlosa::TLlosa(size_t n) : blocs(n) {
+    const size_t bytes = blocs * MidaBloc;
+    void* p = nullptr;
+    if (bytes >= MidaPaginaGran) {
+        const size_t arrodonit = (bytes + MidaPaginaGran - 1) / MidaPaginaGran * MidaPaginaGran;
+        blocs = arrodonit / MidaBloc;  // the rounding's room holds blocks too
+        p = std::aligned_alloc(MidaPaginaGran, arrodonit);
+#ifdef MADV_HUGEPAGE
+        if (p) madvise(p, arrodonit, MADV_HUGEPAGE);
+#endif
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (!p) throw std::bad_alloc();
+    dies = static_cast<TQuaEfeAgeDia*>(p);
+    std::uninitialized_value_construct_n(dies, blocs * TQuaEfeAgent::DiesBloc);
+}
+
+TQuaEfectius::TLlosa::~TLlosa() {
+    std::destroy_n(dies, blocs * TQuaEfeAgent::DiesBloc);
+    std::free(dies);
 }
 
 TQuaEfeAgeDia* TQuaEfectius::bloc() {
@@ -194,11 +230,13 @@ TQuaEfeAgeDia* TQuaEfectius::bloc() {
         blocsLliures_.pop_back();
         return b;
     }
-    if (lloses_.empty() || blocsUsats_ == BlocsLlosa) {
-        lloses_.push_back(std::make_unique<TQuaEfeAgeDia[]>(BlocsLlosa * TQuaEfeAgent::DiesBloc));
+    if (lloses_.empty() || blocsUsats_ == lloses_.back()->blocs) {
+        const size_t blocs = lloses_.empty() ? BlocsPrimeraLlosa
+                                             : std::min(lloses_.back()->blocs * 2, MidaMaximaLlosa / MidaBloc);
+        lloses_.push_back(std::make_unique<TLlosa>(blocs));
         blocsUsats_ = 0;
     }
-    return lloses_.back().get() + TQuaEfeAgent::DiesBloc * blocsUsats_++;
+    return lloses_.back()->dies + TQuaEfeAgent::DiesBloc * blocsUsats_++;
 }
 
 void TQuaEfectius::tornarBlocs(TQuaEfeAgent& agent) {

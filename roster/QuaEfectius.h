@@ -323,9 +323,18 @@ private:
     qint64 base_ = 0;
     std::vector<int> index_;
     int nombreIndexos_ = 0;
-    // The day records: slabs of blocks, handed out in order, and the blocks
-    // of dropped agents, handed out again first.
-    std::vector<std::unique_ptr<TQuaEfeAgeDia[]>> lloses_;
+    // The day records: slabs of blocks, each slab twice the last up to a
+    // ceiling, handed out in order; and the blocks of dropped agents, handed
+    // out again first.
+    struct TLlosa {
+        TQuaEfeAgeDia* dies = nullptr;
+        size_t blocs = 0;
+        TLlosa(size_t blocs);
+        ~TLlosa();
+        TLlosa(const TLlosa&) = delete;
+        TLlosa& operator=(const TLlosa&) = delete;
+    };
+    std::vector<std::unique_ptr<TLlosa>> lloses_;
     size_t blocsUsats_ = 0;  // of the last slab
     std::vector<TQuaEfeAgeDia*> blocsLliures_;
 };
