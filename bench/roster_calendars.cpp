@@ -1,8 +1,11 @@
 // Calendar membership and day index, which the per-day computation asks for
 // every agent and day: a calendar with included and excluded calendars,
-// answered from its bitset; and the first answer after a change, which
-// rebuilds it.
+// answered from its bitset; the index of a calendar whose stored start lies
+// long before the global range (1990), which must cost the same; and the
+// first answer after a change, which rebuilds it.
 #include "roster/Calendari.h"
+
+#include <QDate>
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +51,20 @@ void BM_IndexDia(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IndexDia);
+
+void BM_IndexDiaInici1990(benchmark::State& state) {
+    Calendaris c;
+    // A stored start and an included calendar's days far below the global range.
+    TCalendari* antic = c.llista.Calendari(2);
+    antic->PosarRang(DataHora(QDate(1990, 1, 1)), DataHora(QDate(2027, 12, 31)));
+    c.principal->PosarRang(DataHora(QDate(1990, 1, 1)), DataHora(QDate(2027, 12, 31)));
+    int dia = TCalendari::IniciRang;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c.principal->IndexDia(dia));
+        if (++dia > TCalendari::FiRang) dia = TCalendari::IniciRang;
+    }
+}
+BENCHMARK(BM_IndexDiaInici1990);
 
 void BM_ConteDiaDespresDUnCanvi(benchmark::State& state) {
     Calendaris c;

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 namespace {
@@ -15,7 +16,9 @@ namespace {
 quint64 generacioGlobal = 1;
 quint64 cicleInformat = 0;
 
-constexpr int MidaRang = TCalendari::FiRang - TCalendari::IniciRang + 1;
+// Bounds of the days a membership bitset covers: 30/12/1899 and 31/12/2099.
+constexpr int DiaMinim = 0;
+constexpr int DiaMaxim = 73415;
 
 // Weekday of a day number, 1 Monday ... 7 Sunday (day 0 was a Saturday).
 int diaSetmana(int dia) { return ((dia % 7 + 7 + 5) % 7) + 1; }
@@ -133,18 +136,41 @@ bool TCalendari::conteLent(int dia) const {
     return r;
 }
 
+void TCalendari::abast(int& lo, int& hi, QList<const TCalendari*>& vistos) const {
+    if (vistos.contains(this)) return;
+    vistos.append(this);
+    if (!dies_.isEmpty()) {
+        for (int d : dies_) {
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    } else if (inici_ <= fi_) {
+        lo = std::min(lo, DiaDe(inici_));
+        hi = std::max(hi, DiaDe(fi_));
+    }
+    for (const TCalendari* c : Inclosos()) c->abast(lo, hi, vistos);
+}
+
 void TCalendari::construir() const {
     if (!entra()) return;
     enCurs_ = true;
     cicle_ = false;
+    int lo = IniciRang, hi = FiRang;
+    QList<const TCalendari*> vistos;
+    abast(lo, hi, vistos);
+    retallat_ = lo < DiaMinim || hi > DiaMaxim;
+    primer_ = std::max(lo, DiaMinim);
+    darrer_ = std::min(hi, DiaMaxim);
+    const int mida = darrer_ - primer_ + 1;
+    const size_t paraules = size_t(mida + 63) / 64;
+    bits_.assign(paraules, 0);
+    abans_.assign(paraules, 0);
     // The explicit days as a set for the span of the rebuild.
-    mapa_.assign(MidaRang, 0);
-    acumulat_.assign(MidaRang, 0);
     const QSet<int> dies(dies_.begin(), dies_.end());
     const QList<TCalendari*> exclosos = Exclosos(), inclosos = Inclosos();
     int compte = 0;
-    for (int i = 0; i < MidaRang; ++i) {
-        const int dia = IniciRang + i;
+    for (int i = 0; i < mida; ++i) {
+        const int dia = primer_ + i;
         bool membre;
         if (std::any_of(exclosos.begin(), exclosos.end(), [&](const TCalendari* c) { return c->ConteDia(dia); }))
             membre = false;
@@ -154,9 +180,11 @@ void TCalendari::construir() const {
             membre = dies.contains(dia);
         else
             membre = dia >= inici_ && dia <= fi_ && (calSet_ <= 0 || teDigit(calSet_, diaSetmana(dia)));
-        mapa_[size_t(i)] = membre;
-        compte += membre;
-        acumulat_[size_t(i)] = compte;
+        if (i % 64 == 0) abans_[size_t(i / 64)] = compte;
+        if (membre) {
+            bits_[size_t(i / 64)] |= quint64(1) << (i % 64);
+            ++compte;
+        }
     }
     generacio_ = generacioGlobal;
     enCurs_ = false;
@@ -164,30 +192,38 @@ void TCalendari::construir() const {
 
 bool TCalendari::ConteDia(TDateTime x) const {
     const int dia = DiaDe(x);
-    if (dia < IniciRang || dia > FiRang) return conteLent(dia);
-    if (generacio_ != generacioGlobal || mapa_.empty()) {
+    if (generacio_ != generacioGlobal || bits_.empty()) {
         if (enCurs_) return entra();
         construir();
-        if (mapa_.empty()) return false;
+        if (bits_.empty()) return false;
     }
     if (enCurs_) return entra();
-    return mapa_[size_t(dia - IniciRang)];
+    // Outside the bitset only a calendar whose days reach past its bounds
+    // can hold a day.
+    if (dia < primer_ || dia > darrer_) return retallat_ && conteLent(dia);
+    const int i = dia - primer_;
+    return (bits_[size_t(i / 64)] >> (i % 64)) & 1;
 }
 
-int TCalendari::comptar(int des, int fins) const {
-    int n = 0;
-    for (; des <= fins && des < IniciRang; ++des) n += ConteDia(des);
-    for (; fins >= des && fins > FiRang; --fins) n += ConteDia(fins);
-    if (des > fins) return n;
-    ConteDia(des);  // brings the bitset up to date
-    if (acumulat_.empty()) return n;
-    const int a = des - IniciRang, b = fins - IniciRang;
-    return n + acumulat_[size_t(b)] - (a > 0 ? acumulat_[size_t(a - 1)] : 0);
+int TCalendari::membresAbans(int k) const {
+    if (k < primer_) {
+        int n = 0;
+        if (retallat_)
+            for (int d = k; d < primer_; ++d) n += conteLent(d);
+        return -n;
+    }
+    const int i = std::min(k, darrer_ + 1) - primer_;
+    const size_t w = size_t(i / 64);
+    int n = w < abans_.size() ? abans_[w] + std::popcount(bits_[w] & ((quint64(1) << (i % 64)) - 1))
+                              : abans_.back() + std::popcount(bits_.back());
+    if (retallat_)
+        for (int d = darrer_ + 1; d < k; ++d) n += conteLent(d);
+    return n;
 }
 
 int TCalendari::IndexDia(TDateTime x) const {
-    if (!ConteDia(x)) return -1;
-    return comptar(int(inici_), DiaDe(x)) - 1;
+    if (!ConteDia(x)) return SenseIndex;
+    return membresAbans(DiaDe(x)) - membresAbans(DiaDe(inici_));
 }
 
 QList<int> TCalendari::DiesEntre(TDateTime des, TDateTime fins) const {

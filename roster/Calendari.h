@@ -4,11 +4,15 @@
 //
 // A calendar is a date range, a set of weekdays, an optional explicit list
 // of days, and other calendars that it includes or excludes (links 3058 and
-// 3057). All calendars lie inside the global range 31/12/2009 - 31/12/2029.
-// Membership inside the global range is answered from a bitset, rebuilt when
-// this calendar or any other calendar has changed since it was built; a
-// calendar that reaches itself through its included or excluded calendars
-// is reported once per rebuild and counts as holding no day there.
+// 3057). Calendars are made for the global range 31/12/2009 - 31/12/2029,
+// but a stored start, an explicit day or an included calendar may reach
+// outside it. Membership is answered from a bitset with running counts that
+// covers the global range and every day the calendar may hold (its explicit
+// days, its range, its included calendars' days), rebuilt when this calendar
+// or any other calendar has changed since it was built; so the index of a
+// day is constant time whatever the stored start. A calendar that reaches
+// itself through its included or excluded calendars is reported once per
+// rebuild and counts as holding no day there.
 
 #include "common/DataHora.h"
 #include "roster/Periodes.h"
@@ -19,6 +23,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +48,8 @@ class TCalendari {
 public:
     static constexpr int IniciRang = 40178;  // 31/12/2009
     static constexpr int FiRang = 47483;     // 31/12/2029
+    // IndexDia of a day that is not a member.
+    static constexpr int SenseIndex = std::numeric_limits<int>::min();
 
     TCalendari(TLlistaCalendaris* llista, const TLit* lit, const TOpcionsCalendari* opcions, TServeiRegistres* servei);
     TCalendari(const TCalendari&) = delete;
@@ -57,8 +64,11 @@ public:
     QList<int> DiesMarcats(int n, TDateTime x) const;
     QList<int> DiesEntre(TDateTime des, TDateTime fins) const;
     TPeriodes Periodes(TDateTime des, TDateTime fins) const;
-    // 0-based position of the date among the member days counted from the
-    // start; -1 when it is not a member.
+    // Position of a member day among the member days, counted from the
+    // start in both directions: the first member day on or after the start
+    // is 0, the next 1, ...; the last member day before the start is -1, the
+    // one before it -2, ... SenseIndex when the date is not a member.
+    // Constant time for any stored start.
     int IndexDia(TDateTime x) const;
     bool EsTotElRang() const;
     bool DuraMesDe(int mesos) const;
@@ -125,7 +135,11 @@ private:
     bool conteCalculat(int dia) const;
     bool entra() const;
     void construir() const;
-    int comptar(int des, int fins) const;
+    // The days this calendar may hold lie within lo .. hi, widened here.
+    void abast(int& lo, int& hi, QList<const TCalendari*>& vistos) const;
+    // Member days from the bitset's first day up to k (not included); for k
+    // before the bitset, minus the member days from k up to it.
+    int membresAbans(int k) const;
     QList<TCalendari*> resoldre(const QList<int>& ids) const;
     void arbre(QList<int>& ids) const;
 
@@ -140,9 +154,13 @@ private:
     QList<int> dies_;
     QList<int> inclosos_, exclosos_;
 
-    // Membership over the global range, and the running count of members.
-    mutable std::vector<char> mapa_;
-    mutable std::vector<int> acumulat_;
+    // Membership from day primer_ to darrer_, 64 days a word, and the count
+    // of members before each word. retallat_: the days the calendar may hold
+    // reach past the bounds kept here, so days outside are worked out.
+    mutable std::vector<quint64> bits_;
+    mutable std::vector<int> abans_;
+    mutable int primer_ = 0, darrer_ = -1;
+    mutable bool retallat_ = false;
     mutable quint64 generacio_ = 0;
     mutable bool enCurs_ = false;
     mutable bool cicle_ = false;

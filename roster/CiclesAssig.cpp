@@ -112,7 +112,7 @@ bool TCicleAssig::ConteDia(TDateTime dia) const {
 }
 
 int TCicleAssig::IndexDia(TDateTime dia) const {
-    if (!ConteDia(dia)) return -1;
+    if (!ConteDia(dia)) return TCalendari::SenseIndex;
     if (perCalendari) return Calendari()->IndexDia(dia);
     return DiaDe(dia) - DiaDe(inici);
 }
@@ -125,7 +125,7 @@ TDiesTorns TCicleAssig::TornsPerDia(TDateTime primer, TDateTime darrer) const {
     const int des = std::max(f, DiaDe(inici)), fins = std::min(l, DiaDe(fi));
     for (int d = des, k = 0; d <= fins; ++d, ++k) {
         const int i = IndexDia(d);
-        if (i < 0) continue;
+        if (i == TCalendari::SenseIndex) continue;
         QList<int>& slot = dies[size_t(d - f)];
         if (const QList<int>* dia = rot->DiaDesplacat(i, desplacament)) slot = *dia;
         if (!diesAcumulats || size_t(k) >= diesAcumulats->size()) continue;

@@ -73,6 +73,9 @@ public:
     // The calendar of a by-calendar assignment, while the model holds it.
     const TCalendari* Calendari() const;
     bool ConteDia(TDateTime dia) const;
+    // The day's index: by calendar the calendar's (TCalendari::IndexDia),
+    // else the whole days from the start; TCalendari::SenseIndex when the
+    // day is not the assignment's.
     int IndexDia(TDateTime dia) const;
     // One slot per day from primer to darrer.
     TDiesTorns TornsPerDia(TDateTime primer, TDateTime darrer) const;

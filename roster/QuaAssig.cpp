@@ -38,8 +38,10 @@ void TAssignacionsDies::AfegirTrossos(const TCicleAssig& a, QList<TCicleAssig*>*
         if (!a.perCalendari) {
             c = (qint64(a.desplacament) - (DiaDe(p.inici) - DiaDe(a.inici))) % n;
         } else if (primerPeriode && calendari) {
+            // The index runs on through the calendar's start in both
+            // directions, so the phase never depends on where the range begins.
             const int r = calendari->IndexDia(p.inici);
-            if (r >= 0) c = (c - r) % n;
+            if (r != TCalendari::SenseIndex) c = (c - r) % n;
         }
         auto tros = a.Copia();
         tros->inici = DataDe(p.inici);

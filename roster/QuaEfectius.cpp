@@ -7,6 +7,12 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -40,8 +46,9 @@ std::optional<TClauEfe> TQuaEfeAgeDia::Clau() const {
 const TQuaEfeAgeDia* TQuaEfeAgent::Dia(int dia) const { return DiaIndex(cache_->IndexDia(dia)); }
 
 TQuaEfeAgeDia& TQuaEfeAgent::crear(int index, int dia) {
-    if (size_t(index) >= dies_.size()) dies_.resize(size_t(index) + 1);
-    TQuaEfeAgeDia& d = dies_[size_t(index)];
+    const size_t b = size_t(index) / DiesBloc;
+    while (blocs_.size() <= b) blocs_.push_back(cache_->bloc());
+    TQuaEfeAgeDia& d = blocs_[b][size_t(index) % DiesBloc];
     if (!d.agent_) {
         d.agent_ = this;
         d.agentId_ = id_;
@@ -49,6 +56,22 @@ TQuaEfeAgeDia& TQuaEfeAgent::crear(int index, int dia) {
         ++nombreDies_;
     }
     return d;
+}
+
+void TQuaEfeAgent::posarTorns(TQuaEfeAgeDia& d, const int* ids, qsizetype n) {
+    if (n <= 2) {
+        std::copy(ids, ids + n, d.torns_);
+    } else {
+        // The room a day had in the overflow area is used again when the new
+        // ids fit; else they go at its end.
+        if (d.nombreTorns_ <= 2 || d.torns_[1] < n) {
+            d.torns_[0] = int(desbord_.size());
+            d.torns_[1] = int(n);
+            desbord_.resize(desbord_.size() + size_t(n));
+        }
+        std::copy(ids, ids + n, desbord_.begin() + d.torns_[0]);
+    }
+    d.nombreTorns_ = quint32(n);
 }
 
 const TTorn* TQuaEfeAgent::TornEnMoment(TDateTime x) const {
@@ -167,6 +190,63 @@ TQuaEfectius::TQuaEfectius(TGrups* grups) : propi_(std::make_unique<TModelGrups>
 
 TQuaEfectius::~TQuaEfectius() = default;
 
+namespace {
+// Slabs from 64 blocks (160 kB) up to 16 MB. From 2 MB on a slab is aligned
+// to 2 MB and asks for huge pages where the system gives them on request:
+// a year of 10,000 agents then takes a few hundred page faults instead of
+// tens of thousands, which is most of the cost of filling cold memory.
+constexpr size_t BlocsPrimeraLlosa = 64;
+constexpr size_t MidaPaginaGran = size_t(2) << 20;
+constexpr size_t MidaMaximaLlosa = size_t(16) << 20;
+constexpr size_t MidaBloc = sizeof(TQuaEfeAgeDia) * TQuaEfeAgent::DiesBloc;
+}  // namespace
+
+TQuaEfectius::TLlosa::TLlosa(size_t n) : blocs(n) {
+    const size_t bytes = blocs * MidaBloc;
+    void* p = nullptr;
+    if (bytes >= MidaPaginaGran) {
+        const size_t arrodonit = (bytes + MidaPaginaGran - 1) / MidaPaginaGran * MidaPaginaGran;
+        blocs = arrodonit / MidaBloc;  // the rounding's room holds blocks too
+        p = std::aligned_alloc(MidaPaginaGran, arrodonit);
+#ifdef MADV_HUGEPAGE
+        if (p) madvise(p, arrodonit, MADV_HUGEPAGE);
+#endif
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (!p) throw std::bad_alloc();
+    dies = static_cast<TQuaEfeAgeDia*>(p);
+    std::uninitialized_value_construct_n(dies, blocs * TQuaEfeAgent::DiesBloc);
+}
+
+TQuaEfectius::TLlosa::~TLlosa() {
+    std::destroy_n(dies, blocs * TQuaEfeAgent::DiesBloc);
+    std::free(dies);
+}
+
+TQuaEfeAgeDia* TQuaEfectius::bloc() {
+    if (!blocsLliures_.empty()) {
+        TQuaEfeAgeDia* b = blocsLliures_.back();
+        blocsLliures_.pop_back();
+        return b;
+    }
+    if (lloses_.empty() || blocsUsats_ == lloses_.back()->blocs) {
+        const size_t blocs = lloses_.empty() ? BlocsPrimeraLlosa
+                                             : std::min(lloses_.back()->blocs * 2, MidaMaximaLlosa / MidaBloc);
+        lloses_.push_back(std::make_unique<TLlosa>(blocs));
+        blocsUsats_ = 0;
+    }
+    return lloses_.back()->dies + TQuaEfeAgent::DiesBloc * blocsUsats_++;
+}
+
+void TQuaEfectius::tornarBlocs(TQuaEfeAgent& agent) {
+    for (TQuaEfeAgeDia* b : agent.blocs_) {
+        std::fill(b, b + TQuaEfeAgent::DiesBloc, TQuaEfeAgeDia());
+        blocsLliures_.push_back(b);
+    }
+    agent.blocs_.clear();
+}
+
 int TQuaEfectius::indexPerDia(int dia) {
     if (index_.empty()) {
         base_ = dia;
@@ -197,11 +277,15 @@ void TQuaEfectius::Esborrar(int agent) {
         EsborrarClaus(0);
         agents_.clear();
         perId_.clear();
+        blocsLliures_.clear();
+        lloses_.clear();
         return;
     }
-    if (!Agent(agent)) return;
+    TQuaEfeAgent* a = Agent(agent);
+    if (!a) return;
     resums_.erase(agent);
     EsborrarClaus(agent);
+    tornarBlocs(*a);
     perId_.remove(agent);
     agents_.erase(std::find_if(agents_.begin(), agents_.end(), [agent](const auto& a) { return a->Id() == agent; }));
 }
@@ -220,20 +304,6 @@ void TQuaEfectius::EsborrarClaus(int agent) {
     }
 }
 
-// Files a day's shifts: they replace what the day held; each id once; the
-// no-shift id alone when there are none. The day is filed without group and
-// position.
-void TQuaEfectius::arxivar(TQuaEfeAgent& agent, TQuaEfeAgeDia& d, const QList<int>& torns) {
-    d.torns_.clear();
-    for (int id : torns)
-        if (!d.torns_.contains(id)) d.torns_.append(id);
-    if (d.torns_.isEmpty()) d.torns_.append(SenseTorn);
-    d.grup_ = d.carrec_ = 0;
-    d.generacio_ = agent.generacio_;
-    const TClauEfe clau{agent.id_, ClauBuida, ClauBuida};
-    if (std::find(agent.claus_.begin(), agent.claus_.end(), clau) == agent.claus_.end()) agent.claus_.push_back(clau);
-}
-
 void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, const QList<int>& filtre,
                             bool nomesBuits) {
     for (int a : agents) {
@@ -249,7 +319,9 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
     indexos.reserve(size_t(diesCalculats_.size()));
     for (int d : diesCalculats_) indexos.push_back(indexPerDia(d));
     const QSet<int> filtrat(filtre.begin(), filtre.end());
-    QList<int> torns;
+    // A day's shifts as filed: each id once, only the filter's when there is
+    // one, the no-shift id alone when none is left.
+    std::vector<int> ids;
     for (int id : agents) {
         TQuaEfeAgent* a = Agent(id);
         if (!a) continue;
@@ -257,10 +329,20 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
             model_ ? model_->TornsAgentPeriodes(id, nomesBuits, diesCalculats_, ModulTorns) : TDiesTorns();
         for (qsizetype i = 0; i < diesCalculats_.size(); ++i) {
             TQuaEfeAgeDia& d = a->crear(indexos[size_t(i)], diesCalculats_[i]);
-            torns = size_t(i) < entrades.size() ? entrades[size_t(i)] : QList<int>();
-            if (!filtrat.isEmpty()) torns.removeIf([&](int t) { return !filtrat.contains(t); });
-            arxivar(*a, d, torns);
+            ids.clear();
+            if (size_t(i) < entrades.size())
+                for (int t : entrades[size_t(i)])
+                    if ((filtrat.isEmpty() || filtrat.contains(t)) && std::find(ids.begin(), ids.end(), t) == ids.end())
+                        ids.push_back(t);
+            if (ids.empty()) ids.push_back(SenseTorn);
+            a->posarTorns(d, ids.data(), qsizetype(ids.size()));
+            // Filed without group and position.
+            d.grup_ = d.carrec_ = 0;
+            d.generacio_ = a->generacio_;
         }
+        const TClauEfe clau{id, ClauBuida, ClauBuida};
+        if (!diesCalculats_.isEmpty() && std::find(a->claus_.begin(), a->claus_.end(), clau) == a->claus_.end())
+            a->claus_.push_back(clau);
     }
 }
 

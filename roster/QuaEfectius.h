@@ -6,10 +6,14 @@
 // counters, and the shift an agent works at a given moment.
 //
 // Every grid cell reads this cache, so reading a day is constant time: an
-// agent is found by its id in a hash, and its days sit in an array indexed by
+// agent is found by its id in a hash, and its days sit in blocks indexed by
 // the cache's day index (every day number the cache has seen gets the next
 // index; IndexDia and TQuaEfeAgent::DiaIndex let a grid resolve a column
-// once). Filling is linear in agents x days.
+// once). Filling is linear in agents x days and allocates nothing per
+// agent-day: the day records are fixed-size blocks cut from large slabs the
+// cache holds (records never move, so pointers to them stay valid while the
+// agent is held), the shift ids of a day sit inside its record when there
+// are one or two, and in the agent's overflow area when there are more.
 //
 // The cache keeps no change stamp of its own: its users compare the roster
 // model's last-change stamp with the moment they computed, and clear the
@@ -20,8 +24,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QVarLengthArray>
-#include <deque>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -45,7 +48,27 @@ struct TClauEfe {
     bool operator==(const TClauEfe&) const = default;
 };
 
-using TTornsDia = QVarLengthArray<int, 2>;
+// The shift ids of one agent-day as the cache holds them: a read-only view,
+// valid until that day is filed again or its agent is dropped.
+class TTornsDia {
+public:
+    TTornsDia() = default;
+    TTornsDia(const int* ids, qsizetype n) : ids_(ids), n_(n) {}
+    const int* begin() const { return ids_; }
+    const int* end() const { return ids_ + n_; }
+    qsizetype size() const { return n_; }
+    qsizetype count() const { return n_; }
+    bool isEmpty() const { return n_ == 0; }
+    bool empty() const { return n_ == 0; }
+    bool contains(int id) const { return std::find(begin(), end(), id) != end(); }
+    int operator[](qsizetype i) const { return ids_[i]; }
+    int at(qsizetype i) const { return ids_[i]; }
+    int first() const { return ids_[0]; }
+
+private:
+    const int* ids_ = nullptr;
+    qsizetype n_ = 0;
+};
 
 // One agent on one day.
 class TQuaEfeAgeDia {
@@ -55,9 +78,12 @@ public:
     std::optional<TClauEfe> Clau() const;
     // The day's shifts in computed order, each once, or the single no-shift
     // id (-999); empty for a record not filed yet.
-    const TTornsDia& Torns() const { return torns_; }
-    QList<int> LlistaTorns() const { return QList<int>(torns_.begin(), torns_.end()); }
-    bool Conte(int torn) const { return torns_.contains(torn); }
+    TTornsDia Torns() const;
+    QList<int> LlistaTorns() const {
+        const TTornsDia t = Torns();
+        return QList<int>(t.begin(), t.end());
+    }
+    bool Conte(int torn) const { return Torns().contains(torn); }
 
     int Agent() const { return agentId_; }
     int Dia() const { return dia_; }
@@ -74,7 +100,10 @@ private:
     int grup_ = 0;
     int carrec_ = 0;
     quint32 generacio_ = 0;  // the agent's key generation at the last filing
-    TTornsDia torns_;
+    quint32 nombreTorns_ = 0;
+    // Up to two shift ids; with more, [0] is where they start in the agent's
+    // overflow area and [1] the room they have there.
+    int torns_[2] = {0, 0};
 };
 
 // One agent of the cache.
@@ -87,10 +116,14 @@ public:
     int Id() const { return id_; }
     // The record of a day, or nullptr; never created here.
     const TQuaEfeAgeDia* Dia(int dia) const;
+    // Day records per block of the cache's store.
+    static constexpr int DiesBloc = 64;
+
     // The record at a day index of the cache (TQuaEfectius::IndexDia), or nullptr.
     const TQuaEfeAgeDia* DiaIndex(int index) const {
-        return index >= 0 && size_t(index) < dies_.size() && dies_[size_t(index)].agent_ ? &dies_[size_t(index)]
-                                                                                          : nullptr;
+        if (index < 0 || size_t(index) / DiesBloc >= blocs_.size()) return nullptr;
+        const TQuaEfeAgeDia& d = blocs_[size_t(index) / DiesBloc][size_t(index) % DiesBloc];
+        return d.agent_ ? &d : nullptr;
     }
     // The keys under which this agent's days were filed, each once, in
     // first-filing order; the grid shows one row per key.
@@ -110,10 +143,16 @@ private:
     friend class TQuaEfectius;
     friend class TQuaEfeAgeDia;
     TQuaEfeAgeDia& crear(int index, int dia);
+    // Puts a day's shift ids (already without repeats) into its record.
+    void posarTorns(TQuaEfeAgeDia& d, const int* ids, qsizetype n);
 
     TQuaEfectius* cache_;
     int id_;
-    std::deque<TQuaEfeAgeDia> dies_;  // by day index; stays put when it grows
+    // Block b holds the records of day indexes b * DiesBloc onwards; the
+    // blocks belong to the cache's store and never move.
+    std::vector<TQuaEfeAgeDia*> blocs_;
+    // Shift ids of the days that have more than two.
+    std::vector<int> desbord_;
     int nombreDies_ = 0;
     std::vector<TClauEfe> claus_;
     quint32 generacio_ = 1;
@@ -199,6 +238,11 @@ private:
     QList<int> dies_;
 };
 
+inline TTornsDia TQuaEfeAgeDia::Torns() const {
+    if (nombreTorns_ <= 2) return TTornsDia(torns_, nombreTorns_);
+    return TTornsDia(agent_->desbord_.data() + torns_[0], nombreTorns_);
+}
+
 class TQuaEfectius {
 public:
     explicit TQuaEfectius(TModelQuadrant* model);
@@ -263,7 +307,9 @@ private:
     friend class TQuaEfeAgent;
     int indexPerDia(int dia);
     TQuaEfeAgeDia& dia(TQuaEfeAgent& agent, int dia);
-    void arxivar(TQuaEfeAgent& agent, TQuaEfeAgeDia& dia, const QList<int>& torns);
+    // A block of DiesBloc empty records, and giving one back.
+    TQuaEfeAgeDia* bloc();
+    void tornarBlocs(TQuaEfeAgent& agent);
 
     std::unique_ptr<TModelQuadrant> propi_;
     TModelQuadrant* model_;
@@ -277,4 +323,18 @@ private:
     qint64 base_ = 0;
     std::vector<int> index_;
     int nombreIndexos_ = 0;
+    // The day records: slabs of blocks, each slab twice the last up to a
+    // ceiling, handed out in order; and the blocks of dropped agents, handed
+    // out again first.
+    struct TLlosa {
+        TQuaEfeAgeDia* dies = nullptr;
+        size_t blocs = 0;
+        TLlosa(size_t blocs);
+        ~TLlosa();
+        TLlosa(const TLlosa&) = delete;
+        TLlosa& operator=(const TLlosa&) = delete;
+    };
+    std::vector<std::unique_ptr<TLlosa>> lloses_;
+    size_t blocsUsats_ = 0;  // of the last slab
+    std::vector<TQuaEfeAgeDia*> blocsLliures_;
 };

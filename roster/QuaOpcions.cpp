@@ -225,6 +225,7 @@ void TQuaOpcions::SetVeureIncidencies(bool veure) { posar(veureIncidencies_, veu
 void TQuaOpcions::SetVeureTorns(bool veure) { posar(veureTorns_, veure, {SegTorns}); }
 
 void TQuaOpcions::SetColumnesTotals(QList<int> ids) {
+    if (ids.isEmpty()) return;  // none given: the held columns stay
     ids.removeAll(TotalPrimer);
     ids.prepend(TotalPrimer);
     if (ids == columnesTotals_) return;

@@ -84,8 +84,9 @@ public:
     void SetOmbrejarColumnes(bool ombrejar);
     void SetVeureIncidencies(bool veure);
     void SetVeureTorns(bool veure);
-    // -2001 first (inserted or moved there); the totals stamp moves when the
-    // list then differs in content or order.
+    // None given: nothing changes. Otherwise -2001 first (inserted or moved
+    // there); the totals stamp moves when the list then differs in content
+    // or order.
     void SetColumnesTotals(QList<int> ids);
     const QList<int>& ColumnesTotals() const { return columnesTotals_; }
     // "C" per class, "T" per shift, "I" per incidence.

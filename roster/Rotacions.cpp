@@ -282,11 +282,18 @@ bool TLlistaRotacions::CarregarOrigens() {
     return r != nullptr;
 }
 
+void TLlistaRotacions::retirar(TRotacio* r) {
+    const auto it = std::find_if(rotacions_.begin(), rotacions_.end(), [r](const auto& p) { return p.get() == r; });
+    if (it == rotacions_.end()) return;
+    retirades_.push_back(std::move(*it));
+    rotacions_.erase(it);
+}
+
 void TLlistaRotacions::Treure(int id) {
     TRotacio* r = perId_.value(id);
     if (!r) return;
     perId_.remove(id);
-    rotacions_.erase(std::find_if(rotacions_.begin(), rotacions_.end(), [r](const auto& p) { return p.get() == r; }));
+    retirar(r);
 }
 
 TRotacio* TLlistaRotacions::RotacioDeTorn(int item) const {
@@ -411,7 +418,11 @@ TRotacio* TLlistaRotacions::AfegirRotacio(std::unique_ptr<TRotacio> rotacio, int
     perId_.remove(anterior);
     if (TRotacio* mateixa = perId_.value(r->RotId); mateixa && mateixa != antiga) Treure(mateixa->RotId);
     for (auto& p : rotacions_)
-        if (p.get() == antiga) p = std::move(rotacio);
+        if (p.get() == antiga) {
+            retirades_.push_back(std::move(p));
+            p = std::move(rotacio);
+            break;
+        }
     perId_.insert(r->RotId, r);
     return r;
 }

@@ -117,6 +117,8 @@ public:
     bool CarregarOrigens();
 
     TRotacio* Rotacio(int id) const { return perId_.value(id); }
+    // Takes the rotation out of the list; the object stays valid for those
+    // that still hold it until the list itself goes.
     void Treure(int id);
     TRotacio* RotacioDeTorn(int item) const;
     int IdRotacioDeTorn(int item) const;
@@ -134,8 +136,8 @@ public:
     // nullptr when it could not be saved (nothing is registered then).
     TRotacio* CrearPerTorns(const QList<int>& torns, int automatic);
     // Registers a rotation under its id; with a previous id, it takes that
-    // entry's place (the rotation formerly there is freed unless it is this
-    // one).
+    // entry's place. A rotation it replaces leaves the list but stays valid
+    // (as after Treure): assignments and editors may still point at it.
     TRotacio* AfegirRotacio(std::unique_ptr<TRotacio> rotacio, int anterior);
 
     // Registers, without saving it, a rotation of this list's module made
@@ -158,8 +160,13 @@ private:
     const TLit* lit_;
     TServeiRegistres* servei_;
     int modul_;
+    // Takes a rotation out of the list into the retired ones.
+    void retirar(TRotacio* r);
+
     std::vector<std::unique_ptr<TRotacio>> rotacions_;
     QHash<int, TRotacio*> perId_;
+    // Rotations taken out of the list, kept alive for those that hold them.
+    std::vector<std::unique_ptr<TRotacio>> retirades_;
 };
 
 class TCiclesModuls {

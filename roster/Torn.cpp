@@ -1,6 +1,7 @@
 #include "roster/Torn.h"
 
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "data/Lit.h"
 #include "data/Transaccio.h"
 #include "roster/FormatData.h"
@@ -63,16 +64,18 @@ void TTorn::Carregar(const TResultat& r) {
     TorLit = r.Enter(QStringLiteral("TorLit"));
     TorIdf = r.Enter(QStringLiteral("TorIdf"));
     Nom = nomAmbLiteral(lit_, TorLit, r.Text(QStringLiteral("TorNom")));
+    horarisLlegits_ = true;
     if (!TorTot) {
-        LlegirHoraris(horaris, VincleHorariTreball);
-        LlegirHoraris(descansos, VincleHorariDescans);
+        const bool treball = LlegirHoraris(horaris, VincleHorariTreball);
+        const bool descans = LlegirHoraris(descansos, VincleHorariDescans);
+        horarisLlegits_ = treball && descans;
     }
     CalendariTotal();
 }
 
-void TTorn::LlegirHoraris(std::vector<TInterval>& llista, int tipus) {
+bool TTorn::LlegirHoraris(std::vector<TInterval>& llista, int tipus) {
     llista.clear();
-    if (!servei_) return;
+    if (!servei_) return true;
     TConsulta q(servei_->Connexio());
     q.Param.Camps = {QStringLiteral("dethor.*")};
     q.Param.Taules = {QStringLiteral("xno"), QStringLiteral("dethor")};
@@ -84,8 +87,16 @@ void TTorn::LlegirHoraris(std::vector<TInterval>& llista, int tipus) {
     parametre(q, QStringLiteral("_XnoXfi"), tipus);
     parametre(q, QStringLiteral("_XnoOri"), TorId);
     TResultat* r = obrir(q);
+    if (!r) {
+        // An empty list here would let a later save drop the shift's slots.
+        horarisLlegits_ = false;
+        RegistrarError(QStringLiteral("PTorn"), QStringLiteral("LlegirHoraris"), QStringLiteral("R03105"),
+                       QStringLiteral("TorId=%1 XnoXfi=%2").arg(TorId).arg(tipus),
+                       QStringLiteral("The time slots of the shift could not be read: %1").arg(Nom));
+        return false;
+    }
     int dia = 0;
-    for (; r && !r->Eof(); r->Next()) {
+    for (; !r->Eof(); r->Next()) {
         TInterval h;
         h.inici = dia + horaMinuts(r->Valor(QStringLiteral("HorIni")));
         h.fi = dia + horaMinuts(r->Valor(QStringLiteral("HorFin")));
@@ -95,6 +106,7 @@ void TTorn::LlegirHoraris(std::vector<TInterval>& llista, int tipus) {
         }
         llista.push_back(h);
     }
+    return true;
 }
 
 TDateTime TTorn::HoraInici() const { return horaris.empty() ? horaDefecte_ : HoraDe(horaris.front().inici); }
@@ -159,7 +171,7 @@ void TTorn::ReferCalendari() {
         CalendariTotal();
 }
 
-QList<int> TTorn::horarisPropis() {
+std::optional<QList<int>> TTorn::horarisPropis() {
     QList<int> propis;
     if (!servei_ || TorId <= 0) return propis;
     TConsulta q(servei_->Connexio());
@@ -169,8 +181,9 @@ QList<int> TTorn::horarisPropis() {
                           QStringLiteral("XnoXfi IN (%1,%2)").arg(VincleHorariTreball).arg(VincleHorariDescans)};
     parametre(q, QStringLiteral("_XnoOri"), TorId);
     TResultat* r = obrir(q);
+    if (!r) return std::nullopt;
     QList<int> destins;
-    for (; r && !r->Eof(); r->Next())
+    for (; !r->Eof(); r->Next())
         if (!destins.contains(r->Enter(QStringLiteral("XnoDst")))) destins.append(r->Enter(QStringLiteral("XnoDst")));
     // A slot record that another record links to is not this shift's alone.
     for (int desti : destins) {
@@ -181,7 +194,8 @@ QList<int> TTorn::horarisPropis() {
         parametre(c, QStringLiteral("_XnoDst"), desti);
         parametre(c, QStringLiteral("_XnoOri"), TorId);
         TResultat* n = obrir(c);
-        if (n && !n->Eof() && n->Enter(QStringLiteral("N")) == 0) propis.append(desti);
+        if (!n) return std::nullopt;
+        if (!n->Eof() && n->Enter(QStringLiteral("N")) == 0) propis.append(desti);
     }
     return propis;
 }
@@ -189,7 +203,10 @@ QList<int> TTorn::horarisPropis() {
 bool TTorn::EsborrarHoraris() {
     if (!servei_ || TorId <= 0) return false;
     TTransaccio t(servei_->Connexio(), true);
-    for (int id : horarisPropis())
+    if (!t.iniciada()) return false;
+    const std::optional<QList<int>> propis = horarisPropis();
+    if (!propis) return false;
+    for (int id : *propis)
         if (!servei_->EsborrarRegistre(ModulHoraris, id)) return false;
     return t.Confirmar();
 }
@@ -203,9 +220,17 @@ int TTorn::DesarHorari(const TInterval& horari) {
 
 bool TTorn::Desar() {
     if (!servei_) return false;
+    if (!horarisLlegits_) {
+        RegistrarError(QStringLiteral("PTorn"), QStringLiteral("Desar"), QStringLiteral("R03105"),
+                       QStringLiteral("TorId=%1").arg(TorId),
+                       QStringLiteral("The shift is not saved: its time slots were not read: %1").arg(Nom));
+        return false;
+    }
     TTransaccio t(servei_->Connexio(), true);
     if (!t.iniciada()) return false;
-    const QList<int> antics = horarisPropis();
+    const std::optional<QList<int>> propis = horarisPropis();
+    if (!propis) return false;
+    const QList<int>& antics = *propis;
     auto n = [](int v) { return QString::number(v); };
     auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
     const QStringList valors = {
@@ -295,19 +320,20 @@ bool TLlistaTorns::CarregarTorns(int id) {
     }
     q.Param.Ordre = {QStringLiteral("TorNom")};
     TResultat* r = obrir(q);
-    bool llegit = false;
+    bool llegit = false, horaris = true;
     for (; r && !r->Eof(); r->Next()) {
         const int torId = r->Enter(QStringLiteral("TorId"));
         if (perId_.contains(torId)) continue;
         auto t = std::make_unique<TTorn>(this, lit_, calendaris_, servei_);
         t->Carregar(*r);
+        horaris = horaris && t->HorarisLlegits();
         t->reg = TRegistreReg::CreateDeDades(r);
         perId_.insert(torId, t.get());
         torns_.push_back(std::move(t));
         llegit = llegit || torId == id;
     }
     if (!torns_.empty()) LlegirClassesDeTorns(id);
-    return id == 0 ? r != nullptr : llegit;
+    return horaris && (id == 0 ? r != nullptr : llegit);
 }
 
 void TLlistaTorns::LlegirClassesDeTorns(int id) {
@@ -337,7 +363,8 @@ bool TLlistaTorns::Recarregar(int id) {
 bool TLlistaTorns::Treure(int id, bool esborrarHoraris) {
     TTorn* t = Torn(id);
     if (!t) return false;
-    if (esborrarHoraris) t->EsborrarHoraris();
+    // The shift stays held when its slots could not be deleted.
+    if (esborrarHoraris && !t->EsborrarHoraris()) return false;
     perId_.remove(id);
     indexats_.remove(id);
     index_.removeAll(t);

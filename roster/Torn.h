@@ -45,7 +45,11 @@ public:
     void Carregar(const TResultat& r);
     // The slots of a link type in link order: each slot lies on the day
     // counter, which moves on by one after a slot that runs past midnight.
-    void LlegirHoraris(std::vector<TInterval>& horaris, int tipusVincle);
+    // False when they could not be read: the list is left empty, the failure
+    // is reported and the shift refuses to save until its slots are read.
+    bool LlegirHoraris(std::vector<TInterval>& horaris, int tipusVincle);
+    // Every slot list this shift holds was read (or set by the program).
+    bool HorarisLlegits() const { return horarisLlegits_; }
 
     TDateTime HoraInici() const;
     TDateTime HoraFi() const;
@@ -79,10 +83,13 @@ public:
 
     // Saves the shift with its classes and new slot records, in one
     // transaction; the slot records it had before are deleted once it is
-    // saved (those that no other record links to).
+    // saved (those that no other record links to). Refused, with nothing
+    // written, for a shift whose slots could not be read.
     bool Desar();
     int DesarHorari(const TInterval& horari);
-    // Deletes the shift's slot records (work and rest) that no other record links to.
+    // Deletes, in one transaction, the shift's slot records (work and rest)
+    // that no other record links to. False, with nothing deleted, when the
+    // transaction cannot begin or the slot records cannot be found.
     bool EsborrarHoraris();
 
     int TorId = 0;
@@ -103,7 +110,8 @@ public:
     TLlistaTorns* Llista() const { return llista_; }
 
 private:
-    QList<int> horarisPropis();
+    // The slot records only this shift links to; none when the query failed.
+    std::optional<QList<int>> horarisPropis();
 
     TLlistaTorns* llista_;
     TServeiRegistres* servei_;
@@ -111,6 +119,7 @@ private:
     TDateTime horaDefecte_ = 0;
     TLlistaCalendaris* calendaris_;
     std::unique_ptr<TCalendari> calendari_;
+    bool horarisLlegits_ = true;
 };
 
 class TClaTorn {
@@ -142,8 +151,13 @@ public:
     TLlistaTorns(const TLlistaTorns&) = delete;
     TLlistaTorns& operator=(const TLlistaTorns&) = delete;
 
+    // Loads every shift (0) or one; false when the statement failed, the
+    // shift was not found, or the slots of a loaded shift could not be read.
     bool CarregarTorns(int id = 0);
     bool Recarregar(int id);
+    // Frees a held shift, deleting its slot records first when asked; false
+    // (and the shift still held) when it is not held or the slots could not
+    // be deleted.
     bool Treure(int id, bool esborrarHoraris);
     TTorn* Torn(int id) const { return perId_.value(id); }
     TTorn* TornPerIdf(int idf, int exclos) const;

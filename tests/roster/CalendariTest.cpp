@@ -111,7 +111,19 @@ TEST_P(Calendaris, DayIndexMarkedDaysAndPeriods) {
     const TCalendari* lab = llista.Calendari(101);
     EXPECT_EQ(lab->IndexDia(dia(2026, 1, 1)), 0);
     EXPECT_EQ(lab->IndexDia(dia(2026, 1, 5)), 2);
-    EXPECT_EQ(lab->IndexDia(dia(2026, 1, 3)), -1);
+    EXPECT_EQ(lab->IndexDia(dia(2026, 1, 3)), TCalendari::SenseIndex);
+    // A stored start long before the global range, and explicit days on
+    // both sides of a start: the index runs on through the start.
+    TCalendari antic(&llista, nullptr, nullptr, nullptr);
+    antic.PosarRang(dia(1990, 1, 1), dia(2027, 12, 31));
+    EXPECT_EQ(antic.IndexDia(dia(2026, 1, 1)), dia(2026, 1, 1) - dia(1990, 1, 1));
+    EXPECT_EQ(antic.IndexDia(dia(1990, 1, 1)), 0);
+    EXPECT_EQ(antic.IndexDia(dia(1989, 12, 31)), TCalendari::SenseIndex);
+    TCalendari llista3(&llista, nullptr, nullptr, nullptr);
+    llista3.PosarRang(dia(2026, 1, 10), dia(2026, 1, 31));
+    llista3.PosarDiesExplicits({dia(2026, 1, 3), dia(2026, 1, 5), dia(2026, 1, 10), dia(2026, 1, 20)});
+    for (const auto& [d, index] : {std::pair{3, -2}, {5, -1}, {10, 0}, {20, 1}, {4, TCalendari::SenseIndex}})
+        EXPECT_EQ(llista3.IndexDia(dia(2026, 1, d)), index) << d;
     EXPECT_EQ(lab->DiesEntre(dia(2026, 1, 1), dia(2026, 1, 7)),
               (QList<int>{dia(2026, 1, 1), dia(2026, 1, 2), dia(2026, 1, 5), dia(2026, 1, 6), dia(2026, 1, 7)}));
     const TPeriodes p = lab->Periodes(dia(2026, 1, 1), dia(2026, 1, 11));

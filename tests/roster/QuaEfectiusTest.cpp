@@ -1,5 +1,6 @@
 #include "QuadrantProva.h"
 
+#include "roster/ModelQuadrant.h"
 #include "roster/QuaDisponibilitat.h"
 #include "roster/QuaEfectius.h"
 
@@ -252,6 +253,68 @@ TEST_P(Efectius, AvailabilityCounters) {
     cache_->OmplirDisponibilitat(&dis, agents, {d1});
     EXPECT_EQ(dis.Comptador(d1, 0, 0, 0, 0), 9);
     EXPECT_EQ(dis.Comptador(d1, 2, M, 0, 0), 1);
+}
+
+// A model that answers, per agent and day, a list of shifts of a length that
+// changes with each computation (0 to 5 ids, some repeated); the cache keeps
+// up to two in the record and the others in the agent's overflow area.
+class ModelVariable final : public TModelQuadrant {
+public:
+    int volta = 0;
+    static QList<int> torns(int agent, int dia, int volta) {
+        QList<int> r;
+        for (int k = (agent + dia + volta) % 6; k > 0; --k) r << 300 + (dia * k + volta) % 4;
+        return r;
+    }
+    const TLlistaTorns* Torns() const override { return nullptr; }
+    TDateTime DarrerCanvi() const override { return 1; }
+    QList<int> AgentsActiusDates(TDateTime, TDateTime) override { return {}; }
+    QList<int> AgentsActiusDies(const QList<int>&) override { return {}; }
+    QList<int> DiesCalendari(int, TDateTime, TDateTime) override { return {}; }
+    TDiesTorns TornsAgentPeriodes(int agent, bool, const QList<int>& dies, int) override {
+        TDiesTorns r;
+        for (int d : dies) r.push_back(torns(agent, d, volta));
+        return r;
+    }
+};
+
+TEST(EfectiusMemoria, ManyShiftsADayRefilledAndRecordsThatStayPut) {
+    ModelVariable model;
+    TQuaEfectius cache(&model);
+    const int d0 = dia(2026, 1, 1);
+    QList<int> mes;
+    for (int i = 0; i < 31; ++i) mes << d0 + i;
+    auto esperat = [&](int agent, int d) {
+        QList<int> r;
+        for (int t : ModelVariable::torns(agent, d, model.volta))
+            if (!r.contains(t)) r << t;
+        return r.isEmpty() ? QList<int>{SenseTorn} : r;
+    };
+    cache.Calcular({1, 2, 3}, mes);
+    cache.OmplirTorns(mes, {1, 2, 3});
+    const TQuaEfeAgeDia* primer = cache.Agent(2)->Dia(d0);
+    const TQuaEfeTorDia* vist = cache.LlistesTorns().at(0)->Dies().front().get();
+    const TQuaEfeAgeDia* vistDia = vist->Agents().front().second;
+    // Computed again and again with other lengths, then a year of new days
+    // (new blocks of records): every day reads what was filed last, and the
+    // records held before are still the same ones.
+    for (model.volta = 1; model.volta <= 4; ++model.volta) cache.Calcular({1, 2, 3}, mes);
+    QList<int> any;
+    for (int i = 31; i < 400; ++i) any << d0 + i;
+    model.volta = 4;
+    cache.Calcular({1, 2, 3}, any);
+    for (int agent : {1, 2, 3})
+        for (int d : mes + any)
+            ASSERT_EQ(cache.Agent(agent)->Dia(d)->LlistaTorns(), esperat(agent, d)) << agent << " " << d - d0;
+    EXPECT_EQ(cache.Agent(2)->Dia(d0), primer);
+    EXPECT_EQ(vist->Agents().front().second, vistDia);
+    EXPECT_EQ(vistDia->Dia(), vist->Dia());
+    EXPECT_EQ(cache.Agent(3)->NombreDies(), 400);
+    // A dropped agent's records are used again for the next one.
+    cache.Esborrar(2);
+    cache.Calcular({4}, mes);
+    EXPECT_EQ(cache.Agent(4)->Dia(d0)->LlistaTorns(), esperat(4, d0));
+    EXPECT_EQ(cache.Agent(4)->NombreDies(), 400);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST(QuaOpcions, EachChangeMovesItsOwnStamps) {
         {"totals", [](TQuaOpcions& o) { o.SetTotals(true, 'I'); }, {S::SegTotals}},
         {"total columns moved", [](TQuaOpcions& o) { o.SetColumnesTotals({5, -2001}); }, {S::SegTotals}},
         {"same total columns", [](TQuaOpcions& o) { o.SetColumnesTotals({-2001, 5}); }, {}},
+        {"no total columns given", [](TQuaOpcions& o) { o.SetColumnesTotals({}); }, {}},
         {"fit", [](TQuaOpcions& o) { o.SetAjuDim(3); }, {}},
     };
     TDateTime ara = 45000;

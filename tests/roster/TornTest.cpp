@@ -5,6 +5,8 @@
 #include "roster/Torn.h"
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -182,6 +184,64 @@ TEST_P(Torns, SavingReplacesSlotsAndOnlyItsOwnLinks) {
     EXPECT_EQ(llista->TornDuplicat(nou), nou.TorId);
     EXPECT_TRUE(llista->Treure(nou.TorId, true));
     EXPECT_EQ(valor(QString("SELECT COUNT(*) FROM dethor")), 6);
+}
+
+// Every slot record of the sample with its master row and its links, as one
+// count per table; the same before and after a failed change means nothing
+// was lost.
+QString estatHoraris(QSqlDatabase bd) {
+    QStringList t;
+    for (const char* sql : {"SELECT COUNT(*) FROM dethor", "SELECT COUNT(*) FROM reg WHERE RegStr=3223",
+                            "SELECT COUNT(*) FROM xno WHERE XnoXfi IN (3530,3532)"}) {
+        QSqlQuery q(bd);
+        t << (q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("?"));
+    }
+    return t.join('/');
+}
+
+TEST_P(Torns, ShiftWhoseSlotsWereNotReadRefusesToSave) {
+    mostra();
+    const QString abans = estatHoraris(connexio()->bd());
+    ASSERT_EQ(abans, "6/6/6");
+    exec({"ALTER TABLE dethor RENAME TO dethor_amagada"});
+    const auto llista = carregar();
+    EXPECT_FALSE(llista->CarregarTorns(0)) << "a failed slot read fails the load";
+    exec({"ALTER TABLE dethor_amagada RENAME TO dethor"});
+    TTorn* np = llista->Torn(301);
+    ASSERT_NE(np, nullptr);
+    EXPECT_FALSE(np->HorarisLlegits());
+    EXPECT_TRUE(np->horaris.empty());
+    np->TorAlt = "NP2";
+    EXPECT_FALSE(np->Desar());
+    EXPECT_EQ(estatHoraris(connexio()->bd()), abans);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM dettor WHERE TorAlt='NP2'"), 0);
+    // Read again, the shift saves as usual.
+    ASSERT_TRUE(llista->Recarregar(301));
+    EXPECT_TRUE(llista->Torn(301)->HorarisLlegits());
+    EXPECT_EQ(llista->Torn(301)->horaris.size(), 2u);
+}
+
+TEST_P(Torns, SlotDeleteWhoseTransactionCannotStartDeletesNothing) {
+    mostra();
+    const auto llista = carregar();
+    const auto altra = base_->connectar();
+    QSqlQuery q(altra->bd());
+    if (GetParam() == TipusBdRoster::Sqlite) {
+        // Another workstation holds the write lock; this one waits briefly.
+        exec({"PRAGMA busy_timeout = 100"});
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE")) << q.lastError().text().toStdString();
+    } else {
+        // The server dropped this workstation's session.
+        const int sessio = valor("SELECT CONNECTION_ID()");
+        ASSERT_TRUE(q.exec(QString("KILL %1").arg(sessio))) << q.lastError().text().toStdString();
+    }
+    EXPECT_FALSE(llista->Torn(301)->EsborrarHoraris());
+    EXPECT_FALSE(llista->Treure(301, true)) << "the caller hears the failure";
+    EXPECT_NE(llista->Torn(301), nullptr) << "the shift stays held";
+    if (GetParam() == TipusBdRoster::Sqlite) {
+        ASSERT_TRUE(q.exec("ROLLBACK"));
+    }
+    EXPECT_EQ(estatHoraris(altra->bd()), "6/6/6");
 }
 
 TEST_P(Torns, ClassesSaveAndReload) {
