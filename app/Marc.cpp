@@ -74,8 +74,6 @@ bool TeTaulesPrograma(const TConnexioBD& connexio, QString& error) {
     return true;
 }
 
-QPointer<QWidget> finestraBloquejada;
-std::unique_ptr<TInterficieMarc> uiMarc;
 
 }  // namespace
 
@@ -85,8 +83,8 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
     quadrant_ = std::make_unique<TContextQuadrant>();
     quadrantAnterior_ = instalarQuadrant(quadrant_.get());
     if (!opcions_.ui) uiPropia_ = std::make_unique<TInterficiePrograma>(this);
-    uiMarc = std::make_unique<TInterficieMarc>(*this, opcions_.ui ? *opcions_.ui : *uiPropia_);
-    context_->posarUi(uiMarc.get());
+    uiMarc_ = std::make_unique<TInterficieMarc>(*this, opcions_.ui ? *opcions_.ui : *uiPropia_);
+    context_->posarUi(uiMarc_.get());
     if (opcions_.guarda) {
         connect(opcions_.guarda, &TGuardaInstancia::despertar, this, [this] {
             if (isMinimized()) showNormal();
@@ -102,11 +100,10 @@ TMarc::~TMarc() {
     formProgres_ = nullptr;
     quadrant_.reset();
     instalarQuadrant(quadrantAnterior_);
-    if (logInstalat_) instalarRegistreErrors(nullptr);
+    if (logInstalat_) instalarRegistreErrors(registreAnterior_);
     context_->posarUi(nullptr);
     instalarMarc(contextAnterior_);
     context_.reset();
-    uiMarc.reset();
 }
 
 QString TMarc::FitxerIni() const {
@@ -164,7 +161,7 @@ bool TMarc::FormCreate() {
     // 11. The error log, which is the central error entry from here on.
     midaLogAcc_ = 255;
     logErrors_ = std::make_unique<TError>(carpetaTemporal_);
-    instalarRegistreErrors(logErrors_.get());
+    registreAnterior_ = instalarRegistreErrors(logErrors_.get());
     logInstalat_ = true;
     // 12-14. INI file, language, built-in literals.
     TFitxerIni ini;
@@ -356,13 +353,13 @@ void TMarc::Ocupat(int canvi, QWidget* finestra) {
     context_->Ocupat(canvi);
     if (context_->ocupat() > 0) {
         QWidget* w = finestra ? finestra : this;
-        if (!finestraBloquejada) {
-            finestraBloquejada = w;
+        if (!bloquejada_) {
+            bloquejada_ = w;
             w->setUpdatesEnabled(false);
         }
-    } else if (finestraBloquejada) {
-        finestraBloquejada->setUpdatesEnabled(true);
-        finestraBloquejada = nullptr;
+    } else if (bloquejada_) {
+        bloquejada_->setUpdatesEnabled(true);
+        bloquejada_ = nullptr;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "common/DataHora.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,7 @@
 class TContextMarc;
 class TContextQuadrant;
 class TError;
+class TRegistreErrors;
 class TGuardaInstancia;
 class TOperacionsInicials;
 class TCodisBDComuns;
@@ -125,8 +127,11 @@ private:
     std::unique_ptr<TContextQuadrant> quadrant_;
     TContextQuadrant* quadrantAnterior_ = nullptr;
     std::unique_ptr<TInterficiePrograma> uiPropia_;
+    std::unique_ptr<TInterficieUsuari> uiMarc_;
+    QPointer<QWidget> bloquejada_;  // the window whose updates wait while busy
     std::unique_ptr<TError> logErrors_;
     bool logInstalat_ = false;
+    TRegistreErrors* registreAnterior_ = nullptr;
     TOperacionsInicials* formProgres_ = nullptr;
     bool progresMostrat_ = false;
     bool primeraActivacio_ = true;
