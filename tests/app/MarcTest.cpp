@@ -1,6 +1,7 @@
 // The start-up in process, offscreen, on databases built from the shipped
 // script: shared services in place, and every bad input refused with one
 // message, no window, nothing changed.
+#include "app/Error.h"
 #include "app/Marc.h"
 #include "app/OperacionsInicials.h"
 #include "app/Splash.h"
@@ -378,4 +379,25 @@ TEST_F(Arrencada, MariaDbTipus0TreuLOrigenDeDades) {
     ASSERT_EQ(ui_.missatges.size(), 1);
     EXPECT_TRUE(ui_.missatges[0].startsWith("Error al intentar establecer la conexión")) << s(ui_.missatges[0]);
     EXPECT_EQ(odbc.dataSources(), QStringList());
+}
+
+// An unhandled error: one log entry with the owner path, one message, the program goes on.
+TEST_F(Arrencada, ErrorAplicacio) {
+    ini("[Ent]\nn1=Morvalitren\nt1=BDPostgres\n");
+    TMarc marc(opcions([](TMarc&) {}));
+    ui_.missatges.clear();
+    QWidget form;
+    form.setObjectName("FormProva");
+    QWidget boto(&form);
+    boto.setObjectName("Boto1");
+    marc.ErrorAplicacio(&boto, "divisió per zero");
+    ASSERT_EQ(ui_.missatges.size(), 1);
+    EXPECT_TRUE(ui_.missatges[0].endsWith(":\r\n\r\ndivisió per zero")) << s(ui_.missatges[0]);
+    QFile log(marc.LogErrors()->fitxer());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("[G00003]"));
+    EXPECT_TRUE(text.contains("??? - Component Owners: FormProva.Boto1"));
+    EXPECT_TRUE(text.contains("QWidget"));
+    log.remove();
 }
