@@ -67,14 +67,20 @@ void TRegistreErrorsFitxer::RegistrarError(const QString& unitat, const QString&
                                            const QString& detall, const QString& missatge) {
     QMutexLocker lock(&mutex_);
     if (!obrir()) return;
+    const QString entrada = TextEntrada(unitat, rutina, codi, detall, missatge);
+    obert_.write(entrada.toUtf8());
+    obert_.flush();
+}
+
+QString TRegistreErrorsFitxer::TextEntrada(const QString& unitat, const QString& rutina, const QString& codi,
+                                           const QString& detall, const QString& missatge) const {
     const QString sagnat(6, QLatin1Char(' '));
     QString entrada = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                       QStringLiteral(";  ERROR [") + codi + QStringLiteral("]\n") + sagnat + unitat +
                       QStringLiteral(" / ") + rutina + QLatin1Char('\n');
     if (!detall.isEmpty()) entrada += sagnat + detall + QLatin1Char('\n');
     if (!missatge.isEmpty()) entrada += sagnat + missatge + QLatin1Char('\n');
-    obert_.write(entrada.toUtf8());
-    obert_.flush();
+    return entrada;
 }
 
 TRegistreErrors* registreErrors() {
