@@ -22,6 +22,9 @@ bool TContextQuadrant::Carregar(TContextMarc& context, TDateTime dataReferencia)
                                       servei_.get());
     efectius_ = std::make_unique<TQuaEfectius>(grups_.get());
     context.grups = grups_.get();
+    // A copied or edited calendar is read again into the model it belongs to.
+    TGrups* model = grups_.get();
+    context.recarregarCalendari = [model](int calendari) { model->RecarregarCalendari(calendari); };
     return true;
 }
 
@@ -32,7 +35,10 @@ void TContextQuadrant::RenovarEfectius() {
 }
 
 void TContextQuadrant::Buidar() {
-    if (context_ && context_->grups == grups_.get()) context_->grups = nullptr;
+    if (context_ && context_->grups == grups_.get()) {
+        context_->grups = nullptr;
+        context_->recarregarCalendari = nullptr;
+    }
     efectius_.reset();
     grups_.reset();
     servei_.reset();
