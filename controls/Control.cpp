@@ -95,3 +95,16 @@ void PosarColorFons(QWidget* control, const QColor& color) {
 QColor ColorFons(const QWidget* control) {
     return control ? control->palette().color(QPalette::Base) : QColor();
 }
+
+void PosarHint(QWidget* control, const QString& hint, bool mostrar) {
+    if (!control) return;
+    control->setProperty("morvHint", hint);
+    control->setProperty("morvMostrarHint", mostrar);
+    control->setToolTip(mostrar ? hint : QString());
+}
+
+QString HintControl(const QWidget* control) {
+    return control ? control->property("morvHint").toString() : QString();
+}
+
+bool HintMostrat(const QWidget* control) { return control && control->property("morvMostrarHint").toBool(); }

@@ -127,3 +127,8 @@ class QColor;
 // filled); for trees and grids it is the colour of their item area.
 void PosarColorFons(QWidget* control, const QColor& color);
 QColor ColorFons(const QWidget* control);
+
+// Hints (tool tips) that can be switched off while their text is kept.
+void PosarHint(QWidget* control, const QString& hint, bool mostrar);
+QString HintControl(const QWidget* control);
+bool HintMostrat(const QWidget* control);

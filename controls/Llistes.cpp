@@ -113,12 +113,13 @@ TRadioGroupBase::TRadioGroupBase(QWidget* parent)
     });
 }
 
-void TRadioGroupBase::setItems(const QStringList& items) {
+void TRadioGroupBase::setItems(const QStringList& items, const QList<QVariant>& objectes) {
     for (QAbstractButton* b : grup_->buttons()) {
         grup_->removeButton(b);
         delete b;
     }
     items_ = items;
+    objectes_ = objectes;
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
         grup_->addButton(b, i);

@@ -68,8 +68,10 @@ class TRadioGroupBase : public QGroupBox, public TControl {
     Q_OBJECT
 public:
     explicit TRadioGroupBase(QWidget* parent = nullptr);
-    void setItems(const QStringList& items);
+    // The items, each with its object (none when the list is shorter).
+    void setItems(const QStringList& items, const QList<QVariant>& objectes = {});
     QStringList items() const { return items_; }
+    QVariant objecte(int index) const { return objectes_.value(index); }
     void buidar() { setItems({}); }
     int itemIndex() const;
     void setItemIndex(int index);
@@ -77,6 +79,7 @@ public:
 
 private:
     QStringList items_;
+    QList<QVariant> objectes_;
     QButtonGroup* grup_;
     QVBoxLayout* disposicio_;
 };
