@@ -1,0 +1,155 @@
+// The description of an opened record (copy and reset), and the record,
+// module and table-descriptor lookups on the database built from the
+// shipped script.
+#include "BaseRegistres.h"
+
+#include "data/ConsultesModuls.h"
+#include "data/DefElement.h"
+#include "data/DescriptorsTaula.h"
+#include "data/EstructModuls.h"
+#include "data/Lit.h"
+#include "data/Tau.h"
+
+namespace {
+
+TDefElement elementPle() {
+    TDefElement e;
+    int n = 1;
+    for (int* c : {&e.RegId, &e.Modul, &e.Pare, &e.Auxiliar1, &e.Auxiliar2, &e.Propi, &e.Auxiliar3, &e.Auxiliar4,
+                   &e.Auxiliar5, &e.RegTan, &e.Comptador, &e.Clau, &e.ClauPare, &e.Mode, &e.IdRelacionat,
+                   &e.TipusVincle, &e.IdCostatPare, &e.TipusRelacio, &e.Auxiliar6, &e.XfiSel, &e.XfiHer,
+                   &e.Conservat2, &e.Conservat3, &e.Conservat4, &e.Base, &e.StrVis, &e.StrAcc, &e.IdRecordat})
+        *c = 100 + n++;
+    e.Estat = "D";
+    e.StrEst = 'A', e.StrCan = 'S', e.StrEli = 'D', e.StrRep = 'N', e.StrNum = 'A', e.StrUni = 'T';
+    e.StrPrf = "P-", e.StrSuf = "-S";
+    e.ValorsInicials = QStringList{"EditNom=x"};
+    return e;
+}
+
+TEST(DefElement, CopyKeepsTheTargetsOwnFieldsAndNeverSharesTheList) {
+    const TDefElement origen = elementPle();
+    TDefElement desti;
+    desti.Propi = 1, desti.XfiHer = 2, desti.Conservat2 = 3, desti.Conservat3 = 4, desti.Conservat4 = 5;
+    desti.StrVis = 6, desti.StrAcc = 7;
+    CopiarDefElement(origen, desti);
+    EXPECT_EQ(desti.RegId, origen.RegId);
+    EXPECT_EQ(desti.IdRecordat, origen.IdRecordat);
+    EXPECT_EQ(desti.XfiSel, origen.XfiSel);
+    EXPECT_EQ(desti.ClauPare, origen.ClauPare);
+    EXPECT_EQ(desti.Estat, "D");
+    EXPECT_EQ(desti.StrUni, QChar('T'));
+    EXPECT_EQ(desti.StrSuf, "-S");
+    EXPECT_EQ(desti.Base, origen.Base);
+    EXPECT_EQ((QList<int>{desti.Propi, desti.XfiHer, desti.Conservat2, desti.Conservat3, desti.Conservat4,
+                          desti.StrVis, desti.StrAcc}),
+              (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(desti.ValorsInicials.has_value());
+    desti.ValorsInicials->append("EditCodi=y");
+    EXPECT_EQ(origen.ValorsInicials->size(), 1);
+
+    // An empty but present list gives the target its own empty list; none gives none.
+    TDefElement buit;
+    buit.ValorsInicials = QStringList();
+    CopiarDefElement(buit, desti);
+    EXPECT_TRUE(desti.ValorsInicials.has_value() && desti.ValorsInicials->isEmpty());
+    CopiarDefElement(TDefElement(), desti);
+    EXPECT_FALSE(desti.ValorsInicials.has_value());
+}
+
+TEST(DefElement, ResetClearsWhatTheCopyWritesAndKeepsTheRest) {
+    TDefElement e = elementPle();
+    InicialitzarDefElement(e);
+    EXPECT_EQ((QList<int>{e.RegId, e.Modul, e.Pare, e.Auxiliar1, e.Auxiliar2, e.Auxiliar3, e.Auxiliar4, e.Auxiliar5,
+                          e.RegTan, e.Comptador, e.Clau, e.Mode, e.IdRelacionat, e.TipusVincle, e.IdCostatPare,
+                          e.TipusRelacio, e.Auxiliar6, e.XfiSel, e.Base, e.IdRecordat}),
+              QList<int>(20, 0));
+    EXPECT_EQ(e.ClauPare, -1);
+    EXPECT_EQ(e.Estat, "A");
+    EXPECT_EQ(QString(e.StrEst) + e.StrCan + e.StrEli + e.StrRep + e.StrNum + e.StrUni, "ZZZZZZ");
+    EXPECT_TRUE(e.StrPrf.isEmpty() && e.StrSuf.isEmpty());
+    EXPECT_FALSE(e.ValorsInicials.has_value());
+    EXPECT_EQ((QList<int>{e.Propi, e.XfiHer, e.Conservat2, e.Conservat3, e.Conservat4, e.StrVis, e.StrAcc}),
+              (QList<int>{106, 121, 122, 123, 124, 126, 127}));
+}
+
+class ConsultesModuls : public ProvaRegistres {};
+
+TEST_P(ConsultesModuls, AnswerRecordQuestions) {
+    exec({"INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (70001, 3034, 'D', 'Estiu')"});
+    EXPECT_EQ(EstatRegistre(70001), "D");
+    EXPECT_EQ(EstatRegistre(0), "");
+    EXPECT_EQ(EstatRegistre(70002), "");
+    EXPECT_EQ(EstatRegistre(123456789, 9), "A");  // literals are not read
+    EXPECT_TRUE(TeEstatRegistre(70001, "D"));
+    EXPECT_FALSE(TeEstatRegistre(70001, "A", 3034));
+    EXPECT_FALSE(TeEstatRegistre(70002, "", 0));
+    EXPECT_TRUE(TeEstatRegistre(29459, "X", 9));   // an existing literal, whatever the letter
+    EXPECT_FALSE(TeEstatRegistre(123456789, "A", 9));
+    EXPECT_FALSE(TeEstatRegistre(70001, "D", -3));
+    EXPECT_TRUE(ExisteixCodi(70001));
+    EXPECT_TRUE(ExisteixCodi(29459, 9));
+    EXPECT_FALSE(ExisteixCodi(70001, 12));
+    EXPECT_EQ(NomRegistre(70001), "Estiu");
+    EXPECT_EQ(NomRegistre(70002), "");
+    EXPECT_EQ(ObtRegStr(70001), 3034);
+    EXPECT_EQ(ObtRegStr(0), 0);
+    // A record changed since it was cached is read again.
+    EXPECT_EQ(RegistreRecarregat(70001)->RegEst, "D");
+    exec({"UPDATE reg SET RegEst='A' WHERE RegId=70001"});
+    EXPECT_TRUE(TeEstatRegistre(70001, "A"));
+    EXPECT_FALSE(RegistreRecarregat(70002).has_value());
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
+}
+
+TEST_P(ConsultesModuls, AnswerModuleQuestions) {
+    EXPECT_EQ(ValorStrEstModul(3030), "A");
+    EXPECT_EQ(ValorStrEstModul(4444), "");
+    EXPECT_EQ(ValorStrCanModul(4444), "S");
+    EXPECT_EQ(EstructuraFinalModul(3034), 3034);
+    EXPECT_EQ(EstructuraFinalModul(4444), 0);
+    EXPECT_EQ(NomModul(1002), "Anotaciones");  // the literal of the language in use
+    EXPECT_EQ(NomModul(4444), "");
+    TModul* m = marc().estructModuls->Modul(3034);
+    m->StrLit = 3105123;  // no such literal: the stored name
+    EXPECT_EQ(NomModul(3034), "Calendaris");
+    m->StrEst = 'A', m->StrCan = 'S', m->StrEli = 'D', m->StrRep = 'N', m->StrNum = 'A', m->StrUni = 'T';
+    EXPECT_EQ(PerfilModul(3034), "ASDNAT" + QString::number(aQDate(DataHoraActual()).year()));
+    EXPECT_EQ(PanellRecercaModul(3028), "TRecercaAgents");
+    EXPECT_EQ(PanellRecercaModul(3034), "TRecercaCalendari");
+    EXPECT_EQ(PanellRecercaModul(3030), "");
+    // StrEst "B" looks at window 0 only.
+    marc().estructModuls->Modul(3028)->StrEst = 'B';
+    EXPECT_EQ(PanellRecercaModul(3028), "");
+}
+
+TEST_P(ConsultesModuls, FindTheTablesBehindAModulesPages) {
+    ASSERT_NE(TauPerNom("DetCal"), nullptr);
+    EXPECT_EQ(TauPerNom("DetCal")->TauId, 30021);
+    EXPECT_EQ(ClauTaula("DETTOR"), "TorId");
+    EXPECT_EQ(ClauTaula("nothing"), "");
+    EXPECT_EQ(TauPerId(30015)->TauNom, "dethum");
+    EXPECT_EQ(TauPerId(1), nullptr);
+
+    TLlistaTau llista;
+    ClassesPaginesModul(3034, llista);  // the links page has no record-form unit
+    ASSERT_EQ(llista.size(), 1);
+    EXPECT_EQ(llista[0]->TauNom, "detcal");
+    AfegirClasseFormulari("wregcalendari01", llista);  // already there
+    AfegirClasseFormulari("WRegTorn01", llista);
+    AfegirClasseFormulari("WRegRes", llista);
+    ASSERT_EQ(llista.size(), 2);
+    EXPECT_EQ(llista[1]->TauNom, "dettor");
+    ClassesPaginesModul(3028, llista);  // only the first page has a record-form unit
+    EXPECT_EQ(llista.size(), 1);
+    EXPECT_EQ(llista[0]->TauNom, "detage");
+    ClassesPaginesModul(4444, llista);
+    EXPECT_TRUE(llista.isEmpty());
+
+    for (int k : {7, 9, 11, 12, 0, -5}) EXPECT_FALSE(EsTipusRegistre(k)) << k;
+    for (int k : {1, 31, 3034}) EXPECT_TRUE(EsTipusRegistre(k)) << k;
+}
+
+MORV_PROVA_REGISTRES(ConsultesModuls);
+
+}  // namespace
