@@ -1,11 +1,14 @@
 #include "controls/Contenidors.h"
 
+#include "controls/Colors.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
+    // A panel keeps its own colour, whatever its parent's.
+    PosarColorContenidor(this, aQColor(Colors::clBtnFace));
     enllacarEvents(this);
 }
 
@@ -23,7 +26,7 @@ void TPanel::paintEvent(QPaintEvent* event) {
 
 TAdvPanel::TAdvPanel(QWidget* parent) : QFrame(parent), barra_(new QLabel(this)), client_(new QWidget(this)) {
     setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
+    PosarColorContenidor(this, aQColor(Colors::clBtnFace));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
@@ -44,7 +47,10 @@ void TAdvPanel::setCaptionText(const QString& text) {
     barra_->setVisible(!text.isEmpty());
 }
 
-TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) { enllacarEvents(this); }
+TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {
+    PosarColorContenidor(this, aQColor(Colors::clBtnFace));
+    enllacarEvents(this);
+}
 
 TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {}
 

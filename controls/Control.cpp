@@ -92,8 +92,17 @@ void PosarColorFons(QWidget* control, const QColor& color) {
     }
 }
 
+void PosarColorContenidor(QWidget* contenidor, const QColor& color) {
+    if (!contenidor) return;
+    QPalette p = contenidor->palette();
+    p.setColor(QPalette::Window, color);
+    contenidor->setPalette(p);
+    contenidor->setAutoFillBackground(true);
+}
+
 QColor ColorFons(const QWidget* control) {
-    return control ? control->palette().color(QPalette::Base) : QColor();
+    if (!control) return {};
+    return control->palette().color(QPalette::Active, EsContenidor(control) ? QPalette::Window : QPalette::Base);
 }
 
 void PosarHint(QWidget* control, const QString& hint, bool mostrar) {

@@ -126,6 +126,10 @@ class QColor;
 // The background colour of a control (the palette's Base and Window roles,
 // filled); for trees and grids it is the colour of their item area.
 void PosarColorFons(QWidget* control, const QColor& color);
+// The background of a container (the Window role only, so that the
+// controls inside keep their own field colour).
+void PosarColorContenidor(QWidget* contenidor, const QColor& color);
+// The colour set: Window of a container, Base of any other control.
 QColor ColorFons(const QWidget* control);
 
 // Hints (tool tips) that can be switched off while their text is kept.

@@ -8,6 +8,7 @@
 #include "controls/Combos.h"
 #include "controls/Llistes.h"
 #include "controls/RutinesControl.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/ElementsLlistes.h"
 #include "data/FactoriesConsulta.h"
@@ -117,7 +118,7 @@ bool esperarCarregador(const QString& rutina) {
 
 // The statement of active records of a module, by name.
 bool llegirRegistres(TEntrades& r, int modul) {
-    TConsulta q;
+    TConsulta q(connexioDe(nullptr));
     q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegNom")};
     q.Param.Taules = {QStringLiteral("reg")};
     q.Param.Condicions << QStringLiteral("RegEst='A'") << q.CondicioNoBuit(q.ExprTrim(QStringLiteral("RegNom")));
@@ -309,7 +310,7 @@ void OmplirComboTorns(TEntrades& llista, bool tots, TDateTime des, TDateTime fin
 
 void OmplirControlNumeros(QWidget* control, int modul) {
     if (!serveix(control, Combo | ListBox | RadioGroup | CheckListBox)) return;
-    TConsulta q;
+    TConsulta q(connexioDe(nullptr));
     q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegNum"), QStringLiteral("RegBase")};
     q.Param.Taules = {QStringLiteral("reg")};
     q.Param.Condicions << QStringLiteral("RegEst='A'");
@@ -331,6 +332,38 @@ void OmplirControlNumeros(QWidget* control, int modul) {
         e.append({t, r->Enter(QStringLiteral("RegId"))});
     }
     omplir(control, e, false);
+}
+
+namespace {
+bool entradesEstructures(TEntrades& r, const QString& lletra) {
+    TConsulta q(connexioDe(nullptr));
+    q.Param.Camps = {lletra == QLatin1String("I") ? QStringLiteral("StrId") : QStringLiteral("StrStr")};
+    q.Param.Taules = {QStringLiteral("detstr"), QStringLiteral("reg")};
+    q.Param.CampsUnio = {QStringLiteral("StrId"), QStringLiteral("RegId")};
+    q.Param.Unions = {QStringLiteral("I0011")};
+    q.Param.Condicions << QStringLiteral("RegEst='A'") << QStringLiteral("StrEst<>'G'") << QStringLiteral("StrEst<>'S'")
+                       << QStringLiteral("StrStr>1000");
+    if (!obrirLectura(q)) return false;
+    for (TResultat* x = q.Resultat(); !x->Eof(); x->Next()) {
+        const int id = x->Valor(0).toInt();
+        const QString nom = NomModul(id).trimmed();
+        if (!nom.isEmpty()) r.append({nom, id});
+    }
+    OrdenarEntrades(r);
+    return true;
+}
+}  // namespace
+
+void OmplirComboEstructures(QWidget* combo, const QString& lletra) {
+    if (TipusExacte(combo) != TipusControl::Combo) return;
+    TEntrades e;
+    static_cast<TComboBox*>(combo)->clear();
+    if (entradesEstructures(e, lletra)) omplir(combo, e, false);
+}
+
+void OmplirComboEstructures(TEntrades& llista, const QString& lletra) {
+    llista.clear();
+    entradesEstructures(llista, lletra);
 }
 
 void OmplirControlAgents(QWidget* control, const TGrups* grups) {
@@ -359,7 +392,7 @@ void OmplirComboText(QComboBox* combo, const QString& text) {
 
 int AfegirRegistreCombo(int id, QComboBox* combo) {
     if (!combo) return -1;
-    TConsulta q;
+    TConsulta q(connexioDe(nullptr));
     q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegNom")};
     q.Param.Taules = {QStringLiteral("reg")};
     q.Param.Condicions << QStringLiteral("RegEst='A'") << q.CondicioNoBuit(q.ExprTrim(QStringLiteral("RegNom")));
@@ -418,7 +451,7 @@ void refrescar(TLlistaNoms& llista, TDateTime& refresc, int modul, const QString
     if (std::llround((DataHoraActual() - refresc) * 86400.0) < 60 &&
         std::llround((refresc - DataHoraActual()) * 86400.0) < 60)
         return;
-    TConsulta q;
+    TConsulta q(connexioDe(nullptr));
     q.Param.Camps = {clau, columnaNom, QStringLiteral("RegEst")};
     if (taula == QLatin1String("reg")) {
         q.Param.Taules = {QStringLiteral("reg")};

@@ -3,8 +3,10 @@
 #include "common/Cadenes.h"
 #include "common/Consulta.h"
 #include "controls/Combos.h"
+#include "controls/Contenidors.h"
 #include "controls/Dates.h"
 #include "data/Context.h"
+#include "data/DefElement.h"
 #include "data/LectorSql.h"
 #include "data/RellotgeServidor.h"
 #include "data/TaulaCfg.h"
@@ -108,7 +110,7 @@ void NomICognomsPersona(int persona, QString& nom, QString& cognoms) {
     nom.clear();
     cognoms.clear();
     if (persona <= 0) return;
-    TConsulta q;
+    TConsulta q(connexioDe(nullptr));
     q.Param.Camps = {QStringLiteral("HumCog"), QStringLiteral("HumNom")};
     q.Param.Taules = {QStringLiteral("dethum")};
     afegirCondicio(q, TCondicio(QStringLiteral("HumId = :_HumId"), {{QStringLiteral("_HumId"), persona}}));
@@ -128,6 +130,32 @@ QString NomCompletPersona(int persona, const QString& nom, const QString& cognom
     if (n.isEmpty() && c.isEmpty()) NomICognomsPersona(persona, n, c);
     if (!n.isEmpty() && !c.isEmpty()) return c + QStringLiteral(", ") + n;
     return n + c;
+}
+
+void AssignarDadaPagines(QWidget* llibre, int clau, int id) {
+    if (TipusExacte(llibre) != TipusControl::Llibre) return;
+    auto* l = static_cast<TPageControl*>(llibre);
+    for (int i = 0; i < l->pageCount(); ++i) {
+        TTabSheet* full = l->full(i);
+        TDefElement* e = full ? full->element : nullptr;
+        if (!e) continue;
+        if (e->Clau == clau) {
+            e->RegId = id;
+            e->ValorsInicials.reset();
+        } else if (e->ClauPare == clau) {
+            e->IdCostatPare = id;
+            if (e->TipusRelacio == 1) e->IdRelacionat = id;
+        }
+    }
+}
+
+void FixarIdPagines(QWidget* control, int id) {
+    if (TipusExacte(control) != TipusControl::Llibre) return;
+    auto* l = static_cast<TPageControl*>(control);
+    for (int i = 0; i < l->pageCount(); ++i) {
+        TTabSheet* full = l->full(i);
+        if (full && full->element && full->element->RegId == id) full->element->IdRecordat = id;
+    }
 }
 
 void MostrarConsulta(const TConsulta*) {}

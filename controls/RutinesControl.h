@@ -48,6 +48,15 @@ void NomICognomsPersona(int persona, QString& nom, QString& cognoms);
 // given: read from the database first.
 QString NomCompletPersona(int persona, const QString& nom, const QString& cognoms);
 
+// For each page of the page control: the page whose element key is the key
+// takes the id as its record and drops its initial values; a page whose
+// parent element key is the key takes it as the parent-side id (and as its
+// related record when it hangs from the parent as a link page).
+void AssignarDadaPagines(QWidget* llibre, int clau, int id);
+// On a page control: every page showing the record remembers it as the id a
+// new record started from the card returns to. Other controls: nothing.
+void FixarIdPagines(QWidget* control, int id);
+
 // Statement diagnostics views: nothing is shown.
 void MostrarConsulta(const TConsulta* consulta);
 void MostrarLlistaText(const QString& titol, const QStringList& textos);

@@ -305,7 +305,7 @@ void MarcarContenidorEdicio(QWidget* contenidor, bool vista, bool netejar, bool 
     if (mantenirPanellsCentrals && panellCentral(contenidor)) return;
     const TipusControl k = TipusExacte(contenidor);
     if (k == TipusControl::GroupBox || k == TipusControl::Panel || k == TipusControl::AdvPanel)
-        PosarColorFons(contenidor, aQColor(vista ? clMoneyGreen : clBtnFace));
+        PosarColorContenidor(contenidor, aQColor(vista ? clMoneyGreen : clBtnFace));
     for (QWidget* fill : ControlsContenidor(contenidor)) {
         if (EsContenidor(fill))
             MarcarContenidorEdicio(fill, vista, netejar, mantenirPanellsCentrals);

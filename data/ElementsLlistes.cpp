@@ -1,6 +1,7 @@
 #include "data/ElementsLlistes.h"
 
 #include "data/Context.h"
+#include "data/DescriptorsTaula.h"
 #include "data/MemoriaMetadades.h"
 
 void DadesLlistaDesplegable(int modul, QString& taula, QString& clau, QString& text) {
@@ -11,7 +12,7 @@ void DadesLlistaDesplegable(int modul, QString& taula, QString& clau, QString& t
     if (!m) return;
     const QString nom = m->taulesModuls.TaulaModul(modul);
     if (nom.isEmpty()) return;
-    const TTau* tau = m->taules.Descriptor(nom);
+    const TTau* tau = TauPerNom(nom);
     if (!tau) return;
     taula = tau->TauNom;
     clau = tau->TauCla;

@@ -19,7 +19,7 @@ QList<int> idsVinculats(int tipus, int registre, TConnexioBD* connexio) {
     DadesLlistaDesplegable(modul, taula, clau, text);
     if (taula.isEmpty() || clau.isEmpty()) return {};
 
-    TConsulta q(connexio);
+    TConsulta q(connexioDe(connexio));
     q.Param.Camps = {clau};
     q.Param.Taules = {taula, QStringLiteral("reg"), QStringLiteral("xno")};
     q.Param.CampsUnio = {clau, QStringLiteral("RegId"), QStringLiteral("RegEst"), QStringLiteral("XnoOri"),
