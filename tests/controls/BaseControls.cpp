@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+ProvaControls::ProvaControls() = default;
+ProvaControls::~ProvaControls() = default;
+
 void ProvaControls::SetUp() {
     if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
     base_ = std::make_unique<testdb::BaseProva>(GetParam());

@@ -36,6 +36,8 @@ private:
 
 class ProvaControls : public testing::TestWithParam<int> {
 protected:
+    ProvaControls();
+    ~ProvaControls() override;
     void SetUp() override;
     void TearDown() override;
 
