@@ -84,11 +84,16 @@ void TAEdit::Filtrar(bool desDelBoto) {
                 font = &m->persones;
             }
         }
-        if (font)
+        if (font) {
+            QStringList textos;
+            QList<QVariant> ids;
             for (int i : EntradesAmbPrefix(*font, filtre)) {
                 const TLlistaNoms::Entrada& e = font->entrades()[i];
-                llista_->afegir(e.text, e.valor);
+                textos << e.text;
+                ids << e.valor;
             }
+            llista_->afegirTots(textos, ids);
+        }
         llista_->setUpdatesEnabled(true);
     }
     if (llista_->count() > 0) {

@@ -94,6 +94,12 @@ TEditListBoxExt::TEditListBoxExt(QWidget* parent) : QListWidget(parent) {
     enllacarLlista(this);
 }
 void TEditListBoxExt::afegir(const QString& text, const QVariant& objecte) { afegirItem(this, text, objecte); }
+void TEditListBoxExt::afegirTots(const QStringList& textos, const QList<QVariant>& objectes) {
+    const int primer = count();
+    addItems(textos);
+    for (int i = 0; i < objectes.size() && primer + i < count(); ++i)
+        item(primer + i)->setData(RolsControl::Objecte, objectes[i]);
+}
 QVariant TEditListBoxExt::objecte(int index) const { return objecteItem(this, index); }
 void TEditListBoxExt::enterEvent(QEnterEvent* event) {
     QListWidget::enterEvent(event);

@@ -53,6 +53,8 @@ class TEditListBoxExt : public QListWidget, public TControl {
 public:
     explicit TEditListBoxExt(QWidget* parent = nullptr);
     void afegir(const QString& text, const QVariant& objecte);
+    // Appends many items in one insertion.
+    void afegirTots(const QStringList& textos, const QList<QVariant>& objectes);
     QVariant objecte(int index) const;
     std::function<void(QWidget*)> alEntrarRatoli;
     std::function<void(QWidget*)> alSortirRatoli;

@@ -18,6 +18,7 @@
 #include "data/RellotgeServidor.h"
 #include "roster/Grups.h"
 
+#include <QStandardItemModel>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -57,8 +58,16 @@ void omplir(QWidget* w, const TEntrades& e, bool ajustar) {
         auto* c = static_cast<TComboBox*>(w);
         QSignalBlocker b(c);
         c->clear();
-        for (const TEntrada& x : e) c->addItem(x.text, QVariant());
-        for (int i = 0; i < e.size(); ++i) c->setItemData(i, e[i].id, RolsControl::Objecte);
+        // Handed over in one insertion.
+        QList<QStandardItem*> items;
+        items.reserve(e.size());
+        for (const TEntrada& x : e) {
+            auto* item = new QStandardItem(x.text);
+            item->setData(x.id, RolsControl::Objecte);
+            items << item;
+        }
+        if (auto* m = qobject_cast<QStandardItemModel*>(c->model()))
+            m->invisibleRootItem()->appendRows(items);
         c->setCurrentIndex(-1);
         if (ajustar) ajustarAmpleCombo(c, false, -1);
         break;
