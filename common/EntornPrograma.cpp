@@ -18,14 +18,22 @@ QChar separadorDataSistema() {
     return u'/';
 }
 
+// Month names (January first) or day names (Sunday first) of the workstation.
+QStringList nomsSistema(int n, QLocale::FormatType format, bool dies) {
+    QStringList noms;
+    const QLocale sistema = QLocale::system();
+    for (int i = 1; i <= n; ++i)
+        noms << (dies ? sistema.dayName(i == 1 ? 7 : i - 1, format) : sistema.monthName(i, format));
+    return noms;
+}
+
 struct Entorn {
     QChar separadorData = separadorDataSistema();
-    QStringList mesos = [] {
-        QStringList noms;
-        const QLocale sistema = QLocale::system();
-        for (int m = 1; m <= 12; ++m) noms << sistema.monthName(m, QLocale::LongFormat);
-        return noms;
-    }();
+    QStringList mesos = nomsSistema(12, QLocale::LongFormat, false);
+    QStringList mesosCurts = nomsSistema(12, QLocale::ShortFormat, false);
+    // Sunday first.
+    QStringList dies = nomsSistema(7, QLocale::LongFormat, true);
+    QStringList diesCurts = nomsSistema(7, QLocale::ShortFormat, true);
     QString carpetaPrograma;
     QString nomBasePrograma;
     std::atomic<int> tipusBD{6};
@@ -56,6 +64,28 @@ QString NomMesLlarg(int mes) {
 bool EstablirNomsMesos(const QStringList& noms) {
     if (noms.size() != 12) return false;
     entorn().mesos = noms;
+    return true;
+}
+
+namespace {
+QString nomDe(const QStringList& noms, int i) { return i >= 1 && i <= noms.size() ? noms.at(i - 1) : QString(); }
+}  // namespace
+
+QString NomMesCurt(int mes) { return mes >= 1 && mes <= 12 ? nomDe(entorn().mesosCurts, mes) : QString(); }
+QString NomDiaLlarg(int dia) { return nomDe(entorn().dies, dia); }
+QString NomDiaCurt(int dia) { return nomDe(entorn().diesCurts, dia); }
+
+bool EstablirNomsMesos(const QStringList& llargs, const QStringList& curts) {
+    if (llargs.size() != 12 || curts.size() != 12) return false;
+    entorn().mesos = llargs;
+    entorn().mesosCurts = curts;
+    return true;
+}
+
+bool EstablirNomsDies(const QStringList& llargs, const QStringList& curts) {
+    if (llargs.size() != 7 || curts.size() != 7) return false;
+    entorn().dies = llargs;
+    entorn().diesCurts = curts;
     return true;
 }
 

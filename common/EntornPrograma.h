@@ -28,6 +28,15 @@ void EstablirSeparadorData(QChar separador);
 QString NomMesLlarg(int mes);
 // Sets the twelve names (January first); a list of another size is refused.
 bool EstablirNomsMesos(const QStringList& noms);
+// Short month names, and long and short day names (1 Sunday to 7 Saturday);
+// "" outside the range. The workstation's own until start-up sets them.
+QString NomMesCurt(int mes);
+QString NomDiaLlarg(int dia);
+QString NomDiaCurt(int dia);
+// Sets the long and short month names (twelve each, January first), and the
+// long and short day names (seven each, Sunday first); other sizes are refused.
+bool EstablirNomsMesos(const QStringList& llargs, const QStringList& curts);
+bool EstablirNomsDies(const QStringList& llargs, const QStringList& curts);
 
 // Folder of the running program file (without a trailing separator), its file
 // name without extension, and the workstation's host name.

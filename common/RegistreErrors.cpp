@@ -54,13 +54,19 @@ void TRegistreErrorsFitxer::RegistrarError(const QString& unitat, const QString&
     if (!obrir()) return;
     QFile f(fitxer_);
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    const QString entrada = TextEntrada(unitat, rutina, codi, detall, missatge);
+    f.write(entrada.toUtf8());
+}
+
+QString TRegistreErrorsFitxer::TextEntrada(const QString& unitat, const QString& rutina, const QString& codi,
+                                           const QString& detall, const QString& missatge) const {
     const QString sagnat(6, QLatin1Char(' '));
     QString entrada = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                       QStringLiteral(";  ERROR [") + codi + QStringLiteral("]\n") + sagnat + unitat +
                       QStringLiteral(" / ") + rutina + QLatin1Char('\n');
     if (!detall.isEmpty()) entrada += sagnat + detall + QLatin1Char('\n');
     if (!missatge.isEmpty()) entrada += sagnat + missatge + QLatin1Char('\n');
-    f.write(entrada.toUtf8());
+    return entrada;
 }
 
 TRegistreErrors* registreErrors() {

@@ -27,6 +27,11 @@ public:
     // The log file's full name; empty until the first report.
     QString fitxer() const;
 
+protected:
+    // The text of one entry (its lines, each ending with a line break).
+    virtual QString TextEntrada(const QString& unitat, const QString& rutina, const QString& codi,
+                                const QString& detall, const QString& missatge) const;
+
 private:
     bool obrir();
 

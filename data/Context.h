@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
@@ -28,6 +29,9 @@ class TCampsOblig;
 class TVinclesOblig;
 class TTaulaCfg;
 class TMemoriaMetadades;
+class TDetReg;
+class TLlistaReg;
+class TGrups;
 
 class TContextMarc {
 public:
@@ -77,6 +81,22 @@ public:
     // Loaded flag: set once the loader has handed every cache over.
     std::atomic<bool> carregat{false};
     // ---- end of settings, clock and loading ----
+
+    // ---- Record service and record cache ----
+    // The record service on the main connection (workstation number, column
+    // types, table caches, module structure), null until start-up creates it.
+    std::unique_ptr<TDetReg> detReg;
+    // The cache of master rows by id, on the main connection.
+    std::unique_ptr<TLlistaReg> llistaReg;
+    // The roster model held by the roster side (roster/ContextQuadrant.h),
+    // not owned: it follows the holder, null while there is none.
+    TGrups* grups = nullptr;
+    // ---- end of record service ----
+
+    // The INI file's [Config] and [Ent] sections as name=value lines (read at
+    // start-up; empty without the file).
+    QStringList valorsConfig;
+    QStringList valorsEntorns;
 
     // The user interface (not owned); the silent default when none is set.
     TInterficieUsuari& ui() const;

@@ -113,6 +113,7 @@ TMemoriaTaules::TMemoriaTaules(TContextMarc& context, QObject* parent)
       context_(context),
       tipus_(context.connexio ? context.connexio->tipus() : BD_CAP),
       parametres_(context.connexio ? parametresDe(*context.connexio) : QStringList()),
+      controladors_(context.connexio ? context.connexio->controladors() : TControladorsODBC()),
       exclosos_(context.modulsExclosos),
       idioma_(context.idioma),
       nomesOpcio0_(NomBasePrograma().toUpper() == QLatin1String("NUCLI")),
@@ -158,7 +159,7 @@ void TMemoriaTaules::informar(const QString& text, int posicio) {
 void TMemoriaTaules::run() {
     // The connection is opened, used and closed on this thread.
     TLlistaErrors errors;
-    auto connexio = std::make_unique<TConnexioBD>(tipus_, &parametres_, &errors);
+    auto connexio = std::make_unique<TConnexioBD>(tipus_, &parametres_, &errors, controladors_);
     if (!errors.isEmpty() || !connexio->connectada()) {
         pasFallat_ = QStringLiteral("connection");
         errorFallada_ = errors.texts().join(QLatin1Char(' '));
@@ -548,10 +549,18 @@ void TMemoriaTaules::Publicar() {
     m.carregat = true;
 }
 
-bool CarregarMetadadesInici(TContextMarc& context) {
+bool CarregarMetadadesInici(TContextMarc& context, const TEsperaCarrega& espera) {
     TMemoriaTaules carregador(context);
     carregador.start();
-    if (carregador.Esperar()) return true;
+    // The welcome window is modal while the thread runs: its event loop
+    // carries the thread's progress and end to this thread.
+    if (espera.benvinguda) espera.benvinguda();
+    // The progress window only when there is still something to wait for.
+    const bool progres = !carregador.Acabat() && espera.obrirProgres;
+    if (progres) espera.obrirProgres();
+    const bool ok = carregador.Esperar();
+    if (progres && espera.tancarProgres) espera.tancarProgres();
+    if (ok) return true;
     context.ui().missatge(carregador.MissatgeError());
     return false;
 }

@@ -13,6 +13,8 @@
 // the flag stays clear, and the failure (step and error) is kept for the
 // start-up message.
 
+#include "common/ConnexioBD.h"
+
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -46,6 +48,8 @@ public:
     // has been handled on the main thread. True when every cache was handed
     // over; false at once for a thread that was never started.
     bool Esperar();
+    // True once the run's end has been handled on the main thread.
+    bool Acabat() const { return acabat_; }
 
     // After a run that did not complete: the step that failed (its caption
     // and tables) and the error; both empty after a stop request.
@@ -92,6 +96,7 @@ private:
     TContextMarc& context_;
     int tipus_;
     QStringList parametres_;
+    TControladorsODBC controladors_;
     QList<int> exclosos_;
     int idioma_;
     bool nomesOpcio0_;
@@ -105,7 +110,16 @@ private:
     bool literalsFallats_ = false;
 };
 
+// What start-up shows while the loader runs: the welcome window (modal; the
+// call returns when it is closed), then, only when the loader is still
+// running, the progress window until it ends. Each may be empty.
+struct TEsperaCarrega {
+    std::function<void()> benvinguda;
+    std::function<void()> obrirProgres;
+    std::function<void()> tancarProgres;
+};
+
 // Start-up's use of the loader: runs it, waits with the windows alive and,
 // when it did not complete, shows its message through the context's user
 // interface. True when every cache was loaded.
-bool CarregarMetadadesInici(TContextMarc& context);
+bool CarregarMetadadesInici(TContextMarc& context, const TEsperaCarrega& espera = {});

@@ -1,46 +1,8 @@
 #include "updater/LectorNuc.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace ombrelix {
-
-namespace {
-
-// Windows-1252 characters of the bytes 0x80 to 0x9F; 0 marks the codes the
-// code page leaves unassigned.
-constexpr char16_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-}  // namespace
-
-QString DesdeWindows1252(const QByteArray& dades) {
-    QString text(dades.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < dades.size(); ++i) {
-        const auto b = static_cast<unsigned char>(dades.at(i));
-        const char16_t c = (b >= 0x80 && b <= 0x9F && kCp1252[b - 0x80]) ? kCp1252[b - 0x80] : b;
-        text[i] = QChar(c);
-    }
-    return text;
-}
-
-int ByteWindows1252(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252[i] ? kCp1252[i] == u : u == 0x80 + i) return 0x80 + i;
-    }
-    return -1;
-}
-
-QString DescodificarNuc(const QByteArray& dades) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(dades);
-    if (utf8.hasError()) return DesdeWindows1252(dades);
-    return text;
-}
 
 QStringList LiniesNuc(const QString& text) {
     QStringList linies;

@@ -3,22 +3,18 @@
 // file that is not valid UTF-8 is an older script written in Windows-1252.
 // Lines end with LF or CRLF.
 
+#include "common/Codificacio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace ombrelix {
 
-// The text of a script's bytes: UTF-8 when they are valid UTF-8 (a leading
-// byte-order mark is dropped), otherwise Windows-1252.
-QString DescodificarNuc(const QByteArray& dades);
-
-// Windows-1252 bytes as text: 0x80-0x9F are the code page's characters (the
-// five unassigned codes keep their own value), every other byte is the
-// Latin-1 character of the same code.
-QString DesdeWindows1252(const QByteArray& dades);
-// The Windows-1252 byte of a character, or -1 when the code page has none.
-int ByteWindows1252(QChar c);
+// The text of a script's bytes: UTF-8 or Windows-1252 (common/Codificacio.h).
+inline QString DescodificarNuc(const QByteArray& dades) { return DescodificarText(dades); }
+using ::ByteWindows1252;
+using ::DesdeWindows1252;
 
 // The lines of a script's text: split at LF, a CR right before the LF
 // dropped. A text that ends with a line break has no empty last line.

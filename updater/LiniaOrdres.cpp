@@ -1,8 +1,8 @@
 #include "updater/LiniaOrdres.h"
 
+#include "common/FitxerIni.h"
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace ombrelix {
 
@@ -162,26 +162,19 @@ QString TextSintaxi(const QStringList& arguments, const TTextosNucli& textos) {
 }
 
 bool LlegirIni(const QString& cami, QStringList& valors) {
-    QFile f(cami);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    QStringList linies;
+    if (!TFitxerIni::LlegirLinies(cami, linies)) return false;
     valors.clear();
-    const QString text = QString::fromUtf8(f.readAll());
-    for (QString linia : text.split(QLatin1Char('\n'))) {
-        if (linia.endsWith(QLatin1Char('\r'))) linia.chop(1);
+    for (const QString& linia : linies)
         if (!linia.isEmpty()) valors.append(linia);
-    }
     return true;
 }
 
 bool DesarIni(const QString& cami, const QStringList& valors) {
-    QSaveFile f(cami);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    for (const QString& l : valors) {
-        if (l.startsWith(QLatin1String("CLAU="), Qt::CaseInsensitive)) continue;
-        f.write(l.toUtf8());
-        f.write("\n");
-    }
-    return f.commit();
+    QStringList linies;
+    for (const QString& l : valors)
+        if (!l.startsWith(QLatin1String("CLAU="), Qt::CaseInsensitive)) linies << l;
+    return TFitxerIni::DesarLinies(cami, linies);
 }
 
 QStringList CombinarAmbIni(const QStringList& ini, const TOpcions& opcions) {

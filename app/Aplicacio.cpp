@@ -1,0 +1,44 @@
+#include "app/Aplicacio.h"
+
+#include "app/AccionsComuns.h"
+#include "app/GuardaInstancia.h"
+#include "app/Marc.h"
+
+#include <exception>
+
+TAplicacio::TAplicacio(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TAplicacio::notify(QObject* receptor, QEvent* event) {
+    try {
+        return QApplication::notify(receptor, event);
+    } catch (const std::exception& e) {
+        if (gestor_) gestor_(receptor, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        if (gestor_) gestor_(receptor, QStringLiteral("?"));
+    }
+    return false;
+}
+
+int ExecutarPrograma(int argc, char** argv) {
+    TAplicacio app(argc, argv);
+    TGuardaInstancia guarda;
+    // A second start wakes the running instance and ends, creating no window.
+    if (!guarda.Prendre()) return 0;
+    QApplication::setApplicationName(QStringLiteral("MORVALITREN"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    TOpcionsMarc opcions;
+    opcions.guarda = &guarda;
+    TMarc marc(opcions);
+    TAccionsComuns accions;
+    InstalarAccionsComuns(&accions);
+    if (!marc.Iniciat()) {
+        InstalarAccionsComuns(nullptr);
+        return 1;
+    }
+    app.posarGestorErrors([&marc](QObject* emissor, const QString& missatge) { marc.ErrorAplicacio(emissor, missatge); });
+    marc.show();
+    const int codi = app.exec();
+    InstalarAccionsComuns(nullptr);
+    return codi;
+}

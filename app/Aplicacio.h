@@ -1,0 +1,23 @@
+#pragma once
+// The program's application object: an exception that escapes an event
+// handler goes to the installed handler (the main window's ErrorAplicacio)
+// instead of ending the program.
+
+#include <QApplication>
+#include <functional>
+
+class TAplicacio : public QApplication {
+public:
+    TAplicacio(int& argc, char** argv);
+    bool notify(QObject* receptor, QEvent* event) override;
+
+    using Gestor = std::function<void(QObject* emissor, const QString& missatge)>;
+    void posarGestorErrors(Gestor gestor) { gestor_ = std::move(gestor); }
+
+private:
+    Gestor gestor_;
+};
+
+// The whole program: guard, main window, common actions and the loop.
+// Exit code 0 for a normal run and for a second start, 1 when the start-up failed.
+int ExecutarPrograma(int argc, char** argv);

@@ -1,0 +1,108 @@
+#include "app/Configuracio.h"
+
+#include "common/ConnexioBD.h"
+
+#include <QDir>
+
+namespace configuracio {
+
+QString Valor(const QStringList& valors, const QString& nom) {
+    for (const QString& l : valors) {
+        const qsizetype igual = l.indexOf(u'=');
+        if (igual > 0 && l.left(igual).trimmed().compare(nom, Qt::CaseInsensitive) == 0) return l.mid(igual + 1);
+    }
+    return {};
+}
+
+int Idioma(const QString& valor) {
+    const QString v = valor.trimmed().toLower();
+    if (v == u"català" || v == u"catala" || v == u"c") return 1;
+    if (v == u"français" || v == u"f") return 3;
+    if (v == u"galego" || v == u"g") return 4;
+    if (v == u"english") return 9;
+    return 2;
+}
+
+int TipusDeParaula(const QString& paraula) {
+    static const char* const paraules[] = {"BDMySQL", "BDAccess", "BDORA", "BDSqlSrv", "BDZeos", "BDSQLite"};
+    for (int i = 0; i < 6; ++i)
+        if (paraula.trimmed().compare(QLatin1String(paraules[i]), Qt::CaseInsensitive) == 0) return i;
+    return BD_CAP;
+}
+
+QString TriarEntorn(const QStringList& entorns, int& tipus) {
+    for (int k = 1; k <= 50; ++k) {
+        const QString nom = Valor(entorns, QStringLiteral("n%1").arg(k)).trimmed();
+        if (nom.isEmpty()) continue;
+        tipus = TipusDeParaula(Valor(entorns, QStringLiteral("t%1").arg(k)));
+        return tipus == BD_CAP ? QStringLiteral("?") : nom;
+    }
+    return {};
+}
+
+QString NomBase(const QString& nomFitxer) {
+    const QString base = nomFitxer.toLower();
+    return base.contains(QLatin1String("carv")) ? base : QStringLiteral("carv") + base;
+}
+
+QString NomIni(const QString& nomFitxer) { return NomBase(nomFitxer) + QStringLiteral(".ini"); }
+
+bool ExclouModul6(const QString& nomFitxer) { return nomFitxer != QLatin1String("Ravididu"); }
+
+QString CamiBD(int tipus, const QStringList& config, const QString& carpetaPrograma) {
+    QString cami;
+    if (tipus == BD_ACCESS) {
+        cami = Valor(config, QStringLiteral("CamiBDAccess")).trimmed();
+    } else if (tipus == BD_SQLITE) {
+        cami = Valor(config, QStringLiteral("CamiBDSQLite")).trimmed();
+        if (cami.isEmpty()) cami = carpetaPrograma;
+        cami = QDir(cami).absolutePath();
+        if (!cami.endsWith(u'/')) cami += u'/';
+    }
+    return cami.isEmpty() ? carpetaPrograma : cami;
+}
+
+QString NomBD(int tipus, const QStringList& config, const QString& nomBase) {
+    QString nom;
+    if (tipus == BD_ACCESS) nom = Valor(config, QStringLiteral("NomBDAccess")).trimmed();
+    if (tipus == BD_SQLITE) nom = Valor(config, QStringLiteral("NomBDSQLite")).trimmed();
+    return nom.isEmpty() ? nomBase : nom;
+}
+
+QString TextFallada(int tipus, const QStringList& errors, const QStringList& parametres) {
+    const QString base = Valor(parametres, QStringLiteral("BASE"));
+    const QString serv = Valor(parametres, QStringLiteral("SERV"));
+    QString cami = Valor(parametres, QStringLiteral("CAMI"));
+    if (!cami.isEmpty() && !cami.endsWith(u'/')) cami += u'/';
+    QString text = errors.join(QStringLiteral("\r\n"));
+    if (!text.isEmpty()) text += QStringLiteral("\r\n");
+    text += NomTipusBD(tipus) + QStringLiteral(" : ");
+    if (tipus == BD_ACCESS) return text + cami + base + QStringLiteral(".mdb");
+    if (tipus == BD_SQLITE) return text + cami + base;
+    if (tipus != BD_ORACLE && !serv.isEmpty()) text += serv + u'.';
+    return text + base;
+}
+
+std::optional<QRect> PosicioDesada(const QStringList& sessio, const QRect& pantalla) {
+    if (Valor(sessio, QStringLiteral("Pos")).trimmed() != QLatin1String("1")) return std::nullopt;
+    const auto enter = [&](const char* nom) {
+        bool ok = false;
+        const int v = Valor(sessio, QString::fromLatin1(nom)).trimmed().toInt(&ok);
+        return ok ? v : -1;
+    };
+    const int esq = enter("Esq"), dal = enter("Dal"), amp = enter("Amp"), alt = enter("Alt");
+    if (esq < 0 || dal < 0 || amp <= 0 || alt <= 0) return std::nullopt;
+    if (qint64(esq) + amp > pantalla.width() || qint64(dal) + alt > pantalla.height()) return std::nullopt;
+    return QRect(esq, dal, amp, alt);
+}
+
+QList<QPair<QString, QString>> ValorsPosicio(bool normal, const QRect& f) {
+    if (!normal) return {{QStringLiteral("Pos"), QStringLiteral("0")}};
+    return {{QStringLiteral("Pos"), QStringLiteral("1")},
+            {QStringLiteral("Esq"), QString::number(f.left())},
+            {QStringLiteral("Dal"), QString::number(f.top())},
+            {QStringLiteral("Amp"), QString::number(f.width())},
+            {QStringLiteral("Alt"), QString::number(f.height())}};
+}
+
+}  // namespace configuracio

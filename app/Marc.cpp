@@ -1,0 +1,461 @@
+#include "app/Marc.h"
+
+#include "app/Configuracio.h"
+#include "app/Error.h"
+#include "app/GuardaInstancia.h"
+#include "app/Nucli.h"
+#include "app/OperacionsInicials.h"
+#include "app/ServeisMarc.h"
+#include "app/Splash.h"
+#include "common/ConnexioBD.h"
+#include "common/EntornPrograma.h"
+#include "common/FitxerIni.h"
+#include "data/Cmp.h"
+#include "data/CodisBD.h"
+#include "data/Context.h"
+#include "data/DetReg.h"
+#include "data/EstructModuls.h"
+#include "data/Lit.h"
+#include "data/Literals.h"
+#include "data/LlistesDesp.h"
+#include "data/MemoriaMetadades.h"
+#include "data/MemoriaTaules.h"
+#include "data/RegistreReg.h"
+#include "data/TaulaCfg.h"
+#include "data/TaulaMeta.h"
+#include "data/TaulaPag.h"
+#include "roster/ContextQuadrant.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The user interface the context sees: the start-up progress goes to the
+// main window's progress window, the rest to the program's dialogs (or to
+// the interface a test gives).
+class TInterficieMarc final : public TInterficieUsuari {
+public:
+    TInterficieMarc(TMarc& marc, TInterficieUsuari& interna) : marc_(marc), interna_(interna) {}
+    void cursorOcupat(bool ocupat) override { interna_.cursorOcupat(ocupat); }
+    int pregunta(const QString& t, const QString& p, const QStringList& b) override {
+        return interna_.pregunta(t, p, b);
+    }
+    void missatge(const QString& text) override { interna_.missatge(text); }
+    void progres(const QString& text, int posicio) override { marc_.MostrarProgres(text, posicio); }
+
+private:
+    TMarc& marc_;
+    TInterficieUsuari& interna_;
+};
+
+// The tables every database of the program has; a file without them is no
+// database of ours.
+bool TeTaulesPrograma(const TConnexioBD& connexio, QString& error) {
+    for (const char* taula : {"cfg", "lit", "reg"}) {
+        QSqlQuery q(connexio.bd());
+        if (!q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(taula)))) {
+            error = QStringLiteral("The database has no table %1: %2")
+                        .arg(QLatin1String(taula), q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+QPointer<QWidget> finestraBloquejada;
+std::unique_ptr<TInterficieMarc> uiMarc;
+
+}  // namespace
+
+TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::make_unique<TContextMarc>()) {
+    setObjectName(QStringLiteral("Marc"));
+    contextAnterior_ = instalarMarc(context_.get());
+    quadrant_ = std::make_unique<TContextQuadrant>();
+    quadrantAnterior_ = instalarQuadrant(quadrant_.get());
+    if (!opcions_.ui) uiPropia_ = std::make_unique<TInterficiePrograma>(this);
+    uiMarc = std::make_unique<TInterficieMarc>(*this, opcions_.ui ? *opcions_.ui : *uiPropia_);
+    context_->posarUi(uiMarc.get());
+    if (opcions_.guarda) {
+        connect(opcions_.guarda, &TGuardaInstancia::despertar, this, [this] {
+            if (isMinimized()) showNormal();
+            raise();
+            activateWindow();
+        });
+    }
+    FormCreate();
+}
+
+TMarc::~TMarc() {
+    delete formProgres_;
+    formProgres_ = nullptr;
+    quadrant_.reset();
+    instalarQuadrant(quadrantAnterior_);
+    if (logInstalat_) instalarRegistreErrors(nullptr);
+    context_->posarUi(nullptr);
+    instalarMarc(contextAnterior_);
+    context_.reset();
+    uiMarc.reset();
+}
+
+QString TMarc::FitxerIni() const {
+    return QDir(carpetaPrograma_.isEmpty() ? carpetaBD_ : carpetaPrograma_).filePath(nomIni_);
+}
+
+int TMarc::Idioma() const { return context_->idioma; }
+
+void TMarc::Pas(int pas) {
+    if (opcions_.finestraMdi) opcions_.finestraMdi(*this, pas);
+}
+
+bool TMarc::Fallar(const QString& missatge) {
+    carpetaPrograma_.clear();
+    if (!missatge.isEmpty()) context_->ui().missatge(missatge);
+    // Nothing of a failed start stays behind: the data source it wrote goes.
+    QString alias;
+    if (context_->connexio) alias = context_->connexio->ALIAS;
+    context_->taulaCfg.reset();
+    context_->connexio.reset();
+    if (odbcCreat_ && !alias.isEmpty()) TConnexioBD::EsborrarODBC(alias);
+    close();
+    return false;
+}
+
+bool TMarc::FormCreate() {
+    TContextMarc& m = *context_;
+    // 2-3. Start-up time and the workstation.
+    horaInici_ = DataHoraLocal();
+    m.dataHoraActual = horaInici_;
+    const serveis::TDadesMaquina maquina = serveis::DadesMaquina();
+    m.nomMaquina = maquina.nom;
+    ipv4_ = maquina.ipv4;
+    m.numeroSessio = maquina.numero;
+    // 4-6.
+    setWindowIcon(QApplication::windowIcon());
+    primeraActivacio_ = true;
+    m.carregat = false;
+    m.modulsExclosos = {91, 92, 1, 4, 93};
+    // 8. Folders and names.
+    carpetaPrograma_ = opcions_.carpetaPrograma.isEmpty() ? QApplication::applicationDirPath()
+                                                          : QDir(opcions_.carpetaPrograma).absolutePath();
+    while (carpetaPrograma_.size() > 1 && carpetaPrograma_.endsWith(u'/')) carpetaPrograma_.chop(1);
+    carpetaBD_ = carpetaPrograma_;
+    nomFitxer_ = opcions_.nomFitxer.isEmpty() ? QFileInfo(QApplication::applicationFilePath()).completeBaseName()
+                                              : opcions_.nomFitxer;
+    EstablirCarpetaPrograma(carpetaPrograma_);
+    EstablirNomBasePrograma(nomFitxer_);
+    carpetaTemporal_ = QDir::tempPath() + u'/' + nomFitxer_.toLower() + u'/';
+    QDir().mkpath(carpetaTemporal_);
+    // 9-10.
+    if (configuracio::ExclouModul6(nomFitxer_)) m.modulsExclosos << 6;
+    nomBase_ = configuracio::NomBase(nomFitxer_);
+    nomIni_ = configuracio::NomIni(nomFitxer_);
+    // 11. The error log, which is the central error entry from here on.
+    midaLogAcc_ = 255;
+    logErrors_ = std::make_unique<TError>(carpetaTemporal_);
+    instalarRegistreErrors(logErrors_.get());
+    logInstalat_ = true;
+    // 12-14. INI file, language, built-in literals.
+    TFitxerIni ini;
+    if (ini.Llegir(FitxerIni())) {
+        m.valorsConfig = ini.Seccio(QStringLiteral("Config"));
+        m.valorsEntorns = ini.Seccio(QStringLiteral("Ent"));
+    }
+    m.idioma = configuracio::Idioma(configuracio::Valor(m.valorsConfig, QStringLiteral("Idioma")));
+    TNucli::Carregar(*m.literalsNucli, m.idioma, aQDateTime(horaInici_).date().year());
+    // 15. Environment and database kind.
+    tipusBD_ = BD_MYSQL_ODBC;
+    const QString entorn = configuracio::TriarEntorn(m.valorsEntorns, tipusBD_);
+    if (entorn == QLatin1String("?"))
+        return Fallar(TextLiteralNucli(33357) + QStringLiteral("\r\n") + TextLiteralNucli(33356));
+    if (!entorn.isEmpty()) nomBase_ = entorn;
+    EstablirTipusBDEnUs(tipusBD_);
+    // 16.
+    servidor_ = configuracio::Valor(m.valorsConfig, QStringLiteral("Servidor")).trimmed();
+    if (servidor_.isEmpty()) servidor_ = QStringLiteral("localhost");
+    port_ = configuracio::Valor(m.valorsConfig, QStringLiteral("Port")).trimmed();
+    if (port_.isEmpty()) port_ = QStringLiteral("3306");
+    // 17. Sign-in codes: a missing file leaves them empty, a file others can
+    // read is refused.
+    TCodisBDComuns codis;
+    codis.SetLlavorCodis(LlavorCodisConfigurada(m.valorsConfig));
+    const bool codisLlegits = codis.LlegirFitxerCodis();
+    if (!codisLlegits && QFileInfo::exists(QDir(carpetaPrograma_).filePath(QString::fromLatin1(NomFitxerCodis))))
+        return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") + codis.error());
+    const QString codiUsuari = codis.GetCodiUsuari();
+    const QString clauUsuari = codis.GetClauUsuari();
+    // 18-19.
+    const QString carpetaBD = configuracio::CamiBD(tipusBD_, m.valorsConfig, carpetaBD_);
+    const QString nomBD = configuracio::NomBD(tipusBD_, m.valorsConfig, nomBase_);
+    camiAccess_ = QDir(carpetaBD).filePath(nomBD) + QStringLiteral(".mdb");
+    const QStringList parametres{QStringLiteral("BASE=") + nomBD, QStringLiteral("CODI=") + codiUsuari,
+                                 QStringLiteral("CLAU=") + clauUsuari, QStringLiteral("SERV=") + servidor_,
+                                 QStringLiteral("PORT=") + port_, QStringLiteral("CAMI=") + carpetaBD};
+    // Never a password in a message.
+    const auto senseClaus = [&](QString text, const QStringList& claus) {
+        for (const QString& c : claus)
+            if (c.size() > 1) text.replace(c, QStringLiteral("****"));
+        return text;
+    };
+    const auto falladaConnexio = [&](const QStringList& errors) {
+        return Fallar(senseClaus(TextLiteralNucli(71112) + QStringLiteral("\r\n") +
+                                     configuracio::TextFallada(tipusBD_, errors, parametres),
+                                 {clauUsuari}));
+    };
+    // 20. First connection. A missing SQLite file is refused before the
+    // driver would create it.
+    if (tipusBD_ == BD_SQLITE && !QFileInfo(QDir(carpetaBD).filePath(nomBD)).isFile())
+        return falladaConnexio({QStringLiteral("The database file does not exist.")});
+    TControladorsODBC controladors;
+    const auto controlador = [&](const char* clau, QString& valor) {
+        const QString v = configuracio::Valor(m.valorsConfig, QString::fromLatin1(clau)).trimmed();
+        if (!v.isEmpty()) valor = v;
+    };
+    controlador("ControladorMySQL", controladors.mysql);
+    controlador("ControladorAccess", controladors.access);
+    controlador("ControladorOracle", controladors.oracle);
+    controlador("ControladorSqlServer", controladors.sqlServer);
+    TLlistaErrors errors;
+    m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, &errors, controladors);
+    odbcCreat_ = tipusBD_ == BD_MYSQL_ODBC;
+    QString errorTaules;
+    if (!errors.isEmpty() || !m.connexio->connectada()) return falladaConnexio(errors.texts());
+    if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio({errorTaules});
+    // 22. The database user.
+    const bool fitxer = tipusBD_ == BD_ACCESS || tipusBD_ == BD_SQLITE;
+    usuariBD_ = fitxer ? codiUsuari : codis.GetCodiBD(m.connexio.get());
+    if (usuariBD_.isEmpty() && !fitxer) return Fallar(TextLiteralNucli(35000) + QStringLiteral(" CSY"));
+    // 23. Settings table.
+    m.taulaCfg = std::make_unique<TTaulaCfg>(m.connexio.get());
+    Pas(23);
+    // 24-28. The loader behind the welcome window and the progress window.
+    const QString versioBD = m.taulaCfg->Valor(92, QStringLiteral("Versio"));
+    TEsperaCarrega espera;
+    espera.benvinguda = [&] {
+        if (opcions_.benvinguda)
+            opcions_.benvinguda(*this);
+        else
+            MostrarSplash(m.idioma, versioBD, this);
+    };
+    espera.obrirProgres = [&] {
+        formProgres_ = new TOperacionsInicials(this);
+        formProgres_->PosarText(TextLiteralNucli(28415) + QStringLiteral("..."));
+        formProgres_->PosarRang(0, TMemoriaTaules::PosicioMaxima, 1, 0);
+        formProgres_->show();
+        progresMostrat_ = true;
+        QApplication::processEvents();
+    };
+    espera.tancarProgres = [&] {
+        delete formProgres_;
+        formProgres_ = nullptr;
+    };
+    if (!CarregarMetadadesInici(m, espera)) return Fallar(QString());
+    // 29-30. Second connection, as the database user.
+    const QString clauBD = fitxer ? clauUsuari : codis.GetClauBD(m.connexio.get());
+    if (!m.connexio->Reconnectar(nomBD, usuariBD_, clauBD))
+        return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") + nomBase_);
+    // 31. Unhandled errors reach ErrorAplicacio through the application (main).
+    // 32.
+    if (m.taulaMeta) {
+        midaLogAcc_ = m.taulaMeta->MidaCamp(QStringLiteral("log"), QStringLiteral("LogAcc"));
+        if (midaLogAcc_ > 255 && tipusBD_ == BD_ACCESS) midaLogAcc_ = 255;
+    }
+    // 33-35.
+    autoritzat_ = true;
+    TraduirNomsModuls();
+    IndexModulsLlistes();
+    OmplirModulsSenseVincle();
+    Pas(35);
+    Pas(36);
+    // 37-38.
+    EstablirNomsMesosDies();
+    setWindowTitle(QStringLiteral("Morvalitren: ") + TextLiteralNucli(4034));
+    Pas(39);
+    // 40. Kind 0 has no database engine settings to check on this platform.
+    Pas(41);
+    // 42. Field definition 9012 is not used by this program.
+    if (m.cmp) m.cmp->TreureDefinicio(9012);
+    // 43-44. Record service, roster model, staffing cache, record cache.
+    TObjectesDetReg objectes;
+    objectes.META = m.taulaMeta.get();
+    objectes.TAU = m.memoria ? &m.memoria->taules : nullptr;
+    objectes.TAUMOD = m.memoria ? &m.memoria->taulesModuls : nullptr;
+    objectes.MOD = m.estructModuls.get();
+    m.detReg = std::make_unique<TDetReg>(m.numeroSessio, m.connexio.get(), objectes);
+    quadrant_->Carregar(m, horaInici_);
+    m.llistaReg = std::make_unique<TLlistaReg>(m.connexio.get());
+    // 45-47.
+    Pas(45);
+    RestaurarPosicio();
+    Pas(46);
+    // The size is the normal one: a maximised window stays maximised.
+    const Qt::WindowStates estat = windowState();
+    resize(900, 700);
+    setWindowState(estat);
+    return true;
+}
+
+void TMarc::EstablirNomsMesosDies() {
+    const auto noms = [](std::initializer_list<int> numeros) {
+        QStringList r;
+        for (int n : numeros) {
+            const QString t = TextLiteral(n).toLower();
+            if (t.isEmpty()) return QStringList();
+            r << t;
+        }
+        return r;
+    };
+    QList<int> curts, llargs;
+    for (int i = 0; i < 12; ++i) {
+        curts << 28748 + i;
+        llargs << 19004 + i;
+    }
+    QStringList mesosCurts, mesosLlargs;
+    for (int i = 0; i < 12; ++i) {
+        mesosCurts << TextLiteral(curts[i]).toLower();
+        mesosLlargs << TextLiteral(llargs[i]).toLower();
+    }
+    // Names the literal table lacks keep the workstation's own.
+    if (!mesosCurts.contains(QString()) && !mesosLlargs.contains(QString()))
+        EstablirNomsMesos(mesosLlargs, mesosCurts);
+    const QStringList diesCurts = noms({28747, 28741, 28742, 28743, 28744, 28745, 28746});
+    const QStringList diesLlargs = noms({54608, 54602, 54603, 54604, 54605, 54606, 54607});
+    EstablirNomsDies(diesLlargs, diesCurts);
+}
+
+void TMarc::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMarc::FormActivate() {
+    if (!Iniciat() || !primeraActivacio_) return;
+    primeraActivacio_ = false;
+    if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
+}
+
+void TMarc::closeEvent(QCloseEvent* e) {
+    if (Iniciat()) DesarPosicio();
+    QMainWindow::closeEvent(e);
+}
+
+// ---- shared services -------------------------------------------------------
+
+void TMarc::Ocupat(int canvi, QWidget* finestra) {
+    context_->Ocupat(canvi);
+    if (context_->ocupat() > 0) {
+        QWidget* w = finestra ? finestra : this;
+        if (!finestraBloquejada) {
+            finestraBloquejada = w;
+            w->setUpdatesEnabled(false);
+        }
+    } else if (finestraBloquejada) {
+        finestraBloquejada->setUpdatesEnabled(true);
+        finestraBloquejada = nullptr;
+    }
+}
+
+void TMarc::RegistrarError(const QString& unitat, const QString& rutina, const QString& codi,
+                           const QString& missatge, const QString& detall) {
+    if (logErrors_) logErrors_->RegistrarError(unitat, rutina, codi, detall, missatge);
+}
+
+void TMarc::EscriureLogError(const QString& unitat, const QString& rutina, const QString& codi,
+                             const QString& comentari) {
+    if (logErrors_) logErrors_->EscriureLog(unitat, rutina, codi, comentari);
+}
+
+bool TMarc::IdPermes(int id) const { return ModulPermes(id); }
+
+bool TMarc::ModulPermes(int modul) const {
+    const QList<int> permesos = context_->memoria ? context_->memoria->modulsHabilitats : QList<int>();
+    return serveis::ModulPermes(permesos, modul);
+}
+
+bool TMarc::ModulPermesNoNul(int modul) const { return modul != 0 && ModulPermes(modul); }
+
+int TMarc::NumeroSessio() const { return context_->numeroSessio; }
+
+QList<int> TMarc::NumerosDNIPersones() {
+    QStringList documents;
+    if (context_->memoria)
+        for (const auto& e : context_->memoria->persones.entrades()) documents << e.text;
+    digitsDocuments_ = serveis::NumerosDNI(documents);
+    return digitsDocuments_;
+}
+
+void TMarc::TraduirNomsModuls() {
+    if (context_->estructModuls && context_->literals)
+        serveis::TraduirNomsModuls(*context_->estructModuls, *context_->literals);
+}
+
+void TMarc::IndexModulsLlistes() {
+    TContextMarc& m = *context_;
+    if (!m.memoria || !m.estructModuls || !m.taulaPag || !m.cmp || !m.llistesDesp) return;
+    const auto index =
+        serveis::IndexModulsLlistes(m.memoria->modulsHabilitats, *m.estructModuls, *m.taulaPag, *m.cmp, *m.llistesDesp);
+    m.llistesDesp->AssignarFiltres(index.first, index.second);
+}
+
+void TMarc::OmplirModulsSenseVincle() { modulsSenseVincle_ = serveis::ModulsSenseVincle(); }
+
+void TMarc::DesplegarCombo(QObject* emissor) {
+    auto* combo = qobject_cast<QComboBox*>(emissor);
+    if (!combo) return;
+    const QFontMetrics fm(combo->view()->font());
+    int ample = combo->width();
+    for (int i = 0; i < combo->count(); ++i)
+        ample = std::max(ample, fm.horizontalAdvance(combo->itemText(i)) + 2 * fm.averageCharWidth() +
+                                    combo->view()->verticalScrollBar()->sizeHint().width());
+    combo->view()->setMinimumWidth(ample);
+}
+
+void TMarc::ErrorAplicacio(QObject* emissor, const QString& missatge) {
+    try {
+        const QString classe = emissor ? QString::fromLatin1(emissor->metaObject()->className()) : QString();
+        RegistrarError(classe, serveis::CamiComponent(emissor), QStringLiteral("G00003"), missatge, QString());
+        QString inici = TextLiteral(71441);
+        if (inici.isEmpty()) inici = TextLiteralNucli(42019);
+        context_->ui().missatge(inici + QStringLiteral(":\r\n\r\n") + missatge);
+    } catch (...) {
+    }
+}
+
+void TMarc::MostrarProgres(const QString& text, int posicio) {
+    if (!formProgres_) return;
+    formProgres_->PosarText(text);
+    formProgres_->PosarPosicio(posicio);
+    formProgres_->repaint();
+}
+
+void TMarc::RestaurarPosicio() {
+    setWindowState(Qt::WindowMaximized);
+    TFitxerIni ini;
+    if (!ini.Llegir(FitxerIni())) return;
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    const auto rect = configuracio::PosicioDesada(ini.Seccio(QStringLiteral("Sessio%1").arg(NumeroSessio())),
+                                                  pantalla->geometry());
+    if (!rect) return;
+    setWindowState(Qt::WindowNoState);
+    move(rect->topLeft());
+    resize(rect->size());
+}
+
+bool TMarc::DesarPosicio() {
+    if (!QFileInfo(FitxerIni()).isFile()) return false;
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    return TFitxerIni::Escriure(FitxerIni(), QStringLiteral("Sessio%1").arg(NumeroSessio()),
+                                configuracio::ValorsPosicio(normal, QRect(pos(), size())));
+}

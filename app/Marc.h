@@ -1,0 +1,143 @@
+#pragma once
+// The main window. Creating it is the program's start-up: workstation,
+// formats, folders, INI file, language and environment, sign-in codes, the
+// first connection, the metadata loader behind the welcome window and the
+// progress window, the second connection as the database user, and the
+// shared services every other unit reaches through the context (marc()) and
+// the roster holder (quadrant()). A failed start-up shows one message, leaves
+// the program folder empty and closes the window.
+//
+// Steps that belong to the MDI frame (menus, toolbar, preferences, status
+// panels, saved columns) run through one hook at their places, and the first
+// activation opens the start view through another; until those are given
+// the steps do nothing.
+
+#include "app/InterficiePrograma.h"
+#include "common/DataHora.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TContextMarc;
+class TContextQuadrant;
+class TError;
+class TGuardaInstancia;
+class TOperacionsInicials;
+class TCodisBDComuns;
+class TMarc;
+
+// What the start-up takes from around it; tests change it.
+struct TOpcionsMarc {
+    // Program folder and program file name (without extension); empty: the
+    // running program's.
+    QString carpetaPrograma;
+    QString nomFitxer;
+    // The user interface; nullptr: the program's dialogs.
+    TInterficieUsuari* ui = nullptr;
+    // Shows the welcome window (modal) while the loader runs; nullptr: the
+    // welcome window itself.
+    std::function<void(TMarc&)> benvinguda;
+    // Steps of the MDI frame (23, 35, 36, 39, 41, 45, 46), at their places.
+    std::function<void(TMarc&, int pas)> finestraMdi;
+    // The first activation: the start view and the start module.
+    std::function<void(TMarc&)> vistaInicial;
+    // The single-instance guard whose wake-up brings this window to the front.
+    TGuardaInstancia* guarda = nullptr;
+};
+
+class TMarc : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMarc(const TOpcionsMarc& opcions = {});
+    ~TMarc() override;
+
+    // True when the start-up succeeded (the program folder is kept).
+    bool Iniciat() const { return !carpetaPrograma_.isEmpty(); }
+
+    TContextMarc& context() { return *context_; }
+    TContextQuadrant& roster() { return *quadrant_; }
+    TError* LogErrors() const { return logErrors_.get(); }
+
+    // Module-wide values of the start-up.
+    const QString& CarpetaPrograma() const { return carpetaPrograma_; }
+    const QString& NomBase() const { return nomBase_; }
+    const QString& NomIni() const { return nomIni_; }
+    QString FitxerIni() const;
+    const QString& CarpetaTemporal() const { return carpetaTemporal_; }
+    int Idioma() const;
+    int TipusBD() const { return tipusBD_; }
+    const QString& Servidor() const { return servidor_; }
+    const QString& Port() const { return port_; }
+    const QString& UsuariBD() const { return usuariBD_; }
+    TDateTime HoraInici() const { return horaInici_; }
+    bool UsuariAutoritzat() const { return autoritzat_; }
+    int MidaLogAcc() const { return midaLogAcc_; }
+    const QString& IPv4() const { return ipv4_; }
+    const QList<int>& ModulsSenseVincle() const { return modulsSenseVincle_; }
+    bool ProgresMostrat() const { return progresMostrat_; }
+    bool PrimeraActivacio() const { return primeraActivacio_; }
+
+    // Shared services.
+    void Ocupat(int canvi, QWidget* finestra = nullptr);
+    void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& missatge,
+                        const QString& detall);
+    void EscriureLogError(const QString& unitat, const QString& rutina, const QString& codi,
+                          const QString& comentari);
+    bool IdPermes(int id) const;
+    bool ModulPermes(int modul) const;
+    bool ModulPermesNoNul(int modul) const;
+    int NumeroSessio() const;
+    QString UsuariActual() const { return {}; }
+    QList<int> NumerosDNIPersones();
+    bool TancarSensePreguntar() const { return false; }
+    void TraduirNomsModuls();
+    void IndexModulsLlistes();
+    void OmplirModulsSenseVincle();
+    // Widens a combo box's drop-down list to its widest item.
+    static void DesplegarCombo(QObject* emissor);
+    // An unhandled error: one entry in the log and one message box.
+    void ErrorAplicacio(QObject* emissor, const QString& missatge);
+
+    // Progress of the loader: shown in the progress window while it exists.
+    void MostrarProgres(const QString& text, int posicio);
+
+    // Window position of this workstation ([Sessio<n>] of the INI file).
+    void RestaurarPosicio();
+    bool DesarPosicio();
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool FormCreate();
+    bool Fallar(const QString& missatge);
+    void FormActivate();
+    void EstablirNomsMesosDies();
+    void Pas(int pas);
+
+    TOpcionsMarc opcions_;
+    std::unique_ptr<TContextMarc> context_;
+    TContextMarc* contextAnterior_ = nullptr;
+    std::unique_ptr<TContextQuadrant> quadrant_;
+    TContextQuadrant* quadrantAnterior_ = nullptr;
+    std::unique_ptr<TInterficiePrograma> uiPropia_;
+    std::unique_ptr<TError> logErrors_;
+    bool logInstalat_ = false;
+    TOperacionsInicials* formProgres_ = nullptr;
+    bool progresMostrat_ = false;
+    bool primeraActivacio_ = true;
+    bool autoritzat_ = false;
+    bool odbcCreat_ = false;
+
+    TDateTime horaInici_ = 0;
+    QString carpetaPrograma_, carpetaBD_, nomFitxer_, nomBase_, nomIni_, carpetaTemporal_;
+    QString servidor_, port_, usuariBD_, ipv4_, camiAccess_;
+    int tipusBD_ = 0;
+    int midaLogAcc_ = 255;
+    QList<int> modulsSenseVincle_;
+    QList<int> digitsDocuments_;
+};

@@ -1,0 +1,381 @@
+// The start-up in process, offscreen, on databases built from the shipped
+// script: shared services in place, and every bad input refused with one
+// message, no window, nothing changed.
+#include "app/Marc.h"
+#include "app/OperacionsInicials.h"
+#include "app/Splash.h"
+#include "Pantalles.h"
+#include "common/ConnexioBD.h"
+#include "common/EntornPrograma.h"
+#include "data/Cmp.h"
+#include "data/CodisBD.h"
+#include "data/Context.h"
+#include "data/DetReg.h"
+#include "data/Literals.h"
+#include "data/LlistesDesp.h"
+#include "data/MemoriaMetadades.h"
+#include "data/RegistreReg.h"
+#include "data/TaulaCfg.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/Grups.h"
+#include "roster/QuaEfectius.h"
+#include "support/BaseProva.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+struct UiProva : TInterficieUsuari {
+    QStringList missatges;
+    void cursorOcupat(bool) override {}
+    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
+    void missatge(const QString& t) override { missatges << t; }
+    void progres(const QString&, int) override {}
+};
+
+QByteArray resum(const QString& cami) {
+    QFile f(cami);
+    if (!f.open(QIODevice::ReadOnly)) return "absent";
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void escriure(const QString& cami, const QByteArray& dades, QFile::Permissions permisos = {}) {
+    QFile f(cami);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dades);
+    f.close();
+    if (permisos) f.setPermissions(permisos);
+}
+
+// The SQLite database built from the shipped script, once per test program.
+QString baseSqlite() {
+    static testdb::BaseProva base(BD_SQLITE);
+    return base.sqlitePath();
+}
+
+// A program folder with its INI file; the program file is "Morvalitren".
+class Programa {
+public:
+    ~Programa() {
+        EstablirCarpetaPrograma(QString());
+        EstablirNomBasePrograma(QString());
+    }
+    QString cami(const QString& nom) const { return dir_.filePath(nom); }
+    void ini(const QByteArray& text) { escriure(cami("carvmorvalitren.ini"), text); }
+    void copiarBase(const QString& nom = "Morvalitren.db3") {
+        QFile::remove(cami(nom));
+        ASSERT_TRUE(QFile::copy(baseSqlite(), cami(nom)));
+        QFile::setPermissions(cami(nom), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TOpcionsMarc opcions(std::function<void(TMarc&)> benvinguda = {}) {
+        TOpcionsMarc o;
+        o.carpetaPrograma = dir_.path();
+        o.nomFitxer = "Morvalitren";
+        o.ui = &ui_;
+        // The welcome window waits until the loader has ended, then closes by its frame.
+        o.benvinguda = benvinguda ? benvinguda : [](TMarc& m) {
+            TSplash splash(m.Idioma(), m.context().taulaCfg->Valor(92, "Versio"), &m);
+            splash.ActualitzarBotons();
+            QTimer espera;
+            QObject::connect(&espera, &QTimer::timeout, &splash, [&] {
+                if (!m.context().carregat) return;
+                DesarPantalla(splash, "arrencada-benvinguda");
+                splash.close();
+            });
+            espera.start(10);
+            splash.exec();
+        };
+        return o;
+    }
+    // Codes of the code file and of table csy, scrambled with the program's seed.
+    static QString xifrat(const QString& text) {
+        TCodisBDComuns codis;
+        codis.SetLlavorCodis("morvalitren");
+        return codis.Xifrar(text);
+    }
+    void fitxerCodis(const QString& usuari, const QString& clau, bool privat = true) {
+        escriure(cami("cdcts.kvr"), (xifrat(usuari) + " " + xifrat(clau) + "\n").toUtf8(),
+                 privat ? QFile::ReadOwner | QFile::WriteOwner
+                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    QTemporaryDir dir_;
+    UiProva ui_;
+};
+
+class Arrencada : public testing::Test, public Programa {};
+
+const QByteArray kIniSqlite = "[Config]\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n";
+
+}  // namespace
+
+TEST_F(Arrencada, SqliteServeisAlLloc) {
+    copiarBase();
+    ini(kIniSqlite);
+    int vistes = 0;
+    QList<int> passos;
+    auto o = opcions();
+    o.finestraMdi = [&](TMarc&, int pas) { passos << pas; };
+    o.vistaInicial = [&](TMarc&) { ++vistes; };
+    TMarc marc(o);
+    ASSERT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+    EXPECT_TRUE(ui_.missatges.isEmpty());
+    TContextMarc& m = marc.context();
+    EXPECT_EQ(&::marc(), &m);
+    EXPECT_TRUE(m.carregat);
+    EXPECT_FALSE(marc.ProgresMostrat()) << "the loader had ended before the welcome window closed";
+    EXPECT_EQ(passos, (QList<int>{23, 35, 36, 39, 41, 45, 46}));
+    // Shared services.
+    ASSERT_TRUE(m.detReg && m.llistaReg && m.taulaCfg && m.cmp && m.literals);
+    EXPECT_EQ(&quadrant(), &marc.roster());
+    ASSERT_NE(quadrant().Grups(), nullptr);
+    EXPECT_EQ(m.grups, quadrant().Grups());
+    EXPECT_NE(quadrant().Efectius(), nullptr);
+    EXPECT_EQ(quadrant().Servei()->DetReg(), m.detReg.get());
+    EXPECT_EQ(m.cmp->Definicio(9012), nullptr);
+    for (int exclos : {91, 92, 1, 4, 93, 6}) EXPECT_FALSE(m.memoria->modulsHabilitats.contains(exclos)) << exclos;
+    EXPECT_TRUE(marc.ModulPermes(0));
+    EXPECT_FALSE(marc.ModulPermesNoNul(0));
+    EXPECT_TRUE(marc.UsuariAutoritzat());
+    EXPECT_TRUE(marc.UsuariActual().isEmpty());
+    EXPECT_EQ(marc.ModulsSenseVincle(), (QList<int>{3014, 3253, 3223, 3106}));
+    EXPECT_EQ(s(marc.windowTitle()), "Morvalitren: Gestión de Turnos");
+    EXPECT_EQ(marc.size(), QSize(900, 700));
+    EXPECT_EQ(s(marc.NomBase()), "Morvalitren");
+    EXPECT_EQ(s(marc.NomIni()), "carvmorvalitren.ini");
+    EXPECT_TRUE(marc.CarpetaTemporal().endsWith("/morvalitren/"));
+    // Month and day names from the literal table, in lower case.
+    EXPECT_EQ(NomMesLlarg(1), TextLiteral(19004).toLower());
+    EXPECT_EQ(NomDiaLlarg(1), TextLiteral(54608).toLower());
+    EXPECT_FALSE(NomDiaCurt(7).isEmpty());
+    // The busy count is the context's.
+    marc.Ocupat(1);
+    marc.Ocupat(-1);
+    marc.Ocupat(-1);
+    EXPECT_EQ(m.ocupat(), 0);
+    EXPECT_TRUE(marc.updatesEnabled());
+    marc.show();
+    marc.activateWindow();
+    QApplication::processEvents();
+    DesarPantalla(marc, "arrencada-marc");
+    EXPECT_LE(vistes, 1);
+}
+
+TEST_F(Arrencada, ProgresNomesSiElCarregadorEncaraTreballa) {
+    copiarBase();
+    ini(kIniSqlite);
+    QString textProgres;
+    int maxim = 0;
+    // The welcome window closes at once: the loader is still working.
+    TMarc marc(opcions([&](TMarc&) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TOperacionsInicials*>(w)) {
+                    textProgres = p->text();
+                    maxim = p->maxim();
+                    DesarPantalla(*p, "arrencada-progres");
+                }
+        });
+    }));
+    ASSERT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+    EXPECT_TRUE(marc.ProgresMostrat());
+    EXPECT_FALSE(textProgres.isEmpty());
+    EXPECT_EQ(maxim, 23);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TOperacionsInicials*>(w), nullptr);
+}
+
+TEST_F(Arrencada, PosicioDesadaIFinestraFora) {
+    copiarBase();
+    // The workstation number names the section: write both the found one and 0.
+    for (const char* pos : {"Esq=10\nDal=20\nAmp=500\nAlt=400\n", "Esq=90000\nDal=20\nAmp=500\nAlt=400\n"}) {
+        QByteArray text = kIniSqlite;
+        for (int n : {0, 1, 2, 3, 7, 37, 201}) text += "[Sessio" + QByteArray::number(n) + "]\nPos=1\n" + pos;
+        ini(text);
+        TMarc marc(opcions([](TMarc&) {}));
+        ASSERT_TRUE(marc.Iniciat());
+        const int n = marc.NumeroSessio();
+        if (QList<int>{0, 1, 2, 3, 7, 37, 201}.contains(n)) {
+            if (QByteArray(pos).startsWith("Esq=10\n")) {
+                EXPECT_FALSE(marc.windowState() & Qt::WindowMaximized);
+                EXPECT_EQ(marc.pos(), QPoint(10, 20));
+            } else {
+                EXPECT_TRUE(marc.windowState() & Qt::WindowMaximized);
+            }
+        }
+        EXPECT_EQ(marc.size(), QSize(900, 700));
+    }
+    // Saving the position keeps the other lines.
+    ini(kIniSqlite + "; nota\n");
+    TMarc marc(opcions([](TMarc&) {}));
+    ASSERT_TRUE(marc.DesarPosicio());
+    QFile f(cami("carvmorvalitren.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray desat = f.readAll();
+    EXPECT_TRUE(desat.startsWith(kIniSqlite + "; nota\n")) << desat.toStdString();
+    EXPECT_TRUE(desat.contains("[Sessio" + QByteArray::number(marc.NumeroSessio()) + "]\nPos=0\n"));
+}
+
+TEST_F(Arrencada, EntradesDolentesSqlite) {
+    const struct {
+        const char* que;
+        QByteArray ini;
+        std::function<void(Programa&)> preparar;
+        const char* missatge;  // the message's start
+        const char* base;      // the database file that must stay as it was (or absent)
+    } casos[] = {
+        {"unknown kind", "[Ent]\nn1=Morvalitren\nt1=BDPostgres\nn2=Altre\nt2=BDSQLite\n",
+         [](Programa& a) { a.copiarBase(); },
+         "Tipo de base de datos no válido.\r\nCompruebe el archivo de configuración", "Morvalitren.db3"},
+        {"unknown kind, Galician", "[Config]\nIdioma=g\n[Ent]\nn1=Morvalitren\nt1=BDPostgres\n",
+         [](Programa&) {}, "Tipo de base de datos no válido.\r\nComprobe o ficheiro", "Morvalitren"},
+        {"missing file", "[Config]\nNomBDSQLite=falta.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
+         [](Programa&) {}, "Error al intentar establecer la conexión con la base de datos\r\n", "falta.db3"},
+        {"no database", kIniSqlite,
+         [](Programa& a) { escriure(a.cami("Morvalitren.db3"), QByteArray(4096, 'x')); },
+         "Error al intentar establecer la conexión", "Morvalitren.db3"},
+        {"no tables", kIniSqlite,
+         [](Programa& a) {
+             {
+                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "buida");
+                 db.setDatabaseName(a.cami("Morvalitren.db3"));
+                 ASSERT_TRUE(db.open());
+                 QSqlQuery(db).exec("CREATE TABLE altra (x INTEGER)");
+                 db.close();
+             }
+             QSqlDatabase::removeDatabase("buida");
+         },
+         "Error al intentar establecer la conexión", "Morvalitren.db3"},
+        {"code file others can read", kIniSqlite,
+         [](Programa& a) {
+             a.copiarBase();
+             a.fitxerCodis("usuari", "secreta", false);
+         },
+         "Error al intentar establecer la conexión", "Morvalitren.db3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Programa a;
+        c.preparar(a);
+        a.ini(c.ini);
+        const QByteArray iniAbans = resum(a.cami("carvmorvalitren.ini"));
+        const QByteArray baseAbans = resum(a.cami(c.base));
+        bool benvinguda = false;
+        {
+            TMarc marc(a.opcions([&](TMarc&) { benvinguda = true; }));
+            EXPECT_FALSE(marc.Iniciat());
+            EXPECT_FALSE(marc.isVisible());
+            EXPECT_TRUE(marc.CarpetaPrograma().isEmpty());
+        }
+        EXPECT_FALSE(benvinguda);
+        ASSERT_EQ(a.ui_.missatges.size(), 1) << s(a.ui_.missatges.join('|'));
+        EXPECT_TRUE(a.ui_.missatges[0].startsWith(QString::fromUtf8(c.missatge))) << s(a.ui_.missatges[0]);
+        EXPECT_FALSE(a.ui_.missatges[0].contains("secreta"));
+        EXPECT_EQ(resum(a.cami("carvmorvalitren.ini")), iniAbans);
+        EXPECT_EQ(resum(a.cami(c.base)), baseAbans);
+    }
+}
+
+namespace {
+
+int portTancat() {
+    QTcpServer servidor;
+    if (!servidor.listen(QHostAddress::LocalHost)) return 1;
+    const int port = servidor.serverPort();
+    servidor.close();
+    return port;
+}
+
+QString valor(const QStringList& p, const QString& nom) {
+    for (const QString& l : p)
+        if (l.startsWith(nom + "=")) return l.mid(nom.size() + 1);
+    return {};
+}
+
+}  // namespace
+
+// MariaDB through the native driver: the code file gives the first
+// connection's user, table csy the database user.
+TEST_F(Arrencada, MariaDbTipus4) {
+    MORV_REQUIRE_MARIADB();
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << s(base.error());
+    const QStringList p = base.parameters();
+    const QString usuari = valor(p, "CODI"), clau = valor(p, "CLAU");
+    const QByteArray iniText = "[Config]\nServidor=" + valor(p, "SERV").toUtf8() + "\nPort=" + valor(p, "PORT").toUtf8() +
+                               "\n[Ent]\nn1=" + valor(p, "BASE").toUtf8() + "\nt1=BDZeos\n";
+    ini(iniText);
+    fitxerCodis(usuari, clau);
+    auto connexio = base.connect();
+    QSqlQuery q(connexio->bd());
+    ASSERT_TRUE(q.exec("DELETE FROM csy"));
+
+    // No csy row: no database user.
+    {
+        UiProva ui;
+        auto o = opcions([](TMarc&) {});
+        o.ui = &ui;
+        TMarc marc(o);
+        EXPECT_FALSE(marc.Iniciat());
+        ASSERT_EQ(ui.missatges.size(), 1);
+        EXPECT_EQ(s(ui.missatges[0]), "Error, no se puede acceder a la tabla CSY");
+    }
+    q.prepare("INSERT INTO csy (Cd, Cts) VALUES (?, ?)");
+    q.addBindValue(xifrat(usuari));
+    q.addBindValue(xifrat(clau));
+    ASSERT_TRUE(q.exec());
+    {
+        TMarc marc(opcions());
+        ASSERT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+        EXPECT_EQ(marc.TipusBD(), BD_MYSQL);
+        EXPECT_EQ(marc.UsuariBD(), usuari);
+        EXPECT_NE(quadrant().Grups(), nullptr);
+        EXPECT_EQ(marc.context().cmp->Definicio(9012), nullptr);
+    }
+    // Wrong password and a server that does not answer: the password is never shown.
+    const QString dolenta = "Dolenta-" + clau;
+    for (const auto& [que, port, clauFitxer] :
+         {std::tuple{"wrong password", valor(p, "PORT"), dolenta}, std::tuple{"no server", QString::number(portTancat()), clau}}) {
+        SCOPED_TRACE(que);
+        UiProva ui;
+        QByteArray text = iniText;
+        text.replace("Port=" + valor(p, "PORT").toUtf8(), "Port=" + port.toUtf8());
+        ini(text);
+        fitxerCodis(usuari, clauFitxer);
+        auto o = opcions([](TMarc&) {});
+        o.ui = &ui;
+        TMarc marc(o);
+        EXPECT_FALSE(marc.Iniciat());
+        ASSERT_EQ(ui.missatges.size(), 1);
+        EXPECT_TRUE(ui.missatges[0].startsWith("Error al intentar establecer la conexión")) << s(ui.missatges[0]);
+        EXPECT_FALSE(ui.missatges[0].contains(clauFitxer)) << s(ui.missatges[0]);
+    }
+}
+
+// MariaDB through an ODBC data source: a failed start removes the data source it wrote.
+TEST_F(Arrencada, MariaDbTipus0TreuLOrigenDeDades) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << s(base.error());
+    const QStringList p = base.parameters();
+    ini("[Config]\nServidor=" + valor(p, "SERV").toUtf8() + "\nPort=" + valor(p, "PORT").toUtf8() + "\n[Ent]\nn1=" +
+        valor(p, "BASE").toUtf8() + "\nt1=BDMySQL\n");
+    fitxerCodis(valor(p, "CODI"), "no-es-la-clau");
+    TMarc marc(opcions([](TMarc&) {}));
+    EXPECT_FALSE(marc.Iniciat());
+    ASSERT_EQ(ui_.missatges.size(), 1);
+    EXPECT_TRUE(ui_.missatges[0].startsWith("Error al intentar establecer la conexión")) << s(ui_.missatges[0]);
+    EXPECT_EQ(odbc.dataSources(), QStringList());
+}

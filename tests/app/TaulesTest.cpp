@@ -1,0 +1,234 @@
+// The start-up's rules as tables: language, environment, database place,
+// names, failure texts, document digits, module tests, workstation number,
+// component paths, built-in literals and the busy count.
+#include "app/AccionsComuns.h"
+#include "app/Configuracio.h"
+#include "app/Nucli.h"
+#include "app/ServeisMarc.h"
+#include "common/ConnexioBD.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+
+#include <QHostAddress>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+std::string s(const QString& t) { return t.toStdString(); }
+}  // namespace
+
+TEST(Configuracio, Idioma) {
+    const struct {
+        const char* valor;
+        int codi;
+    } casos[] = {{"català", 1}, {"Catala", 1}, {"c", 1}, {"español", 2}, {"E", 2}, {"français", 3}, {"f", 3},
+                 {"galego", 4}, {"G", 4},      {"english", 9}, {"en", 2}, {"", 2}, {"x", 2}};
+    for (const auto& c : casos) EXPECT_EQ(configuracio::Idioma(QString::fromUtf8(c.valor)), c.codi) << c.valor;
+}
+
+TEST(Configuracio, Entorn) {
+    const struct {
+        QStringList entorns;
+        const char* nom;
+        int tipus;
+    } casos[] = {
+        {{}, "", 0},
+        {{"n1=", "t1=BDORA", "n2=Prova", "t2=bdsqlite"}, "Prova", 5},
+        {{"n1=Un", "t1=BDMySQL"}, "Un", 0},
+        {{"n1=Un", "t1=BDAccess"}, "Un", 1},
+        {{"N1=Un", "T1=BDORA"}, "Un", 2},
+        {{"n1=Un", "t1=BDSqlSrv"}, "Un", 3},
+        {{"n1=Un", "t1=BDZeos"}, "Un", 4},
+        // The first environment's unknown word stops the start, later valid ones notwithstanding.
+        {{"n1=Un", "t1=BDPostgres", "n2=Dos", "t2=BDSQLite"}, "?", 6},
+        {{"n50=Darrer", "t50=BDSQLite"}, "Darrer", 5},
+        {{"n51=Fora", "t51=BDSQLite"}, "", 0},
+    };
+    for (const auto& c : casos) {
+        int tipus = 0;
+        EXPECT_EQ(s(configuracio::TriarEntorn(c.entorns, tipus)), c.nom) << s(c.entorns.join(' '));
+        EXPECT_EQ(tipus, c.tipus) << s(c.entorns.join(' '));
+    }
+}
+
+TEST(Configuracio, LlocBaseDades) {
+    const QStringList config{"CamiBDAccess=/dades/access", "NomBDAccess=Gestio", "CamiBDSQLite=/dades/sqlite",
+                             "NomBDSQLite=Morvalitren.db3"};
+    const struct {
+        int tipus;
+        QStringList config;
+        const char* cami;
+        const char* nom;
+    } casos[] = {
+        {BD_SQLITE, config, "/dades/sqlite/", "Morvalitren.db3"},
+        {BD_SQLITE, {"NomBDSQLite=propia.db3"}, "/prog/", "propia.db3"},
+        {BD_SQLITE, {}, "/prog/", "carvmorv"},
+        {BD_ACCESS, config, "/dades/access", "Gestio"},
+        {BD_ACCESS, {}, "/prog", "carvmorv"},
+        {BD_MYSQL, config, "/prog", "carvmorv"},
+        {BD_MYSQL_ODBC, config, "/prog", "carvmorv"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(s(configuracio::CamiBD(c.tipus, c.config, "/prog")), c.cami) << c.tipus;
+        EXPECT_EQ(s(configuracio::NomBD(c.tipus, c.config, "carvmorv")), c.nom) << c.tipus;
+    }
+}
+
+TEST(Configuracio, NomsBaseIniIModul6) {
+    const struct {
+        const char* fitxer;
+        const char* base;
+        bool exclou6;
+    } casos[] = {{"Morvalitren", "carvmorvalitren", true},
+                 {"CarvProva", "carvprova", true},
+                 {"Ravididu", "carvravididu", false},
+                 {"ravididu", "carvravididu", true}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(s(configuracio::NomBase(c.fitxer)), c.base);
+        EXPECT_EQ(s(configuracio::NomIni(c.fitxer)), std::string(c.base) + ".ini");
+        EXPECT_EQ(configuracio::ExclouModul6(c.fitxer), c.exclou6) << c.fitxer;
+    }
+}
+
+TEST(Configuracio, TextFalladaPerTipus) {
+    const QStringList p{"BASE=gestio", "SERV=srv1", "CAMI=/dades", "CLAU=secreta"};
+    const struct {
+        int tipus;
+        QStringList errors;
+        const char* text;
+    } casos[] = {
+        {BD_ACCESS, {}, "Access : /dades/gestio.mdb"},
+        {BD_SQLITE, {"no file"}, "no file\r\nSQLite : /dades/gestio"},
+        {BD_ORACLE, {}, "Oracle : gestio"},
+        {BD_SQLSERVER, {"a", "b"}, "a\r\nb\r\nSQL Server : srv1.gestio"},
+        {BD_MYSQL, {}, "MySQL (zeos) : srv1.gestio"},
+        {BD_MYSQL_ODBC, {}, "MySQL : srv1.gestio"},
+    };
+    for (const auto& c : casos) {
+        const QString t = configuracio::TextFallada(c.tipus, c.errors, p);
+        EXPECT_EQ(s(t), c.text);
+        EXPECT_FALSE(t.contains("secreta"));
+    }
+}
+
+TEST(Configuracio, PosicioDesada) {
+    const QRect pantalla(0, 0, 1600, 1000);
+    const struct {
+        QStringList sessio;
+        std::optional<QRect> rect;
+    } casos[] = {
+        {{"Pos=1", "Esq=10", "Dal=20", "Amp=800", "Alt=600"}, QRect(10, 20, 800, 600)},
+        {{"Pos=0", "Esq=10", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},
+        {{"Pos=1", "Esq=1000", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},  // off the screen
+        {{"Pos=1", "Esq=-5", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},
+        {{"Pos=1", "Esq=x", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},
+        {{"Pos=1", "Esq=0", "Dal=0", "Amp=1600", "Alt=1000"}, QRect(0, 0, 1600, 1000)},
+    };
+    for (const auto& c : casos) EXPECT_EQ(configuracio::PosicioDesada(c.sessio, pantalla), c.rect) << s(c.sessio.join(' '));
+}
+
+TEST(ServeisMarc, DigitsDocuments) {
+    EXPECT_EQ(serveis::NumerosDNI({"12.345.678-Z", "X", "", "00012", "99999999999", "Y-1234567-L"}),
+              (QList<int>{12345678, -1, -1, 12, -1, 1234567}));
+}
+
+TEST(ServeisMarc, ModulsPermesos) {
+    const QList<int> permesos{3001, 1006};
+    const struct {
+        int modul;
+        bool permes;
+        bool noNul;
+    } casos[] = {{0, true, false}, {3001, true, true}, {1006, true, true}, {91, false, false}, {4, false, false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(serveis::ModulPermes(permesos, c.modul), c.permes) << c.modul;
+        EXPECT_EQ(serveis::ModulPermesNoNul(permesos, c.modul), c.noNul) << c.modul;
+    }
+    EXPECT_EQ(serveis::ModulsSenseVincle(), (QList<int>{3014, 3253, 3223, 3106}));
+}
+
+TEST(ServeisMarc, NumeroEstacio) {
+    EXPECT_EQ(serveis::NumeroEstacio("192.168.1.37"), 37);
+    EXPECT_EQ(serveis::NumeroEstacio(""), 0);
+    const auto d = serveis::DadesMaquina(
+        "host", {QHostAddress("127.0.0.1"), QHostAddress("fe80::1"), QHostAddress("10.0.3.201"), QHostAddress("192.168.1.37")});
+    EXPECT_EQ(s(d.ipv4), "10.0.3.201");
+    EXPECT_EQ(d.numero, 201);
+    EXPECT_EQ(serveis::DadesMaquina("host", {QHostAddress("127.0.0.1")}).numero, 0);
+}
+
+TEST(ServeisMarc, CamiComponent) {
+    QWidget form;
+    form.setObjectName("FormProva");
+    QWidget panel(&form);
+    panel.setObjectName("Panel1");
+    QWidget boto(&panel);
+    boto.setObjectName("Boto1");
+    EXPECT_EQ(s(serveis::CamiComponent(&boto)), "??? - Component Owners: FormProva.Panel1.Boto1");
+    EXPECT_EQ(s(serveis::CamiComponent(&form)), "???");
+    EXPECT_EQ(s(serveis::CamiComponent(nullptr)), "???");
+}
+
+TEST(Nucli, TaulesIFallada) {
+    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 69);
+    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 69);
+    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 69);
+    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 26);
+    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 66);
+    const struct {
+        int idioma;
+        int numero;
+        const char* text;
+    } casos[] = {
+        {1, 4034, "Gestió de Torns"},
+        {2, 4034, "Gestión de Turnos"},
+        {7, 28415, "Iniciando la aplicación"},
+        // French and Galician lack these; the Spanish text stands in.
+        {3, 71112, "Error al intentar establecer la conexión con la base de datos"},
+        {3, 3000, "Cargando literales"},
+        {4, 33357, "Tipo de base de datos no válido."},
+        {9, 33357, "Invalid database kind."},
+        {9, 123456, ""},
+    };
+    for (const auto& c : casos) {
+        TLiteralsNucli l;
+        TNucli::Carregar(l, c.idioma, 2031);
+        EXPECT_EQ(s(l.text(c.numero)), c.text) << c.idioma << " " << c.numero;
+        EXPECT_TRUE(l.text(2001).endsWith("2031"));
+    }
+}
+
+namespace {
+struct CursorProva : TInterficieUsuari {
+    QList<bool> canvis;
+    void cursorOcupat(bool o) override { canvis << o; }
+    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
+    void missatge(const QString&) override {}
+    void progres(const QString&, int) override {}
+};
+}  // namespace
+
+TEST(Context, ComptadorOcupat) {
+    TContextMarc context;
+    CursorProva ui;
+    context.posarUi(&ui);
+    context.Ocupat(1);
+    context.Ocupat(1);
+    context.Ocupat(-1);
+    context.Ocupat(-1);
+    context.Ocupat(-1);  // one too many: stays at 0
+    EXPECT_EQ(context.ocupat(), 0);
+    context.Ocupat(1);
+    EXPECT_EQ(context.ocupat(), 1);
+    EXPECT_EQ(ui.canvis, (QList<bool>{true, false, true}));
+}
+
+TEST(AccionsComuns, Milisegons) {
+    TAccionsComuns accions;
+    const qint64 a = accions.Milisegons();
+    QThread::msleep(200);
+    const qint64 b = accions.Milisegons();
+    EXPECT_GE(b - a, 195);
+    EXPECT_LT(b - a, 2000);
+}
