@@ -16,6 +16,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/MemoriaTaules.h"
 #include "data/RellotgeServidor.h"
+#include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 
 #include <QStandardItemModel>
@@ -27,7 +28,7 @@ namespace {
 const QString Unitat = QStringLiteral("OmplirControls");
 
 // The roster model of the program when the caller gives none.
-const TGrups* grupsDe(const TGrups* grups) { return grups; }
+const TGrups* grupsDe(const TGrups* grups) { return grups ? grups : quadrant().Grups(); }
 
 // The kinds a routine serves.
 enum Servei : unsigned {

@@ -7,7 +7,9 @@
 // read on each call.
 //
 // A control of a kind a routine does not serve (or a plain Qt widget) is
-// left alone, and so is a control whose statement fails.
+// left alone, and so is a control whose statement fails. The agent and shift
+// fills take the roster model given, else the program's (quadrant()); with
+// none loaded they leave the control alone.
 
 #include "common/DataHora.h"
 #include "data/LectorSql.h"

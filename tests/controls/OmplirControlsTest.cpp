@@ -11,6 +11,8 @@
 #include "data/LlistaXfi.h"
 #include "data/MemoriaMetadades.h"
 #include "data/RegistresVinculats.h"
+#include "data/DetReg.h"
+#include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 
 #include <QLineEdit>
@@ -180,6 +182,23 @@ TEST_P(OmplirControls, NumerosEstructuresAgentsITorns) {
     OmplirComboTorns(llista, true, DataHoraLocal(), DataHoraLocal(), &grups());
     EXPECT_EQ(llista.size(), t.count());
     EXPECT_EQ(llista.value(0).text, t.itemText(0));
+
+    // Without a model given: the program's, through its roster-side holder;
+    // with none loaded the control stays as it was.
+    TListBox sense;
+    sense.afegir("queda", 1);
+    OmplirControlAgents(&sense);
+    EXPECT_EQ(sense.count(), 1);
+    marc_.detReg = std::make_unique<TDetReg>(3, marc_.connexio.get(), TObjectesDetReg{});
+    TContextQuadrant holder;
+    ASSERT_TRUE(holder.Carregar(marc_, DataHoraLocal()));
+    TContextQuadrant* abans = instalarQuadrant(&holder);
+    OmplirControlAgents(&sense);
+    EXPECT_EQ(sense.count(), 20);
+    TComboBox t2;
+    OmplirComboTorns(&t2, true, DataHoraLocal(), DataHoraLocal());
+    EXPECT_EQ(t2.count(), t.count());
+    instalarQuadrant(abans);
 }
 
 TEST_P(OmplirControls, SeleccioPerIdTextIOrdenada) {
