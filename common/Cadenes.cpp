@@ -1,5 +1,7 @@
 #include "common/Cadenes.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -184,6 +186,38 @@ QString MajusculesSenseAccents(const QString& text) {
             case u'\u00D9': case u'\u00DA': case u'\u00DC': resultat += u'U'; break;
             default: resultat += QChar(u);
         }
+    }
+    return resultat;
+}
+
+QString TreureAccents(const QString& text) {
+    static const QHash<char16_t, char16_t> plegats = [] {
+        QHash<char16_t, char16_t> t;
+        auto afegir = [&](const char16_t* lletres, char16_t base) {
+            for (const char16_t* c = lletres; *c; ++c) t.insert(*c, base);
+        };
+        afegir(u"\u00E0\u00E1\u00E2\u00E4\u00E3\u00E5\u00E6", u'a');
+        afegir(u"\u00E8\u00E9\u00EA\u00EB", u'e');
+        afegir(u"\u00EC\u00ED\u00EE\u00EF", u'i');
+        afegir(u"\u00F2\u00F3\u00F4\u00F6\u00F5\u00F8", u'o');
+        afegir(u"\u00F9\u00FA\u00FB\u00FC", u'u');
+        afegir(u"\u00C0\u00C1\u00C2\u00C4\u00C3\u00C5\u00C6", u'A');
+        afegir(u"\u00C8\u00C9\u00CA\u00CB", u'E');
+        afegir(u"\u00CC\u00CD\u00CE\u00CF", u'I');
+        afegir(u"\u00D2\u00D3\u00D4\u00D6\u00D5\u00D8", u'O');
+        afegir(u"\u00D9\u00DA\u00DB\u00DC", u'U');
+        afegir(u"\u00E7", u'c');
+        afegir(u"\u00C7", u'C');
+        afegir(u"\u00F1", u'n');
+        afegir(u"\u00D1", u'N');
+        afegir(u"\u00FF\u00FD", u'y');
+        afegir(u"\u00DD", u'Y');
+        return t;
+    }();
+    QString resultat = text;
+    for (QChar& c : resultat) {
+        const auto it = plegats.constFind(c.unicode());
+        if (it != plegats.constEnd()) c = QChar(*it);
     }
     return resultat;
 }

@@ -60,6 +60,11 @@ bool EsCaracterIdent(QChar c);
 // acute and diaeresis vowels of Catalan and Spanish without their accent
 // (Ä, Â, Ñ, Ç and the like stay).
 QString MajusculesSenseAccents(const QString& text);
+// The accented Latin letters of the Western European code page (grave,
+// acute, circumflex, diaeresis, tilde and ring vowels, "ae", "o" with
+// stroke, c cedilla, n tilde, y acute and diaeresis) folded to their plain
+// letter, keeping their case; every other character stays (sharp s, eth).
+QString TreureAccents(const QString& text);
 
 // The five XML special characters to and from their entities. Unescaping
 // leaves any other entity, and an "&" without a ";" after it, unchanged.

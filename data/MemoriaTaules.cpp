@@ -21,6 +21,7 @@
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
 
+#include <QHash>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMutex>
@@ -69,6 +70,16 @@ QStringList parametresDe(const TConnexioBD& c) {
 
 }  // namespace
 
+namespace {
+// The live loader of each context (main thread only).
+QHash<const TContextMarc*, TMemoriaTaules*>& carregadorsEnCurs() {
+    static QHash<const TContextMarc*, TMemoriaTaules*> c;
+    return c;
+}
+}  // namespace
+
+TMemoriaTaules* TMemoriaTaules::EnCurs(const TContextMarc& context) { return carregadorsEnCurs().value(&context); }
+
 TMemoriaTaules::TMemoriaTaules(TContextMarc& context, QObject* parent)
     : QThread(parent),
       context_(context),
@@ -80,12 +91,14 @@ TMemoriaTaules::TMemoriaTaules(TContextMarc& context, QObject* parent)
       nomesOpcio0_(NomBasePrograma().toUpper() == QLatin1String("NUCLI")),
       carrega_(std::make_unique<TCarregaMetadades>()) {
     context_.carregat = false;
+    carregadorsEnCurs().insert(&context_, this);
     connect(this, &TMemoriaTaules::progres, this,
             [this](const QString& text, int posicio) { context_.ui().progres(text, posicio); });
     connect(this, &QThread::finished, this, &TMemoriaTaules::alTerminar);
 }
 
 TMemoriaTaules::~TMemoriaTaules() {
+    if (carregadorsEnCurs().value(&context_) == this) carregadorsEnCurs().remove(&context_);
     if (isRunning()) {
         requestInterruption();
         // The thread may be waiting for the main thread to take the literals.

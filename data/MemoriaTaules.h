@@ -42,6 +42,10 @@ public:
     // pending calls to the main thread meanwhile.
     ~TMemoriaTaules() override;
 
+    // The loader of a context while it exists (created and not yet freed);
+    // nullptr when there is none.
+    static TMemoriaTaules* EnCurs(const TContextMarc& context);
+
     // Waits in an event loop until the started thread has ended and its end
     // has been handled on the main thread. True when every cache was handed
     // over; false at once for a thread that was never started.

@@ -201,4 +201,18 @@ TEST(Llistes, AfegirIAlliberar) {
     EXPECT_TRUE(mapa.isEmpty());
 }
 
+TEST(Cadenes, TreureAccents) {
+    const struct {
+        QString entrada, esperat;
+    } taula[] = {
+        {QString::fromUtf8("À"), "A"},
+        {QString::fromUtf8("ñ"), "n"},
+        {QString::fromUtf8("àáâäãåæ èéêë ìíîï òóôöõø ùúûü"), "aaaaaaa eeee iiii oooooo uuuu"},
+        {QString::fromUtf8("ÀÁÂÄÃÅÆ ÈÉÊË ÌÍÎÏ ÒÓÔÖÕØ ÙÚÛÜ"), "AAAAAAA EEEE IIII OOOOOO UUUU"},
+        {QString::fromUtf8("çÇñÑÿýÝ"), "cCnNyyY"},
+        {QString::fromUtf8("ßÐ l·l €"), QString::fromUtf8("ßÐ l·l €")},  // unchanged
+    };
+    for (const auto& f : taula) EXPECT_EQ(TreureAccents(f.entrada), f.esperat) << f.entrada.toStdString();
+}
+
 }  // namespace

@@ -1,0 +1,119 @@
+#include "controls/Control.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+// Sends the widget's focus and key events to its control's hooks.
+class FiltreEvents : public QObject {
+public:
+    FiltreEvents(QWidget* widget, TControl* control) : QObject(widget), control_(control) {}
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override {
+        QWidget* w = qobject_cast<QWidget*>(objecte);
+        TEventsControl& e = control_->Events;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (e.alEntrar) e.alEntrar(w);
+            break;
+        case QEvent::FocusOut:
+            if (e.alSortir) e.alSortir(w);
+            break;
+        case QEvent::KeyPress:
+            if (e.alTecla && e.alTecla(w, static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TControl* control_;
+};
+}  // namespace
+
+TControl::~TControl() = default;
+
+void TControl::enllacarEvents(QWidget* widget) {
+    widget->installEventFilter(new FiltreEvents(widget, this));
+}
+
+TControl* ControlKit(const QObject* objecte) {
+    return const_cast<TControl*>(dynamic_cast<const TControl*>(objecte));
+}
+
+TipusControl TipusExacte(const QObject* objecte) {
+    const TControl* c = ControlKit(objecte);
+    if (!c || !c->classeExacta()) return TipusControl::Cap;
+    return c->kind();
+}
+
+bool EsBoto(const QObject* objecte) {
+    const TControl* c = ControlKit(objecte);
+    return c && (c->kind() == TipusControl::Boto || c->kind() == TipusControl::BotoBit);
+}
+
+bool EsGraella(const QObject* objecte) {
+    const TControl* c = ControlKit(objecte);
+    return c && c->kind() == TipusControl::Graella;
+}
+
+bool EsContenidor(const QObject* objecte) {
+    const TControl* c = ControlKit(objecte);
+    if (!c) return false;
+    const TipusControl k = c->kind();
+    return k == TipusControl::Panel || k == TipusControl::AdvPanel || k == TipusControl::GroupBox;
+}
+
+qint64 TagControl(const QObject* objecte) {
+    const TControl* c = ControlKit(objecte);
+    return c ? c->Tag : 0;
+}
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPalette>
+
+void PosarColorFons(QWidget* control, const QColor& color) {
+    if (!control) return;
+    QPalette p = control->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Window, color);
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+        QPalette pv = area->viewport()->palette();
+        pv.setColor(QPalette::Base, color);
+        pv.setColor(QPalette::Window, color);
+        area->viewport()->setPalette(pv);
+    }
+}
+
+void PosarColorContenidor(QWidget* contenidor, const QColor& color) {
+    if (!contenidor) return;
+    QPalette p = contenidor->palette();
+    p.setColor(QPalette::Window, color);
+    contenidor->setPalette(p);
+    contenidor->setAutoFillBackground(true);
+}
+
+QColor ColorFons(const QWidget* control) {
+    if (!control) return {};
+    return control->palette().color(QPalette::Active, EsContenidor(control) ? QPalette::Window : QPalette::Base);
+}
+
+void PosarHint(QWidget* control, const QString& hint, bool mostrar) {
+    if (!control) return;
+    control->setProperty("morvHint", hint);
+    control->setProperty("morvMostrarHint", mostrar);
+    control->setToolTip(mostrar ? hint : QString());
+}
+
+QString HintControl(const QWidget* control) {
+    return control ? control->property("morvHint").toString() : QString();
+}
+
+bool HintMostrat(const QWidget* control) { return control && control->property("morvMostrarHint").toBool(); }

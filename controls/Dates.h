@@ -1,0 +1,69 @@
+#pragma once
+// Kit date controls: the date or time picker and the planner date picker,
+// both of which can be blank (format " ") while they keep their value, and
+// the planner calendar with a set of chosen days.
+
+#include "common/DataHora.h"
+#include "controls/Control.h"
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QSet>
+
+// A picker of a date or of a time of day. Its format is a Qt display format;
+// "" is the picker's own format, the single blank " " shows nothing (the
+// picker counts as "not set") but keeps the value.
+class TSelectorDataHora : public QDateTimeEdit, public TControl {
+    Q_OBJECT
+public:
+    enum class Tipus { Data, Hora };
+    explicit TSelectorDataHora(Tipus tipus, QWidget* parent = nullptr);
+
+    Tipus tipus() const { return tipus_; }
+    TDateTime valor() const { return valor_; }
+    void setValor(TDateTime valor);
+    QString format() const { return format_; }
+    void setFormat(const QString& format);
+    bool enBlanc() const { return format_ == QLatin1String(" "); }
+
+private:
+    void mostrar();
+    Tipus tipus_;
+    TDateTime valor_ = 0;
+    QString format_;
+    bool intern_ = false;
+};
+
+class TDateTimePicker : public TSelectorDataHora {
+    Q_OBJECT
+    MORV_CONTROL(TDateTimePicker, DataHora)
+public:
+    explicit TDateTimePicker(Tipus tipus = Tipus::Data, QWidget* parent = nullptr)
+        : TSelectorDataHora(tipus, parent) {}
+};
+
+class TPlannerDatePicker : public TSelectorDataHora {
+    Q_OBJECT
+    MORV_CONTROL(TPlannerDatePicker, PlannerData)
+public:
+    explicit TPlannerDatePicker(QWidget* parent = nullptr) : TSelectorDataHora(Tipus::Data, parent) {}
+};
+
+// A month calendar in which clicking a day adds it to or takes it from the
+// set of chosen days; chosen days are drawn marked.
+class TPlannerCalendar : public QCalendarWidget, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TPlannerCalendar, PlannerCalendari)
+public:
+    explicit TPlannerCalendar(QWidget* parent = nullptr);
+    const QSet<QDate>& diesTriats() const { return dies_; }
+    void setDiesTriats(const QSet<QDate>& dies);
+    void alternarDia(const QDate& dia);
+    void buidarDies();
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+
+private:
+    QSet<QDate> dies_;
+};

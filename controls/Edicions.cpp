@@ -1,0 +1,90 @@
+#include "controls/Edicions.h"
+
+#include <QIcon>
+#include <limits>
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    enllacarEvents(this);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (Events.alCanviar) Events.alCanviar(this);
+    });
+}
+
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
+    enllacarEvents(this);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (Events.alCanviar) Events.alCanviar(this);
+    });
+}
+
+TAdvEditBtn::TAdvEditBtn(QWidget* parent) : QLineEdit(parent), boto_(new QAction(this)) {
+    addAction(boto_, QLineEdit::TrailingPosition);
+    enllacarEvents(this);
+    connect(boto_, &QAction::triggered, this, &TAdvEditBtn::clicarBoto);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!triant_) idTriat_ = 0;
+        if (Events.alCanviar) Events.alCanviar(this);
+    });
+}
+
+void TAdvEditBtn::setGlyph(const QPixmap& glyph) {
+    glyph_ = glyph;
+    boto_->setIcon(glyph.isNull() ? QIcon() : QIcon(glyph));
+}
+
+void TAdvEditBtn::clicarBoto() {
+    emit botoClicat();
+    if (Events.alClicar) Events.alClicar(this);
+}
+
+void TAdvEditBtn::triar(const QString& text, int id) {
+    triant_ = true;
+    setText(text);
+    triant_ = false;
+    idTriat_ = id;
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    enllacarEvents(this);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (Events.alCanviar) Events.alCanviar(this);
+    });
+}
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) { enllacarEvents(this); }
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+
+TImage::TImage(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
+
+void TImage::setImatge(const QPixmap& imatge) {
+    imatge_ = imatge;
+    setPixmap(imatge);
+}
+
+namespace {
+template <class S>
+void enllacarSpin(S* spin, TControl* control) {
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, control] {
+        if (control->Events.alCanviar) control->Events.alCanviar(spin);
+    });
+}
+}  // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
+    setRange(0, std::numeric_limits<int>::max());
+    enllacarEvents(this);
+    enllacarSpin(this, this);
+}
+
+TAdvSpinEdit::TAdvSpinEdit(QWidget* parent) : QSpinBox(parent) {
+    setRange(0, 100);
+    enllacarEvents(this);
+    enllacarSpin(this, this);
+}
+
+TUpDown::TUpDown(QWidget* parent) : QSpinBox(parent) {
+    setRange(0, 100);
+    enllacarEvents(this);
+    enllacarSpin(this, this);
+}

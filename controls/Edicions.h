@@ -1,0 +1,111 @@
+#pragma once
+// Kit controls for text and pictures: edit, masked edit, edit with a button,
+// memo, rich text, label, image, and the numeric spin edits and up-down.
+
+#include "controls/Control.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+class TEdit : public QLineEdit, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TEdit, Edit)
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+};
+
+class TMaskEdit : public QLineEdit, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TMaskEdit, EditMascara)
+public:
+    explicit TMaskEdit(QWidget* parent = nullptr);
+};
+
+// An edit with a button at its right end. Besides the text it can keep the
+// id of a record chosen from a list (0 when none); typing clears it.
+class TAdvEditBtn : public QLineEdit, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TAdvEditBtn, EditBoto)
+public:
+    explicit TAdvEditBtn(QWidget* parent = nullptr);
+    // The button's glyph (an empty pixmap: no glyph).
+    void setGlyph(const QPixmap& glyph);
+    QPixmap glyph() const { return glyph_; }
+    QAction* boto() const { return boto_; }
+    // Presses the button (as a click does).
+    void clicarBoto();
+
+    int idTriat() const { return idTriat_; }
+    // Text and id together, as a choice from a list does.
+    void triar(const QString& text, int id);
+
+signals:
+    void botoClicat();
+
+private:
+    QAction* boto_;
+    QPixmap glyph_;
+    int idTriat_ = 0;
+    bool triant_ = false;
+};
+
+class TMemo : public QPlainTextEdit, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TMemo, Memo)
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+};
+
+class TRichEdit : public QTextEdit, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TRichEdit, TextRic)
+public:
+    explicit TRichEdit(QWidget* parent = nullptr);
+};
+
+class TLabel : public QLabel, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TLabel, Etiqueta)
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+};
+
+// A picture, scaled to the control when stretch is set.
+class TImage : public QLabel, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TImage, Imatge)
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    void setImatge(const QPixmap& imatge);
+    QPixmap imatge() const { return imatge_; }
+
+private:
+    QPixmap imatge_;
+};
+
+class TSpinEdit : public QSpinBox, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TSpinEdit, SpinEdit)
+public:
+    explicit TSpinEdit(QWidget* parent = nullptr);
+};
+
+class TAdvSpinEdit : public QSpinBox, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TAdvSpinEdit, AdvSpinEdit)
+public:
+    explicit TAdvSpinEdit(QWidget* parent = nullptr);
+};
+
+// Two arrows that step a number.
+class TUpDown : public QSpinBox, public TControl {
+    Q_OBJECT
+    MORV_CONTROL(TUpDown, UpDown)
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+};
