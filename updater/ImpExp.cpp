@@ -126,7 +126,7 @@ private:
 constexpr int kMidaLot = 256;
 }  // namespace
 
-TImpExp::TImpExp() {
+TImpExp::TImpExp() : midaLot_(kMidaLot) {
     if (ExisteixTaula(QStringLiteral("col")))
         colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
 }
@@ -259,7 +259,7 @@ void TImpExp::LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia,
 }
 
 void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio) {
-    if (!t.activa() || !t.iniciada()) {
+    if (!t.activa() || !t.iniciada() || midaLot_ <= 1) {
         LiniaAmbPunt(t, grup, linia, accio);
         return;
     }
@@ -283,7 +283,7 @@ void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, A
         RepetirLot(t);
         return;
     }
-    if (lot_.size() >= kMidaLot) TancarLot();
+    if (lot_.size() >= midaLot_) TancarLot();
 }
 
 void TImpExp::TancarLot() {

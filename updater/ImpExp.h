@@ -87,6 +87,8 @@ public:
     // on a prepared statement, and a failure need not be reported (the line
     // runs again on its own when it fails).
     bool optimista() const { return optimista_; }
+    // Lines per optimistic batch (1 or less: every line under its own savepoint).
+    void PosarMidaLot(int mida) { midaLot_ = mida; }
     TSentenciesPreparades& preparades() { return preparades_; }
 
     // Oracle tablespace of a TABLESPACE line.
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<TTransaccio> puntLot_;
     int colIdLot_ = 0;
     bool optimista_ = false;
+    int midaLot_;
     TSentenciesPreparades preparades_;
 };
 
