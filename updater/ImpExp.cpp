@@ -301,8 +301,41 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
     puntLot_.reset();
     Entorn().registre.Alliberar(false);
     colId_ = colIdLot_;
-    const QList<Pendent> linies = std::exchange(lot_, {});
-    for (const Pendent& p : linies) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
+    QList<Pendent> linies = std::exchange(lot_, {});
+    const Pendent fallida = linies.takeLast();
+    // The lines before the failed one held on the same data: they run again
+    // as one batch; should one fail now, each runs on its own.
+    bool fetes = false;
+    if (!linies.isEmpty()) {
+        puntLot_ = std::make_unique<TTransaccio>();
+        if (puntLot_->iniciada()) {
+            Entorn().registre.Retenir();
+            bool ok = true;
+            optimista_ = true;
+            for (const Pendent& p : std::as_const(linies)) {
+                QString error;
+                p.accio(error);
+                if (!error.isEmpty()) {
+                    ok = false;
+                    break;
+                }
+            }
+            optimista_ = false;
+            if (ok) {
+                lot_ = linies;
+                TancarLot();
+                fetes = true;
+            } else {
+                puntLot_->Desfer();
+                Entorn().registre.Alliberar(false);
+                colId_ = colIdLot_;
+            }
+        }
+        puntLot_.reset();
+    }
+    if (!fetes)
+        for (const Pendent& p : std::as_const(linies)) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
+    LiniaAmbPunt(t, *fallida.grup, fallida.linia, fallida.accio);
 }
 
 void TImpExp::EscriureGrups(std::initializer_list<Grup*> grups) {
