@@ -62,11 +62,14 @@ bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
     return executor_(QStringLiteral("SET IDENTITY_INSERT ") + taula + QLatin1Char(' ') + mode, error_);
 }
 
+void DescripcioTaulesIdentitat(TParamConsulta& p) {
+    p.Camps = {QStringLiteral("OBJECT_NAME(object_id) NomTaula")};
+    p.Taules = {QStringLiteral("sys.identity_columns")};
+}
+
 bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat) {
     TConsulta q(&connexio);
-    q.Param.Camps = {QStringLiteral("Object_Name(Id) NomTaula")};
-    q.Param.Taules = {QStringLiteral("syscolumns")};
-    q.Param.Condicions = {QStringLiteral("autoval is not null")};
+    DescripcioTaulesIdentitat(q.Param);
     if (!q.Executar() || !q.Resultat()) return false;
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) identitat.AfegirTaula(r->Text(QStringLiteral("NomTaula")));
     return true;

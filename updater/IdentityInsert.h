@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/ParamConsulta.h"
+
 class TConnexioBD;
 
 namespace ombrelix {
@@ -56,7 +58,9 @@ private:
 };
 
 // Fills the list with the tables that have an identity column, from the
-// server's catalogue (syscolumns). A failing read adds nothing.
+// server's catalogue view sys.identity_columns. A failing read adds nothing.
 bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat);
+// The description of that read (one column, NomTaula).
+void DescripcioTaulesIdentitat(TParamConsulta& p);
 
 }  // namespace ombrelix
