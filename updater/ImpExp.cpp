@@ -93,23 +93,25 @@ private:
 namespace {
 
 // The numbering turn on MySQL/MariaDB: the named server lock the roster
-// program takes before it numbers new records ("morvalitren_numeracio", 30 s
-// wait). SQLite needs none: its phase transactions take the write lock at
-// their start.
+// program takes before it numbers new records (one per database: its name
+// holds the database's, hashed; 30 s wait). SQLite needs none: its phase
+// transactions take the write lock at their start.
+const QString kNomTorn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(DATABASE(), '')))");
+
 class TTornNumeracio {
 public:
     TTornNumeracio(TConnexioBD* connexio, bool cal) {
         if (!cal || !connexio || (connexio->tipus() != BD_MYSQL && connexio->tipus() != BD_MYSQL_ODBC)) return;
         bd_ = connexio->bd();
         QSqlQuery q(bd_);
-        pres_ = q.exec(QStringLiteral("SELECT GET_LOCK('morvalitren_numeracio', 30)")) && q.next() &&
+        pres_ = q.exec(QStringLiteral("SELECT GET_LOCK(%1, 30)").arg(kNomTorn)) && q.next() &&
                 q.value(0).toInt() == 1;
         obtingut_ = pres_;
     }
     ~TTornNumeracio() {
         if (!pres_) return;
         QSqlQuery q(bd_);
-        q.exec(QStringLiteral("SELECT RELEASE_LOCK('morvalitren_numeracio')"));
+        q.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(kNomTorn));
     }
     TTornNumeracio(const TTornNumeracio&) = delete;
     TTornNumeracio& operator=(const TTornNumeracio&) = delete;
