@@ -65,6 +65,18 @@ bool CarpetaDeLogAcceptable(const QFileInfo& info, QString* motiu) {
     return true;
 }
 
+// The kind as the tool names it to its user: the MySQL/MariaDB kinds by the
+// driver they go through, as the usage text (33) says them.
+QString NomTipus(int tipus) {
+    if (tipus == BD_MYSQL_ODBC) return QStringLiteral("MySQL/MariaDB (ODBC)");
+    if (tipus == BD_MYSQL) {
+        const QString text = TextLiteralNucli(33);
+        const qsizetype inici = text.lastIndexOf(QLatin1String("MySQL/MariaDB ("));
+        return inici < 0 ? QStringLiteral("MySQL/MariaDB") : text.mid(inici).trimmed();
+    }
+    return NomTipusBD(tipus);
+}
+
 // The result file: created 0600 without following a link, emptied and written.
 bool EscriurePrivat(const QString& cami, const QByteArray& contingut) {
     QFile f;
@@ -264,7 +276,7 @@ bool TBarra::ProvarConnexio() {
     else
         lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') + errors.texts().join(QLatin1Char('\n')) +
-                QLatin1Char('\n') + NomTipusBD(tipus_) + QStringLiteral(" : ") + lloc;
+                QLatin1Char('\n') + NomTipus(tipus_) + QStringLiteral(" : ") + lloc;
     return false;
 }
 

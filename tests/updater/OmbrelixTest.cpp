@@ -325,6 +325,10 @@ TEST(Ombrelix, ServidorQueNoRespon) {
         EXPECT_EQ(s.codi, 2);
         EXPECT_EQ(inst.resultat(), "NP;");
         EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106])) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(QString(tipus) == "-tZ" ? "MySQL/MariaDB (controlador nativo) : "
+                                                                : "MySQL/MariaDB (ODBC) : "))
+            << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("MySQL (zeos)"));
     }
     EXPECT_FALSE(odbc.dataSources().contains("muda")) << odbc.read().toStdString();
 }
