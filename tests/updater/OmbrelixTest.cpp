@@ -305,7 +305,10 @@ TEST(Ombrelix, UnaPantallaQueNoEsPotObrir) {
     ASSERT_TRUE(s.acabat);
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
+#ifdef MORV_OMBRELIX_GUI
     EXPECT_TRUE(s.errors.contains(LiteralsCastella()[123] + ": :987")) << s.errors.toStdString();
+#endif
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[107])) << s.errors.toStdString();
 }
 
 // A server that accepts the connection and never answers: the native driver
