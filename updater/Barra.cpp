@@ -1,15 +1,21 @@
 #include "updater/Barra.h"
 
 #include "common/ConnexioBD.h"
+#include "common/FitxerPrivat.h"
 #include "updater/ComunsOmbrelix.h"
 #include "updater/IdentityInsert.h"
 #include "updater/Interpret.h"
+#include "updater/LectorNuc.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <exception>
 
 namespace ombrelix {
@@ -17,7 +23,66 @@ namespace ombrelix {
 namespace {
 
 const QString kResultat = QStringLiteral("Resultat.log");
+// The required version that means "no version stored yet".
+const QString kSenseVersio = QStringLiteral("-");
+
+// A whole number of seconds from the environment; the default otherwise.
+int SegonsEntorn(const char* variable, int perDefecte) {
+    bool ok = false;
+    const int n = qEnvironmentVariable(variable).trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : perDefecte;
+}
+
+// How long the tool waits on a database server: OMBRELIX_CONNECT_TIMEOUT and
+// OMBRELIX_READ_TIMEOUT (seconds; reads and writes), else the defaults.
+TConnexioBD::TempsEspera TempsEspera() {
+    TConnexioBD::TempsEspera t;
+    t.connexio = SegonsEntorn("OMBRELIX_CONNECT_TIMEOUT", t.connexio);
+    t.lectura = t.escriptura = SegonsEntorn("OMBRELIX_READ_TIMEOUT", t.lectura);
+    return t;
+}
 const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
+
+// A log folder given on the command line: a real folder (not a link) that
+// this user owns (or root, for a run as root) and that neither the group nor
+// others may write to.
+bool CarpetaDeLogAcceptable(const QFileInfo& info, QString* motiu) {
+    if (info.isSymLink() || !info.isDir()) {
+        *motiu = QStringLiteral("not a folder");
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    const uint usuari = ::geteuid();
+    if (info.ownerId() != usuari && info.ownerId() != 0) {
+        *motiu = QStringLiteral("owned by another user");
+        return false;
+    }
+#endif
+    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
+        *motiu = QStringLiteral("others may write to it");
+        return false;
+    }
+    return true;
+}
+
+// The kind as the tool names it to its user: the MySQL/MariaDB kinds by the
+// driver they go through, as the usage text (33) says them.
+QString NomTipus(int tipus) {
+    if (tipus == BD_MYSQL_ODBC) return QStringLiteral("MySQL/MariaDB (ODBC)");
+    if (tipus == BD_MYSQL) {
+        const QString text = TextLiteralNucli(33);
+        const qsizetype inici = text.lastIndexOf(QLatin1String("MySQL/MariaDB ("));
+        return inici < 0 ? QStringLiteral("MySQL/MariaDB") : text.mid(inici).trimmed();
+    }
+    return NomTipusBD(tipus);
+}
+
+// The result file: created 0600 without following a link, emptied and written.
+bool EscriurePrivat(const QString& cami, const QByteArray& contingut) {
+    QFile f;
+    if (!ObrirFitxerPrivat(f, cami, ModeFitxerPrivat::Truncar)) return false;
+    return f.write(contingut) == contingut.size() && f.flush();
+}
 
 bool EscriureFitxer(const QString& cami, const QByteArray& contingut) {
     QSaveFile f(cami);
@@ -100,13 +165,17 @@ int TBarra::Executar() {
     PrepararCarpetaLog();
 
     // A complete command line never leads to a dialog: the tool then runs
-    // unattended and stops with "NP;" when it cannot go on.
+    // unattended and stops with "NP;" when it cannot go on. Its script is
+    // checked before the database is opened (a new SQLite file is not made
+    // for a script that is not there or is not a script).
     const bool completa = opcions_.completa();
     bool connectat = false;
     if (!opcions_.valida)
         missatge_ = TextSintaxi(arguments_, entorn_.textos);
-    else if (completa)
+    else if (completa) {
+        if (!opcions_.nomesVersio && !LocalitzarNuc()) return Tancar();
         connectat = ProvarConnexio();
+    }
     if (!connectat) {
         if (!completa && ui_.hiHaPantalla()) {
             interactiu_ = true;
@@ -137,19 +206,36 @@ int TBarra::Executar() {
         }
         return Tancar();
     }
-    if (!LocalitzarNuc() || !ComprovarVersio()) return Tancar();
+    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio()) return Tancar();
     ExecutarNuc();
     return Tancar();
 }
 
 void TBarra::PrepararCarpetaLog() {
-    entorn_.carpetaLog = opcions_.carpetaLog;
-    if (!QDir().mkpath(entorn_.carpetaLog)) {
-        Avisar(TextLiteralNucli(108) + QStringLiteral(" :\n") + entorn_.carpetaLog);
-        entorn_.carpetaLog = AmbBarra(QDir(camins_.carpetaActual).absolutePath());
+    // The folder -l names: made only for this user when it is not there;
+    // one that another user owns or others may write to is not used.
+    QString motiu;
+    QString carpeta = opcions_.carpetaLog;
+    if (!carpeta.isEmpty()) {
+        const QFileInfo info(QDir::cleanPath(carpeta));
+        if (!info.exists() && !info.isSymLink()) {
+            if (!AssegurarCarpetaPrivada(info.filePath(), &motiu)) carpeta.clear();
+        } else if (!CarpetaDeLogAcceptable(info, &motiu)) {
+            carpeta.clear();
+        }
+        if (carpeta.isEmpty())
+            Avisar(TextLiteralNucli(108) + QStringLiteral(" :\n") + opcions_.carpetaLog + QStringLiteral(" (") +
+                   motiu + u')');
     }
+    // Otherwise a folder only this user can use, under the temporary folder
+    // or the user's state folder; never the current folder.
+    if (carpeta.isEmpty()) {
+        carpeta = CarpetaPrivadaPrograma(QStringLiteral("ombrelix"), camins_.carpetaTemporal, &motiu);
+        if (carpeta.isEmpty()) Avisar(TextLiteralNucli(108) + QStringLiteral(": ") + motiu);
+    }
+    entorn_.carpetaLog = AmbBarra(carpeta);
     // A result file left by an earlier run must not speak for this one.
-    QFile::remove(CamiResultat());
+    if (!carpeta.isEmpty()) QFile::remove(CamiResultat());
 }
 
 QString TBarra::CamiResultat() const { return entorn_.carpetaLog + kResultat; }
@@ -166,11 +252,15 @@ bool TBarra::ProvarConnexio() {
     // A SQLite file that is not there would be created empty; when a version
     // is to be read from it, a missing file is a mistyped path.
     const QString fitxer = QDir(cami).filePath(base);
-    if (tipus_ == BD_SQLITE && (!versioRequerida_.isEmpty() || opcions_.nomesVersio) &&
-        !QFileInfo(fitxer).isFile()) {
+    const bool versioLlegida = (!versioRequerida_.isEmpty() && versioRequerida_ != kSenseVersio) ||
+                               opcions_.nomesVersio;
+    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
         errors.afegir(TextLiteralNucli(6) + QStringLiteral(": ") + fitxer);
     } else {
-        auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors);
+        auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
+                                               TempsEspera());
+        // Kind 0 has written its data source: it goes at the end of the run.
+        if (tipus_ == BD_MYSQL_ODBC) aliesOdbc_ << c->ALIAS;
         if (errors.isEmpty()) {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
@@ -186,7 +276,7 @@ bool TBarra::ProvarConnexio() {
     else
         lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') + errors.texts().join(QLatin1Char('\n')) +
-                QLatin1Char('\n') + NomTipusBD(tipus_) + QStringLiteral(" : ") + lloc;
+                QLatin1Char('\n') + NomTipus(tipus_) + QStringLiteral(" : ") + lloc;
     return false;
 }
 
@@ -236,14 +326,23 @@ bool TBarra::LocalitzarNuc() {
     }
     camiNuc_ = QFileInfo(nuc).absoluteFilePath();
     entorn_.carpetaNuc = AmbBarra(QFileInfo(camiNuc_).absolutePath());
-    return true;
+    // Nothing is run from a file that is not a text script.
+    QStringList linies;
+    switch (LlegirNuc(camiNuc_, linies)) {
+    case LecturaNuc::Llegit: return true;
+    case LecturaNuc::NoText: Aturar(TextLiteralNucli(122) + QStringLiteral(": ") + camiNuc_); return false;
+    case LecturaNuc::NoLlegible: break;
+    }
+    Aturar(TextLiteralNucli(112) + QStringLiteral(": ") + camiNuc_);
+    return false;
 }
 
 bool TBarra::ComprovarVersio() {
     if (versioRequerida_.isEmpty()) return true;
-    // A database without a stored version does not pass a version check.
+    // A database without a stored version does not pass a version check,
+    // except the check "-": no version yet.
     const QString versio = LlegirVersioBD();
-    if (versio == versioRequerida_) return true;
+    if (versio == versioRequerida_ || (versioRequerida_ == kSenseVersio && versio.isEmpty())) return true;
     Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, versioRequerida_));
     return false;
 }
@@ -305,13 +404,17 @@ int TBarra::Tancar() {
         codi_ = SORTIDA_KO;
         Avisar(TextLiteralNucli(90) + QStringLiteral(": cfg 92 Versio = ") + versioNova_);
     }
-    if (!EscriureFitxer(CamiResultat(), TextResultat(resultat_)))
+    if (entorn_.carpetaLog.isEmpty() || !EscriurePrivat(CamiResultat(), TextResultat(resultat_)))
         Avisar(TextLiteralNucli(90) + QStringLiteral(": ") + CamiResultat());
 
     entorn_.identitat = nullptr;
     identitat_.reset();  // switches identity insert off
     entorn_.connexio = nullptr;
     connexio_.reset();
+    // The ODBC data sources kind 0 wrote for this run are removed, as the
+    // roster program removes its own when it shuts down.
+    for (const QString& alies : std::as_const(aliesOdbc_)) TConnexioBD::EsborrarODBC(alies);
+    aliesOdbc_.clear();
     ui_.AmagarFinestra();
     return codi_;
 }

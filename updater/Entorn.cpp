@@ -1,5 +1,9 @@
 #include "updater/Entorn.h"
 
+#include "common/FitxerPrivat.h"
+
+#include <utility>
+
 namespace ombrelix {
 
 namespace {
@@ -8,16 +12,28 @@ TEntorn* g_entorn = nullptr;
 
 bool TRegistreExecucio::Obrir(const QString& cami) {
     Tancar();
-    fitxer_.setFileName(cami);
-    return fitxer_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (cami.isEmpty()) return false;
+    // Created 0600 and opened without following a link put in its place.
+    return ObrirFitxerPrivat(fitxer_, cami, ModeFitxerPrivat::Truncar);
 }
 
 void TRegistreExecucio::Tancar() {
     if (fitxer_.isOpen()) fitxer_.close();
 }
 
+void TRegistreExecucio::Alliberar(bool escriure) {
+    retingut_ = false;
+    const QStringList linies = std::exchange(retingudes_, {});
+    if (escriure)
+        for (const QString& linia : linies) EscriureLog(linia);
+}
+
 void TRegistreExecucio::EscriureLog(const QString& text) {
     if (!fitxer_.isOpen()) return;
+    if (retingut_) {
+        retingudes_ << text;
+        return;
+    }
     fitxer_.write(text.toUtf8());
     fitxer_.write("\n");
     fitxer_.flush();

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 class TConnexioBD;
 
@@ -29,15 +30,23 @@ public:
 // It is open only while an update run is in progress.
 class TRegistreExecucio {
 public:
-    bool Obrir(const QString& cami);  // created, or overwritten when it exists
+    // Created (mode 0600), or emptied when it exists; false for a link, a
+    // file of another user or a folder that cannot take it.
+    bool Obrir(const QString& cami);
     void Tancar();
     bool obert() const { return fitxer_.isOpen(); }
     QString cami() const { return fitxer_.fileName(); }
     // Appends the text and a line break; an empty text writes an empty line.
     void EscriureLog(const QString& text);
+    // While held, lines are kept aside instead of written; Alliberar writes
+    // them (escriure) or drops them, and ends the hold.
+    void Retenir() { retingut_ = true; }
+    void Alliberar(bool escriure);
 
 private:
     QFile fitxer_;
+    bool retingut_ = false;
+    QStringList retingudes_;
 };
 
 struct TEntorn {

@@ -79,7 +79,9 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
         bool repetida = false;
         for (const QString& l : o.linia)
             if (l.startsWith(k + QLatin1Char('='))) repetida = true;
-        if (!repetida) o.linia.append(k + QLatin1Char('=') + a.mid(2).trimmed());
+        // A password is taken exactly as given: blanks may be part of it.
+        const QString valor = k == QLatin1String("P") ? a.mid(2) : a.mid(2).trimmed();
+        if (!repetida) o.linia.append(k + QLatin1Char('=') + valor);
     }
 
     auto posar = [&o](const char* nom, const QString& valor, bool donat) {
@@ -134,8 +136,8 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
 
     o.nuc = opcio(o.linia, QLatin1Char('F'));
     const QString l = opcio(o.linia, QLatin1Char('L'));
-    o.carpetaLog = l.isEmpty() ? expandir(AmbBarra(carpetaTemporal) + QStringLiteral("Log"))
-                               : expandir(l);
+    // Without -l the run chooses a folder only this user can use.
+    o.carpetaLog = l.isEmpty() ? QString() : expandir(l);
     o.nomesVersio = o.linia.contains(QStringLiteral("Z="));
     return o;
 }
