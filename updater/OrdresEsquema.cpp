@@ -40,13 +40,7 @@ private:
 
 // Runs one statement through the query object (a failure leaves its entry
 // in the run log).
-bool Executar(const TSentenciaDDL& s) {
-    TConsulta q(Entorn().connexio);
-    q.Param.Tipus = u'E';
-    q.Param.TextInicial = s.inicial;
-    q.Param.Camps = s.items;
-    return q.Executar();
-}
+bool Executar(const TSentenciaDDL& s) { return ExecutarEsquema(s); }
 
 bool ExecutarTotes(const QList<TSentenciaDDL>& sentencies) {
     for (const TSentenciaDDL& s : sentencies)
@@ -117,6 +111,16 @@ bool TOrdresEsquemaMySql::Reconstruir(const QString& taula, const TCanviSqlite& 
 }
 
 }  // namespace
+
+bool ExecutarEsquema(const TSentenciaDDL& s, const TParametresEsquema& parametres) {
+    TConsulta q(Entorn().connexio);
+    q.Param.Tipus = u'E';
+    q.Param.TextInicial = s.inicial;
+    q.Param.Camps = s.items;
+    q.Param.TextFinal = s.final;
+    for (const TParametreEsquema& p : parametres) q.AfegirParametre(p.nom, p.valor, p.tipus);
+    return q.Executar();
+}
 
 bool OperandsDestruirCamp(const QStringList& paraules, QString& taula, QString& camp) {
     if (paraules.size() != 3) return false;

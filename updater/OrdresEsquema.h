@@ -4,6 +4,8 @@
 // and word 2 of the line (any case); the statements depend on the database
 // kind.
 
+#include "updater/ExecutorEsquema.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,10 @@ std::unique_ptr<TOrdresEsquema> CrearOrdresEsquema(TImpExp& ie, int tipusBD);
 // that names no command, else the failure text of the command. With kind 6
 // every line is ignored.
 void ExecutarDDL(TImpExp& ie, const QString& linia, QString& error);
+
+// Runs one schema statement on the tool's connection through the query
+// object (raw kind 'E'); a failure leaves its entry in the run log.
+bool ExecutarEsquema(const TSentenciaDDL& s, const TParametresEsquema& parametres = {});
 
 // Operands of the commands, shared by every kind.
 // "DESTRUIR CAMP table.column": exactly three words, two non-empty parts.
