@@ -78,7 +78,7 @@ bool PecesCanviSqlServer(const TDefColumna& def, QString& text, QString& defecte
     }
     if (def.nul.isEmpty()) text += QLatin1String(" NOT NULL");
     defecte = DefecteEscrit(def);
-    if (defecte.isNull() && def.nul.isEmpty()) defecte = Enter(tipus) ? QStringLiteral("0") : QStringLiteral("''");
+    if (defecte.isNull()) defecte = !def.nul.isEmpty() ? QStringLiteral("NULL") : Enter(tipus) ? QStringLiteral("0") : QStringLiteral("''");
     return true;
 }
 
@@ -208,10 +208,10 @@ bool TOrdresSqlServer::CanviarCamp(const QStringList& paraules, QChar mode) {
     // ALTER COLUMN takes no default: the old one goes first, the line's one
     // is added after.
     const QString nomDefecte = QStringLiteral("DF_") + paraules[2] + u'_' + def.nom;
-    if (!defecte.isNull() && !EsNomSql(nomDefecte)) return false;
+    if (defecte == u"NULL") defecte.clear();
     EliminarDefecteSqlServer(paraules[2], def.nom);
     if (!ex_.Executar(alter + QStringLiteral(" ALTER COLUMN ") + text)) return false;
-    return defecte.isNull() || ex_.Executar(alter + QStringLiteral(" ADD CONSTRAINT ") + nomDefecte +
+    return defecte.isEmpty() || ex_.Executar(alter + QStringLiteral(" ADD CONSTRAINT ") + nomDefecte +
                                             QStringLiteral(" DEFAULT ") + defecte + QStringLiteral(" FOR ") + def.nom);
 }
 

@@ -16,8 +16,8 @@ class TIdentityInsert;
 // or the extra field does not go into a statement.
 bool TextColumnaSqlServer(const TDefColumna& def, QString& text);
 // CREAR CAMP and MODIFICAR CAMP: the column's text without its default, and
-// the default as SQL (null for none). A NOT NULL column without a default
-// gets 0 when it holds integers, '' otherwise.
+// the default as SQL (null for an identity column). Without a default in
+// the line it is NULL for a nullable column, else 0 for integers and ''.
 bool PecesCanviSqlServer(const TDefColumna& def, QString& text, QString& defecte);
 // The statement that makes an index of a new table.
 bool SentenciaIndexTaulaSqlServer(const QString& taula, const TDefIndex& def, TSentenciaDDL& sentencia);
