@@ -9,6 +9,7 @@ PKGS=(
   mariadb-server mariadb-client
   unixodbc unixodbc-dev odbcinst odbc-mariadb
   sqlite3
+  sqlfluff
 )
 missing=()
 for p in "${PKGS[@]}"; do
