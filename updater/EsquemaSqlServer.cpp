@@ -110,7 +110,7 @@ bool SentenciaCrearIndexSqlServer(const QString& taula, const TDefIndex& def, TS
     return true;
 }
 
-bool RecarregarIdentitat(TExecutorEsquema& ex, TIdentityInsert& identitat) {
+bool CarregarTaulesIdentitat(TExecutorEsquema& ex, TIdentityInsert& identitat) {
     TFilesCataleg files;
     if (!ex.Llegir({{QStringLiteral("Object_Name(Id) NomTaula")}, {QStringLiteral("syscolumns")},
                     {QStringLiteral("autoval is not null")}, {}, {}},

@@ -26,7 +26,7 @@ bool SentenciaCrearIndexSqlServer(const QString& taula, const TDefIndex& def, TS
 
 // Fills the list with the tables that have an identity column (syscolumns).
 // A failing read adds nothing.
-bool RecarregarIdentitat(TExecutorEsquema& executor, TIdentityInsert& identitat);
+bool CarregarTaulesIdentitat(TExecutorEsquema& executor, TIdentityInsert& identitat);
 
 class TOrdresSqlServer : public TOrdresEsquema {
 public:

@@ -1,7 +1,6 @@
 #include "updater/IdentityInsert.h"
 
 #include "common/ConnexioBD.h"
-#include "common/Consulta.h"
 #include "common/RenderSQL.h"
 
 #include <QSqlError>
@@ -60,16 +59,6 @@ bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
         return false;
     }
     return executor_(QStringLiteral("SET IDENTITY_INSERT ") + taula + QLatin1Char(' ') + mode, error_);
-}
-
-bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat) {
-    TConsulta q(&connexio);
-    q.Param.Camps = {QStringLiteral("Object_Name(Id) NomTaula")};
-    q.Param.Taules = {QStringLiteral("syscolumns")};
-    q.Param.Condicions = {QStringLiteral("autoval is not null")};
-    if (!q.Executar() || !q.Resultat()) return false;
-    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) identitat.AfegirTaula(r->Text(QStringLiteral("NomTaula")));
-    return true;
 }
 
 }  // namespace ombrelix

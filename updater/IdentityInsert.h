@@ -55,8 +55,7 @@ private:
     QString error_;
 };
 
-// Fills the list with the tables that have an identity column, from the
-// server's catalogue (syscolumns). A failing read adds nothing.
-bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat);
+// The list is filled from the server's catalogue by CarregarTaulesIdentitat
+// (EsquemaSqlServer) after every schema line.
 
 }  // namespace ombrelix

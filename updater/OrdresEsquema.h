@@ -29,9 +29,9 @@ public:
     virtual bool CrearIndex(const QStringList& paraules) = 0;
 };
 
-// The commands of a kind: MySQL (0, 4) and SQLite (5) here. SQL Server (3),
-// Oracle (2) and Access (1) have statements of their own that are not part
-// of this program yet: for them, and for kind 6, there is none (nullptr).
+// The commands of a kind: MySQL (0, 4) and SQLite (5) here; SQL Server (3),
+// Oracle (2) and Access (1) through the interpreter's schema executor. For
+// kind 6 there is none (nullptr).
 std::unique_ptr<TOrdresEsquema> CrearOrdresEsquema(TImpExp& ie, int tipusBD);
 
 // Runs one schema line; the error text is empty on success and for a line
