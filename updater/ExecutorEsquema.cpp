@@ -99,11 +99,13 @@ public:
             return false;
         }
         const QVariant v = connexio_->bd().driver()->handle();
-        if (!v.isValid() || qstrcmp(v.typeName(), "SQLHANDLE") != 0) {
+        // QODBC hands out its connection handle (SQLHDBC, a pointer).
+        if (connexio_->bd().driverName() != u"QODBC" || !v.isValid() || v.metaType().sizeOf() != sizeof(SQLHANDLE) ||
+            !*static_cast<const SQLHANDLE*>(v.constData())) {
             error = QStringLiteral("no ODBC connection");
             return false;
         }
-        const SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(v.data());
+        const SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(v.constData());
         const std::u16string nom = Utf16(taula);
         // The primary key's name, to tell its index apart.
         QString clau;
