@@ -125,33 +125,28 @@ bool TOrdresAccess::DestruirTaula(const QString& taula) {
 
 bool TOrdresAccess::CrearTaula(const QStringList& paraules) {
     ex_.EscriureLog(TextLiteralNucli(115) + u' ' + paraules.value(2));
-    qsizetype camps = -1, indexos = -1;
-    if (paraules.size() < 3 || !EsNomSql(paraules[2]) || !PosicionsCrearTaula(paraules, camps, indexos)) return false;
-    const QString taula = paraules[2];
-    const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
-    TSentenciaDDL crear{QStringLiteral("CREATE TABLE ") + taula + QStringLiteral(" ("), {}};
+    TLiniaCrearTaula linia;
+    if (!LlegirCrearTaula(paraules, linia)) return false;
+    TSentenciaDDL crear{QStringLiteral("CREATE TABLE ") + linia.taula + QStringLiteral(" ("), {}};
     QStringList avisos;
-    for (qsizetype i = camps + 1; i < fiCamps; ++i) {
-        TDefColumna def;
+    for (const TDefColumna& def : linia.columnes) {
         QString text, avis;
-        if (!LlegirDefColumna(paraules[i], def) || !TextColumnaAccess(def, true, text, avis)) return false;
+        if (!TextColumnaAccess(def, true, text, avis)) return false;
         if (!avis.isEmpty()) avisos << avis;
         crear.items << text;
     }
-    if (crear.items.isEmpty()) return false;
     crear.items.last() += QLatin1String(") ");
     QList<TSentenciaDDL> indexs;
-    if (indexos >= 0) {
-        for (qsizetype i = indexos + 1; i < paraules.size(); ++i) {
-            TDefIndex def;
-            QString item;
-            if (!LlegirDefIndex(paraules[i], def)) continue;
-            if (!TextIndexAccess(taula, def, item)) return false;
-            indexs << TSentenciaDDL{QStringLiteral("CREATE "), {item}};
-        }
+    for (const QString& paraula : linia.indexos) {
+        TDefIndex def;
+        QString item;
+        if (!LlegirDefIndex(paraula, def)) continue;  // not three fields: skipped
+        if (!TextIndexAccess(linia.taula, def, item)) return false;
+        indexs << TSentenciaDDL{QStringLiteral("CREATE "), {item}};
     }
     for (const QString& a : avisos) ex_.EscriureLog(a);
     if (!ex_.Executar(crear)) return false;
+    // The first index that fails ends the command; the table stays.
     for (const TSentenciaDDL& s : indexs)
         if (!ex_.Executar(s)) return false;
     return true;

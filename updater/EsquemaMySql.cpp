@@ -235,6 +235,20 @@ bool PosicionsCrearTaula(const QStringList& paraules, qsizetype& camps, qsizetyp
     return camps >= 0;
 }
 
+bool LlegirCrearTaula(const QStringList& paraules, TLiniaCrearTaula& linia) {
+    qsizetype camps = -1, indexos = -1;
+    if (paraules.size() < 3 || !EsNomSql(paraules[2]) || !PosicionsCrearTaula(paraules, camps, indexos)) return false;
+    linia = TLiniaCrearTaula{paraules[2], {}, {}};
+    const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
+    for (qsizetype i = camps + 1; i < fiCamps; ++i) {
+        TDefColumna def;
+        if (!LlegirDefColumna(paraules[i], def)) return false;
+        linia.columnes << def;
+    }
+    if (indexos >= 0) linia.indexos = paraules.mid(indexos + 1);
+    return !linia.columnes.isEmpty();
+}
+
 bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte, QList<TSentenciaDDL>& sentencies) {
     sentencies.clear();
     if (paraules.size() < 3 || !EsNomSql(paraules[2])) return false;

@@ -72,6 +72,18 @@ QString Cometes(const QString& valor, Dialecte dialecte);
 // "INDEXOS" after it (any case; -1 when absent). False without "CAMPS".
 bool PosicionsCrearTaula(const QStringList& paraules, qsizetype& camps, qsizetype& indexos);
 
+// A CREAR TAULA line read for the dialects that make their indexes with
+// statements of their own: the table, its column definitions and the index
+// words after "INDEXOS" as written. False without "CAMPS", with a table name
+// that is not a plain name, with no columns or a column definition that is
+// not seven fields.
+struct TLiniaCrearTaula {
+    QString taula;
+    QList<TDefColumna> columnes;
+    QStringList indexos;
+};
+bool LlegirCrearTaula(const QStringList& paraules, TLiniaCrearTaula& linia);
+
 // One statement for the query object's raw kind: its leading text, its
 // items and its trailing text, rendered as the leading text on the first
 // line, each item on a line of its own (every item after the first prefixed

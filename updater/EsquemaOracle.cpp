@@ -238,16 +238,14 @@ bool TOrdresOracle::DestruirTaula(const QString& taula) {
 }
 
 bool TOrdresOracle::CrearTaula(const QStringList& paraules) {
-    qsizetype camps = -1, indexos = -1;
-    if (paraules.size() < 3 || !EsNomSql(paraules[2]) || !PosicionsCrearTaula(paraules, camps, indexos)) return false;
-    const QString taula = paraules[2];
-    const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
+    TLiniaCrearTaula linia;
+    if (!LlegirCrearTaula(paraules, linia)) return false;
+    const QString& taula = linia.taula;
     TSentenciaDDL crear{QStringLiteral("CREATE TABLE ") + taula + QStringLiteral(" ("), {}};
     QStringList sequencies;
-    for (qsizetype i = camps + 1; i < fiCamps; ++i) {
-        TDefColumna def;
+    for (const TDefColumna& def : linia.columnes) {
         QString text, check;
-        if (!LlegirDefColumna(paraules[i], def) || !TextColumnaOracle(def, false, text, check)) return false;
+        if (!TextColumnaOracle(def, false, text, check)) return false;
         if (check != def.nom) {
             const QString nom = NomRestriccioOracle(taula, def.nom, alies_);
             if (nom.isEmpty()) return false;
@@ -256,17 +254,14 @@ bool TOrdresOracle::CrearTaula(const QStringList& paraules) {
         crear.items << text;
         if (def.autoIncrement()) sequencies << QStringLiteral("S_") + taula + u'_' + def.nom;
     }
-    if (crear.items.isEmpty()) return false;
-    QStringList definicions;
-    if (indexos >= 0)
-        for (qsizetype i = indexos + 1; i < paraules.size(); ++i) definicions << paraules[i].mid(1, paraules[i].size() - 2);
     const QString espai = tablespace_.trimmed();
     if (!espai.isEmpty() && !EsNomSql(espai)) return false;
     crear.final = espai.isEmpty() ? QStringLiteral(")")
                                   : QStringLiteral(") TABLESPACE \"") + espai.toUpper() + u'"';
     if (!ex_.Executar(crear)) return false;
+    // A failed index is remembered; the next ones and the sequences are still made.
     bool indexosOk = true;
-    for (const QString& d : definicions) indexosOk = CrearIndexDefOracle(taula, d) && indexosOk;
+    for (const QString& d : linia.indexos) indexosOk = CrearIndexDefOracle(taula, d.mid(1, d.size() - 2)) && indexosOk;
     for (const QString& s : sequencies)
         if (!ex_.Executar(SentenciaSequencia(s, 1))) return false;
     return indexosOk;

@@ -130,28 +130,22 @@ bool TOrdresSqlServer::DestruirTaula(const QString& taula) {
 }
 
 bool TOrdresSqlServer::CrearTaula(const QStringList& paraules) {
-    qsizetype camps = -1, indexos = -1;
-    if (paraules.size() < 3 || !EsNomSql(paraules[2]) || !PosicionsCrearTaula(paraules, camps, indexos)) return false;
-    const QString taula = paraules[2];
-    const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
-    TSentenciaDDL crear{QStringLiteral("CREATE TABLE ") + taula + QStringLiteral(" ("), {}};
-    for (qsizetype i = camps + 1; i < fiCamps; ++i) {
-        TDefColumna def;
+    TLiniaCrearTaula linia;
+    if (!LlegirCrearTaula(paraules, linia)) return false;
+    TSentenciaDDL crear{QStringLiteral("CREATE TABLE ") + linia.taula + QStringLiteral(" ("), {}};
+    for (const TDefColumna& def : linia.columnes) {
         QString text;
-        if (!LlegirDefColumna(paraules[i], def) || !TextColumnaSqlServer(def, text)) return false;
+        if (!TextColumnaSqlServer(def, text)) return false;
         crear.items << text;
     }
-    if (crear.items.isEmpty()) return false;
     crear.items.last() += QLatin1String(") ");
     QList<TSentenciaDDL> indexs;
-    if (indexos >= 0) {
-        for (qsizetype i = indexos + 1; i < paraules.size(); ++i) {
-            TDefIndex def;
-            TSentenciaDDL s;
-            if (!LlegirDefIndex(paraules[i], def)) continue;  // not three fields: skipped
-            if (!SentenciaIndexTaulaSqlServer(taula, def, s)) return false;
-            indexs << s;
-        }
+    for (const QString& paraula : linia.indexos) {
+        TDefIndex def;
+        TSentenciaDDL s;
+        if (!LlegirDefIndex(paraula, def)) continue;  // not three fields: skipped
+        if (!SentenciaIndexTaulaSqlServer(linia.taula, def, s)) return false;
+        indexs << s;
     }
     if (!ex_.Executar(crear)) return false;
     // Every index is tried; the table stays when one fails.
