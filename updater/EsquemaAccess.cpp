@@ -21,8 +21,8 @@ TTipusAccess TipusAccess(const QString& tipus, const QString& longitud) {
     if (t == u"INT" || t == u"MEDIUMINT") return {QStringLiteral("INTEGER"), {}, {}};
     if (t == u"TINYINT" || t == u"SMALLINT" || t == u"INTEGER" || t == u"DECIMAL") return {t, {}, {}};
     if (EsDataHora(t) || t == u"TIMESTAMP") return {t, QStringLiteral("'"), {}};
-    if (t == u"FLOAT") return {QStringLiteral("SINGLE"), {}, {}};
-    if (t == u"DOUBLE" || t == u"REAL" || t == u"BIGINT") return {QStringLiteral("DOUBLE"), {}, {}};
+    if (t == u"FLOAT" || t == u"FLOAT(4)") return {QStringLiteral("SINGLE"), {}, {}};
+    if (t == u"DOUBLE" || t == u"FLOAT(8)" || t == u"REAL" || t == u"BIGINT") return {QStringLiteral("DOUBLE"), {}, {}};
     if (t == u"TINYTEXT" || t == u"TEXT" || t == u"MEDIUMTEXT" || t == u"LONGTEXT")
         return {QStringLiteral("MEMO"), QStringLiteral("'"), {}};
     if (t == u"TINYBLOB" || t == u"BLOB" || t == u"MEDIUMBLOB" || t == u"LONGBLOB")
@@ -48,8 +48,8 @@ TTipusAccess TipusAccess(const QString& tipus, const QString& longitud) {
 
 bool TextColumnaAccess(const TDefColumna& def, bool crearTaula, QString& text, QString& avis) {
     avis.clear();
-    if (!EsNomSql(def.nom) || !EsNomSql(def.tipus)) return false;
     const QString t = def.tipus.toUpper();
+    if (!EsNomSql(def.nom) || !(EsNomSql(def.tipus) || t == u"FLOAT(4)" || t == u"FLOAT(8)")) return false;
     const QString defecte = def.defecte == u"''" ? QString() : def.defecte;
     QString cometa;
     if (def.autoIncrement()) {

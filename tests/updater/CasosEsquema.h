@@ -220,6 +220,8 @@ inline QList<Cas> CasosAccess() {
           ",Nota MEMO NOT NULL\n,Est TEXT(5) NOT NULL DEFAULT 'A'\n,n INTEGER NOT NULL DEFAULT 3) ",
           "CREATE \nUNIQUE INDEX IdxEst ON t (Est,n)", "CREATE \nINDEX IdxDia ON t (Dia)"}},
         {"CrearCampBigint", "CREAR CAMP t (Big,BIGINT,20,,,,)", true, {"ALTER TABLE t ADD COLUMN Big DOUBLE NOT NULL"}},
+        {"CrearCampFloat8", "CREAR CAMP t (x,\"FLOAT(8)\",,YES,,1.5,)", true,
+         {"ALTER TABLE t ADD COLUMN x DOUBLE DEFAULT 1.5"}},
         {"CrearCampNo", "CREAR CAMP t (a,VARCHAR,5,NO,,x'y,)", true,
          {"ALTER TABLE t ADD COLUMN a TEXT(5) NOT NULL DEFAULT 'x''y'"}},
         {"CrearCampYes", "CREAR CAMP t (a,DATE,,YES,,,)", true, {"ALTER TABLE t ADD COLUMN a DATE DEFAULT NULL"}},
