@@ -1,6 +1,7 @@
 #include "common/ConnexioBD.h"
 
 #include <QAtomicInt>
+#include <algorithm>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -133,8 +134,11 @@ QStringList TLlistaErrors::texts() const {
 // Construction and connection
 
 TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors* errors,
-                         const Controladors& controladors)
-    : tipus_(tipus), controladors_(controladors), errors_(errors ? errors : &propia_) {
+                         const Controladors& controladors, const TempsEspera& tempsEspera)
+    : tipus_(tipus),
+      controladors_(controladors),
+      tempsEspera_(tempsEspera),
+      errors_(errors ? errors : &propia_) {
     errors_->clear();
     if (parametres) {
         CODI = valor(*parametres, QStringLiteral("CODI"));
@@ -214,7 +218,19 @@ void TConnexioBD::prepararODBC(const QString& nomConnexio, const QString& cadena
                                const QString& usuari) const {
     QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
     db.close();
-    db.setDatabaseName(perQodbc(cadena));
+    const TempsEspera& t = tempsEspera_;
+    // Login and query timeouts of the driver manager; the MariaDB driver
+    // takes its socket timeouts from its own keywords.
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+                             .arg(std::max(0, t.connexio))
+                             .arg(std::max(0, t.lectura)));
+    QString text = perQodbc(cadena);
+    if (tipus_ == BD_MYSQL_ODBC && cadena.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive))
+        text += QStringLiteral(";CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%3")
+                    .arg(std::max(0, t.connexio))
+                    .arg(std::max(0, t.lectura))
+                    .arg(std::max(0, t.escriptura));
+    db.setDatabaseName(text);
     db.setUserName(valorOdbc(usuari));
     db.setPassword(valorOdbc(CLAU));
 }
@@ -266,6 +282,13 @@ bool TConnexioBD::ConnectarZeosMySql(const QString& nomConnexio) {
     db.close();
     db.setHostName(SERV);
     db.setPort(portMySql(PORT));
+    // A server that accepts the connection and then never answers must not
+    // hold the program for ever: connect, read and write timeouts.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
+                                        "MYSQL_OPT_WRITE_TIMEOUT=%3")
+                             .arg(std::max(0, tempsEspera_.connexio))
+                             .arg(std::max(0, tempsEspera_.lectura))
+                             .arg(std::max(0, tempsEspera_.escriptura)));
     db.setUserName(CODI);
     db.setPassword(CLAU);
     db.setDatabaseName(BASE);

@@ -48,9 +48,20 @@ struct TControladorsODBC {
     QString sqlServer = QStringLiteral("FreeTDS");
 };
 
+// How long a connection waits on its server, in seconds: to connect (and
+// for the server's first answer), and for each read and write of a
+// statement. Settings of each program, with these defaults; 0 waits for
+// ever. SQLite and Access files have no server and ignore them.
+struct TTempsEspera {
+    int connexio = 15;
+    int lectura = 600;
+    int escriptura = 600;
+};
+
 class TConnexioBD {
 public:
     using Controladors = TControladorsODBC;
+    using TempsEspera = TTempsEspera;
 
     // Builds and connects. Parameters are name=value lines (CODI, CLAU, BASE,
     // SERV, CAMI, ALIAS, PORT; names without case). When errors is given it is
@@ -60,7 +71,8 @@ public:
     // the destructor leaves it there: the roster program removes it with
     // EsborrarODBC when it shuts down, the update tool leaves it in place.
     TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors* errors = nullptr,
-                const Controladors& controladors = Controladors());
+                const Controladors& controladors = Controladors(),
+                const TempsEspera& tempsEspera = TempsEspera());
     ~TConnexioBD();
     TConnexioBD(const TConnexioBD&) = delete;
     TConnexioBD& operator=(const TConnexioBD&) = delete;
@@ -68,6 +80,7 @@ public:
     int tipus() const { return tipus_; }
     const TLlistaErrors& errors() const { return *errors_; }
     const Controladors& controladors() const { return controladors_; }
+    const TempsEspera& tempsEspera() const { return tempsEspera_; }
     bool connectada() const;
 
     // Connection fields (read by the query objects; changed only through the
@@ -132,6 +145,7 @@ private:
 
     int tipus_;
     Controladors controladors_;
+    TempsEspera tempsEspera_;
     TLlistaErrors propia_;
     TLlistaErrors* errors_;
     QString nom_;      // name of the kind's own QSqlDatabase connection ("" for no kind)

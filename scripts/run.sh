@@ -9,6 +9,8 @@ scripts/install-deps.sh
 scripts/build.sh build -DMORV_TESTS=OFF -DMORV_BENCH=OFF
 
 demo=$root/build/demo
+# The version db/base.nuc brings a new database to.
+base_version=5.3.2
 db=Morvalitren.db3
 if [ ! -f "$demo/$db" ]; then
   echo "== building the demo database $demo/$db from db/base.nuc"
@@ -16,7 +18,8 @@ if [ ! -f "$demo/$db" ]; then
   # Built under a temporary name and moved into place only when every line applied.
   tmp=building-$$.db3
   rm -f "$demo/$tmp"
-  if ! build/updater/ombrelix -tL "-d$demo" "-b$tmp" "-f$root/db/base.nuc" "-l$demo/log"; then
+  # -v-: the database must hold no version yet; -n: the version stored once every line applied.
+  if ! build/updater/ombrelix -tL "-d$demo" "-b$tmp" "-f$root/db/base.nuc" "-l$demo/log" -v- "-n$base_version"; then
     rm -f "$demo/$tmp"
     echo "ombrelix could not build the demo database; see $demo/log" >&2
     exit 1

@@ -4,6 +4,7 @@
 #include "updater/ComunsOmbrelix.h"
 #include "updater/IdentityInsert.h"
 #include "updater/Interpret.h"
+#include "updater/LectorNuc.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,24 @@ namespace ombrelix {
 namespace {
 
 const QString kResultat = QStringLiteral("Resultat.log");
+// The required version that means "no version stored yet".
+const QString kSenseVersio = QStringLiteral("-");
+
+// A whole number of seconds from the environment; the default otherwise.
+int SegonsEntorn(const char* variable, int perDefecte) {
+    bool ok = false;
+    const int n = qEnvironmentVariable(variable).trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : perDefecte;
+}
+
+// How long the tool waits on a database server: OMBRELIX_CONNECT_TIMEOUT and
+// OMBRELIX_READ_TIMEOUT (seconds; reads and writes), else the defaults.
+TConnexioBD::TempsEspera TempsEspera() {
+    TConnexioBD::TempsEspera t;
+    t.connexio = SegonsEntorn("OMBRELIX_CONNECT_TIMEOUT", t.connexio);
+    t.lectura = t.escriptura = SegonsEntorn("OMBRELIX_READ_TIMEOUT", t.lectura);
+    return t;
+}
 const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
 
 bool EscriureFitxer(const QString& cami, const QByteArray& contingut) {
@@ -100,13 +119,17 @@ int TBarra::Executar() {
     PrepararCarpetaLog();
 
     // A complete command line never leads to a dialog: the tool then runs
-    // unattended and stops with "NP;" when it cannot go on.
+    // unattended and stops with "NP;" when it cannot go on. Its script is
+    // checked before the database is opened (a new SQLite file is not made
+    // for a script that is not there or is not a script).
     const bool completa = opcions_.completa();
     bool connectat = false;
     if (!opcions_.valida)
         missatge_ = TextSintaxi(arguments_, entorn_.textos);
-    else if (completa)
+    else if (completa) {
+        if (!opcions_.nomesVersio && !LocalitzarNuc()) return Tancar();
         connectat = ProvarConnexio();
+    }
     if (!connectat) {
         if (!completa && ui_.hiHaPantalla()) {
             interactiu_ = true;
@@ -137,7 +160,7 @@ int TBarra::Executar() {
         }
         return Tancar();
     }
-    if (!LocalitzarNuc() || !ComprovarVersio()) return Tancar();
+    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio()) return Tancar();
     ExecutarNuc();
     return Tancar();
 }
@@ -166,11 +189,15 @@ bool TBarra::ProvarConnexio() {
     // A SQLite file that is not there would be created empty; when a version
     // is to be read from it, a missing file is a mistyped path.
     const QString fitxer = QDir(cami).filePath(base);
-    if (tipus_ == BD_SQLITE && (!versioRequerida_.isEmpty() || opcions_.nomesVersio) &&
-        !QFileInfo(fitxer).isFile()) {
+    const bool versioLlegida = (!versioRequerida_.isEmpty() && versioRequerida_ != kSenseVersio) ||
+                               opcions_.nomesVersio;
+    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
         errors.afegir(TextLiteralNucli(6) + QStringLiteral(": ") + fitxer);
     } else {
-        auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors);
+        auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
+                                               TempsEspera());
+        // Kind 0 has written its data source: it goes at the end of the run.
+        if (tipus_ == BD_MYSQL_ODBC) aliesOdbc_ << c->ALIAS;
         if (errors.isEmpty()) {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
@@ -236,14 +263,23 @@ bool TBarra::LocalitzarNuc() {
     }
     camiNuc_ = QFileInfo(nuc).absoluteFilePath();
     entorn_.carpetaNuc = AmbBarra(QFileInfo(camiNuc_).absolutePath());
-    return true;
+    // Nothing is run from a file that is not a text script.
+    QStringList linies;
+    switch (LlegirNuc(camiNuc_, linies)) {
+    case LecturaNuc::Llegit: return true;
+    case LecturaNuc::NoText: Aturar(TextLiteralNucli(122) + QStringLiteral(": ") + camiNuc_); return false;
+    case LecturaNuc::NoLlegible: break;
+    }
+    Aturar(TextLiteralNucli(112) + QStringLiteral(": ") + camiNuc_);
+    return false;
 }
 
 bool TBarra::ComprovarVersio() {
     if (versioRequerida_.isEmpty()) return true;
-    // A database without a stored version does not pass a version check.
+    // A database without a stored version does not pass a version check,
+    // except the check "-": no version yet.
     const QString versio = LlegirVersioBD();
-    if (versio == versioRequerida_) return true;
+    if (versio == versioRequerida_ || (versioRequerida_ == kSenseVersio && versio.isEmpty())) return true;
     Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, versioRequerida_));
     return false;
 }
@@ -312,6 +348,10 @@ int TBarra::Tancar() {
     identitat_.reset();  // switches identity insert off
     entorn_.connexio = nullptr;
     connexio_.reset();
+    // The ODBC data sources kind 0 wrote for this run are removed, as the
+    // roster program removes its own when it shuts down.
+    for (const QString& alies : std::as_const(aliesOdbc_)) TConnexioBD::EsborrarODBC(alies);
+    aliesOdbc_.clear();
     ui_.AmagarFinestra();
     return codi_;
 }

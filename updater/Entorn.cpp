@@ -1,5 +1,7 @@
 #include "updater/Entorn.h"
 
+#include <utility>
+
 namespace ombrelix {
 
 namespace {
@@ -16,8 +18,19 @@ void TRegistreExecucio::Tancar() {
     if (fitxer_.isOpen()) fitxer_.close();
 }
 
+void TRegistreExecucio::Alliberar(bool escriure) {
+    retingut_ = false;
+    const QStringList linies = std::exchange(retingudes_, {});
+    if (escriure)
+        for (const QString& linia : linies) EscriureLog(linia);
+}
+
 void TRegistreExecucio::EscriureLog(const QString& text) {
     if (!fitxer_.isOpen()) return;
+    if (retingut_) {
+        retingudes_ << text;
+        return;
+    }
     fitxer_.write(text.toUtf8());
     fitxer_.write("\n");
     fitxer_.flush();

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 class TConnexioBD;
 
@@ -35,9 +36,15 @@ public:
     QString cami() const { return fitxer_.fileName(); }
     // Appends the text and a line break; an empty text writes an empty line.
     void EscriureLog(const QString& text);
+    // While held, lines are kept aside instead of written; Alliberar writes
+    // them (escriure) or drops them, and ends the hold.
+    void Retenir() { retingut_ = true; }
+    void Alliberar(bool escriure);
 
 private:
     QFile fitxer_;
+    bool retingut_ = false;
+    QStringList retingudes_;
 };
 
 struct TEntorn {

@@ -141,6 +141,9 @@ struct TTaulaSqlite {
     QString nom;
     QList<TColumnaSqlite> columnes;
     QList<TIndexSqlite> indexos;  // created indexes (not those of the primary key)
+    // What the table has that a rebuild would not keep (constraints,
+    // collations, triggers, indexes that are not plain); empty when none.
+    QStringList noConservable;
 };
 
 // One change a rebuild makes to a SQLite table.

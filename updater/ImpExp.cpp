@@ -13,7 +13,10 @@
 #include "updater/OrdresSentencia.h"
 #include "updater/Transaccio.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <optional>
+#include <utility>
 
 namespace ombrelix {
 
@@ -33,52 +36,99 @@ void IniciarBarra(int total) {
 
 int TipusBD() { return Entorn().connexio ? Entorn().connexio->tipus() : BD_CAP; }
 
+}  // namespace
+
 // A phase's transaction with a savepoint per line, when the database allows
-// it; otherwise every statement stands on its own.
+// it; otherwise every statement stands on its own. A transaction that the
+// database allows but that cannot begin fails the phase: its lines do not run
+// without their savepoints.
 class TTransaccioFase {
 public:
-    explicit TTransaccioFase(bool activa) { Iniciar(activa); }
-    // Commits; false (after a rollback) when the commit failed.
+    explicit TTransaccioFase(bool activa) : activa_(activa) { Iniciar(); }
+    bool activa() const { return activa_; }
+    // False when the phase's transaction should be there and is not.
+    bool iniciada() const { return !activa_ || fase_.has_value(); }
+    // Commits; false (after a rollback) when the commit failed or the
+    // transaction was not there.
     bool Confirmar() {
-        if (!fase_) return true;
+        if (!fase_) return !activa_;
         const bool ok = fase_->Confirmar();
         fase_.reset();
         return ok;
     }
     // Runs a statement that the database commits on its own outside the
     // transaction: what came before is committed first, and a new
-    // transaction begins after it. False when that commit failed.
+    // transaction begins after it. False when that commit failed or the new
+    // transaction did not begin.
     template <class Accio>
     bool Fora(Accio accio) {
-        const bool activa = fase_.has_value();
         const bool ok = Confirmar();
         accio();
-        Iniciar(activa);
-        return ok;
+        Iniciar();
+        return ok && iniciada();
     }
-    // Runs one line under its own savepoint: undone when it fails.
+    // Runs one line under its own savepoint: undone when it fails. A line
+    // whose savepoint cannot be set does not run.
     template <class Accio>
     bool Linia(Accio accio) {
-        if (!fase_) return accio();
+        if (!activa_) return accio();
+        if (!fase_) return false;
         TTransaccio punt;
+        if (!punt.iniciada()) return false;
         if (accio()) return punt.Confirmar();
         punt.Desfer();
         return false;
     }
 
 private:
-    // A transaction that could not begin leaves every statement on its own.
-    void Iniciar(bool activa) {
-        if (activa) fase_.emplace();
-        if (fase_ && !fase_->iniciada()) fase_.reset();
+    void Iniciar() {
+        fase_.reset();
+        if (!activa_) return;
+        fase_.emplace();
+        if (!fase_->iniciada()) fase_.reset();
     }
 
+    bool activa_;
     std::optional<TTransaccio> fase_;
 };
 
+namespace {
+
+// The numbering turn on MySQL/MariaDB: the named server lock the roster
+// program takes before it numbers new records ("morvalitren_numeracio", 30 s
+// wait). SQLite needs none: its phase transactions take the write lock at
+// their start.
+class TTornNumeracio {
+public:
+    TTornNumeracio(TConnexioBD* connexio, bool cal) {
+        if (!cal || !connexio || (connexio->tipus() != BD_MYSQL && connexio->tipus() != BD_MYSQL_ODBC)) return;
+        bd_ = connexio->bd();
+        QSqlQuery q(bd_);
+        pres_ = q.exec(QStringLiteral("SELECT GET_LOCK('morvalitren_numeracio', 30)")) && q.next() &&
+                q.value(0).toInt() == 1;
+        obtingut_ = pres_;
+    }
+    ~TTornNumeracio() {
+        if (!pres_) return;
+        QSqlQuery q(bd_);
+        q.exec(QStringLiteral("SELECT RELEASE_LOCK('morvalitren_numeracio')"));
+    }
+    TTornNumeracio(const TTornNumeracio&) = delete;
+    TTornNumeracio& operator=(const TTornNumeracio&) = delete;
+    bool obtingut() const { return obtingut_; }
+
+private:
+    QSqlDatabase bd_;
+    bool pres_ = false;
+    bool obtingut_ = true;
+};
+
+// Lines of one optimistic batch: run under one savepoint; when one fails, the
+// batch is undone and its lines run again one by one, each under its own.
+constexpr int kMidaLot = 256;
 }  // namespace
 
-TImpExp::TImpExp() {
+TImpExp::TImpExp() : midaLot_(kMidaLot) {
     if (ExisteixTaula(QStringLiteral("col")))
         colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
 }
@@ -214,6 +264,64 @@ void TImpExp::Usar(Grup& grup, const QString& error) {
     if (!error.isEmpty()) grup.errors << error;
 }
 
+void TImpExp::LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia, const AccioLinia& accio) {
+    QString error;
+    const bool fet = t.Linia([&] {
+        accio(error);
+        return error.isEmpty();
+    });
+    // A line that did not run (no savepoint) or whose savepoint did not hold.
+    if (!fet && error.isEmpty()) error = TextLiteralNucli(90) + QStringLiteral(": ") + linia;
+    Usar(grup, error);
+}
+
+void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio) {
+    if (!t.activa() || !t.iniciada() || midaLot_ <= 1) {
+        LiniaAmbPunt(t, grup, linia, accio);
+        return;
+    }
+    if (lot_.isEmpty()) {
+        puntLot_ = std::make_unique<TTransaccio>();
+        if (!puntLot_->iniciada()) {
+            puntLot_.reset();
+            LiniaAmbPunt(t, grup, linia, accio);
+            return;
+        }
+        colIdLot_ = colId_;
+        // What the batch's lines would log stays aside until the batch holds.
+        Entorn().registre.Retenir();
+    }
+    lot_.append({&grup, linia, std::move(accio)});
+    QString error;
+    optimista_ = true;
+    lot_.last().accio(error);
+    optimista_ = false;
+    if (!error.isEmpty()) {
+        RepetirLot(t);
+        return;
+    }
+    if (lot_.size() >= midaLot_) TancarLot();
+}
+
+void TImpExp::TancarLot() {
+    if (lot_.isEmpty()) return;
+    const bool ok = puntLot_->Confirmar();
+    puntLot_.reset();
+    Entorn().registre.Alliberar(true);
+    const QList<Pendent> linies = std::exchange(lot_, {});
+    for (const Pendent& p : linies)
+        Usar(*p.grup, ok ? QString() : TextLiteralNucli(90) + QStringLiteral(": ") + p.linia);
+}
+
+void TImpExp::RepetirLot(TTransaccioFase& t) {
+    puntLot_->Desfer();
+    puntLot_.reset();
+    Entorn().registre.Alliberar(false);
+    colId_ = colIdLot_;
+    const QList<Pendent> linies = std::exchange(lot_, {});
+    for (const Pendent& p : linies) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
+}
+
 void TImpExp::EscriureGrups(std::initializer_list<Grup*> grups) {
     for (Grup* g : grups) {
         if (!g->usat) continue;
@@ -245,10 +353,11 @@ bool TImpExp::TransaccioDeFase(bool esquema) const {
 bool TImpExp::Executar(const QString& camiNuc) {
     MostrarFase(118);
     QStringList linies;
-    const bool llegit = LlegirNuc(camiNuc, linies);
+    const LecturaNuc lectura = LlegirNuc(camiNuc, linies);
     if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
-    if (!llegit) {
-        EscriureLog(TextLiteralNucli(112) + QStringLiteral(": ") + camiNuc);
+    if (lectura != LecturaNuc::Llegit) {
+        // Nothing runs from a file that is not a text script.
+        EscriureLog(TextLiteralNucli(lectura == LecturaNuc::NoText ? 122 : 112) + QStringLiteral(": ") + camiNuc);
         Entorn().registre.Tancar();
         return false;
     }
@@ -274,6 +383,7 @@ bool TImpExp::Executar(const QString& camiNuc) {
 bool TImpExp::ExecutarFase2(const QStringList& linies) {
     static const QString ordresEsquema = QStringLiteral("CREAR,DESTRUIR,MODIFICAR");
     TTransaccioFase transaccio(TransaccioDeFase(true));
+    if (!transaccio.iniciada()) return FaseNoIniciada();
     for (const QString& text : linies) {
         Avancar();
         const QStringList paraules = ParaulesOrdre(text);
@@ -291,13 +401,12 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
             LlegirColsTaula(linia(), error);
             Usar(colstau_, error);
         } else if (ordresEsquema.contains(p1)) {
-            transaccio.Linia([&] {
-                ExecutarDDL(*this, linia(), error);
-                return error.isEmpty();
-            });
-            // The line may have changed any table: INSERTs read the catalogue again.
+            const QString text = linia();
+            LiniaAmbPunt(transaccio, esquema_, text, [&](QString& e) { ExecutarDDL(*this, text, e); });
+            // The line may have changed any table: INSERTs read the catalogue
+            // again, and statements are prepared again.
             OblidarCataleg();
-            Usar(esquema_, error);
+            preparades_.Buidar();
         }
     }
     if (transaccio.Confirmar()) return true;
@@ -308,17 +417,17 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
 bool TImpExp::ExecutarFase3(const QStringList& linies) {
     static const QString sentencies = QStringLiteral("UPDATE,INSERT,DELETE,GRANT");
     TTransaccioFase transaccio(TransaccioDeFase(false));
+    if (!transaccio.iniciada()) return FaseNoIniciada();
     bool ok = true;
     QString pas1, pas3;
     for (const QString& text : linies) {
         Avancar();
         const QStringList paraules = ParaulesOrdre(text);
-        const QString linia = ResoldreMarcadors(text);
         if (paraules.size() < 2) continue;
+        const QString linia = ResoldreMarcadors(text);
         const QString& p1 = paraules[0];
         const QString p3 = paraules.value(2);
         const QString p1Maj = p1.toUpper();
-        QString error;
         if (linia.startsWith(QLatin1String("# NOUXNO ("))) {
             vincles_ << linia;
         } else if (linia.contains(QLatin1String("VALUES (@"))) {
@@ -330,45 +439,47 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
         } else if (linia.contains(QLatin1String("ELEMENT (@"))) {
             ubicacions_ << linia;
         } else if (p1 == u"INSERT" && p3.toUpper() == u"COL") {
-            transaccio.Linia([&] {
-                InserirCol(*this, linia, error);
-                return error.isEmpty();
-            });
-            Usar(col_, error);
+            LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); });
         } else if (p1 == u"INSERT" && p3.toUpper() == u"LID") {
-            transaccio.Linia([&] {
-                InserirLid(*this, linia, error);
-                return error.isEmpty();
-            });
-            Usar(lid_, error);
+            LiniaEnLot(transaccio, lid_, linia, [this, linia](QString& e) { InserirLid(*this, linia, e); });
         } else if (sentencies.contains(p1)) {
             if (paraules.size() > 2 && p1 == u"INSERT" && (p1 != pas1 || p3 != pas3)) {
                 pas1 = p1;
                 pas3 = p3;
                 if (Progres()) Progres()->MostrarPas(p1 + u' ' + p3);
             }
-            auto accio = [&] {
-                ExecutarSentencia(*this, linia, error);
-                return error.isEmpty();
-            };
             // MySQL commits a GRANT on its own: it runs between two transactions.
             const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
             if (!fora) {
-                transaccio.Linia(accio);
-            } else if (!transaccio.Fora(accio)) {
+                LiniaEnLot(transaccio, sentencies_, linia,
+                           [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); });
+                continue;
+            }
+            TancarLot();
+            QString error;
+            if (!transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); })) {
                 EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
                 ok = false;
             }
             Usar(sentencies_, error);
         } else if (p1 == u"ICONA" && paraules.size() == 5) {
-            transaccio.Linia(
+            TancarLot();
+            QString error;
+            const bool fet = transaccio.Linia(
                 [&] { return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error); });
+            if (!fet && error.isEmpty()) error = TextLiteralNucli(90) + QStringLiteral(": ") + linia;
             // An icon that was not loaded is an error of the statements.
             if (!error.isEmpty()) Usar(sentencies_, error);
         }
     }
+    TancarLot();
     if (transaccio.Confirmar()) return ok;
     EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+    return false;
+}
+
+bool TImpExp::FaseNoIniciada() {
+    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": BEGIN"));
     return false;
 }
 
@@ -378,7 +489,15 @@ bool TImpExp::ExecutarFase4() {
     if (total == 0) return true;
     IniciarBarra(int(total));
     MostrarFase(121);
+    // New records take their numbers under the numbering turn the roster
+    // program takes too, held until the phase is committed.
+    TTornNumeracio torn(Entorn().connexio, !elements_.isEmpty() || !especifics_.isEmpty());
+    if (!torn.obtingut()) {
+        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": GET_LOCK"));
+        return false;
+    }
     TTransaccioFase transaccio(TransaccioDeFase(false));
+    if (!transaccio.iniciada()) return FaseNoIniciada();
     bool ok = true;
     auto executar = [&](const QStringList& llista, int fase, auto handler) {
         if (llista.isEmpty()) return;
@@ -389,7 +508,7 @@ bool TImpExp::ExecutarFase4() {
     executar(especifics_, 96, InserirElementsEspecifics);
     executar(copiesLloc_, 102, CopiarDadesLloc);
     executar(vincles_, 14, CrearVincles);
-    if (TeElements()) executar(ubicacions_, 91, UbicarElements);
+    executar(ubicacions_, 91, UbicarElements);
     if (!transaccio.Confirmar()) {
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
         ok = false;

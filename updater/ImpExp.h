@@ -11,18 +11,28 @@
 // with a savepoint per line: a failed line is logged and undone alone, and
 // the run goes on with the next line. The run log names every failed line
 // under its group; any failure makes the run fail.
+// Statement lines run in optimistic batches under one savepoint, their
+// statements prepared once per shape; when a line of a batch fails, the
+// batch is undone and its lines run again one by one, each under its own
+// savepoint, so that the outcome and the run log are those of a run line by
+// line.
 
 #include "updater/Cataleg.h"
 #include "updater/Interpret.h"
+#include "updater/SentenciesPreparades.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ombrelix {
 
 class TExecutorEsquema;
+class TTransaccio;
+class TTransaccioFase;
 
 class TImpExp : public TInterpret {
 public:
@@ -74,6 +84,14 @@ public:
     // One step of the progress bar.
     void Avancar();
 
+    // True while a line runs inside an optimistic batch: its statement may run
+    // on a prepared statement, and a failure need not be reported (the line
+    // runs again on its own when it fails).
+    bool optimista() const { return optimista_; }
+    // Lines per optimistic batch (1 or less: every line under its own savepoint).
+    void PosarMidaLot(int mida) { midaLot_ = mida; }
+    TSentenciesPreparades& preparades() { return preparades_; }
+
     // Oracle tablespace of a TABLESPACE line.
     const QString& tablespace() const { return tablespace_; }
 
@@ -106,10 +124,18 @@ private:
         QStringList errors;
     };
     void Usar(Grup& grup, const QString& error);
+    // One line's work: sets the error text when the line fails.
+    using AccioLinia = std::function<void(QString& error)>;
+    void LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia, const AccioLinia& accio);
+    void LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio);
+    void TancarLot();
+    void RepetirLot(TTransaccioFase& t);
     void EscriureGrups(std::initializer_list<Grup*> grups);
     bool ExecutarFase2(const QStringList& linies);
     bool ExecutarFase3(const QStringList& linies);
     bool ExecutarFase4();
+    // Logs that a phase's transaction did not begin; false.
+    bool FaseNoIniciada();
     bool TransaccioDeFase(bool esquema) const;
 
     QString tablespace_;
@@ -126,6 +152,18 @@ private:
     Grup alies_g_{66}, colstau_{67}, esquema_{54}, col_{64}, lid_{65}, sentencies_{63};
     QStringList elements_, especifics_, copiesLloc_, vincles_, ubicacions_;
     bool fallat_ = false;
+
+    struct Pendent {
+        Grup* grup;
+        QString linia;
+        AccioLinia accio;
+    };
+    QList<Pendent> lot_;                 // the lines of the open batch
+    std::unique_ptr<TTransaccio> puntLot_;
+    int colIdLot_ = 0;
+    bool optimista_ = false;
+    int midaLot_;
+    TSentenciesPreparades preparades_;
 };
 
 }  // namespace ombrelix

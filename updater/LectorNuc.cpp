@@ -36,6 +36,14 @@ int ByteWindows1252(QChar c) {
 }
 
 QString DescodificarNuc(const QByteArray& dades) {
+    const bool utf16le = dades.startsWith("\xFF\xFE");
+    if (utf16le || dades.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        QString text = utf16(dades.mid(2));
+        // An odd byte or an unpaired surrogate: marked, so that the text is refused.
+        if (utf16.hasError() || dades.size() % 2 != 0) text += QChar(u'\0');
+        return text;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(dades);
     if (utf8.hasError()) return DesdeWindows1252(dades);
@@ -56,12 +64,23 @@ QStringList LiniesNuc(const QString& text) {
     return linies;
 }
 
-bool LlegirNuc(const QString& cami, QStringList& linies) {
+bool EsTextNuc(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F) return false;
+    }
+    return true;
+}
+
+LecturaNuc LlegirNuc(const QString& cami, QStringList& linies) {
     linies.clear();
     QFile fitxer(cami);
-    if (!fitxer.open(QIODevice::ReadOnly)) return false;
-    linies = LiniesNuc(DescodificarNuc(fitxer.readAll()));
-    return true;
+    if (!fitxer.open(QIODevice::ReadOnly)) return LecturaNuc::NoLlegible;
+    const QString text = DescodificarNuc(fitxer.readAll());
+    if (fitxer.error() != QFileDevice::NoError) return LecturaNuc::NoLlegible;
+    if (!EsTextNuc(text)) return LecturaNuc::NoText;
+    linies = LiniesNuc(text);
+    return LecturaNuc::Llegit;
 }
 
 }  // namespace ombrelix

@@ -79,7 +79,9 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
         bool repetida = false;
         for (const QString& l : o.linia)
             if (l.startsWith(k + QLatin1Char('='))) repetida = true;
-        if (!repetida) o.linia.append(k + QLatin1Char('=') + a.mid(2).trimmed());
+        // A password is taken exactly as given: blanks may be part of it.
+        const QString valor = k == QLatin1String("P") ? a.mid(2) : a.mid(2).trimmed();
+        if (!repetida) o.linia.append(k + QLatin1Char('=') + valor);
     }
 
     auto posar = [&o](const char* nom, const QString& valor, bool donat) {

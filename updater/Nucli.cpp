@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 121;
+constexpr int kNombreTextos = 124;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -41,7 +41,7 @@ const char* const kCatala[kNombreTextos] = {
     "  -b      nom de la base de dades que volem actualitzar.",
     "  -t      tipus d'administrador de base de dades:",
     "            O o ORACLE:  ORACLE",
-    "            M o MYSQL:  MySQL /  Z o ZEOS: MySQL + Zeos",
+    "            M o MYSQL:  MySQL/MariaDB (ODBC) /  Z o ZEOS: MySQL/MariaDB (controlador natiu)",
     "            A o ACCESS:  Access /  S o SQLSERVER : SQL Server",
     "  -f      fitxer que conté els canvis a afegir a la base de dades.",
     "  -d      directori on s'ubica la base de dades, si es treballa amb Access.",
@@ -130,6 +130,9 @@ const char* const kCatala[kNombreTextos] = {
     "2/4 Carregant dades a memòria i creant taules i camps ...",
     "3/4 Executant consultes ...",
     "4/4 Tractament final ...",
+    "L'arxiu NUC no és un fitxer de text",
+    "No es pot obrir cap pantalla",
+    "La reconstrucció de la taula no pot conservar",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -165,7 +168,7 @@ const char* const kCastella[kNombreTextos] = {
     "  -b      nombre de la base de datos que queremos actualizar.",
     "  -t      tipo de administrador de base de datos:",
     "            O o ORACLE:  ORACLE",
-    "            M o MYSQL:  MySQL /  Z o ZEOS: MySQL + Zeos",
+    "            M o MYSQL:  MySQL/MariaDB (ODBC) /  Z o ZEOS: MySQL/MariaDB (controlador nativo)",
     "            A o ACCESS:  Access /  S o SQLSERVER : SQL Server",
     "  -f      fichero que contiene los cambios a añadir a la base de datos.",
     "  -d      directorio donde se ubica la base de datos, si se trabaja con Access.",
@@ -254,6 +257,9 @@ const char* const kCastella[kNombreTextos] = {
     "2/4 Cargando datos en memoria y creando tablas y campos ...",
     "3/4 Ejecutando consultas ...",
     "4/4 Tratamiento final ...",
+    "El archivo NUC no es un fichero de texto",
+    "No se puede abrir ninguna pantalla",
+    "La reconstrucción de la tabla no puede conservar",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -289,7 +295,7 @@ const char* const kFrances[kNombreTextos] = {
     "  -b      nom de la base de données à mettre à jour.",
     "  -t      type de gestionnaire de base de données :",
     "            O ou ORACLE:  ORACLE",
-    "            M ou MYSQL:  MySQL /  Z ou ZEOS: MySQL + Zeos",
+    "            M ou MYSQL:  MySQL/MariaDB (ODBC) /  Z ou ZEOS: MySQL/MariaDB (pilote natif)",
     "            A ou ACCESS:  Access /  S ou SQLSERVER : SQL Server",
     "  -f      fichier contenant les modifications à apporter à la base de données.",
     "  -d      répertoire de la base de données, pour Access.",
@@ -378,6 +384,9 @@ const char* const kFrances[kNombreTextos] = {
     "2/4 Chargement des données en mémoire et création des tables et champs ...",
     "3/4 Exécution des requêtes ...",
     "4/4 Traitement final ...",
+    "Le fichier NUC n'est pas un fichier texte",
+    "Aucun écran ne peut être ouvert",
+    "La reconstruction de la table ne peut pas conserver",
 };
 
 TTextosNucli taula(const char* const (&textos)[kNombreTextos]) {

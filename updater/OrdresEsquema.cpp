@@ -109,6 +109,12 @@ bool TOrdresEsquemaMySql::CrearIndexMySql(const QStringList& paraules) {
 bool TOrdresEsquemaMySql::Reconstruir(const QString& taula, const TCanviSqlite& canvi) {
     TTaulaSqlite abans;
     if (!LlegirTaulaSqlite(Entorn().connexio, taula, abans)) return false;
+    // A rebuild that would lose part of the table is refused, and says what.
+    if (!abans.noConservable.isEmpty()) {
+        EscriureLog(TextLiteralNucli(124) + QStringLiteral(" ") + taula + QStringLiteral(": ") +
+                    abans.noConservable.join(QStringLiteral(", ")));
+        return false;
+    }
     TTaulaSqlite despres = abans;
     return AplicarCanviSqlite(despres, canvi) && ExecutarTotes(SentenciesReconstruir(abans, despres));
 }

@@ -111,6 +111,13 @@ int DarrerGermaActiu(int inici) {
     return actual;
 }
 
+// The NOUREG items that fill the reg row rather than a detail column.
+bool EsItemReg(const QString& nom) {
+    for (const char* item : {"RegTip", "RegNom", "RegCre", "RegMod"})
+        if (nom.contains(QLatin1String(item), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 // Value of a NOUREG item: the first item whose name part contains the name.
 QString ValorItem(const QStringList& items, const QString& nom, bool& trobat) {
     trobat = false;
@@ -311,7 +318,13 @@ bool InserirElementsEspecifics(TImpExp& ie, const QStringList& linies, const TPu
                 error("003", 87);
                 return false;
             }
+            // The detail table and every column named must be there: a
+            // record without its detail row is not written.
             const TColumnesTaula& cataleg = ie.LlegirColumnes(taula);
+            if (cataleg.isEmpty()) {
+                error("004", 78);
+                return false;
+            }
             TConsulta q(Connexio());
             q.Param.Taules = {taula};
             QString vincle;
@@ -330,6 +343,9 @@ bool InserirElementsEspecifics(TImpExp& ie, const QStringList& linies, const TPu
                     vincle = item;
                 } else if (item.contains(QLatin1String("@ID="))) {
                     noms << item;
+                } else if (item.contains(u'=') && !EsItemReg(nomItem)) {
+                    error("005", 79);
+                    return false;
                 }
             }
             for (const QString& nom : std::as_const(noms)) ie.IdsNoms().insert(nom, id);
@@ -350,9 +366,17 @@ bool InserirElementsEspecifics(TImpExp& ie, const QStringList& linies, const TPu
             const qsizetype tanca = vincle.indexOf(QLatin1String(")="));
             const int tipusVincle = Enter(vincle.mid(3, tanca - 3));
             const int altre = Enter(vincle.mid(tanca + 2));
+            // A link to a record or of a link type that is not there fails the line.
             DefRelacio relacio;
-            if (tanca < 0 || !LlegirRelacio(relacio, tipusVincle)) return true;
+            if (tanca < 0 || !LlegirRelacio(relacio, tipusVincle)) {
+                error("006", 58);
+                return false;
+            }
             const int modulAltre = ObtRegStr(altre);
+            if (modulAltre == 0) {
+                error("007", 61);
+                return false;
+            }
             int origen = 0, desti = 0;
             if (modulAltre == relacio.XfiOst && modul == relacio.XfiDst) {
                 origen = altre;
@@ -482,7 +506,14 @@ bool CrearVincles(TImpExp& ie, const QStringList& linies, const TPuntLinia& punt
     for (const QString& linia : linies) {
         const qsizetype obre = linia.indexOf(u'(');
         const qsizetype tanca = obre < 0 ? -1 : linia.indexOf(u')', obre);
-        if (tanca < 0) continue;
+        if (tanca < 0) {
+            // An unclosed link line: a failed line, never a silent one.
+            ie.EscriureLog(QStringLiteral("     - 1. ") + Text(56) + u':');
+            ie.EscriureLog(QStringLiteral("     - ") + linia);
+            ie.Avancar();
+            ok = false;
+            continue;
+        }
         const QString text = linia.mid(obre + 1, tanca - obre - 1);
         const QStringList camps = text.split(u',');
         auto error = [&](int codi, int missatge) {
@@ -607,7 +638,9 @@ bool UbicarElements(TImpExp& ie, const QStringList& linies, const TPuntLinia& pu
         numero.remove(numero.indexOf(u'@'), numero.contains(u'@') ? 1 : 0);
         const int element = ie.IdAssignat(numero);
         if (element < 0) {
-            avis(94, QStringLiteral("     Id: ") + parts[0]);  // a warning: the run does not fail
+            // An element the script did not define (or whose line failed).
+            avis(94, QStringLiteral("     Id: ") + parts[0]);
+            ok = false;
             continue;
         }
         QString pareItem;

@@ -117,17 +117,24 @@ bool InserirFila(TImpExp& ie, const QString& taula, const QStringList& valors) {
     q.Param.Camps = columnes;
     const bool detstr = taula.compare(QLatin1String("detstr"), Qt::CaseInsensitive) == 0;
     int strId = 0, strStr = 0;
+    bool binari = false;
     for (qsizetype i = 0; i < columnes.size(); ++i) {
         const TColumnaCataleg* c = cataleg.Columna(columnes[i]);
         QString text;
         if (!AfegirValor(q, columnes[i], valors[i], c ? c->tipus : QString(), UsValor::Insercio, text)) return false;
+        binari = binari || (c && (c->tipus.contains(u"BLOB", Qt::CaseInsensitive) ||
+                                  c->tipus.contains(u"IMAGE", Qt::CaseInsensitive)));
         q.Param.Valors << text;
         if (detstr && columnes[i].compare(QLatin1String("StrId"), Qt::CaseInsensitive) == 0) strId = valors[i].toInt();
         if (detstr && columnes[i].compare(QLatin1String("StrStr"), Qt::CaseInsensitive) == 0)
             strStr = valors[i].toInt();
     }
     PermetreIdentitat(taula);
-    if (!q.Executar()) return false;
+    // Inside a batch, rows of the same shape share one prepared statement.
+    const bool fet = ie.optimista() && !binari && Connexio() && Connexio()->tipus() != BD_SQLSERVER
+                         ? ie.preparades().Executar(q)
+                         : q.Executar();
+    if (!fet) return false;
     if (detstr && strId > 0 && strStr > 0) AssignarModulAdministrador(strId);
     return true;
 }
@@ -200,7 +207,11 @@ void ExecutarSentencia(TImpExp& ie, const QString& linia, QString& error) {
     if (p1 == u"DELETE") {
         const QStringList totes = TImpExp::Paraules(linia);
         const QString condicio = totes.size() > 3 ? totes.mid(4).join(u' ') : QString();
-        if (!ExecutarDelete(ie, taula, condicio)) error = Error(85, linia);
+        // A WHERE with nothing after it is a mistake, never "every row".
+        const bool senseCondicio = totes.size() > 3 &&
+                                   totes[3].compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 &&
+                                   NetejarCondicio(condicio).isEmpty();
+        if (senseCondicio || !ExecutarDelete(ie, taula, condicio)) error = Error(85, linia);
     } else if (p1 == u"UPDATE") {
         // The text after " SET " up to " WHERE ", and the condition after it;
         // a closing ";" and the line's trailing blanks are not part of them.

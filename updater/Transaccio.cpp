@@ -18,7 +18,10 @@ TTransaccio::TTransaccio() : TTransaccio(Entorn().connexio) {}
 TTransaccio::TTransaccio(TConnexioBD* connexio) : connexio_(connexio) {
     if (!connexio_) return;
     if (g_nivell == 0) {
-        iniciada_ = connexio_->bd().transaction();
+        // SQLite takes its write lock at the start, as the roster program's
+        // writers do: numbers read inside are not read by another writer.
+        iniciada_ = connexio_->tipus() == BD_SQLITE ? Executar(QStringLiteral("BEGIN IMMEDIATE"))
+                                                    : connexio_->bd().transaction();
     } else if (connexio_->tipus() != BD_ACCESS) {
         punt_ = QStringLiteral("omb_%1").arg(g_nivell);
         iniciada_ = Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("SAVE TRANSACTION ") + punt_

@@ -1,11 +1,16 @@
 // Ombrelix: the database update tool an installer runs with command-line
 // options. See README.md for the exit codes.
+//
+// A complete command line runs without a display (no widget application is
+// made at all); windows are opened only when the tool has to ask, and when
+// no display can be opened then, the tool stops with "NP;" and exit code 2.
 #include "updater/Barra.h"
 #include "updater/LiniaOrdres.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <memory>
 
 #ifdef MORV_OMBRELIX_GUI
@@ -14,10 +19,16 @@
 #include <QApplication>
 #endif
 
-#ifdef MORV_OMBRELIX_GUI
 namespace {
 
-// True when a person can see windows and answer dialogs.
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+#ifdef MORV_OMBRELIX_GUI
+// True when a display is named: a person may be there to answer dialogs.
 bool HiHaPantalla() {
     const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
     if (plataforma.startsWith("offscreen") || plataforma.startsWith("minimal")) return false;
@@ -28,17 +39,47 @@ bool HiHaPantalla() {
 #endif
 }
 
-}  // namespace
+// The widget application, or none when no display can be opened: the
+// platform falls back to "offscreen" instead of aborting the process.
+std::unique_ptr<QCoreApplication> AplicacioAmbFinestres(int& argc, char** argv, int idioma) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QByteArray preferides =
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("xcb") : QByteArray("wayland;xcb");
+        qputenv("QT_QPA_PLATFORM", preferides + ";offscreen");
+    }
+#endif
+    auto app = std::make_unique<QApplication>(argc, argv);
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal")) {
+        const QByteArray pantalla = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? qgetenv("DISPLAY")
+                                                                                   : qgetenv("WAYLAND_DISPLAY");
+        const QString text = ombrelix::TNucli::LiteralsInicials(idioma).value(123);
+        std::fprintf(stderr, "%s: %s\n", text.toLocal8Bit().constData(), pantalla.constData());
+        std::fflush(stderr);
+        return nullptr;
+    }
+    return app;
+}
 #endif
 
+}  // namespace
+
 int main(int argc, char** argv) {
+    const QStringList arguments = Arguments(argc, argv);
+    // Only an incomplete command line may need a window.
+    const ombrelix::TOpcions previ = ombrelix::LlegirParametres(arguments, QString(), QString(), QString());
+    const bool completa = previ.valida && previ.completa();
+
     std::unique_ptr<QCoreApplication> app;
     std::unique_ptr<ombrelix::TInterficieBarra> ui;
 #ifdef MORV_OMBRELIX_GUI
-    if (HiHaPantalla()) {
-        app = std::make_unique<QApplication>(argc, argv);
-        ui = std::make_unique<ombrelix::TInterficieGrafica>();
+    if (!completa && HiHaPantalla()) {
+        app = AplicacioAmbFinestres(argc, argv, previ.idioma);
+        if (app) ui = std::make_unique<ombrelix::TInterficieGrafica>();
     }
+#else
+    (void)completa;
 #endif
     if (!app) {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -46,8 +87,6 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("Ombrelix"));
 
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
     const QFileInfo programa(QCoreApplication::applicationFilePath());
     ombrelix::TBarra::Camins camins;
     camins.carpetaPrograma = programa.absolutePath();

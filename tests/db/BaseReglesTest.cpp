@@ -103,10 +103,9 @@ const Regla kRegles[] = {
      "SELECT Num FROM lit GROUP BY Num HAVING COUNT(*) <> 5 "
      "OR SUM(CASE WHEN Idi IN (1, 2, 3, 4, 9) THEN 1 ELSE 0 END) <> 5",
      "UPDATE lit SET Idi = 5 WHERE Num = 503028 AND Idi = 4"},
-    {"the database version row is there",
-     "SELECT n FROM (SELECT COUNT(*) AS n FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio' "
-     "AND CfgVal <> '') c WHERE n <> 1",
-     "DELETE FROM cfg WHERE CfgId = 92"},
+    {"the script writes no version row: the tool stores it (-n) after a run that went well",
+     "SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'",
+     "INSERT INTO cfg VALUES (92, 'Versio', '5.3.2')"},
 };
 
 // The column types (detmeta) and the tables agree both ways: every described

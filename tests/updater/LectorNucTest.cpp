@@ -36,6 +36,30 @@ INSTANTIATE_TEST_SUITE_P(Casos, LecturaNuc,
                                                       {QString::fromUtf8("Café € l’a \xC2\x81")}}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// A script with a UTF-16 byte-order mark is UTF-16; bytes that are not
+// text (NUL, control characters, a compressed file or an image) are no script.
+TEST(LecturaNuc, Utf16IFitxersQueNoSonText) {
+    QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
+    for (QChar c : QStringLiteral("Caf\u00e9 \u20ac\r\nb\n")) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    for (const QByteArray& bytes : {le, be}) {
+        const QString text = DescodificarNuc(bytes);
+        EXPECT_TRUE(EsTextNuc(text));
+        EXPECT_EQ(LiniesNuc(text), QStringList({QString::fromUtf8("Café €"), "b"}));
+    }
+    EXPECT_FALSE(EsTextNuc(DescodificarNuc(le.left(le.size() - 1))));  // an odd byte
+    const QByteArray noText[] = {
+        QByteArray("INSERT INTO t VALUES (1);\n\0\0", 29),
+        QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8),  // gzip
+        QByteArray("\x89PNG\r\n\x1A\n", 8),
+        QByteArray("abc\x07" "def\n"),
+    };
+    for (const QByteArray& bytes : noText) EXPECT_FALSE(EsTextNuc(DescodificarNuc(bytes))) << bytes.toHex().constData();
+    EXPECT_TRUE(EsTextNuc(DescodificarNuc("a\tb\r\n\fc\n")));
+}
+
 TEST(LecturaNuc, BytesWindows1252) {
     EXPECT_EQ(ByteWindows1252(QChar(0x20AC)), 0x80);
     EXPECT_EQ(ByteWindows1252(QChar(0x2019)), 0x92);

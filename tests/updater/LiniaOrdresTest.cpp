@@ -75,7 +75,9 @@ TEST(LiniaOrdres, LlegeixIdiomaTipusICompletesa) {
 TEST(LiniaOrdres, ValorsIValorsPerDefecte) {
     const TOpcions o = Llegir({"-tZ", "-b base ", "-uusr", "-psecret", "-hdb.local", "-r3307",
                                "-d/srv/data", "-f/s/u.nuc", "-l/var/log/om", "-v1.0", "-n1.1"});
-    EXPECT_EQ(V(o, "BASE"), "base");  // values are trimmed
+    EXPECT_EQ(V(o, "BASE"), "base");  // values are trimmed, but for the password
+    EXPECT_EQ(V(Llegir({"-tL", "-p pass word  "}), "CLAU"), " pass word  ");
+    EXPECT_EQ(Llegir({"-tL", "-v-"}).versioRequerida, "-");
     EXPECT_EQ(V(o, "CODI"), "usr");
     EXPECT_EQ(V(o, "CLAU"), "secret");
     EXPECT_EQ(V(o, "SERV"), "db.local");

@@ -3,11 +3,17 @@
 // run log, on a SQLite file and on a MariaDB database.
 #include "EsquemaProva.h"
 
+#include "common/ConnexioBD.h"
+#include "support/BaseProva.h"
 #include "updater/Nucli.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,13 +29,22 @@ struct Sortida {
 };
 
 // Runs the program without a display: it must never wait for a person.
-Sortida Executar(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString()) {
+// Extra environment entries "NAME=value" ("NAME=" removes it) go last.
+Sortida Executar(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
+                 const QStringList& entorn = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("OMBRELIX_PASSWORD"));
     if (!clauEntorn.isEmpty()) env.insert(QStringLiteral("OMBRELIX_PASSWORD"), clauEntorn);
+    for (const QString& e : entorn) {
+        const qsizetype igual = e.indexOf(u'=');
+        if (e.mid(igual + 1).isEmpty())
+            env.remove(e.left(igual));
+        else
+            env.insert(e.left(igual), e.mid(igual + 1));
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(carpeta);
@@ -246,3 +261,245 @@ TEST(Ombrelix, MariaDB) {
         EXPECT_EQ(versio(), "5.0");
     }
 }
+
+// ---- As an installer finds the tool: no display, silent servers, files that
+// are not scripts, the base script applied twice or killed midway.
+
+namespace {
+
+// A SQLite database's single value (an empty text when the query fails).
+QString ValorSqlite(const QString& fitxer, const QString& sql) {
+    const QString nom = testdb::uniqueConnectionName("valor");
+    QString valor;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+        db.setDatabaseName(fitxer);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next()) valor = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return valor;
+}
+
+}  // namespace
+
+TEST(Ombrelix, UnaPantallaQueNoEsPotObrir) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    const QStringList pantalla = {"DISPLAY=:987", "QT_QPA_PLATFORM="};
+    // A complete command line never needs the display.
+    Sortida s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"}),
+                         inst.actual(), QString(), pantalla);
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(inst.resultat(), "OK;");
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.1");
+    // An incomplete one would ask: no display, so it says so and stops.
+    s = Executar(inst.arguments({"-tZ", "-bmorv"}), inst.actual(), QString(), pantalla);
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[123] + ": :987")) << s.errors.toStdString();
+}
+
+// A server that accepts the connection and never answers: the native driver
+// and ODBC give up within the connect timeout; the ODBC data source of the
+// run is gone afterwards.
+TEST(Ombrelix, ServidorQueNoRespon) {
+    QTcpServer mut;  // never accepts: the kernel completes the connections
+    ASSERT_TRUE(mut.listen(QHostAddress::LocalHost));
+    testdb::OdbcUserFile odbc;
+    for (const char* tipus : {"-tZ", "-tM"}) {
+        SCOPED_TRACE(tipus);
+        Installacio inst;
+        const Sortida s = Executar(inst.arguments({tipus, "-bmuda", "-uu", "-h127.0.0.1",
+                                                   "-r" + QString::number(mut.serverPort()), "-v1", "-n2"}),
+                                   inst.actual(), QStringLiteral("x"), {"OMBRELIX_CONNECT_TIMEOUT=2"});
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106])) << s.errors.toStdString();
+    }
+    EXPECT_FALSE(odbc.dataSources().contains("muda")) << odbc.read().toStdString();
+}
+
+TEST(Ombrelix, FitxersQueNoSonScripts) {
+    Installacio inst;
+    testdb::SqliteFile nova;
+    // Compressed bytes: nothing runs and no database file is made.
+    Escriure(inst.nuc(), QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xAB\xAE\x05\x00", 14));
+    Sortida s = Executar(inst.arguments({"-tL", "-b" + nova.fileName(), "-d" + nova.folder(), "-n1"}),
+                         inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[122]));
+    EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[122]));
+    EXPECT_FALSE(QFile::exists(nova.path()));
+    // A script that is not there: no database file either.
+    s = Executar({"-tL", "-b" + nova.fileName(), "-d" + nova.folder(), "-f" + inst.cami("cap.nuc"),
+                  "-l" + inst.log()},
+                 inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_FALSE(QFile::exists(nova.path()));
+
+    // A UTF-16 script with its byte-order mark is read as UTF-16.
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path()), "");
+    const QString text = QStringLiteral("COLSTAU cfg (CfgId,CfgAcc,CfgVal)\r\nINSERT INTO cfg VALUES (7, 'k', 'Caf\u00e9');\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : text) utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    Escriure(inst.nuc(), utf16);
+    s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder()}), inst.actual());
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString() << inst.registre().toStdString();
+    EXPECT_EQ(ValorSqlite(bd.path(), "SELECT CfgVal FROM cfg WHERE CfgId = 7"), QString::fromUtf8("Café"));
+}
+
+// The phase's transaction cannot begin (another writer holds the SQLite
+// file): no line runs without its savepoint, the run fails.
+TEST(Ombrelix, FaseQueNoPotComencar) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Escriure(inst.nuc(), "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\nINSERT INTO cfg VALUES (8, 'k', 'v');\n");
+    const QString nom = testdb::uniqueConnectionName("escriptor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+        db.setDatabaseName(bd.path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        const Sortida s =
+            Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"}), inst.actual());
+        EXPECT_EQ(s.codi, 1);
+        EXPECT_EQ(inst.resultat(), "KO;");
+        EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[90] + ": BEGIN"))
+            << inst.registre().toStdString();
+        q.exec("ROLLBACK");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nom);
+    EXPECT_EQ(ValorSqlite(bd.path(), "SELECT COUNT(*) FROM cfg WHERE CfgId = 8"), "0");
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+}
+
+namespace {
+
+// Where the base script goes: a new SQLite file or a fresh MariaDB database,
+// the command-line options that name it, and reads of what it holds.
+class Desti {
+public:
+    explicit Desti(int tipus) : tipus_(tipus) {
+        if (tipus == BD_SQLITE) {
+            sqlite_ = std::make_unique<testdb::SqliteFile>();
+            opcions_ = {"-tL", "-b" + sqlite_->fileName(), "-d" + sqlite_->folder()};
+        } else {
+            maria_ = std::make_unique<testdb::MariaDbDatabase>();
+            const testdb::MariaDbServer& srv = maria_->server();
+            opcions_ = {"-tZ", "-b" + maria_->name(), "-u" + srv.user, "-h" + srv.host,
+                        "-r" + QString::number(srv.port)};
+            clau_ = srv.password;
+        }
+    }
+    const QStringList& opcions() const { return opcions_; }
+    const QString& clau() const { return clau_; }
+    QString Valor(const QString& sql) const {
+        if (sqlite_) return ValorSqlite(sqlite_->path(), sql);
+        const QStringList parametres = maria_->parameters();
+        TConnexioBD c(BD_MYSQL, &parametres);
+        QSqlQuery q(c.bd());
+        return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    // How many rows the script wrote, table by table.
+    QString Recompte() const {
+        QStringList n;
+        for (const char* taula : {"reg", "xno", "lid", "col", "detage", "dethum", "cfg", "lit"})
+            n << Valor(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(taula));
+        return n.join(u',');
+    }
+
+private:
+    int tipus_;
+    std::unique_ptr<testdb::SqliteFile> sqlite_;
+    std::unique_ptr<testdb::MariaDbDatabase> maria_;
+    QStringList opcions_;
+    QString clau_;
+};
+
+const QString kVersioBase = QStringLiteral("5.3.2");
+
+class OmbrelixBase : public ::testing::TestWithParam<int> {};
+
+// The base script on a database without a version, then again: the second
+// run is refused before it runs anything.
+TEST_P(OmbrelixBase, DuesVegades) {
+    if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
+    Desti bd(GetParam());
+    const QStringList base = {"-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase};
+    Installacio inst;
+    Sortida s = Executar(QStringList{"-l" + inst.log()} + base + bd.opcions(), inst.actual(), bd.clau());
+    ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(inst.resultat(), "OK;");
+    EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+    const QString abans = bd.Recompte();
+
+    s = Executar(QStringList{"-l" + inst.log()} + base + bd.opcions(), inst.actual(), bd.clau());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[117])) << s.errors.toStdString();
+    EXPECT_EQ(bd.Recompte(), abans);
+    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
+
+// Killed while it numbers its records (it waits for the numbering turn the
+// roster program holds): the database claims no version, so the next update
+// is refused.
+TEST(Ombrelix, MortAMigIRepres) {
+    MORV_REQUIRE_MARIADB();
+    Desti bd(BD_MYSQL);
+    testdb::MariaDbDatabase altra;  // the roster program's session, holding the turn
+    const QStringList parametres = altra.parameters();
+    TConnexioBD programa(BD_MYSQL, &parametres);
+    QSqlQuery torn(programa.bd());
+    ASSERT_TRUE(torn.exec("SELECT GET_LOCK('morvalitren_numeracio', 0)") && torn.next() && torn.value(0).toInt() == 1);
+
+    Installacio inst;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("OMBRELIX_PASSWORD"), bd.clau());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(inst.actual());
+    p.start(QStringLiteral(MORV_OMBRELIX), QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
+                                                        "-n" + kVersioBase} +
+                                               bd.opcions());
+    // Waits until the run asks for the turn: its records are next.
+    QElapsedTimer rellotge;
+    rellotge.start();
+    bool esperant = false;
+    while (!esperant && rellotge.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+        QSqlQuery q(programa.bd());
+        esperant = q.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                          "'SELECT GET_LOCK(%' AND ID <> CONNECTION_ID()") &&
+                   q.next() && q.value(0).toInt() > 0;
+        if (!esperant) QThread::msleep(50);
+    }
+    ASSERT_TRUE(esperant);
+    p.kill();
+    p.waitForFinished();
+    torn.exec("SELECT RELEASE_LOCK('morvalitren_numeracio')");
+
+    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "0");
+    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM reg WHERE RegStr = 3028"), "0");  // no agent record yet
+    const Sortida s = Executar(inst.arguments(bd.opcions() + QStringList{"-v" + kVersioBase, "-n5.4"}),
+                               inst.actual(), bd.clau());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+}
+
+}  // namespace

@@ -86,6 +86,40 @@ TEST_P(Esquema, BarresInvertidesALesDefinicions) {
     }
 }
 
+// SQLite rebuilds a table to drop or change a column: a table with more than
+// the rebuild can make again (a CHECK, a foreign key, a collation, a
+// trigger, an index whose name is not plain or that is partial) is left as
+// it is and the line fails, saying what it would lose.
+TEST(EsquemaSqlite, ReconstruccioQuePerdriaPartDeLaTaulaEsRefusa) {
+    const struct {
+        const char* nom;
+        QStringList taula;
+        const char* perdut;
+    } casos[] = {
+        {"check", {"CREATE TABLE t (a INT, b INT CHECK (b > 0))"}, "CHECK"},
+        {"foreign key", {"CREATE TABLE p (id INT PRIMARY KEY)", "CREATE TABLE t (a INT REFERENCES p(id), b INT)"},
+         "REFERENCES"},
+        {"collation", {"CREATE TABLE t (a TEXT COLLATE NOCASE, b INT)"}, "COLLATE"},
+        {"trigger",
+         {"CREATE TABLE t (a INT, b INT)", "CREATE TABLE r (n INT)",
+          "CREATE TRIGGER t_ai AFTER INSERT ON t BEGIN INSERT INTO r VALUES (new.a); END"},
+         "TRIGGER t_ai"},
+        {"index name", {"CREATE TABLE t (a INT, b INT)", "CREATE INDEX \"ix a\" ON t (a)"}, "INDEX \"ix a\""},
+        {"partial index", {"CREATE TABLE t (a INT, b INT)", "CREATE INDEX ix_a ON t (a) WHERE a > 0"}, "INDEX ix_a"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Script s(BD_SQLITE);
+        for (const QString& sql : c.taula) ASSERT_TRUE(s.Exec(sql)) << sql.toStdString();
+        const QString abans = QString::fromStdString(s.Text("SELECT sql FROM sqlite_master ORDER BY name"));
+        EXPECT_FALSE(s.Executar(QStringList{"DESTRUIR CAMP t.b"}));
+        EXPECT_EQ(QString::fromStdString(s.Text("SELECT sql FROM sqlite_master ORDER BY name")), abans);
+        EXPECT_TRUE(s.log().contains(QStringLiteral("La reconstrucción de la tabla no puede conservar t: ") +
+                                     QLatin1String(c.perdut)))
+            << s.Log();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, Esquema, ::testing::Values(BD_SQLITE, BD_MYSQL), prova::NomTipus);
 
 }  // namespace

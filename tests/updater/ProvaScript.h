@@ -57,6 +57,7 @@ public:
         bool ok = false;
         {
             ombrelix::TImpExp ie;
+            if (midaLot_ > 0) ie.PosarMidaLot(midaLot_);
             ok = ie.Executar(cami);
         }
         QFile registre(entorn_.carpetaLog + QStringLiteral("Log_prova.log"));
@@ -66,6 +67,8 @@ public:
     }
     bool Executar(const QStringList& linies) { return Executar(linies.join(u'\n').toUtf8() + '\n'); }
     const QString& log() const { return log_; }
+    // Lines per optimistic batch of the next runs (1: every line on its own).
+    void PosarMidaLot(int mida) { midaLot_ = mida; }
 
     // Rows of a query, each row's values joined with "|" (NULL as "<null>").
     QStringList Files(const QString& sql) {
@@ -98,6 +101,7 @@ private:
     ombrelix::TEntorn entorn_;
     std::unique_ptr<ombrelix::TEntornActiu> actiu_;
     QString log_;
+    int midaLot_ = 0;
 };
 
 // Test parameter: the database kind, named for the test's name.

@@ -22,6 +22,9 @@ inline const QSet<QString>& LiniesErronies() {
         "# NOUXNO (2,7777,>,3,0,,,0)",
         "# NOUXNO ({ProNom='cap'},5001,>,3,0,detpro,,0)",
         "# ELEMENT (@10,detpro,ProId,PARE{ProNom='cap'})",
+        // Elements the script does not define (or whose lines failed).
+        "# ELEMENT (@20,detstr,StrId,PARE{})",
+        "# ELEMENT (@99,detpro,ProId,PARE{})",
     };
     return linies;
 }

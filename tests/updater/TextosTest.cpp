@@ -11,14 +11,14 @@
 
 using namespace ombrelix;
 
-TEST(Nucli, TresIdiomesAmbElsMateixos121Textos) {
+TEST(Nucli, TresIdiomesAmbElsMateixosTextos) {
     const TTextosNucli taules[] = {TNucli::LiteralsCatala(), TNucli::LiteralsCastella(),
                                    TNucli::LiteralsFrances()};
     for (const TTextosNucli& t : taules) {
-        ASSERT_EQ(t.size(), 121);
-        for (int n = 1; n <= 121; ++n) EXPECT_FALSE(t.value(n).isEmpty()) << n;
+        ASSERT_EQ(t.size(), 124);
+        for (int n = 1; n <= 124; ++n) EXPECT_FALSE(t.value(n).isEmpty()) << n;
         EXPECT_TRUE(t.value(0).isEmpty());
-        EXPECT_TRUE(t.value(122).isEmpty());
+        EXPECT_TRUE(t.value(125).isEmpty());
         EXPECT_EQ(t.value(52), "Log");  // names the run log in every language
     }
     EXPECT_EQ(TNucli::LiteralsCastella().value(1), "Base de datos a actualizar");

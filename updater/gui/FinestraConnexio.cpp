@@ -81,8 +81,8 @@ TFinestraConnexio::TFinestraConnexio(QWidget* parent) : QDialog(parent) {
     ComboTip = new QComboBox(PanelTip);
     ComboTip->setObjectName(QStringLiteral("ComboTip"));
     ComboTip->setGeometry(8, 26, 200, 24);
-    const char* const tipus[] = {"Access", "MySQL - BDE", "MySQL - Zeos", "Oracle", "SQL Server", "SQLite"};
-    for (int i = 0; i < 6; ++i) ComboTip->addItem(QLatin1String(tipus[i]), i + 1);
+    // Labelled in CarregarTextos: the MySQL/MariaDB items name their driver.
+    for (int i = 0; i < 6; ++i) ComboTip->addItem(QString(), i + 1);
     ComboTip->setCurrentIndex(-1);
     ComboTip->installEventFilter(this);
     connect(ComboTip, &QComboBox::activated, this, [this] { ComboTipSelect(); });
@@ -196,6 +196,11 @@ void TFinestraConnexio::CarregarTextos() {
     BotoCancelar->setText(Text(10));
     EtiqVers->setText(Text(13));
     EtiqVersN->setText(Text(14));
+    static const char* const natiu[] = {"controlador natiu", "controlador nativo", "pilote natif"};
+    const QString tipus[] = {QStringLiteral("Access"), QStringLiteral("MySQL/MariaDB - ODBC"),
+                             QStringLiteral("MySQL/MariaDB - ") + QString::fromUtf8(natiu[idioma]),
+                             QStringLiteral("Oracle"), QStringLiteral("SQL Server"), QStringLiteral("SQLite")};
+    for (int i = 0; i < 6 && i < ComboTip->count(); ++i) ComboTip->setItemText(i, tipus[i]);
 }
 
 QString TFinestraConnexio::Text(int n) const { return textos_.value(n); }

@@ -20,8 +20,8 @@ namespace ombrelix {
 class TFinestraConnexio : public QDialog {
     Q_OBJECT
 public:
-    // Kind items, by number: 1 Access, 2 MySQL - BDE, 3 MySQL - Zeos,
-    // 4 Oracle, 5 SQL Server, 6 SQLite.
+    // Kind items, by number: 1 Access, 2 MySQL/MariaDB through ODBC,
+    // 3 MySQL/MariaDB through the native driver, 4 Oracle, 5 SQL Server, 6 SQLite.
     explicit TFinestraConnexio(QWidget* parent = nullptr);
 
     // Shows the message until the kind is first changed.
