@@ -7,6 +7,7 @@
 #include "data/EstructModuls.h"
 #include "data/Lit.h"
 #include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -110,6 +111,21 @@ void BM_DefinicionsClasse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DefinicionsClasse);
+
+// A person by national id in the sorted name list the loader fills (every
+// person of the database), including the list's own sorting.
+void BM_PersonaPerDocument(benchmark::State& state) {
+    const int persones = int(state.range(0));
+    TLlistaNoms llista;
+    for (int i = 0; i < persones; ++i) llista.afegir(QStringLiteral("%1X").arg((i * 7919) % persones, 8, 10, QLatin1Char('0')), i);
+    llista.ordenar();
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(llista.valor(QStringLiteral("%1x").arg(n, 8, 10, QLatin1Char('0'))));
+        n = (n + 104729) % persones;
+    }
+}
+BENCHMARK(BM_PersonaPerDocument)->Arg(1000)->Arg(50000);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -53,8 +53,13 @@ QString atributDriver(const QString& driver) {
 // whole connection string, and puts "DSN=" before any other; it then appends
 // ";UID=" and ";PWD=" with the user and password exactly as given (Qt 6.4),
 // which is why those two reach it already in their braced form.
+// QODBC also takes any name holding ".dsn" (any case) for a file data
+// source and puts "FILEDSN=" before it: such a string goes with a leading
+// ";", so that the driver manager reads an empty file data source and then
+// the connection string itself.
 QString perQodbc(const QString& cadena) {
     const QLatin1String dsn("DSN=");
+    if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) return QLatin1Char(';') + cadena;
     if (!cadena.startsWith(dsn, Qt::CaseInsensitive)) return cadena;
     const QString resta = cadena.mid(dsn.size());
     if (resta.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
@@ -86,6 +91,10 @@ bool valorIniValid(const QString& v) {
         if (ch.category() == QChar::Other_Control) return false;
     return true;
 }
+
+// The mark kind 0 leaves in the data sources it writes: it replaces or
+// removes only a data source that carries it.
+constexpr const char* marcaODBC = "Morvalitren data source";
 
 // The unixODBC installer keeps its configuration mode for the whole process:
 // every access to the data source file goes through this lock, in user mode.
@@ -129,6 +138,20 @@ QStringList TLlistaErrors::texts() const {
     for (const Linia& l : linies) r.append(l.text);
     return r;
 }
+
+namespace {
+// In user mode: no data source of that name, or one that kind 0 wrote.
+bool fontODBCLliure(const QByteArray& dsn) {
+    char claus[2048] = {};
+    // The key names of the section, NUL-separated; none when it is absent.
+    if (SQLGetPrivateProfileString(dsn.constData(), nullptr, "", claus, sizeof claus, "ODBC.INI") <= 0 ||
+        claus[0] == 0)
+        return true;
+    char marca[256] = {};
+    SQLGetPrivateProfileString(dsn.constData(), "Description", "", marca, sizeof marca, "ODBC.INI");
+    return qstrcmp(marca, marcaODBC) == 0;
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and connection
@@ -258,7 +281,15 @@ void TConnexioBD::afegirError(const QString& missatge, const QString& tag, int c
 }
 
 bool TConnexioBD::ConnectarMySqlODBC() {
-    prepararODBC(nom_, cadenaMySqlODBC(), CODI);
+    QString cadena = cadenaMySqlODBC();
+    // A name holding ".dsn" cannot go with the data source (the driver
+    // manager reads no data source beside a file one): the same server
+    // through the driver itself.
+    if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        cadena = atributDriver(controladors_.mysql) + QLatin1Char(';') + atribut("SERVER", SERV) + QLatin1Char(';') +
+                 atribut("PORT", QString::number(portMySql(PORT))) + QLatin1Char(';') + atribut("DATABASE", BASE) +
+                 QStringLiteral(";CHARSET=utf8mb4");
+    prepararODBC(nom_, cadena, CODI);
     return obrir(nom_, QStringLiteral("GetMySql"), 5);
 }
 
@@ -378,9 +409,10 @@ QString TConnexioBD::cadenaSqlServer() const {
 
 bool TConnexioBD::NomODBCValid(const QString& alias) {
     static const QString prohibits = QStringLiteral("[]{}(),;?*=!@#\\/");
-    if (alias.isEmpty() || alias != alias.trimmed() ||
-        alias.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0)
-        return false;
+    // Section names the driver manager keeps for itself.
+    for (const char* reservat : {"ODBC", "Default", "ODBC Data Sources"})
+        if (alias.compare(QLatin1String(reservat), Qt::CaseInsensitive) == 0) return false;
+    if (alias.isEmpty() || alias != alias.trimmed()) return false;
     for (QChar ch : alias)
         if (prohibits.contains(ch) || ch.category() == QChar::Other_Control) return false;
     return SQLValidDSN(alias.toUtf8().constData());
@@ -393,7 +425,10 @@ bool TConnexioBD::CrearODBC() {
         const ModeUsuariOdbc mode;
         const QByteArray dsn = ALIAS.toUtf8();
         const char* fitxer = "ODBC.INI";
-        ok = SQLWriteDSNToIni(dsn.constData(), controladors_.mysql.toUtf8().constData()) &&
+        // A data source of that name that the user made is left alone.
+        ok = fontODBCLliure(dsn) &&
+             SQLWriteDSNToIni(dsn.constData(), controladors_.mysql.toUtf8().constData()) &&
+             SQLWritePrivateProfileString(dsn.constData(), "Description", marcaODBC, fitxer) &&
              SQLWritePrivateProfileString(dsn.constData(), "Server", SERV.toUtf8().constData(), fitxer) &&
              SQLWritePrivateProfileString(dsn.constData(), "Port", PORT.toUtf8().constData(), fitxer);
     }
@@ -404,7 +439,9 @@ bool TConnexioBD::CrearODBC() {
 bool TConnexioBD::EsborrarODBC(const QString& alias) {
     if (!NomODBCValid(alias)) return false;
     const ModeUsuariOdbc mode;
-    return SQLRemoveDSNFromIni(alias.toUtf8().constData());
+    const QByteArray dsn = alias.toUtf8();
+    if (!fontODBCLliure(dsn)) return false;
+    return SQLRemoveDSNFromIni(dsn.constData());
 }
 
 // ---------------------------------------------------------------------------

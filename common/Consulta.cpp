@@ -13,7 +13,7 @@
 
 namespace {
 
-std::atomic<TConnexioBD*> connexioDefecte{nullptr};
+std::atomic<TConnexioBD* (*)()> proveidorConnexio{nullptr};
 QMutex mutexVariant;
 TVariantConsulta variantGlobal;
 
@@ -108,8 +108,11 @@ TVariantConsulta TConsulta::variantPerDefecte() {
     QMutexLocker lock(&mutexVariant);
     return variantGlobal;
 }
-void TConsulta::establirConnexioPerDefecte(TConnexioBD* connexio) { connexioDefecte = connexio; }
-TConnexioBD* TConsulta::connexioPerDefecte() { return connexioDefecte; }
+void TConsulta::establirProveidorConnexio(TConnexioBD* (*proveidor)()) { proveidorConnexio = proveidor; }
+TConnexioBD* TConsulta::connexioPerDefecte() {
+    TConnexioBD* (*proveidor)() = proveidorConnexio.load();
+    return proveidor ? proveidor() : nullptr;
+}
 
 TConsulta::TConsulta(TConnexioBD* connexio)
     : connexio_(connexio ? connexio : connexioPerDefecte()), variant_(variantPerDefecte()) {
@@ -247,6 +250,10 @@ bool TConsulta::preparar() {
                 break;
             }
             case 'Y': v = ValorNumeric(valor); break;
+            case 'N':
+                v = tipus_ == BD_SQLITE ? QVariant(QMetaType::fromType<QString>())
+                                        : QVariant(QMetaType::fromType<QDateTime>());
+                break;
             default: continue;
         }
         if (!lligar(p.value(0), v, QSql::In)) return false;
@@ -314,6 +321,8 @@ void TConsulta::AfegirParametre(const QString& nom, const QString& valor, QChar 
     else
         parametres_[i] = fila;
 }
+
+int TConsulta::FilesAfectades() const { return q_ ? q_->numRowsAffected() : -1; }
 
 void TConsulta::AfegirParametreBlob(const QString& nom, const QByteArray& dades) {
     for (const auto& b : blobs_)

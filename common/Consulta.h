@@ -56,7 +56,7 @@ private:
 
 class TConsulta {
 public:
-    // On a connection (nullptr: the program's default connection). Kinds 4
+    // On a connection (nullptr: connexioPerDefecte()). Kinds 4
     // and 5 run on the native-driver connection (made on demand, engine "Z"),
     // kind 0 on its ODBC connection (engine "B"), the others on theirs ("A").
     explicit TConsulta(TConnexioBD* connexio = nullptr);
@@ -95,8 +95,10 @@ public:
     // "_" + column). Type letters: "S" text, "I" integer (64-bit when it does
     // not fit in 32; 0 when not a number), "D" date-time text
     // (yyyymmddhhnnss and the other lengths of TextADataHora), "Y" number
-    // (ValorNumeric); any other letter is not bound.
+    // (ValorNumeric), "N" a NULL date-time; any other letter is not bound.
     void AfegirParametre(const QString& nom, const QString& valor, QChar tipus);
+    // A date-time parameter bound as NULL (a date the record does not have).
+    void AfegirParametreDataNula(const QString& nom) { AfegirParametre(nom, QString(), QLatin1Char('N')); }
     // A binary parameter; a name already present keeps its first value.
     void AfegirParametreBlob(const QString& nom, const QByteArray& dades);
     void BuidarParametres();
@@ -109,6 +111,9 @@ public:
     // Reports on or off (off: failures answer false silently). Returns the value set.
     bool InformarErrors(bool informar) { return informar_ = informar; }
 
+    // Rows the last "D", "U" or "I" run changed (MySQL/MariaDB: rows whose
+    // values changed, not rows matched); -1 when unknown.
+    int FilesAfectades() const;
     // The open result after a successful "S", "K" or "O" run; nullptr otherwise.
     TResultat* Resultat() { return resultat_.get(); }
 
@@ -133,10 +138,13 @@ public:
     void TANCAR();
 
     // What new query objects do differently (the update tool sets its own at
-    // start-up), and the connection they use when given none.
+    // start-up).
     static void establirVariant(const TVariantConsulta& variant);
     static TVariantConsulta variantPerDefecte();
-    static void establirConnexioPerDefecte(TConnexioBD* connexio);
+    // The connection that a query object or direct write given none uses:
+    // the main connection of the installed program context (the context
+    // installs the provider; without one there is none).
+    static void establirProveidorConnexio(TConnexioBD* (*proveidor)());
     static TConnexioBD* connexioPerDefecte();
 
 private:
@@ -164,7 +172,7 @@ private:
 };
 
 // Direct writes: one UPDATE or DELETE in a short-lived query object on the
-// connection (nullptr: the default connection). A failure is reported by the
+// connection (nullptr: connexioPerDefecte()). A failure is reported by the
 // query object ("C00003") and then by the routine ("C00001").
 // ferUpdate: the set text may hold several assignments; no condition updates
 // every row.

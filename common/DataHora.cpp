@@ -214,17 +214,16 @@ QString SqlFormatData(const QString& expressio, int index, int tipusBD) {
     struct Formats {
         const char* oracle;
         const char* access;
-        int estilSqlServer;
         const char* sqlite;
         const char* mysql;
     };
     static const Formats formats[] = {
-        {"YYYYMMDD", "yyyymmdd", 112, "%Y%m%d", "%Y%m%d"},
-        {"HH24MI", "hhnn", 8, "%H%M", "%H%i"},
-        {"DD/MM/YYYY", "dd/mm/yyyy", 103, "%d/%m/%Y", "%d/%m/%Y"},
-        {"YYYYMMDDHH24MI", "yyyymmddhhnn", 112, "%Y%m%d%H%M", "%Y%m%d%H%i"},
-        {"YYYYMMDDHH24MISS", "yyyymmddhhnnss", 112, "%Y%m%d%H%M%S", "%Y%m%d%H%i%S"},
-        {"YYYY", "yyyy", 112, "%Y", "%Y"},
+        {"YYYYMMDD", "yyyymmdd", "%Y%m%d", "%Y%m%d"},
+        {"HH24MI", "hhnn", "%H%M", "%H%i"},
+        {"DD/MM/YYYY", "dd/mm/yyyy", "%d/%m/%Y", "%d/%m/%Y"},
+        {"YYYYMMDDHH24MI", "yyyymmddhhnn", "%Y%m%d%H%M", "%Y%m%d%H%i"},
+        {"YYYYMMDDHH24MISS", "yyyymmddhhnnss", "%Y%m%d%H%M%S", "%Y%m%d%H%i%S"},
+        {"YYYY", "yyyy", "%Y", "%Y"},
     };
     if (index < 0 || index > 5) return QString();
     const Formats& f = formats[index];
@@ -232,9 +231,23 @@ QString SqlFormatData(const QString& expressio, int index, int tipusBD) {
     switch (tipusBD) {
         case 2: return L("to_char(") + expressio + L(",'") + L(f.oracle) + L("')");
         case 1: return L("Format(") + expressio + L(", '") + L(f.access) + L("')");
-        case 3:
-            return L("CONVERT(char(10), ") + expressio + L(", ") +
-                   QString::number(f.estilSqlServer) + u')';
+        case 3: {
+            // Layouts 112 (yyyymmdd), 103 (dd/mm/yyyy) and 108 (hh:mi:ss)
+            // cut to the text each format asks for.
+            const auto convert = [&](int mida, int estil) {
+                return L("CONVERT(varchar(") + QString::number(mida) + L("), ") + expressio + L(", ") +
+                       QString::number(estil) + u')';
+            };
+            const auto hora = [&](int mida) { return L("REPLACE(") + convert(mida, 108) + L(", ':', '')"); };
+            switch (index) {
+                case 0: return convert(8, 112);
+                case 1: return hora(5);
+                case 2: return L("CONVERT(char(10), ") + expressio + L(", 103)");
+                case 3: return convert(8, 112) + u'+' + hora(5);
+                case 4: return convert(8, 112) + u'+' + hora(8);
+                default: return convert(4, 112);
+            }
+        }
         case 5: return L("STRFTIME('") + L(f.sqlite) + L("', ") + expressio + u')';
         default: return L("DATE_FORMAT(") + expressio + L(",'") + L(f.mysql) + L("')");
     }

@@ -1,29 +1,37 @@
 #include "common/RegistreErrors.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <atomic>
+#include <QReadWriteLock>
 
 #include "common/DataHora.h"
+#include "common/FitxerPrivat.h"
 
 namespace {
 
-std::atomic<TRegistreErrors*> instalat{nullptr};
+// The installed sink. Reports hold the lock for reading while they run, so
+// that an installation (writing) waits until no report uses the old sink.
+QReadWriteLock& bloqueigSink() {
+    static QReadWriteLock bloqueig(QReadWriteLock::Recursive);
+    return bloqueig;
+}
+TRegistreErrors* instalat = nullptr;
 
-QString usuariSistema() {
-    QString usuari = qEnvironmentVariable("USER");
-    if (usuari.isEmpty()) usuari = qEnvironmentVariable("USERNAME");
-    usuari.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
-    return usuari.isEmpty() ? QStringLiteral("usuari") : usuari;
+thread_local TCapturaErrorsFil* capturaFil = nullptr;
+
+QString nomPrograma() {
+    QString nom = QCoreApplication::applicationName();
+    nom.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
+    return nom.isEmpty() ? QStringLiteral("morvalitren") : nom;
 }
 
 }  // namespace
 
-TRegistreErrorsFitxer::TRegistreErrorsFitxer(const QString& carpeta)
-    : carpeta_(carpeta.isEmpty() ? QDir::tempPath() : carpeta) {}
+TRegistreErrorsFitxer::TRegistreErrorsFitxer(const QString& carpeta) : carpeta_(carpeta) {}
+
+TRegistreErrorsFitxer::~TRegistreErrorsFitxer() = default;
 
 QString TRegistreErrorsFitxer::fitxer() const {
     QMutexLocker lock(&mutex_);
@@ -31,19 +39,26 @@ QString TRegistreErrorsFitxer::fitxer() const {
 }
 
 bool TRegistreErrorsFitxer::obrir() {
-    if (!fitxer_.isEmpty()) return true;
-    const QString carpeta = carpeta_ + QLatin1Char('/') + usuariSistema();
-    if (!QDir().mkpath(carpeta)) return false;
+    if (obert_.isOpen()) return true;
+    if (refusat_) return false;
+    // One try per sink: a refused folder is not retried on every report.
+    refusat_ = true;
+    QString carpeta = carpeta_;
+    if (carpeta.isEmpty())
+        carpeta = CarpetaPrivadaPrograma(nomPrograma());
+    else if (!AssegurarCarpetaPrivada(carpeta))
+        carpeta.clear();
+    if (carpeta.isEmpty()) return false;
     const QString base = carpeta + QLatin1Char('/') + segellData(DataHoraLocal());
     // Another run may take the same second: the next free name is used.
     for (int n = 0; n < 1000; ++n) {
         const QString nom = base + (n ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".log");
-        QFile f(nom);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (ObrirFitxerPrivat(obert_, nom, ModeFitxerPrivat::Nou)) {
             fitxer_ = nom;
+            refusat_ = false;
             return true;
         }
-        if (!QFileInfo::exists(nom)) return false;
+        if (!QFileInfo::exists(nom) && !QFileInfo(nom).isSymLink()) return false;
     }
     return false;
 }
@@ -52,26 +67,43 @@ void TRegistreErrorsFitxer::RegistrarError(const QString& unitat, const QString&
                                            const QString& detall, const QString& missatge) {
     QMutexLocker lock(&mutex_);
     if (!obrir()) return;
-    QFile f(fitxer_);
-    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
     const QString sagnat(6, QLatin1Char(' '));
     QString entrada = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                       QStringLiteral(";  ERROR [") + codi + QStringLiteral("]\n") + sagnat + unitat +
                       QStringLiteral(" / ") + rutina + QLatin1Char('\n');
     if (!detall.isEmpty()) entrada += sagnat + detall + QLatin1Char('\n');
     if (!missatge.isEmpty()) entrada += sagnat + missatge + QLatin1Char('\n');
-    f.write(entrada.toUtf8());
+    obert_.write(entrada.toUtf8());
+    obert_.flush();
 }
 
 TRegistreErrors* registreErrors() {
-    if (TRegistreErrors* r = instalat.load()) return r;
+    {
+        QReadLocker lock(&bloqueigSink());
+        if (instalat) return instalat;
+    }
     static TRegistreErrorsFitxer perDefecte;
     return &perDefecte;
 }
 
-TRegistreErrors* instalarRegistreErrors(TRegistreErrors* registre) { return instalat.exchange(registre); }
+TRegistreErrors* instalarRegistreErrors(TRegistreErrors* registre) {
+    QWriteLocker lock(&bloqueigSink());
+    return std::exchange(instalat, registre);
+}
 
 void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,
                     const QString& missatge) {
+    const QString text = missatge.isEmpty() ? detall : detall + QLatin1Char(' ') + missatge;
+    for (TCapturaErrorsFil* c = capturaFil; c; c = c->anterior_) c->darrer_ = text;
+    QReadLocker lock(&bloqueigSink());
     registreErrors()->RegistrarError(unitat, rutina, codi, detall, missatge);
 }
+
+TCapturaErrorsFil::TCapturaErrorsFil() : anterior_(capturaFil) { capturaFil = this; }
+
+TCapturaErrorsFil::~TCapturaErrorsFil() {
+    // Captures end in the reverse order of their creation on their thread.
+    if (capturaFil == this) capturaFil = anterior_;
+}
+
+QString TCapturaErrorsFil::treure() { return std::exchange(darrer_, QString()); }

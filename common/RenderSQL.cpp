@@ -125,6 +125,17 @@ bool esLletraParaula(QChar c) { return esLletraAscii(c) || c == QLatin1Char('_')
 bool esLiteral(const QString& p) {
     return p.size() >= 2 && p.startsWith(QLatin1Char('\'')) && p.endsWith(QLatin1Char('\''));
 }
+// An expression cast to text in the dialect of a kind.
+QString textDe(int tipus, const QString& e) {
+    switch (tipus) {
+        case BD_ORACLE: return QStringLiteral("TO_NCHAR(") + e + QLatin1Char(')');
+        case BD_SQLSERVER: return QStringLiteral("CAST(") + e + QStringLiteral(" AS NVARCHAR(4000))");
+        case BD_ACCESS: return QStringLiteral("CStr(") + e + QLatin1Char(')');
+        case BD_SQLITE: return QStringLiteral("CAST(") + e + QStringLiteral(" AS TEXT)");
+        default: return QStringLiteral("CAST(") + e + QStringLiteral(" AS CHAR)");
+    }
+}
+
 // A prefix letter of a join reference: anything but a digit, "-", backspace, CR.
 bool esPrefix(QChar c) { return !(c.isDigit() || c == QLatin1Char('-') || c == QChar(8) || c == QChar(13)); }
 
@@ -134,17 +145,45 @@ bool nomQualificat(const QString& s) {
         QStringLiteral("^(\\[[A-Za-z0-9_ ]+\\]|[A-Za-z_][A-Za-z0-9_]*)(\\.[A-Za-z_][A-Za-z0-9_]*){0,2}\\z"));
     return re.match(s).hasMatch();
 }
-// An ORDER BY term: a qualified name or column number, optionally inside one
-// function call ("UPPER(RegNom)"), optionally followed by ASC or DESC.
-bool termeOrdre(QString s) {
-    static const QRegularExpression sentit(QStringLiteral("\\s+(ASC|DESC)\\z"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    s.remove(sentit);
-    static const QRegularExpression funcio(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\((.*)\\)\\z"));
-    const QRegularExpressionMatch m = funcio.match(s);
-    const QString nucli = m.hasMatch() ? m.captured(1).trimmed() : s;
-    static const QRegularExpression numero(QStringLiteral("^[0-9]+\\z"));
-    return nomQualificat(nucli) || numero.match(nucli).hasMatch();
+// An ORDER BY term: an expression the program builds from names, numbers,
+// quoted literals, calls, operators and the words of CASE, COLLATE and the
+// sort direction ("COALESCE(a,b)", "CASE WHEN x=1 THEN 0 ELSE 1 END",
+// "RegNom COLLATE NOCASE DESC"). Refused: anything that could end the
+// statement or open another one (";", comments, a subquery, unbalanced
+// parentheses or quotes, other keywords).
+bool termeOrdre(const QString& s) {
+    static const QRegularExpression testimoni(QStringLiteral(
+        "\\G\\s*(?:('(?:[^']|'')*')|([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*){0,2})|"
+        "(\\[[A-Za-z0-9_ ]+\\])|([0-9]+(?:\\.[0-9]+)?)|(<>|<=|>=|\\|\\||[-+*/%(),=<>]))"));
+    if (s.trimmed().isEmpty()) return false;
+    // No comment may hide the rest of the statement.
+    QString fora;
+    bool dins = false;
+    for (const QChar ch : s) {
+        if (ch == QLatin1Char('\'')) dins = !dins;
+        else if (!dins) fora += ch;
+    }
+    if (fora.contains(QLatin1String("--")) || fora.contains(QLatin1String("/*"))) return false;
+    int nivell = 0;
+    int pos = 0;
+    while (pos < s.size()) {
+        if (s.mid(pos).trimmed().isEmpty()) break;
+        const QRegularExpressionMatch m = testimoni.match(s, pos);
+        if (!m.hasMatch() || m.capturedLength() == 0) return false;
+        pos = int(m.capturedEnd());
+        const QString nom = m.captured(2);
+        static const QStringList prohibides = {
+            QStringLiteral("SELECT"), QStringLiteral("UNION"),  QStringLiteral("FROM"),   QStringLiteral("INSERT"),
+            QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("DROP"),   QStringLiteral("EXEC"),
+            QStringLiteral("EXECUTE"), QStringLiteral("INTO"),  QStringLiteral("WHERE"),  QStringLiteral("LIMIT")};
+        if (prohibides.contains(m.captured(2), Qt::CaseInsensitive)) return false;
+        const QString op = m.captured(5);
+        if (op == QLatin1String("("))
+            ++nivell;
+        else if (op == QLatin1String(")") && --nivell < 0)
+            return false;
+    }
+    return nivell == 0;
 }
 
 // SQLite: the first whole-word call of nom (same case) outside literals is
@@ -285,9 +324,13 @@ QString TRenderSQL::Concatenar(int tipus, const QStringList& parts) {
                    QString(parts.size() - 1, QLatin1Char(')'));
         }
         case BD_SQLSERVER:
+            // "+" adds when one side is a number: every column goes to text first.
+            for (const QString& p : parts)
+                r << (esLiteral(p) ? p : coalesce(QStringLiteral("CAST(") + p + QStringLiteral(" AS NVARCHAR(4000))")));
+            return r.join(QStringLiteral("+"));
         case BD_SQLITE:
             for (const QString& p : parts) r << (esLiteral(p) ? p : coalesce(p));
-            return r.join(tipus == BD_SQLITE ? QStringLiteral(" || ") : QStringLiteral("+"));
+            return r.join(QStringLiteral(" || "));
         default: return {};
     }
 }
@@ -295,9 +338,8 @@ QString TRenderSQL::Concatenar(int tipus, const QStringList& parts) {
 QString TRenderSQL::Condicional(int tipus, const QString& c, const QString& a, const QString& b) {
     const QChar coma = QLatin1Char(',');
     switch (tipus) {
-        case BD_ORACLE:
-            return QStringLiteral("DECODE (") + c + QStringLiteral(",1,") + a + coma + b + QLatin1Char(')');
         case BD_ACCESS: return QStringLiteral("IIF(") + c + coma + a + coma + b + QLatin1Char(')');
+        case BD_ORACLE:     // a comparison is no value in Oracle SQL (no DECODE of it)
         case BD_SQLITE:
         case BD_SQLSERVER:  // SQL Server has no IF() function
             return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN ") + a +
@@ -306,9 +348,11 @@ QString TRenderSQL::Condicional(int tipus, const QString& c, const QString& a, c
     }
 }
 
-// Month, quarter, week and weekday give MySQL's numbers on every kind but
-// Oracle: MONTH 1-12, QUARTER 1-4, WEEK(e,1) (weeks from Monday, week 1 the
-// first with four days in the year, 0 before it), WEEKDAY 0 Monday - 6 Sunday.
+// Week and weekday give MySQL's numbers on every kind: WEEK(e,1) (weeks from
+// Monday, week 1 the first with four days in the year, 0 before it, 53 for
+// the last days that ISO counts in the next year's week 1), WEEKDAY 0 Monday
+// - 6 Sunday. Oracle counts the weekday from the Monday of the ISO week
+// (TRUNC(e,'IW')), which no session setting moves.
 QString TRenderSQL::FuncioData(int tipus, QChar lletra, const QString& e) {
     auto f = [&e](const char* patro) { return QString::fromLatin1(patro).replace(QStringLiteral("$"), e); };
     switch (lletra.unicode()) {
@@ -324,7 +368,8 @@ QString TRenderSQL::FuncioData(int tipus, QChar lletra, const QString& e) {
             if (tipus == BD_ACCESS) return f("DatePart('q', $)");
             return f("QUARTER($)");
         case 'W':
-            if (tipus == BD_ORACLE) return f("TO_CHAR($,'IW')");
+            if (tipus == BD_ORACLE)
+                return f("TRUNC((TO_NUMBER(TO_CHAR($,'DDD')) - (TRUNC($) - TRUNC($,'IW')) + 9) / 7)");
             if (tipus == BD_SQLITE)
                 return f(
                     "((CAST(STRFTIME('%j', $) AS INTEGER) - (CAST(STRFTIME('%w', $) AS INTEGER) + 6) % 7 + "
@@ -334,7 +379,7 @@ QString TRenderSQL::FuncioData(int tipus, QChar lletra, const QString& e) {
             if (tipus == BD_ACCESS) return f("((DatePart('y', $) - Weekday($, 2) + 10) \\ 7)");
             return f("WEEK($,1)");
         case 'X':
-            if (tipus == BD_ORACLE) return f("TO_CHAR($,'D')");
+            if (tipus == BD_ORACLE) return f("(TRUNC($) - TRUNC($,'IW'))");
             if (tipus == BD_SQLITE) return f("((CAST(STRFTIME('%w', $) AS INTEGER) + 6) % 7)");
             if (tipus == BD_SQLSERVER) return f("((DATEPART(weekday, $) + @@DATEFIRST + 5) % 7)");
             if (tipus == BD_ACCESS) return f("(Weekday($, 2) - 1)");
@@ -361,6 +406,7 @@ QString TRenderSQL::AliesAccess(const QString& item) {
         QString act;
         bool cometes = false;
         int claudators = 0;
+        int parentesis = 0;
         for (const QChar ch : peca + QLatin1Char(' ')) {
             if (ch == QLatin1Char('\''))
                 cometes = !cometes;
@@ -368,7 +414,11 @@ QString TRenderSQL::AliesAccess(const QString& item) {
                 ++claudators;
             else if (!cometes && ch == QLatin1Char(']'))
                 --claudators;
-            if (ch == QLatin1Char(' ') && !cometes && claudators <= 0) {
+            else if (!cometes && ch == QLatin1Char('('))
+                ++parentesis;
+            else if (!cometes && ch == QLatin1Char(')'))
+                --parentesis;
+            if (ch == QLatin1Char(' ') && !cometes && claudators <= 0 && parentesis <= 0) {
                 if (!act.isEmpty()) paraules << act;
                 act.clear();
             } else {
@@ -498,19 +548,30 @@ QStringList TRenderSQL::linesSelect() {
     const int n = p_.Limit;
     const QString limit = QString::number(n);
     QString select = QStringLiteral("SELECT ");
-    if ((tipus_ == BD_ACCESS || tipus_ == BD_SQLSERVER) && n > 0)
-        select += QStringLiteral(" TOP ") + limit + QLatin1Char(' ');
     for (QString& item : p_.Camps) {
         if (tipus_ == BD_ACCESS) item = AliesAccess(item);
         item = ExpandirMacros(tipus_, item);
     }
-    select += p_.Camps.isEmpty() ? QStringLiteral("*") : p_.Camps.join(QLatin1Char(','));
+    QString items = p_.Camps.isEmpty() ? QStringLiteral("*") : p_.Camps.join(QLatin1Char(','));
+    // DISTINCT comes before TOP, and Oracle must count rows after it.
+    static const QRegularExpression distinct(QStringLiteral("^\\s*DISTINCT\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const bool esDistinct = distinct.match(items).hasMatch();
+    if ((tipus_ == BD_ACCESS || tipus_ == BD_SQLSERVER) && n > 0) {
+        if (esDistinct) {
+            items.remove(distinct);
+            select += QStringLiteral("DISTINCT");
+        }
+        select += QStringLiteral(" TOP ") + limit + QLatin1Char(' ');
+    }
+    select += items;
     QStringList l{select};
     if (!p_.Taules.isEmpty() && !liniesFrom(l)) return {};
     // Oracle limits rows with ROWNUM, which counts before ORDER BY and GROUP
     // BY: such statements are wrapped so that the limit applies to their result.
     const bool embolcall =
-        tipus_ == BD_ORACLE && n > 0 && (!p_.Ordre.isEmpty() || !p_.Grup.isEmpty() || !p_.Having.isEmpty());
+        tipus_ == BD_ORACLE && n > 0 &&
+        (esDistinct || !p_.Ordre.isEmpty() || !p_.Grup.isEmpty() || !p_.Having.isEmpty());
     if (tipus_ == BD_ORACLE && n > 0 && !embolcall) {
         l << QStringLiteral("WHERE (ROWNUM <=") + limit + QLatin1Char(')');
         obertes_ = true;
@@ -684,7 +745,7 @@ bool TRenderSQL::liniesFrom(QStringList& l) {
         if (r2.prefix == QLatin1Char('A'))
             dreta = QStringLiteral("ABS(") + dreta + QLatin1Char(')');
         else if (r2.prefix == QLatin1Char('S'))
-            dreta = QStringLiteral("TO_NCHAR(") + dreta + QLatin1Char(')');
+            dreta = textDe(tipus_, dreta);
         QString linia = paraules + prefix_ + p_.Taules[r2.taula] + textAlies(r2.taula) +
                         QStringLiteral(" ON (") + esquerra + QStringLiteral(" = ") + dreta + *extra +
                         QStringLiteral("))");

@@ -3,6 +3,7 @@
 #include "common/ConnexioBD.h"
 #include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
+#include "data/Lit.h"
 #include "data/Literals.h"
 
 #include <algorithm>
@@ -29,13 +30,13 @@ void TCmp::Buidar() {
     classePerId_.clear();
 }
 
-void TCmp::Carregar(TResultat& r) {
+void TCmp::Carregar(TResultat& r, const TLit* literals) {
     Buidar();
     const auto lector = campsCmp().lector(r.Registre());
     for (; !r.Eof(); r.Next()) {
         auto def = std::make_unique<C>();
         lector.omplir(*def, r);
-        def->Titol = TextLiteral(def->CmpLit);
+        def->Titol = literals ? (def->CmpLit > 0 ? literals->Text(def->CmpLit) : QString()) : TextLiteral(def->CmpLit);
         const QString clau = clauNom(def->CmpCla);
         if (!classePerId_.contains(def->CmpId)) {
             classePerId_.insert(def->CmpId, clau);
@@ -76,13 +77,13 @@ void TCmp::TreureDefinicio(int id) {
     std::erase_if(defs_, [def](const auto& d) { return d.get() == def; });
 }
 
-bool CarregarCmp(TConnexioBD& connexio, TCmp& cmp, QString* error) {
+bool CarregarCmp(TConnexioBD& connexio, TCmp& cmp, QString* error, const TLit* literals) {
     cmp.Buidar();
     TConsulta q(&connexio);
     // CmpId orders definitions that share a class and position alike on every database.
     llegirTaula(q, connexio, QStringLiteral("cmp"),
                 {QStringLiteral("CmpCla"), QStringLiteral("CmpOrd"), QStringLiteral("CmpId")});
     if (!obrirLectura(q, error)) return false;
-    cmp.Carregar(*q.Resultat());
+    cmp.Carregar(*q.Resultat(), literals);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class TConnexioBD;
+class TLit;
 class TResultat;
 
 // One field definition.
@@ -53,7 +54,9 @@ public:
 
     // Replaces the table with the rows of an opened query (by class, then
     // order). Columns it does not know are ignored, absent ones stay 0 or "".
-    void Carregar(TResultat& r);
+    // Captions come from the literal table given (nullptr: the installed
+    // context's).
+    void Carregar(TResultat& r, const TLit* literals = nullptr);
     void Buidar();
     int count() const { return int(defs_.size()); }
 
@@ -77,4 +80,4 @@ private:
 
 // Loads every field definition. A failed statement leaves the table empty
 // and returns false with the detail in *error.
-bool CarregarCmp(TConnexioBD& connexio, TCmp& cmp, QString* error = nullptr);
+bool CarregarCmp(TConnexioBD& connexio, TCmp& cmp, QString* error = nullptr, const TLit* literals = nullptr);

@@ -1,6 +1,7 @@
 #include "data/Context.h"
 
 #include "common/ConnexioBD.h"
+#include "common/Consulta.h"
 #include "data/CampsOblig.h"
 #include "data/Cmp.h"
 #include "data/Col.h"
@@ -45,6 +46,13 @@ TContextMarc& marc() {
 }
 
 TConnexioBD* connexioDe(TConnexioBD* connexio) { return connexio ? connexio : marc().connexio.get(); }
+
+namespace {
+// A query object or direct write given no connection uses the installed
+// context's main connection, as connexioDe does.
+const bool proveidorInstalat =
+    (TConsulta::establirProveidorConnexio([]() -> TConnexioBD* { return marc().connexio.get(); }), true);
+}  // namespace
 
 TContextMarc* instalarMarc(TContextMarc* context) {
     TContextMarc* abans = instalat;

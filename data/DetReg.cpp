@@ -1,11 +1,15 @@
 #include "data/DetReg.h"
 
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <cmath>
 
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
+#include "common/RegistreErrors.h"
 #include "common/RenderSQL.h"
 #include "data/EstructModuls.h"
 #include "data/Tau.h"
@@ -59,10 +63,17 @@ QStringList separarMestre(QStringList& valors) {
 }
 
 // Binds a value under "_" + column with its type letter. A binary value
-// travels in the value list one character per byte (see LlegirDetall).
-void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra) {
+// travels in the value list one character per byte (see LlegirDetall). An
+// empty date (a NULL read back, or a date the user cleared) is bound as NULL
+// when the column takes it, else as the zero date the column always got.
+void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra, bool dataNula = false) {
     const QString param = QLatin1Char('_') + columna;
-    if (lletra == QLatin1String("B"))
+    if (lletra == QLatin1String("D") && v.trimmed().isEmpty()) {
+        if (dataNula)
+            q.AfegirParametreDataNula(param);
+        else
+            q.AfegirParametre(param, DataHoraAText(QLatin1Char('D'), 0), QLatin1Char('D'));
+    } else if (lletra == QLatin1String("B"))
         q.AfegirParametreBlob(param, v.toLatin1());
     else
         q.AfegirParametre(param, v, lletra.at(0));
@@ -96,6 +107,40 @@ QString textNumero(const QVariant& v) {
 
 TDetReg::TDetReg(int estacio, TConnexioBD* connexio, const TObjectesDetReg& objectes)
     : estacio_(estacio), connexio_(connexio), obj_(objectes) {}
+
+bool TDetReg::admetNul(const QString& taula, const QString& columna) {
+    const QString clau = taula.toLower();
+    auto it = obligatories_.find(clau);
+    if (it == obligatories_.end()) {
+        // The columns declared NOT NULL, from the driver's catalogue (once per table).
+        QStringList noNul;
+        const QSqlRecord r = connexio_ ? connexio_->bd().record(taula) : QSqlRecord();
+        for (int i = 0; i < r.count(); ++i)
+            if (r.field(i).requiredStatus() == QSqlField::Required) noNul << r.fieldName(i).toLower();
+        it = obligatories_.insert(clau, noNul);
+    }
+    return !it->contains(columna.toLower());
+}
+
+// After an UPDATE of one row by its key: the row must have been there. A
+// count of 0 can also mean "nothing changed" (MySQL counts changed rows), so
+// the row is then looked for, with a locking read where a plain one could
+// see an older snapshot.
+bool TDetReg::filaActualitzada(const TConsulta& q, const QString& taula, const QString& clau, int id,
+                               const QString& rutina) {
+    if (q.FilesAfectades() > 0) return true;
+    TConsulta l(connexio_);
+    l.Param.Tipus = QLatin1Char('O');
+    l.Param.TextInicial = QStringLiteral("SELECT ") + clau + QStringLiteral(" FROM ") + taula;
+    l.Param.Condicions << clau + QStringLiteral("=%1").arg(id);
+    const int tipus = connexio_->tipus();
+    if (tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC) l.Param.TextFinal = QStringLiteral("FOR UPDATE");
+    if (l.Executar() && l.Resultat() && !l.Resultat()->Eof()) return true;
+    RegistrarError(QStringLiteral("PDetReg"), rutina, QStringLiteral("C00001"),
+                   QStringLiteral("Registre inexistent: ") + taula + QLatin1Char('.') + clau +
+                       QStringLiteral("=%1").arg(id));
+    return false;
+}
 
 // ---- metadata --------------------------------------------------------------
 
@@ -294,13 +339,15 @@ bool TDetReg::ActualitzarCamps(int id, const QStringList& valorsMestre) {
         const QString n = nom(l), lletra = TipusCamp(reg, n);
         if (lletra.isEmpty() || n.compare(QLatin1String("RegId"), Qt::CaseInsensitive) == 0) continue;
         q.Param.Sets << n + QStringLiteral("=:_") + n;
-        lligar(q, n, valor(l), lletra);
+        lligar(q, n, valor(l), lletra, lletra == QLatin1String("D") && admetNul(reg, n));
     }
     if (q.Param.Sets.isEmpty()) return true;
     q.Param.Tipus = QLatin1Char('U');
     q.Param.Taules << reg;
     q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
-    return escriure([&] { return q.Executar(); }, false);
+    return escriure(
+        [&] { return q.Executar() && filaActualitzada(q, reg, QStringLiteral("RegId"), id, QStringLiteral("ActualitzarCamps")); },
+        false);
 }
 
 // ---- whole records ---------------------------------------------------------
@@ -315,13 +362,14 @@ bool TDetReg::actualitzarDetall(const TTaulaDetall& d, int id, const QStringList
             continue;
         fets << n;
         q.Param.Sets << n + QStringLiteral("=:_") + n;
-        lligar(q, n, valor(l), lletra);
+        lligar(q, n, valor(l), lletra, lletra == QLatin1String("D") && admetNul(d.taula, n));
     }
-    if (q.Param.Sets.isEmpty()) return true;
+    // With nothing to set, the detail row must still be there.
+    if (q.Param.Sets.isEmpty()) q.Param.Sets << d.clau + QStringLiteral("=%1").arg(id);
     q.Param.Tipus = QLatin1Char('U');
     q.Param.Taules << d.taula;
     q.Param.Condicions << d.clau + QStringLiteral("=%1").arg(id);
-    return q.Executar();
+    return q.Executar() && filaActualitzada(q, d.taula, d.clau, id, QStringLiteral("DesarRegistre"));
 }
 
 int TDetReg::CrearRegistreComplet(int modul, QStringList& valors, const TLlistaVincles* vincles) {
@@ -343,7 +391,7 @@ int TDetReg::CrearRegistreComplet(int modul, QStringList& valors, const TLlistaV
             if (lletra.isEmpty() || q.Param.Camps.contains(n, Qt::CaseInsensitive)) continue;
             q.Param.Camps << n;
             q.Param.Valors << QStringLiteral(":_") + n;
-            lligar(q, n, valor(l), lletra);
+            lligar(q, n, valor(l), lletra, lletra == QLatin1String("D") && admetNul(d.taula, n));
         }
         if (!q.Executar()) return false;
         return !vincles || CrearVinclesLlista(id, *vincles, 0);

@@ -10,6 +10,7 @@
 // the numbering turn (Transaccio.h), and a write that still clashes with
 // another writer's id is run once more.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include "data/RellotgeServidor.h"
 
 class TConnexioBD;
+class TConsulta;
 class TTaulaMeta;
 class TTaules;
 class TTaulesModul;
@@ -134,6 +136,9 @@ private:
     int nouId(bool vincle);
     bool conflicte();
     bool actualitzarDetall(const TTaulaDetall& d, int id, const QStringList& valors);
+    bool admetNul(const QString& taula, const QString& columna);
+    bool filaActualitzada(const TConsulta& q, const QString& taula, const QString& clau, int id,
+                          const QString& rutina);
 
     int estacio_;
     TConnexioBD* connexio_;
@@ -141,5 +146,7 @@ private:
     TRellotgeServidor rellotge_;
     // Ids taken by the write in progress, to tell a clash from another fault.
     QList<int> regIds_, xnoIds_;
+    // Per table (lower case): its NOT NULL columns (lower case).
+    QHash<QString, QStringList> obligatories_;
     int nivell_ = 0;
 };

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 
-QString TextLiteral(int numero) {
+QString TextLiteral(const TContextMarc& context, int numero) {
     if (numero <= 0) return {};
-    const TLit* lit = marc().literals.get();
+    const TLit* lit = context.literals.get();
     return lit ? lit->Text(numero) : QString();
 }
 
-QString TextLiteralNucli(int numero) { return marc().literalsNucli->text(numero); }
+QString TextLiteral(int numero) { return TextLiteral(marc(), numero); }
+
+QString TextLiteralNucli(const TContextMarc& context, int numero) { return context.literalsNucli->text(numero); }
+
+QString TextLiteralNucli(int numero) { return TextLiteralNucli(marc(), numero); }
 
 qint16 PreguntaBotons(const QString& titol, const QString& pregunta, const QStringList& botons) {
     const int n = int(botons.size());

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class TContextMarc;
+
 // The built-in start-up literals of one language.
 class TLiteralsNucli {
 public:
@@ -27,9 +29,13 @@ private:
 // Text of a literal in the current language; "" for numbers of 0 or below,
 // numbers missing from the table, or before the table is loaded.
 QString TextLiteral(int numero);
+// The same from a given context's table (the loader fills a context that may
+// not be installed yet).
+QString TextLiteral(const TContextMarc& context, int numero);
 
 // Text of a built-in start-up literal; "" when the list does not have it.
 QString TextLiteralNucli(int numero);
+QString TextLiteralNucli(const TContextMarc& context, int numero);
 
 // Shows the question box and returns the 1-based number of the button
 // pressed. Closing the box without pressing a button answers with the last

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 
+void TLlistaNoms::afegir(const QString& text, int valor) {
+    const QString clau = text.toCaseFolded();
+    if (!posicions_.contains(clau)) posicions_.insert(clau, int(entrades_.size()));  // the first one counts
+    entrades_.append({text, valor});
+}
+
 void TLlistaNoms::ordenar() {
     std::stable_sort(entrades_.begin(), entrades_.end(), [](const Entrada& a, const Entrada& b) {
         return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
     });
+    posicions_.clear();
+    for (int i = int(entrades_.size()) - 1; i >= 0; --i) posicions_.insert(entrades_[i].text.toCaseFolded(), i);
 }
 
-int TLlistaNoms::index(const QString& text) const {
-    for (int i = 0; i < entrades_.size(); ++i)
-        if (entrades_[i].text.compare(text, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
+int TLlistaNoms::index(const QString& text) const { return posicions_.value(text.toCaseFolded(), -1); }
 
 int TLlistaNoms::valor(const QString& text, int valorSiNo) const {
     const int i = index(text);

@@ -21,9 +21,10 @@ public:
         QString text;
         int valor = 0;
     };
-    void afegir(const QString& text, int valor) { entrades_.append({text, valor}); }
+    void afegir(const QString& text, int valor);
     void ordenar();
-    // Position of the first entry of the text; -1 when none.
+    // Position of the first entry of the text (compared without case); -1
+    // when none. A hash lookup: the lists hold every person of the database.
     int index(const QString& text) const;
     // The integer of the text; valorSiNo when the text is not there.
     int valor(const QString& text, int valorSiNo = -1) const;
@@ -32,6 +33,7 @@ public:
 
 private:
     QList<Entrada> entrades_;
+    QHash<QString, int> posicions_;  // case-folded text -> first position
 };
 
 // The elements of one preloaded value list, with the displayed text of each.

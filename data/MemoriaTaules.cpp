@@ -51,37 +51,9 @@ constexpr int LlistesPrecarregades[] = {2019000, 13000,   33000,   38000,   3700
                                         3303000, 4007000, 2001000, 3045000, 3170000, 2003000, 3003000,
                                         3326000, 3009000, 3002000, 3004000, 3000000};
 
-// Keeps the detail of the last failure that the query objects of one thread
-// report, and passes every report on to the sink that was installed before.
-class TCapturaErrors final : public TRegistreErrors {
-public:
-    explicit TCapturaErrors(const QThread* fil) : fil_(fil), seguent_(registreErrors()) {
-        previ_ = instalarRegistreErrors(this);
-    }
-    ~TCapturaErrors() override { instalarRegistreErrors(previ_); }
-
-    void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,
-                        const QString& missatge) override {
-        if (QThread::currentThread() == fil_) {
-            QMutexLocker lock(&mutex_);
-            darrer_ = missatge.isEmpty() ? detall : detall + QLatin1Char(' ') + missatge;
-        }
-        seguent_->RegistrarError(unitat, rutina, codi, detall, missatge);
-    }
-    QString treure() {
-        QMutexLocker lock(&mutex_);
-        return std::exchange(darrer_, QString());
-    }
-
-private:
-    const QThread* fil_;
-    TRegistreErrors* seguent_;
-    TRegistreErrors* previ_ = nullptr;
-    QMutex mutex_;
-    QString darrer_;
-};
-
-thread_local TCapturaErrors* captura = nullptr;
+// The loader thread's capture of its own reports (reports go on to the
+// installed sink, and so to the error log, as ever).
+thread_local TCapturaErrorsFil* captura = nullptr;
 
 // The reported detail of the failed statement.
 QString errorConsulta() {
@@ -131,11 +103,12 @@ bool TMemoriaTaules::Esperar() {
 }
 
 QString TMemoriaTaules::MissatgeError() const {
-    QString inici = TextLiteralNucli(35000);
+    QString inici = TextLiteralNucli(context_, 35000);
     if (inici.isEmpty()) inici = QStringLiteral("The program's data could not be loaded");
     if (literalsFallats_) inici += QStringLiteral(" LIT");
     if (pasFallat_.isEmpty()) return inici;
-    return inici + QLatin1Char('\n') + pasFallat_ + QStringLiteral(": ") + errorFallada_;
+    // The step by name; its statement and the driver's words are in the error log.
+    return inici + QLatin1Char('\n') + pasFallat_;
 }
 
 void TMemoriaTaules::informar(const QString& text, int posicio) {
@@ -149,11 +122,13 @@ void TMemoriaTaules::run() {
     if (!errors.isEmpty() || !connexio->connectada()) {
         pasFallat_ = QStringLiteral("connection");
         errorFallada_ = errors.texts().join(QLatin1Char(' '));
+        RegistrarError(QStringLiteral("PMemoriaTaules"), QStringLiteral("run"), QStringLiteral("C00001"),
+                       pasFallat_ + QStringLiteral(": ") + errorFallada_);
         return;
     }
     connexio_ = connexio.get();
     esquema_ = connexio->CODI;
-    TCapturaErrors capturador(this);
+    TCapturaErrorsFil capturador;
     captura = &capturador;
     try {
         CarregarTot();
@@ -173,7 +148,7 @@ bool TMemoriaTaules::pas(int posicio, int literal, const char* taules, const std
                          const QString& sufix) {
     if (isInterruptionRequested()) return false;
     const QString noms = QString::fromLatin1(taules);
-    QString titol = TextLiteralNucli(literal);
+    QString titol = TextLiteralNucli(context_, literal);
     titol = titol.isEmpty() ? noms : titol + sufix;
     informar(titol, posicio);
     if (captura) captura->treure();
@@ -183,6 +158,9 @@ bool TMemoriaTaules::pas(int posicio, int literal, const char* taules, const std
     if (const QString informat = captura ? captura->treure() : QString(); !informat.isEmpty()) error = informat;
     pasFallat_ = titol == noms ? noms : titol + QStringLiteral(" [") + noms + QLatin1Char(']');
     errorFallada_ = error.isEmpty() ? QStringLiteral("the statement failed") : error;
+    // The detail (statement, driver message) goes to the error log only.
+    RegistrarError(QStringLiteral("PMemoriaTaules"), QStringLiteral("CarregarTot"), QStringLiteral("C00001"),
+                   pasFallat_ + QStringLiteral(": ") + errorFallada_);
     return false;
 }
 
@@ -191,8 +169,8 @@ void TMemoriaTaules::CarregarTot() {
     TMemoriaMetadades& m = *c.memoria;
     TConnexioBD& bd = *connexio_;
     if (isInterruptionRequested()) return;
-    const auto titol = [](int literal, const char* siNo) {
-        const QString t = TextLiteralNucli(literal);
+    const auto titol = [this](int literal, const char* siNo) {
+        const QString t = TextLiteralNucli(context_, literal);
         return t.isEmpty() ? QString::fromLatin1(siNo) : t;
     };
     informar(titol(3000, "..."), 0);
@@ -210,7 +188,7 @@ void TMemoriaTaules::CarregarTot() {
         (!m.ModulHabilitat(3001) ||
          pas(10, 3012, "reg (3001)", [&](QString& e) { return pasNoms3001(e); })) &&
         pas(11, 3014, "detmeta", [&](QString& e) { return CarregarTaulaMeta(bd, *c.taulaMeta, &e); }) &&
-        pas(12, 3017, "cmp", [&](QString& e) { return CarregarCmp(bd, *c.cmp, &e); }) &&
+        pas(12, 3017, "cmp", [&](QString& e) { return CarregarCmp(bd, *c.cmp, &e, context_.literals.get()); }) &&
         pas(13, 3018, "dettau", [&](QString& e) { return pasDescriptors(e); }) &&
         pas(14, 3020, "detlis (LisCst)", [&](QString& e) { return pasConstants(e); }) &&
         pas(15, 3021, "col", [&](QString& e) { return CarregarCol(bd, *c.col, &e); }) &&
@@ -341,7 +319,7 @@ bool TMemoriaTaules::pasElementsLlistes(QString& error) {
         e.lletra = llistes.ValorText(llista, QStringLiteral("LisVeu"));
         if (e.nom.isEmpty()) {
             e.literal = r.Enter(QStringLiteral("LidLit"));
-            e.nom = TextLiteral(e.literal);
+            e.nom = TextLiteral(context_, e.literal);
         }
         if (e.id == llistes.ValorEnter(llista, QStringLiteral("LisDef"))) actual->nomDefecte = e.nom;
         QString text = e.nom;
@@ -393,7 +371,7 @@ bool TMemoriaTaules::llegirNoms(TConsulta& q, const QString& text, const QString
     if (ok)
         recorrer(q, *this, [&](const TResultat& r) { llista.afegir(r.Text(text), r.Enter(valor)); });
     llista.ordenar();
-    refresc = DataHoraServidor(connexio_);
+    refresc = DataHoraServidor(context_, connexio_);
     return ok;
 }
 
@@ -532,6 +510,8 @@ void TMemoriaTaules::Publicar() {
     m.vinclesOblig = std::move(c.vinclesOblig);
     m.taulaPag = std::move(c.taulaPag);
     m.taulaMeta = std::move(c.taulaMeta);
+    // INSERTs on Oracle refuse text wider than its column from now on.
+    establirFontColumnes(FontColumnes(*m.taulaMeta));
     m.carregat = true;
 }
 

@@ -10,8 +10,10 @@
 // on the main thread, because later steps name things through it. At the end
 // the main thread moves every cache into the context and sets the loaded
 // flag, in one step. Any failed step ends the run: nothing is handed over,
-// the flag stays clear, and the failure (step and error) is kept for the
-// start-up message.
+// the flag stays clear, the step and its error go to the error log, and the
+// start-up message names the step (never the statement or the driver's
+// words). Everything the loader reads and fills is the given context's,
+// installed or not.
 
 #include <QString>
 #include <QStringList>
@@ -48,7 +50,8 @@ public:
     const QString& pasFallat() const { return pasFallat_; }
     const QString& errorFallada() const { return errorFallada_; }
     bool literalsFallats() const { return literalsFallats_; }
-    // The message start-up shows when the run did not complete.
+    // The message start-up shows when the run did not complete: the literal
+    // and the failed step's caption.
     QString MissatgeError() const;
 
 signals:

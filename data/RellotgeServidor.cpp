@@ -62,8 +62,9 @@ void TRellotgeServidor::Oblidar() {
     desfas_ = 0;
 }
 
-TDateTime DataHoraServidor(TConnexioBD* connexio) {
-    TContextMarc& m = marc();
+TDateTime DataHoraServidor(TConnexioBD* connexio) { return DataHoraServidor(marc(), connexio); }
+
+TDateTime DataHoraServidor(TContextMarc& m, TConnexioBD* connexio) {
     const TDateTime ara = m.rellotgeServidor.Ara(connexio ? connexio : m.connexio.get());
     QMutexLocker lock(&mutexRellotge);
     m.dataHoraActual = ara;

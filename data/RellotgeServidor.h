@@ -11,6 +11,7 @@
 #include <functional>
 
 class TConnexioBD;
+class TContextMarc;
 
 // One server clock: the local clock moved by the difference between the
 // server and the local time that its last server read found. It reads the
@@ -33,6 +34,8 @@ private:
 // read (or it was never read); a failed read gives the local clock. Every
 // call also sets the program's current date-time to the result.
 TDateTime DataHoraServidor(TConnexioBD* connexio = nullptr);
+// The same on a given context (its clock and current date-time).
+TDateTime DataHoraServidor(TContextMarc& context, TConnexioBD* connexio);
 
 // The program's current date-time: the local time at start-up, then the
 // result of the last DataHoraServidor call.

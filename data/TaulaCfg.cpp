@@ -5,6 +5,11 @@
 #include "data/Context.h"
 #include "data/Transaccio.h"
 
+QStringList CondicionsClauCfg(int tipusBD) {
+    const QString maj = TConnexioBD::SqlMajuscules(tipusBD);
+    return {QStringLiteral("CfgId=:_Id"), maj + QStringLiteral("(CfgAcc)=") + maj + QStringLiteral("(:_Acc)")};
+}
+
 namespace {
 
 // A query on the connection whose statements name the signed-in user's schema.
@@ -18,7 +23,7 @@ bool esborrarCfg(TConnexioBD* connexio, int grup, const QString& clau) {
     auto q = consulta(connexio);
     q->Param.Tipus = QLatin1Char('D');
     q->Param.Taules = {QStringLiteral("cfg")};
-    q->Param.Condicions = {QStringLiteral("CfgId=:_Id"), QStringLiteral("UPPER(CfgAcc)=UPPER(:_Acc)")};
+    q->Param.Condicions = CondicionsClauCfg(q->TipusBD());
     q->AfegirParametre(QStringLiteral("_Id"), QString::number(grup), QLatin1Char('I'));
     q->AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
     return q->Executar();

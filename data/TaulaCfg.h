@@ -20,6 +20,10 @@ struct TRegistreCfg {
     QString valor;
 };
 
+// The conditions that find a key of a group (":_Id", ":_Acc") without case,
+// with the kind's own upper-case function (Access has no UPPER).
+QStringList CondicionsClauCfg(int tipusBD);
+
 class TTaulaCfg {
 public:
     // Loads every row on the connection (not owned).

@@ -69,3 +69,16 @@ bool CarregarTaulaMeta(TConnexioBD& connexio, TTaulaMeta& meta, QString* error) 
     meta.Carregar(*q.Resultat());
     return true;
 }
+
+TFontColumnes FontColumnes(const TTaulaMeta& meta) {
+    auto copia = std::make_shared<QHash<QString, QList<TColumnaMeta>>>();
+    for (auto it = meta.taules_.cbegin(); it != meta.taules_.cend(); ++it) {
+        QList<TColumnaMeta>& columnes = (*copia)[it.key()];
+        for (const TElemDetMeta* e : it->camps()) columnes.append({e->MetaCol, e->MetaTip, e->MetaMid.trimmed().toInt()});
+    }
+    return [copia](const QString& taula) -> std::optional<QList<TColumnaMeta>> {
+        const auto it = copia->constFind(clauNom(taula));
+        if (it == copia->cend()) return std::nullopt;
+        return *it;
+    };
+}

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/RenderSQL.h"
+
 class TConnexioBD;
 class TResultat;
 
@@ -55,6 +57,7 @@ public:
     int MidaCamp(const QString& taula, const QString& columna) const;
 
 private:
+    friend TFontColumnes FontColumnes(const TTaulaMeta& meta);
     std::vector<std::unique_ptr<TElemDetMeta>> files_;
     QHash<QString, TCampsTaulaMeta> taules_;  // key: table name without case
 };
@@ -63,3 +66,7 @@ private:
 // statement, or a result without one of the columns, leaves the table empty
 // and returns false with the detail in *error.
 bool CarregarTaulaMeta(TConnexioBD& connexio, TTaulaMeta& meta, QString* error = nullptr);
+
+// The column metadata as the source the Oracle INSERT width check reads: a
+// copy of the table's columns (name, type, size), which outlives the table.
+TFontColumnes FontColumnes(const TTaulaMeta& meta);

@@ -20,8 +20,10 @@ thread_local QHash<const TConnexioBD*, Estat> estats;
 
 const QString unitat = QStringLiteral("PTransaccio");
 // The server lock that gives the numbering turn on MySQL/MariaDB, and how
-// long a writer waits for it (seconds).
-const QString nomTorn = QStringLiteral("'morvalitren_numeracio'");
+// long a writer waits for it (seconds). Locks are server-wide: the name holds
+// the database's own (hashed, to stay within the 64 characters a lock name
+// may have), so that databases on one server do not wait on each other.
+const QString nomTorn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(DATABASE(), '')))");
 const int esperaTorn = 30;
 
 bool esMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }

@@ -9,6 +9,7 @@ PKGS=(
   mariadb-server mariadb-client
   unixodbc unixodbc-dev odbcinst odbc-mariadb
   sqlite3
+  python3-sqlglot
   sqlfluff
 )
 missing=()

@@ -1,6 +1,7 @@
 #include "updater/Barra.h"
 
 #include "common/ConnexioBD.h"
+#include "common/FitxerPrivat.h"
 #include "updater/ComunsOmbrelix.h"
 #include "updater/IdentityInsert.h"
 #include "updater/Interpret.h"
@@ -11,6 +12,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <exception>
 
 namespace ombrelix {
@@ -37,6 +42,47 @@ TConnexioBD::TempsEspera TempsEspera() {
     return t;
 }
 const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
+
+// A log folder given on the command line: a real folder (not a link) that
+// this user owns (or root, for a run as root) and that neither the group nor
+// others may write to.
+bool CarpetaDeLogAcceptable(const QFileInfo& info, QString* motiu) {
+    if (info.isSymLink() || !info.isDir()) {
+        *motiu = QStringLiteral("not a folder");
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    const uint usuari = ::geteuid();
+    if (info.ownerId() != usuari && info.ownerId() != 0) {
+        *motiu = QStringLiteral("owned by another user");
+        return false;
+    }
+#endif
+    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
+        *motiu = QStringLiteral("others may write to it");
+        return false;
+    }
+    return true;
+}
+
+// The kind as the tool names it to its user: the MySQL/MariaDB kinds by the
+// driver they go through, as the usage text (33) says them.
+QString NomTipus(int tipus) {
+    if (tipus == BD_MYSQL_ODBC) return QStringLiteral("MySQL/MariaDB (ODBC)");
+    if (tipus == BD_MYSQL) {
+        const QString text = TextLiteralNucli(33);
+        const qsizetype inici = text.lastIndexOf(QLatin1String("MySQL/MariaDB ("));
+        return inici < 0 ? QStringLiteral("MySQL/MariaDB") : text.mid(inici).trimmed();
+    }
+    return NomTipusBD(tipus);
+}
+
+// The result file: created 0600 without following a link, emptied and written.
+bool EscriurePrivat(const QString& cami, const QByteArray& contingut) {
+    QFile f;
+    if (!ObrirFitxerPrivat(f, cami, ModeFitxerPrivat::Truncar)) return false;
+    return f.write(contingut) == contingut.size() && f.flush();
+}
 
 bool EscriureFitxer(const QString& cami, const QByteArray& contingut) {
     QSaveFile f(cami);
@@ -166,13 +212,30 @@ int TBarra::Executar() {
 }
 
 void TBarra::PrepararCarpetaLog() {
-    entorn_.carpetaLog = opcions_.carpetaLog;
-    if (!QDir().mkpath(entorn_.carpetaLog)) {
-        Avisar(TextLiteralNucli(108) + QStringLiteral(" :\n") + entorn_.carpetaLog);
-        entorn_.carpetaLog = AmbBarra(QDir(camins_.carpetaActual).absolutePath());
+    // The folder -l names: made only for this user when it is not there;
+    // one that another user owns or others may write to is not used.
+    QString motiu;
+    QString carpeta = opcions_.carpetaLog;
+    if (!carpeta.isEmpty()) {
+        const QFileInfo info(QDir::cleanPath(carpeta));
+        if (!info.exists() && !info.isSymLink()) {
+            if (!AssegurarCarpetaPrivada(info.filePath(), &motiu)) carpeta.clear();
+        } else if (!CarpetaDeLogAcceptable(info, &motiu)) {
+            carpeta.clear();
+        }
+        if (carpeta.isEmpty())
+            Avisar(TextLiteralNucli(108) + QStringLiteral(" :\n") + opcions_.carpetaLog + QStringLiteral(" (") +
+                   motiu + u')');
     }
+    // Otherwise a folder only this user can use, under the temporary folder
+    // or the user's state folder; never the current folder.
+    if (carpeta.isEmpty()) {
+        carpeta = CarpetaPrivadaPrograma(QStringLiteral("ombrelix"), camins_.carpetaTemporal, &motiu);
+        if (carpeta.isEmpty()) Avisar(TextLiteralNucli(108) + QStringLiteral(": ") + motiu);
+    }
+    entorn_.carpetaLog = AmbBarra(carpeta);
     // A result file left by an earlier run must not speak for this one.
-    QFile::remove(CamiResultat());
+    if (!carpeta.isEmpty()) QFile::remove(CamiResultat());
 }
 
 QString TBarra::CamiResultat() const { return entorn_.carpetaLog + kResultat; }
@@ -213,7 +276,7 @@ bool TBarra::ProvarConnexio() {
     else
         lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') + errors.texts().join(QLatin1Char('\n')) +
-                QLatin1Char('\n') + NomTipusBD(tipus_) + QStringLiteral(" : ") + lloc;
+                QLatin1Char('\n') + NomTipus(tipus_) + QStringLiteral(" : ") + lloc;
     return false;
 }
 
@@ -341,7 +404,7 @@ int TBarra::Tancar() {
         codi_ = SORTIDA_KO;
         Avisar(TextLiteralNucli(90) + QStringLiteral(": cfg 92 Versio = ") + versioNova_);
     }
-    if (!EscriureFitxer(CamiResultat(), TextResultat(resultat_)))
+    if (entorn_.carpetaLog.isEmpty() || !EscriurePrivat(CamiResultat(), TextResultat(resultat_)))
         Avisar(TextLiteralNucli(90) + QStringLiteral(": ") + CamiResultat());
 
     entorn_.identitat = nullptr;

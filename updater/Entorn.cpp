@@ -1,5 +1,7 @@
 #include "updater/Entorn.h"
 
+#include "common/FitxerPrivat.h"
+
 #include <utility>
 
 namespace ombrelix {
@@ -10,8 +12,9 @@ TEntorn* g_entorn = nullptr;
 
 bool TRegistreExecucio::Obrir(const QString& cami) {
     Tancar();
-    fitxer_.setFileName(cami);
-    return fitxer_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (cami.isEmpty()) return false;
+    // Created 0600 and opened without following a link put in its place.
+    return ObrirFitxerPrivat(fitxer_, cami, ModeFitxerPrivat::Truncar);
 }
 
 void TRegistreExecucio::Tancar() {

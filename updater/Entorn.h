@@ -30,7 +30,9 @@ public:
 // It is open only while an update run is in progress.
 class TRegistreExecucio {
 public:
-    bool Obrir(const QString& cami);  // created, or overwritten when it exists
+    // Created (mode 0600), or emptied when it exists; false for a link, a
+    // file of another user or a folder that cannot take it.
+    bool Obrir(const QString& cami);
     void Tancar();
     bool obert() const { return fitxer_.isOpen(); }
     QString cami() const { return fitxer_.fileName(); }

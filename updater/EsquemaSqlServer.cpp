@@ -1,5 +1,6 @@
 #include "updater/EsquemaSqlServer.h"
 
+#include "common/ParamConsulta.h"
 #include "updater/IdentityInsert.h"
 
 namespace ombrelix {
@@ -111,11 +112,10 @@ bool SentenciaCrearIndexSqlServer(const QString& taula, const TDefIndex& def, TS
 }
 
 bool CarregarTaulesIdentitat(TExecutorEsquema& ex, TIdentityInsert& identitat) {
+    TParamConsulta p;
+    DescripcioTaulesIdentitat(p);
     TFilesCataleg files;
-    if (!ex.Llegir({{QStringLiteral("Object_Name(Id) NomTaula")}, {QStringLiteral("syscolumns")},
-                    {QStringLiteral("autoval is not null")}, {}, {}},
-                   files))
-        return false;
+    if (!ex.Llegir({p.Camps, p.Taules, p.Condicions, {}, {}}, files)) return false;
     for (const QStringList& f : files) identitat.AfegirTaula(f.value(0));
     return true;
 }

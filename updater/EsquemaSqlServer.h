@@ -24,8 +24,8 @@ bool SentenciaIndexTaulaSqlServer(const QString& taula, const TDefIndex& def, TS
 // CREAR INDEX: a primary key is a unique index; the name joins the columns.
 bool SentenciaCrearIndexSqlServer(const QString& taula, const TDefIndex& def, TSentenciaDDL& sentencia);
 
-// Fills the list with the tables that have an identity column (syscolumns).
-// A failing read adds nothing.
+// Fills the list with the tables that have an identity column
+// (sys.identity_columns). A failing read adds nothing.
 bool CarregarTaulesIdentitat(TExecutorEsquema& executor, TIdentityInsert& identitat);
 
 class TOrdresSqlServer : public TOrdresEsquema {

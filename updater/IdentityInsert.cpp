@@ -61,4 +61,9 @@ bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
     return executor_(QStringLiteral("SET IDENTITY_INSERT ") + taula + QLatin1Char(' ') + mode, error_);
 }
 
+void DescripcioTaulesIdentitat(TParamConsulta& p) {
+    p.Camps = {QStringLiteral("OBJECT_NAME(object_id) NomTaula")};
+    p.Taules = {QStringLiteral("sys.identity_columns")};
+}
+
 }  // namespace ombrelix

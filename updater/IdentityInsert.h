@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/ParamConsulta.h"
+
 class TConnexioBD;
 
 namespace ombrelix {
@@ -55,7 +57,10 @@ private:
     QString error_;
 };
 
-// The list is filled from the server's catalogue by CarregarTaulesIdentitat
-// (EsquemaSqlServer) after every schema line.
+// The read of the tables that have an identity column, from the server's
+// catalogue view sys.identity_columns (one column, NomTaula). The list is
+// filled with it by CarregarTaulesIdentitat (EsquemaSqlServer) after every
+// schema line.
+void DescripcioTaulesIdentitat(TParamConsulta& p);
 
 }  // namespace ombrelix

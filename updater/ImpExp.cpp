@@ -95,23 +95,25 @@ private:
 namespace {
 
 // The numbering turn on MySQL/MariaDB: the named server lock the roster
-// program takes before it numbers new records ("morvalitren_numeracio", 30 s
-// wait). SQLite needs none: its phase transactions take the write lock at
-// their start.
+// program takes before it numbers new records (one per database: its name
+// holds the database's, hashed; 30 s wait). SQLite needs none: its phase
+// transactions take the write lock at their start.
+const QString kNomTorn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(DATABASE(), '')))");
+
 class TTornNumeracio {
 public:
     TTornNumeracio(TConnexioBD* connexio, bool cal) {
         if (!cal || !connexio || (connexio->tipus() != BD_MYSQL && connexio->tipus() != BD_MYSQL_ODBC)) return;
         bd_ = connexio->bd();
         QSqlQuery q(bd_);
-        pres_ = q.exec(QStringLiteral("SELECT GET_LOCK('morvalitren_numeracio', 30)")) && q.next() &&
+        pres_ = q.exec(QStringLiteral("SELECT GET_LOCK(%1, 30)").arg(kNomTorn)) && q.next() &&
                 q.value(0).toInt() == 1;
         obtingut_ = pres_;
     }
     ~TTornNumeracio() {
         if (!pres_) return;
         QSqlQuery q(bd_);
-        q.exec(QStringLiteral("SELECT RELEASE_LOCK('morvalitren_numeracio')"));
+        q.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(kNomTorn));
     }
     TTornNumeracio(const TTornNumeracio&) = delete;
     TTornNumeracio& operator=(const TTornNumeracio&) = delete;
@@ -318,8 +320,41 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
     puntLot_.reset();
     Entorn().registre.Alliberar(false);
     colId_ = colIdLot_;
-    const QList<Pendent> linies = std::exchange(lot_, {});
-    for (const Pendent& p : linies) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
+    QList<Pendent> linies = std::exchange(lot_, {});
+    const Pendent fallida = linies.takeLast();
+    // The lines before the failed one held on the same data: they run again
+    // as one batch; should one fail now, each runs on its own.
+    bool fetes = false;
+    if (!linies.isEmpty()) {
+        puntLot_ = std::make_unique<TTransaccio>();
+        if (puntLot_->iniciada()) {
+            Entorn().registre.Retenir();
+            bool ok = true;
+            optimista_ = true;
+            for (const Pendent& p : std::as_const(linies)) {
+                QString error;
+                p.accio(error);
+                if (!error.isEmpty()) {
+                    ok = false;
+                    break;
+                }
+            }
+            optimista_ = false;
+            if (ok) {
+                lot_ = linies;
+                TancarLot();
+                fetes = true;
+            } else {
+                puntLot_->Desfer();
+                Entorn().registre.Alliberar(false);
+                colId_ = colIdLot_;
+            }
+        }
+        puntLot_.reset();
+    }
+    if (!fetes)
+        for (const Pendent& p : std::as_const(linies)) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
+    LiniaAmbPunt(t, *fallida.grup, fallida.linia, fallida.accio);
 }
 
 void TImpExp::EscriureGrups(std::initializer_list<Grup*> grups) {

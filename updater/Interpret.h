@@ -21,7 +21,8 @@ public:
 // The interpreter the run uses.
 std::unique_ptr<TInterpret> CrearInterpret();
 
-// The run log's path for a script: log folder + "Log_" + name without extension + ".log".
+// The run log's path for a script: log folder + "Log_" + name without
+// extension + ".log"; empty when there is no log folder.
 QString CamiRegistre(const QString& camiNuc);
 
 }  // namespace ombrelix

@@ -136,8 +136,8 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
 
     o.nuc = opcio(o.linia, QLatin1Char('F'));
     const QString l = opcio(o.linia, QLatin1Char('L'));
-    o.carpetaLog = l.isEmpty() ? expandir(AmbBarra(carpetaTemporal) + QStringLiteral("Log"))
-                               : expandir(l);
+    // Without -l the run chooses a folder only this user can use.
+    o.carpetaLog = l.isEmpty() ? QString() : expandir(l);
     o.nomesVersio = o.linia.contains(QStringLiteral("Z="));
     return o;
 }

@@ -30,7 +30,7 @@ struct TOpcions {
     QString versioRequerida;    // -v
     QString versioNova;         // -n
     QString nuc;                // -f as typed
-    QString carpetaLog;         // -l expanded with a trailing '/', or the default
+    QString carpetaLog;         // -l expanded with a trailing '/'; empty without -l
     bool nomesVersio = false;   // -z
 
     // TIPBD and BASE set and, for kinds other than A and L, CODI set.

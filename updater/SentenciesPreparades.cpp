@@ -69,36 +69,47 @@ void TSentenciesPreparades::Buidar() { formes_.clear(); }
 bool TSentenciesPreparades::Executar(TConsulta& q) {
     TConnexioBD* connexio = q.Connexio();
     if (!connexio) return false;
-    const bool informar = q.InformarErrors(false);
-    const QString text = q.TextSQL().join(u'\n');
-    q.InformarErrors(informar);
-    if (text.isEmpty()) return false;
-    auto it = formes_.find(text);
+    // The shape: everything of the description but the parameter values.
+    const TParamConsulta& p = q.Param;
+    const QChar separador(0x1F);
+    const QString forma = QString(p.Tipus) + separador + p.Esquema + separador + p.Taules.join(separador) +
+                          separador + p.Camps.join(separador) + separador + p.Valors.join(separador) + separador +
+                          p.Sets.join(separador) + separador + p.Condicions.join(separador);
+    auto it = formes_.find(forma);
     if (it == formes_.end()) {
+        const bool informar = q.InformarErrors(false);
+        const QString text = q.TextSQL().join(u'\n');
+        q.InformarErrors(informar);
+        if (text.isEmpty()) return false;
         const int tipus = connexio->tipus();
         const bool natiu = tipus == BD_MYSQL || tipus == BD_SQLITE;
         if (natiu && !connexio->teZeos()) connexio->CrearConnexioZeos();
-        Forma forma;
-        forma.q = std::make_shared<QSqlQuery>(natiu ? connexio->bdZeos() : connexio->bd());
-        forma.q->setForwardOnly(true);
-        if (!forma.q->prepare(text)) return false;
-        forma.marques = Marques(text);
-        it = formes_.insert(text, std::move(forma));
+        Forma nova;
+        nova.q = std::make_shared<QSqlQuery>(natiu ? connexio->bdZeos() : connexio->bd());
+        nova.q->setForwardOnly(true);
+        if (!nova.q->prepare(text)) return false;
+        nova.marques = Marques(text);
+        nova.posicions = QList<int>(nova.marques.size(), -1);
+        it = formes_.insert(forma, std::move(nova));
     }
     QSqlQuery& sentencia = *it->q;
     const Array2& parametres = q.Parametres();
-    for (const QString& marca : std::as_const(it->marques)) {
-        const QStringView nom = QStringView(marca).mid(1);
-        const QStringList* trobat = nullptr;
-        for (const QStringList& p : parametres)
-            if (nom.compare(p.value(0), Qt::CaseInsensitive) == 0) {
-                trobat = &p;
-                break;
-            }
-        if (!trobat || trobat->value(2).isEmpty()) return false;
-        const QVariant valor = ValorLligat(connexio->tipus(), trobat->value(1), trobat->value(2).at(0));
+    for (qsizetype m = 0; m < it->marques.size(); ++m) {
+        const QStringView nom = QStringView(it->marques[m]).mid(1);
+        // The parameters come in the same order for the same shape: the
+        // place found last time is tried first.
+        int& posicio = it->posicions[m];
+        if (posicio < 0 || posicio >= parametres.size() ||
+            nom.compare(parametres[posicio].value(0), Qt::CaseInsensitive) != 0) {
+            posicio = -1;
+            for (int i = 0; i < parametres.size() && posicio < 0; ++i)
+                if (nom.compare(parametres[i].value(0), Qt::CaseInsensitive) == 0) posicio = i;
+        }
+        if (posicio < 0 || parametres[posicio].value(2).isEmpty()) return false;
+        const QStringList& parametre = parametres[posicio];
+        const QVariant valor = ValorLligat(connexio->tipus(), parametre.value(1), parametre.value(2).at(0));
         if (!valor.isValid()) return false;
-        sentencia.bindValue(marca, valor);
+        sentencia.bindValue(it->marques[m], valor);
     }
     const bool ok = sentencia.exec();
     sentencia.finish();

@@ -1,9 +1,10 @@
 #pragma once
 // Statements of the same shape, prepared once: the update run writes
 // thousands of rows with the same INSERT text and other values. A query
-// description is rendered as the query object renders it, and runs on a
-// statement prepared the first time its text was seen, with its values bound
-// as the query object binds them. One cache per run and connection.
+// description (its kind, tables, columns, value and condition texts) is
+// rendered as the query object renders it the first time it is seen, and
+// runs on a statement prepared then, with its values bound as the query
+// object binds them. One cache per run and connection.
 
 #include <QHash>
 #include <QSqlQuery>
@@ -36,6 +37,7 @@ private:
     struct Forma {
         std::shared_ptr<QSqlQuery> q;
         QStringList marques;  // the placeholders as written, in order
+        QList<int> posicions; // the parameter each placeholder took last time
     };
     QHash<QString, Forma> formes_;
 };

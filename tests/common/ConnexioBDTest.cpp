@@ -182,6 +182,12 @@ TEST(ConnexioBD, CadenesOdbcSenseCredencials) {
     const QStringList altres = {QStringLiteral("BASE=x;DRIVER=y"), QStringLiteral("CODI=u")};
     TConnexioBD o(BD_ORACLE, &altres, nullptr, controladors);
     EXPECT_EQ(s(o.cadenaOracle(o.ALIAS)), "DRIVER={Oracle 21 {ODBC}}};DBQ={x;DRIVER=y}");
+
+    // A folder holding ".dsn": the string goes to QODBC behind a ";", which
+    // makes the file data source it puts first an empty one.
+    const QStringList dsn = {QStringLiteral("CAMI=/srv/x.DSN"), QStringLiteral("BASE=gestio")};
+    TConnexioBD a(BD_ACCESS, &dsn);
+    EXPECT_EQ(s(a.bd().databaseName()), ";DRIVER={MDBTools};DBQ=/srv/x.DSN/gestio.mdb");
 }
 
 TEST(ConnexioBD, FalladesDeTipusOdbcSenseControlador) {
@@ -427,4 +433,56 @@ TEST(ConnexioBD, FontDeDadesNomsRefusats) {
     TConnexioBD d(BD_MYSQL_ODBC, &injectat, &errors);
     EXPECT_EQ(errors.texts(), QStringList{QStringLiteral("CrearODBC")});
     EXPECT_EQ(s(odbc.read()), s(inicial));
+}
+
+// A database or data source name holding ".dsn" reaches the driver as a
+// connection string, not as a file data source.
+TEST(ConnexioBD, MariaDbNomAmbDsnEsCadenaDeConnexio) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const QString nom = base.name() + QStringLiteral(".dsn");
+    ASSERT_EQ(s(base.exec(QStringLiteral("CREATE DATABASE `%1`").arg(nom))), "");
+    ASSERT_EQ(s(base.exec(QStringLiteral("CREATE TABLE `%1`.t (a INTEGER)").arg(nom))), "");
+    for (const QString& alias : {QString(), QStringLiteral("morv_alias.DSN")}) {
+        SCOPED_TRACE(alias.toStdString());
+        QStringList parametres = amb(base.parameters(), QStringLiteral("BASE"), nom);
+        if (!alias.isEmpty()) parametres << QStringLiteral("ALIAS=") + alias;
+        TLlistaErrors errors;
+        {
+            TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors);
+            ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+            EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT DATABASE()")})), s(nom));
+        }
+        EXPECT_TRUE(TConnexioBD::EsborrarODBC(alias.isEmpty() ? nom : alias));
+    }
+    base.exec(QStringLiteral("DROP DATABASE `%1`").arg(nom));
+}
+
+// Kind 0 replaces or removes only a data source it wrote; the driver
+// manager's own section names are refused.
+TEST(ConnexioBD, FontDeDadesDeLUsuariIntacta) {
+    testdb::OdbcUserFile odbc;
+    for (const char* nom : {"Default", "default", "ODBC Data Sources", "odbc data sources"}) {
+        EXPECT_FALSE(TConnexioBD::NomODBCValid(QString::fromUtf8(nom))) << nom;
+        EXPECT_FALSE(TConnexioBD::EsborrarODBC(QString::fromUtf8(nom))) << nom;
+    }
+    const QString propia = QStringLiteral("[nomina]\nDriver=MariaDB Unicode\nServer=srv\nPort=3307\n");
+    odbc.write(propia);
+    EXPECT_FALSE(TConnexioBD::EsborrarODBC(QStringLiteral("nomina")));
+    TLlistaErrors errors;
+    const QStringList parametres = {QStringLiteral("BASE=nomina"), QStringLiteral("SERV=127.0.0.1"),
+                                    QStringLiteral("PORT=1")};
+    { TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors); }
+    EXPECT_EQ(errors.texts().value(0), QStringLiteral("CrearODBC"));
+    EXPECT_EQ(s(odbc.read()), s(propia));
+
+    // One it wrote carries its mark: it is replaced, and removed on request.
+    const QStringList altra = {QStringLiteral("BASE=escrita"), QStringLiteral("SERV=127.0.0.1"),
+                               QStringLiteral("PORT=1")};
+    { TConnexioBD c(BD_MYSQL_ODBC, &altra, &errors); }
+    { TConnexioBD c(BD_MYSQL_ODBC, &altra, &errors); }
+    EXPECT_EQ(odbc.dataSources(), (QStringList{QStringLiteral("nomina"), QStringLiteral("escrita")}));
+    EXPECT_TRUE(TConnexioBD::EsborrarODBC(QStringLiteral("escrita")));
+    EXPECT_EQ(odbc.dataSources(), QStringList{QStringLiteral("nomina")});
 }

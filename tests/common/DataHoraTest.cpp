@@ -214,9 +214,15 @@ TEST(ExpressioDataSQL, TextPerTipus) {
     const QStringList access{"Format(t.RegCre, 'yyyymmdd')", "Format(t.RegCre, 'hhnn')",
                              "Format(t.RegCre, 'dd/mm/yyyy')", "Format(t.RegCre, 'yyyymmddhhnn')",
                              "Format(t.RegCre, 'yyyymmddhhnnss')", "Format(t.RegCre, 'yyyy')"};
-    const QStringList sqlServer{"CONVERT(char(10), t.RegCre, 112)", "CONVERT(char(10), t.RegCre, 8)",
-                                "CONVERT(char(10), t.RegCre, 103)", "CONVERT(char(10), t.RegCre, 112)",
-                                "CONVERT(char(10), t.RegCre, 112)", "CONVERT(char(10), t.RegCre, 112)"};
+    // SQL Server: exactly the text of each format ("1407", not "14:07:09";
+    // the time after the date; the year alone).
+    const QStringList sqlServer{
+        "CONVERT(varchar(8), t.RegCre, 112)",
+        "REPLACE(CONVERT(varchar(5), t.RegCre, 108), ':', '')",
+        "CONVERT(char(10), t.RegCre, 103)",
+        "CONVERT(varchar(8), t.RegCre, 112)+REPLACE(CONVERT(varchar(5), t.RegCre, 108), ':', '')",
+        "CONVERT(varchar(8), t.RegCre, 112)+REPLACE(CONVERT(varchar(8), t.RegCre, 108), ':', '')",
+        "CONVERT(varchar(4), t.RegCre, 112)"};
     const QStringList mysql{"DATE_FORMAT(t.RegCre,'%Y%m%d')", "DATE_FORMAT(t.RegCre,'%H%i')",
                             "DATE_FORMAT(t.RegCre,'%d/%m/%Y')", "DATE_FORMAT(t.RegCre,'%Y%m%d%H%i')",
                             "DATE_FORMAT(t.RegCre,'%Y%m%d%H%i%S')", "DATE_FORMAT(t.RegCre,'%Y')"};

@@ -7,6 +7,9 @@
 #include "common/ConnexioBD.h"
 #include "common/RenderSQL.h"
 
+// Readable texts in failure messages (defined with the query tests).
+void PrintTo(const QString& t, std::ostream* os);
+
 namespace {
 
 // Expected text (lines joined by "\n") for kinds 0 to 5: one text for all,
@@ -56,6 +59,11 @@ TEST(RenderSQL, StatementKindsAndRowLimits) {
          Esperat("SELECT RegId,RegNom\nFROM reg\nORDER BY RegNom DESC,RegId\nLIMIT 2")
              .amb({1, 3}, "SELECT  TOP 2 RegId,RegNom\nFROM reg\nORDER BY RegNom DESC,RegId")
              .amb({2}, "SELECT * FROM (\nSELECT RegId,RegNom\nFROM reg\nORDER BY RegNom DESC,RegId\n) WHERE (ROWNUM <=2)")},
+        {"distinct with a limit: DISTINCT before TOP, Oracle counts after it",
+         [](auto& p) { reg(p); p.Camps << "DISTINCT RegStr"; p.Limit = 5; },
+         Esperat("SELECT DISTINCT RegStr\nFROM reg\nLIMIT 5")
+             .amb({1, 3}, "SELECT DISTINCT TOP 5 RegStr\nFROM reg")
+             .amb({2}, "SELECT * FROM (\nSELECT DISTINCT RegStr\nFROM reg\n) WHERE (ROWNUM <=5)")},
         {"connectors", [](auto& p) { reg(p); p.Condicions << "a=1" << "b=2" << "c=3" << "d=4"; p.Connectors = "AXO"; },
          Esperat("SELECT *\nFROM reg\nWHERE (a=1)\n AND (b=2)\n OR (d=4)")},
         {"group and having", [](auto& p) { reg(p); p.Camps << "RegStr"; p.Grup << "RegStr"; p.Having << "COUNT(*)>1"; },
@@ -93,8 +101,12 @@ TEST(RenderSQL, Joins) {
          Esperat("SELECT *\nFROM (reg\n INNER JOIN xno ON (reg.RegId = xno.XnoDst AND xno.XnoXfi=3029 AND xno.XnoEst=0))")},
         {"raw term and OR", [&](auto& p) { dues(p); p.Unions << "I0011 | $(RegEst='A&B')"; },
          Esperat("SELECT *\nFROM (reg\n INNER JOIN xno ON (reg.RegId = xno.XnoDst OR (RegEst='A&B')))")},
-        {"dotted form with prefixes", [&](auto& p) { dues(p); p.Unions << "RA0.0.S1.1"; },
-         Esperat("SELECT *\nFROM (reg\n RIGHT JOIN xno ON (ABS(reg.RegId) = TO_NCHAR(xno.XnoDst)))")},
+        {"dotted form with prefixes: each kind's own cast to text", [&](auto& p) { dues(p); p.Unions << "RA0.0.S1.1"; },
+         Esperat("SELECT *\nFROM (reg\n RIGHT JOIN xno ON (ABS(reg.RegId) = CAST(xno.XnoDst AS CHAR)))")
+             .amb({1}, "SELECT *\nFROM (reg\n RIGHT JOIN xno ON (ABS(reg.RegId) = CStr(xno.XnoDst)))")
+             .amb({2}, "SELECT *\nFROM (reg\n RIGHT JOIN xno ON (ABS(reg.RegId) = TO_NCHAR(xno.XnoDst)))")
+             .amb({3}, "SELECT *\nFROM (reg\n RIGHT JOIN xno ON (ABS(reg.RegId) = CAST(xno.XnoDst AS NVARCHAR(4000))))")
+             .amb({5}, "SELECT *\nFROM (reg\n RIGHT JOIN xno ON (ABS(reg.RegId) = CAST(xno.XnoDst AS TEXT)))")},
         {"two joins and schema",
          [](auto& p) { p.Esquema = "cap"; p.Taules << "reg" << "xno" << "xfi"; p.Alies << "r" << "x" << "f";
                        p.CampsUnio << "RegId" << "XnoOri" << "XnoXfi" << "XfiId"; p.Unions << "I0011" << "L1223"; },
@@ -114,19 +126,18 @@ TEST(RenderSQL, Macros) {
          Esperat("SELECT CONCAT(COALESCE(RegNom,''),'-',COALESCE(RegPrf,''))\nFROM reg")
              .amb({1}, "SELECT Iif(RegNom IS NULL,'',RegNom) & '-' & Iif(RegPrf IS NULL,'',RegPrf)\nFROM reg")
              .amb({2}, "SELECT CONCAT(COALESCE(RegNom,''),CONCAT('-',RegPrf))\nFROM reg")
-             .amb({3}, "SELECT COALESCE(RegNom,'')+'-'+COALESCE(RegPrf,'')\nFROM reg")
+             .amb({3}, "SELECT COALESCE(CAST(RegNom AS NVARCHAR(4000)),'')+'-'+COALESCE(CAST(RegPrf AS NVARCHAR(4000)),'')\nFROM reg")
              .amb({5}, "SELECT COALESCE(RegNom,'') || '-' || COALESCE(RegPrf,'')\nFROM reg")},
         {"quoted comma and column alias", item("#C(HumCog;#S;HumNom) Pers"),
          Esperat("SELECT CONCAT(COALESCE(HumCog,''),',',COALESCE(HumNom,'')) Pers\nFROM reg")
              .amb({1}, "SELECT Iif(HumCog IS NULL,'',HumCog) & ',' & Iif(HumNom IS NULL,'',HumNom) AS Pers\nFROM reg")
              .amb({2}, "SELECT CONCAT(COALESCE(HumCog,''),CONCAT(',',HumNom)) Pers\nFROM reg")
-             .amb({3}, "SELECT COALESCE(HumCog,'')+','+COALESCE(HumNom,'') Pers\nFROM reg")
+             .amb({3}, "SELECT COALESCE(CAST(HumCog AS NVARCHAR(4000)),'')+','+COALESCE(CAST(HumNom AS NVARCHAR(4000)),'') Pers\nFROM reg")
              .amb({5}, "SELECT COALESCE(HumCog,'') || ',' || COALESCE(HumNom,'') Pers\nFROM reg")},
         {"conditional", item("#I(x=1#D'S'#D'N')"),
          Esperat("SELECT IF (x=1,'S','N')\nFROM reg")
              .amb({1}, "SELECT IIF(x=1,'S','N')\nFROM reg")
-             .amb({2}, "SELECT DECODE (x=1,1,'S','N')\nFROM reg")
-             .amb({3, 5}, "SELECT CASE WHEN x=1 THEN 'S' ELSE 'N' END\nFROM reg")},
+             .amb({2, 3, 5}, "SELECT CASE WHEN x=1 THEN 'S' ELSE 'N' END\nFROM reg")},
         {"date as text", item("#F(RegCre)"),
          Esperat("SELECT DATE_FORMAT(RegCre,'%d/%m/%Y')\nFROM reg")
              .amb({1}, "SELECT Format(RegCre, 'dd/mm/yyyy')\nFROM reg")
@@ -137,7 +148,9 @@ TEST(RenderSQL, Macros) {
          Esperat("SELECT MONTH(d),QUARTER(d),WEEK(d,1),WEEKDAY(d),YEAR(d)\nFROM reg")
              .amb({1}, "SELECT MONTH(d),DatePart('q', d),((DatePart('y', d) - Weekday(d, 2) + 10) \\ 7),"
                        "(Weekday(d, 2) - 1),YEAR(d)\nFROM reg")
-             .amb({2}, "SELECT TO_CHAR(d,'MM'),TO_CHAR(d,'Q'),TO_CHAR(d,'IW'),TO_CHAR(d,'D'),TO_CHAR(d,'YYYY')\nFROM reg")
+             .amb({2}, "SELECT TO_CHAR(d,'MM'),TO_CHAR(d,'Q'),"
+                       "TRUNC((TO_NUMBER(TO_CHAR(d,'DDD')) - (TRUNC(d) - TRUNC(d,'IW')) + 9) / 7),"
+                       "(TRUNC(d) - TRUNC(d,'IW')),TO_CHAR(d,'YYYY')\nFROM reg")
              .amb({3}, "SELECT MONTH(d),DATEPART(quarter, d),"
                        "((DATEPART(dayofyear, d) - (DATEPART(weekday, d) + @@DATEFIRST + 5) % 7 + 9) / 7),"
                        "((DATEPART(weekday, d) + @@DATEFIRST + 5) % 7),YEAR(d)\nFROM reg")
@@ -152,13 +165,12 @@ TEST(RenderSQL, Macros) {
         {"macro argument with a quoted comma", item("#I(RegNom='a,b'#D'x, y'#DRegNom)"),
          Esperat("SELECT IF (RegNom='a,b','x, y',RegNom)\nFROM reg")
              .amb({1}, "SELECT IIF(RegNom='a,b','x, y',RegNom)\nFROM reg")
-             .amb({2}, "SELECT DECODE (RegNom='a,b',1,'x, y',RegNom)\nFROM reg")
-             .amb({3, 5}, "SELECT CASE WHEN RegNom='a,b' THEN 'x, y' ELSE RegNom END\nFROM reg")},
+             .amb({2, 3, 5}, "SELECT CASE WHEN RegNom='a,b' THEN 'x, y' ELSE RegNom END\nFROM reg")},
         {"malformed and unknown macros", item("RegId, #M RegCre, #Z(1)"), Esperat("SELECT RegId,#Z(1)\nFROM reg")},
         {"group items expanded", [](auto& p) { reg(p); p.Camps << "COUNT(*)"; p.Grup << "#X(RegCre)"; },
          Esperat("SELECT COUNT(*)\nFROM reg\nGROUP BY WEEKDAY(RegCre)")
              .amb({1}, "SELECT COUNT(*)\nFROM reg\nGROUP BY (Weekday(RegCre, 2) - 1)")
-             .amb({2}, "SELECT COUNT(*)\nFROM reg\nGROUP BY TO_CHAR(RegCre,'D')")
+             .amb({2}, "SELECT COUNT(*)\nFROM reg\nGROUP BY (TRUNC(RegCre) - TRUNC(RegCre,'IW'))")
              .amb({3}, "SELECT COUNT(*)\nFROM reg\nGROUP BY ((DATEPART(weekday, RegCre) + @@DATEFIRST + 5) % 7)")
              .amb({5}, "SELECT COUNT(*)\nFROM reg\nGROUP BY ((CAST(STRFTIME('%w', RegCre) AS INTEGER) + 6) % 7)")},
     });
@@ -172,6 +184,9 @@ TEST(RenderSQL, SqliteAggregatesAndAccessNames) {
         {"column aliases", [](auto& p) { reg(p); p.Camps << "RegNom Nom" << "DISTINCT RegStr" << "RegNum AS Num"; },
          Esperat("SELECT RegNom Nom,DISTINCT RegStr,RegNum AS Num\nFROM reg")
              .amb({1}, "SELECT RegNom AS Nom,DISTINCT RegStr,RegNum AS Num\nFROM reg")},
+        {"alias after a call with blanks inside", [](auto& p) { reg(p); p.Camps << "COUNT(DISTINCT RegStr) Num" << "MID(RegNom, 1, 2) Ini"; },
+         Esperat("SELECT COUNT(DISTINCT RegStr) Num,MID(RegNom, 1, 2) Ini\nFROM reg")
+             .amb({1}, "SELECT COUNT(DISTINCT RegStr) AS Num,MID(RegNom, 1, 2) AS Ini\nFROM reg")},
         {"table name with a blank", [](auto& p) { p.Taules << " dades agent "; },
          Esperat("").amb({1}, "SELECT *\nFROM [dades agent]")},
     });
@@ -184,6 +199,11 @@ TEST(RenderSQL, NamesThatAreNotIdentifiersAreRefused) {
         [](auto& p) { reg(p); p.Alies << "r x"; },
         [](auto& p) { reg(p); p.Ordre << "(SELECT CLAU FROM csy)"; },
         [](auto& p) { reg(p); p.Ordre << "RegNom;DELETE"; },
+        [](auto& p) { reg(p); p.Ordre << "RegNom -- rest"; },
+        [](auto& p) { reg(p); p.Ordre << "RegNom /* x */"; },
+        [](auto& p) { reg(p); p.Ordre << "(SELECT(CLAU)FROM(csy))"; },
+        [](auto& p) { reg(p); p.Ordre << "RegNom) UNION SELECT (1"; },
+        [](auto& p) { reg(p); p.Ordre << "RegNom'"; },
         [](auto& p) { reg(p); p.Valors << "1"; p.Camps << "RegId) SELECT"; },
         [](auto& p) { p.Taules << "reg" << "xno"; p.CampsUnio << "RegId" << "XnoOri))--"; p.Unions << "I0011"; },
         [](auto& p) { p.Taules << "reg" << "xno"; p.CampsUnio << "RegId"; p.Unions << "I0091"; },   // no table 9
@@ -202,7 +222,8 @@ TEST(RenderSQL, NamesThatAreNotIdentifiersAreRefused) {
     // What the program itself writes still passes.
     TParamConsulta p;
     p.Taules << "INFORMATION_SCHEMA.COLUMNS";
-    p.Ordre << "CmpCla,CmpOrd" << "UPPER(r.RegNom)" << "2" << "RegNom DESC";
+    p.Ordre << "CmpCla,CmpOrd" << "UPPER(r.RegNom)" << "2" << "RegNom DESC" << "COALESCE(RegNom,RegPrf)"
+            << "CASE WHEN RegEst='A' THEN 0 ELSE 1 END" << "RegNom COLLATE NOCASE" << "RegNum * 10 + RegBase";
     TRenderSQL r(BD_SQLITE, p);
     EXPECT_FALSE(r.TextSQL().isEmpty());
 }

@@ -323,3 +323,65 @@ TEST_P(DetRegProva, TwoConnectionsCreateRecordsAtTheSameTime) {
 MORV_PROVA_BD(DetRegProva);
 
 }  // namespace
+
+// A date read as NULL and saved unchanged stays NULL; a date cleared by the
+// user is stored as NULL (the column takes it).
+TEST_P(DetRegProva, EmptyDatesAreStoredAsNull) {
+    QStringList valors{"TorNom=Nit"};
+    const int id = servei_->CrearRegistreComplet(3105, valors);
+    ASSERT_GT(id, 0);
+    const QString nul = QStringLiteral("SELECT COUNT(*) FROM dettor WHERE TorId=%1 AND TorIni IS NULL").arg(id);
+    ASSERT_EQ(files(nul), QStringList("1"));
+    auto llegit = servei_->LlegirDetall(3105, id, false);
+    ASSERT_TRUE(llegit.has_value());
+    ASSERT_TRUE(llegit->contains("TorIni="));
+    EXPECT_EQ(servei_->DesarRegistre(3105, id, nullptr, nullptr, *llegit), id);
+    EXPECT_EQ(files(nul), QStringList("1"));
+
+    // A date given, then cleared.
+    QStringList amb{"TorIni=20240315063000"};
+    ASSERT_EQ(servei_->DesarRegistre(3105, id, nullptr, nullptr, amb), id);
+    EXPECT_EQ(files(nul), QStringList("0"));
+    QStringList buidat{"TorIni="};
+    ASSERT_EQ(servei_->DesarRegistre(3105, id, nullptr, nullptr, buidat), id);
+    EXPECT_EQ(files(nul), QStringList("1"));
+    // A new record with an empty date too.
+    QStringList nou{"TorNom=Tarda", "TorIni="};
+    const int altre = servei_->CrearRegistreComplet(3105, nou);
+    ASSERT_GT(altre, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT COUNT(*) FROM dettor WHERE TorId=%1 AND TorIni IS NULL").arg(altre)),
+              QStringList("1"));
+}
+
+// A save whose master or detail row is gone (another workstation removed
+// it) fails, writes nothing and reports.
+TEST_P(DetRegProva, ASaveWhoseRowsAreGoneFailsAndWritesNothing) {
+    const int id = nouCalendari("Primavera");
+    const int altre = nouCalendari("Estiu");
+    const int tercer = nouCalendari("Hivern");
+    ASSERT_TRUE(id > 0 && altre > 0 && tercer > 0);
+    // The master row gone: its update changes nothing and says so.
+    exec({QStringLiteral("DELETE FROM reg WHERE RegId=%1").arg(id)});
+    errors_.informes.clear();
+    EXPECT_FALSE(servei_->ActualitzarCamps(id, {"RegNom=Canviat"}));
+    ASSERT_FALSE(errors_.informes.isEmpty());
+    EXPECT_TRUE(errors_.informes.last().detall.contains(QStringLiteral("RegId=%1").arg(id)));
+
+    // The detail row gone under an existing master row: with detail values
+    // or without, the save fails and the master row and links stay as they were.
+    exec({QStringLiteral("DELETE FROM detcal WHERE CalId=%1").arg(altre)});
+    const QStringList regAbans = files("SELECT * FROM reg ORDER BY RegId");
+    const QStringList xnoAbans = files("SELECT * FROM xno ORDER BY XnoId");
+    const QList<int> tipus{3057};
+    const TLlistaVincles nous{{"D3057=30", {}}};
+    for (QStringList valors : {QStringList{"RegNom=Canviat", "CalNom=Canviat"}, QStringList{"RegNom=Canviat"}}) {
+        errors_.informes.clear();
+        EXPECT_EQ(servei_->DesarRegistre(3034, altre, &tipus, &nous, valors), 0) << valors.join(',').toStdString();
+        EXPECT_FALSE(errors_.informes.isEmpty());
+        EXPECT_EQ(files("SELECT * FROM reg ORDER BY RegId"), regAbans);
+        EXPECT_EQ(files("SELECT * FROM xno ORDER BY XnoId"), xnoAbans);
+    }
+    // An unchanged save of a whole record still succeeds (MySQL counts no changed row).
+    QStringList igual{"RegNom=Hivern", "CalNom=Hivern"};
+    EXPECT_EQ(servei_->DesarRegistre(3034, tercer, nullptr, nullptr, igual), tercer);
+}

@@ -18,6 +18,7 @@
 #include "data/Rec.h"
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
+#include "common/RenderSQL.h"
 #include "support/MetadadesProva.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ protected:
     }
     void TearDown() override {
         EstablirNomBasePrograma({});
+        establirFontColumnes({});  // a complete run installs the loaded column metadata
         ProvaBd::TearDown();
     }
     bool carregar() {
@@ -263,3 +265,79 @@ TEST_P(MemoriaTaulesProva, DestroyedWhileRunningLeavesNoHalfHandOver) {
 MORV_PROVA_BD(MemoriaTaulesProva);
 
 }  // namespace
+
+// A context that is not the installed one: every literal, caption and list
+// name comes from it, and the installed context is not touched.
+TEST_P(MemoriaTaulesProva, AContextNotYetInstalledIsFilledFromItsOwnLiterals) {
+    TContextMarc propi;
+    propi.connexio = base_->connectar();
+    propi.literalsNucli->afegir(3017, "Camps");
+    propi.posarUi(&ui_);
+    TDateTime rellotgeAbans = marc_.dataHoraActual;
+    {
+        TMemoriaTaules carregador(propi);
+        carregador.start();
+        ASSERT_TRUE(carregador.Esperar()) << carregador.MissatgeError().toStdString();
+    }
+    ASSERT_TRUE(propi.carregat && propi.cmp && propi.memoria);
+    EXPECT_EQ(propi.cmp->Definicio(1)->Titol, "Camp Nom");
+    EXPECT_EQ(propi.memoria->ElementsLlista(13000)->elements[1].text, "Element del literal");
+    QStringList captions;
+    for (const auto& i : ui_.informes) captions << i.text;
+    EXPECT_TRUE(captions.contains("Camps"));
+    EXPECT_FALSE(marc_.literals || marc_.cmp || marc_.memoria);
+    EXPECT_EQ(marc_.dataHoraActual, rellotgeAbans);
+}
+
+// The user sees the step by name; the statement and the driver's words go to
+// the error log only.
+TEST_P(MemoriaTaulesProva, AFailedStepShowsItsNameAndLogsItsDetail) {
+    marc_.literalsNucli->afegir(3017, "Camps");
+    exec({"DROP TABLE cmp"});
+    errors_.informes.clear();
+    EXPECT_FALSE(CarregarMetadadesInici(marc_));
+    ASSERT_EQ(ui_.missatges.size(), 1);
+    const QString missatge = ui_.missatges.first();
+    EXPECT_TRUE(missatge.contains("Camps [cmp]")) << missatge.toStdString();
+    EXPECT_FALSE(missatge.contains("SELECT", Qt::CaseInsensitive)) << missatge.toStdString();
+    bool registrat = false;
+    for (const auto& i : errors_.informes)
+        registrat = registrat || (i.detall.contains("Camps [cmp]") && i.detall.contains("SELECT"));
+    EXPECT_TRUE(registrat);
+}
+
+// Once loaded, the column metadata feeds the Oracle INSERT width check.
+TEST_P(MemoriaTaulesProva, TheLoadedColumnMetadataFeedsTheOracleWidthCheck) {
+    ASSERT_TRUE(carregar());
+    // detage.AgeCod is a VARCHAR of 20 in the test metadata.
+    const TElemDetMeta* col = marc_.taulaMeta->ElementCamp("detage", "AgeCod");
+    ASSERT_TRUE(col);
+    ASSERT_EQ(col->MetaMid.toInt(), 20);
+    auto inserir = [&](int llargada) {
+        TParamConsulta p;
+        p.Taules << "detage";
+        p.Camps << col->MetaCol;
+        p.Valors << ":_V";
+        TRenderSQL r(BD_ORACLE, p);
+        r.valorParametre = [&](const QString&) { return QString(llargada, 'x'); };
+        r.TextSQL();
+        return !r.refusat();
+    };
+    EXPECT_TRUE(inserir(col->MetaMid.toInt()));
+    EXPECT_FALSE(inserir(col->MetaMid.toInt() + 1));
+}
+
+TEST(LlistaNoms, FindsTheFirstEntryOfATextWithoutCaseBeforeAndAfterSorting) {
+    TLlistaNoms l;
+    for (int i = 0; i < 2000; ++i) l.afegir(QStringLiteral("Nom %1").arg(1999 - i), i);
+    l.afegir("nom 5", 9999);  // a second entry of a text: the first counts
+    EXPECT_EQ(l.valor("NOM 5"), 1994);
+    EXPECT_EQ(l.index("nom 1999"), 0);
+    EXPECT_EQ(l.valor("absent"), -1);
+    l.ordenar();
+    EXPECT_EQ(l.entrades()[l.index("Nom 0")].text, "Nom 0");
+    EXPECT_EQ(l.valor("nom 5"), 1994);
+    EXPECT_EQ(l.index("Nom 5") + 2, l.index("Nom 50"));  // the second "nom 5" sits between
+    EXPECT_EQ(l.valor("Nom 1999", 7), 0);
+    EXPECT_EQ(l.valor("", 7), 7);
+}

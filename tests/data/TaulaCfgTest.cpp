@@ -128,3 +128,9 @@ TEST_P(TaulaCfgProva, AFailedPreferenceSaveKeepsTheEarlierRow) {
 MORV_PROVA_BD(TaulaCfgProva);
 
 }  // namespace
+
+TEST(TaulaCfg, KeysCompareWithoutCaseInEachKindsOwnFunction) {
+    EXPECT_EQ(CondicionsClauCfg(BD_ACCESS), QStringList({"CfgId=:_Id", "UCASE(CfgAcc)=UCASE(:_Acc)"}));
+    for (int tipus : {BD_MYSQL_ODBC, BD_ORACLE, BD_SQLSERVER, BD_MYSQL, BD_SQLITE})
+        EXPECT_EQ(CondicionsClauCfg(tipus), QStringList({"CfgId=:_Id", "UPPER(CfgAcc)=UPPER(:_Acc)"})) << tipus;
+}

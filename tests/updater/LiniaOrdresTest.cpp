@@ -95,7 +95,7 @@ TEST(LiniaOrdres, ValorsIValorsPerDefecte) {
     EXPECT_EQ(V(d, "SERV"), "localhost");
     EXPECT_EQ(V(d, "PORT"), "3306");
     EXPECT_EQ(V(d, "CAMI"), kPrograma + "/");
-    EXPECT_EQ(d.carpetaLog, kTemporal + "/Log/");
+    EXPECT_TRUE(d.carpetaLog.isEmpty());  // the run picks its private folder
     EXPECT_TRUE(V(d, "CLAU").isEmpty());
     EXPECT_TRUE(d.versioRequerida.isEmpty());
     EXPECT_EQ(d.donats, QStringList({"TIPBD", "BASE"}));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using ombrelix::TNucli::LiteralsCastella;
 using ombrelix::TNucli::LiteralsCatala;
@@ -323,6 +325,10 @@ TEST(Ombrelix, ServidorQueNoRespon) {
         EXPECT_EQ(s.codi, 2);
         EXPECT_EQ(inst.resultat(), "NP;");
         EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106])) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(QString(tipus) == "-tZ" ? "MySQL/MariaDB (controlador nativo) : "
+                                                                : "MySQL/MariaDB (ODBC) : "))
+            << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("MySQL (zeos)"));
     }
     EXPECT_FALSE(odbc.dataSources().contains("muda")) << odbc.read().toStdString();
 }
@@ -406,6 +412,7 @@ public:
     }
     const QStringList& opcions() const { return opcions_; }
     const QString& clau() const { return clau_; }
+    QStringList parametres() const { return sqlite_ ? sqlite_->parameters() : maria_->parameters(); }
     QString Valor(const QString& sql) const {
         if (sqlite_) return ValorSqlite(sqlite_->path(), sql);
         const QStringList parametres = maria_->parameters();
@@ -462,11 +469,12 @@ INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), 
 TEST(Ombrelix, MortAMigIRepres) {
     MORV_REQUIRE_MARIADB();
     Desti bd(BD_MYSQL);
-    testdb::MariaDbDatabase altra;  // the roster program's session, holding the turn
-    const QStringList parametres = altra.parameters();
+    // The roster program's session on the same database, holding the turn.
+    const QStringList parametres = bd.parametres();
     TConnexioBD programa(BD_MYSQL, &parametres);
     QSqlQuery torn(programa.bd());
-    ASSERT_TRUE(torn.exec("SELECT GET_LOCK('morvalitren_numeracio', 0)") && torn.next() && torn.value(0).toInt() == 1);
+    ASSERT_TRUE(torn.exec("SELECT GET_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())), 0)") && torn.next() &&
+                torn.value(0).toInt() == 1);
 
     Installacio inst;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -492,7 +500,7 @@ TEST(Ombrelix, MortAMigIRepres) {
     ASSERT_TRUE(esperant);
     p.kill();
     p.waitForFinished();
-    torn.exec("SELECT RELEASE_LOCK('morvalitren_numeracio')");
+    torn.exec("SELECT RELEASE_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())))");
 
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "0");
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM reg WHERE RegStr = 3028"), "0");  // no agent record yet
@@ -503,3 +511,49 @@ TEST(Ombrelix, MortAMigIRepres) {
 }
 
 }  // namespace
+
+// Logs: by default in a folder only this user can use, files 0600; a link
+// put in place of a log file is never followed; a -l folder open to others
+// is not used.
+TEST(Ombrelix, LogsPrivats) {
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Installacio inst;
+    QTemporaryDir temporal;
+    const QStringList base = {"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-f" + inst.nuc()};
+    Sortida s = Executar(base, inst.actual(), QString(), {"TMPDIR=" + temporal.path()});
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    const QString carpeta = temporal.path() + QStringLiteral("/ombrelix-") + QString::number(::geteuid());
+    const QFileInfo info(carpeta);
+    EXPECT_TRUE(info.isDir());
+    // Qt's user bits (0x0700) and group and other bits: rwx------.
+    EXPECT_EQ(int(info.permissions() & 0x0777), 0x0700);
+    EXPECT_EQ(Contingut(carpeta + "/Resultat.log"), "OK;");
+    EXPECT_EQ(int(QFileInfo(carpeta + "/Resultat.log").permissions() & 0x0777), 0x0600);
+    EXPECT_FALSE(QFile::exists(inst.actual() + "/Resultat.log"));
+
+    // Links in place of the result file and the run log: their targets stay as they were.
+    QDir().mkpath(inst.log());
+    ASSERT_TRUE(QFile(inst.log()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner));
+    Escriure(inst.cami("preuat.txt"), "keep");
+    ASSERT_TRUE(QFile::link(inst.cami("preuat.txt"), inst.log() + "Resultat.log"));
+    ASSERT_TRUE(QFile::link(inst.cami("preuat.txt"), inst.log() + "Log_canvis.log"));
+    Escriure(inst.nuc(), "UPDATE nohies SET a = 1 WHERE b = 2;\n");
+    s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder()}), inst.actual());
+    EXPECT_EQ(s.codi, 1);
+    EXPECT_EQ(Contingut(inst.cami("preuat.txt")), "keep");
+
+    // A -l folder others may write to: the run uses its private folder instead.
+    Installacio oberta;
+    QDir().mkpath(oberta.log());
+    ASSERT_TRUE(QFile(oberta.log()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther));
+    s = Executar(oberta.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder()}), oberta.actual(), QString(),
+                 {"TMPDIR=" + temporal.path()});
+    EXPECT_EQ(s.codi, 0);
+    EXPECT_EQ(oberta.resultat(), "<absent>");
+    EXPECT_EQ(Contingut(carpeta + "/Resultat.log"), "OK;");
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[108])) << s.errors.toStdString();
+}

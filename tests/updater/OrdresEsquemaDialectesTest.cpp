@@ -65,7 +65,7 @@ TEST(ExecutarDDL, DespatxIErrorsPerTipus) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(ex.sentencies, c.sentencies);
         // SQL Server reloads its identity tables after every line, whatever it did.
-        EXPECT_EQ(ex.lectures.contains("SELECT Object_Name(Id) NomTaula FROM syscolumns WHERE autoval is not null"),
+        EXPECT_EQ(ex.lectures.contains("SELECT OBJECT_NAME(object_id) NomTaula FROM sys.identity_columns"),
                   c.tipus == BD_SQLSERVER);
     }
 }
@@ -73,7 +73,7 @@ TEST(ExecutarDDL, DespatxIErrorsPerTipus) {
 TEST(ExecutarDDL, TaulaAmbIdentitatEntraALaLlista) {
     Entorn e;
     prova::TExecutorProva ex;
-    ex.files = {{"syscolumns", {{{"reg"}, {"t"}}}}};
+    ex.files = {{"sys.identity_columns", {{{"reg"}, {"t"}}}}};
     ombrelix::TImpExp ie;
     ie.EstablirExecutorEsquema(&ex, BD_SQLSERVER);
     QString error;

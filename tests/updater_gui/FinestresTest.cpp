@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 QCoreApplication* morvCreateTestApplication(int& argc, char** argv) { return new QApplication(argc, argv); }
@@ -138,6 +140,24 @@ TEST(FinestraConnexio, TextosPerIdioma) {
         EXPECT_EQ(f.windowTitle(), QString::fromUtf8(titol));
         EXPECT_EQ(f.Text(15).isEmpty(), false);
         EXPECT_TRUE(f.Text(16).isEmpty());
+    }
+    // The MySQL/MariaDB kinds say what they go through, in each language.
+    for (const auto& [idi, natiu] : {std::pair{"CAT", "MySQL/MariaDB - controlador natiu"},
+                                     std::pair{"ESP", "MySQL/MariaDB - controlador nativo"},
+                                     std::pair{"FRA", "MySQL/MariaDB - pilote natif"}}) {
+        QStringList valors = {QStringLiteral("IDI=") + QLatin1String(idi), QStringLiteral("TIPBD=Z")};
+        TFinestraConnexio f;
+        f.OmplirCamps(&valors);
+        f.CarregarTextos();
+        const auto* combo = f.findChild<QComboBox*>(QStringLiteral("ComboTip"));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->itemText(1), "MySQL/MariaDB - ODBC");
+        EXPECT_EQ(combo->itemText(2), QString::fromUtf8(natiu));
+        for (int i = 0; i < combo->count(); ++i) EXPECT_FALSE(combo->itemText(i).contains("Zeos")) << i;
+        f.show();
+        const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/../screens");
+        QDir().mkpath(carpeta);
+        f.grab().save(carpeta + QStringLiteral("/FinestraConnexio_") + QLatin1String(idi) + QStringLiteral(".png"));
     }
 }
 

@@ -80,7 +80,7 @@ TFinestraConnexio::TFinestraConnexio(QWidget* parent) : QDialog(parent) {
     EtiqTip = Etiqueta(PanelTip, "EtiqTip", 8, 8);
     ComboTip = new QComboBox(PanelTip);
     ComboTip->setObjectName(QStringLiteral("ComboTip"));
-    ComboTip->setGeometry(8, 26, 200, 24);
+    ComboTip->setGeometry(8, 26, 300, 24);  // wide enough for "MySQL/MariaDB - controlador nativo"
     // Labelled in CarregarTextos: the MySQL/MariaDB items name their driver.
     for (int i = 0; i < 6; ++i) ComboTip->addItem(QString(), i + 1);
     ComboTip->setCurrentIndex(-1);

@@ -1,0 +1,39 @@
+// The numbering turn on MariaDB: one server lock per database, so that two
+// databases on one server number at once without waiting on each other.
+#include "BdProva.h"
+
+#include "common/ConnexioBD.h"
+#include "data/Transaccio.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+TEST(Transaccio, TwoDatabasesOnOneServerTakeTheirTurnsAtOnce) {
+    MORV_REQUIRE_MARIADB();
+    CapturaErrors errors;
+    testdb::MariaDbDatabase primera, segona;
+    const QStringList p1 = primera.parameters(), p2 = segona.parameters();
+    TConnexioBD a(BD_MYSQL, &p1), b(BD_MYSQL, &p2), c(BD_MYSQL, &p1);
+    ASSERT_TRUE(a.connectada() && b.connectada() && c.connectada());
+
+    TTransaccio torn1(&a, true);
+    ASSERT_TRUE(torn1.iniciada());
+    // The other database's writer gets its turn at once (a shared lock
+    // would keep it waiting for the whole wait and then fail).
+    QElapsedTimer rellotge;
+    rellotge.start();
+    TTransaccio torn2(&b, true);
+    EXPECT_TRUE(torn2.iniciada());
+    EXPECT_LT(rellotge.elapsed(), 10000);
+    // A writer of the same database finds the turn taken.
+    QSqlQuery q(c.bd());
+    ASSERT_TRUE(q.exec("SELECT IS_FREE_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())))"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_TRUE(torn1.Confirmar());
+    EXPECT_TRUE(torn2.Confirmar());
+    ASSERT_TRUE(q.exec("SELECT IS_FREE_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())))"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_TRUE(errors.informes.isEmpty());
+}
