@@ -10,6 +10,7 @@ PKGS=(
   unixodbc unixodbc-dev odbcinst odbc-mariadb
   sqlite3
   python3-sqlglot
+  sqlfluff
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -19,6 +19,7 @@ servidor=$(scripts/mariadb-test-server.sh start) || { echo "The MariaDB test ser
 eval "$servidor"
 trap 'scripts/mariadb-test-server.sh stop "${MORV_TEST_MYSQL_DIR:-}"' EXIT
 export MORV_TEST_REQUIRE_MYSQL=1
+export MORV_TEST_REQUIRE_SQLFLUFF=1
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0

@@ -38,23 +38,6 @@ QString BarresLiterals(QString text, Dialecte dialecte) {
     return text;
 }
 
-// The length as it goes between the parentheses, or a null text when it is
-// neither numbers ("10" or "10,2") nor quoted items ('S','N').
-QString LongitudSql(const QString& longitud, Dialecte dialecte) {
-    QString text = longitud;
-    text.replace(u';', u',').replace(QLatin1String("''"), QLatin1String("'"));
-    static const QRegularExpression numeros(QStringLiteral("^\\d+(,\\d+)?$"));
-    static const QRegularExpression citats(QStringLiteral("^'[^']*'(,'[^']*')*$"));
-    if (numeros.match(text).hasMatch()) return text;
-    if (citats.match(text).hasMatch()) return BarresLiterals(text, dialecte);
-    return QString();
-}
-
-QString Cometes(const QString& valor, Dialecte dialecte) {
-    QString text = BarresLiterals(valor, dialecte);
-    return u'\'' + text.replace(u'\'', QLatin1String("''")) + u'\'';
-}
-
 // The pieces of a column's text in a dialect.
 struct PecesColumna {
     QString tipus;  // type with its length
@@ -137,13 +120,6 @@ qsizetype IndexColumna(const TTaulaSqlite& taula, const QString& nom) {
     return -1;
 }
 
-bool NomsValids(const QStringList& noms) {
-    if (noms.isEmpty()) return false;
-    for (const QString& nom : noms)
-        if (!EsNomSql(nom)) return false;
-    return true;
-}
-
 TSentenciaDDL Sentencia(const QString& text) { return TSentenciaDDL{text, {}}; }
 
 }  // namespace
@@ -153,6 +129,31 @@ bool TDefIndex::primaria() const { return Igual(nom, QStringLiteral("PRIMARY"));
 bool TDefIndex::unic() const { return Igual(tipus, QStringLiteral("S")); }
 
 bool EsNomSql(const QString& nom) { return TRenderSQL::NomValid(nom); }
+
+// The length as it goes between the parentheses, or a null text when it is
+// neither numbers ("10" or "10,2") nor quoted items ('S','N').
+QString LongitudSql(const QString& longitud, Dialecte dialecte) {
+    QString text = longitud;
+    text.replace(u';', u',').replace(QLatin1String("''"), QLatin1String("'"));
+    static const QRegularExpression numeros(QStringLiteral("^\\d+(,\\d+)?$"));
+    static const QRegularExpression citats(QStringLiteral("^'[^']*'(,'[^']*')*$"));
+    if (numeros.match(text).hasMatch()) return text;
+    if (citats.match(text).hasMatch()) return BarresLiterals(text, dialecte);
+    return QString();
+}
+
+QString Cometes(const QString& valor, Dialecte dialecte) {
+    QString text = BarresLiterals(valor, dialecte);
+    return u'\'' + text.replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+bool NomsValids(const QStringList& noms) {
+    if (noms.isEmpty()) return false;
+    for (const QString& nom : noms)
+        if (!EsNomSql(nom)) return false;
+    return true;
+}
+
 
 QStringList LlistaComes(const QString& text) {
     QStringList items;
@@ -204,6 +205,7 @@ QStringList TSentenciaDDL::Linies() const {
     QStringList linies;
     if (!inicial.isEmpty()) linies << inicial;
     for (qsizetype i = 0; i < items.size(); ++i) linies << (i == 0 ? items[i] : u',' + items[i]);
+    if (!final.isEmpty()) linies << final;
     return linies;
 }
 
@@ -222,19 +224,38 @@ bool TextColumna(const TDefColumna& def, Dialecte dialecte, bool crearTaula, QSt
     return true;
 }
 
-bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte, QList<TSentenciaDDL>& sentencies) {
-    sentencies.clear();
-    if (paraules.size() < 3 || !EsNomSql(paraules[2])) return false;
-    const QString taula = paraules[2];
-    qsizetype camps = -1;
-    qsizetype indexos = -1;
+bool PosicionsCrearTaula(const QStringList& paraules, qsizetype& camps, qsizetype& indexos) {
+    camps = indexos = -1;
     for (qsizetype i = 0; i < paraules.size(); ++i) {
         if (camps < 0 && Igual(paraules[i], kCamps))
             camps = i;
         else if (camps >= 0 && indexos < 0 && Igual(paraules[i], kIndexos))
             indexos = i;
     }
-    if (camps < 0) return false;
+    return camps >= 0;
+}
+
+bool LlegirCrearTaula(const QStringList& paraules, TLiniaCrearTaula& linia) {
+    qsizetype camps = -1, indexos = -1;
+    if (paraules.size() < 3 || !EsNomSql(paraules[2]) || !PosicionsCrearTaula(paraules, camps, indexos)) return false;
+    linia = TLiniaCrearTaula{paraules[2], {}, {}};
+    const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
+    for (qsizetype i = camps + 1; i < fiCamps; ++i) {
+        TDefColumna def;
+        if (!LlegirDefColumna(paraules[i], def)) return false;
+        linia.columnes << def;
+    }
+    if (indexos >= 0) linia.indexos = paraules.mid(indexos + 1);
+    return !linia.columnes.isEmpty();
+}
+
+bool SentenciesCrearTaula(const QStringList& paraules, Dialecte dialecte, QList<TSentenciaDDL>& sentencies) {
+    sentencies.clear();
+    if (paraules.size() < 3 || !EsNomSql(paraules[2])) return false;
+    const QString taula = paraules[2];
+    qsizetype camps = -1;
+    qsizetype indexos = -1;
+    if (!PosicionsCrearTaula(paraules, camps, indexos)) return false;
     const qsizetype fiCamps = indexos < 0 ? paraules.size() : indexos;
 
     TSentenciaDDL crear{QStringLiteral("CREATE TABLE ") + taula + QStringLiteral(" ("), {}};

@@ -40,6 +40,10 @@ struct TDefIndex {
     bool unic() const;
 };
 
+// The dialects of the MySQL family. Outside it, Sqlite stands for standard
+// SQL literals (no backslash escapes).
+enum class Dialecte { MySql, Sqlite };
+
 // A comma list: items separated by ","; an item in double quotes loses
 // them ("" inside stands for one quote); empty items count, a trailing ","
 // gives an empty last item.
@@ -53,19 +57,45 @@ bool LlegirDefIndex(const QString& paraula, TDefIndex& def);
 // True for [A-Za-z_][A-Za-z0-9_]*: the only table, column and index names
 // the statements take.
 bool EsNomSql(const QString& nom);
+// True for a non-empty list of plain names.
+bool NomsValids(const QStringList& noms);
 
-// One statement for the query object's raw kind: its leading text and its
-// items, rendered as the leading text on the first line and each item on a
-// line of its own, every item after the first prefixed with ",".
+// The length as it goes between the parentheses (";" read as ",", "''" as
+// "'"), or a null text when it is neither numbers ("10" or "10,2") nor quoted
+// items ('S','N').
+QString LongitudSql(const QString& longitud, Dialecte dialecte);
+// The value as an SQL text literal: in single quotes, inner quotes doubled
+// (and, on MySQL, backslashes doubled).
+QString Cometes(const QString& valor, Dialecte dialecte);
+
+// The word positions of a CREAR TAULA line: the first "CAMPS" and the first
+// "INDEXOS" after it (any case; -1 when absent). False without "CAMPS".
+bool PosicionsCrearTaula(const QStringList& paraules, qsizetype& camps, qsizetype& indexos);
+
+// A CREAR TAULA line read for the dialects that make their indexes with
+// statements of their own: the table, its column definitions and the index
+// words after "INDEXOS" as written. False without "CAMPS", with a table name
+// that is not a plain name, with no columns or a column definition that is
+// not seven fields.
+struct TLiniaCrearTaula {
+    QString taula;
+    QList<TDefColumna> columnes;
+    QStringList indexos;
+};
+bool LlegirCrearTaula(const QStringList& paraules, TLiniaCrearTaula& linia);
+
+// One statement for the query object's raw kind: its leading text, its
+// items and its trailing text, rendered as the leading text on the first
+// line, each item on a line of its own (every item after the first prefixed
+// with ",") and the trailing text, if any, on a last line.
 struct TSentenciaDDL {
     QString inicial;
     QStringList items;
+    QString final = {};
 
     QStringList Linies() const;
     QString Text() const { return Linies().join(u'\n'); }
 };
-
-enum class Dialecte { MySql, Sqlite };
 
 // The text of one column. In CREATE TABLE on SQLite an AUTO_INCREMENT column
 // is the table's INTEGER PRIMARY KEY (clauPrimaria is then set). Elsewhere on

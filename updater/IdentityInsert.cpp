@@ -1,7 +1,6 @@
 #include "updater/IdentityInsert.h"
 
 #include "common/ConnexioBD.h"
-#include "common/Consulta.h"
 #include "common/RenderSQL.h"
 
 #include <QSqlError>
@@ -65,14 +64,6 @@ bool TIdentityInsert::Establir(const QString& taula, const QString& mode) {
 void DescripcioTaulesIdentitat(TParamConsulta& p) {
     p.Camps = {QStringLiteral("OBJECT_NAME(object_id) NomTaula")};
     p.Taules = {QStringLiteral("sys.identity_columns")};
-}
-
-bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat) {
-    TConsulta q(&connexio);
-    DescripcioTaulesIdentitat(q.Param);
-    if (!q.Executar() || !q.Resultat()) return false;
-    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) identitat.AfegirTaula(r->Text(QStringLiteral("NomTaula")));
-    return true;
 }
 
 }  // namespace ombrelix

@@ -57,10 +57,10 @@ private:
     QString error_;
 };
 
-// Fills the list with the tables that have an identity column, from the
-// server's catalogue view sys.identity_columns. A failing read adds nothing.
-bool CarregarTaulesIdentitat(TConnexioBD& connexio, TIdentityInsert& identitat);
-// The description of that read (one column, NomTaula).
+// The read of the tables that have an identity column, from the server's
+// catalogue view sys.identity_columns (one column, NomTaula). The list is
+// filled with it by CarregarTaulesIdentitat (EsquemaSqlServer) after every
+// schema line.
 void DescripcioTaulesIdentitat(TParamConsulta& p);
 
 }  // namespace ombrelix

@@ -5,6 +5,8 @@
 #include "common/Consulta.h"
 #include "updater/ComunsOmbrelix.h"
 #include "updater/Entorn.h"
+#include "updater/EsquemaOracle.h"
+#include "updater/ExecutorEsquema.h"
 #include "updater/LectorNuc.h"
 #include "updater/OrdresEsquema.h"
 #include "updater/OrdresRegistre.h"
@@ -153,6 +155,21 @@ QStringList TImpExp::PrimeresParaules(const QString& linia, int maxim) {
     }
     return paraules;
 }
+
+TExecutorEsquema& TImpExp::ExecutorEsquema() {
+    if (executor_) return *executor_;
+    if (!executorConnexio_) executorConnexio_ = ExecutorConnexio(Entorn().connexio);
+    return *executorConnexio_;
+}
+
+void TImpExp::EstablirExecutorEsquema(TExecutorEsquema* executor, int tipus) {
+    executor_ = executor;
+    tipusEsquema_ = executor ? tipus : -1;
+}
+
+int TImpExp::TipusEsquema() const { return tipusEsquema_ >= 0 ? tipusEsquema_ : TipusBD(); }
+
+bool TImpExp::ReferSequencies() { return RepararSequencies(ExecutorEsquema()); }
 
 void TImpExp::EscriureLog(const QString& text) { Entorn().registre.EscriureLog(text); }
 
@@ -392,6 +409,8 @@ bool TImpExp::Executar(const QString& camiNuc) {
     EscriureGrups({&col_, &lid_, &sentencies_});
 
     ok = ExecutarFase4() && ok;
+    // Rows written with explicit ids may have overtaken Oracle's sequences.
+    if (TipusEsquema() == BD_ORACLE) ok = ReferSequencies() && ok;
     Entorn().registre.Tancar();
     return ok && !fallat_;
 }
@@ -529,8 +548,6 @@ bool TImpExp::ExecutarFase4() {
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
         ok = false;
     }
-    // Oracle's sequences are brought up to the new ids here, once its schema
-    // statements are built.
     return ok;
 }
 

@@ -30,6 +30,7 @@
 
 namespace ombrelix {
 
+class TExecutorEsquema;
 class TTransaccio;
 class TTransaccioFase;
 
@@ -94,6 +95,17 @@ public:
     // Oracle tablespace of a TABLESPACE line.
     const QString& tablespace() const { return tablespace_; }
 
+    // The schema commands of SQL Server, Oracle and Access run their
+    // statements and catalogue reads through this executor: the
+    // connection's, unless one was given with the database kind it stands for.
+    TExecutorEsquema& ExecutorEsquema();
+    void EstablirExecutorEsquema(TExecutorEsquema* executor, int tipus);
+    // The database kind of the schema commands.
+    int TipusEsquema() const;
+    // Oracle, at the end of every run: each sequence that has fallen behind
+    // its column's highest value is made again. False when one failed.
+    bool ReferSequencies();
+
     // The next ColId for a row of col (grows also when the row then fails).
     int SeguentColId() { return ++colId_; }
 
@@ -127,6 +139,9 @@ private:
     bool TransaccioDeFase(bool esquema) const;
 
     QString tablespace_;
+    std::unique_ptr<TExecutorEsquema> executorConnexio_;
+    TExecutorEsquema* executor_ = nullptr;
+    int tipusEsquema_ = -1;
     int colId_ = 0;
     QHash<QString, QStringList> columnesInsert_;  // lower-case table -> its COLSTAU columns
     QHash<QString, QString> alies_;

@@ -3,7 +3,10 @@
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "updater/Cataleg.h"
+#include "updater/EsquemaAccess.h"
 #include "updater/EsquemaMySql.h"
+#include "updater/EsquemaOracle.h"
+#include "updater/EsquemaSqlServer.h"
 #include "updater/Entorn.h"
 #include "updater/IdentityInsert.h"
 #include "updater/ImpExp.h"
@@ -40,13 +43,7 @@ private:
 
 // Runs one statement through the query object (a failure leaves its entry
 // in the run log).
-bool Executar(const TSentenciaDDL& s) {
-    TConsulta q(Entorn().connexio);
-    q.Param.Tipus = u'E';
-    q.Param.TextInicial = s.inicial;
-    q.Param.Camps = s.items;
-    return q.Executar();
-}
+bool Executar(const TSentenciaDDL& s) { return ExecutarEsquema(s); }
 
 bool ExecutarTotes(const QList<TSentenciaDDL>& sentencies) {
     for (const TSentenciaDDL& s : sentencies)
@@ -124,6 +121,16 @@ bool TOrdresEsquemaMySql::Reconstruir(const QString& taula, const TCanviSqlite& 
 
 }  // namespace
 
+bool ExecutarEsquema(const TSentenciaDDL& s, const TParametresEsquema& parametres) {
+    TConsulta q(Entorn().connexio);
+    q.Param.Tipus = u'E';
+    q.Param.TextInicial = s.inicial;
+    q.Param.Camps = s.items;
+    q.Param.TextFinal = s.final;
+    for (const TParametreEsquema& p : parametres) q.AfegirParametre(p.nom, p.valor, p.tipus);
+    return q.Executar();
+}
+
 bool OperandsDestruirCamp(const QStringList& paraules, QString& taula, QString& camp) {
     if (paraules.size() != 3) return false;
     const QStringList parts = paraules[2].split(u'.');
@@ -146,23 +153,34 @@ bool OperandsDestruirIndex(const QStringList& paraules, QString& taula, QString&
 }
 
 std::unique_ptr<TOrdresEsquema> CrearOrdresEsquema(TImpExp& ie, int tipusBD) {
-    (void)ie;  // the Oracle statements read the interpreter's tablespace and aliases
     switch (tipusBD) {
         case BD_MYSQL_ODBC:
         case BD_MYSQL: return std::make_unique<TOrdresEsquemaMySql>(false);
         case BD_SQLITE: return std::make_unique<TOrdresEsquemaMySql>(true);
+        case BD_SQLSERVER:
+            return std::make_unique<TOrdresSqlServer>(ie.ExecutorEsquema(),
+                                                      Entorn().connexio ? Entorn().connexio->CODI : QString());
+        case BD_ORACLE:
+            return std::make_unique<TOrdresOracle>(ie.ExecutorEsquema(), ie.tablespace(),
+                                                   [&ie](const QString& nom) { return ie.NomAlies(nom); });
+        case BD_ACCESS: return std::make_unique<TOrdresAccess>(ie.ExecutorEsquema());
         default: return nullptr;
     }
 }
 
 void ExecutarDDL(TImpExp& ie, const QString& linia, QString& error) {
     error.clear();
-    TConnexioBD* connexio = Entorn().connexio;
-    const int tipus = connexio ? connexio->tipus() : BD_CAP;
+    const int tipus = ie.TipusEsquema();
     if (tipus == BD_CAP) return;
+    // SQL Server: a schema line may have added or dropped identity columns;
+    // the list is read again after every line, whatever it did.
+    auto recarregar = [&] {
+        if (tipus == BD_SQLSERVER && Entorn().identitat) CarregarTaulesIdentitat(ie.ExecutorEsquema(), *Entorn().identitat);
+    };
     const QStringList paraules = TImpExp::Paraules(linia);
     if (paraules.size() < 3) {
         error = TextLiteralNucli(56);
+        recarregar();
         return;
     }
     const QString ordre = (paraules[0] + u' ' + paraules[1]).toUpper();
@@ -186,8 +204,7 @@ void ExecutarDDL(TImpExp& ie, const QString& linia, QString& error) {
     else if (ordre == u"CREAR INDEX")
         fer([&] { return ordres->CrearIndex(paraules); }, 74, linia);
 
-    // SQL Server: a schema line may have added or dropped identity columns.
-    if (tipus == BD_SQLSERVER && Entorn().identitat) CarregarTaulesIdentitat(*connexio, *Entorn().identitat);
+    recarregar();
 }
 
 }  // namespace ombrelix

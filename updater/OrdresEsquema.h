@@ -4,6 +4,8 @@
 // and word 2 of the line (any case); the statements depend on the database
 // kind.
 
+#include "updater/ExecutorEsquema.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -27,15 +29,19 @@ public:
     virtual bool CrearIndex(const QStringList& paraules) = 0;
 };
 
-// The commands of a kind: MySQL (0, 4) and SQLite (5) here. SQL Server (3),
-// Oracle (2) and Access (1) have statements of their own that are not part
-// of this program yet: for them, and for kind 6, there is none (nullptr).
+// The commands of a kind: MySQL (0, 4) and SQLite (5) here; SQL Server (3),
+// Oracle (2) and Access (1) through the interpreter's schema executor. For
+// kind 6 there is none (nullptr).
 std::unique_ptr<TOrdresEsquema> CrearOrdresEsquema(TImpExp& ie, int tipusBD);
 
 // Runs one schema line; the error text is empty on success and for a line
 // that names no command, else the failure text of the command. With kind 6
 // every line is ignored.
 void ExecutarDDL(TImpExp& ie, const QString& linia, QString& error);
+
+// Runs one schema statement on the tool's connection through the query
+// object (raw kind 'E'); a failure leaves its entry in the run log.
+bool ExecutarEsquema(const TSentenciaDDL& s, const TParametresEsquema& parametres = {});
 
 // Operands of the commands, shared by every kind.
 // "DESTRUIR CAMP table.column": exactly three words, two non-empty parts.
