@@ -10,6 +10,7 @@
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
 #include "common/FitxerIni.h"
+#include "common/FitxerPrivat.h"
 #include "data/Cmp.h"
 #include "data/CodisBD.h"
 #include "data/Context.h"
@@ -152,8 +153,10 @@ bool TMarc::FormCreate() {
                                               : opcions_.nomFitxer;
     EstablirCarpetaPrograma(carpetaPrograma_);
     EstablirNomBasePrograma(nomFitxer_);
-    carpetaTemporal_ = QDir::tempPath() + u'/' + nomFitxer_.toLower() + u'/';
-    QDir().mkpath(carpetaTemporal_);
+    // The program's temporary folder holds the error log and files written for
+    // the user: a folder only this user can use (see FitxerPrivat.h).
+    carpetaTemporal_ = CarpetaPrivadaPrograma(nomFitxer_.toLower());
+    if (!carpetaTemporal_.isEmpty()) carpetaTemporal_ += u'/';
     // 9-10.
     if (configuracio::ExclouModul6(nomFitxer_)) m.modulsExclosos << 6;
     nomBase_ = configuracio::NomBase(nomFitxer_);

@@ -32,6 +32,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,7 +158,9 @@ TEST_F(Arrencada, SqliteServeisAlLloc) {
     EXPECT_EQ(marc.size(), QSize(900, 700));
     EXPECT_EQ(s(marc.NomBase()), "Morvalitren");
     EXPECT_EQ(s(marc.NomIni()), "carvmorvalitren.ini");
-    EXPECT_TRUE(marc.CarpetaTemporal().endsWith("/morvalitren/"));
+    EXPECT_TRUE(marc.CarpetaTemporal().endsWith(QStringLiteral("/morvalitren-%1/").arg(::geteuid())))
+        << s(marc.CarpetaTemporal());
+    EXPECT_EQ(QFileInfo(marc.CarpetaTemporal()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     // Month and day names from the literal table, in lower case.
     EXPECT_EQ(NomMesLlarg(1), TextLiteral(19004).toLower());
     EXPECT_EQ(NomDiaLlarg(1), TextLiteral(54608).toLower());
