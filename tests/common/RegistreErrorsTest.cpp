@@ -96,6 +96,8 @@ TEST(RegistreErrors, ReplacingTheSinkWaitsForReportsInProgress) {
         while (!parar.load()) RegistrarError("u", "r", "C00001", "d");
     });
     fil->start();
+    // The worker is reporting before the sinks start to change.
+    while (primer.informes.load() == 0) QThread::yieldCurrentThread();
     for (int i = 0; i < 50; ++i) {
         auto segon = std::make_unique<Comptador>();
         TRegistreErrors* previ = instalarRegistreErrors(segon.get());
@@ -107,7 +109,6 @@ TEST(RegistreErrors, ReplacingTheSinkWaitsForReportsInProgress) {
     delete fil;
     EXPECT_EQ(instalarRegistreErrors(abans), &primer);
     EXPECT_EQ(registreErrors(), inicial);
-    EXPECT_GT(primer.informes.load(), 0);
 }
 
 TEST(RegistreErrors, AThreadsCaptureSeesOnlyItsOwnReports) {
