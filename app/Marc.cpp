@@ -226,8 +226,19 @@ bool TMarc::FormCreate() {
     controlador("ControladorAccess", controladors.access);
     controlador("ControladorOracle", controladors.oracle);
     controlador("ControladorSqlServer", controladors.sqlServer);
+    // Server time-outs in seconds ([Config] TempsConnexio, TempsLectura):
+    // nothing waits for ever on a silent server.
+    TTempsEspera tempsEspera;
+    const auto segons = [&](const char* clau, int& valor) {
+        bool ok = false;
+        const int v = configuracio::Valor(m.valorsConfig, QString::fromLatin1(clau)).trimmed().toInt(&ok);
+        if (ok && v > 0) valor = v;
+    };
+    segons("TempsConnexio", tempsEspera.connexio);
+    segons("TempsLectura", tempsEspera.lectura);
+    tempsEspera.escriptura = tempsEspera.lectura;
     TLlistaErrors errors;
-    m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, &errors, controladors);
+    m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, &errors, controladors, tempsEspera);
     odbcCreat_ = tipusBD_ == BD_MYSQL_ODBC;
     QString errorTaules;
     if (!errors.isEmpty() || !m.connexio->connectada()) return falladaConnexio(errors.texts());

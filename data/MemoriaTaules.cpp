@@ -86,6 +86,7 @@ TMemoriaTaules::TMemoriaTaules(TContextMarc& context, QObject* parent)
       tipus_(context.connexio ? context.connexio->tipus() : BD_CAP),
       parametres_(context.connexio ? parametresDe(*context.connexio) : QStringList()),
       controladors_(context.connexio ? context.connexio->controladors() : TControladorsODBC()),
+      tempsEspera_(context.connexio ? context.connexio->tempsEspera() : TTempsEspera()),
       exclosos_(context.modulsExclosos),
       idioma_(context.idioma),
       nomesOpcio0_(NomBasePrograma().toUpper() == QLatin1String("NUCLI")),
@@ -132,7 +133,7 @@ void TMemoriaTaules::informar(const QString& text, int posicio) {
 void TMemoriaTaules::run() {
     // The connection is opened, used and closed on this thread.
     TLlistaErrors errors;
-    auto connexio = std::make_unique<TConnexioBD>(tipus_, &parametres_, &errors, controladors_);
+    auto connexio = std::make_unique<TConnexioBD>(tipus_, &parametres_, &errors, controladors_, tempsEspera_);
     if (!errors.isEmpty() || !connexio->connectada()) {
         pasFallat_ = QStringLiteral("connection");
         errorFallada_ = errors.texts().join(QLatin1Char(' '));

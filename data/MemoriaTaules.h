@@ -100,6 +100,7 @@ private:
     int tipus_;
     QStringList parametres_;
     TControladorsODBC controladors_;
+    TTempsEspera tempsEspera_;
     QList<int> exclosos_;
     int idioma_;
     bool nomesOpcio0_;

@@ -366,6 +366,26 @@ TEST_F(Arrencada, MariaDbTipus4) {
         EXPECT_TRUE(ui.missatges[0].startsWith("Error al intentar establecer la conexión")) << s(ui.missatges[0]);
         EXPECT_FALSE(ui.missatges[0].contains(clauFitxer)) << s(ui.missatges[0]);
     }
+    // A server that takes the connection and never answers: the start-up
+    // ends within the INI's connection time-out.
+    QTcpServer muda;
+    ASSERT_TRUE(muda.listen(QHostAddress::LocalHost));
+    QByteArray text = iniText;
+    text.replace("Port=" + valor(p, "PORT").toUtf8(),
+                 "Port=" + QByteArray::number(muda.serverPort()) + "\nTempsConnexio=1\nTempsLectura=1");
+    ini(text);
+    fitxerCodis(usuari, clau);
+    UiProva ui;
+    auto o = opcions([](TMarc&) {});
+    o.ui = &ui;
+    QElapsedTimer rellotge;
+    rellotge.start();
+    TMarc marc(o);
+    EXPECT_FALSE(marc.Iniciat());
+    // Well under the 15 s default: the INI time-out was used.
+    EXPECT_LT(rellotge.elapsed(), 12000) << "waited for the silent server";
+    ASSERT_EQ(ui.missatges.size(), 1);
+    EXPECT_TRUE(ui.missatges[0].startsWith("Error al intentar establecer la conexión")) << s(ui.missatges[0]);
 }
 
 // MariaDB through an ODBC data source: a failed start removes the data source it wrote.
