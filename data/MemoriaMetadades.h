@@ -22,6 +22,10 @@ public:
         int valor = 0;
     };
     void afegir(const QString& text, int valor) { entrades_.append({text, valor}); }
+    // Drops every entry of the integer (a record that no longer exists).
+    void treureValor(int valor) {
+        entrades_.removeIf([valor](const Entrada& e) { return e.valor == valor; });
+    }
     void ordenar();
     // Position of the first entry of the text; -1 when none.
     int index(const QString& text) const;
