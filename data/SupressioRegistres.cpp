@@ -90,7 +90,7 @@ bool EsborrarVersionsRegistre(int registre, TConnexioBD* connexio) {
     return ok;
 }
 
-bool SuprimirRegistre(int llista, const QList<TTaulaDetall>& taules, const TDefElement& element,
+bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TDefElement& element,
                       TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     const int registre = element.RegId;
@@ -112,7 +112,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaDetall>& taules, const TDefE
         AvisarUsuari(TextLiteral(36037));
         return false;
     }
-    for (const TTaulaDetall& t : taules) {
+    for (const TTaulaSupressio& t : taules) {
         if (!nomValid(t.Taula) || !nomValid(t.Clau) || (!t.ColumnaLlista.isEmpty() && !nomValid(t.ColumnaLlista))) {
             InformarRegistres(QStringLiteral("SuprimirRegistre"), QStringLiteral("C00002"),
                               QStringLiteral("Taula de detall no vàlida: %1.%2").arg(t.Taula, t.Clau));
@@ -124,7 +124,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaDetall>& taules, const TDefE
         const auto cadena = cadenaVersions(registre, c);
         if (!cadena) return false;
         versions = *cadena;
-        for (const TTaulaDetall& t : taules) {
+        for (const TTaulaSupressio& t : taules) {
             if (t.ColumnaLlista.isEmpty()) continue;
             TConsulta q(c);
             q.Param.Camps << t.ColumnaLlista;
@@ -135,7 +135,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaDetall>& taules, const TDefE
                 !EsborrarElementLlistaAlt(llista, q.Resultat()->Text(t.ColumnaLlista), c))
                 return false;
         }
-        for (const TTaulaDetall& t : taules)
+        for (const TTaulaSupressio& t : taules)
             for (int v : versions)
                 if (!ferDelete(t.Taula, QStringLiteral("%1 = %2").arg(t.Clau).arg(v), c)) return false;
         return PujarFillsRegistre(registre, c) && esborrarVersions(versions, c);

@@ -13,7 +13,7 @@ class TConnexioBD;
 
 // One detail table of a record: the table, its key column and, optionally,
 // the column that holds the code of a value-list element of the record.
-struct TTaulaDetall {
+struct TTaulaSupressio {
     QString Taula;
     QString Clau;
     QString ColumnaLlista;
@@ -30,7 +30,7 @@ struct TTaulaDetall {
 // up to the record's former parent. Any other letter: a warning, nothing
 // changed, false. The record leaves the in-memory name lists and the record
 // cache is refreshed.
-bool SuprimirRegistre(int llista, const QList<TTaulaDetall>& taules, const TDefElement& element,
+bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TDefElement& element,
                       TConnexioBD* connexio = nullptr);
 
 // Deletes the "reg" rows and all links of the record and of each earlier

@@ -47,7 +47,7 @@ protected:
         e.RegId = 82003, e.Modul = 3034, e.StrEli = lletra, e.Estat = estat;
         return e;
     }
-    const QList<TTaulaDetall> taules{{"prvdet1", "DetId", "DetLis"}, {"prvdet2", "Det2Id", ""}};
+    const QList<TTaulaSupressio> taules{{"prvdet1", "DetId", "DetLis"}, {"prvdet2", "Det2Id", ""}};
     QString tot() const {
         QStringList t;
         for (const char* s : {"SELECT * FROM reg WHERE RegId>=82000 AND RegId<83000 ORDER BY RegId",
