@@ -2,7 +2,8 @@
 // the shipped script: records made by SeguentRegNum, NouRegistre and two
 // DesarVincles (one change each), records made by the record service (master,
 // detail and two links), and copies of a record with two detail rows and five
-// links; per second, on SQLite and, when the MORV_TEST_MYSQL_* variables
+// links, and deletions of a record with two versions, two detail tables and
+// five links (its rows written outside the measured time); per second, on SQLite and, when the MORV_TEST_MYSQL_* variables
 // name a server, on MariaDB. The first run of each in this process is
 // measured apart (cold).
 #include "common/ConnexioBD.h"
@@ -16,6 +17,7 @@
 #include "data/NumeracioRegistres.h"
 #include "data/ArbreRegistres.h"
 #include "data/RegistreReg.h"
+#include "data/SupressioRegistres.h"
 #include "data/TaulaMeta.h"
 #include "support/BaseProva.h"
 
@@ -127,13 +129,46 @@ void copies(benchmark::State& state, Base* b) {
     if (fallats) state.SkipWithError("some copies failed");
 }
 
+void supressions(benchmark::State& state, Base* b) {
+    if (!instalar(state, b)) return;
+    static int seguent = 900000;
+    int fallats = 0;
+    const QList<TTaulaSupressio> taules{{QStringLiteral("detcal"), QStringLiteral("CalId"), {}},
+                                     {QStringLiteral("crk"), QStringLiteral("CrkId"), {}}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int antic = seguent++, nou = seguent++;
+        QSqlQuery q(b->marc.connexio->bd());
+        for (const QString& s :
+             {QStringLiteral("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (%1, 3034, 'X')").arg(antic),
+              QStringLiteral("INSERT INTO reg (RegId, RegStr, RegEst, RegAnt) VALUES (%1, 3034, 'A', %2)").arg(nou).arg(antic),
+              QStringLiteral("INSERT INTO detcal (CalId, CalNom) VALUES (%1, 'v1')").arg(antic),
+              QStringLiteral("INSERT INTO detcal (CalId, CalNom) VALUES (%1, 'v2')").arg(nou),
+              QStringLiteral("INSERT INTO crk (CrkId, CrkVal) VALUES (%1, 'a')").arg(antic),
+              QStringLiteral("INSERT INTO crk (CrkId, CrkVal) VALUES (%1, 'b')").arg(nou),
+              QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, %1, 85002)").arg(nou),
+              QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3058, %1, 85002)").arg(nou),
+              QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, %1, 100001)").arg(antic),
+              QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3058, 85002, %1)").arg(nou),
+              QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, 100002, %1)").arg(nou)})
+            if (!q.exec(s)) ++fallats;
+        TDefElement e;
+        e.RegId = nou, e.Modul = 3034, e.StrEli = QLatin1Char('S');
+        state.ResumeTiming();
+        if (!SuprimirRegistre(-1, taules, e)) ++fallats;
+    }
+    state.SetItemsProcessed(state.iterations());
+    if (fallats) state.SkipWithError("some deletions failed");
+}
+
 void registrar(const char* base, Base* b) {
     struct Prova {
         const char* nom;
         void (*fer)(benchmark::State&, Base*);
         int iteracions;
     };
-    for (const Prova& p : {Prova{"Rutines", rutines, 1000}, Prova{"Servei", servei, 1000}, Prova{"Copies", copies, 300}}) {
+    for (const Prova& p : {Prova{"Rutines", rutines, 1000}, Prova{"Servei", servei, 1000}, Prova{"Copies", copies, 300},
+                          Prova{"Supressions", supressions, 300}}) {
         benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base + "/primer").c_str(),
                                      [p, b](benchmark::State& s) { p.fer(s, b); })
             ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -10,7 +10,7 @@
 #include "controls/RutinesControl.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
-#include "data/ElementsLlistes.h"
+#include "data/ElementsLlista.h"
 #include "data/FactoriesConsulta.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"

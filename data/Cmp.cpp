@@ -47,6 +47,38 @@ void TCmp::Carregar(TResultat& r, const TLit* literals) {
     }
 }
 
+void TCmp::Refrescar(TResultat& r) {
+    const auto lector = campsCmp().lector(r.Registre());
+    for (; !r.Eof(); r.Next()) {
+        C fila;
+        lector.omplir(fila, r);
+        C* def = Definicio(fila.CmpId);
+        if (!def) continue;
+        const QString apE = def->CmpApE, whe = def->CmpWhe, eti = def->CmpEti;
+        const bool dinamic = def->Dinamic;
+        const int v1 = def->ValorDinamic, v2 = def->ValorDinamic2;
+        *def = fila;
+        def->CmpApE = apE, def->CmpWhe = whe, def->CmpEti = eti;
+        def->Dinamic = dinamic, def->ValorDinamic = v1, def->ValorDinamic2 = v2;
+        def->Titol = TextLiteral(def->CmpLit);
+    }
+}
+
+void CopiarDefinicioCamp(TCBas& desti, const TCBas& origen) {
+    desti.CmpId = origen.CmpId;
+    desti.CmpTau = origen.CmpTau;
+    desti.CmpLit = origen.CmpLit;
+    desti.CmpCol = origen.CmpCol;
+    desti.CmpAct = origen.CmpAct;
+    desti.CmpN01 = origen.CmpN01;
+    desti.CmpT01 = origen.CmpT01;
+    desti.CmpT02 = origen.CmpT02;
+    desti.CmpT03 = origen.CmpT03;
+    desti.CmpCtr = origen.CmpCtr;
+    desti.CmpPare = origen.CmpPare;
+    desti.Titol = TextLiteral(desti.CmpLit);
+}
+
 QList<TCBas*> TCmp::DefinicionsClasse(const QString& classe, int mode) const {
     QList<TCBas*> llista;
     const QString nom = classe.trimmed();

@@ -70,6 +70,10 @@ public:
     // Frees the definition of an id. Its id keeps naming its class, so a
     // later definition of that id in another class is not found in its place.
     void TreureDefinicio(int id);
+    // Overwrites, from rows of "cmp", the stored columns of the definitions
+    // found by CmpId (CmpApE, CmpWhe and CmpEti stay) and their title with the
+    // current text of CmpLit; rows of unknown ids are passed over.
+    void Refrescar(TResultat& r);
 
 private:
     std::vector<std::unique_ptr<TCBas>> defs_;  // in load order
@@ -77,6 +81,11 @@ private:
     QHash<int, TCBas*> perId_;
     QHash<int, QString> classePerId_;  // class key of the first definition read with each id
 };
+
+// Copies the columns that describe the field (CmpId, CmpTau, CmpLit,
+// CmpCol, CmpAct, CmpN01, CmpT01 to CmpT03, CmpCtr, CmpPare) and takes the
+// current text of CmpLit as title; the placing columns of the target stay.
+void CopiarDefinicioCamp(TCBas& desti, const TCBas& origen);
 
 // Loads every field definition. A failed statement leaves the table empty
 // and returns false with the detail in *error.

@@ -32,6 +32,7 @@ class TTaulaCfg;
 class TMemoriaMetadades;
 class TDetReg;
 class TLlistaReg;
+class TFitxesObertes;
 class TGrups;
 
 class TContextMarc {
@@ -89,6 +90,9 @@ public:
     std::unique_ptr<TDetReg> detReg;
     // The cache of master rows by id, on the main connection.
     std::unique_ptr<TLlistaReg> llistaReg;
+    // The open record cards and the opening of a new one, registered by the
+    // windows (not owned); null without windows.
+    TFitxesObertes* fitxesObertes = nullptr;
     // The roster model held by the roster side (roster/ContextQuadrant.h),
     // not owned: it follows the holder, null while there is none.
     TGrups* grups = nullptr;

@@ -3,8 +3,12 @@
 // ("detuni") that the start-up loader keeps in the context: which tables lie
 // behind the pages of a module, and the key column of a table.
 
+#include <QChar>
 #include <QList>
+#include <QPair>
 #include <QString>
+
+class TConnexioBD;
 
 struct TTau;
 
@@ -25,3 +29,14 @@ void AfegirClasseFormulari(const QString& unitat, TLlistaTau& llista);
 void ClassesPaginesModul(int modul, TLlistaTau& llista);
 // False for the kinds kept outside "reg" (7, 9, 11, 12) and for ids below 1.
 bool EsTipusRegistre(int modul);
+
+// The module is in the context's spare module list (which the loader
+// publishes empty): a record card shows its print button only then.
+bool ModulHabilitat(int modul);
+// Reads the field definitions of the ids again from "cmp" into the context's
+// field-definition table (in one statement). False when the read failed.
+bool CarregarDefinicionsCamps(const QList<int>& ids, TConnexioBD* connexio = nullptr);
+// The structures joined to one by link types: ('O', XfiDst) for each type
+// from it, ('D', XfiOst) for each type to it (a type from and to it gives
+// only 'O'). Empty on failure.
+QList<QPair<QChar, int>> EstructuresRelacionades(int estructura, TConnexioBD* connexio = nullptr);

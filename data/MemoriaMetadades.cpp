@@ -12,6 +12,15 @@ void TLlistaNoms::ordenar() {
     std::stable_sort(entrades_.begin(), entrades_.end(), [](const Entrada& a, const Entrada& b) {
         return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
     });
+    reindexar();
+}
+
+void TLlistaNoms::treureValor(int valor) {
+    // Positions after a removed entry move: the index is built again.
+    if (entrades_.removeIf([valor](const Entrada& e) { return e.valor == valor; }) > 0) reindexar();
+}
+
+void TLlistaNoms::reindexar() {
     posicions_.clear();
     for (int i = int(entrades_.size()) - 1; i >= 0; --i) posicions_.insert(entrades_[i].text.toCaseFolded(), i);
 }

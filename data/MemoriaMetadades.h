@@ -22,6 +22,8 @@ public:
         int valor = 0;
     };
     void afegir(const QString& text, int valor);
+    // Drops every entry of the integer (a record that no longer exists).
+    void treureValor(int valor);
     void ordenar();
     // Position of the first entry of the text (compared without case); -1
     // when none. A hash lookup: the lists hold every person of the database.
@@ -32,6 +34,8 @@ public:
     const QList<Entrada>& entrades() const { return entrades_; }
 
 private:
+    void reindexar();
+
     QList<Entrada> entrades_;
     QHash<QString, int> posicions_;  // case-folded text -> first position
 };

@@ -2,7 +2,7 @@
 
 #include "common/Consulta.h"
 #include "data/Context.h"
-#include "data/ElementsLlistes.h"
+#include "data/ElementsLlista.h"
 #include "data/LectorSql.h"
 #include "data/LlistaXfi.h"
 

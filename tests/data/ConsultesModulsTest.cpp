@@ -3,11 +3,14 @@
 // shipped script.
 #include "BaseRegistres.h"
 
+#include "data/Cmp.h"
 #include "data/ConsultesModuls.h"
 #include "data/DefElement.h"
 #include "data/DescriptorsTaula.h"
 #include "data/EstructModuls.h"
 #include "data/Lit.h"
+#include "data/MemoriaMetadades.h"
+#include "data/Literals.h"
 #include "data/Tau.h"
 
 namespace {
@@ -148,6 +151,41 @@ TEST_P(ConsultesModuls, FindTheTablesBehindAModulesPages) {
 
     for (int k : {7, 9, 11, 12, 0, -5}) EXPECT_FALSE(EsTipusRegistre(k)) << k;
     for (int k : {1, 31, 3034}) EXPECT_TRUE(EsTipusRegistre(k)) << k;
+}
+
+TEST_P(ConsultesModuls, FieldDefinitionsLinkedStructuresAndTheSpareModuleList) {
+    for (int m : {0, 3028, 3034}) EXPECT_FALSE(ModulHabilitat(m)) << m;
+
+    const QStringList ids = files("SELECT CmpId FROM cmp ORDER BY CmpId");
+    ASSERT_GE(ids.size(), 3);
+    const int a = ids[0].toInt(), b = ids[1].toInt(), c = ids[2].toInt();
+    ASSERT_TRUE(marc().cmp->Definicio(a) && marc().cmp->Definicio(b) && marc().cmp->Definicio(c));
+    const QString colC = marc().cmp->Definicio(c)->CmpCol;
+    exec({"UPDATE cmp SET CmpCol = 'ColNova', CmpLit = 36037"});
+    marc().cmp->Definicio(a)->CmpWhe = "w";
+    ASSERT_TRUE(CarregarDefinicionsCamps({a, b}));
+    EXPECT_EQ(marc().cmp->Definicio(a)->CmpCol, "ColNova");
+    EXPECT_EQ(marc().cmp->Definicio(a)->CmpWhe, "w");
+    EXPECT_EQ(marc().cmp->Definicio(b)->Titol, TextLiteral(36037));
+    EXPECT_EQ(marc().cmp->Definicio(c)->CmpCol, colC);
+    EXPECT_TRUE(CarregarDefinicionsCamps({}));
+
+    TCBas desti;
+    desti.CmpOrd = 9, desti.CmpCla = "TCla";
+    CopiarDefinicioCamp(desti, *marc().cmp->Definicio(a));
+    EXPECT_EQ(desti.CmpId, a);
+    EXPECT_EQ(desti.CmpCol, "ColNova");
+    EXPECT_EQ(desti.Titol, TextLiteral(36037));
+    EXPECT_EQ(desti.CmpOrd, 9);
+    EXPECT_EQ(desti.CmpCla, "TCla");
+
+    exec({"INSERT INTO xfi (XfiId, XfiOst, XfiDst) VALUES (8301, 8300, 8300)",
+          "INSERT INTO xfi (XfiId, XfiOst, XfiDst) VALUES (8302, 8300, 3034)",
+          "INSERT INTO xfi (XfiId, XfiOst, XfiDst) VALUES (8303, 3028, 8300)"});
+    EXPECT_EQ(EstructuresRelacionades(8300),
+              (QList<QPair<QChar, int>>{{'O', 8300}, {'O', 3034}, {'D', 3028}}));
+    EXPECT_TRUE(EstructuresRelacionades(8399).isEmpty());
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
 
 MORV_PROVA_REGISTRES(ConsultesModuls);

@@ -1,0 +1,178 @@
+#include "data/SupressioRegistres.h"
+
+#include <QSet>
+
+#include "common/Consulta.h"
+#include "data/ArbreRegistres.h"
+#include "data/CanviRegistres.h"
+#include "data/ConsultesModuls.h"
+#include "data/Context.h"
+#include "data/ElementsLlista.h"
+#include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
+#include "data/NumeracioRegistres.h"
+#include "data/RegistreReg.h"
+#include "common/RenderSQL.h"
+
+namespace {
+
+const QString xno = QStringLiteral("xno");
+
+// The record and its earlier versions, newest first; nullopt when a read
+// failed. A version line that loops ends where it comes back.
+std::optional<QList<int>> cadenaVersions(int registre, TConnexioBD* c) {
+    QList<int> versions;
+    QSet<int> vistos;
+    for (int v = registre; v != 0 && !vistos.contains(v);) {
+        vistos.insert(v);
+        TConsulta q(c);
+        q.Param.Camps << QStringLiteral("RegAnt");
+        q.Param.Taules << QStringLiteral("reg");
+        q.Param.Condicions << QStringLiteral("RegId = %1").arg(v);
+        if (!q.Executar() || !q.Resultat()) return std::nullopt;
+        versions << v;
+        v = q.Resultat()->Eof() ? 0 : q.Resultat()->Enter(QStringLiteral("RegAnt"));
+    }
+    return versions;
+}
+
+bool nomValid(const QString& nom) { return TRenderSQL::NomValid(nom); }
+
+// The record's ids leave the name lists of the context.
+void treureDeLlistesNoms(const QList<int>& ids) {
+    TMemoriaMetadades* m = marc().memoria.get();
+    TLlistaReg* cache = marc().llistaReg.get();
+    for (int id : ids) {
+        if (m) {
+            m->persones.treureValor(id);
+            m->noms3001.treureValor(id);
+            m->noms3008.treureValor(id);
+        }
+        if (cache) cache->Invalidar(id);
+    }
+}
+
+bool esborrarVersions(const QList<int>& versions, TConnexioBD* c) {
+    for (int v : versions)
+        if (!TreureRegistreArbre(v, true, c) || !EsborrarVinclesRegistre(v, c)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool EsborrarVinclesRegistre(int registre, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    return ferCanviRegistres(c, false, [&] {
+        TConsulta q(c);
+        q.Param.Tipus = QLatin1Char('D');
+        q.Param.Taules << xno;
+        q.Param.Condicions << QStringLiteral("XnoOri=%1").arg(registre) << QStringLiteral("XnoDst=%1").arg(registre);
+        q.Param.Connectors = QStringLiteral("O");
+        return q.Executar();
+    });
+}
+
+bool DesactivarVinclesRegistre(int registre, TConnexioBD* connexio) {
+    return ferUpdate(xno, QStringLiteral("XnoEst=1"),
+                     QStringLiteral("((XnoOri=%1) OR (XnoDst=%1)) AND XnoEst=0").arg(registre), connexioDe(connexio));
+}
+
+bool EsborrarVersionsRegistre(int registre, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    QList<int> versions;
+    const bool ok = ferCanviRegistres(c, true, [&] {
+        const auto cadena = cadenaVersions(registre, c);
+        if (!cadena) return false;
+        versions = *cadena;
+        return esborrarVersions(versions, c);
+    });
+    if (ok) treureDeLlistesNoms(versions);
+    return ok;
+}
+
+bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TDefElement& element,
+                      TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    const int registre = element.RegId;
+    if (element.StrEli == QLatin1Char('D')) {
+        QString nou;
+        if (element.Estat == QLatin1String("A")) nou = QStringLiteral("D");
+        else if (element.Estat == QLatin1String("D")) nou = QStringLiteral("A");
+        else return false;
+        const bool ok = ferCanviRegistres(c, true, [&] {
+            return ActualitzarMestre(registre, {QStringLiteral("RegEst = '%1'").arg(nou), QStringLiteral("RegMod = :Ara")},
+                                     {}, c) &&
+                   PujarFillsRegistre(registre, c) && TreureRegistreArbre(registre, false, c) &&
+                   DesactivarVinclesRegistre(registre, c);
+        });
+        if (ok && marc().llistaReg) marc().llistaReg->Registre(registre, true);
+        return ok;
+    }
+    if (element.StrEli != QLatin1Char('S')) {
+        AvisarUsuari(TextLiteral(36037));
+        return false;
+    }
+    for (const TTaulaSupressio& t : taules) {
+        if (!nomValid(t.Taula) || !nomValid(t.Clau) || (!t.ColumnaLlista.isEmpty() && !nomValid(t.ColumnaLlista))) {
+            InformarRegistres(QStringLiteral("SuprimirRegistre"), QStringLiteral("C00002"),
+                              QStringLiteral("Taula de detall no vàlida: %1.%2").arg(t.Taula, t.Clau));
+            return false;
+        }
+    }
+    QList<int> versions;
+    const bool ok = ferCanviRegistres(c, true, [&] {
+        const auto cadena = cadenaVersions(registre, c);
+        if (!cadena) return false;
+        versions = *cadena;
+        for (const TTaulaSupressio& t : taules) {
+            if (t.ColumnaLlista.isEmpty()) continue;
+            TConsulta q(c);
+            q.Param.Camps << t.ColumnaLlista;
+            q.Param.Taules << t.Taula;
+            q.Param.Condicions << QStringLiteral("%1 = %2").arg(t.Clau).arg(registre);
+            if (!q.Executar() || !q.Resultat()) return false;
+            if (!q.Resultat()->Eof() && !q.Resultat()->EsNul(t.ColumnaLlista) &&
+                !EsborrarElementLlistaAlt(llista, q.Resultat()->Text(t.ColumnaLlista), c))
+                return false;
+        }
+        for (const TTaulaSupressio& t : taules)
+            for (int v : versions)
+                if (!ferDelete(t.Taula, QStringLiteral("%1 = %2").arg(t.Clau).arg(v), c)) return false;
+        return PujarFillsRegistre(registre, c) && esborrarVersions(versions, c);
+    });
+    if (ok) treureDeLlistesNoms(versions);
+    return ok;
+}
+
+bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    // Active links to the record through blocking types, with their origin's
+    // module, state and name (kinds kept outside "reg" count as active).
+    TConsulta q(c);
+    q.Param.Camps << QStringLiteral("XnoOri") << QStringLiteral("XfiOst") << QStringLiteral("RegEst")
+                  << QStringLiteral("RegNom");
+    q.Param.Taules << xno << QStringLiteral("xfi") << QStringLiteral("reg");
+    q.Param.CampsUnio << QStringLiteral("XnoXfi") << QStringLiteral("XfiId") << QStringLiteral("XnoOri")
+                      << QStringLiteral("RegId");
+    q.Param.Unions << QStringLiteral("I0011") << QStringLiteral("L0223");
+    q.Param.Condicions << QStringLiteral("XfiDst = %1").arg(modul) << QStringLiteral("XfiEsb = 1")
+                       << QStringLiteral("XnoDst = %1").arg(registre) << QStringLiteral("XnoEst = 0");
+    q.Param.Ordre << QStringLiteral("XnoXfi") << QStringLiteral("XnoOrd");
+    if (!q.Executar() || !q.Resultat()) {
+        AvisarUsuari(QStringLiteral("No s'ha pogut comprovar si altres registres depenen de %1; no se suprimeix.")
+                         .arg(NomRegistre(registre)));
+        return true;
+    }
+    QStringList noms;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+        const int ost = r->Enter(QStringLiteral("XfiOst"));
+        const bool fora = ost == 7 || ost == 9 || ost == 11 || ost == 12;
+        if (!fora && r->Text(QStringLiteral("RegEst")) != QLatin1String("A")) continue;
+        noms << (fora ? QString() : r->Text(QStringLiteral("RegNom")));
+    }
+    if (noms.isEmpty()) return false;
+    const QString salt = QStringLiteral("\n\r");
+    AvisarUsuari(TextLiteral(33325) + QLatin1Char(' ') + NomRegistre(registre) + TextLiteral(33326) + salt +
+                 noms.join(QLatin1Char(',')) + salt + TextLiteral(33327));
+    return true;
+}
