@@ -82,9 +82,10 @@ TEST_P(Duplicacio, CopiesTheWholeRecordInOneChange) {
               QStringList({"0|C2-Estiu|0012|0|1|00FF41", "1||b|1|0|0102"}));
     EXPECT_EQ(files(QString("SELECT SUM(ProNum), SUM(ProReal) * 10 FROM detprova WHERE ProId=%1").arg(nou)),
               QStringList("7|25"));
-    if (GetParam() == BD_SQLITE)
+    if (GetParam() == BD_SQLITE) {
         EXPECT_EQ(files(QString("SELECT typeof(ProTxt) FROM detprova WHERE ProId=%1").arg(nou)),
                   QStringList({"text", "text"}));
+    }
     EXPECT_EQ(files(QString("SELECT CrkVal FROM crk WHERE CrkId=%1").arg(nou)), QStringList("clau"));
     // The annotation is copied and linked to the copy.
     const QStringList nota = files(QString("SELECT XnoOri FROM xno WHERE XnoXfi=1008 AND XnoDst=%1").arg(nou));

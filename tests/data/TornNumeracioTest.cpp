@@ -128,11 +128,15 @@ TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {
                 if (i % 2 == 0) {
                     ok = AfegirRegistreArbre(id, 83001, &c);
                 } else {
-                    TConsulta q(&c);
-                    q.Param.Camps << "RegFill";
-                    q.Param.Taules << "reg";
-                    q.Param.Condicions << "RegId=83001";
-                    const int fill = q.Executar() && !q.Resultat()->Eof() ? q.Resultat()->Enter("RegFill") : 0;
+                    int fill = 0;
+                    {
+                        // The read ends before the move, as a page's would.
+                        TConsulta q(&c);
+                        q.Param.Camps << "RegFill";
+                        q.Param.Taules << "reg";
+                        q.Param.Condicions << "RegId=83001";
+                        fill = q.Executar() && !q.Resultat()->Eof() ? q.Resultat()->Enter("RegFill") : 0;
+                    }
                     ok = fill > 0 ? InserirGermaRegistre(id, fill, false, &c) >= 0 : AfegirRegistreArbre(id, 83001, &c);
                 }
                 if (!ok) ++fallades;
