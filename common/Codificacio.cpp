@@ -50,3 +50,17 @@ QString DescodificarText(const QByteArray& dades, bool* esUtf8) {
     if (esUtf8) *esUtf8 = ok;
     return ok ? text : DesdeWindows1252(dades);
 }
+
+QStringList LiniesText(const QString& text) {
+    QStringList linies;
+    qsizetype inici = 0;
+    while (inici < text.size()) {
+        qsizetype fi = text.indexOf(u'\n', inici);
+        if (fi < 0) fi = text.size();
+        qsizetype final = fi;
+        if (final > inici && text.at(final - 1) == u'\r') --final;
+        linies << text.mid(inici, final - inici);
+        inici = fi + 1;
+    }
+    return linies;
+}

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The text of a file's bytes: UTF-8 when they are valid UTF-8 (a leading
 // byte-order mark is dropped), otherwise Windows-1252. esUtf8, when given,
@@ -18,3 +19,7 @@ QString DesdeWindows1252(const QByteArray& dades);
 int ByteWindows1252(QChar c);
 // Text as Windows-1252 bytes; false (and nothing useful) when a character has no byte.
 bool AWindows1252(const QString& text, QByteArray& dades);
+
+// The lines of a text: split at LF, a CR right before the LF dropped. A text
+// that ends with a line break has no empty last line.
+QStringList LiniesText(const QString& text);

@@ -10,17 +10,7 @@ namespace {
 QStringList Partir(const QString& text, bool& crlf, bool& saltFinal) {
     crlf = text.contains(QLatin1String("\r\n"));
     saltFinal = text.isEmpty() || text.endsWith(u'\n');
-    QStringList linies;
-    qsizetype inici = 0;
-    while (inici < text.size()) {
-        qsizetype fi = text.indexOf(u'\n', inici);
-        if (fi < 0) fi = text.size();
-        qsizetype final = fi;
-        if (final > inici && text.at(final - 1) == u'\r') --final;
-        linies << text.mid(inici, final - inici);
-        inici = fi + 1;
-    }
-    return linies;
+    return LiniesText(text);
 }
 
 bool Desar(const QString& cami, const QByteArray& dades) {

@@ -18,17 +18,7 @@ QString DescodificarNuc(const QByteArray& dades) {
 }
 
 QStringList LiniesNuc(const QString& text) {
-    QStringList linies;
-    qsizetype inici = 0;
-    while (inici < text.size()) {
-        qsizetype fi = text.indexOf(u'\n', inici);
-        if (fi < 0) fi = text.size();
-        qsizetype final = fi;
-        if (final > inici && text.at(final - 1) == u'\r') --final;
-        linies << text.mid(inici, final - inici);
-        inici = fi + 1;
-    }
-    return linies;
+    return LiniesText(text);
 }
 
 bool EsTextNuc(const QString& text) {
