@@ -1,4 +1,5 @@
 #include "BaseControls.h"
+#include "support/FilesSql.h"
 
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
@@ -59,24 +60,9 @@ void ProvaControls::TearDown() {
 
 QSqlDatabase ProvaControls::bd() const { return marc_.connexio->bd(); }
 
-QStringList ProvaControls::files(const QString& sql) const {
-    QSqlQuery q(bd());
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    QStringList r;
-    while (q.next()) {
-        QStringList f;
-        for (int i = 0; i < q.record().count(); ++i) f << q.value(i).toString();
-        r << f.join('|');
-    }
-    return r;
-}
+QStringList ProvaControls::files(const QString& sql) const { return testdb::FilesSql(bd(), sql); }
 
-void ProvaControls::exec(const QStringList& sentencies) const {
-    for (const QString& s : sentencies) {
-        QSqlQuery q(bd());
-        EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-}
+void ProvaControls::exec(const QStringList& sentencies) const { testdb::ExecutarSql(bd(), sentencies); }
 
 void ProvaControls::modificat(const QString& condicio, TDateTime moment) const {
     EXPECT_TRUE(ferUpdateData("reg", "RegMod", QString(), moment, 0, condicio, marc_.connexio.get()));

@@ -1,4 +1,5 @@
 #include "BaseRegistres.h"
+#include "support/FilesSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,24 +34,9 @@ void ProvaRegistres::TearDown() {
 
 QSqlDatabase ProvaRegistres::bd() const { return marc_.connexio->bd(); }
 
-QStringList ProvaRegistres::files(const QString& sql) const {
-    QSqlQuery q(bd());
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    QStringList r;
-    while (q.next()) {
-        QStringList f;
-        for (int i = 0; i < q.record().count(); ++i) f << q.value(i).toString();
-        r << f.join('|');
-    }
-    return r;
-}
+QStringList ProvaRegistres::files(const QString& sql) const { return testdb::FilesSql(bd(), sql); }
 
-void ProvaRegistres::exec(const QStringList& sentencies) const {
-    for (const QString& s : sentencies) {
-        QSqlQuery q(bd());
-        EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-}
+void ProvaRegistres::exec(const QStringList& sentencies) const { testdb::ExecutarSql(bd(), sentencies); }
 
 QStringList ProvaRegistres::informes() const {
     QStringList r;

@@ -1,0 +1,30 @@
+#include "support/FilesSql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace testdb {
+
+QStringList FilesSql(const QSqlDatabase& bd, const QString& sql) {
+    QSqlQuery q(bd);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    QStringList r;
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < q.record().count(); ++i) f << q.value(i).toString();
+        r << f.join('|');
+    }
+    return r;
+}
+
+void ExecutarSql(const QSqlDatabase& bd, const QStringList& sentencies) {
+    for (const QString& s : sentencies) {
+        QSqlQuery q(bd);
+        EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+}
+
+}  // namespace testdb
