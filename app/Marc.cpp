@@ -2,6 +2,10 @@
 
 #include "app/Configuracio.h"
 #include "app/Error.h"
+#include "app/FinestraMdi.h"
+#include "app/MantenimentQuadrant.h"
+#include "app/MenusMarc.h"
+#include "app/PreferenciesMarc.h"
 #include "app/GuardaInstancia.h"
 #include "app/Nucli.h"
 #include "app/OperacionsInicials.h"
@@ -11,6 +15,9 @@
 #include "common/EntornPrograma.h"
 #include "common/FitxerIni.h"
 #include "common/FitxerPrivat.h"
+#include "controls/MissatgeEdit.h"
+#include "controls/Combos.h"
+#include "controls/Contenidors.h"
 #include "data/Cmp.h"
 #include "data/CodisBD.h"
 #include "data/Context.h"
@@ -35,6 +42,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -86,6 +97,31 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
     if (!opcions_.ui) uiPropia_ = std::make_unique<TInterficiePrograma>(this);
     uiMarc_ = std::make_unique<TInterficieMarc>(*this, opcions_.ui ? *opcions_.ui : *uiPropia_);
     context_->posarUi(uiMarc_.get());
+    // The frame, its menus and toolbar exist before the start-up fills them.
+    mdi_ = new TFinestraMdi(
+        *this, [this](int canvi, QWidget* w) { Ocupat(canvi, w); },
+        [this](const QString& text) { context_->ui().missatge(text); });
+    finestraAnterior_ = posarFinestraPrincipal(mdi_);
+    context_->fitxesObertes = mdi_;
+    TMenusMarc::TServeis serveis;
+    serveis.modulPermes = [this](int modul) { return ModulPermes(modul); };
+    serveis.idioma = [this] { return Idioma(); };
+    serveis.autoritzat = true;
+    menus_ = new TMenusMarc(*this, *mdi_, serveis);
+    preferencies_ = std::make_unique<TPreferencies>();
+    const auto ordre = [this](const char* nom, auto&& accio) {
+        connect(menus_->Accio(QString::fromLatin1(nom)), &QAction::triggered, this, accio);
+    };
+    ordre("OpcioQuadrant", [this] { RefrescarQuadrant(); });
+    ordre("opcioEliQuadrant", [this] { opcioEliQuadrantClick(); });
+    ordre("OpcioZebra", [this] { OpcioZebraClick(); });
+    ordre("OpcioColorFilesSenar", [this] { OpcioColorFilesClick(true); });
+    ordre("OpcioColorFilesParell", [this] { OpcioColorFilesClick(false); });
+    ordre("OpcioHelp", [this] { menus_->OpcioHelpClick(carpetaPrograma_); });
+    ordre("OpcioRelatiuA", [this] {
+        MostrarSplash(Idioma(), context_->taulaCfg ? context_->taulaCfg->Valor(92, QStringLiteral("Versio")) : QString(),
+                      this);
+    });
     if (opcions_.guarda) {
         connect(opcions_.guarda, &TGuardaInstancia::despertar, this, [this] {
             if (isMinimized()) showNormal();
@@ -97,6 +133,14 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
 }
 
 TMarc::~TMarc() {
+    // The MDI children go while the shared state they may use is still there.
+    for (QMdiSubWindow* s : mdi_->AreaMdi()->subWindowList()) delete s;
+    context_->fitxesObertes = nullptr;
+    if (finestraPrincipal() == mdi_) posarFinestraPrincipal(finestraAnterior_);
+    delete menus_;
+    menus_ = nullptr;
+    delete mdi_;
+    mdi_ = nullptr;
     delete formProgres_;
     formProgres_ = nullptr;
     quadrant_.reset();
@@ -114,8 +158,57 @@ QString TMarc::FitxerIni() const {
 int TMarc::Idioma() const { return context_->idioma; }
 
 void TMarc::Pas(int pas) {
+    PasMdi(pas);
     if (opcions_.finestraMdi) opcions_.finestraMdi(*this, pas);
 }
+
+QString TMarc::UsuariPreferencies() const {
+    const QString usuari = UsuariActual();
+    return usuari.isEmpty() || usuari.compare(QLatin1String("super"), Qt::CaseInsensitive) == 0 ? context_->nomMaquina
+                                                                                                 : usuari;
+}
+
+void TMarc::PasMdi(int pas) {
+    TContextMarc& m = *context_;
+    switch (pas) {
+    case 23:
+        if (m.taulaCfg) preferencies_->LlegirColorsNavegador(*m.taulaCfg);
+        break;
+    case 35:
+        preferencies_->CarregarPreferencies(UsuariPreferencies(), m.connexio.get());
+        menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
+        mdi_->BarraEstatSimple()->setTextPanell(0, QString());
+        while (mdi_->Pestanyes()->count() > 0) mdi_->Pestanyes()->removeTab(0);
+        break;
+    case 36:
+        menus_->ConstruirBarraEines(m.connexio.get());
+        break;
+    case 39:
+        menus_->PosarTextos();
+        AjustarMenuQuadrant();
+        break;
+    case 41:
+        mdi_->PanelFitxesTitol()->setText(TextLiteral(28347));
+        break;
+    case 45:
+        columnesDesades_ = CarregarColumnes(m.connexio.get());
+        break;
+    case 46:
+        menus_->AmagarFinals();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMarc::PosarObridorLlista(std::function<void(int, int)> obridor) { menus_->PosarObridorLlista(std::move(obridor)); }
+
+void TMarc::PosarObridorFitxa(std::function<int(int, int, const QStringList&, QObject*)> obridor) {
+    mdi_->obridorFitxa = std::move(obridor);
+}
+
+void TMarc::PosarExportacioQuadrant(std::function<void()> ordre) { menus_->PosarExportacioQuadrant(std::move(ordre)); }
+void TMarc::PosarImportacioQuadrant(std::function<void()> ordre) { menus_->PosarImportacioQuadrant(std::move(ordre)); }
 
 bool TMarc::Fallar(const QString& missatge) {
     carpetaPrograma_.clear();
@@ -357,8 +450,129 @@ void TMarc::FormActivate() {
 }
 
 void TMarc::closeEvent(QCloseEvent* e) {
-    if (Iniciat()) DesarPosicio();
+    // A failed start-up, or a shut-down already done, closes without a question.
+    if (Iniciat() && !tancat_ && !(FormCloseQuery() && FormClose())) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
+}
+
+bool TMarc::FormCloseQuery() {
+    if (PreguntaBotons(TextLiteral(90249), TextLiteral(29389), {TextLiteral(1034), TextLiteral(1035)}) != 1)
+        return false;
+    mdi_->PosarTancamentPermes(true);
+    return true;
+}
+
+bool TMarc::FormClose() {
+    // Open record cards, last to first, through their own close: one that
+    // refuses keeps the program open and nothing is saved.
+    if (!mdi_->TancarFitxes()) {
+        mdi_->PosarTancamentPermes(false);
+        return false;
+    }
+    // From here on each step runs even when an earlier one failed; a failure
+    // is written to the error log.
+    const auto pas = [this](const char* nom, const std::function<bool()>& cos) {
+        bool ok = false;
+        QString error;
+        try {
+            ok = cos();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error = QStringLiteral("?");
+        }
+        if (!ok && logErrors_)
+            logErrors_->RegistrarError(QStringLiteral("TMarc"), QStringLiteral("FormClose"), QStringLiteral("G00003"),
+                                       QString::fromLatin1(nom), error);
+    };
+    pas("MDI children", [this] { return mdi_->TancarFillsMdi(); });
+    pas("preferences", [this] { return preferencies_->DesarPreferencies(UsuariPreferencies(), context_->connexio.get()); });
+    pas("window position", [this] { return DesarPosicio() || !QFileInfo(FitxerIni()).isFile(); });
+    QString alias;
+    if (context_->connexio) alias = context_->connexio->ALIAS;
+    pas("roster", [this] {
+        quadrant_->Buidar();
+        return true;
+    });
+    pas("record service", [this] {
+        context_->llistaReg.reset();
+        context_->detReg.reset();
+        return true;
+    });
+    pas("connection", [this] {
+        context_->taulaCfg.reset();
+        context_->connexio.reset();
+        return true;
+    });
+    // Kind 0 removes the data source it wrote at start-up (and only that one).
+    if (tipusBD_ == BD_MYSQL_ODBC)
+        pas("data source", [&] { return alias.isEmpty() || TConnexioBD::EsborrarODBC(alias); });
+    tancat_ = true;
+    return true;
+}
+
+// ---- roster maintenance ------------------------------------------------------
+
+bool TMarc::HiHaDadesMostra() const {
+    return !context_->taulaCfg || manteniment::HiHaDadesMostra(*context_->taulaCfg);
+}
+
+void TMarc::AjustarMenuQuadrant() { menus_->AjustarMenuQuadrant(HiHaDadesMostra()); }
+
+void TMarc::RefrescarQuadrant() {
+    if (tancat_) return;
+    Ocupat(1);
+    mdi_->PosarTancamentPermes(true);
+    mdi_->TancarFillsMdi();
+    QApplication::processEvents();
+    mdi_->PosarTancamentPermes(false);
+    quadrant_->Carregar(*context_, horaInici_);
+    if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
+    Ocupat(-1);
+}
+
+void TMarc::opcioEliQuadrantClick() {
+    if (tancat_ || !context_->taulaCfg) return;
+    if (PreguntaBotons(TextLiteral(90249), TextLiteral(30358) + QStringLiteral("\r\n") + TextLiteral(23043),
+                       {TextLiteral(1034), TextLiteral(1035)}) != 1)
+        return;
+    Ocupat(1);
+    const bool fet = manteniment::EliminarQuadrantMostra(context_->connexio.get(), *context_->taulaCfg,
+                                                         manteniment::ModulsMostra(quadrant_->Grups()));
+    Ocupat(-1);
+    if (!fet) {
+        // Nothing was deleted: the entry stays.
+        context_->ui().missatge(TextLiteral(30296));
+        return;
+    }
+    menus_->Accio(QStringLiteral("opcioEliQuadrant"))->setVisible(false);
+    RefrescarQuadrant();
+}
+
+// ---- list style ---------------------------------------------------------------
+
+void TMarc::OpcioZebraClick() {
+    preferencies_->CanviarZebra(UsuariPreferencies(), context_->connexio.get());
+    menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
+}
+
+void TMarc::OpcioColorFilesClick(bool senar) {
+    TMissatgeEdit dialeg(this);
+    dialeg.SetMida(250, 120);
+    dialeg.AmagarControl(QStringLiteral("EditText"));
+    dialeg.AmagarControl(QStringLiteral("BotoNetejar"));
+    dialeg.SetTitol(TextLiteral(71308));
+    auto* combo = static_cast<TColorBox*>(dialeg.AfegirControl(QStringLiteral("ComboColor"), 30, 8, QLatin1Char('P')));
+    combo->resize(std::max(39, combo->width()), combo->height());
+    combo->seleccionarColor(senar ? preferencies_->ColorSenar() : preferencies_->ColorParell());
+    if (dialeg.exec() != QDialog::Accepted || combo->currentIndex() < 0) return;
+    // This run only: the stored colour is read again at the next start.
+    const QString nom = NomColor(combo->colorSeleccionat());
+    if (nom.isEmpty()) return;
+    (senar ? preferencies_->colorSenar : preferencies_->colorParell) = nom;
 }
 
 // ---- shared services -------------------------------------------------------

@@ -7,15 +7,24 @@
 // the roster holder (quadrant()). A failed start-up shows one message, leaves
 // the program folder empty and closes the window.
 //
-// Steps that belong to the MDI frame (menus, toolbar, preferences, status
-// panels, saved columns) run through one hook at their places, and the first
-// activation opens the start view through another; until those are given
-// the steps do nothing.
+// The MDI frame (TFinestraMdi: tabs, MDI area, open cards, status bar), the
+// menus and toolbar (TMenusMarc) and the workstation preferences are built
+// at their steps of the start-up; the hook finestraMdi is told of each of
+// those steps after them. The first activation opens the start view through
+// the hook vistaInicial, and so does the roster rebuild.
+//
+// Closing asks first; every open record card is then asked to close (one
+// that refuses keeps the program open), the MDI children close, the
+// preferences and the window position are saved and the shared objects
+// freed. The exit button, the menu entry and the window frame take this one
+// path.
 
 #include "app/InterficiePrograma.h"
 #include "common/DataHora.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -23,13 +32,17 @@
 #include <memory>
 
 class TContextMarc;
+class TFinestraPrincipal;
 class TContextQuadrant;
 class TError;
 class TRegistreErrors;
 class TGuardaInstancia;
 class TOperacionsInicials;
 class TCodisBDComuns;
+class TFinestraMdi;
+class TMenusMarc;
 class TMarc;
+struct TPreferencies;
 
 // What the start-up takes from around it; tests change it.
 struct TOpcionsMarc {
@@ -42,7 +55,7 @@ struct TOpcionsMarc {
     // Shows the welcome window (modal) while the loader runs; nullptr: the
     // welcome window itself.
     std::function<void(TMarc&)> benvinguda;
-    // Steps of the MDI frame (23, 35, 36, 39, 41, 45, 46), at their places.
+    // Told after each step of the MDI frame (23, 35, 36, 39, 41, 45, 46).
     std::function<void(TMarc&, int pas)> finestraMdi;
     // The first activation: the start view and the start module.
     std::function<void(TMarc&)> vistaInicial;
@@ -110,6 +123,38 @@ public:
     void RestaurarPosicio();
     bool DesarPosicio();
 
+    // ---- the MDI frame, menus and preferences ----
+    TFinestraMdi& Mdi() const { return *mdi_; }
+    TMenusMarc& Menus() const { return *menus_; }
+    TPreferencies& Preferencies() const { return *preferencies_; }
+    // The saved column layouts (list window id, layout).
+    const QList<QPair<int, QString>>& ColumnesDesades() const { return columnesDesades_; }
+    // The host name, which keys this workstation's preferences.
+    QString UsuariPreferencies() const;
+    // Opening a module's record list, and a record card; module entries and
+    // buttons stay disabled until the first is given.
+    void PosarObridorLlista(std::function<void(int modul, int idInicial)> obridor);
+    void PosarObridorFitxa(std::function<int(int registre, int modul, const QStringList& valors, QObject* propietari)> obridor);
+    // Commands of the (hidden) roster export and import entries.
+    void PosarExportacioQuadrant(std::function<void()> ordre);
+    void PosarImportacioQuadrant(std::function<void()> ordre);
+
+    // Roster maintenance: rebuild, and deletion of the sample roster.
+    bool HiHaDadesMostra() const;
+    void AjustarMenuQuadrant();
+    void RefrescarQuadrant();
+    void opcioEliQuadrantClick();
+    // List style commands (their menu is hidden).
+    void OpcioZebraClick();
+    void OpcioColorFilesClick(bool senar);
+
+    // The shut-down: the question, then FormClose. A refusal leaves
+    // everything as it was.
+    bool FormCloseQuery();
+    bool FormClose();
+    // True once the shut-down has run.
+    bool Tancat() const { return tancat_; }
+
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -120,6 +165,7 @@ private:
     void FormActivate();
     void EstablirNomsMesosDies();
     void Pas(int pas);
+    void PasMdi(int pas);
 
     TOpcionsMarc opcions_;
     std::unique_ptr<TContextMarc> context_;
@@ -145,4 +191,11 @@ private:
     int midaLogAcc_ = 255;
     QList<int> modulsSenseVincle_;
     QList<int> digitsDocuments_;
+
+    TFinestraMdi* mdi_ = nullptr;      // owned by the window
+    TMenusMarc* menus_ = nullptr;      // owned by the window
+    std::unique_ptr<TPreferencies> preferencies_;
+    QList<QPair<int, QString>> columnesDesades_;
+    TFinestraPrincipal* finestraAnterior_ = nullptr;
+    bool tancat_ = false;
 };

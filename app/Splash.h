@@ -17,6 +17,16 @@ class QTextBrowser;
 namespace AdrecesProducte {
 inline const QString Web = QStringLiteral("https://www.example.org/morvalitren");
 inline const QString Correu = QStringLiteral("morvalitren@example.org");
+// The web site for the other languages, the video channel and tutorial, the
+// online manual, the phone companion (Catalan and Spanish, the others) and
+// the presence-control page.
+inline const QString WebAltres = QStringLiteral("https://www.example.org/morvalitren/en");
+inline const QString Videos = QStringLiteral("https://www.example.org/morvalitren/videos");
+inline const QString Tutorial = QStringLiteral("https://www.example.org/morvalitren/tutorial");
+inline const QString Manual = QStringLiteral("https://www.example.org/morvalitren/manual");
+inline const QString Smartphone = QStringLiteral("https://www.example.org/drossavel");
+inline const QString SmartphoneAltres = QStringLiteral("https://www.example.org/drossavel/en");
+inline const QString ControlPresencial = QStringLiteral("https://www.example.org/morvalitren/presencia");
 }  // namespace AdrecesProducte
 
 class TSplash : public QDialog {
