@@ -320,6 +320,9 @@ void TMenusMarc::PanelBarraEinesPetitResize() {
     }
     DisposarBarraEines(botons, barra->width(), serveis_.idioma ? serveis_.idioma() : 2);
     for (int i = 0; i < widgets.size(); ++i) widgets[i]->move(botons[i].esquerra, widgets[i]->y());
+    // On a toolbar too narrow for all, the fixed buttons stay on top and reachable.
+    for (const char* nom : {"BotoYoutube", "BotoSmartphone", "BotoManual", "BotoSugerencies", "BotoAcabarPetit"})
+        if (QWidget* b = Boto(QString::fromLatin1(nom))) b->raise();
     if (QWidget* aturar = Boto(QStringLiteral("BotoAturar"))) aturar->move(aturar->x(), 4 + (60 - 25) / 2);
 }
 

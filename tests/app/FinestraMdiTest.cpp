@@ -96,6 +96,7 @@ TEST_F(Marc, PestanyesIFinestres) {
     EXPECT_FALSE(mdi_.PopupFitxesPopup());
     mdi_.TabControl1Change(1);
     EXPECT_TRUE(mdi_.PopupFitxesPopup());
+    QApplication::processEvents();
     DesarPantalla(finestra_, "marc-pestanyes");
     // Closing a tab that is not the first selects the one on its left.
     mdi_.TabControl1Change(2);
@@ -129,7 +130,11 @@ TEST_F(Marc, PestanyesIFinestres) {
 
 TEST_F(Marc, RegistreDeFitxes) {
     finestra_.show();
-    mdi_.PosarIconesModuls({3028, 3105}, {QIcon(), QIcon()});
+    QPixmap blau(32, 32), verd(32, 32);
+    blau.fill(Qt::blue);
+    verd.fill(Qt::darkGreen);
+    mdi_.PosarIconesModuls({3028, 3105}, {QIcon(blau), QIcon(verd)});
+    mdi_.PosarTextos();
     const int baix = mdi_.BarraEstatSimple()->height();
     EXPECT_EQ(mdi_.PanelBaix()->height(), baix) << "no card: only the status bar";
     auto* a = new FitxaProva(mdi_, 86001, 3028);
@@ -156,6 +161,7 @@ TEST_F(Marc, RegistreDeFitxes) {
     EXPECT_EQ(BuscarFitxaOberta(86002, false, 'Z', false, 3034), 1);
     EXPECT_EQ(mdi_.BuscarFitxaOberta(86003), c);
     EXPECT_EQ(mdi_.ObrirDetallRegistre(0, 3028, {}, nullptr), 0) << "no card window yet";
+    QApplication::processEvents();
     DesarPantalla(finestra_, "marc-fitxes");
     // Numbers are never reused.
     b->TancarFitxa();
