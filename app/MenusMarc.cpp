@@ -95,6 +95,12 @@ void DisposarBarraEines(QList<TBotoBarra>& botons, int ampleBarra, int idioma) {
     }
     abans(boto("BotoYoutube"), smart);
     abans(boto("BotoAturar"), acabar);
+    // Quick buttons that would run under the fixed group do not show.
+    int limit = acabar->esquerra;
+    for (const TBotoBarra& b : botons)
+        if (b.visible && fixos.contains(b.nom) && b.nom != QLatin1String("BotoAturar"))
+            limit = std::min(limit, b.esquerra);
+    for (TBotoBarra* b : ordre) b->cap = b->esquerra + b->ample <= limit - 2;
 }
 
 QString AdrecaWeb(int idioma) {
@@ -315,11 +321,17 @@ void TMenusMarc::PanelBarraEinesPetitResize() {
     for (QWidget* w : barra->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const TipusControl tipus = TipusExacte(w);
         if (tipus != TipusControl::BotoGlow && tipus != TipusControl::BotoBit) continue;
-        botons.append({w->objectName(), w->x(), w->width(), !w->isHidden(), tipus == TipusControl::BotoGlow});
+        const bool visible = !w->isHidden() || w->property("retallat").toBool();
+        botons.append({w->objectName(), w->x(), w->width(), visible, tipus == TipusControl::BotoGlow});
         widgets << w;
     }
     DisposarBarraEines(botons, barra->width(), serveis_.idioma ? serveis_.idioma() : 2);
-    for (int i = 0; i < widgets.size(); ++i) widgets[i]->move(botons[i].esquerra, widgets[i]->y());
+    for (int i = 0; i < widgets.size(); ++i) {
+        widgets[i]->move(botons[i].esquerra, widgets[i]->y());
+        if (!botons[i].visible) continue;
+        widgets[i]->setProperty("retallat", !botons[i].cap);
+        widgets[i]->setVisible(botons[i].cap);
+    }
     // On a toolbar too narrow for all, the fixed buttons stay on top and reachable.
     for (const char* nom : {"BotoYoutube", "BotoSmartphone", "BotoManual", "BotoSugerencies", "BotoAcabarPetit"})
         if (QWidget* b = Boto(QString::fromLatin1(nom))) b->raise();
@@ -352,6 +364,9 @@ void TMenusMarc::PosarTextos() {
     for (const auto& t : textos) text(t.nom, t.literal);
     Accio(QStringLiteral("OpcioEstilNavegador"))->setText(TextLiteral(29008) + u' ' + TextLiteral(28849));
     mdi_.PosarTextos();
+    // The menu bar is reached from the keyboard by each title's first letter.
+    for (QAction* a : finestra_.menuBar()->actions())
+        if (!a->text().isEmpty() && !a->text().contains(QLatin1Char('&'))) a->setText(QLatin1Char('&') + a->text());
     for (const char* nom : {"OpcioImprimir", "OpcioDades", "OpcioAgenda", "OpcioTorns", "OpcioPasswd",
                             "OpcioEditor", "OpcioHelp", "opcioExpQuadrant", "opcioImpQuadrant"})
         Accio(QString::fromLatin1(nom))->setVisible(false);

@@ -44,6 +44,9 @@ struct TBotoBarra {
     int ample = 0;
     bool visible = true;
     bool glow = true;  // glow button (else a bit button)
+    // Output: false for a quick button that would run under the fixed ones
+    // on a narrow toolbar (its module stays in the "Veure" menu).
+    bool cap = true;
 };
 // The toolbar layout: the quick glow buttons from x = 5 in their order, the exit
 // button at the right end, the fixed buttons before it (per language), the

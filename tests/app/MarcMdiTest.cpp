@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTimer>
 
 namespace {
@@ -81,6 +82,13 @@ TEST(MarcMdi, TancamentSqlite) {
     EXPECT_TRUE(marc.Menus().Accio("opcioEliQuadrant")->isVisible());
     EXPECT_FALSE(marc.Menus().Boto("BotoRapid_3028")->isHidden());
     DesarPantalla(marc, "marc-principal");
+    for (const char* nom : {"OpcioTasques", "opcEfe", "OpcioAjuda"}) {
+        QMenu* menu = marc.Menus().Menu(nom);
+        menu->popup(marc.mapToGlobal(QPoint(0, 20)));
+        QApplication::processEvents();
+        DesarPantalla(*menu, QString("marc-menu-") + nom);
+        menu->close();
+    }
     auto connexio = p.connectar();
     const QString host = marc.UsuariPreferencies();
     const auto mida = [&] {

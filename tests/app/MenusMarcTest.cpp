@@ -168,6 +168,16 @@ TEST(MenusMarc, DisposicioBarra) {
     EXPECT_EQ(menus::AmpladaBarraEines(b), 430 + 60 + 7);
     menus::DisposarBarraEines(b, 300, 2);
     EXPECT_EQ(b[1].esquerra, 497 - 65);
+    EXPECT_TRUE(b[0].cap);
+    // Too narrow: the quick buttons that would run under the fixed ones do not show.
+    QList<TBotoBarra> estreta{{"BotoRapid_1", 1, 60},         {"BotoRapid_2", 2, 60},  {"BotoRapid_3", 3, 60},
+                              {"BotoAcabarPetit", 0, 60},     {"BotoSugerencies", 0, 60}, {"BotoManual", 0, 60, false},
+                              {"BotoSmartphone", 0, 60},      {"BotoYoutube", 0, 60}};
+    menus::DisposarBarraEines(estreta, 400, 3);
+    EXPECT_EQ(estreta[7].esquerra, 149);
+    EXPECT_TRUE(estreta[0].cap);
+    EXPECT_TRUE(estreta[1].cap);
+    EXPECT_FALSE(estreta[2].cap);
     const auto rapids = menus::BotonsRapids([](int m) { return m == 3028 || m == 3105; }, true);
     EXPECT_EQ(rapids, (QList<QPair<int, int>>{{3028, 90}, {3105, 86}, {-998, 75}}));
 }
