@@ -27,10 +27,13 @@ std::optional<int> enterUnic(TConnexioBD* c, const QString& expr, const QString&
     return q.Resultat()->Eof() ? 0 : q.Resultat()->Enter(QStringLiteral("Valor"));
 }
 
-std::optional<int> candidat(int llista, TConnexioBD* c) {
-    const auto max = enterUnic(c, QStringLiteral("MAX(LidId)"), lid,
-                               {QStringLiteral("LidLis = %1").arg(llista),
-                                QStringLiteral("LidId BETWEEN %1 AND %2").arg(llista + 1).arg(llista + 999)});
+// The next id of the list's own range, else the next negative id. With
+// totes, the range's ids of every list count (an id of the range may have
+// been given to an element of another list).
+std::optional<int> candidat(int llista, bool totes, TConnexioBD* c) {
+    QStringList condicions{QStringLiteral("LidId BETWEEN %1 AND %2").arg(llista + 1).arg(llista + 999)};
+    if (!totes) condicions << QStringLiteral("LidLis = %1").arg(llista);
+    const auto max = enterUnic(c, QStringLiteral("MAX(LidId)"), lid, condicions);
     if (!max) return std::nullopt;
     if (*max == 0) return llista + 1;
     if (*max - llista < 999) return *max + 1;
@@ -66,7 +69,7 @@ int NouIdElementLlista(int llista, TConnexioBD* connexio) {
     int resultat = llista + 1;
     ferCanviRegistres(c, true, [&] {
         for (int intent = 0; intent < 2; ++intent) {
-            const auto id = candidat(llista, c);
+            const auto id = candidat(llista, intent > 0, c);
             if (!id) return false;
             resultat = *id;
             const auto pres = enterUnic(c, QStringLiteral("COUNT(*)"), lid, {QStringLiteral("LidId = %1").arg(*id)});

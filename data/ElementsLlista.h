@@ -13,8 +13,9 @@ class TConnexioBD;
 // The id for a new element of the list: the next id of the list's own range
 // (list + 1 to list + 999); when that is used up, the next negative id shared
 // by every list (-1, else the smallest negative id - 1). Read in the
-// numbering turn; an id found taken (written meanwhile) is computed once
-// more. On a failed read, list + 1.
+// numbering turn; an id found taken (by an element filed under another list)
+// is computed once more over the range's ids of every list. On a failed
+// read, list + 1.
 int NouIdElementLlista(int llista, TConnexioBD* connexio = nullptr);
 // Saves the element's name (empty when the literal has a text), literal and,
 // when given, icon; without an icon the stored one stays. False on failure.

@@ -31,6 +31,10 @@ TEST_P(Elements, NewElementIds) {
     EXPECT_EQ(NouIdElementLlista(4000), -4);
     // A list holding only negative ids still starts its own range.
     EXPECT_EQ(NouIdElementLlista(4050), 4051);
+    // An id of the range filed under another list is not given again.
+    exec({"DELETE FROM lid WHERE LidId BETWEEN 7001 AND 7999"});
+    element(7001, 6000);
+    EXPECT_EQ(NouIdElementLlista(7000), 7002);
     EXPECT_EQ(informes(), QStringList());
 }
 
