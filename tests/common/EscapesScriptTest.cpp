@@ -1,0 +1,20 @@
+// The escapes of script values: what the export writes, the tool reads back.
+#include "common/EscapesScript.h"
+
+#include <gtest/gtest.h>
+
+TEST(EscapesScript, EncodedTextAndBytesComeBack) {
+    QString text = QString::fromUtf8("l'equip \"x\" a\\b\r\n\t é€ ’ ł 😀 %");
+    for (char16_t c : {0, 11, 26}) text += QChar(c);
+    const QString escrit = EscapesText(text);
+    EXPECT_FALSE(escrit.contains(QChar(0)));
+    EXPECT_FALSE(escrit.contains(u'\n'));
+    EXPECT_FALSE(escrit.contains(QLatin1String("\\d"))) << "a right single quote stays a character in text";
+    EXPECT_EQ(TextSenseEscapes(escrit), text);
+
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes += char(i);
+    const QString blob = EscapesFlux(bytes);
+    EXPECT_TRUE(blob.contains(QLatin1String("\\d")));
+    EXPECT_EQ(FluxDeText(blob), bytes);
+}
