@@ -22,6 +22,14 @@ char16_t CaracterEscapat(QChar c, bool blob) {
     }
 }
 
+int ValorHex(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
 template <class Afegir>
 void Descodificar(const QString& text, bool blob, Afegir afegir) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -29,10 +37,23 @@ void Descodificar(const QString& text, bool blob, Afegir afegir) {
         if (c != u'\\') {
             afegir(c);
         } else if (i + 1 < text.size()) {
-            afegir(QChar(CaracterEscapat(text.at(++i), blob)));
+            const QChar e = text.at(++i);
+            if (e == u'x' && i + 2 < text.size() && ValorHex(text.at(i + 1)) >= 0 && ValorHex(text.at(i + 2)) >= 0) {
+                afegir(QChar(char16_t(ValorHex(text.at(i + 1)) * 16 + ValorHex(text.at(i + 2)))));
+                i += 2;
+            } else {
+                afegir(QChar(CaracterEscapat(e, blob)));
+            }
         }
     }
 }
+
+// A control character that has no escape of its own (and DEL): "\\x" and
+// two hex digits, since a script file holds no control character but tab,
+// line feed, carriage return and form feed.
+bool EscapHex(char16_t c) { return c < 0x20 || c == 0x7F; }
+
+QString Hex(char16_t c) { return QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0')); }
 
 // The escape of a character, or null when it is written as it is.
 const char* Escapada(char16_t c) {
@@ -82,6 +103,8 @@ QString EscapesText(const QString& text) {
     for (const QChar c : text) {
         if (const char* e = Escapada(c.unicode()))
             resultat += QLatin1String(e);
+        else if (EscapHex(c.unicode()))
+            resultat += Hex(c.unicode());
         else
             resultat += c;
     }
@@ -97,6 +120,8 @@ QString EscapesFlux(const QByteArray& dades) {
             resultat += QLatin1String("\\d");
         } else if (const char* e = Escapada(byte)) {
             resultat += QLatin1String(e);
+        } else if (EscapHex(byte)) {
+            resultat += Hex(byte);
         } else {
             resultat += DesdeWindows1252(QByteArray(1, b));
         }

@@ -3,6 +3,9 @@
 // the update tool and written by the program's SQL export of records, so
 // that both sides mean the same by every escape:
 //   \0 NUL   \n LF   \v VT   \r CR   \Z char 26   \" "   \' '   \c backslash
+//   \xHH the character (in a blob the byte) of two hex digits, which writers
+//   use for the other control characters and DEL: a script file holds no
+//   control character but tab, line feed, carriage return and form feed.
 // Readers also take \\ for a backslash and \% for "%"; \d is byte 146 in a
 // blob value (in a text value it is NUL, like any unknown escape).
 

@@ -23,8 +23,8 @@ class TConsulta;
 std::unique_ptr<TConsulta> ConsultaDesDeText(const QString& text, int& l, TConnexioBD* connexio = nullptr);
 
 // The columns of a table, seven texts each: name, type (without its size),
-// size, nullable ("N" not null, "Y" nullable), key ("PRI"), default (quotes
-// doubled), extra. Empty for a table that is not there or a name that is not
+// size, nullable as the catalogue gives it (MySQL "NO"/"YES", the others
+// "N"/"Y"), key ("PRI"), default (quotes doubled), extra. Empty for a table that is not there or a name that is not
 // a plain name. The description is cleared first.
 void ColumnesTaula(const QString& taula, TConnexioBD* connexio, Array2& columnes);
 

@@ -122,17 +122,28 @@ TEST_P(ExportacioSQL, TheToolWritesBackTheSameValues) {
 
 TEST_P(ExportacioSQL, RunsOfAThousandIdsAndEachRowOnce) {
     if (GetParam() == BD_MYSQL) GTEST_SKIP() << "one database is enough";
+    exec({"CREATE TABLE detlot (LotId INT NOT NULL PRIMARY KEY, LotNom VARCHAR(20) NULL)"});
+    QSqlDatabase base = bd();
+    ASSERT_TRUE(base.transaction());
+    QSqlQuery q(base);
+    ASSERT_TRUE(q.prepare("INSERT INTO detlot VALUES (?, ?)"));
     QList<int> ids;
-    for (int id = 1; id <= 2500; ++id) ids << id;
-    const auto linies = ExportarRegistresSQL("reg", "RegId", ids);
+    for (int id = 1; id <= 2600; ++id) {
+        q.addBindValue(id);
+        q.addBindValue(QStringLiteral("L%1").arg(id));
+        ASSERT_TRUE(q.exec());
+        if (id <= 2500) ids << id;
+    }
+    ASSERT_TRUE(base.commit());
+    const auto linies = ExportarRegistresSQL("detlot", "LotId", ids);
     ASSERT_TRUE(linies.has_value());
     QSet<QString> vistos;
     for (const QString& l : *linies) vistos << l.section(',', 0, 0);
-    const int files = enter("SELECT COUNT(*) FROM reg WHERE RegId BETWEEN 1 AND 2500");
-    ASSERT_GT(files, 1000) << "the shipped database has rows beyond the first run";
-    EXPECT_EQ(vistos.size(), files);
-    EXPECT_FALSE(ExportarRegistresSQL("reg", "RegId", {}).has_value());
-    EXPECT_FALSE(ExportarRegistresSQL("reg;", "RegId", {1}).has_value());
+    EXPECT_EQ(linies->size(), 2500);
+    EXPECT_EQ(vistos.size(), 2500);
+    EXPECT_TRUE(vistos.contains("INSERT INTO detlot VALUES (@2500"));
+    EXPECT_FALSE(ExportarRegistresSQL("detlot", "LotId", {}).has_value());
+    EXPECT_FALSE(ExportarRegistresSQL("detlot;", "LotId", {1}).has_value());
 }
 
 TEST(EscapesSQL, TextAndBlob) {

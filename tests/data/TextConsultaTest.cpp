@@ -50,11 +50,13 @@ TEST_P(ColumnesTaulaBd, CatalogueAndColumnLine) {
     ASSERT_EQ(columnes.size(), 6);
     EXPECT_EQ(columnes[0].value(0), "CatId");
     EXPECT_EQ(columnes[0].value(4), "PRI");
-    EXPECT_EQ(columnes[1].mid(0, 4), QStringList({"CatNom", columnes[1][1], "50", "Y"}));
+    // The nullable flag as the catalogue gives it.
+    const bool maria = GetParam() == BD_MYSQL;
+    EXPECT_EQ(columnes[1].mid(0, 4), QStringList({"CatNom", columnes[1][1], "50", maria ? "YES" : "Y"}));
     EXPECT_EQ(columnes[1][1].toUpper(), "VARCHAR");
     EXPECT_EQ(columnes[2][1].toUpper(), "DECIMAL");
     EXPECT_EQ(columnes[2][2], "10,2");
-    EXPECT_EQ(columnes[2][3], "N");
+    EXPECT_EQ(columnes[2][3], maria ? "NO" : "N");
     for (const QStringList& c : columnes) EXPECT_EQ(c.size(), 7);
     EXPECT_EQ(TextColumnesTaula("detcat"), "COLSTAU detcat (CatId,CatNom,CatImp,CatDat,CatHor,CatBlb)");
     ColumnesTaula("detcat where 1=1", nullptr, columnes);
@@ -72,7 +74,7 @@ TEST_P(ColumnesTaulaBd, RowValues) {
     QStringList llista{"brossa"};
     ValorsFila(900010, "detcat", "CatId", llista, false);
     const QChar s = SeparadorData();
-    EXPECT_EQ(llista, QStringList({"CatId=900010", "CatNom=u", QString("CatDat=04%105%12026 05:06:07").arg(s),
+    EXPECT_EQ(llista, QStringList({"CatId=900010", "CatNom=u", "CatDat=04" + QString(s) + "03" + QString(s) + "2026 05:06:07",
                                    llista.value(3)}));
     EXPECT_TRUE(llista.value(3).startsWith("CatHor=08:30:00")) << llista.value(3).toStdString();
     ValorsFila(900011, "detcat", "CatId", llista, false);

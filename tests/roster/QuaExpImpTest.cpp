@@ -79,7 +79,9 @@ QStringList Noms(TGrups* g) {
         if (g->Calendaris()->at(i)->CalRel == 0) noms << "C " + g->Calendaris()->at(i)->Nom;
     for (int i = 0; i < g->Torns()->count(); ++i) noms << "T " + g->Torns()->at(i)->Nom;
     const TLlistaRotacions* r = g->Cicles()->Rotacions(ModulTorns);
-    for (int i = 0; i < r->count(); ++i) noms << "R " + r->at(i)->RotNom;
+    // A shift's own one-day rotation is made with the shift where it is missing.
+    for (int i = 0; i < r->count(); ++i)
+        if (r->at(i)->origen == 0) noms << "R " + r->at(i)->RotNom;
     noms.sort();
     return noms;
 }
@@ -163,7 +165,7 @@ TEST_P(ExpImpQuadrant, ImportCases) {
     profund += peu;
     for (const QString& dolent :
          {QString(), QStringLiteral("no xml"), cap + "<llista_agents>" + peu,
-          "<?xml version=\"1.0\"?>\n<!DOCTYPE quadrant [<!ENTITY e \"x\">]>\n<quadrant/>\n", profund}) {
+          QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE quadrant [<!ENTITY e \"x\">]>\n<quadrant/>\n"), profund}) {
         TQuaExpImp imp(g, bd.marc.taulaMeta.get(), DataHoraLocal());
         EXPECT_FALSE(imp.Importar(dolent.split('\n'))) << dolent.left(60).toStdString();
         EXPECT_FALSE(imp.Error().isEmpty());
@@ -240,10 +242,12 @@ TEST_P(ExpImpQuadrant, ImportCases) {
     EXPECT_TRUE(avisos.contains("Rotation 41")) << avisos.toStdString();
     // Assignments: only the mapped targets, with their own displacements;
     // those left without rotation or calendar are not stored.
-    const QList<TCicleAssig*> cinc = g->Assignacions()->AmbAgent(g->Agents()->AgentPerCodi("CINC")->AgeId);
-    ASSERT_EQ(cinc.size(), 1);
-    const TCicleAssigMul* mul = cinc.first()->propietari;
+    const int idCinc = g->Agents()->AgentPerCodi("CINC")->AgeId;
+    const TCicleAssigMul* mul = nullptr;
+    for (int i = 0; i < g->Assignacions()->NombreMultiples(); ++i)
+        if (g->Assignacions()->Multiple(i)->agents.contains(idCinc)) mul = g->Assignacions()->Multiple(i);
     ASSERT_NE(mul, nullptr);
+    EXPECT_EQ(mul->rotacio, g->Cicles()->Rotacions(ModulTorns)->RotacioPerNom("Nits")->RotId);
     EXPECT_EQ(mul->agents, QList<int>({g->Agents()->AgentPerCodi("CINC")->AgeId,
                                         g->Agents()->AgentPerCodi("JGARCIA_1")->AgeId}));
     EXPECT_EQ(mul->desplacamentsAgents.value(1).first, "4");
