@@ -5,6 +5,7 @@
 #include "roster/BdQuadrant.h"
 #include "roster/QuaExpImp.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 

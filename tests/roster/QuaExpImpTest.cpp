@@ -314,6 +314,29 @@ TEST(XmlQuadrant, TextsAndEncoding) {
     EXPECT_EQ(arrel->Text(), QString::fromUtf8("é€😀&amp;\r"));
 }
 
+// Calendars that include each other: the nesting stops where it would run
+// into itself, and says so.
+TEST(XmlQuadrant, CalendarNestingStopsOnACycle) {
+    TLlistaCalendaris llista(nullptr, nullptr);
+    for (int id : {1, 2}) {
+        TCalendari c(&llista, nullptr, nullptr, nullptr);
+        c.CalId = id;
+        c.Nom = QStringLiteral("C%1").arg(id);
+        llista.Afegir(c);
+    }
+    llista.Calendari(1)->AfegirCalendaris({2}, 1);
+    llista.Calendari(2)->AfegirCalendaris({1}, -1);
+    QStringList linies;
+    TErrorsXml errors;
+    QList<int> cami;
+    xmlquadrant::Calendari(*llista.Calendari(1), llista, linies, errors, cami);
+    EXPECT_EQ(linies.filter("<calendari id=").size(), 2);
+    EXPECT_EQ(linies.filter("</calendari>").size(), 2);
+    ASSERT_EQ(errors.avisos.size(), 1);
+    EXPECT_TRUE(errors.avisos.first().startsWith("Calendar 1 (C1)")) << errors.avisos.first().toStdString();
+    EXPECT_TRUE(errors.error.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Bd, ExpImpQuadrant, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
 
 }  // namespace
