@@ -75,7 +75,6 @@ void ImportarIExportar(benchmark::State& state) {
         const auto linies = exportador.Exportar(TQuaExpImp::ExportTot, nullptr, 0, FiObert);
         benchmark::DoNotOptimize(linies);
         segonsExport = rellotge.nsecsElapsed() / 1e9;
-        state.PauseTiming();
     }
     state.counters["imported"] = registres;
     state.counters["import_records_per_s"] = registres / segonsImport;
