@@ -103,6 +103,8 @@ public:
     TCiclesModuls* Cicles() const { return cicles_.get(); }
     TLisQuaAssig* Assignacions() const { return assignacions_.get(); }
     TServeiRegistres* Servei() const { return servei_; }
+    TLlistes* Llistes() const { return llistes_.get(); }
+    const TLit* Lit() const { return lit_; }
 
 private:
     TServeiRegistres* servei_;

@@ -48,6 +48,14 @@ void TLlistes::Carregar(const QList<int>& ids) {
     }
 }
 
+int TLlistes::IdPerAlt(int llista, const QString& alt) {
+    if (!llistes_.contains(llista)) Carregar({llista});
+    if (const QList<TComboElem>* elements = Elements(llista))
+        for (const TComboElem& e : *elements)
+            if (e.alternatiu == alt) return e.id;
+    return -1;
+}
+
 QString TLlistes::TextElement(int llista, int element) {
     if (!llistes_.contains(llista)) Carregar({llista});
     if (const QList<TComboElem>* elements = Elements(llista))

@@ -39,6 +39,9 @@ public:
     // The alternative code (LidAlt) of an element; the list is loaded when
     // missing; "" when the list or the element is missing.
     QString TextElement(int llista, int element);
+    // The id of the list's first element whose alternative code is alt; the
+    // list is loaded when missing; -1 when the list or the element is missing.
+    int IdPerAlt(int llista, const QString& alt);
     const QList<TComboElem>* Elements(int llista) const {
         auto it = llistes_.find(llista);
         return it == llistes_.end() ? nullptr : &*it;

@@ -1,9 +1,9 @@
 #pragma once
-// The database catalogue as the update script's commands read it: the
-// columns of a table with their type, size, nullability, key, default and
-// extra, for every database kind; and, for SQLite, the whole description of
-// a table that a rebuild needs.
+// The database catalogue as the update script's commands read it (the
+// shared reader), and, for SQLite, the whole description of a table that a
+// rebuild needs.
 
+#include "common/Cataleg.h"
 #include "updater/EsquemaMySql.h"
 
 #include <QHash>
@@ -14,41 +14,10 @@ class TConnexioBD;
 
 namespace ombrelix {
 
-// One column. The type is the name without its length ("VARCHAR"); the size
-// is the text inside the type's parentheses with every quote doubled. Null,
-// key, default and extra are filled where the catalogue gives them (MySQL:
-// all four; SQLite, Oracle, SQL Server: null and default; Access: none).
-struct TColumnaCataleg {
-    QString nom;
-    QString tipus;
-    QString mida;
-    QString nul;
-    QString clau;
-    QString defecte;
-    QString extra;
-};
-
-// The columns of one table in their order, with a lookup by name that
-// ignores case.
-class TColumnesTaula {
-public:
-    TColumnesTaula() = default;
-    explicit TColumnesTaula(QList<TColumnaCataleg> columnes);
-
-    const QList<TColumnaCataleg>& columnes() const { return columnes_; }
-    qsizetype size() const { return columnes_.size(); }
-    bool isEmpty() const { return columnes_.isEmpty(); }
-    // The column of that name (any case); nullptr when the table has none.
-    const TColumnaCataleg* Columna(const QString& nom) const;
-
-private:
-    QList<TColumnaCataleg> columnes_;
-    QHash<QString, qsizetype> perNom_;
-};
-
-// Reads the table's columns on the connection; empty for a table that is not
-// there, a name that is not a plain name, kind 6 or a failed read.
-TColumnesTaula LlegirCataleg(TConnexioBD* connexio, const QString& taula);
+// The catalogue reader (common/Cataleg.h), under the tool's names.
+using ::LlegirCataleg;
+using ::TColumnaCataleg;
+using ::TColumnesTaula;
 
 // SQLite: the table's columns (declared types with their lengths, NOT NULL,
 // defaults as SQL text, primary key positions) and its created indexes.

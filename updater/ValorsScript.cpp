@@ -15,36 +15,6 @@ QString ValorNet(const QString& cru) {
     return valor;
 }
 
-// The character an escape stands for; 0 (NUL) for an unknown one.
-char16_t CaracterEscapat(QChar c, bool blob) {
-    switch (c.unicode()) {
-        case u'0': return 0;
-        case u'n': return 10;
-        case u'v': return 11;
-        case u'r': return 13;
-        case u'Z': return 26;
-        case u'"': return u'"';
-        case u'\'': return u'\'';
-        case u'c':
-        case u'\\': return u'\\';
-        case u'%': return u'%';
-        case u'd': return blob ? 146 : 0;
-        default: return 0;
-    }
-}
-
-template <class Afegir>
-void Descodificar(const QString& text, bool blob, Afegir afegir) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\\') {
-            afegir(c);
-        } else if (i + 1 < text.size()) {
-            afegir(QChar(CaracterEscapat(text.at(++i), blob)));
-        }
-    }
-}
-
 }  // namespace
 
 QStringList ValorsLinia(const QString& linia) {
@@ -54,31 +24,6 @@ QStringList ValorsLinia(const QString& linia) {
     QStringList valors;
     for (const QString& cru : TallarForaCometes(linia.mid(obre + 1, tanca - obre - 1), u',')) valors << ValorNet(cru);
     return valors;
-}
-
-QString TextSenseEscapes(const QString& text) {
-    if (text.isNull()) return text;
-    QString resultat;
-    resultat.reserve(text.size());
-    Descodificar(text, false, [&](QChar c) { resultat += c; });
-    return resultat;
-}
-
-QByteArray FluxDeText(const QString& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    Descodificar(text, true, [&](QChar c) {
-        if (c.unicode() == 146) {
-            bytes += char(146);
-            return;
-        }
-        const int b = ByteWindows1252(c);
-        if (b >= 0)
-            bytes += char(b);
-        else
-            bytes += QString(c).toUtf8();
-    });
-    return bytes;
 }
 
 QStringList TallarForaCometes(const QString& text, QChar separador) {

@@ -4,6 +4,8 @@
 // assignments of an UPDATE line. One decoder serves every command, so a
 // value means the same in an INSERT, an UPDATE and a record line.
 
+#include "common/EscapesScript.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,17 +20,9 @@ namespace ombrelix {
 // QString; a quoted 'NULL' is text. A line without "(" or ");" has no values.
 QStringList ValorsLinia(const QString& linia);
 
-// Decodes the backslash escapes of a text value:
-//   \0 NUL   \n LF   \v VT   \r CR   \Z char 26   \" "   \' '
-//   \c and \\ backslash   \% %
-// A backslash before any other character gives NUL; a backslash at the very
-// end is dropped. A null text stays null.
-QString TextSenseEscapes(const QString& text);
-
-// The same for a blob value, into bytes; \d also stands for byte 146.
-// Characters are bytes of Windows-1252 (Latin-1 up to 255); a character the
-// code page lacks becomes its UTF-8 bytes.
-QByteArray FluxDeText(const QString& text);
+// The escapes of text and blob values (common/EscapesScript.h).
+using ::FluxDeText;
+using ::TextSenseEscapes;
 
 // The text cut at the separator where it stands outside single quotes; a
 // backslash inside quotes escapes the next character. Used for the values of

@@ -1,0 +1,106 @@
+#pragma once
+// The roster model, or part of it, written as a roster XML file, and such a
+// file read into the model and its database.
+//
+// Import never changes what is there: every agent, calendar and assignment
+// of the file, and every rotation that is not a shift's own automatic one,
+// becomes a new record; shift classes and shifts become new records unless
+// an equal one is there already, and the automatic rotations follow the
+// matching shifts. Names that would clash get "_1", "_2" ... The file's ids
+// are translated into the new ids as the import goes. The whole import is
+// one transaction: any failure rolls it back, takes what it had added out of
+// the model again, and answers false.
+
+#include "common/DataHora.h"
+#include "roster/XmlQuadrant.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TGrups;
+class TTaulaMeta;
+class TElementXml;
+class TCalendari;
+
+class TQuaExpImp {
+public:
+    // Export type: -1 everything, 0 agents (no calendars, no rotations).
+    static constexpr int ExportTot = -1;
+    static constexpr int ExportAgents = 0;
+
+    // On the model, the column metadata (column widths of the unique names;
+    // none: widths unknown) and the export date (written, and the day the
+    // exported agents must be active on).
+    TQuaExpImp(TGrups* model, const TTaulaMeta* meta, TDateTime dataExport);
+
+    // The file's lines; none, with Error() naming the record, when a text
+    // holds a character that an XML file cannot carry.
+    std::optional<QStringList> Exportar(int tipus, const QList<int>* ids, TDateTime primer, TDateTime darrer);
+    // Exportar, encoded and saved (the file is replaced only when whole).
+    bool ExportarFitxer(const QString& cami, int tipus, const QList<int>* ids, TDateTime primer, TDateTime darrer);
+
+    // Reads a file's text (lines, or the file's bytes). False, with nothing
+    // changed, for a text that does not parse (empty, malformed, a DOCTYPE,
+    // nested too deep) or an import that failed part-way (rolled back).
+    bool Importar(const QStringList& linies);
+    bool ImportarDades(const QByteArray& dades);
+
+    // Unique name: the text, or, while the clash test finds it taken, the
+    // text cut to the column's width less the suffix, with "_" + n. A width
+    // of 0 (unknown) cuts nothing; none when the width cannot hold a
+    // character and the suffix.
+    std::optional<QString> NomUnic(const QString& text, const QString& taula, int modul, int modulRegistre,
+                                   const QString& columna) const;
+
+    // Why the last export or import failed; and what it skipped or stopped
+    // short of (records skipped, rotations refused, nesting cut), one line each.
+    const QString& Error() const { return error_; }
+    const QStringList& Avisos() const { return avisos_; }
+
+    // Counts of the last import: records stored per kind.
+    struct TComptes {
+        int agents = 0, calendaris = 0, classes = 0, torns = 0, rotacions = 0, assignacions = 0;
+    };
+    const TComptes& Comptes() const { return comptes_; }
+
+private:
+    bool importar(const TElementXml& arrel);
+    bool importarAgents(const TElementXml& arrel);
+    bool importarCalendaris(const TElementXml& arrel);
+    bool importarCalendari(const TElementXml& e);
+    bool importarClasses(const TElementXml& arrel);
+    bool importarTorns(const TElementXml& arrel);
+    bool crearRotacioTorn(int idTorn);
+    bool importarRotacions(const TElementXml& arrel);
+    void ciclesAutomatics();
+    bool importarAssignacions(const TElementXml& arrel);
+    void desferModel();
+    bool clash(int modulRegistre, const QString& columna, int modul, const QString& nom) const;
+    void avis(const QString& text) { avisos_ << text; }
+
+    TGrups* model_;
+    const TTaulaMeta* meta_;
+    TDateTime dataExport_;
+    bool tot_ = false;
+    QList<int> agents_, cicles_, torns_, assignacions_, calendaris_;
+
+    // Id maps of an import: file id -> new id (first entry wins).
+    QHash<int, int> mapaAgents_, mapaCalendaris_, mapaClasses_, mapaTorns_, mapaCicles_;
+    // Shift ids in the order they were mapped (the first file id of a new id).
+    QList<QPair<int, int>> ordreTorns_;
+    // New shift id -> its new automatic rotation, in order.
+    QList<QPair<int, int>> rotacionsNoves_;
+    // File origin shift id -> file rotation id, set aside.
+    QList<QPair<int, int>> automatiquesFitxer_;
+    // What the import added to the model, taken out again on failure.
+    QList<int> afegitsAgents_, afegitsCalendaris_, afegitsClasses_, afegitsTorns_, afegitsAssignacions_;
+    QList<QPair<int, int>> afegitsRotacions_;  // module, id
+
+    QString error_;
+    QStringList avisos_;
+    TComptes comptes_;
+};
