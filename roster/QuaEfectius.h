@@ -285,6 +285,8 @@ public:
     // torn is not 0), then puts the shifts in shift order.
     void OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn = 0);
     const TQuaEfeLisTor& LlistesTorns() const { return llistesTorns_; }
+    // Empties the agents per shift only (a view that fills them afresh).
+    void BuidarLlistesTorns() { llistesTorns_.Buidar(); }
 
     // The agent's summary over the days, rebuilt in place; nullptr when the
     // agent is not held. Days the agent has no record of are skipped. An
