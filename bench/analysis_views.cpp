@@ -4,7 +4,8 @@
 // filled for the view's days, the node tree, the columns): that is the timed
 // figure, a cold build. It then renders the tree's viewport page by page
 // (down the rows, and across the day columns) and reports the slowest frame
-// as "frame_ms_max". Rendering is offscreen.
+// as "frame_ms_max" (the first paint of the shown view apart, as
+// "first_paint_ms"). Rendering is offscreen.
 #include "ModelGenerat.h"
 
 #include "controls/Arbres.h"
@@ -88,10 +89,15 @@ struct Entorn {
     }
 };
 
-// The slowest of the frames rendered at successive page positions, in ms.
-double pitjorFotograma(TVirtualStringTree* arbre) {
+// The slowest of the frames rendered at successive page positions, in ms;
+// the first paint of the shown view (glyphs, row layout) apart.
+double pitjorFotograma(TVirtualStringTree* arbre, double* primer) {
     QWidget* vp = arbre->viewport();
     QImage imatge(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer t0;
+    t0.start();
+    vp->render(&imatge);
+    *primer = t0.nsecsElapsed() / 1e6;
     QScrollBar* v = arbre->verticalScrollBar();
     QScrollBar* h = arbre->horizontalScrollBar();
     double pitjor = 0;
@@ -101,6 +107,7 @@ double pitjorFotograma(TVirtualStringTree* arbre) {
         t.start();
         vp->render(&imatge);
         pitjor = std::max(pitjor, t.nsecsElapsed() / 1e6);
+
     };
     for (int i = 0, n = std::min(60, v->maximum() / std::max(1, v->pageStep()) + 1); i < n; ++i) {
         v->setValue(i * v->pageStep());
@@ -120,7 +127,7 @@ void mesurar(benchmark::State& state, Crear crear) {
         state.SkipWithError("no shift list");
         return;
     }
-    double fotograma = 0;
+    double fotograma = 0, primer = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -130,9 +137,10 @@ void mesurar(benchmark::State& state, Crear crear) {
         vista->resize(1280, 800);
         vista->show();
         QApplication::processEvents();
-        fotograma = pitjorFotograma(vista->findChild<TVirtualStringTree*>(QStringLiteral("VArbre")));
+        fotograma = pitjorFotograma(vista->findChild<TVirtualStringTree*>(QStringLiteral("VArbre")), &primer);
     }
     state.counters["frame_ms_max"] = fotograma;
+    state.counters["first_paint_ms"] = primer;
 }
 
 void BM_VistaTotals(benchmark::State& state) {

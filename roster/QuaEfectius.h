@@ -168,11 +168,17 @@ public:
     const std::vector<std::pair<int, const TQuaEfeAgeDia*>>& Agents() const { return agents_; }
     // Puts an agent's day record, replacing the one held under its id.
     void Posar(int agent, const TQuaEfeAgeDia* dia);
+    // Appends an agent the list is known not to hold (a list made in the
+    // same fill, which meets each agent once).
+    void Afegir(int agent, const TQuaEfeAgeDia* dia) { agents_.emplace_back(agent, dia); }
 
 private:
     int torn_, dia_;
     std::vector<std::pair<int, const TQuaEfeAgeDia*>> agents_;
+    // Positions by agent id, brought up to date when Posar needs them:
+    // the first `indexats_` agents are in it.
     QHash<int, size_t> posicio_;
+    size_t indexats_ = 0;
 };
 
 // One shift with its days.
