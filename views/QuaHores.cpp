@@ -1,6 +1,7 @@
 #include "views/QuaHores.h"
 
 #include "controls/Arbres.h"
+#include "views/ColumnesFixes.h"
 #include "roster/FormatData.h"
 #include "roster/ModelQuadrant.h"
 #include "roster/QuaEfectius.h"
@@ -44,6 +45,7 @@ TFQuaHores::TFQuaHores(const TEntornVistes& entorn, const QStringList* opcions, 
     vbox->addWidget(arbre_, 1);
     aux_ = std::make_unique<TAuxVArbre>(arbre_);
     AplicarArbre(arbre_, true);
+    fixes_ = new TColumnesFixes(arbre_);
     EnllacarCapcaleraAgents(*aux_, &destruint_);
     connect(arbre_->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         const int tag = aux_->TagColumna(c);
@@ -56,12 +58,16 @@ TFQuaHores::TFQuaHores(const TEntornVistes& entorn, const QStringList* opcions, 
 TFQuaHores::~TFQuaHores() {
     destruint_ = true;
     if (entorn_.opcions && dies_) entorn_.opcions->OblidarPeriode(*dies_);
+    // Nothing reads the nodes while the members go.
+    fixes_->Fixa()->setModel(nullptr);
     arbre_->setModel(nullptr);
+    model_->PosarArbre(nullptr);
 }
 
 void TFQuaHores::Actualitzar(TQuaEfectius* efectius) {
     if (efectius) entorn_.efectius = efectius;
     if (entorn_.opcions) VisibilitatNom(*aux_, entorn_.opcions->ColumnaVisible(QChar('N')));
+    fixes_->Actualitzar();
     if (!construit_ || !(TRevisionsVista::De(entorn_.opcions, entorn_.model) == revisions_)) CanviOpcions();
 }
 
@@ -90,6 +96,7 @@ void TFQuaHores::CanviOpcions() {
     });
     AplicarColumnes(*aux_);
     AjustarColumnesAgent(*aux_);
+    fixes_->Actualitzar();
     revisions_ = TRevisionsVista::De(entorn_.opcions, entorn_.model);
     construit_ = true;
 }

@@ -14,6 +14,7 @@
 
 class TFQuaOpcHoresDia;
 class TTorn;
+class TColumnesFixes;
 class TVirtualStringTree;
 
 class TFQuaHores : public QWidget, private TCellesVista {
@@ -58,6 +59,7 @@ private:
     TVirtualStringTree* arbre_;
     TModelVista* model_;
     std::unique_ptr<TAuxVArbre> aux_;
+    TColumnesFixes* fixes_;
     std::unique_ptr<TArbreHores> arbreHores_;
     TFQuaOpcHoresDia* frame_;
     std::unique_ptr<TQuaOpcDat> dies_;

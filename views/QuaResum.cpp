@@ -1,6 +1,7 @@
 #include "views/QuaResum.h"
 
 #include "controls/Arbres.h"
+#include "views/ColumnesFixes.h"
 #include "data/Literals.h"
 #include "roster/ModelQuadrant.h"
 #include "roster/QuaEfectius.h"
@@ -76,6 +77,7 @@ TFQuaResum::TFQuaResum(const TEntornVistes& entorn, const QStringList* opcions, 
     vbox->addWidget(arbre_, 1);
     aux_ = std::make_unique<TAuxVArbre>(arbre_);
     AplicarArbre(arbre_, true);
+    fixes_ = new TColumnesFixes(arbre_);
     EnllacarCapcaleraAgents(*aux_, &destruint_);
     connect(arbre_->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         const int tag = aux_->TagColumna(c);
@@ -89,12 +91,16 @@ TFQuaResum::TFQuaResum(const TEntornVistes& entorn, const QStringList* opcions, 
 TFQuaResum::~TFQuaResum() {
     destruint_ = true;
     if (entorn_.opcions && periode_) entorn_.opcions->OblidarPeriode(*periode_);
+    // Nothing reads the nodes while the members go.
+    fixes_->Fixa()->setModel(nullptr);
     arbre_->setModel(nullptr);
+    model_->PosarArbre(nullptr);
 }
 
 void TFQuaResum::Actualitzar(TQuaEfectius* efectius) {
     if (efectius) entorn_.efectius = efectius;
     if (entorn_.opcions) VisibilitatNom(*aux_, entorn_.opcions->ColumnaVisible(QChar('N')));
+    fixes_->Actualitzar();
     TRevisionsVista ara = TRevisionsVista::De(entorn_.opcions, entorn_.model);
     ara.periode = revisions_.periode;
     if (construit_ && ara == revisions_) return;
@@ -168,6 +174,7 @@ void TFQuaResum::Reconstruir() {
     });
     AplicarColumnes(*aux_);
     AjustarColumnesAgent(*aux_);
+    fixes_->Actualitzar();
     revisions_ = TRevisionsVista::De(entorn_.opcions, entorn_.model);
     revisions_.periode = periode_->Revisio();
     construit_ = true;

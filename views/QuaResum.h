@@ -12,6 +12,7 @@
 #include <memory>
 
 class QRadioButton;
+class TColumnesFixes;
 class TVirtualStringTree;
 
 class TFQuaResum : public QWidget, private TCellesVista {
@@ -59,6 +60,7 @@ private:
     TVirtualStringTree* arbre_;
     TModelVista* model_;
     std::unique_ptr<TAuxVArbre> aux_;
+    TColumnesFixes* fixes_;
     std::unique_ptr<TArbreResum> arbreResum_;
     QList<TClauResum> claus_;
     int classeTotal_ = 0;

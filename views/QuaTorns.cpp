@@ -1,6 +1,7 @@
 #include "views/QuaTorns.h"
 
 #include "controls/Arbres.h"
+#include "views/ColumnesFixes.h"
 #include "data/Literals.h"
 #include "roster/ModelQuadrant.h"
 #include "roster/QuaEfectius.h"
@@ -57,13 +58,17 @@ TFQuaTorns::TFQuaTorns(const TEntornVistes& entorn, const QStringList* opcions, 
     vbox->addWidget(arbre_, 1);
     aux_ = std::make_unique<TAuxVArbre>(arbre_);
     AplicarArbre(arbre_, false);
+    fixes_ = new TColumnesFixes(arbre_);
     EnllacarCapcaleraDies(*aux_, &finsMes_, &destruint_);
 }
 
 TFQuaTorns::~TFQuaTorns() {
     destruint_ = true;
     if (entorn_.opcions && periode_) entorn_.opcions->OblidarPeriode(*periode_);
+    // Nothing reads the nodes while the members go.
+    fixes_->Fixa()->setModel(nullptr);
     arbre_->setModel(nullptr);
+    model_->PosarArbre(nullptr);
 }
 
 void TFQuaTorns::Actualitzar(TQuaEfectius* efectius) {
@@ -106,12 +111,14 @@ void TFQuaTorns::CanviPeriode() {
     if (!aux_->plegat) arbre_->expandAll();
     arbre_->setProperty("diesAjustats", false);
     AjustarColumnesDies(*aux_);
+    fixes_->Actualitzar();
 }
 
 void TFQuaTorns::Desplegar(bool desplegar) {
     aux_->plegat = !desplegar;
     if (desplegar) arbre_->expandAll();
     else arbre_->collapseAll();
+    fixes_->Actualitzar();
 }
 
 QString TFQuaTorns::Text(const TNodeVista* node, int columna) const {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QPushButton;
+class TColumnesFixes;
 class TVirtualStringTree;
 
 class TFQuaTorns : public QWidget, private TCellesVista {
@@ -53,6 +54,7 @@ private:
     TVirtualStringTree* arbre_;
     TModelVista* model_;
     std::unique_ptr<TAuxVArbre> aux_;
+    TColumnesFixes* fixes_;
     std::unique_ptr<TArbreTorns> arbreTorns_;
     QList<int> finsMes_;
     // Widths of the agents' codes, measured once per rebuild.

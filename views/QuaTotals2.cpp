@@ -1,6 +1,7 @@
 #include "views/QuaTotals2.h"
 
 #include "controls/Arbres.h"
+#include "views/ColumnesFixes.h"
 #include "data/Literals.h"
 #include "roster/ModelQuadrant.h"
 #include "roster/QuaDisponibilitat.h"
@@ -55,12 +56,16 @@ TFQuaTotals2::TFQuaTotals2(const TEntornVistes& entorn, TQuaOpcDat& periode, std
     vbox->addWidget(arbre_, 1);
     aux_ = std::make_unique<TAuxVArbre>(arbre_);
     AplicarArbre(arbre_, false);
+    fixes_ = new TColumnesFixes(arbre_);
     EnllacarCapcaleraDies(*aux_, &finsMes_, &destruint_);
 }
 
 TFQuaTotals2::~TFQuaTotals2() {
     destruint_ = true;
+    // Nothing reads the nodes while the members go.
+    fixes_->Fixa()->setModel(nullptr);
     arbre_->setModel(nullptr);
+    model_->PosarArbre(nullptr);
 }
 
 TRevisionsVista TFQuaTotals2::revisionsAra() const {
@@ -108,6 +113,7 @@ void TFQuaTotals2::Reconstruir() {
     arbre_->expandAll();
     arbre_->setProperty("diesAjustats", false);
     AjustarColumnesDies(*aux_);
+    fixes_->Actualitzar();
     revisions_ = revisionsAra();
     construit_ = true;
 }
@@ -115,6 +121,7 @@ void TFQuaTotals2::Reconstruir() {
 void TFQuaTotals2::Desplegar(bool desplegar) {
     if (desplegar) arbre_->expandAll();
     else arbre_->collapseAll();
+    fixes_->Actualitzar();
 }
 
 QString TFQuaTotals2::Text(const TNodeVista* node, int columna) const {

@@ -15,6 +15,7 @@
 
 class QPushButton;
 class TQuaDis;
+class TColumnesFixes;
 class TVirtualStringTree;
 
 class TFQuaTotals2 : public QWidget, private TCellesVista {
@@ -55,6 +56,7 @@ private:
     TVirtualStringTree* arbre_;
     TModelVista* model_;
     std::unique_ptr<TAuxVArbre> aux_;
+    TColumnesFixes* fixes_;
     std::unique_ptr<TQuaDis> dis_;
     std::unique_ptr<TArbreTotals> arbreTotals_;
     QList<int> finsMes_;

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 namespace {
@@ -145,6 +146,13 @@ TEST_P(VistaTorns, RowsPerShiftAndAgentsPerDay) {
     // Colours: the shift's, lighter on child rows; the no-shift row white.
     EXPECT_EQ(m->index(0, d5).data(Qt::BackgroundRole).value<QColor>(), aQColor(0x80FF80));
     EXPECT_EQ(m->index(0, d5, fM).data(Qt::BackgroundRole).value<QColor>(), aQColor(0xA0FFA0));
+    const auto pixel = [&](const QModelIndex& i) {
+        const QImage img = v.VArbre()->viewport()->grab().toImage();
+        const QRect r = v.VArbre()->visualRect(i);
+        return img.pixelColor(r.left() + 3, r.top() + 3);
+    };
+    EXPECT_EQ(pixel(m->index(0, d5)), aQColor(0x80FF80));
+    EXPECT_EQ(pixel(m->index(0, d5, fM)), aQColor(0xA0FFA0));
     const QModelIndex sense = m->index(4, 0);
     EXPECT_EQ(m->index(4, d5).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(m->rowCount(sense), 4);  // A4; A2 on its free days; A6 and A7 before 10 February
@@ -274,6 +282,23 @@ TEST_P(VistaHores, SlotsShiftsAtTheirFirstMinuteAndColours) {
     EXPECT_EQ(cella(a1, 480).data().toString(), "M");
     EXPECT_EQ(cella(a2, 0).data(Qt::BackgroundRole).value<QColor>(), aQColor(0xFFA0A0));
     EXPECT_EQ(cella(a2, 600).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    // As painted: the shift's colour, white when free; the fixed columns stay
+    // at the left edge when the slots scroll sideways.
+    const auto pixel = [&](const QModelIndex& i) {
+        const QImage img = v.VArbre()->viewport()->grab().toImage();
+        const QRect r = v.VArbre()->visualRect(i);
+        return img.pixelColor(r.left() + 3, r.top() + 3);
+    };
+    EXPECT_EQ(pixel(cella(a2, 0)), aQColor(0xFFA0A0));
+    EXPECT_EQ(pixel(cella(a2, 600)), QColor(Qt::white));
+    EXPECT_EQ(pixel(cella(a1, 480)), aQColor(0x80FF80));
+    v.VArbre()->horizontalScrollBar()->setValue(v.VArbre()->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    desar(&v, "hores_desplacat");
+    const QImage desplacat = v.grab().toImage();
+    const QPoint agent = v.VArbre()->mapTo(&v, QPoint(v.VArbre()->frameWidth() + 1, v.VArbre()->frameWidth() + v.VArbre()->header()->height() + 21));
+    EXPECT_EQ(desplacat.pixelColor(agent), aQColor(Colors::clBtnFace));
+    v.VArbre()->horizontalScrollBar()->setValue(0);
     // A slot shows what holds at its first minute.
     v.FrameOpcions()->HoraIni->setTime(QTime(7, 30));
     EXPECT_EQ(v.Franges().first(), 450);
