@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -331,6 +333,22 @@ void EnllacarCapcaleraAgents(TAuxVArbre& aux, const bool* destruint) {
         PintarCapcaleraAgents(*a, p, r, columna);
         return true;
     };
+}
+
+QWidget* PanelPlegar(QWidget* pare, QPushButton** desplegar, QPushButton** plegar) {
+    auto* panel = new QWidget(pare);
+    panel->setObjectName(QStringLiteral("PanelPlegar"));
+    auto* l = new QHBoxLayout(panel);
+    l->setContentsMargins(2, 2, 2, 2);
+    *desplegar = new QPushButton(QStringLiteral("+"), panel);
+    (*desplegar)->setObjectName(QStringLiteral("BotoDesplegar"));
+    *plegar = new QPushButton(QStringLiteral("-"), panel);
+    (*plegar)->setObjectName(QStringLiteral("BotoPlegar"));
+    for (QPushButton* b : {*desplegar, *plegar}) {
+        b->setFixedSize(28, 24);
+        l->addWidget(b);
+    }
+    return panel;
 }
 
 QString TextMinuts(int minuts) { return QString::asprintf("%d:%.2d", minuts / 60, minuts % 60); }

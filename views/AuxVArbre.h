@@ -17,6 +17,8 @@
 
 class TVirtualStringTree;
 class QPainter;
+class QPushButton;
+class QWidget;
 
 // Fixed column tags shared with the roster grid.
 namespace TagsVista {
@@ -117,6 +119,8 @@ bool PintarMesos(TAuxVArbre& aux, QPainter* p);
 void EnllacarCapcaleraDies(TAuxVArbre& aux, const QList<int>* finsMes, const bool* destruint);
 // Installs the header hook of the agent-column views.
 void EnllacarCapcaleraAgents(TAuxVArbre& aux, const bool* destruint);
+// The panel with the buttons that expand (+) and collapse (-) every row.
+QWidget* PanelPlegar(QWidget* pare, QPushButton** desplegar, QPushButton** plegar);
 // The text of a day figure: count, "h:mm" minutes, or "c + h:mm".
 QString TextXifra(int compte, int minuts);
 // "%d:%.2d" of minutes.

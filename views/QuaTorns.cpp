@@ -33,18 +33,7 @@ TFQuaTorns::TFQuaTorns(const TEntornVistes& entorn, const QStringList* opcions, 
     hbox->setSpacing(4);
     frame_ = crearFramePeriode(*periode_, [this] { CanviPeriode(); }, panel);
     hbox->addWidget(frame_.widget, 0, Qt::AlignLeft | Qt::AlignTop);
-    auto* plegar = new QWidget(panel);
-    plegar->setObjectName(QStringLiteral("PanelPlegar"));
-    auto* pl = new QHBoxLayout(plegar);
-    pl->setContentsMargins(2, 2, 2, 2);
-    botoDesplegar_ = new QPushButton(QStringLiteral("+"), plegar);
-    botoDesplegar_->setObjectName(QStringLiteral("BotoDesplegar"));
-    botoPlegar_ = new QPushButton(QStringLiteral("-"), plegar);
-    botoPlegar_->setObjectName(QStringLiteral("BotoPlegar"));
-    for (QPushButton* b : {botoDesplegar_, botoPlegar_}) {
-        b->setFixedSize(28, 24);
-        pl->addWidget(b);
-    }
+    QWidget* plegar = PanelPlegar(panel, &botoDesplegar_, &botoPlegar_);
     connect(botoDesplegar_, &QPushButton::clicked, this, [this] { Desplegar(true); });
     connect(botoPlegar_, &QPushButton::clicked, this, [this] { Desplegar(false); });
     hbox->addWidget(plegar, 0, Qt::AlignLeft | Qt::AlignBottom);
