@@ -47,6 +47,16 @@ void TCapcaleraVArbre::paintEvent(QPaintEvent* event) {
     }
 }
 
+void TCapcaleraVArbre::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (pintarSeccio) {
+        painter->save();
+        const bool fet = pintarSeccio(painter, rect, logicalIndex);
+        painter->restore();
+        if (fet) return;
+    }
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+}
+
 TVirtualStringTree::TVirtualStringTree(QWidget* parent) : QTreeView(parent), capcalera_(new TCapcaleraVArbre(this)) {
     setHeader(capcalera_);
     setUniformRowHeights(true);

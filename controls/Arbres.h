@@ -30,9 +30,13 @@ public:
     explicit TCapcaleraVArbre(QWidget* parent = nullptr);
     std::function<void(QPainter*, const QRect&)> abansPintar;
     std::function<void(QPainter*, const QRect&)> despresPintar;
+    // Paints one section (logical index) in its rectangle; false leaves it to
+    // the header's own painting.
+    std::function<bool(QPainter*, const QRect&, int)> pintarSeccio;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 
 class TVirtualStringTree : public QTreeView, public TControl {

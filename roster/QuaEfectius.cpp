@@ -107,6 +107,7 @@ QList<int> TQuaEfeAgent::TornsEntreDates(TDateTime primer, TDateTime darrer) con
 // --- agents per shift -------------------------------------------------------
 
 void TQuaEfeTorDia::Posar(int agent, const TQuaEfeAgeDia* dia) {
+    for (; indexats_ < agents_.size(); ++indexats_) posicio_.insert(agents_[indexats_].first, indexats_);
     const auto it = posicio_.constFind(agent);
     if (it != posicio_.constEnd()) {
         agents_[*it].second = dia;
@@ -114,6 +115,7 @@ void TQuaEfeTorDia::Posar(int agent, const TQuaEfeAgeDia* dia) {
     }
     posicio_.insert(agent, agents_.size());
     agents_.emplace_back(agent, dia);
+    indexats_ = agents_.size();
 }
 
 TQuaEfeTorDia* TQuaEfeTorn::AfegirDia(int dia) {
@@ -371,13 +373,45 @@ QList<int> TQuaEfectius::TornsDelDia(int d, const QList<int>& agents) {
 }
 
 void TQuaEfectius::OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn) {
-    perCadaDia(*this, agents, dies, [&](int agent, int d, const TQuaEfeAgeDia& r) {
-        if (torn != 0) {
-            if (r.Conte(torn)) llistesTorns_.AfegirTorn(torn)->AfegirDia(d)->Posar(agent, &r);
-            return;
+    // Day by day, each agent and day once: a shift's list of a day made in
+    // this fill takes its agents without a lookup, one made before replaces
+    // an agent it holds already.
+    std::vector<std::pair<int, const TQuaEfeAgent*>> tinguts;
+    QSet<int> vistos;
+    for (int id : agents)
+        if (const TQuaEfeAgent* a = Agent(id); a && !vistos.contains(id)) {
+            vistos.insert(id);
+            tinguts.emplace_back(id, a);
         }
-        for (int id : r.Torns()) llistesTorns_.AfegirTorn(id)->AfegirDia(d)->Posar(agent, &r);
-    });
+    struct TLlistaDia {
+        int torn;
+        TQuaEfeTorDia* llista;
+        bool nova;
+    };
+    std::vector<TLlistaDia> delDia;
+    QSet<int> diesVistos;
+    for (int d : dies) {
+        const int index = IndexDia(d);
+        if (index < 0 || diesVistos.contains(d)) continue;
+        diesVistos.insert(d);
+        delDia.clear();
+        for (const auto& [id, a] : tinguts) {
+            const TQuaEfeAgeDia* r = a->DiaIndex(index);
+            if (!r) continue;
+            for (int t : r->Torns()) {
+                if (torn != 0 && t != torn) continue;
+                auto it = std::find_if(delDia.begin(), delDia.end(), [t](const TLlistaDia& l) { return l.torn == t; });
+                if (it == delDia.end()) {
+                    TQuaEfeTorn* et = llistesTorns_.AfegirTorn(t);
+                    const bool nova = !et->Dia(d);
+                    delDia.push_back({t, et->AfegirDia(d), nova});
+                    it = delDia.end() - 1;
+                }
+                if (it->nova) it->llista->Afegir(id, r);
+                else it->llista->Posar(id, r);
+            }
+        }
+    }
     llistesTorns_.Ordenar(*this);
 }
 

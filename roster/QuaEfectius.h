@@ -168,11 +168,17 @@ public:
     const std::vector<std::pair<int, const TQuaEfeAgeDia*>>& Agents() const { return agents_; }
     // Puts an agent's day record, replacing the one held under its id.
     void Posar(int agent, const TQuaEfeAgeDia* dia);
+    // Appends an agent the list is known not to hold (a list made in the
+    // same fill, which meets each agent once).
+    void Afegir(int agent, const TQuaEfeAgeDia* dia) { agents_.emplace_back(agent, dia); }
 
 private:
     int torn_, dia_;
     std::vector<std::pair<int, const TQuaEfeAgeDia*>> agents_;
+    // Positions by agent id, brought up to date when Posar needs them:
+    // the first `indexats_` agents are in it.
     QHash<int, size_t> posicio_;
+    size_t indexats_ = 0;
 };
 
 // One shift with its days.
@@ -285,6 +291,8 @@ public:
     // torn is not 0), then puts the shifts in shift order.
     void OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn = 0);
     const TQuaEfeLisTor& LlistesTorns() const { return llistesTorns_; }
+    // Empties the agents per shift only (a view that fills them afresh).
+    void BuidarLlistesTorns() { llistesTorns_.Buidar(); }
 
     // The agent's summary over the days, rebuilt in place; nullptr when the
     // agent is not held. Days the agent has no record of are skipped. An

@@ -268,30 +268,37 @@ QString TQuaOpcions::HoraCanviText() const {
     return QString::asprintf("%.2d%.2d", t.hour(), t.minute());
 }
 
-bool TQuaOpcions::vigent(const TMemoria& m) const {
+bool TQuaOpcions::vigent(const TMemoria& m, const TQuaOpcDat* periode) const {
     return m.valida && m.filtres == revisions_[SegFiltres] && m.filtreActiu == revisions_[SegFiltreActiu] &&
-           m.objecteDates == dates_ && (!dates_ || m.dates == dates_->Revisio()) &&
+           m.objecteDates == periode && (!periode || m.dates == periode->Revisio()) &&
            m.model == (model_ ? model_->DarrerCanvi() : 0) && m.revisioModel == (model_ ? model_->Revisio() : 0);
 }
 
-void TQuaOpcions::guardar(TMemoria& m, QList<int> ids) const {
-    m = {true, revisions_[SegFiltres], revisions_[SegFiltreActiu], dates_ ? dates_->Revisio() : 0, dates_,
+void TQuaOpcions::guardar(TMemoria& m, QList<int> ids, const TQuaOpcDat* periode) const {
+    m = {true, revisions_[SegFiltres], revisions_[SegFiltreActiu], periode ? periode->Revisio() : 0, periode,
          model_ ? model_->DarrerCanvi() : 0, model_ ? model_->Revisio() : 0, std::move(ids)};
 }
 
-QList<int> TQuaOpcions::AgentsVisibles() {
-    if (vigent(agents_)) return agents_.ids;
+QList<int> TQuaOpcions::AgentsVisibles() { return agentsVisibles(dates_, agents_); }
+
+QList<int> TQuaOpcions::AgentsVisibles(const TQuaOpcDat& dates) {
+    if (&dates == dates_) return AgentsVisibles();
+    return agentsVisibles(&dates, altres_[&dates].first);
+}
+
+QList<int> TQuaOpcions::agentsVisibles(const TQuaOpcDat* periode, TMemoria& memoria) {
+    if (vigent(memoria, periode)) return memoria.ids;
     QList<int> agents;
-    if (model_ && dates_) {
-        const bool ambCalendari = dates_->Calendari() != nullptr;
+    if (model_ && periode) {
+        const bool ambCalendari = periode->Calendari() != nullptr;
         QList<int> dies;
         if (ambCalendari) {
-            dies = dates_->Combinar()
-                       ? model_->DiesCalendari(dates_->IdCalendari(), dates_->Primer(), dates_->Darrer())
-                       : model_->DiesCalendari(dates_->IdCalendari(), 0, 0);
+            dies = periode->Combinar()
+                       ? model_->DiesCalendari(periode->IdCalendari(), periode->Primer(), periode->Darrer())
+                       : model_->DiesCalendari(periode->IdCalendari(), 0, 0);
             agents = model_->AgentsActiusDies(dies);
         } else {
-            agents = model_->AgentsActiusDates(dates_->Primer(), dates_->Darrer());
+            agents = model_->AgentsActiusDates(periode->Primer(), periode->Darrer());
         }
         if (FiltreAgents()) {
             const QSet<int> filtre = conjunt(filtreAgents_);
@@ -303,24 +310,32 @@ QList<int> TQuaOpcions::AgentsVisibles() {
             for (qsizetype i = agents.size() - 1; i >= 0; --i) {
                 QList<int> propis =
                     ambCalendari ? model_->TotsTornsAgentPeriodes(agents[i], false, dies, ModulTorns)
-                                 : model_->TotsTornsAgent(agents[i], false, ModulTorns, dates_->Primer(), dates_->Darrer());
+                                 : model_->TotsTornsAgent(agents[i], false, ModulTorns, periode->Primer(), periode->Darrer());
                 if (filtrar) propis.removeIf([&](int id) { return !torns.contains(id); });
                 if (propis.isEmpty()) agents.removeAt(i);
             }
         }
     }
-    guardar(agents_, agents);
+    guardar(memoria, agents, periode);
     return agents;
 }
 
-QList<int> TQuaOpcions::TornsVisibles() {
-    if (vigent(torns_)) return torns_.ids;
+QList<int> TQuaOpcions::TornsVisibles() { return tornsVisibles(dates_, torns_); }
+
+QList<int> TQuaOpcions::TornsVisibles(const TQuaOpcDat& dates) {
+    if (&dates == dates_) return TornsVisibles();
+    return tornsVisibles(&dates, altres_[&dates].second);
+}
+
+QList<int> TQuaOpcions::tornsVisibles(const TQuaOpcDat* periode, TMemoria& memoria) {
+    if (vigent(memoria, periode)) return memoria.ids;
     QList<int> torns;
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
-    if (llista && dates_) {
+    if (llista && periode) {
         QSet<int> usats;
         if (!tornsBuits_) {
-            const QList<int> u = model_->TornsAgentsPeriodes(AgentsVisibles(), false, dates_->Dies(), ModulTorns);
+            const QList<int> u = model_->TornsAgentsPeriodes(periode == dates_ ? AgentsVisibles() : AgentsVisibles(*periode),
+                                                               false, periode->Dies(), ModulTorns);
             usats = conjunt(u);
         }
         const auto mostrar = [&](int id) { return tornsBuits_ || usats.contains(id); };
@@ -332,6 +347,6 @@ QList<int> TQuaOpcions::TornsVisibles() {
                 if (mostrar(t.second)) torns.append(t.second);
         }
     }
-    guardar(torns_, torns);
+    guardar(memoria, torns, periode);
     return torns;
 }

@@ -13,6 +13,7 @@
 #include "common/DataHora.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,8 +103,16 @@ public:
     // The agents to show for the current days, and the shifts to show.
     QList<int> AgentsVisibles();
     QList<int> TornsVisibles();
+    // The same over another period (a view's own), by the same rules; each
+    // period's answer is kept until the options, that period or the model
+    // change. The period must outlive its use here or be forgotten first.
+    QList<int> AgentsVisibles(const TQuaOpcDat& dates);
+    QList<int> TornsVisibles(const TQuaOpcDat& dates);
+    void OblidarPeriode(const TQuaOpcDat& dates) { altres_.remove(&dates); }
 
     TDateTime Segell(TSegell s) const { return segells_[s]; }
+    // Moves with the stamp, also within one millisecond.
+    quint64 Revisio(TSegell s) const { return revisions_[s]; }
     TQuaOpcDat* Dates() const { return dates_; }
     TModelQuadrant* Model() const { return model_; }
 
@@ -159,7 +168,10 @@ private:
         quint64 revisioModel = 0;
         QList<int> ids;
     };
-    bool vigent(const TMemoria& m) const;
-    void guardar(TMemoria& m, QList<int> ids) const;
+    bool vigent(const TMemoria& m, const TQuaOpcDat* periode) const;
+    void guardar(TMemoria& m, QList<int> ids, const TQuaOpcDat* periode) const;
+    QList<int> agentsVisibles(const TQuaOpcDat* periode, TMemoria& memoria);
+    QList<int> tornsVisibles(const TQuaOpcDat* periode, TMemoria& memoria);
     TMemoria agents_, torns_;
+    QHash<const TQuaOpcDat*, std::pair<TMemoria, TMemoria>> altres_;
 };
