@@ -1,0 +1,6 @@
+// The roster window's tests need a widget application.
+#include <QApplication>
+
+QCoreApplication* morvCreateTestApplication(int& argc, char** argv) {
+    return new QApplication(argc, argv);
+}
