@@ -155,7 +155,7 @@ TEST_F(FinestraQuadrant, RebuildsOnlyOnChangeAndShowsTheFilterBar) {
 }
 
 TEST_F(FinestraQuadrant, DaysMonthsAndSorting) {
-    TEfectius2* w = obrir();
+    TEfectius2* w = obrirMarc();
     TModelGraella* m = w->ModelGraella();
     ASSERT_EQ(m->columnCount(), 5 + 31);
     // Nobody works on the first ten days: with DIABUI only 21 columns.
@@ -242,7 +242,7 @@ TEST_F(FinestraQuadrant, GroupingOnAndOff) {
 }
 
 TEST_F(FinestraQuadrant, PaintsBandsShadesWeekendsAndShrinksAbbreviations) {
-    TEfectius2* w = obrir();
+    TEfectius2* w = obrirMarc();
     TModelGraella* m = w->ModelGraella();
     TGrups* g = quadrant_.Grups();
     const int M = tornPerAlt(g, QStringLiteral("M")), T = tornPerAlt(g, QStringLiteral("T")),
@@ -280,7 +280,7 @@ TEST_F(FinestraQuadrant, PaintsBandsShadesWeekendsAndShrinksAbbreviations) {
 }
 
 TEST_F(FinestraQuadrant, SelectionAndPopup) {
-    TEfectius2* w = obrir();
+    TEfectius2* w = obrirMarc();
     TModelGraella* m = w->ModelGraella();
     QItemSelectionModel* s = w->Graella()->selectionModel();
     s->select(QItemSelection(m->index(0, 5), m->index(0, 7)), QItemSelectionModel::Select);
@@ -315,7 +315,7 @@ TEST_F(FinestraQuadrant, SelectionAndPopup) {
 // ---- direct assignment, on both databases ----
 
 TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
-    TEfectius2* w = obrir();
+    TEfectius2* w = obrirMarc();
     TModelGraella* m = w->ModelGraella();
     TGrups* g = quadrant_.Grups();
     TQuaEfectius* e = quadrant_.Efectius();
@@ -324,9 +324,10 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
     auto* doble = w->findChild<QCheckBox*>(QStringLiteral("CBDobleTorn"));
     mode->setChecked(true);
     ASSERT_GT(combo->count(), 0);
+    // The sample's shifts of the week may all share a day: P may not here.
     const int M = tornPerAlt(g, QStringLiteral("M")), T = tornPerAlt(g, QStringLiteral("T")),
-              F = tornPerAlt(g, QStringLiteral("F")), V = tornPerAlt(g, QStringLiteral("V")),
-              D = tornPerAlt(g, QStringLiteral("D"));
+              N = tornPerAlt(g, QStringLiteral("N")), P = tornPerAlt(g, QStringLiteral("P"));
+    g->Torn(P)->classes.clear();
     const auto triar = [&](int torn, bool dobleTorn) {
         combo->setCurrentIndex(combo->findData(torn));
         QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, combo->currentIndex()));
@@ -342,9 +343,9 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
     const int inicials = assignacions();
     const int reconstruccions = w->Reconstruccions();
 
-    triar(V, false);
+    triar(P, false);
     w->GraellaClickCell(f1, c1);
-    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{V});
+    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{P});
     triar(M, false);
     w->GraellaClickCell(f1, c1);
     triar(T, true);
@@ -353,15 +354,15 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
     EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), (QList<int>{M, T})) << "a sharing shift with double adds";
     EXPECT_EQ(assignacions(), inicials + 3);
     // Two shifts replaced by one; a repeated click saves nothing.
-    triar(F, false);
-    EXPECT_FALSE(doble->isVisibleTo(w)) << "F may not share a day";
+    triar(P, false);
+    EXPECT_FALSE(doble->isVisibleTo(w)) << "P may not share a day";
     w->GraellaClickCell(f1, c1);
-    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{F});
+    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{P});
     EXPECT_EQ(assignacions(), inicials + 4);
     w->GraellaClickCell(f1, c1);
     EXPECT_EQ(assignacions(), inicials + 4);
     // Two agents share one rotation.
-    triar(V, false);
+    triar(P, false);
     w->GraellaClickCell(f2, c2);
     triar(M, false);
     w->GraellaClickCell(f2, c2);
@@ -385,7 +386,7 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
     g->MarcarCanvi();
     w->FormActivate();
     EXPECT_EQ(w->Reconstruccions(), reconstruccions + 1);
-    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{F});
+    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{P});
     EXPECT_EQ(e->Dia(a2, d2)->LlistaTorns(), (QList<int>{M, T}));
 
     // A save made to fail leaves database, model and cell as they were.
@@ -395,19 +396,21 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
         exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON detagecic FOR EACH ROW "
                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'prova'"));
     const int abans = assignacions();
-    const QString nomD = QStringLiteral("CIC_") + g->Torn(D)->TorAlt;
-    ASSERT_EQ(rotacions(nomD), 0);
-    triar(D, false);
+    const QString nomN = QStringLiteral("CIC_") + g->Torn(N)->TorAlt;
+    ASSERT_EQ(rotacions(nomN), 0);
+    ASSERT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr);
+    triar(N, false);
     w->GraellaClickCell(f1, c1);
     EXPECT_EQ(assignacions(), abans);
-    EXPECT_EQ(rotacions(nomD), 0);
-    EXPECT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({D}), nullptr) << "the rotation left the model";
-    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{F});
+    EXPECT_EQ(rotacions(nomN), 0);
+    EXPECT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr) << "the rotation left the model";
+    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{P});
     // The next click starts from the day as it stands.
     exec(QStringLiteral("DROP TRIGGER falla"));
     w->GraellaClickCell(f1, c1);
-    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{D});
+    EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{N});
     EXPECT_EQ(assignacions(), abans + 1);
+    EXPECT_EQ(rotacions(nomN), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bd, AssignacioDirecta, testing::Values(int(BD_SQLITE), int(BD_MYSQL)), nomTipus);

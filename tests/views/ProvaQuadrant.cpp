@@ -2,9 +2,13 @@
 
 #include "common/ConnexioBD.h"
 #include "data/DetReg.h"
-#include "data/Lit.h"
+#include "data/MemoriaMetadades.h"
+#include "data/EstructModuls.h"
+#include "data/MemoriaTaules.h"
+#include "data/TaulaMeta.h"
 #include "data/RegistreReg.h"
 #include "data/TaulaCfg.h"
+#include "roster/QuaOpcDates.h"
 #include "views/Efectius2.h"
 
 #include <QCoreApplication>
@@ -34,10 +38,18 @@ void ProvaQuadrant::SetUp() {
     ASSERT_TRUE(base_->ok()) << base_->error().toStdString();
     context_.connexio = base_->connect();
     context_.nomMaquina = QStringLiteral("ESTACIO1");
-    context_.detReg = std::make_unique<TDetReg>(3, context_.connexio.get(), TObjectesDetReg{});
+    context_.numeroSessio = 3;
+    {
+        // The metadata caches, the literals among them, as the program loads them.
+        TMemoriaTaules carregador(context_);
+        carregador.start();
+        ASSERT_TRUE(carregador.Esperar());
+    }
     context_.llistaReg = std::make_unique<TLlistaReg>(context_.connexio.get());
-    context_.literals = std::make_unique<TLit>(2);
-    ASSERT_TRUE(CarregarLiterals(*context_.connexio, *context_.literals, false));
+    context_.detReg = std::make_unique<TDetReg>(
+        3, context_.connexio.get(),
+        TObjectesDetReg{context_.taulaMeta.get(), &context_.memoria->taules, &context_.memoria->taulesModuls,
+                        context_.estructModuls.get()});
     anteriorContext_ = instalarMarc(&context_);
     ASSERT_TRUE(quadrant_.Carregar(context_, DataHora(QDate(2026, 3, 16), QTime(9, 0))));
     anteriorQuadrant_ = instalarQuadrant(&quadrant_);
@@ -57,6 +69,16 @@ TEfectius2* ProvaQuadrant::obrir() {
     ObrirQuadrant();
     finestra_ = qobject_cast<TEfectius2*>(principal_.BuscarFillMDI(TagQuadrant));
     return finestra_;
+}
+
+TEfectius2* ProvaQuadrant::obrirMarc() {
+    TEfectius2* w = obrir();
+    if (!w) return nullptr;
+    w->Periode()->PosarCalendari(nullptr);
+    w->Periode()->PosarData(QStringLiteral("I"), DataHora(QDate(2026, 3, 1)));
+    w->Periode()->PosarData(QStringLiteral("F"), DataHora(QDate(2026, 3, 31)));
+    w->PeriodeCanviat();
+    return w;
 }
 
 void ProvaQuadrant::tancar() {

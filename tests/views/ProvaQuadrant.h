@@ -47,6 +47,9 @@ protected:
 
     // A window, created and shown on its first view, 1200 x 700.
     TEfectius2* obrir();
+    // The same, on March 2026 without calendar (the default period follows
+    // the current month's calendar).
+    TEfectius2* obrirMarc();
     // Closes and deletes the window (the close allowed).
     void tancar();
     // Runs a statement; a failure fails the test.
