@@ -90,6 +90,8 @@ QString UsuariEstat(const QString& usuari) {
 }
 
 void ObrirQuadrant() {
+    // Without a roster model there is nothing to show.
+    if (!quadrant().Grups()) return;
     TFinestraPrincipal* principal = finestraPrincipal();
     if (principal) {
         if (principal->BuscarFillMDI(TagQuadrant)) {
@@ -99,6 +101,13 @@ void ObrirQuadrant() {
         principal->Ocupat(+1);
         auto* finestra = new TEfectius2();
         principal->AfegirFillMDI(finestra, TagQuadrant, lit(28608), finestra->windowIcon());
+        // The frame's Close command is greyed: the window closes with the main window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) {
+            sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
+            if (QMenu* menu = sub->systemMenu())
+                for (QAction* a : menu->actions())
+                    if (a->shortcut() == QKeySequence(QKeySequence::Close)) a->setEnabled(false);
+        }
         principal->Ocupat(-1);
         finestra->FormActivate();
         return;
@@ -637,33 +646,7 @@ void TEfectius2::AjustarDimensions(int mode) {
 // ---- selection and popup -----------------------------------------------------------------
 
 std::unique_ptr<TQuaSel> TEfectius2::Seleccio() {
-    auto sel = std::make_unique<TQuaSel>(0);
-    if (!efectius_) return sel;
-    // Range by range: the days of the range's columns once, then per row its
-    // runs of consecutive days the row's key holds.
-    for (const QItemSelectionRange& r : graella_->selectionModel()->selection()) {
-        QList<int> dies;
-        for (int c = r.left(); c <= r.right(); ++c)
-            if (const int d = model_->DiaColumna(c); d > 0) dies.append(d);
-        if (dies.isEmpty()) continue;
-        std::sort(dies.begin(), dies.end());
-        for (int f = r.top(); f <= r.bottom(); ++f) {
-            const TClauEfe* k = model_->Clau(f);
-            if (!k) continue;
-            int inici = 0, fi = 0;
-            for (int d : dies) {
-                const bool hiEs = efectius_->DiaDeClau(*k, d) != nullptr;
-                if (hiEs && inici && d == fi + 1) {
-                    fi = d;
-                    continue;
-                }
-                if (inici) sel->AfegirPeriode(k->agent, inici, fi);
-                inici = fi = hiEs ? d : 0;
-            }
-            if (inici) sel->AfegirPeriode(k->agent, inici, fi);
-        }
-    }
-    return sel;
+    return SeleccioDeRangs(*model_, graella_->selectionModel()->selection());
 }
 
 void TEfectius2::menuCella(int fila, int columna, const QPoint& global) {

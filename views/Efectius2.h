@@ -49,7 +49,8 @@ inline constexpr int TagQuadrant = 800002;
 // The cfgext setting of the window's state.
 inline constexpr int ConfQuadrant = 3214;
 
-// Opens the roster window, or brings the open one to the front.
+// Opens the roster window, or brings the open one to the front; nothing
+// while no roster model is loaded.
 void ObrirQuadrant();
 
 // The name the window's state is stored under: the user's, or the

@@ -1,11 +1,13 @@
 #include "views/ModelGraella.h"
 
 #include "roster/Agents.h"
+#include "roster/QuaSeleccio.h"
 #include "roster/Torn.h"
 
 #include <QColor>
 #include <QDate>
 #include <QHash>
+#include <QItemSelection>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
@@ -77,6 +79,35 @@ QList<int> DiesAmbTorns(TQuaEfectius* efectius, const QList<int>& dies, const QL
         if (algun) r.append(d);
     }
     return r;
+}
+
+std::unique_ptr<TQuaSel> SeleccioDeRangs(const TModelGraella& model, const QItemSelection& seleccio) {
+    auto sel = std::make_unique<TQuaSel>(0);
+    TQuaEfectius* efectius = model.Efectius();
+    if (!efectius) return sel;
+    for (const QItemSelectionRange& r : seleccio) {
+        QList<int> dies;
+        for (int c = r.left(); c <= r.right(); ++c)
+            if (const int d = model.DiaColumna(c); d > 0) dies.append(d);
+        if (dies.isEmpty()) continue;
+        std::sort(dies.begin(), dies.end());
+        for (int f = r.top(); f <= r.bottom(); ++f) {
+            const TClauEfe* k = model.Clau(f);
+            if (!k) continue;
+            int inici = 0, fi = 0;
+            for (int d : dies) {
+                const bool hiEs = efectius->DiaDeClau(*k, d) != nullptr;
+                if (hiEs && inici && d == fi + 1) {
+                    fi = d;
+                    continue;
+                }
+                if (inici) sel->AfegirPeriode(k->agent, inici, fi);
+                inici = fi = hiEs ? d : 0;
+            }
+            if (inici) sel->AfegirPeriode(k->agent, inici, fi);
+        }
+    }
+    return sel;
 }
 
 TModelGraella::TModelGraella(TQuaEfectius* efectius, const TLlistaTorns* torns, const TLisAgents* agents,

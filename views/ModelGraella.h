@@ -22,9 +22,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QItemSelection;
 class TLisAgents;
+class TQuaSel;
 class TLlistaTorns;
 
 namespace ColGraella {
@@ -61,6 +64,14 @@ int CompararFiles(TQuaEfectius* efectius, const TLlistaTorns* torns, const TClau
 // holds it: the others are dropped.
 QList<int> DiesAmbTorns(TQuaEfectius* efectius, const QList<int>& dies, const QList<int>& agents,
                         const QList<int>& filtre);
+
+class TModelGraella;
+
+// The selected cells as agents and days, range by range: the days of a
+// range's columns once, then per row the runs of consecutive days its key
+// holds in the cache (DiaDeClau). Fixed cells, header rows and columns
+// without a day give nothing.
+std::unique_ptr<TQuaSel> SeleccioDeRangs(const TModelGraella& model, const QItemSelection& seleccio);
 
 class TModelGraella : public QAbstractTableModel {
     Q_OBJECT

@@ -225,6 +225,12 @@ TEST_F(FinestraQuadrant, GroupingOnAndOff) {
     EXPECT_EQ(w->Graella()->ColumnesFixes(), 1);
     EXPECT_EQ(w->Graella()->columnWidth(0), 20);
     EXPECT_TRUE(m->EsCapcaleraGrup(0));
+    // Keys without a group (the cache's -999) match the days filed with
+    // group 0: the days are painted, not greyed.
+    ASSERT_TRUE(m->Clau(1));
+    EXPECT_EQ(m->Clau(1)->grup, ClauBuida);
+    EXPECT_FALSE(m->AltraClau(1, ColGraella::Fixes));
+    EXPECT_NE(m->DiaCella(1, ColGraella::Fixes), nullptr);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QString());
     EXPECT_EQ(m->data(m->index(1, 0)).toString(), QString()) << "no numbers while grouped";
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("PanelPlegar"))->isVisibleTo(w));
