@@ -18,23 +18,40 @@ const QColor colorGrup = aQColor(TColor(0x0080FFFF));
 
 TDelegatGraella::TDelegatGraella(TModelGraella* model, QObject* pare) : QStyledItemDelegate(pare), model_(model) {
     font_ = QApplication::font();
+    for (int mida = 4; mida <= 10; ++mida) {
+        fonts_[size_t(mida)] = font_;
+        fonts_[size_t(mida)].setPointSize(mida);
+    }
+    if (model_) connect(model_, &QAbstractItemModel::modelReset, this, &TDelegatGraella::Oblidar);
 }
 
+void TDelegatGraella::Oblidar() { bandes_.clear(); }
+
 int TDelegatGraella::MidaAbreviatura(const QString& text, int ampleCella, int altBanda) const {
-    const QString clau = text + QLatin1Char('\x1f') + QString::number(ampleCella) + QLatin1Char('x') +
-                         QString::number(altBanda);
-    const auto it = mides_.constFind(clau);
-    if (it != mides_.constEnd()) return *it;
-    QFont f = font_;
     int mida = 10;
     for (; mida > 4; --mida) {
-        f.setPointSize(mida);
-        const QFontMetrics fm(f);
+        const QFontMetrics fm(fonts_[size_t(mida)]);
         if (fm.horizontalAdvance(text) <= ampleCella - 6 && fm.height() <= altBanda - 4) break;
     }
-    if (mides_.size() > 4096) mides_.clear();
-    mides_.insert(clau, mida);
     return mida;
+}
+
+const TDelegatGraella::TBanda* TDelegatGraella::banda(int torn, int ampleCella, int altBanda) const {
+    const quint64 clau = (quint64(quint32(torn)) << 32) | (quint64(quint16(ampleCella)) << 16) | quint16(altBanda);
+    const auto it = bandes_.constFind(clau);
+    if (it != bandes_.constEnd()) return &*it;
+    const TTorn* t = model_->Torns() ? model_->Torns()->Torn(torn) : nullptr;
+    if (!t) return nullptr;
+    TBanda b;
+    const TColor color = t->TorCol == 0 ? Colors::clWhite : t->TorCol;
+    b.color = aQColor(color);
+    b.ombra = aQColor(EnfosquirColor(ColorRGB(color), 64));
+    b.mida = MidaAbreviatura(t->TorAlt, ampleCella, altBanda);
+    b.text = QStaticText(t->TorAlt);
+    b.text.setTextFormat(Qt::PlainText);
+    b.text.prepare(QTransform(), fonts_[size_t(b.mida)]);
+    if (bandes_.size() > 4096) bandes_.clear();
+    return &*bandes_.insert(clau, std::move(b));
 }
 
 void TDelegatGraella::paint(QPainter* p, const QStyleOptionViewItem& opcio, const QModelIndex& index) const {
@@ -85,21 +102,19 @@ void TDelegatGraella::pintarDia(QPainter* p, const QRect& r, int fila, int colum
     const int n = torns ? int(ids.size()) : 0;
     if (n == 0) return;
     const int altBanda = r.height() / n;
-    const TLlistaTorns* llista = model_->Torns();
     int y = r.top();
     p->setPen(Qt::black);
     for (int id : ids) {
-        const TTorn* t = llista ? llista->Torn(id) : nullptr;
-        if (!t) continue;
-        TColor color = t->TorCol == 0 ? Colors::clWhite : t->TorCol;
-        if (ombra) color = EnfosquirColor(ColorRGB(color), 64);
-        const QRect banda(r.left(), y, r.width(), altBanda);
-        p->setBrush(aQColor(color));
-        p->drawRect(banda.adjusted(0, 0, -1, -1));
-        QFont f = font_;
-        f.setPointSize(MidaAbreviatura(t->TorAlt, r.width(), altBanda));
-        p->setFont(f);
-        p->drawText(banda, Qt::AlignCenter, t->TorAlt);
+        const TBanda* b = banda(id, r.width(), altBanda);
+        if (!b) continue;
+        const QRect rect(r.left(), y, r.width(), altBanda);
+        p->setBrush(ombra ? b->ombra : b->color);
+        p->drawRect(rect.adjusted(0, 0, -1, -1));
+        p->setFont(fonts_[size_t(b->mida)]);
+        const QSizeF mida = b->text.size();
+        p->drawStaticText(QPointF(rect.left() + (rect.width() - mida.width()) / 2.0,
+                                  rect.top() + (rect.height() - mida.height()) / 2.0),
+                          b->text);
         y += altBanda;
     }
 }

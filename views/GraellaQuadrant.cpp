@@ -5,6 +5,7 @@
 #include "views/ModelGraella.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 TGraellaQuadrant::TGraellaQuadrant(QWidget* pare) : QTableView(pare) {
     setObjectName(QStringLiteral("Graella"));
@@ -84,19 +85,21 @@ void TGraellaQuadrant::PosarModel(TModelGraella* model) {
 void TGraellaQuadrant::PosarColumnesFixes(int n) {
     fixes_ = n;
     if (!model_) return;
-    const int columnes = model_->columnCount();
+    // Only the fixed columns matter: the table on top is as wide as they are,
+    // so the day columns under it are never seen.
+    const int columnes = std::min(model_->columnCount(), int(ColGraella::Fixes));
     for (int c = 0; c < columnes; ++c) {
-        const bool fixa = c < n;
-        fixa_->setColumnHidden(c, !fixa || isColumnHidden(c) || columnWidth(c) == 0);
-        if (fixa && !fixa_->isColumnHidden(c)) fixa_->setColumnWidth(c, columnWidth(c));
+        const bool amagada = c >= n || isColumnHidden(c) || columnWidth(c) == 0;
+        if (fixa_->isColumnHidden(c) != amagada) fixa_->setColumnHidden(c, amagada);
+        if (!amagada && fixa_->columnWidth(c) != columnWidth(c)) fixa_->setColumnWidth(c, columnWidth(c));
     }
     situarFixa();
 }
 
 void TGraellaQuadrant::PosarAmpleColumna(int columna, int ample) {
     redimensionant_ = true;
-    setColumnHidden(columna, ample <= 0);
-    if (ample > 0) setColumnWidth(columna, ample);
+    if (isColumnHidden(columna) != (ample <= 0)) setColumnHidden(columna, ample <= 0);
+    if (ample > 0 && columnWidth(columna) != ample) setColumnWidth(columna, ample);
     redimensionant_ = false;
     PosarColumnesFixes(fixes_);
 }

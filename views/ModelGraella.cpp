@@ -311,15 +311,26 @@ int TModelGraella::ColumnaDeDia(int dia) const {
 }
 
 int TModelGraella::AmpleMaxim(int columna, const std::function<int(const QString&)>& mesura) const {
-    int ample = mesura(titolsFixes_.value(columna));
-    // Each agent once, however many rows it has.
-    QSet<int> vistos;
+    // Measuring every text of a big roster costs more than the rest of a
+    // fill: the longest texts (by characters) are measured, which in a
+    // proportional font are the widest but for a few pixels.
+    constexpr size_t Mesurats = 64;
+    std::vector<QString> textos;
+    textos.reserve(files_.size());
+    int anterior = 0;
     for (const TFila& f : files_) {
-        if (f.capcalera || f.clau.agent == 0 || vistos.contains(f.clau.agent)) continue;
-        vistos.insert(f.clau.agent);
-        const QString text = columna == ColGraella::PosNom ? textNom(f) : textCodi(f);
-        ample = std::max(ample, mesura(text));
+        // Each agent once (its rows follow each other when not grouped).
+        if (f.capcalera || f.clau.agent == 0 || f.clau.agent == anterior) continue;
+        anterior = f.clau.agent;
+        textos.push_back(columna == ColGraella::PosNom ? textNom(f) : textCodi(f));
     }
+    const auto mesLlarg = [](const QString& a, const QString& b) { return a.size() > b.size(); };
+    if (textos.size() > Mesurats) {
+        std::nth_element(textos.begin(), textos.begin() + Mesurats, textos.end(), mesLlarg);
+        textos.resize(Mesurats);
+    }
+    int ample = mesura(titolsFixes_.value(columna));
+    for (const QString& t : textos) ample = std::max(ample, mesura(t));
     return ample;
 }
 

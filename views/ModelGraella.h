@@ -130,7 +130,8 @@ public:
     int Agrupacio() const { return agrupacio_; }
     bool EsCapcaleraGrup(int fila) const;
 
-    // The widest agent name, computed once per fill by the caller's measure.
+    // The widest text of a column (code or name) and its caption, by the
+    // caller's measure; once per fill.
     int AmpleMaxim(int columna, const std::function<int(const QString&)>& mesura) const;
 
     // QAbstractItemModel.
