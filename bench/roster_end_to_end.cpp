@@ -37,12 +37,7 @@ struct Cas {
 banc::TornsBanc torns;
 const int PrimerDia = banc::dia(2026, 1, 1);
 
-QList<int> llista(int primer, int n) {
-    QList<int> r;
-    r.reserve(n);
-    for (int i = 0; i < n; ++i) r.append(primer + i);
-    return r;
-}
+using banc::llista;
 
 double segons(Rellotge::time_point t0) { return std::chrono::duration<double>(Rellotge::now() - t0).count(); }
 

@@ -35,12 +35,7 @@ double ms(Rellotge::time_point t0) { return std::chrono::duration<double, std::m
 banc::TornsBanc torns;
 const int PrimerDia = banc::dia(2026, 1, 1);
 
-QList<int> llista(int primer, int n) {
-    QList<int> r;
-    r.reserve(n);
-    for (int i = 0; i < n; ++i) r.append(primer + i);
-    return r;
-}
+using banc::llista;
 
 // A roster of generated agents with their codes and names, the cache and
 // the grid (1600 x 900) over them.
