@@ -3,6 +3,7 @@
 #include "app/AccionsComuns.h"
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
+#include "views/Efectius2.h"
 
 #include <exception>
 
@@ -29,6 +30,7 @@ int ExecutarPrograma(int argc, char** argv) {
 
     TOpcionsMarc opcions;
     opcions.guarda = &guarda;
+    opcions.vistaInicial = [](TMarc&) { ObrirQuadrant(); };
     TMarc marc(opcions);
     TAccionsComuns accions;
     InstalarAccionsComuns(&accions);

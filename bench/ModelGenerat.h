@@ -21,6 +21,14 @@ namespace banc {
 
 inline int dia(int a, int m, int d) { return int(DataHora(QDate(a, m, d))); }
 
+// n consecutive numbers from the first (agent ids, days).
+inline QList<int> llista(int primer, int n) {
+    QList<int> r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i) r.append(primer + i);
+    return r;
+}
+
 // Eight shifts (307 and 308 of the class whose shifts may share a day) in a
 // SQLite file of the given folder.
 struct TornsBanc {

@@ -13,10 +13,10 @@
 // job alone, without building the model. peak_growth_MB is the peak resident
 // memory during the job less the resident memory before it.
 #include "ModelGenerat.h"
+#include "ProcesPerCas.h"
 #include "roster/QuaEfectius.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -37,12 +37,7 @@ struct Cas {
 banc::TornsBanc torns;
 const int PrimerDia = banc::dia(2026, 1, 1);
 
-QList<int> llista(int primer, int n) {
-    QList<int> r;
-    r.reserve(n);
-    for (int i = 0; i < n; ++i) r.append(primer + i);
-    return r;
-}
+using banc::llista;
 
 double segons(Rellotge::time_point t0) { return std::chrono::duration<double>(Rellotge::now() - t0).count(); }
 
@@ -166,24 +161,9 @@ std::string nom(const Cas& c) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    bool filtre = false;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-        filtre = filtre || arguments.last().startsWith(QLatin1String("--benchmark_filter"));
-    }
-    if (!filtre) {
-        // One fresh process per case.
-        int resultat = 0;
-        for (const Cas& c : casos) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(QCoreApplication::applicationFilePath(),
-                    QStringList(arguments) << QStringLiteral("--benchmark_filter=^%1/").arg(QString::fromStdString(nom(c))));
-            if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) resultat = 1;
-        }
-        return resultat;
-    }
+    std::vector<std::string> noms;
+    for (const Cas& c : casos) noms.push_back(nom(c));
+    if (const std::optional<int> resultat = banc::UnProcesPerCas(argc, argv, noms)) return *resultat;
     QTemporaryDir carpeta;
     if (!torns.preparar(carpeta.path())) {
         std::fprintf(stderr, "cannot prepare the shift list\n");

@@ -51,3 +51,17 @@ void OrdenarMantenintOcultes(TAdvStringGrid* graella, int columna) {
     for (int i = int(ocultes.size()) - 1; i >= 0; --i) graella->amagarColumna(ocultes[i]);
     QApplication::restoreOverrideCursor();
 }
+
+void OrdenarMantenintOcultes(QAbstractItemView* vista, int columna, Qt::SortOrder ordre) {
+    if (!vista || !vista->model()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QHeaderView* cap = capcalera(vista);
+    QList<int> ocultes;
+    if (cap)
+        for (int c = 0; c < cap->count(); ++c)
+            if (cap->isSectionHidden(c)) ocultes << c;
+    vista->model()->sort(columna, ordre);
+    if (cap)
+        for (int c : ocultes) cap->setSectionHidden(c, true);
+    QApplication::restoreOverrideCursor();
+}

@@ -3,6 +3,8 @@
 // included): fitting the column widths to the contents within limits, and
 // sorting by a column while some columns are hidden.
 
+#include <Qt>
+
 class QAbstractItemView;
 class TAdvStringGrid;
 
@@ -17,3 +19,7 @@ void AjustarAmpladesColumnes(QAbstractItemView* vista, int minim, int maxim, boo
 // the hidden columns during the sort and hiding them again after it, with
 // the busy cursor on.
 void OrdenarMantenintOcultes(TAdvStringGrid* graella, int columna);
+// The same for a view over a model that sorts itself (QAbstractItemModel::sort):
+// the model is sorted by the column in the direction given, the columns the
+// view hides stay hidden, with the busy cursor on.
+void OrdenarMantenintOcultes(QAbstractItemView* vista, int columna, Qt::SortOrder ordre);

@@ -363,6 +363,18 @@ TQuaEfeAgeDia* TQuaEfectius::DiaDeClau(const TClauEfe& fila, int d) {
     return r;
 }
 
+bool TQuaEfectius::PosarTornsDia(int agent, int d, const QList<int>& torns) {
+    TQuaEfeAgent* a = Agent(agent);
+    if (!a || !diaValid(d)) return false;
+    TQuaEfeAgeDia& r = dia(*a, d);
+    std::vector<int> ids;
+    for (int t : torns)
+        if (std::find(ids.begin(), ids.end(), t) == ids.end()) ids.push_back(t);
+    if (ids.empty()) ids.push_back(SenseTorn);
+    a->posarTorns(r, ids.data(), qsizetype(ids.size()));
+    return true;
+}
+
 QList<int> TQuaEfectius::TornsDelDia(int d, const QList<int>& agents) {
     QList<int> ids;
     for (int agent : agents)

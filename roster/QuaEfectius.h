@@ -284,6 +284,10 @@ public:
     // Dia, or nullptr when the row key names a group or position (not 0)
     // other than the day's; ClauBuida names none, as in the agents' keys.
     TQuaEfeAgeDia* DiaDeClau(const TClauEfe& fila, int dia);
+    // Replaces the shifts of the agent's day record (created when missing;
+    // an empty list files the no-shift id), as a direct edit of one cell
+    // does; false when the agent is not held or the number is no date.
+    bool PosarTornsDia(int agent, int dia, const QList<int>& torns);
     // The union of the agents' shift ids on the day, in agent order.
     QList<int> TornsDelDia(int dia, const QList<int>& agents);
 

@@ -2,6 +2,7 @@
 
 #include "roster/FormatData.h"
 
+#include <algorithm>
 #include <set>
 
 void TQuaSel::AfegirDia(int fila, TDateTime data) {
@@ -19,6 +20,33 @@ void TQuaSel::AfegirDia(int fila, TDateTime data) {
     dies.append(dia);
     TPeriodes nous;
     nous.Fusionar(&dies);
+    periodes = std::move(nous);
+}
+
+void TQuaSel::AfegirPeriode(int fila, TDateTime inici, TDateTime fi) {
+    const int primer = DiaDe(inici), darrer = DiaDe(fi);
+    if (darrer < primer) return;
+    auto it = posicio_.constFind(fila);
+    if (it == posicio_.constEnd()) {
+        it = posicio_.insert(fila, files_.size());
+        files_.emplace_back(fila, TPeriodes());
+    }
+    // The held periods and the new one, by start, each joined to the one
+    // before it when they touch.
+    TPeriodes& periodes = files_[*it].second;
+    std::vector<TPeriode> tots = periodes.periodes();
+    tots.emplace_back(primer, darrer);
+    std::sort(tots.begin(), tots.end(), [](const TPeriode& a, const TPeriode& b) { return a.inici < b.inici; });
+    std::vector<TPeriode> units;
+    for (const TPeriode& p : tots) {
+        if (!units.empty() && p.inici <= units.back().fi + 1) {
+            units.back().fi = std::max(units.back().fi, p.fi);
+            continue;
+        }
+        units.push_back(p);
+    }
+    TPeriodes nous;
+    for (const TPeriode& p : units) nous.AfegirCopia(p);
     periodes = std::move(nous);
 }
 

@@ -20,6 +20,9 @@ public:
 
     // Adds the date's day to the row's periods; touching periods merge.
     void AfegirDia(int fila, TDateTime data);
+    // Adds a run of days (first to last, inclusive) to the row's periods at
+    // once; touching and overlapping periods merge.
+    void AfegirPeriode(int fila, TDateTime inici, TDateTime fi);
     void Buidar();
     int NumAgents() const { return int(files_.size()); }
     // Row ids in selection order; id 0 is skipped.

@@ -70,6 +70,24 @@ struct CasFiltre {
     QList<int> a1, a2, a3;  // on 1 March
 };
 
+TEST_P(Efectius, OneCellEditedInPlace) {
+    cache_->Calcular({A1, A2}, {d1, d1 + 1});
+    // Three shifts go to the overflow area; two back inline; none is the no-shift id.
+    EXPECT_TRUE(cache_->PosarTornsDia(A1, d1, {M, N, G1, M}));
+    EXPECT_EQ(torns(A1, d1), (QList<int>{M, N, G1}));
+    EXPECT_TRUE(cache_->PosarTornsDia(A1, d1, {G2, G1}));
+    EXPECT_EQ(torns(A1, d1), (QList<int>{G2, G1}));
+    EXPECT_TRUE(cache_->PosarTornsDia(A1, d1, {}));
+    EXPECT_EQ(torns(A1, d1), QList<int>{SenseTorn});
+    // The other days and agents keep theirs; an agent not held is refused.
+    EXPECT_EQ(torns(A2, d1), QList<int>{N});
+    EXPECT_EQ(torns(A1, d1 + 1), QList<int>{M});
+    EXPECT_FALSE(cache_->PosarTornsDia(A3, d1, {M}));
+    // A day not computed yet gets a record.
+    EXPECT_TRUE(cache_->PosarTornsDia(A2, d1 + 9, {T}));
+    EXPECT_EQ(torns(A2, d1 + 9), QList<int>{T});
+}
+
 TEST_P(Efectius, FilterAndEmptyOnly) {
     const CasFiltre casos[] = {
         {"no filter", {}, false, {M}, {N}, {G1, G2}},

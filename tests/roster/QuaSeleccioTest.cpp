@@ -55,4 +55,23 @@ TEST(QuaSel, SelectedCellsAsPeriodsPerRow) {
     EXPECT_EQ(copia.PeriodesAgent(7)->count(), 2);
 }
 
+TEST(QuaSel, RunsOfDaysAtOnce) {
+    TQuaSel sel;
+    sel.AfegirPeriode(5, 100, 102);
+    sel.AfegirPeriode(5, 106, 107);
+    sel.AfegirPeriode(8, 100, 100);
+    // A run that bridges two periods joins them; one inside changes nothing.
+    sel.AfegirPeriode(5, 103, 105);
+    sel.AfegirPeriode(5, 101, 101);
+    ASSERT_EQ(sel.NumAgents(), 2);
+    ASSERT_EQ(sel.PeriodesAgent(5)->count(), 1);
+    EXPECT_EQ(sel.PeriodesAgent(5)->at(0).inici, 100);
+    EXPECT_EQ(sel.PeriodesAgent(5)->at(0).fi, 107);
+    EXPECT_TRUE(sel.EsSeleccionat(8, 100));
+    EXPECT_FALSE(sel.EsSeleccionat(8, 101));
+    // An empty run adds nothing.
+    sel.AfegirPeriode(9, 110, 109);
+    EXPECT_EQ(sel.NumAgents(), 2);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The controls tests need a widget application.
+// The views' tests need a widget application.
 #include <QApplication>
 
 QCoreApplication* morvCreateTestApplication(int& argc, char** argv) {
