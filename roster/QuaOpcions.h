@@ -104,6 +104,9 @@ public:
     QList<int> TornsVisibles();
 
     TDateTime Segell(TSegell s) const { return segells_[s]; }
+    // Moves with the stamp, also within one millisecond: views decide their
+    // rebuilds on it.
+    quint64 Revisio(TSegell s) const { return revisions_[s]; }
     TQuaOpcDat* Dates() const { return dates_; }
     TModelQuadrant* Model() const { return model_; }
 
