@@ -75,11 +75,15 @@ Qt::ItemFlags TModelAgentsAssig::flags(const QModelIndex& index) const {
 }
 
 QVariant TModelAgentsAssig::headerData(int seccio, Qt::Orientation o, int rol) const {
-    if (o == Qt::Horizontal && rol == Qt::DisplayRole && seccio >= 0 && seccio < 2) return capcaleres[size_t(seccio)];
+    if (o == Qt::Horizontal && rol == Qt::DisplayRole && seccio >= 0 && seccio < 2)
+        return seccio == 0 ? QStringLiteral("      ") + capcaleres[0] : capcaleres[1];
     return QAbstractTableModel::headerData(seccio, o, rol);
 }
 
-TCapcaleraCheck::TCapcaleraCheck(QWidget* pare) : QHeaderView(Qt::Horizontal, pare) { setSectionsClickable(true); }
+TCapcaleraCheck::TCapcaleraCheck(QWidget* pare) : QHeaderView(Qt::Horizontal, pare) {
+    setSectionsClickable(true);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
 void TCapcaleraCheck::setMarcat(bool marcat) {
     marcat_ = marcat;
@@ -92,26 +96,16 @@ QRect TCapcaleraCheck::rectCheck(const QRect& seccio) const {
 }
 
 void TCapcaleraCheck::paintSection(QPainter* p, const QRect& rect, int seccio) const {
-    if (seccio != 0) {
-        QHeaderView::paintSection(p, rect, seccio);
-        return;
-    }
-    // The section with its text moved right of the check box.
     p->save();
-    QStyleOptionHeader opt;
-    initStyleOption(&opt);
-    opt.rect = rect;
-    opt.section = seccio;
-    opt.text = QString();
-    style()->drawControl(QStyle::CE_Header, &opt, p, this);
-    const QRect caixa = rectCheck(rect);
+    QHeaderView::paintSection(p, rect, seccio);
+    p->restore();
+    if (seccio != 0) return;
+    // The check box at the section's left; the section's text leaves room for it.
     QStyleOptionButton check;
-    check.rect = caixa;
+    check.rect = rectCheck(rect);
     check.state = QStyle::State_Enabled | (marcat_ ? QStyle::State_On : QStyle::State_Off);
+    p->save();
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, p, this);
-    p->setFont(font());
-    p->drawText(rect.adjusted(caixa.width() + 10, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                model() ? model()->headerData(0, Qt::Horizontal).toString() : QString());
     p->restore();
 }
 

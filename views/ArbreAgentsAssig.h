@@ -37,6 +37,7 @@ public:
     void Amagar(int id, bool amagat);
     QList<int> IdsMarcats() const;
 
+    // Header texts; the first leaves room for the header's check box.
     std::vector<QString> capcaleres{QString(), QString()};
 
     int rowCount(const QModelIndex& pare = {}) const override { return pare.isValid() ? 0 : int(nodes_.size()); }

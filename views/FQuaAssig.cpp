@@ -240,6 +240,8 @@ void TFQuaAssig::construir() {
     EditPri->setMaximumWidth(40);
     UpDownPri = control<TUpDown>(PanelPrioritat, "UpDownPri");
     UpDownPri->setRange(0, 10);
+    // Only its arrows show: the number is the edit's.
+    UpDownPri->setFixedWidth(18);
     {
         auto* l = new QHBoxLayout(PanelPrioritat);
         l->setContentsMargins(0, 0, 0, 0);
@@ -255,6 +257,7 @@ void TFQuaAssig::construir() {
     EditDespl->setText(QStringLiteral("0"));
     EditDespl->setMaximumWidth(50);
     UpDownDespl = control<TUpDown>(PanelDesp, "UpDownDespl");
+    UpDownDespl->setFixedWidth(18);
     ComboUni = control<TComboBox>(PanelDesp, "ComboUni");
     ComboUni->Tag = LlistaUnitats;
     CBDesp = check(PanelDesp2, "CBDesp", 30343);
@@ -325,7 +328,7 @@ void TFQuaAssig::construir() {
     VArbreAge->setModel(ModelAge);
     VArbreAge->setRootIsDecorated(false);
     VArbreAge->setUniformRowHeights(true);
-    VArbreAge->setMinimumWidth(260);
+    VArbreAge->setMinimumWidth(330);
     BotoAfegir = control<TButton>(this, "BotoAfegir");
     BotoAfegir->setText(QStringLiteral(">"));
     BotoTreure = control<TButton>(this, "BotoTreure");
@@ -487,6 +490,7 @@ void TFQuaAssig::Inicialitzar() {
     CapcaleraAge->setFont(f);
     CapcaleraAge->setMinimumHeight(30);
     VArbreAge->setColumnWidth(0, 120);
+    VArbreAge->setColumnWidth(1, 200);
     CapcaleraAge->setMinimumSectionSize(100);
     Graella->setCell(ColCodi, 0, TextLiteral(33203));
     Graella->setCell(ColDespl, 0, TextLiteral(35024));
@@ -952,6 +956,7 @@ void TFQuaAssig::BotoAfegirClick() {
         if (!n.amagat) AfegirObjectiu(n.id, 0);
         ModelAge->Amagar(n.id, true);
     }
+    Graella->resizeColumnToContents(ColCodi);
     ocupat_ = false;
     ActualitzarBotoAssig();
     pintarPrevisualitzacio();
@@ -998,6 +1003,7 @@ void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio
     CBCalClick();
     PosarAccio(codi);
     for (int id : seleccio_.Agents()) AfegirObjectiu(id, 0);
+    Graella->resizeColumnToContents(ColCodi);
     RecalcularDies();
     if (seleccio_.EsCellaUnica()) {
         // One cell is an ordinary range of that one day.

@@ -204,7 +204,10 @@ TEST_P(FQuaAssig, FailedSaveLeavesNothingAndSaysSo) {
     EXPECT_EQ(model().Assignacions()->NombreMultiples(), enModel + 2);
 }
 
-TEST_P(FQuaAssig, ShiftWithoutItsOwnRotationSaysSo) {
+// Cases that save nothing new run on SQLite only.
+class FQuaAssigSqlite : public FQuaAssig {};
+
+TEST_P(FQuaAssigSqlite, ShiftWithoutItsOwnRotationSaysSo) {
     auto f = frame();
     model().Cicles()->Rotacions(ModulTorns)->RotacioDeTorn(torn("T"))->origen = 0;
     TQuaSel sel;
@@ -218,7 +221,7 @@ TEST_P(FQuaAssig, ShiftWithoutItsOwnRotationSaysSo) {
     EXPECT_TRUE(f->BotoAssig->isEnabled());
 }
 
-TEST_P(FQuaAssig, AssignButtonNeedsDetailTargetAndNoPendingSave) {
+TEST_P(FQuaAssigSqlite, AssignButtonNeedsDetailTargetAndNoPendingSave) {
     auto f = frame();
     const int jg = agent("JGARCIA");
     EXPECT_FALSE(f->BotoAssig->isEnabled());
@@ -241,6 +244,10 @@ TEST_P(FQuaAssig, AssignButtonNeedsDetailTargetAndNoPendingSave) {
     accio(*f, "CTO");
     detall(*f, rotacio("Guàrdies de 24 hores"));
     f->MarcarTotsAgents(true);
+    f->resize(1100, 600);
+    f->show();
+    QTest::qWait(20);
+    DesarPantalla(f.get(), "FQuaAssig-agents");
     f->BotoAfegirClick();
     EXPECT_GE(f->Objectius().size(), 20);
     EXPECT_EQ(f->LimitDesplacament(), 2);
@@ -264,3 +271,4 @@ TEST_P(FQuaAssig, AssignButtonNeedsDetailTargetAndNoPendingSave) {
 }
 
 MORV_PROVA_CONTROLS(FQuaAssig);
+INSTANTIATE_TEST_SUITE_P(Bd, FQuaAssigSqlite, testing::Values(int(BD_SQLITE)), testdb::kindName);
