@@ -142,4 +142,16 @@ TEST_P(FQuaOpcDates, TypedDatesAndWeekCaption) {
     marc_.idioma = idioma;
 }
 
+TEST_P(FQuaOpcDates, StoredValuesOutOfRangeKeepTheDefaults) {
+    const QStringList o = {"DATINI=01/03/2026", "DATFIN=31/03/2026", "DATINC=7", "DATLIM=-2"};
+    novesOpcions(&o);
+    int avisos = 0;
+    auto f = frame(&avisos);
+    EXPECT_TRUE(f->RBIncMes->isChecked());
+    EXPECT_EQ(periode_->Limit(), 3);
+    EXPECT_EQ(informes_.linies.filter("DATINC=7; default 1").size(), 1);
+    EXPECT_EQ(informes_.linies.filter("DATLIM=-2; default 3").size(), 1);
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << "no dialog on opening";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bd, FQuaOpcDates, testing::Values(int(BD_SQLITE)), testdb::kindName);
