@@ -42,6 +42,7 @@
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -139,6 +140,14 @@ public:
             return c;
         }
         return nullptr;
+    }
+
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& opt,
+                   const QModelIndex& index) override {
+        const QString hint = f_->HintCella(index.row(), index.column());
+        if (hint.isEmpty()) return QStyledItemDelegate::helpEvent(e, vista, opt, index);
+        QToolTip::showText(e->globalPos(), hint, vista);
+        return true;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -882,6 +891,19 @@ void TFQuaAssig::RecalcularDies() {
 int TFQuaAssig::DiaInicialFila(int fila) const {
     const int diesRef = int(std::floor(DataAplic->valor()) - std::floor(DataIni->valor()));
     return la::DiaInicialRotacio(llargadaRotacio(), DesplacamentFila(fila), AmbDataAplicacio(), diesRef);
+}
+
+QString TFQuaAssig::HintCella(int fila, int col) const {
+    const int k = col - ColPrimerDia;
+    if (!rotacio_ || rotacio_->NombreDies() == 0 || !filaAmbObjectiu(fila) || k < 0 || k >= dies_.size()) return {};
+    QString hint = QLocale().toString(aQDate(dies_[k]), QLocale::LongFormat) + QStringLiteral("\r\n") +
+                   Graella->cell(ColCodi, fila);
+    if (accio_ == QLatin1String("CTO") && grups_) {
+        const int d = (DiaInicialFila(fila) + k) % rotacio_->NombreDies();
+        if (const QList<int>* ids = rotacio_->Dia(d + 1))
+            hint += QStringLiteral("\r\n") + grups_->Torns()->Abreviatures(*ids);
+    }
+    return hint;
 }
 
 void TFQuaAssig::pintarPrevisualitzacio() { Graella->viewport()->update(); }

@@ -78,6 +78,9 @@ public:
     // The rotation day of the first preview column of a target row.
     int DiaInicialFila(int fila) const;
     bool UnitatSetmanes() const;
+    // The hint of a preview cell (only with rotation days): the day, the
+    // row's code and, for a shift rotation, the day's abbreviations.
+    QString HintCella(int fila, int col) const;
 
     // What the user does, as the controls do it.
     void PosarAccio(const QString& codi);

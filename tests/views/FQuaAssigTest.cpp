@@ -120,6 +120,9 @@ TEST_P(FQuaAssig, SelectionGivesOnePerAgentAndPeriodWithPriorityAndDisplacement)
     f->DesplacamentEditat();
     EXPECT_EQ(f->Desplacament(), 2);
     EXPECT_EQ(f->DiaInicialFila(1), 8) << "10-day rotation moved 2 days";
+    // Rotation day 8 of "0.0.1.1.2.2.L.L.L.L" is free: the hint has no shift.
+    EXPECT_TRUE(f->HintCella(1, TFQuaAssig::ColPrimerDia).endsWith("MLOPEZ\r\n"));
+    EXPECT_TRUE(f->HintCella(1, TFQuaAssig::ColCodi).isEmpty());
     const int abans = multiples();
     f->BotoAssig->click();
     ASSERT_EQ(multiples(), abans + 2);
@@ -251,6 +254,9 @@ TEST_P(FQuaAssigSqlite, AssignButtonNeedsDetailTargetAndNoPendingSave) {
     f->BotoAfegirClick();
     EXPECT_GE(f->Objectius().size(), 20);
     EXPECT_EQ(f->LimitDesplacament(), 2);
+    f->EditDespl->clear();
+    QTest::keyClicks(f->EditDespl, "a-1b");
+    EXPECT_EQ(f->EditDespl->text(), "-1") << "digits and the sign only";
     f->EditDespl->setText("5");
     f->DesplacamentEditat();
     EXPECT_EQ(f->EditDespl->text(), "0") << "beyond the limit";
@@ -268,6 +274,30 @@ TEST_P(FQuaAssigSqlite, AssignButtonNeedsDetailTargetAndNoPendingSave) {
     f->MarcarAgent(agent("JGARCIA"), true);
     f->BotoAfegirClick();
     EXPECT_TRUE(f->BotoAssig->isEnabled()) << "the form changed";
+}
+
+TEST_P(FQuaAssigSqlite, OneDisplacementPerRow) {
+    auto f = frame();
+    accio(*f, "CTO");
+    detall(*f, rotacio("Rotació de tres torns"));
+    const int a = agent("JGARCIA"), b = agent("MLOPEZ");
+    f->MarcarAgent(a, true);
+    f->MarcarAgent(b, true);
+    f->BotoAfegirClick();
+    f->CBDesp->setChecked(true);
+    f->CBDespClick();
+    EXPECT_FALSE(f->Graella->isColumnHidden(TFQuaAssig::ColDespl));
+    EXPECT_FALSE(f->PanelDesp->isVisibleTo(f.get())) << "no general displacement";
+    f->Graella->setCell(TFQuaAssig::ColDespl, 1, "3");
+    f->Graella->setCell(TFQuaAssig::ColDespl, 2, "12");
+    EXPECT_EQ(f->Graella->cell(TFQuaAssig::ColDespl, 2), "0") << "beyond the rotation";
+    EXPECT_EQ(f->DesplacamentFila(1), 3);
+    EXPECT_EQ(f->DiaInicialFila(1), 7);
+    f->BotoAssig->click();
+    const TCicleAssigMul* m = nous(1).front();
+    EXPECT_EQ(m->agents, (QList<int>{a, b}));
+    EXPECT_EQ(files(QString("SELECT XnoAtr FROM xno WHERE XnoXfi=3523 AND XnoOri=%1 ORDER BY XnoOrd").arg(m->AgeCicId)),
+              (QStringList{"3", "0"}));
 }
 
 MORV_PROVA_CONTROLS(FQuaAssig);
