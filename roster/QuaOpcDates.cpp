@@ -1,6 +1,7 @@
 #include "roster/QuaOpcDates.h"
 
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "roster/Calendari.h"
 #include "roster/FormatData.h"
 #include "roster/ModelQuadrant.h"
@@ -74,6 +75,13 @@ void TQuaOpcDat::LlegirOpcions(const QStringList* opcions) {
     if (pas >= PasMes && pas <= PasDia) pas_ = pas;
     const int limit = EnterDeLlista(*opcions, QStringLiteral("DATLIM"));
     if (limit > 0) limit_ = limit;
+    // A stored value out of range keeps the default; the log says so.
+    for (auto [clau, usat] : {std::pair{"DATINC", pas_}, {"DATLIM", limit_}}) {
+        const QString text = ValorDeLlista(*opcions, QLatin1String(clau)).trimmed();
+        if (!text.isEmpty() && text != QString::number(usat))
+            RegistrarError(QStringLiteral("QuaOpcDates"), QStringLiteral("LlegirOpcions"), QStringLiteral("OPC003"),
+                           QStringLiteral("%1=%2; default %3").arg(QLatin1String(clau), text).arg(usat));
+    }
     // Combining is known before the calendar is chosen, so that a combined
     // calendar keeps the stored range instead of taking its own.
     const bool combinar = ValorDeLlista(*opcions, QStringLiteral("COMBIN")) == QLatin1String("1");

@@ -111,7 +111,8 @@ public:
     void OblidarPeriode(const TQuaOpcDat& dates) { altres_.remove(&dates); }
 
     TDateTime Segell(TSegell s) const { return segells_[s]; }
-    // Moves with the stamp, also within one clock tick.
+    // Moves with the stamp, also within one millisecond: views decide their
+    // rebuilds on it.
     quint64 Revisio(TSegell s) const { return revisions_[s]; }
     TQuaOpcDat* Dates() const { return dates_; }
     TModelQuadrant* Model() const { return model_; }

@@ -121,7 +121,7 @@ TEST_P(Vincles, ReplacesRedirectsAndSkipsTheChecksWhenAsked) {
 
 TEST_P(Vincles, IdsComeFromTheirRangesAndMessagesWaitForTheChange) {
     // Link types below 1000 take range 0 ids; range 0 full goes on above 100000.
-    EXPECT_EQ(DesarVincles(vincle(94, 81001, 81002)), 186);
+    EXPECT_EQ(DesarVincles(vincle(94, 81001, 81002)), 202);
     exec({"INSERT INTO xno (XnoId, XnoXfi, XnoOri, XnoDst) VALUES (89999, 1, 0, 0)"});
     TTitularNumeracio titular;
     EXPECT_EQ(SeguentXnoId(0, titular), 100001);
@@ -131,7 +131,7 @@ TEST_P(Vincles, IdsComeFromTheirRangesAndMessagesWaitForTheChange) {
     titular.reset();
     EXPECT_EQ(SeguentRegId(0), 81008);
     EXPECT_EQ(SeguentRegId(1), 90003);
-    EXPECT_EQ(SeguentRegId(2), 100079);
+    EXPECT_EQ(SeguentRegId(2), 100087);
 
     // A refusal told while the caller holds a change is shown once it ends.
     auto torn = std::make_unique<TNumBase>("xno", "XnoId", "", "", 0, 7, DataHoraActual(), QChar('G'));

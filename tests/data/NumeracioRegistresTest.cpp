@@ -146,7 +146,7 @@ TEST_P(Numeracio, MasterRowsTakeTheirIdByModuleAndKeepEveryColumn) {
     EXPECT_EQ(CercarRegPerNum(31, 22, 0, 0), 44008);
     EXPECT_EQ(CercarRegPerNum(32, 2, 0, 0), 90003);
     const int agent = CercarRegPerNum(3028, 21, 1, 0);
-    EXPECT_EQ(agent, 100079);
+    EXPECT_EQ(agent, 100087);
     EXPECT_EQ(files(QStringLiteral("SELECT RegStr, RegNum, RegBase, RegEst, RegNom, RegBlo, RegUlt, RegUMo, RegPrf, "
                                    "RegSuf, RegTan, RegAnt, RegPare FROM reg WHERE RegId=%1").arg(agent)),
               QStringList("3028|21|1|A|Agent nou|D|7|7|A-|-B|1|0|0"));

@@ -110,10 +110,4 @@ bool ProvaQuadrant::teEstat(const QString& clau) {
                        .arg(clau)) > 0;
 }
 
-void DesarPantalla(QWidget* w, const QString& nom) {
-    const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/../screens");
-    QDir().mkpath(carpeta);
-    w->grab().save(carpeta + QLatin1Char('/') + nom + QStringLiteral(".png"));
-}
-
 std::string nomTipus(const testing::TestParamInfo<int>& info) { return info.param == BD_MYSQL ? "MariaDB" : "SQLite"; }

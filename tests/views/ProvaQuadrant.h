@@ -74,6 +74,7 @@ protected:
 };
 
 // Saves a picture of a widget under the build folder's screens/.
+// DesarPantalla (the window pictures under screens/) comes from the controls fixture.
 void DesarPantalla(QWidget* w, const QString& nom);
 
 std::string nomTipus(const testing::TestParamInfo<int>& info);

@@ -1,0 +1,175 @@
+#pragma once
+// The assignment frame of the roster window: assigns a shift, a holiday, a
+// vacation or a rotation of shifts to agents over a date range, over a
+// calendar, or over the cells selected in the roster grid, previews it day
+// by day, and saves it as one roster assignment (or, for a grid selection,
+// one per agent and selected period) in one transaction. After a save the
+// roster model's change counter moves, so every roster view rebuilds at its
+// next display.
+
+#include "common/DataHora.h"
+#include "roster/QuaSeleccio.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTreeView;
+class TAdvStringGrid;
+class TButton;
+class TBitBtn;
+class TCapcaleraCheck;
+class TCheckBox;
+class TComboBox;
+class TDateTimePicker;
+class TEdit;
+class TGrups;
+class TLabel;
+class TLlistes;
+class TModelAgentsAssig;
+class TPanel;
+class TQuaOpcions;
+class TRadioButton;
+class TRotacio;
+class TSpeedButton;
+class TUpDown;
+
+class TFQuaAssig : public QFrame {
+    Q_OBJECT
+public:
+    // Value lists of the actions and the displacement units.
+    static constexpr int LlistaAccions = 3070000, LlistaUnitats = 15000;
+    // Grid columns: check box, code, displacement, unit, then the preview days.
+    static constexpr int ColCheck = 0, ColCodi = 1, ColDespl = 2, ColUnitat = 3, ColPrimerDia = 4;
+    // Object of a preview cell that shows rotation day d: 1000000 + d.
+    static constexpr int BaseDiaRotacio = 1000000;
+
+    TFQuaAssig(QWidget* propietari, TGrups* grups, TQuaOpcions* opcions);
+    ~TFQuaAssig() override;
+
+    // Every time the assignment view is shown.
+    void Actualitzar();
+    // The roster grid's popup: an action code and the selected cells (the
+    // frame keeps a copy; none: the frame is only cleared).
+    void PrepararAssignacio(const QString& codi, const TQuaSel* seleccio);
+
+    // Picks a calendar record (the program supplies it: the record browser
+    // lives above this library); answers the picked id, 0 for none. Without
+    // it the calendar button is disabled.
+    static std::function<int(QWidget* pare, int actual)>& SelectorCalendari();
+    // Called after an assignment was saved (may be empty).
+    std::function<void()> assignacioDesada;
+
+    // The state, for the window and for tests.
+    QString Accio() const { return accio_; }
+    bool ModeSeleccio() const { return seleccio_.NumAgents() > 0; }
+    bool Ocupat() const { return ocupat_; }
+    QList<int> Objectius() const;
+    const QList<int>& DiesPrevisualitzacio() const { return dies_; }
+    const TRotacio* DiesRotacio() const { return rotacio_; }
+    int Desplacament() const;
+    int DesplacamentFila(int fila) const;
+    bool AmbDataAplicacio() const;
+    int LimitDesplacament() const;
+    // The rotation day of the first preview column of a target row.
+    int DiaInicialFila(int fila) const;
+    bool UnitatSetmanes() const;
+    // The hint of a preview cell (only with rotation days): the day, the
+    // row's code and, for a shift rotation, the day's abbreviations.
+    QString HintCella(int fila, int col) const;
+
+    // What the user does, as the controls do it.
+    void PosarAccio(const QString& codi);
+    void TriarAccio(int index);
+    void TriarDetall(int index);
+    void BotoAssigClick();
+    void BotoAfegirClick();
+    void BotoTreureClick();
+    void BotoNetClick();
+    void Netejar();
+    void AfegirObjectiu(int id, int tipus);
+    void MarcarAgent(int id, bool marcat);
+    void MarcarTotsAgents(bool marcat);
+    void CBCalClick();
+    void TriarCalendari(int index);
+    void BotoCalClick();
+    void CBDataFinClick();
+    void DataIniCanviada();
+    void DataFinCanviada();
+    void SortirData();
+    void CBDespClick();
+    void UnitatTriada();
+    void DesplacamentEditat();
+    void PrioritatEditada();
+    void DataAplicCanviada();
+    void RecalcularDies();
+    void ActualitzarBotoAssig();
+
+    TLabel *EtiqAssig, *EtiqDetAss, *EtiqDataIni, *EtiqDataFin, *EtiqCal, *EtiqPri, *EtiqDespl;
+    TComboBox *ComboAssig, *ComboDetAss, *ComboCal, *ComboUni;
+    TButton *BotoAssig, *BotoAfegir, *BotoTreure, *BotoDet;
+    TBitBtn *BotoNet, *BotoCal;
+    TPanel *PanelDies, *PanelCal, *PanelPrioritat, *PanelDesp2, *PanelDesp, *PanelDataAplic, *PanelOpcAva,
+        *PanelIncHores, *PanelHores, *PanelAgeGru;
+    TDateTimePicker *DataIni, *DataFin, *DataAplic, *HoraIni, *HoraFin;
+    TCheckBox *CBDataFin, *CBCal, *CBDesp, *CBDataAplic, *CBBuit, *CBAcu, *CBPar;
+    TEdit *EditPri, *EditDespl;
+    TUpDown *UpDownPri, *UpDownDespl;
+    TRadioButton *RBAge, *RBGru;
+    TSpeedButton *BotoDesplegar, *BotoPlegar;
+    QTreeView *VArbreAge, *VArbreGru;
+    TAdvStringGrid* Graella;
+    TModelAgentsAssig* ModelAge;
+    TCapcaleraCheck* CapcaleraAge;
+
+protected:
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    class TDelegat;
+    friend class TDelegat;
+
+    void construir();
+    void Inicialitzar();
+    void carregarLlistes();
+    void OmplirDetalls();
+    void pintarPrevisualitzacio();
+    void TreureObjectiu(int fila);
+    void buidarFila(int fila);
+    int filaBuida() const;
+    bool filaAmbObjectiu(int fila) const;
+    int idUnitat(const QString& codi) const;
+    QString codiUnitat(int id) const;
+    QString textUnitat(int id) const;
+    int unitatTriada() const;
+    int detallTriat() const;
+    TDateTime avui() const;
+    int llargadaRotacio() const;
+    void escriureDesplacamentGeneral();
+    bool desarPerDates(int rotacio);
+    bool desarPerSeleccio(int rotacio);
+    bool desar(std::vector<std::unique_ptr<class TCicleAssigMul>>& multiples);
+    void omplirComuns(class TCicleAssigMul& m, int modul) const;
+
+    TGrups* grups_;
+    TQuaOpcions* opcions_;
+    std::unique_ptr<TLlistes> llistes_;
+    QString accio_ = QStringLiteral("TOR");
+    TQuaSel seleccio_;
+    const TRotacio* rotacio_ = nullptr;
+    QList<int> agents_;
+    QList<int> dies_;
+    // Target ids and their rows.
+    QSet<int> objectius_;
+    bool ocupat_ = false;
+    bool primerCop_ = true;
+    bool ambOpcions_ = false;
+    quint64 revisioOpcions_ = 0, revisioDiesBuits_ = 0, revisioModel_ = 0;
+    bool ambModel_ = false;
+    // Element id -> alternative code of the actions and units.
+    QHash<int, QString> codisAccions_, codisUnitats_;
+};
