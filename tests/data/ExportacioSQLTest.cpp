@@ -121,7 +121,6 @@ TEST_P(ExportacioSQL, TheToolWritesBackTheSameValues) {
 }
 
 TEST_P(ExportacioSQL, RunsOfAThousandIdsAndEachRowOnce) {
-    if (GetParam() == BD_MYSQL) GTEST_SKIP() << "one database is enough";
     exec({"CREATE TABLE detlot (LotId INT NOT NULL PRIMARY KEY, LotNom VARCHAR(20) NULL)"});
     QSqlDatabase base = bd();
     ASSERT_TRUE(base.transaction());

@@ -149,7 +149,6 @@ TEST_P(ExpImpQuadrant, RoundTripIntoADatabaseWithoutTheSample) {
 
 // Several small files read into the sample roster.
 TEST_P(ExpImpQuadrant, ImportCases) {
-    if (GetParam() == BD_MYSQL) GTEST_SKIP() << "the cases run on SQLite";
     BdQuadrant bd(GetParam());
     ASSERT_TRUE(bd.Obrir());
     TGrups* g = bd.grups();

@@ -405,6 +405,10 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
     const int abans = assignacions();
     const QString nomN = QStringLiteral("CIC_") + g->Torn(N)->TorAlt;
     ASSERT_EQ(rotacions(nomN), 0);
+    // The sample gives every shift its own rotation: forget N's here, so the
+    // click has to make one.
+    if (TRotacio* propia = g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}))
+        g->Cicles()->Rotacions(ModulTorns)->Treure(propia->RotId);
     ASSERT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr);
     triar(N, false);
     w->GraellaClickCell(f1, c1);
