@@ -249,6 +249,26 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
             if (f.mod == 1) codisFixos.insert(f.alt.toCaseFolded());
         }
         int ordre = *maxOrd + 1;
+        // The first id from the list's numbering; the next ones follow its
+        // rule here (the numbering turn is held, nobody else writes ids):
+        // one more within the list's range, then one below the smallest
+        // negative id of the table.
+        int id = 0;
+        int minNegatiu = 0;
+        auto seguentId = [&]() -> std::optional<int> {
+            if (id == 0) {
+                id = NouIdElementLlista(llista, c);
+                const auto minim = enter(c, QStringLiteral("MIN(LidId)"), QStringLiteral("LidId < 0"));
+                if (!minim) return std::nullopt;
+                minNegatiu = *minim;
+            } else if (id > 0 && id - llista < 999) {
+                ++id;
+            } else {
+                id = minNegatiu < 0 ? minNegatiu - 1 : -1;
+            }
+            if (id < 0) minNegatiu = std::min(minNegatiu, id);
+            return id;
+        };
         for (int i = 0; i < linies.size(); ++i) {
             liniaActual = i + 1;
             const TLiniaElement e = PartirLiniaElement(linies[i]);
@@ -261,8 +281,8 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
                 refusar(28369, e.nom + QStringLiteral("\t(") + e.alternatiu + QLatin1Char(')'));
                 continue;
             }
-            const int id = NouIdElementLlista(llista, c);
-            if (!inserirElement(c, id, llista, ordre++, e.nom, 0, e.alternatiu, 0, 0)) return false;
+            const auto nouId = seguentId();
+            if (!nouId || !inserirElement(c, *nouId, llista, ordre++, e.nom, 0, e.alternatiu, 0, 0)) return false;
             noms.insert(clauNom(llista, e.nom, e.alternatiu));
             ++r.inserits;
         }
