@@ -13,22 +13,12 @@
 
 namespace {
 
-QString textLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorText(llista, QString::fromLatin1(columna)) : QString();
-}
-
-int enterLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorEnter(llista, QString::fromLatin1(columna)) : 0;
-}
-
 int llistaDe(const QObject* control) { return LlistaDeTag(TagControl(control)); }
 
-bool existeix(int llista) { return llista > 0 && enterLlista(llista, "LisLis") != 0; }
+bool existeix(int llista) { return llista > 0 && EnterDefinicioLlista(llista, "LisLis") != 0; }
 
 bool tancada(int llista) {
-    const QString m = textLlista(llista, "LisMod");
+    const QString m = TextDefinicioLlista(llista, "LisMod");
     return m == QLatin1String("F") || m == QLatin1String("D");
 }
 
@@ -44,11 +34,11 @@ const TElementsLlista* entradaControl(const QObject* control) {
     return existeix(llista) ? elementsLlista(llista) : nullptr;
 }
 
-QString infoCombo(int llista) { return textLlista(llista, "LisVal") + QLatin1Char('/') + textLlista(llista, "LisVeu"); }
+QString infoCombo(int llista) { return TextDefinicioLlista(llista, "LisVal") + QLatin1Char('/') + TextDefinicioLlista(llista, "LisVeu"); }
 
 QString infoAltres(int llista) {
-    const bool perAlt = tancada(llista) && textLlista(llista, "LisVeu") == QLatin1String("A");
-    return textLlista(llista, "LisVal") + (perAlt ? QStringLiteral("/S") : QStringLiteral("/N"));
+    const bool perAlt = tancada(llista) && TextDefinicioLlista(llista, "LisVeu") == QLatin1String("A");
+    return TextDefinicioLlista(llista, "LisVal") + (perAlt ? QStringLiteral("/S") : QStringLiteral("/N"));
 }
 
 bool enPanelRecerca(const QObject* o) {
@@ -95,8 +85,8 @@ QList<QVariant> objectesControl(const QWidget* control) {
 }
 
 QString valorItem(int llista, const std::optional<TComboElem>& e) {
-    if (!e) return textLlista(llista, "LisVal") == QLatin1String("I") ? QStringLiteral("0") : QString();
-    return ValorPerLletra(*e, textLlista(llista, "LisVal"));
+    if (!e) return TextDefinicioLlista(llista, "LisVal") == QLatin1String("I") ? QStringLiteral("0") : QString();
+    return ValorPerLletra(*e, TextDefinicioLlista(llista, "LisVal"));
 }
 
 }  // namespace
@@ -142,7 +132,7 @@ QString omplirCheckList(TCheckListEdit* edit) {
     const int llista = llistaDe(edit);
     edit->buidar();
     for (const TElementsLlista::Element& el : e->elements) edit->afegir(el.text, QVariant::fromValue(el.elem));
-    if (tancada(llista) && textLlista(llista, "LisVeu") == QLatin1String("A"))
+    if (tancada(llista) && TextDefinicioLlista(llista, "LisVeu") == QLatin1String("A"))
         edit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return infoAltres(llista);
 }
@@ -325,7 +315,7 @@ void filtrarPerAlt(TComboBox* combo, const QString& alternatiu) {
 QString valorCombo(TComboBox* combo, int index) {
     const int llista = llistaDe(combo);
     if (!combo || !existeix(llista)) return QString();
-    if (textLlista(llista, "LisMod") == QLatin1String("L")) return combo->currentText();
+    if (TextDefinicioLlista(llista, "LisMod") == QLatin1String("L")) return combo->currentText();
     return valorItem(llista, elementCombo(combo, index));
 }
 
@@ -340,7 +330,7 @@ QString valorCheckList(TCheckListEdit* edit) {
     if (!edit || !existeix(llista)) return QString();
     const QString t = edit->text();
     if (t.mid(1, t.size() - 2).trimmed().isEmpty()) return QString();
-    const QString lisVal = textLlista(llista, "LisVal");
+    const QString lisVal = TextDefinicioLlista(llista, "LisVal");
     if (lisVal != QLatin1String("I") && lisVal != QLatin1String("T") && lisVal != QLatin1String("A")) return QString();
     QStringList valors;
     for (int i = 0; i < edit->count(); ++i)
@@ -424,7 +414,7 @@ int objecteSeleccionat(TComboBox* combo) {
 int indexPerValor(QWidget* control, const QString& valor) {
     const int llista = llistaDe(control);
     if (llista == 0) return -1;
-    const QString lisVal = textLlista(llista, "LisVal");
+    const QString lisVal = TextDefinicioLlista(llista, "LisVal");
     const QList<QVariant> objectes = objectesControl(control);
     for (int i = 0; i < objectes.size(); ++i)
         if (auto e = elementDe(objectes[i]); e && ValorPerLletra(*e, lisVal) == valor) return i;
@@ -490,7 +480,7 @@ void afegirElementTeclejat(TComboBox* combo) {
     if (!combo || llista == 0) return;
     const QString text = combo->currentText().trimmed();
     if (combo->isEditable()) combo->setEditText(text);
-    if (text.isEmpty() || indexComboText(combo, text) >= 0 || textLlista(llista, "LisMod") != QLatin1String("I"))
+    if (text.isEmpty() || indexComboText(combo, text) >= 0 || TextDefinicioLlista(llista, "LisMod") != QLatin1String("I"))
         return;
     const auto nou = InserirElementTeclejat(llista, text, combo->count() + 1);
     if (!nou) return;

@@ -15,18 +15,8 @@ namespace {
 
 const QString lid = QStringLiteral("lid");
 
-QString textLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorText(llista, QString::fromLatin1(columna)) : QString();
-}
-
-int enterLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorEnter(llista, QString::fromLatin1(columna)) : 0;
-}
-
 bool llistaOrdenada(int llista) {
-    return enterLlista(llista, "LisAlf") == 1 || textLlista(llista, "LisVeu") == QLatin1String("C");
+    return EnterDefinicioLlista(llista, "LisAlf") == 1 || TextDefinicioLlista(llista, "LisVeu") == QLatin1String("C");
 }
 
 void ordenar(QList<TElementsLlista::Element>& elements) {
@@ -108,7 +98,7 @@ const TComboElem* cercar(int llista, const std::function<bool(const TComboElem&)
     return nullptr;
 }
 
-bool llistaExisteix(int llista) { return llista > 0 && enterLlista(llista, "LisLis") != 0; }
+bool llistaExisteix(int llista) { return llista > 0 && EnterDefinicioLlista(llista, "LisLis") != 0; }
 
 // Name of an element of id 0 or below read from "lid".
 QString nomDeFila(int element) {
@@ -119,6 +109,16 @@ QString nomDeFila(int element) {
 }
 
 }  // namespace
+
+QString TextDefinicioLlista(int llista, const char* columna) {
+    const TLlistesDesp* l = marc().llistesDesp.get();
+    return l ? l->ValorText(llista, QString::fromLatin1(columna)) : QString();
+}
+
+int EnterDefinicioLlista(int llista, const char* columna) {
+    const TLlistesDesp* l = marc().llistesDesp.get();
+    return l ? l->ValorEnter(llista, QString::fromLatin1(columna)) : 0;
+}
 
 int LlistaDeTag(qint64 tag) { return tag < 1000 ? 0 : int(tag / 1000 * 1000); }
 
@@ -147,8 +147,8 @@ int recarregarLlista(qint64 id) {
         else if (!(files = llegirFiles(llista)))
             return -1;
     }
-    const QString lletra = textLlista(llista, "LisVeu");
-    const int defecte = enterLlista(llista, "LisDef");
+    const QString lletra = TextDefinicioLlista(llista, "LisVeu");
+    const int defecte = EnterDefinicioLlista(llista, "LisDef");
     TElementsLlista nova;
     nova.llista = llista;
     for (const FilaLid& f : *files) {
@@ -182,7 +182,7 @@ bool afegirElementCache(int llista, const TComboElem& e) {
     TElementsLlista* entradaLl = entrada(llista);
     if (!entradaLl) return false;
     entradaLl->elements.append({e.nom, e});
-    if (enterLlista(llista, "LisAlf") == 1) ordenar(entradaLl->elements);
+    if (EnterDefinicioLlista(llista, "LisAlf") == 1) ordenar(entradaLl->elements);
     return true;
 }
 
@@ -210,11 +210,11 @@ QString valorElement(int element, int llista) {
     const int l = llista == -1 ? (element > 0 ? LlistaDeTag(element) : 0) : LlistaDeTag(llista);
     if (!llistaExisteix(l)) return QString();
     const TComboElem* e = cercar(l, [element](const TComboElem& x) { return x.id == element; });
-    return e ? ValorPerLletra(*e, textLlista(l, "LisVal")) : QString();
+    return e ? ValorPerLletra(*e, TextDefinicioLlista(l, "LisVal")) : QString();
 }
 
 QString valorBuit(qint64 tagOLlista) {
-    return textLlista(LlistaDeTag(tagOLlista), "LisVal") == QLatin1String("I") ? QStringLiteral("0") : QString();
+    return TextDefinicioLlista(LlistaDeTag(tagOLlista), "LisVal") == QLatin1String("I") ? QStringLiteral("0") : QString();
 }
 
 QString nomLiteralElement(int element) {
@@ -263,7 +263,7 @@ QString altPerNom(qint64 llista, const QString& nom) {
     return e ? e->alternatiu : QString();
 }
 
-int elementPerDefecte(qint64 tagOLlista) { return enterLlista(LlistaDeTag(tagOLlista), "LisDef"); }
+int elementPerDefecte(qint64 tagOLlista) { return EnterDefinicioLlista(LlistaDeTag(tagOLlista), "LisDef"); }
 
 std::optional<TComboElem> elementDeLlista(int llista, int element) {
     if (const TComboElem* e = cercar(llista, [element](const TComboElem& x) { return x.id == element; })) return *e;
@@ -276,7 +276,7 @@ std::optional<TComboElem> elementDeLlista(int llista, int element) {
     TResultat* r = q.Resultat();
     const FilaLid f{r->Enter(QStringLiteral("LidId")), r->Text(QStringLiteral("LidAlt")),
                     r->Text(QStringLiteral("LidNom")), r->Enter(QStringLiteral("LidLit"))};
-    return elementDeFila(f, textLlista(r->Enter(QStringLiteral("LidLis")), "LisVeu"));
+    return elementDeFila(f, TextDefinicioLlista(r->Enter(QStringLiteral("LidLis")), "LisVeu"));
 }
 
 std::optional<TComboElem> comboElemBD(int element) {
@@ -291,7 +291,7 @@ std::optional<TComboElem> comboElemBD(int element) {
 }
 
 std::optional<TComboElem> InserirElementTeclejat(int llista, const QString& text, int ordre, TConnexioBD* connexio) {
-    if (textLlista(llista, "LisMod") != QLatin1String("I") || text.trimmed().isEmpty()) return std::nullopt;
+    if (TextDefinicioLlista(llista, "LisMod") != QLatin1String("I") || text.trimmed().isEmpty()) return std::nullopt;
     TConnexioBD* c = connexioDe(connexio);
     int id = 0;
     const bool ok = ferTransaccio(c, true, [&] {

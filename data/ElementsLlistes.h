@@ -19,6 +19,10 @@
 
 class TConnexioBD;
 
+// A column of the list's definition (TLlistesDesp): "" or 0 before the
+// definitions are loaded or for an unknown list.
+QString TextDefinicioLlista(int llista, const char* columna);
+int EnterDefinicioLlista(int llista, const char* columna);
 // The list of a Tag or id: id div 1000 x 1000 (truncating); 0 below 1000.
 int LlistaDeTag(qint64 tag);
 // The display text of an element: its name; for view letter "A" its

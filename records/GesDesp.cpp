@@ -37,16 +37,6 @@ enum Col { ColSel = 0, ColOrd = 1, ColNom = 2, ColDef = 3, ColAlt = 4, ColMestre
 
 QString lit(int n) { return TextLiteral(n); }
 
-QString textLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorText(llista, QString::fromLatin1(columna)) : QString();
-}
-
-int enterLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorEnter(llista, QString::fromLatin1(columna)) : 0;
-}
-
 QColor colorFons() { return aQColor(ColorVista()); }
 
 void ocupat(int canvi, QWidget* w) {
@@ -76,6 +66,19 @@ QString opcio(const QStringList& opcions, const QString& clau) {
     for (const QString& o : opcions)
         if (o.startsWith(clau + QLatin1Char('='))) return o.mid(clau.size() + 1);
     return QString();
+}
+
+// The element file of an import or export: the dialog starts in the last
+// folder (else the program's), and the folder chosen becomes the last one.
+QString triarFitxer(int titol, bool obrir) {
+    const QString fitxer = dialegFitxer()(
+        {QStringLiteral("EXT=txt"),
+         QStringLiteral("FIL=") + lit(28588) + QStringLiteral(" (*.txt)|*.txt|") + lit(9008) + QStringLiteral(" (*.*)|*.*"),
+         QStringLiteral("DIR=") + (darreraCarpeta().isEmpty() ? QCoreApplication::applicationDirPath() : darreraCarpeta()),
+         QStringLiteral("TIT=") + lit(titol)},
+        obrir);
+    if (!fitxer.isEmpty()) darreraCarpeta() = QFileInfo(fitxer).absolutePath();
+    return fitxer;
 }
 
 }  // namespace
@@ -226,7 +229,7 @@ void TGesDesp::Preparar(qint64 tag, bool ambSeleccio, int mestre) {
     mestre_ = mestre;
     prepararTextos();
     // Known before the fill: the check boxes follow the right to manage.
-    potGestionar_ = textLlista(llista_, "LisMod") != QLatin1String("D");
+    potGestionar_ = TextDefinicioLlista(llista_, "LisMod") != QLatin1String("D");
     OmplirGraella();
     if (!potGestionar_)
         for (TBitBtn* b : {botoVeure_, botoNou_, botoPujar_, botoBaixar_, botoOrdre_, botoImportar_, botoExportar_,
@@ -509,14 +512,8 @@ void TGesDesp::BotoEliminarClick() {
 }
 
 void TGesDesp::BotoImportarClick() {
-    const QString fitxer = dialegFitxer()(
-        {QStringLiteral("EXT=txt"),
-         QStringLiteral("FIL=") + lit(28588) + QStringLiteral(" (*.txt)|*.txt|") + lit(9008) + QStringLiteral(" (*.*)|*.*"),
-         QStringLiteral("DIR=") + (darreraCarpeta().isEmpty() ? QCoreApplication::applicationDirPath() : darreraCarpeta()),
-         QStringLiteral("TIT=") + lit(42118)},
-        true);
+    const QString fitxer = triarFitxer(42118, true);
     if (fitxer.isEmpty()) return;
-    darreraCarpeta() = QFileInfo(fitxer).absolutePath();
     ocupat(1, this);
     const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer);
     OmplirGraella();
@@ -528,14 +525,8 @@ void TGesDesp::BotoImportarClick() {
 }
 
 void TGesDesp::BotoExportarClick() {
-    const QString fitxer = dialegFitxer()(
-        {QStringLiteral("EXT=txt"),
-         QStringLiteral("FIL=") + lit(28588) + QStringLiteral(" (*.txt)|*.txt|") + lit(9008) + QStringLiteral(" (*.*)|*.*"),
-         QStringLiteral("DIR=") + (darreraCarpeta().isEmpty() ? QCoreApplication::applicationDirPath() : darreraCarpeta()),
-         QStringLiteral("TIT=") + lit(28097)},
-        false);
+    const QString fitxer = triarFitxer(28097, false);
     if (fitxer.isEmpty()) return;
-    darreraCarpeta() = QFileInfo(fitxer).absolutePath();
     QString error;
     if (!ExportarFitxerElements(llista_, fitxer, &error)) marc().ui().missatge(error);
 }
@@ -550,7 +541,7 @@ void TGesDesp::DesarPerDefecte() {
     // With the stored default filtered out of the grid and no other row
     // chosen, the stored default stays.
     if (defecte == 0 && !defecteVisible_) return;
-    if (defecte != enterLlista(llista_, "LisDef")) DesarElementPerDefecte(llista_, defecte);
+    if (defecte != EnterDefinicioLlista(llista_, "LisDef")) DesarElementPerDefecte(llista_, defecte);
 }
 
 void TGesDesp::done(int r) {

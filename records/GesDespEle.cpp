@@ -32,10 +32,6 @@ QString lit(int n) { return TextLiteral(n); }
 
 const TLlistesDesp* llistes() { return marc().llistesDesp.get(); }
 
-QString textLlista(int llista, const char* columna) {
-    return llistes() ? llistes()->ValorText(llista, QString::fromLatin1(columna)) : QString();
-}
-
 TBitBtn* boto(QWidget* pare, const QString& nom, int text) {
     auto* b = new TBitBtn(pare);
     b->setObjectName(nom);
@@ -306,7 +302,7 @@ void TGesDespEle::aplicarMode() {
 void TGesDespEle::omplirDependencies() {
     for (int fila = 1; fila <= relacions_.size(); ++fila) {
         const int rel = relacioFila(fila);
-        const bool editable = mode_ != 0 && !flagA(fila) && textLlista(rel, "LisMod") != QLatin1String("D");
+        const bool editable = mode_ != 0 && !flagA(fila) && TextDefinicioLlista(rel, "LisMod") != QLatin1String("D");
         if (!editable) {
             graella_->removeCellWidget(fila, 3);
             continue;

@@ -21,11 +21,6 @@ namespace {
 const QString lid = QStringLiteral("lid");
 const QString lisdep = QStringLiteral("lisdep");
 
-QString textLlista(int llista, const char* columna) {
-    const TLlistesDesp* l = marc().llistesDesp.get();
-    return l ? l->ValorText(llista, QString::fromLatin1(columna)) : QString();
-}
-
 QString idsText(const QList<int>& ids) {
     QStringList t;
     for (int id : ids) t << QString::number(id);
@@ -438,7 +433,7 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades) 
         e.id = id;
         e.alternatiu = d.alternatiu;
         e.nom = d.nom;
-        e.lletra = textLlista(d.llista, "LisVeu");
+        e.lletra = TextDefinicioLlista(d.llista, "LisVeu");
         e.literal = literal;
         afegirElementCache(d.llista, e);
     } else {
@@ -476,7 +471,7 @@ bool EsborrarElementLlista(int llista, int element) {
 
 QStringList UsosElementLlista(int llista, int element, const QString& titolGestor) {
     QStringList linies;
-    const QString lisVal = textLlista(llista, "LisVal");
+    const QString lisVal = TextDefinicioLlista(llista, "LisVal");
     // A list that stores nothing for its elements cannot be used by a record.
     if (lisVal != QLatin1String("I") && lisVal != QLatin1String("T") && lisVal != QLatin1String("A")) return linies;
     const auto elem = elementDeLlista(llista, element);
