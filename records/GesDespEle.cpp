@@ -252,6 +252,10 @@ void TGesDespEle::carregar() {
     if (!relacions_.isEmpty()) {
         panelDep_->show();
         resize(width(), std::max(height(), 21 * (int(relacions_.size()) + 2) + 300));
+    } else {
+        // Without related lists the window is shorter by the grid's panel.
+        panelPri_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        resize(width(), minimumSizeHint().height());
     }
     // Dependencies of the element.
     if (element_ != 0 && llistes())
