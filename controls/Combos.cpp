@@ -2,6 +2,7 @@
 
 #include "data/ComboElem.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QHeaderView>
@@ -180,6 +181,7 @@ TAdvTreeComboBox::TAdvTreeComboBox(QWidget* parent)
             if (Events.alSeleccionar) Events.alSeleccionar(this);
         }
         vista_->hide();
+        if (Events.alTancar) Events.alTancar(this);
     });
     enllacarEvents(this);
 }
@@ -228,8 +230,9 @@ QString TAdvTreeComboBox::textSeleccio() const {
 void TAdvTreeComboBox::showPopup() {
     if (Events.alDesplegar) Events.alDesplegar(this);
     vista_->expandAll();
-    vista_->setMinimumWidth(width());
+    const int ample = std::max(width(), ampleArbre_);
+    vista_->setMinimumWidth(ample);
     vista_->move(mapToGlobal(QPoint(0, height())));
-    vista_->resize(width(), 200);
+    vista_->resize(ample, 200);
     vista_->show();
 }

@@ -103,11 +103,15 @@ public:
     void setArbreNomesLectura(bool nomesLectura) { nomesLectura_ = nomesLectura; }
     bool arbreNomesLectura() const { return nomesLectura_; }
     QStandardItemModel* arbre() const { return model_; }
+    // Width of the dropped-down tree (never below the box's width).
+    void setAmpleArbre(int ample) { ampleArbre_ = ample; }
+    int ampleArbre() const { return ampleArbre_; }
     void showPopup() override;
 
 private:
     QStandardItemModel* model_;
     QTreeView* vista_;
+    int ampleArbre_ = 0;
     int seleccio_ = -1;
     bool nomesLectura_ = false;
 };

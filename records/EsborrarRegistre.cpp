@@ -1,0 +1,217 @@
+#include "records/EsborrarRegistre.h"
+
+#include "common/Consulta.h"
+#include "data/CanviRegistres.h"
+#include "data/Context.h"
+#include "data/DescriptorsTaula.h"
+#include "data/EstructModuls.h"
+#include "data/FitxesObertes.h"
+#include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
+#include "data/InterficieUsuari.h"
+#include "data/Tau.h"
+#include "data/TaulaPag.h"
+#include "data/ValorsTaula.h"
+#include "data/VinclesRelacio.h"
+#include "roster/Grups.h"
+
+namespace {
+
+constexpr int KModulAgents = 3028;
+constexpr int KModulPersones = 3002;
+constexpr int KModulGrups = 3030;
+constexpr int KModulCalendaris = 3034;
+constexpr int KModulTorns = 3105;
+constexpr int KModulClasses = 3106;
+constexpr int KModulAssignacions = 3219;
+constexpr int KModulRotacions = 3224;
+
+constexpr int VincleAgent = 3523;
+constexpr int VincleGrup = 3506;
+constexpr int VincleRotacio = 3531;
+
+// What the checks decided: the assignments to remove with the record.
+struct Pla {
+    QList<int> assignacions;
+};
+
+void refusar(int literal) { marc().ui().missatge(TextLiteral(literal)); }
+
+TQuaAssig* assignacionsModul(int modul) {
+    TGrups* g = marc().grups;
+    return g && g->Assignacions() ? g->Assignacions()->ModulPerId(modul) : nullptr;
+}
+
+// The active assignments linked to the record by the link type that the
+// removal leaves without purpose: through an agent or group link, those
+// without any other active target; through a rotation link, all of them.
+QList<int> assignacionsVinculades(int tipus, int registre) {
+    QList<int> resultat;
+    for (int a : LlistaVinclesOrigen(tipus, registre, QStringLiteral("RegEst='A'"))) {
+        if (tipus == VincleRotacio) {
+            resultat << a;
+        } else if (tipus == VincleAgent || tipus == VincleGrup) {
+            QList<int> agents = LlistaVinclesDesti(VincleAgent, a, true);
+            QList<int> grups = LlistaVinclesDesti(VincleGrup, a, true);
+            agents.removeOne(registre);
+            grups.removeOne(registre);
+            if (agents.isEmpty() && grups.isEmpty()) resultat << a;
+        }
+    }
+    return resultat;
+}
+
+// The module's rules; false (said to the user) when one refuses.
+bool comprovar(const TDefElement& e, Pla& pla) {
+    const int r = e.RegId;
+    switch (e.Modul) {
+    case KModulAgents:
+        pla.assignacions = assignacionsVinculades(VincleAgent, r);
+        return true;
+    case KModulGrups:
+        if (TQuaAssig* q = assignacionsModul(KModulGrups); q && !q->AmbTorn(r).isEmpty()) {
+            refusar(30493);
+            return false;
+        }
+        pla.assignacions = assignacionsVinculades(VincleGrup, r);
+        return true;
+    case KModulCalendaris: {
+        const int usos = ComptarFiles(QStringLiteral("xno"), QStringLiteral("*"),
+                                      TCondicio(QStringLiteral("XnoDst = %1 AND XnoEst = 0 AND XnoXfi <> 3057 AND "
+                                                               "XnoXfi <> 3058")
+                                                    .arg(r)));
+        // A failed read refuses too: the calendar may be in use.
+        if (usos != 0) {
+            refusar(30356);
+            return false;
+        }
+        return true;
+    }
+    case KModulTorns: {
+        TGrups* g = marc().grups;
+        const TLlistaRotacions* rot = g && g->Cicles() ? g->Cicles()->Rotacions(KModulTorns) : nullptr;
+        if (rot && !rot->AmbTorn(r, false).isEmpty()) {
+            refusar(30360);
+            return false;
+        }
+        if (TQuaAssig* q = assignacionsModul(KModulTorns); q && !q->AmbTorn(r).isEmpty()) {
+            refusar(30493);
+            return false;
+        }
+        return true;
+    }
+    case KModulRotacions: {
+        TGrups* g = marc().grups;
+        if (const TRotacio* rotacio = g && g->Cicles() ? g->Cicles()->Rotacio(r) : nullptr)
+            if (TQuaAssig* q = assignacionsModul(rotacio->RotMod); q && !q->AmbRotacio(r).isEmpty()) {
+                refusar(30493);
+                return false;
+            }
+        pla.assignacions = assignacionsVinculades(VincleRotacio, r);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// The memory of one removed record, once the database change stands.
+void actualitzarMemoria(int modul, int registre, int finestra) {
+    TGrups* g = marc().grups;
+    switch (modul) {
+    case 1:
+        if (finestra > 0 && marc().taulaPag) marc().taulaPag->EsborrarPaginesFinestra(finestra);
+        break;
+    case KModulPersones:
+        if (marc().memoria) marc().memoria->persones.treureValor(registre);
+        break;
+    case KModulAgents:
+        if (g) g->TreureAgent(registre);
+        break;
+    case KModulTorns:
+        if (g) g->TreureTorn(registre, true);
+        break;
+    case KModulClasses:
+        if (g) {
+            g->Torns()->TreureClasse(registre);
+            g->MarcarCanvi();
+        }
+        break;
+    case KModulAssignacions:
+        if (g) {
+            g->Assignacions()->TreureMultiple(registre);
+            g->MarcarCanvi();
+        }
+        break;
+    case KModulRotacions:
+        if (g) g->TreureRotacio(registre);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+QList<TTaulaSupressio> TaulesSupressioModul(int modul) {
+    TLlistaTau taules;
+    ClassesPaginesModul(modul, taules);
+    QList<TTaulaSupressio> r;
+    for (const TTau* t : taules) r.append({t->TauNom, t->TauCla, t->TauLidAlt});
+    return r;
+}
+
+TDefElement DefElementSupressio(int modul, int registre) {
+    TDefElement e;
+    e.Modul = modul;
+    e.RegId = registre;
+    e.Estat = ValorTextTaula(QStringLiteral("reg"), QStringLiteral("RegEst"),
+                             TCondicio(QStringLiteral("RegId = %1").arg(registre)));
+    if (marc().estructModuls) {
+        const QString eli = marc().estructModuls->ValorText(modul, QStringLiteral("StrEli"));
+        if (!eli.isEmpty()) e.StrEli = eli.at(0);
+    }
+    return e;
+}
+
+std::function<bool(int)>& tancadorFitxes() {
+    static std::function<bool(int)> tancador = [](int registre) {
+        return BuscarFitxaOberta(registre, true, QChar(), false, 0) < 0;
+    };
+    return tancador;
+}
+
+bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa) {
+    Pla pla;
+    if (!comprovar(element, pla)) return false;
+    if (tancarFitxa && tancadorFitxes() && !tancadorFitxes()(element.RegId)) return false;
+
+    const int finestra = element.Modul == 1 ? FitFitPerId(element.RegId) : 0;
+    const QList<TTaulaSupressio> taulesAssignacio =
+        pla.assignacions.isEmpty() ? QList<TTaulaSupressio>() : TaulesSupressioModul(KModulAssignacions);
+    const bool ok = ferCanviRegistres(nullptr, true, [&] {
+        for (int a : pla.assignacions)
+            if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;
+        if (!SuprimirRegistre(-1, taules, element)) return false;
+        if (finestra > 0 && !ferDelete(QStringLiteral("pag"), QStringLiteral("PagFin = %1").arg(finestra)))
+            return false;
+        return true;
+    });
+    if (!ok) return false;
+
+    for (int a : pla.assignacions) actualitzarMemoria(KModulAssignacions, a, 0);
+    actualitzarMemoria(element.Modul, element.RegId, finestra);
+    return true;
+}
+
+void RecarregarCalendariCopiat(int calendari) {
+    if (TGrups* g = marc().grups) g->RecarregarCalendari(calendari);
+}
+
+void InstalarRecarregaCalendari() { marc().recarregarCalendari = RecarregarCalendariCopiat; }
+
+bool CarregarAgentCopiat(const TDefElement& element) {
+    if (element.Modul == KModulAgents)
+        if (TGrups* g = marc().grups) g->Agents()->Recarregar(element.RegId);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Deleting a record of any module with the roster's rules: what the roster
+// still uses is refused, cycle assignments left without a target go with
+// the record, an open card of the record is closed first, and afterwards the
+// record leaves the roster model and the caches.
+//
+// Every check runs before anything changes. The record, the assignments
+// that depend on it and (module 1) its window's pages are removed as one
+// database change; memory follows only once that change stands.
+
+#include "data/DefElement.h"
+#include "data/SupressioRegistres.h"
+
+#include <QList>
+#include <functional>
+
+// The tables of the module's pages, as the removal routine takes them.
+QList<TTaulaSupressio> TaulesSupressioModul(int modul);
+// The description of a stored record for its removal: module, id, state and
+// the module's removal letter.
+TDefElement DefElementSupressio(int modul, int registre);
+
+// True when the record was removed; false when a rule refused it (said to
+// the user), an open card of it stayed open, or the database change failed
+// (nothing changed then).
+bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa);
+
+// The roster reload that the copy of a calendar calls back once the copy
+// has lost its literal name: the calendar is read again into the roster
+// model. InstalarRecarregaCalendari sets it as the context's hook.
+void RecarregarCalendariCopiat(int calendari);
+void InstalarRecarregaCalendari();
+// A copied agent (module 3028) is loaded into the roster model; always true.
+bool CarregarAgentCopiat(const TDefElement& element);
+
+// Closes the open card of a record and answers whether none is left open.
+// The main window installs the closing of its registered cards; the default
+// answers true only when no card of the record is open.
+std::function<bool(int registre)>& tancadorFitxes();

@@ -1,0 +1,588 @@
+#include "records/GesDesp.h"
+
+#include "common/Consulta.h"
+#include "controls/AuxGraella.h"
+#include "controls/Botons.h"
+#include "controls/Colors.h"
+#include "controls/Contenidors.h"
+#include "controls/ControlsLlista.h"
+#include "controls/Edicions.h"
+#include "controls/FinestraPrincipal.h"
+#include "controls/Graella.h"
+#include "data/Context.h"
+#include "data/ElementsLlista.h"
+#include "data/ElementsLlistes.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+#include "data/LlistesDesp.h"
+#include "data/ValorsTaula.h"
+#include "records/GesDespEle.h"
+#include "records/OperacionsLlista.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSet>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Col { ColSel = 0, ColOrd = 1, ColNom = 2, ColDef = 3, ColAlt = 4, ColMestres = 5, ColLit = 6, ColId = 7 };
+
+QString lit(int n) { return TextLiteral(n); }
+
+QColor colorFons() { return aQColor(ColorVista()); }
+
+void ocupat(int canvi, QWidget* w) {
+    if (TFinestraPrincipal* f = finestraPrincipal()) f->Ocupat(canvi, w);
+}
+
+TBitBtn* boto(QWidget* pare, const QString& nom, const QString& text, int pista, QStyle::StandardPixmap icona) {
+    auto* b = new TBitBtn(pare);
+    b->setObjectName(nom);
+    b->setText(text);
+    if (icona != QStyle::SP_CustomBase) b->setIcon(pare->style()->standardIcon(icona));
+    if (pista > 0) b->setToolTip(lit(pista));
+    b->setMinimumHeight(25);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString filtreDialeg(const QString& fil) {
+    // "text|pattern|text|pattern" as the dialog's ";;" list.
+    const QStringList p = fil.split(QLatin1Char('|'));
+    QStringList r;
+    for (int i = 0; i + 1 < p.size(); i += 2) r << p[i];
+    return r.join(QStringLiteral(";;"));
+}
+
+QString opcio(const QStringList& opcions, const QString& clau) {
+    for (const QString& o : opcions)
+        if (o.startsWith(clau + QLatin1Char('='))) return o.mid(clau.size() + 1);
+    return QString();
+}
+
+// The element file of an import or export: the dialog starts in the last
+// folder (else the program's), and the folder chosen becomes the last one.
+QString triarFitxer(int titol, bool obrir) {
+    const QString fitxer = dialegFitxer()(
+        {QStringLiteral("EXT=txt"),
+         QStringLiteral("FIL=") + lit(28588) + QStringLiteral(" (*.txt)|*.txt|") + lit(9008) + QStringLiteral(" (*.*)|*.*"),
+         QStringLiteral("DIR=") + (darreraCarpeta().isEmpty() ? QCoreApplication::applicationDirPath() : darreraCarpeta()),
+         QStringLiteral("TIT=") + lit(titol)},
+        obrir);
+    if (!fitxer.isEmpty()) darreraCarpeta() = QFileInfo(fitxer).absolutePath();
+    return fitxer;
+}
+
+}  // namespace
+
+QList<int> DisposarBotonsCentrats(const QList<int>& amples, int amplePanel) {
+    int total = 0;
+    for (int a : amples) total += a;
+    total += 4 * std::max(0, int(amples.size()) - 1);
+    int esquerra = std::max(4, amplePanel / 2 - total / 2);
+    QList<int> r;
+    for (int a : amples) {
+        r << esquerra;
+        esquerra += a + 4;
+    }
+    return r;
+}
+
+std::function<QString(const QStringList&, bool)>& dialegFitxer() {
+    static std::function<QString(const QStringList&, bool)> dialeg = [](const QStringList& o, bool obrir) {
+        QString dir = opcio(o, QStringLiteral("DIR"));
+        if (dir.isEmpty()) dir = QStringLiteral(".");
+        QFileDialog d(QApplication::activeWindow(), opcio(o, QStringLiteral("TIT")), dir,
+                      filtreDialeg(opcio(o, QStringLiteral("FIL"))));
+        d.setAcceptMode(obrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setDefaultSuffix(opcio(o, QStringLiteral("EXT")));
+        if (opcio(o, QStringLiteral("OPCSES")) != QLatin1String("1")) d.setOption(QFileDialog::DontConfirmOverwrite);
+        // The OK button takes the dialog's title.
+        if (!opcio(o, QStringLiteral("TIT")).isEmpty()) d.setLabelText(QFileDialog::Accept, opcio(o, QStringLiteral("TIT")));
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+        return d.selectedFiles().first();
+    };
+    return dialeg;
+}
+
+QString& darreraCarpeta() {
+    static QString carpeta;
+    return carpeta;
+}
+
+TGesDesp::TGesDesp(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("GesDesp"));
+    setMinimumWidth(200);
+    resize(692, 422);
+    obrirElement = [](int element, int llista, int mode, TGesDesp* gestor) {
+        obrirElementDesp(element, llista, mode, gestor);
+    };
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 9, 8, 0);
+    v->setSpacing(4);
+
+    panelRecerca_ = new TPanel(this);
+    panelRecerca_->setObjectName(QStringLiteral("PanelRecerca"));
+    panelRecerca_->setFixedHeight(136);
+    auto* hr = new QHBoxLayout(panelRecerca_);
+    fullRecerca_ = new QTabWidget(panelRecerca_);
+    auto* full = new QWidget;
+    full->setObjectName(QStringLiteral("FullRecerca"));
+    auto* g = new QGridLayout(full);
+    etiqNom_ = new TLabel(full);
+    etiqNom_->setObjectName(QStringLiteral("EtiqNom"));
+    editNom_ = new TEdit(full);
+    editNom_->setObjectName(QStringLiteral("EditNom"));
+    etiqDsc_ = new TLabel(full);
+    etiqDsc_->setObjectName(QStringLiteral("EtiqDsc"));
+    editDsc_ = new TEdit(full);
+    editDsc_->setObjectName(QStringLiteral("EditDsc"));
+    g->addWidget(etiqNom_, 0, 0);
+    g->addWidget(editNom_, 0, 1);
+    g->addWidget(etiqDsc_, 1, 0);
+    g->addWidget(editDsc_, 1, 1);
+    fullRecerca_->addTab(full, QString());
+    hr->addWidget(fullRecerca_, 1);
+    auto* vb = new QVBoxLayout;
+    botoCercar_ = boto(panelRecerca_, QStringLiteral("BotoCercar"), lit(1005), 9020, QStyle::SP_FileDialogContentsView);
+    botoCercar_->setDefault(true);
+    botoNetejar_ = boto(panelRecerca_, QStringLiteral("BotoNetejar"), lit(1016), 9023, QStyle::SP_DialogResetButton);
+    vb->addWidget(botoCercar_);
+    vb->addWidget(botoNetejar_);
+    vb->addStretch();
+    hr->addLayout(vb);
+    v->addWidget(panelRecerca_);
+
+    graella_ = new TAdvStringGrid(this);
+    graella_->setObjectName(QStringLiteral("GraellaElements"));
+    graella_->verticalHeader()->setDefaultSectionSize(21);
+    v->addWidget(graella_, 1);
+
+    panelBaix_ = new TPanel(this);
+    panelBaix_->setObjectName(QStringLiteral("PanelBaix"));
+    panelBaix_->setFixedHeight(41);
+    v->addWidget(panelBaix_);
+    botoFiltrar_ = boto(panelBaix_, QStringLiteral("BotoFiltrar"), lit(1019), 9019, QStyle::SP_CustomBase);
+    {
+        QPalette p = botoFiltrar_->palette();
+        p.setColor(QPalette::ButtonText, Qt::blue);
+        botoFiltrar_->setPalette(p);
+    }
+    botoPujar_ = boto(panelBaix_, QStringLiteral("BotoPujar"), QString(), 24002, QStyle::SP_ArrowUp);
+    botoBaixar_ = boto(panelBaix_, QStringLiteral("BotoBaixar"), QString(), 24003, QStyle::SP_ArrowDown);
+    botoOrdre_ = boto(panelBaix_, QStringLiteral("BotoOrdre"), QString(), 24048, QStyle::SP_DialogSaveButton);
+    botoSel_ = boto(panelBaix_, QStringLiteral("BotoSel"), lit(1006), 17000, QStyle::SP_DialogApplyButton);
+    botoVeure_ = boto(panelBaix_, QStringLiteral("BotoVeure"), lit(24050), 24033, QStyle::SP_FileDialogDetailedView);
+    botoNou_ = boto(panelBaix_, QStringLiteral("BotoNou"), lit(1002), 30501, QStyle::SP_FileIcon);
+    botoImportar_ = boto(panelBaix_, QStringLiteral("BotoImportar"), QString(), 28584, QStyle::SP_ArrowLeft);
+    botoExportar_ = boto(panelBaix_, QStringLiteral("BotoExportar"), QString(), 71523, QStyle::SP_ArrowRight);
+    botoEliminar_ = boto(panelBaix_, QStringLiteral("BotoEliminar"), QString(), 30505, QStyle::SP_TrashIcon);
+    botoTancar_ = boto(panelBaix_, QStringLiteral("BotoTancar"), QString(), 29012, QStyle::SP_DialogCloseButton);
+    botonsBaix_ = {botoFiltrar_, botoPujar_, botoBaixar_, botoOrdre_, botoSel_, botoVeure_,
+                   botoNou_, botoImportar_, botoExportar_, botoEliminar_, botoTancar_};
+    for (TBitBtn* b : botonsBaix_) b->adjustSize();
+
+    connect(botoFiltrar_, &QPushButton::clicked, this, [this] { BotoFiltrarClick(); });
+    connect(botoCercar_, &QPushButton::clicked, this, [this] { BotoCercarClick(); });
+    connect(botoNetejar_, &QPushButton::clicked, this, [this] { BotoNetejarClick(); });
+    connect(botoNou_, &QPushButton::clicked, this, [this] { BotoNouClick(true); });
+    connect(botoVeure_, &QPushButton::clicked, this, [this] { BotoNouClick(false); });
+    connect(botoPujar_, &QPushButton::clicked, this, [this] { BotoPujarClick(true); });
+    connect(botoBaixar_, &QPushButton::clicked, this, [this] { BotoPujarClick(false); });
+    connect(botoOrdre_, &QPushButton::clicked, this, [this] { BotoOrdreClick(); });
+    connect(botoEliminar_, &QPushButton::clicked, this, [this] { BotoEliminarClick(); });
+    connect(botoImportar_, &QPushButton::clicked, this, [this] { BotoImportarClick(); });
+    connect(botoExportar_, &QPushButton::clicked, this, [this] { BotoExportarClick(); });
+    connect(botoSel_, &QPushButton::clicked, this, [this] { accept(); });
+    connect(botoTancar_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(graella_, &QTableWidget::cellDoubleClicked, this, [this](int f, int c) { GraellaDblClick(f, c); });
+    connect(graella_, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* i) { checkCanviat(i->row(), i->column()); });
+    connect(graella_, &QTableWidget::cellClicked, this, [this](int fila, int col) {
+        if (fila != 0 || col == ColSel || col == ColDef) return;
+        const Qt::SortOrder d = graella_->direccioOrdre(col) == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                     : Qt::AscendingOrder;
+        graella_->setDireccioOrdre(col, d);
+        OrdenarMantenintOcultes(graella_, col);
+    });
+
+    // Created with the search panel hidden and the window that much shorter.
+    panelRecerca_->hide();
+    resize(width(), height() - panelRecerca_->height());
+}
+
+void TGesDesp::Preparar(qint64 tag, bool ambSeleccio, int mestre) {
+    tag_ = tag;
+    llista_ = LlistaDeTag(tag);
+    nomLlista_ = NomLlistaDesplegable(llista_);
+    ambSeleccio_ = ambSeleccio;
+    mestre_ = mestre;
+    prepararTextos();
+    // Known before the fill: the check boxes follow the right to manage.
+    potGestionar_ = TextDefinicioLlista(llista_, "LisMod") != QLatin1String("D");
+    OmplirGraella();
+    if (!potGestionar_)
+        for (TBitBtn* b : {botoVeure_, botoNou_, botoPujar_, botoBaixar_, botoOrdre_, botoImportar_, botoExportar_,
+                           botoEliminar_})
+            b->hide();
+    disposarBotons();
+}
+
+void TGesDesp::PrepararAlt(qint64 tag, const QString& codi, bool ambSeleccio, const QString& titol) {
+    tag_ = tag;
+    llista_ = LlistaDeTag(tag);
+    codiAlt_ = codi;
+    modeAlt_ = true;
+    nomLlista_ = titol.isEmpty() ? NomLlistaDesplegable(llista_) : titol;
+    ambSeleccio_ = ambSeleccio;
+    // Every button stays shown; nothing may be changed in this mode.
+    potGestionar_ = false;
+    prepararTextos();
+    etiqDsc_->hide();
+    editDsc_->hide();
+    OmplirGraella();
+    disposarBotons();
+}
+
+void TGesDesp::prepararTextos() {
+    setWindowTitle(lit(24046) + QStringLiteral(" '") + nomLlista_ + QLatin1Char('\''));
+    fullRecerca_->setTabText(0, lit(24035));
+    etiqNom_->setText(lit(200600));
+    etiqDsc_->setText(lit(24047));
+    editNom_->clear();
+    editDsc_->clear();
+    editDsc_->setFixedWidth(editNom_->sizeHint().width());
+    botoSel_->setVisible(ambSeleccio_);
+    prepararGraella();
+}
+
+void TGesDesp::prepararGraella() {
+    QSignalBlocker b(graella_);
+    graella_->setColumnCount(8);
+    graella_->setRowCount(2);
+    graella_->setFixedRows(1);
+    graella_->setFixedCols(0);
+    graella_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    const int titols[] = {36022, 21002, 200600, 28563, 24047, 29731, 90003, 33105};
+    for (int c = 0; c < 8; ++c) graella_->setCell(c, 0, lit(titols[c]));
+    graella_->afegirCheckBox(ColSel, 0, false);
+    using F = TAdvStringGrid::FormatOrdre;
+    for (int c : {ColOrd, ColLit, ColId}) graella_->setFormatOrdre(c, F::Numeric);
+    for (int c : {ColNom, ColAlt, ColMestres}) graella_->setFormatOrdre(c, F::AlfabeticSenseCas);
+    AjustarAmpladesColumnes(graella_, 0, 0, true);
+}
+
+void TGesDesp::OmplirGraella() {
+    omplint_ = true;
+    QSignalBlocker bloc(graella_);
+    for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);
+    graella_->setRowCount(1);
+    graella_->setRowCount(2);
+    graella_->setCurrentCell(1, 0);
+    defecteVisible_ = false;
+
+    // Dependency filter.
+    QList<int> permesos;
+    QList<int> exclosos;
+    int llistaMestra = 0;
+    const TLlistesDesp* ld = marc().llistesDesp.get();
+    if (mestre_ != 0 && ld) {
+        if (const QList<int>* p = ld->ElementsDependents(mestre_, llista_)) permesos = *p;
+        if (permesos.isEmpty()) {
+            llistaMestra = mestre_ > 0 ? mestre_ / 1000 * 1000
+                                       : ValorEnterTaula(QStringLiteral("lid"), QStringLiteral("LidLis"),
+                                                         TCondicio(QStringLiteral("LidId = %1").arg(mestre_)));
+            if (llistaMestra > 0) exclosos = ld->ElementsLlista(llistaMestra, llista_);
+        }
+    }
+    const QSet<int> setPermesos(permesos.begin(), permesos.end());
+    const QSet<int> setExclosos(exclosos.begin(), exclosos.end());
+
+    TConsulta q;
+    q.Param.Camps << QStringLiteral("detlis.LisDef") << QStringLiteral("lid.*");
+    q.Param.Taules << QStringLiteral("detlis") << QStringLiteral("reg") << QStringLiteral("lid");
+    q.Param.CampsUnio << QStringLiteral("LisId") << QStringLiteral("RegId") << QStringLiteral("LisLis")
+                      << QStringLiteral("LidLis");
+    q.Param.Unions << QStringLiteral("I0011") << QStringLiteral("I0223");
+    q.Param.Condicions << QStringLiteral("LidLis = %1").arg(llista_) << QStringLiteral("RegEst='A'");
+    afegirCondicio(q, cerca_);
+    if (modeAlt_) afegirCondicio(q, TCondicio(QStringLiteral("LidAlt = :_CodiAlt"), {{QStringLiteral(":_CodiAlt"), codiAlt_}}));
+    q.Param.Ordre << QStringLiteral("LidOrd");
+    const QString filtreNom = editNom_->text().toUpper();
+    const Qt::ItemFlags flagsCheck = potGestionar_ ? (Qt::ItemIsEnabled | Qt::ItemIsUserCheckable) : Qt::ItemIsEnabled;
+    if (q.Executar() && q.Resultat()) {
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+            const int id = r->Enter(QStringLiteral("LidId"));
+            QString nom = r->Text(QStringLiteral("LidNom"));
+            if (nom.isEmpty()) nom = TextLiteral(r->Enter(QStringLiteral("LidLit")));
+            if (!filtreNom.isEmpty() && !nom.toUpper().contains(filtreNom)) continue;
+            if (!setPermesos.isEmpty()) {
+                if (!setPermesos.contains(id)) continue;
+            } else if (setExclosos.contains(id)) {
+                continue;
+            }
+            int fila = graella_->rowCount() - 1;
+            if (!graella_->cell(ColOrd, fila).isEmpty()) {
+                graella_->setRowCount(fila + 2);
+                ++fila;
+            }
+            const bool defecte = id == r->Enter(QStringLiteral("LisDef"));
+            defecteVisible_ = defecteVisible_ || defecte;
+            graella_->setObjecte(ColSel, fila, id);
+            graella_->afegirCheckBox(ColSel, fila, false);
+            graella_->afegirCheckBox(ColDef, fila, defecte);
+            for (int c : {ColSel, ColDef}) {
+                QTableWidgetItem* it = graella_->item(fila, c);
+                it->setFlags(flagsCheck);
+                it->setTextAlignment(Qt::AlignCenter);
+            }
+            graella_->setCell(ColOrd, fila, QStringLiteral("   ") + r->Text(QStringLiteral("LidOrd")));
+            graella_->setCell(ColNom, fila, nom);
+            graella_->setCell(ColAlt, fila, r->Text(QStringLiteral("LidAlt")));
+            QStringList mestres;
+            if (ld) {
+                if (llistaMestra == 0) {
+                    if (const TDependenciesElement* deps = ld->Dependencies(id))
+                        for (const auto& entrada : deps->entrades())
+                            for (int e : entrada.second) mestres << nomElementBD(e);
+                } else if (const QList<int>* o = ld->ElementsOrigen(id, llistaMestra)) {
+                    for (int e : *o) mestres << nomElementBD(e);
+                }
+            }
+            graella_->setCell(ColMestres, fila, mestres.join(QLatin1Char(',')));
+            graella_->setCell(ColLit, fila, r->Text(QStringLiteral("LidLit")));
+            graella_->setCell(ColId, fila, QString::number(id));
+            for (int c = 1; c < 8; ++c)
+                if (c != ColDef) graella_->item(fila, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (r->Enter(QStringLiteral("LidMod")) == 1)
+                for (int c = 0; c < 8; ++c) graella_->setColorCella(c, fila, colorFons());
+            for (int c = modeAlt_ ? ColAlt : ColLit; c < 8; ++c) graella_->amagarColumna(c);
+        }
+    }
+    AjustarAmpladesColumnes(graella_, 0, 0, true);
+    omplint_ = false;
+}
+
+int TGesDesp::idFila(int fila) const { return graella_->objecte(ColSel, fila).toInt(); }
+
+bool TGesDesp::filaElement(int fila) const {
+    return fila >= 1 && fila < graella_->rowCount() && !graella_->cell(ColOrd, fila).isEmpty();
+}
+
+bool TGesDesp::filaFixa(int fila, int col) const { return graella_->colorCella(col, fila) == colorFons(); }
+
+int TGesDesp::Resultat() const {
+    if (result() != QDialog::Accepted) return -1;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (graella_->checkBoxMarcat(ColSel, f) && idFila(f) > 0) return idFila(f);
+    const int sel = graella_->currentRow();
+    return filaElement(sel) ? idFila(sel) : -1;
+}
+
+void TGesDesp::checkCanviat(int fila, int col) {
+    if (omplint_) return;
+    QSignalBlocker b(graella_);
+    if (fila == 0 && col == ColSel) {
+        const bool marcat = graella_->checkBoxMarcat(ColSel, 0);
+        for (int f = 1; f < graella_->rowCount(); ++f) graella_->setCheckBox(ColSel, f, marcat);
+    } else if (fila >= 1 && col == ColDef && graella_->checkBoxMarcat(ColDef, fila)) {
+        for (int f = 1; f < graella_->rowCount(); ++f)
+            if (f != fila) graella_->setCheckBox(ColDef, f, false);
+        defecteVisible_ = true;
+    }
+}
+
+void TGesDesp::BotoFiltrarClick() {
+    if (panelRecerca_->isVisible()) {
+        panelRecerca_->hide();
+        resize(width(), height() - panelRecerca_->height());
+    } else {
+        panelRecerca_->show();
+        resize(width(), height() + panelRecerca_->height());
+    }
+}
+
+void TGesDesp::BotoCercarClick() {
+    cerca_ = CondicioCercaAlt(editDsc_->text());
+    setUpdatesEnabled(false);
+    OmplirGraella();
+    setUpdatesEnabled(true);
+}
+
+void TGesDesp::BotoNetejarClick() {
+    editNom_->clear();
+    editDsc_->clear();
+}
+
+void TGesDesp::recarregarCache() {
+    descarregarLlista(llista_);
+    recarregarLlista(llista_);
+}
+
+void TGesDesp::BotoNouClick(bool nou) {
+    int element = 0;
+    if (!nou) {
+        const int fila = graella_->currentRow();
+        if (!filaElement(fila) || filaFixa(fila, ColOrd)) return;
+        element = idFila(fila);
+    }
+    if (obrirElement) obrirElement(element, llista_, nou ? 1 : 0, this);
+    setUpdatesEnabled(false);
+    OmplirGraella();
+    if (element != 0) mostrarFila(-element);
+    setUpdatesEnabled(true);
+}
+
+void TGesDesp::GraellaDblClick(int fila, int col) {
+    if (!potGestionar_ || !filaElement(fila) || filaFixa(fila, col)) return;
+    const int element = idFila(fila);
+    if (obrirElement) obrirElement(element, llista_, 0, this);
+    setUpdatesEnabled(false);
+    OmplirGraella();
+    recarregarCache();
+    mostrarFila(-element);
+    setUpdatesEnabled(true);
+}
+
+// A negative argument names the element whose row is shown.
+void TGesDesp::mostrarFila(int fila) {
+    if (fila < 0) {
+        const int element = -fila;
+        fila = -1;
+        for (int f = 1; f < graella_->rowCount() && fila < 0; ++f)
+            if (filaElement(f) && idFila(f) == element) fila = f;
+        if (fila < 0) return;
+        graella_->setFocus();
+    }
+    graella_->setCurrentCell(fila, ColNom);
+    graella_->scrollToItem(graella_->item(fila, ColNom));
+}
+
+void TGesDesp::intercanviarFiles(int a, int b) {
+    QSignalBlocker bloc(graella_);
+    for (int c = 0; c < graella_->columnCount(); ++c) {
+        QTableWidgetItem* ia = graella_->takeItem(a, c);
+        QTableWidgetItem* ib = graella_->takeItem(b, c);
+        graella_->setItem(a, c, ib);
+        graella_->setItem(b, c, ia);
+    }
+}
+
+void TGesDesp::BotoPujarClick(bool amunt) {
+    const int fila = graella_->currentRow();
+    if (!filaElement(fila)) return;
+    const int desti = amunt ? fila - 1 : fila + 1;
+    if (amunt ? fila <= 1 : !filaElement(desti)) return;
+    intercanviarFiles(fila, desti);
+    mostrarFila(desti);
+}
+
+void TGesDesp::BotoOrdreClick() {
+    QList<int> ids;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) ids << idFila(f);
+    if (!DesarOrdreElements(ids)) return;
+    QSignalBlocker b(graella_);
+    for (int i = 0; i < ids.size(); ++i) graella_->setCell(ColOrd, i + 1, QStringLiteral("   %1").arg(i + 1));
+}
+
+void TGesDesp::BotoEliminarClick() {
+    QList<int> ids;
+    QStringList noms;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (graella_->checkBoxMarcat(ColSel, f)) {
+            ids << idFila(f);
+            noms << graella_->cell(ColNom, f);
+        }
+    if (ids.isEmpty()) return;
+    const QString text = lit(23053) + QLatin1Char('\n') + lit(71902) + QStringLiteral(": ") + noms.join(QLatin1Char(',')) +
+                         QStringLiteral("\n\n") + lit(28586);
+    if (PreguntaBotons(lit(4032), text, {lit(1034), lit(1035)}) != 1) return;
+    if (!EsborrarElementsLlista(llista_, ids, modeAlt_ ? codiAlt_ : QString())) return;
+    OmplirGraella();
+}
+
+void TGesDesp::BotoImportarClick() {
+    const QString fitxer = triarFitxer(42118, true);
+    if (fitxer.isEmpty()) return;
+    ocupat(1, this);
+    const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer);
+    OmplirGraella();
+    ocupat(-1, this);
+    if (!r.ok || !r.error.isEmpty())
+        marc().ui().missatge(r.error);
+    else if (!r.log.isEmpty())
+        marc().ui().missatge(lit(28585) + QLatin1Char('\n') + fitxer + QStringLiteral(".log"));
+}
+
+void TGesDesp::BotoExportarClick() {
+    const QString fitxer = triarFitxer(28097, false);
+    if (fitxer.isEmpty()) return;
+    QString error;
+    if (!ExportarFitxerElements(llista_, fitxer, &error)) marc().ui().missatge(error);
+}
+
+void TGesDesp::DesarPerDefecte() {
+    int defecte = 0;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (graella_->checkBoxMarcat(ColDef, f)) {
+            defecte = idFila(f);
+            break;
+        }
+    // With the stored default filtered out of the grid and no other row
+    // chosen, the stored default stays.
+    if (defecte == 0 && !defecteVisible_) return;
+    if (defecte != EnterDefinicioLlista(llista_, "LisDef")) DesarElementPerDefecte(llista_, defecte);
+}
+
+void TGesDesp::done(int r) {
+    for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);
+    if (potGestionar_) DesarPerDefecte();
+    QDialog::done(r);
+}
+
+void TGesDesp::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    disposarBotons();
+}
+
+void TGesDesp::disposarBotons() {
+    QList<TBitBtn*> visibles;
+    QList<int> amples;
+    for (TBitBtn* b : botonsBaix_)
+        if (!b->isHidden()) {
+            visibles << b;
+            amples << b->width();
+        }
+    const QList<int> esquerres = DisposarBotonsCentrats(amples, panelBaix_->width());
+    for (int i = 0; i < visibles.size(); ++i)
+        visibles[i]->move(esquerres[i], (panelBaix_->height() - visibles[i]->height()) / 2);
+}
+
+int gestionarLlista(qint64 tag, bool ambSeleccio, int mestre) {
+    TGesDesp w(QApplication::activeWindow());
+    w.Preparar(tag, ambSeleccio, mestre);
+    w.exec();
+    return w.Resultat();
+}
+
+int gestionarLlistaAlt(qint64 tag, const QString& codi, bool ambSeleccio, const QString& titol) {
+    TGesDesp w(QApplication::activeWindow());
+    w.PrepararAlt(tag, codi, ambSeleccio, titol);
+    w.exec();
+    return w.Resultat();
+}
+
+void InstalarGestorLlistes() {
+    gestioLlistes().gestionarLlista = gestionarLlista;
+    gestioLlistes().gestionarLlistaAlt = gestionarLlistaAlt;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The value-list manager: a modal window that lists the elements of one
+// list, lets the user pick one for the control that opened it and, when the
+// list may be managed (LisMod not "D"), open, create, delete, reorder,
+// import and export elements and choose the default one.
+
+#include "data/LectorSql.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QTabWidget;
+class TAdvStringGrid;
+class TBitBtn;
+class TEdit;
+class TLabel;
+class TPanel;
+
+// Left edges of buttons of those widths laid side by side 4 pixels apart,
+// centred in a panel of that width, the first at least 4 from the left.
+QList<int> DisposarBotonsCentrats(const QList<int>& amples, int amplePanel);
+
+// The file dialog: options EXT, FIL ("text|pattern|text|pattern"), DIR,
+// OPCSES ("1": ask before overwriting) and TIT; open or save. The chosen
+// path, "" when cancelled. Tests replace it.
+std::function<QString(const QStringList& opcions, bool obrir)>& dialegFitxer();
+// The folder the last import or export used ("" until one did).
+QString& darreraCarpeta();
+
+class TGesDesp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TGesDesp(QWidget* parent = nullptr);
+
+    // Normal mode (Select button shown when asked; master element 0: none).
+    void Preparar(qint64 tag, bool ambSeleccio, int mestre);
+    // Only the elements whose LidAlt is the code; the caption given, else
+    // the list's display name.
+    void PrepararAlt(qint64 tag, const QString& codi, bool ambSeleccio, const QString& titol);
+
+    // The element chosen when closed with the Select button; -1 otherwise.
+    int Resultat() const;
+    int Llista() const { return llista_; }
+    bool PotGestionar() const { return potGestionar_; }
+    bool ModeAlt() const { return modeAlt_; }
+    QString CodiAlt() const { return codiAlt_; }
+    TAdvStringGrid* Graella() const { return graella_; }
+
+    // Refills the grid from the database (search and mode conditions).
+    void OmplirGraella();
+    // Handlers, public so that the buttons and tests run the same steps.
+    void BotoFiltrarClick();
+    void BotoCercarClick();
+    void BotoNetejarClick();
+    void BotoNouClick(bool nou);
+    void BotoPujarClick(bool amunt);
+    void BotoOrdreClick();
+    void BotoEliminarClick();
+    void BotoImportarClick();
+    void BotoExportarClick();
+    void GraellaDblClick(int fila, int col);
+    // Stores the default element when it changed (not when its row is
+    // filtered out of the grid).
+    void DesarPerDefecte();
+
+    // The element editor the new, view and double-click steps open; the
+    // editor of this library by default.
+    std::function<void(int element, int llista, int mode, TGesDesp* gestor)> obrirElement;
+
+    void done(int r) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void prepararTextos();
+    void prepararGraella();
+    void disposarBotons();
+    void mostrarFila(int fila);
+    void checkCanviat(int fila, int col);
+    void intercanviarFiles(int a, int b);
+    int idFila(int fila) const;
+    bool filaElement(int fila) const;
+    bool filaFixa(int fila, int col) const;
+    void recarregarCache();
+
+    qint64 tag_ = 0;
+    int llista_ = 0;
+    QString nomLlista_;
+    TCondicio cerca_;
+    bool potGestionar_ = true;
+    int mestre_ = 0;
+    QString codiAlt_;
+    bool modeAlt_ = false;
+    bool ambSeleccio_ = false;
+    bool omplint_ = false;
+    bool defecteVisible_ = false;
+
+    TPanel* panelRecerca_;
+    QTabWidget* fullRecerca_;
+    TLabel* etiqNom_;
+    TLabel* etiqDsc_;
+    TEdit* editNom_;
+    TEdit* editDsc_;
+    TAdvStringGrid* graella_;
+    TPanel* panelBaix_;
+    TBitBtn* botoCercar_;
+    TBitBtn* botoNetejar_;
+    TBitBtn* botoFiltrar_;
+    TBitBtn* botoPujar_;
+    TBitBtn* botoBaixar_;
+    TBitBtn* botoOrdre_;
+    TBitBtn* botoSel_;
+    TBitBtn* botoVeure_;
+    TBitBtn* botoNou_;
+    TBitBtn* botoImportar_;
+    TBitBtn* botoExportar_;
+    TBitBtn* botoEliminar_;
+    TBitBtn* botoTancar_;
+    QList<TBitBtn*> botonsBaix_;
+};
+
+// Opens the manager modally; the element chosen or -1.
+int gestionarLlista(qint64 tag, bool ambSeleccio, int mestre);
+int gestionarLlistaAlt(qint64 tag, const QString& codi, bool ambSeleccio, const QString& titol);
+// Makes the list controls open this manager.
+void InstalarGestorLlistes();

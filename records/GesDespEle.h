@@ -1,0 +1,83 @@
+#pragma once
+// The value-list element editor: one element of a list viewed (mode 0),
+// created (1) or changed (2), with its dependencies on the related lists,
+// and deleted after the user has seen where records use it.
+
+#include "records/OperacionsLlista.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <functional>
+
+class QCheckBox;
+class TAdvStringGrid;
+class TBitBtn;
+class TEdit;
+class TLabel;
+class TPanel;
+class TGesDesp;
+
+// Picks records of a module in the record list's two-list selection mode,
+// starting from the given ids; nullopt when the user cancelled. Installed
+// by the record list windows; empty until then (the literal chooser button
+// stays disabled).
+std::function<std::optional<QList<int>>(int modul, const QList<int>& inicials)>& seleccionarRegistres();
+
+class TGesDespEle : public QDialog {
+    Q_OBJECT
+public:
+    TGesDespEle(int element, int llista, int mode, TGesDesp* gestor, QWidget* parent = nullptr);
+
+    int Mode() const { return mode_; }
+    int Element() const { return element_; }
+    TAdvStringGrid* Graella() const { return graella_; }
+    // The chosen elements of a grid row's related list.
+    QList<int> ElementsFila(int fila) const { return elementsFila_.value(fila); }
+    void PosarElementsFila(int fila, const QList<int>& elements);
+
+    void BotoCanviarClick();
+    // Validates and saves; false (window open, message shown) on failure.
+    bool BotoSalvarClick();
+    void BotoEliminarClick();
+    void EditLitExit();
+    void BotoLitClick();
+    void GraellaDblClick(int fila, int col);
+
+private:
+    void carregar();
+    void aplicarMode();
+    int relacioFila(int fila) const;
+    bool flagA(int fila) const;
+    void omplirDependencies();
+
+    int element_;
+    int llista_;
+    int mode_;
+    QString titolGestor_;
+    QString codiAlt_;
+    bool ambCodiAlt_ = false;
+    int literal_ = 0;
+
+    TPanel* panelPri_;
+    TLabel* etiqId_;
+    TEdit* editNom_;
+    TEdit* editAlt_;
+    TLabel* etiqAlt_;
+    QCheckBox* checkSistema_;
+    QCheckBox* checkExport_;
+    TLabel* etiqLit_;
+    TEdit* editLit_;
+    TBitBtn* botoLit_;
+    TPanel* panelDep_;
+    TAdvStringGrid* graella_;
+    TBitBtn* botoCanviar_;
+    TBitBtn* botoEliminar_;
+    TBitBtn* botoSalvar_;
+    TBitBtn* botoCancelar_;
+    QList<int> relacions_;          // related list of each data row (row 1 = index 0)
+    QHash<int, QList<int>> elementsFila_;
+};
+
+// Opens the editor modally for the manager (element 0 and mode 1: a new one).
+void obrirElementDesp(int element, int llista, int mode, TGesDesp* gestor);

@@ -1,0 +1,92 @@
+#pragma once
+// What the value-list windows write and read, without their widgets: the
+// manager's order, default and deletion, its search condition, the text
+// import and export of a list's elements, and the element editor's
+// validation, save, deletion and usage report. Each write is one change;
+// the caches follow only once it stands.
+
+#include "data/LectorSql.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class TConnexioBD;
+
+// ---- Manager ----
+// LidOrd = 1, 2, ... in the order given, as one change.
+bool DesarOrdreElements(const QList<int>& ids);
+// Sets LisDef in "detlis", then in the list definitions. False on failure
+// (nothing changed).
+bool DesarElementPerDefecte(int llista, int element);
+// Deletes the elements of the ids that are not fixed (LidMod 1) and, with a
+// code, whose LidAlt is that code; their dependencies ("lisdep", both sides)
+// go with them. The list's cache entry is reloaded and the dependencies read
+// again. The ids deleted; nullopt on failure (nothing changed).
+std::optional<QList<int>> EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi = {});
+// The manager's search: LidAlt contains the text, bound, with % and _
+// taken literally. Empty for an empty text.
+TCondicio CondicioCercaAlt(const QString& text);
+
+// ---- Text files ----
+// One line of an element file: the name (at most 80 characters) and the
+// code (at most 30); an empty name when the line has none.
+struct TLiniaElement {
+    QString nom;
+    QString alternatiu;
+};
+TLiniaElement PartirLiniaElement(const QString& linia);
+// The lines of a file's bytes at any line end (CR LF, LF, CR).
+QList<QByteArray> LiniesBytes(const QByteArray& dades);
+// A line's text in Windows-1252; nullopt when the line is not such text
+// (a NUL, a byte the code page lacks, or UTF-8 sequences, a BOM included).
+std::optional<QString> DescodificarLiniaAnsi(const QByteArray& linia);
+
+struct TResultatImportacio {
+    bool ok = false;      // the change stands
+    int linia = 0;        // with !ok: the 1-based line that stopped it (0: none)
+    QString error;        // with !ok: what went wrong
+    int inserits = 0;
+    QByteArray log;       // the refused lines' log (empty when none)
+};
+// Imports the bytes of an element file into the list as one change: every
+// line or none. Lines whose name the list has (without case; list 3003000:
+// name and code) or whose code a fixed element holds are refused and
+// logged. New ids come from NouIdElementLlista within the change.
+TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio = nullptr);
+// Reads the file, imports it and, when lines were refused, writes the log
+// beside it (file + ".log"). The cache entry is reloaded whatever happened.
+TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer);
+// Writes every cached element (name, tab, code, CR LF) in Windows-1252 as a
+// whole file; false with *error when a name or code has no Windows-1252
+// form or the file cannot be written (an existing file stays as it was).
+bool ExportarFitxerElements(int llista, const QString& fitxer, QString* error = nullptr);
+
+// ---- Element editor ----
+struct TDadesElement {
+    int id = 0;            // 0: a new element
+    int llista = 0;
+    QString nom;
+    QString alternatiu;
+    int literal = 0;       // LidLit read with the element
+    bool sistema = false;  // LidMod 1
+    bool exportar = false; // LidAcc 1
+    // The chosen elements of each related list.
+    QList<QPair<int, QList<int>>> dependencies;
+};
+// The literal of the first failed check (0: valid), trimmed values. The
+// related lists whose dependency must not be empty are given.
+int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories);
+// Writes the element (new: id and order within the change; a name still
+// equal to its literal's text keeps the literal; LidIco is never written)
+// and its dependencies on the given related lists, as one change; then the
+// cache and the dependencies in memory. The element's id, 0 on failure.
+int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades);
+// Deletes the element, its dependencies, and moves the later ones up, as
+// one change; then the cache. False on failure.
+bool EsborrarElementLlista(int llista, int element);
+// The usage lines of the element: per module and state of the records that
+// store it in a combo field bound to the list.
+QStringList UsosElementLlista(int llista, int element, const QString& titolGestor);
