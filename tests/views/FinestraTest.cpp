@@ -405,19 +405,20 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
     const int abans = assignacions();
     const QString nomN = QStringLiteral("CIC_") + g->Torn(N)->TorAlt;
     ASSERT_EQ(rotacions(nomN), 0);
-    ASSERT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr);
+    // The shipped roster may give the shift a rotation of its own, which the save reuses.
+    const auto* propia = g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N});
     triar(N, false);
     w->GraellaClickCell(f1, c1);
     EXPECT_EQ(assignacions(), abans);
     EXPECT_EQ(rotacions(nomN), 0);
-    EXPECT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr) << "the rotation left the model";
+    EXPECT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), propia) << "a new rotation left the model";
     EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{P});
     // The next click starts from the day as it stands.
     exec(QStringLiteral("DROP TRIGGER falla"));
     w->GraellaClickCell(f1, c1);
     EXPECT_EQ(e->Dia(a1, d1)->LlistaTorns(), QList<int>{N});
     EXPECT_EQ(assignacions(), abans + 1);
-    EXPECT_EQ(rotacions(nomN), 1);
+    EXPECT_EQ(rotacions(nomN), propia ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bd, AssignacioDirecta, testing::Values(int(BD_SQLITE), int(BD_MYSQL)), nomTipus);
