@@ -4,6 +4,7 @@
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
 #include "views/Efectius2.h"
+#include "views/VistesQuadrant.h"
 
 #include <exception>
 
@@ -27,6 +28,8 @@ int ExecutarPrograma(int argc, char** argv) {
     if (!guarda.Prendre()) return 0;
     QApplication::setApplicationName(QStringLiteral("MORVALITREN"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // The roster window's frames and views.
+    InstalarVistesQuadrant();
 
     TOpcionsMarc opcions;
     opcions.guarda = &guarda;

@@ -2,6 +2,7 @@
 
 #include "app/Configuracio.h"
 #include "app/Error.h"
+#include "app/ExpImpQuadrant.h"
 #include "app/FinestraMdi.h"
 #include "app/MantenimentQuadrant.h"
 #include "app/MenusMarc.h"
@@ -33,6 +34,7 @@
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
 #include "roster/ContextQuadrant.h"
+#include "views/Efectius2.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -122,6 +124,28 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
         MostrarSplash(Idioma(), context_->taulaCfg ? context_->taulaCfg->Valor(92, QStringLiteral("Versio")) : QString(),
                       this);
     });
+    // The hidden roster export and import entries; an import rebuilds the roster.
+    const auto entornExpImp = [this] {
+        TEntornExpImp e;
+        e.model = quadrant_->Grups();
+        e.meta = context_->taulaMeta.get();
+        e.horaInici = horaInici_;
+        e.darreraCarpeta = &carpetaQuadrant_;
+        e.refrescar = [this] { RefrescarQuadrant(); };
+        return e;
+    };
+    PosarExportacioQuadrant([this, entornExpImp] {
+        TEntornExpImp e = entornExpImp();
+        OpcioExpQuadrant(this, e);
+    });
+    PosarImportacioQuadrant([this, entornExpImp] {
+        TEntornExpImp e = entornExpImp();
+        OpcioImpQuadrant(this, e);
+    });
+    // Choosing the roster window's tab activates it.
+    mdi_->activarQuadrant = [](QWidget* w) {
+        if (auto* q = qobject_cast<TEfectius2*>(w)) q->FormActivate();
+    };
     if (opcions_.guarda) {
         connect(opcions_.guarda, &TGuardaInstancia::despertar, this, [this] {
             if (isMinimized()) showNormal();

@@ -191,6 +191,8 @@ private:
     int midaLogAcc_ = 255;
     QList<int> modulsSenseVincle_;
     QList<int> digitsDocuments_;
+    // The folder of the last roster export or import.
+    QString carpetaQuadrant_;
 
     TFinestraMdi* mdi_ = nullptr;      // owned by the window
     TMenusMarc* menus_ = nullptr;      // owned by the window

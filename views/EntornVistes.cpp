@@ -20,12 +20,12 @@ TFabricaFramePeriode posarFabricaFramePeriode(TFabricaFramePeriode f) {
     return abans;
 }
 
-TFramePeriode crearFramePeriode(TQuaOpcDat& periode, std::function<void()> canvi, QWidget* pare) {
+TFramePeriodeVista crearFramePeriode(TQuaOpcDat& periode, std::function<void()> canvi, QWidget* pare) {
     if (fabrica()) {
-        TFramePeriode f = fabrica()(periode, std::move(canvi), pare);
+        TFramePeriodeVista f = fabrica()(periode, std::move(canvi), pare);
         if (f.widget) return f;
     }
-    TFramePeriode f;
+    TFramePeriodeVista f;
     auto* l = new QLabel(pare);
     l->setObjectName(QStringLiteral("FramePeriode"));
     l->setFixedSize(297, 83);

@@ -23,7 +23,7 @@ class TQuaOpcions;
 class TServeiRegistres;
 
 // A period frame as a view uses it.
-struct TFramePeriode {
+struct TFramePeriodeVista {
     QWidget* widget = nullptr;
     // Shows the period in the controls and reports a change once.
     std::function<void()> refrescar;
@@ -34,12 +34,12 @@ struct TFramePeriode {
 // Makes the period frame of a view: for the period (not owned), with the
 // callback to run when the period has changed, inside the parent given.
 using TFabricaFramePeriode =
-    std::function<TFramePeriode(TQuaOpcDat& periode, std::function<void()> canvi, QWidget* pare)>;
+    std::function<TFramePeriodeVista(TQuaOpcDat& periode, std::function<void()> canvi, QWidget* pare)>;
 // Installs the factory (an empty one removes it); answers the one before.
 TFabricaFramePeriode posarFabricaFramePeriode(TFabricaFramePeriode fabrica);
 // A frame from the installed factory, or a placeholder label of the frame's
 // size that does nothing.
-TFramePeriode crearFramePeriode(TQuaOpcDat& periode, std::function<void()> canvi, QWidget* pare);
+TFramePeriodeVista crearFramePeriode(TQuaOpcDat& periode, std::function<void()> canvi, QWidget* pare);
 
 struct TEntornVistes {
     TModelQuadrant* model = nullptr;

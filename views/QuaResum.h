@@ -65,7 +65,7 @@ private:
     QList<TClauResum> claus_;
     int classeTotal_ = 0;
     std::unique_ptr<TQuaOpcDat> periode_;
-    TFramePeriode frame_;
+    TFramePeriodeVista frame_;
     QWidget* panelOpc_;
     QWidget* panelUni_;
     QRadioButton* rbMin_;

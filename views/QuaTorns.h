@@ -60,7 +60,7 @@ private:
     // Widths of the agents' codes, measured once per rebuild.
     mutable QHash<int, int> amplesAgent_;
     std::unique_ptr<TQuaOpcDat> periode_;
-    TFramePeriode frame_;
+    TFramePeriodeVista frame_;
     QPushButton* botoDesplegar_;
     QPushButton* botoPlegar_;
 };

@@ -60,7 +60,7 @@ private:
     std::unique_ptr<TQuaDis> dis_;
     std::unique_ptr<TArbreTotals> arbreTotals_;
     QList<int> finsMes_;
-    TFramePeriode frame_;
+    TFramePeriodeVista frame_;
     QPushButton* botoDesplegar_;
     QPushButton* botoPlegar_;
     TRevisionsVista revisions_;

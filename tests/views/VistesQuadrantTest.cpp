@@ -1,0 +1,112 @@
+// The roster window with its frames and views installed as the program does
+// at start-up: each tab shows its own frame or view, the analysis views move
+// their period in the period frame, and the grid's popup hands the selection
+// to the assignment frame.
+#include "ProvaQuadrant.h"
+
+#include "roster/QuaSeleccio.h"
+#include "views/EntornVistes.h"
+#include "views/Efectius2.h"
+#include "views/FQuaAssig.h"
+#include "views/FQuaOpcDates.h"
+#include "views/FQuaOpcions.h"
+#include "views/GanxosQuadrant.h"
+#include "views/GraellaQuadrant.h"
+#include "views/ModelGraella.h"
+#include "views/QuaHores.h"
+#include "views/QuaResum.h"
+#include "views/QuaTorns.h"
+#include "views/QuaTotals2.h"
+#include "views/VistesQuadrant.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+class VistesInstalades : public ProvaQuadrant {
+protected:
+    void SetUp() override {
+        ProvaQuadrant::SetUp();
+        InstalarVistesQuadrant();
+    }
+    void TearDown() override {
+        ProvaQuadrant::TearDown();
+        ganxosQuadrant() = TGanxosQuadrant();
+        posarFabricaFramePeriode({});
+    }
+};
+
+template <class W>
+bool es(QWidget* w) {
+    return qobject_cast<W*>(w) != nullptr;
+}
+
+}  // namespace
+
+TEST_F(VistesInstalades, EveryTabShowsItsFrameOrView) {
+    TEfectius2* w = obrirMarc();
+    ASSERT_TRUE(w);
+    // The grid with the period frame beside it.
+    EXPECT_TRUE(w->findChild<TFQuaOpcDates*>()) << "the grid's period frame";
+    EXPECT_GT(w->ModelGraella()->rowCount(), 0);
+    QTest::qWait(20);
+    DesarPantalla(w, QStringLiteral("vistes_1_graella"));
+
+    const struct {
+        int vista;
+        bool (*tipus)(QWidget*);
+        bool periode;
+        const char* nom;
+    } casos[] = {
+        {TEfectius2::VistaTotals, &es<TFQuaTotals2>, true, "vistes_2_totals"},
+        {TEfectius2::VistaTorns, &es<TFQuaTorns>, true, "vistes_3_torns"},
+        {TEfectius2::VistaHores, &es<TFQuaHores>, false, "vistes_4_hores"},
+        {TEfectius2::VistaResum, &es<TFQuaResum>, true, "vistes_5_resum"},
+        {TEfectius2::VistaOpcions, &es<TFQuaOpcions>, false, "vistes_6_opcions"},
+        {TEfectius2::VistaAssig, &es<TFQuaAssig>, false, "vistes_7_assignacio"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        w->SeleccionarVista(c.vista);
+        EXPECT_EQ(w->VistaActual(), c.vista);
+        TVistaQuadrant* v = w->VistaCreada(c.vista);
+        ASSERT_TRUE(v);
+        QWidget* f = v->Finestra();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(c.tipus(f));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_GT(f->width(), 300);
+        EXPECT_GT(f->height(), 200);
+        if (c.periode) EXPECT_TRUE(f->findChild<TFQuaOpcDates*>()) << "its own period frame";
+        QTest::qWait(20);
+        DesarPantalla(w, QString::fromLatin1(c.nom));
+    }
+    // Back to the grid: the options frame wrote its controls, the grid is there.
+    w->SeleccionarVista(TEfectius2::VistaGraella);
+    EXPECT_TRUE(w->Graella()->isVisible());
+}
+
+TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {
+    TEfectius2* w = obrirMarc();
+    TModelGraella* m = w->ModelGraella();
+    ASSERT_GT(m->rowCount(), 1);
+    int activades = 0;
+    for (QAction* a : w->MenuQua()->actions())
+        if (a->isVisible() && a->isEnabled()) ++activades;
+    EXPECT_EQ(activades, 4) << "the popup's entries work once the assignment frame is installed";
+
+    const int primera = TModelGraella::EsColumnaDia(5) ? 5 : 6;
+    w->Graella()->selectionModel()->select(QItemSelection(m->index(0, primera), m->index(1, primera + 2)),
+                                           QItemSelectionModel::Select);
+    ASSERT_EQ(w->Seleccio()->NumAgents(), 2);
+    w->ExecutarOrdre(QStringLiteral("TOR"));
+    EXPECT_EQ(w->VistaActual(), TEfectius2::VistaAssig);
+    auto* a = qobject_cast<TFQuaAssig*>(w->VistaCreada(TEfectius2::VistaAssig)->Finestra());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Accio(), QStringLiteral("TOR"));
+    EXPECT_TRUE(a->ModeSeleccio());
+    QTest::qWait(20);
+    DesarPantalla(w, QStringLiteral("vistes_7_assignacio_seleccio"));
+}
