@@ -3,6 +3,7 @@
 #include "app/AccionsComuns.h"
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
+#include "records/GesDesp.h"
 #include "views/Efectius2.h"
 #include "views/VistesQuadrant.h"
 
@@ -28,8 +29,10 @@ int ExecutarPrograma(int argc, char** argv) {
     if (!guarda.Prendre()) return 0;
     QApplication::setApplicationName(QStringLiteral("MORVALITREN"));
     QApplication::setQuitOnLastWindowClosed(true);
-    // The roster window's frames and views.
+    // The roster window's frames and views; the value-list manager that the
+    // list controls open.
     InstalarVistesQuadrant();
+    InstalarGestorLlistes();
 
     TOpcionsMarc opcions;
     opcions.guarda = &guarda;
