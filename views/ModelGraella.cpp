@@ -1,5 +1,6 @@
 #include "views/ModelGraella.h"
 
+#include "common/EntornPrograma.h"
 #include "roster/Agents.h"
 #include "roster/QuaSeleccio.h"
 #include "roster/Torn.h"
@@ -129,7 +130,6 @@ void TModelGraella::Omplir(const QList<int>& dies, const QList<int>& agents, con
     beginResetModel();
     agrupacio_ = 0;
     dies_.clear();
-    const QLocale locale;
     for (int d : dies) {
         if (d <= 0) continue;
         const QDate q = aQDate(d);
@@ -137,7 +137,7 @@ void TModelGraella::Omplir(const QList<int>& dies, const QList<int>& agents, con
         c.dia = d;
         c.capDeSetmana = q.dayOfWeek() >= 6;
         c.mes = q.month();
-        c.diaSetmana = locale.dayName(q.dayOfWeek(), QLocale::ShortFormat);
+        c.diaSetmana = NomDiaCurt(q.dayOfWeek() % 7 + 1);
         dies_.push_back(std::move(c));
     }
     if (dies_.empty()) dies_.push_back(TDiaColumna{});
@@ -278,7 +278,7 @@ QVariant TModelGraella::headerData(int seccio, Qt::Orientation orientacio, int r
         return c->dia > 0 ? QString::number(aQDate(c->dia).day()) : QString();
     case RolDia: return dia ? c->dia : 0;
     case RolDiaSetmana: return dia && c->dia > 0 ? c->diaSetmana : QString();
-    case RolMes: return dia && c->dia > 0 ? mesos_.value(c->mes - 1, QLocale().monthName(c->mes)) : QString();
+    case RolMes: return dia && c->dia > 0 ? mesos_.value(c->mes - 1, NomMesLlarg(c->mes)) : QString();
     case RolIdentificador: return Identificador(seccio);
     case Qt::ForegroundRole:
         return dia && c->dia > 0 && c->capDeSetmana ? QVariant(QColor(Qt::red)) : QVariant(QColor(Qt::black));
