@@ -4,6 +4,7 @@
 #include "common/EntornPrograma.h"
 #include "data/Literals.h"
 #include "controls/Arbres.h"
+#include "views/ColumnesFixes.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 TAuxVArbre::TAuxVArbre(TVirtualStringTree* arbre) : arbre_(arbre) {}
@@ -113,6 +115,25 @@ namespace DisposicioVistes {
 
 namespace {
 QColor colorBoto() { return QApplication::palette().color(QPalette::Button); }
+}
+
+TPecesArbreVista CrearArbreVista(QWidget* vista, TCellesVista* celles, QVBoxLayout* vbox, bool columnesAgent) {
+    TPecesArbreVista v;
+    v.arbre = new TVirtualStringTree(vista);
+    v.arbre->setObjectName(QStringLiteral("VArbre"));
+    v.model = new TModelVista(celles, vista);
+    v.arbre->setModel(v.model);
+    vbox->addWidget(v.arbre, 1);
+    v.aux = std::make_unique<TAuxVArbre>(v.arbre);
+    AplicarArbre(v.arbre, columnesAgent);
+    v.fixes = new TColumnesFixes(v.arbre);
+    return v;
+}
+
+void DesmuntarArbreVista(TColumnesFixes* fixes, TVirtualStringTree* arbre, TModelVista* model) {
+    fixes->Fixa()->setModel(nullptr);
+    arbre->setModel(nullptr);
+    model->PosarArbre(nullptr);
 }
 
 void AplicarArbre(TVirtualStringTree* arbre, bool columnesAgent) {

@@ -18,7 +18,9 @@
 class TVirtualStringTree;
 class QPainter;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
+class TColumnesFixes;
 
 // Fixed column tags shared with the roster grid.
 namespace TagsVista {
@@ -108,6 +110,19 @@ QList<int> AfegirColumnesDies(TAuxVArbre& aux, const QString& primera, const QLi
                               const std::function<int(int)>& indexDia);
 // The day columns fitted: each its widest text + 4, at least 40.
 void AjustarColumnesDies(TAuxVArbre& aux);
+// The tree of a view, its model, helper and fixed columns, made the one way
+// every view makes them and added to the view's layout (the tree takes the
+// room left).
+struct TPecesArbreVista {
+    TVirtualStringTree* arbre = nullptr;
+    TModelVista* model = nullptr;
+    std::unique_ptr<TAuxVArbre> aux;
+    TColumnesFixes* fixes = nullptr;
+};
+TPecesArbreVista CrearArbreVista(QWidget* vista, TCellesVista* celles, QVBoxLayout* vbox, bool columnesAgent);
+// Takes the models off the trees, so nothing reads the view's nodes while
+// its members go.
+void DesmuntarArbreVista(TColumnesFixes* fixes, TVirtualStringTree* arbre, TModelVista* model);
 // Header painting of the agent-column views (one section).
 void PintarCapcaleraAgents(TAuxVArbre& aux, QPainter* p, const QRect& r, int columna);
 // Header painting of the day views (one section).

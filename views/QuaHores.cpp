@@ -38,14 +38,11 @@ TFQuaHores::TFQuaHores(const TEntornVistes& entorn, const QStringList* opcions, 
     hbox->addStretch(1);
     vbox->addWidget(panel);
 
-    arbre_ = new TVirtualStringTree(this);
-    arbre_->setObjectName(QStringLiteral("VArbre"));
-    model_ = new TModelVista(this, this);
-    arbre_->setModel(model_);
-    vbox->addWidget(arbre_, 1);
-    aux_ = std::make_unique<TAuxVArbre>(arbre_);
-    AplicarArbre(arbre_, true);
-    fixes_ = new TColumnesFixes(arbre_);
+    TPecesArbreVista arbre = CrearArbreVista(this, this, vbox, true);
+    arbre_ = arbre.arbre;
+    model_ = arbre.model;
+    aux_ = std::move(arbre.aux);
+    fixes_ = arbre.fixes;
     EnllacarCapcaleraAgents(*aux_, &destruint_);
     connect(arbre_->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         const int tag = aux_->TagColumna(c);
@@ -58,10 +55,7 @@ TFQuaHores::TFQuaHores(const TEntornVistes& entorn, const QStringList* opcions, 
 TFQuaHores::~TFQuaHores() {
     destruint_ = true;
     if (entorn_.opcions && dies_) entorn_.opcions->OblidarPeriode(*dies_);
-    // Nothing reads the nodes while the members go.
-    fixes_->Fixa()->setModel(nullptr);
-    arbre_->setModel(nullptr);
-    model_->PosarArbre(nullptr);
+    DesmuntarArbreVista(fixes_, arbre_, model_);
 }
 
 void TFQuaHores::Actualitzar(TQuaEfectius* efectius) {

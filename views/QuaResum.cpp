@@ -70,14 +70,11 @@ TFQuaResum::TFQuaResum(const TEntornVistes& entorn, const QStringList* opcions, 
     hbox->addStretch(1);
     vbox->addWidget(panelOpc_);
 
-    arbre_ = new TVirtualStringTree(this);
-    arbre_->setObjectName(QStringLiteral("VArbre"));
-    model_ = new TModelVista(this, this);
-    arbre_->setModel(model_);
-    vbox->addWidget(arbre_, 1);
-    aux_ = std::make_unique<TAuxVArbre>(arbre_);
-    AplicarArbre(arbre_, true);
-    fixes_ = new TColumnesFixes(arbre_);
+    TPecesArbreVista arbre = CrearArbreVista(this, this, vbox, true);
+    arbre_ = arbre.arbre;
+    model_ = arbre.model;
+    aux_ = std::move(arbre.aux);
+    fixes_ = arbre.fixes;
     EnllacarCapcaleraAgents(*aux_, &destruint_);
     connect(arbre_->header(), &QHeaderView::sectionClicked, this, [this](int c) {
         const int tag = aux_->TagColumna(c);
@@ -91,10 +88,7 @@ TFQuaResum::TFQuaResum(const TEntornVistes& entorn, const QStringList* opcions, 
 TFQuaResum::~TFQuaResum() {
     destruint_ = true;
     if (entorn_.opcions && periode_) entorn_.opcions->OblidarPeriode(*periode_);
-    // Nothing reads the nodes while the members go.
-    fixes_->Fixa()->setModel(nullptr);
-    arbre_->setModel(nullptr);
-    model_->PosarArbre(nullptr);
+    DesmuntarArbreVista(fixes_, arbre_, model_);
 }
 
 void TFQuaResum::Actualitzar(TQuaEfectius* efectius) {

@@ -38,23 +38,17 @@ TFQuaTotals2::TFQuaTotals2(const TEntornVistes& entorn, TQuaOpcDat& periode, std
     hbox->addStretch(1);
     vbox->addWidget(panel);
 
-    arbre_ = new TVirtualStringTree(this);
-    arbre_->setObjectName(QStringLiteral("VArbre"));
-    model_ = new TModelVista(this, this);
-    arbre_->setModel(model_);
-    vbox->addWidget(arbre_, 1);
-    aux_ = std::make_unique<TAuxVArbre>(arbre_);
-    AplicarArbre(arbre_, false);
-    fixes_ = new TColumnesFixes(arbre_);
+    TPecesArbreVista arbre = CrearArbreVista(this, this, vbox, false);
+    arbre_ = arbre.arbre;
+    model_ = arbre.model;
+    aux_ = std::move(arbre.aux);
+    fixes_ = arbre.fixes;
     EnllacarCapcaleraDies(*aux_, &finsMes_, &destruint_);
 }
 
 TFQuaTotals2::~TFQuaTotals2() {
     destruint_ = true;
-    // Nothing reads the nodes while the members go.
-    fixes_->Fixa()->setModel(nullptr);
-    arbre_->setModel(nullptr);
-    model_->PosarArbre(nullptr);
+    DesmuntarArbreVista(fixes_, arbre_, model_);
 }
 
 TRevisionsVista TFQuaTotals2::revisionsAra() const {

@@ -79,7 +79,9 @@ TEST_F(VistesInstalades, EveryTabShowsItsFrameOrView) {
         EXPECT_TRUE(f->isVisible());
         EXPECT_GT(f->width(), 300);
         EXPECT_GT(f->height(), 200);
-        if (c.periode) EXPECT_TRUE(f->findChild<TFQuaOpcDates*>()) << "its own period frame";
+        if (c.periode) {
+            EXPECT_TRUE(f->findChild<TFQuaOpcDates*>()) << "its own period frame";
+        }
         QTest::qWait(20);
         DesarPantalla(w, QString::fromLatin1(c.nom));
     }
