@@ -3,10 +3,12 @@
 #include "app/AccionsComuns.h"
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
+#include "controls/Recursos.h"
 #include "records/GesDesp.h"
 #include "views/Efectius2.h"
 #include "views/VistesQuadrant.h"
 
+#include <QIcon>
 #include <exception>
 
 TAplicacio::TAplicacio(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -29,6 +31,10 @@ int ExecutarPrograma(int argc, char** argv) {
     if (!guarda.Prendre()) return 0;
     QApplication::setApplicationName(QStringLiteral("MORVALITREN"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QIcon icona;
+    icona.addPixmap(CarregarBitmapRecurs(QStringLiteral("PROGRAMA-16")));
+    icona.addPixmap(CarregarBitmapRecurs(QStringLiteral("PROGRAMA-48")));
+    QApplication::setWindowIcon(icona);
     // The roster window's frames and views; the value-list manager that the
     // list controls open.
     InstalarVistesQuadrant();
