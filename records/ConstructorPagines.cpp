@@ -42,31 +42,32 @@ TDefElement* descripcioFull(QTabWidget* pagines, int index) {
 // The description of the i-th page built: the caller's for the first, else a copy.
 TDefElement* descripcioPagina(TDefElement* descripcio, int i) {
     if (i == 0) {
-        descripcio->Comptador = 0;
+        descripcio->NumPagina = 0;
         return descripcio;
     }
     auto* copia = new TDefElement;
     CopiarDefElement(*descripcio, *copia);
-    copia->Comptador = i;
+    copia->NumPagina = i;
     return copia;
 }
 
-void omplirLletresModul(TDefElement& e, const TModul& m) {
-    const auto lletra = [](QChar c) { return c.isNull() ? QLatin1Char('Z') : c; };
-    e.StrEst = lletra(m.StrEst);
-    e.StrCan = lletra(m.StrCan);
-    e.StrEli = lletra(m.StrEli);
-    e.StrRep = lletra(m.StrRep);
-    e.StrNum = lletra(m.StrNum);
-    e.StrUni = lletra(m.StrUni);
-    e.Base = BaseNumeracio(m, marc().dataHoraActual);
-    e.StrPrf = m.StrPrf;
-    e.StrSuf = m.StrSuf;
-    e.StrVis = m.StrVis;
-    e.StrAcc = m.StrAcc;
-}
 
 }  // namespace
+
+void LletresModul(TDefElement& e, const TModul& m) {
+    const auto lletra = [](QChar c) { return c.isNull() ? QLatin1Char('Z') : c; };
+    e.ModEst = lletra(m.StrEst);
+    e.ModCan = lletra(m.StrCan);
+    e.ModEli = lletra(m.StrEli);
+    e.ModRep = lletra(m.StrRep);
+    e.ModNum = lletra(m.StrNum);
+    e.ModUni = lletra(m.StrUni);
+    e.BaseNum = BaseNumeracio(m, marc().dataHoraActual);
+    e.Prefix = m.StrPrf;
+    e.Sufix = m.StrSuf;
+    e.ModVis = m.StrVis;
+    e.ModAcc = m.StrAcc;
+}
 
 bool ModulPermesFitxa(int modul) {
     return modul == 0 || (marc().memoria && marc().memoria->ModulHabilitat(modul));
@@ -115,7 +116,7 @@ bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const 
     }
 
     if (descripcio->Estat == QLatin1String("A") || descripcio->Estat.isEmpty()) {
-        if (descripcio->Clau == 0) AfegirPaginesVincles(*descripcio, pagines);
+        if (descripcio->IdElement == 0) AfegirPaginesVincles(*descripcio, pagines);
     }
     if (pagines->count() > 0) pagines->setCurrentIndex(0);
     // Whether a page took the caller's description.
@@ -146,15 +147,15 @@ void AfegirPaginesVincles(const TDefElement& d, QTabWidget* pagines) {
         const TModul* definicio = m.estructModuls->Modul(desti);
         if (!definicio || definicio->StrId == 0) continue;  // no definition: nothing for this type
         const TDefElement* darrera = pagines->count() > 0 ? descripcioFull(pagines, pagines->count() - 1) : nullptr;
-        e->Clau = (darrera ? darrera->Clau : 0) + 1;
-        e->ClauPare = d.Clau;
-        e->IdRelacionat = d.RegId;
-        e->IdCostatPare = d.RegId;
+        e->IdElement = (darrera ? darrera->IdElement : 0) + 1;
+        e->IdElementPare = d.IdElement;
+        e->RegEnllac = d.RegId;
+        e->RegOrigen = d.RegId;
         e->TipusVincle = t;
-        e->TipusRelacio = 1;
-        e->XfiHer = m.llistaXfi->ValorEnter(t, QStringLiteral("XfiHer"));
-        e->XfiSel = m.llistaXfi->ValorEnter(t, QStringLiteral("XfiSel"));
-        omplirLletresModul(*e, *definicio);
+        e->Invers = 1;
+        e->VincleHer = m.llistaXfi->ValorEnter(t, QStringLiteral("XfiHer"));
+        e->VincleSel = m.llistaXfi->ValorEnter(t, QStringLiteral("XfiSel"));
+        LletresModul(*e, *definicio);
 
         // The direct links of the type to the record.
         QList<int> ids, atributs;
@@ -173,7 +174,7 @@ void AfegirPaginesVincles(const TDefElement& d, QTabWidget* pagines) {
                 atributs << r->Enter(QStringLiteral("XnoAtr"));
             }
         }
-        if (e->XfiHer == 1) {
+        if (e->VincleHer == 1) {
             QHash<int, int> directes;
             for (qsizetype k = 0; k < ids.size(); ++k) directes.insert(ids[k], atributs[k]);
             QList<QPair<int, int>> registres;

@@ -12,6 +12,7 @@
 
 class QTabWidget;
 struct TDefElement;
+struct TModul;
 
 // Builds the pages of a description into the page control. The first page
 // built takes the description itself (page index 0), each further page a
@@ -32,6 +33,10 @@ void AfegirPaginesVincles(const TDefElement& descripcio, QTabWidget* pagines);
 // configuration class; its tab shows only for a class index above 0. False
 // (nothing added, the description still the caller's) otherwise.
 bool AfegirPaginaConfiguracio(int modul, TDefElement* descripcio, QTabWidget* pagines, const QString& titol);
+
+// The module letters, numbering base (for the program's date), affixes and
+// the visibility and access values of a module definition.
+void LletresModul(TDefElement& e, const TModul& modul);
 
 // Module 0 and the enabled modules of the context.
 bool ModulPermesFitxa(int modul);

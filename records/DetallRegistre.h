@@ -106,7 +106,7 @@ public:
     bool SenseCopia = false;
     QObject* Propietari = nullptr;
     TValorsDefecte* ValorsRelacionat = nullptr;          // not owned
-    std::vector<std::unique_ptr<TValorsDefecte>> ValorsRelacionats;
+    std::vector<std::shared_ptr<TValorsDefecte>> ValorsRelacionats;
     TValorsDefecte* ValorsDefecte = nullptr;             // not owned
     std::optional<QStringList> Parametres;
     QList<int> IdsCerca;
