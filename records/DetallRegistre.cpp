@@ -187,6 +187,9 @@ TDetallRegistre::TDetallRegistre(QWidget* pare, QObject* propietari)
     });
     PMDesar = new QMenu(this);
     PMDesar->setObjectName(QStringLiteral("PMDesar"));
+    connect(PMDesar, &QMenu::triggered, this, [this](QAction* a) {
+        if (a->data().isValid()) PaginaDesar = a->data().toInt();
+    });
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("Tag", 800000);
     FormCreate();
@@ -949,8 +952,7 @@ bool TDetallRegistre::desarNormal() {
             if (a->data().isValid() && a->data().toInt() == PageControlDetall->currentIndex()) defecte = a;
         PMDesar->setDefaultAction(defecte);
         const QPoint lloc = BotoSalvar->mapToGlobal(QPoint(0, 0)) - QPoint(0, 100);
-        QAction* triat = PMDesar->exec(lloc, defecte);
-        if (triat && triat->data().isValid()) PaginaDesar = triat->data().toInt();
+        PMDesar->exec(lloc, defecte);
         QCoreApplication::processEvents();
         if (PaginaDesar == -1) return false;
     }
