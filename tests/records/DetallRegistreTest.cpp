@@ -39,7 +39,8 @@ struct Comportament {
     bool esborrar = true;    // the answer of the delete
     bool canvis = false;     // the answer of the change test
     bool valid = true;       // the answer of the validation
-    QString escriure;        // a statement the save runs first
+    QString escriure;        // a statement the save runs first ("%1": the record id)
+    int fallaPer = -1;       // the save fails for this record
 };
 QHash<QString, Comportament> comportament;
 
@@ -59,9 +60,9 @@ public:
         const Comportament c = comportament.value(classe_);
         if (!c.escriure.isEmpty()) {
             TConsulta q(marc().connexio.get());
-            if (!q.ExecConsulta({c.escriure})) return false;
+            if (!q.ExecConsulta({c.escriure.arg(Element ? Element->RegId : 0)})) return false;
         }
-        return c.desar;
+        return c.desar && !(Element && Element->RegId == c.fallaPer);
     }
     bool EsborrarFitxa() override {
         registre << nom() + ":4";
@@ -74,6 +75,7 @@ public:
     }
     bool ValidarRegistre() override {
         registre << nom() + ":6";
+        if (auto* fitxa = qobject_cast<TDetallRegistre*>(window())) fitxa->CanvisCamps = true;
         return comportament.value(classe_).valid;
     }
     bool HiHaCanvis() override {
@@ -155,7 +157,15 @@ public:
     int NombreItems(const QObject*) const override { return int(items.size()); }
     int RegistreItem(const QObject*, int p) const override { return items.value(p); }
     int PosicioSeleccionada(const QObject*) const override { return seleccionat; }
+    int TipusConfirmacio(const QObject* o) const override { return o && o == confirmacio ? 2 : -1; }
+    QList<int> IdsConfirmacio(const QObject*) const override { return idsConfirmacio; }
+    void AvancarProgres(QObject*, bool fallat) override { progres << fallat; }
+    void TextEstatConfirmacio(QObject*, const QString& text) override { estat = text; }
     QObject* llista = nullptr;
+    QObject* confirmacio = nullptr;
+    QList<int> idsConfirmacio;
+    QList<bool> progres;
+    QString estat;
     QList<int> items;
     int seleccionat = -1;
     QStringList refrescos, errors;
@@ -582,6 +592,25 @@ TEST_P(ProvaFitxa, NewCancelAndChildSaveThroughTheMenu) {
     f->BotoSalvarClick();
     const QStringList desats = registre.filter(":3");
     EXPECT_EQ(desats, (QStringList{"TRegProvaB.1:3", "TRegProvaA.0:3", "TRegProvaB.0:3"}));
+}
+
+TEST_P(ProvaFitxa, BulkSaveIsOneChangePerRecordAndListsTheFailedOne) {
+    QObject dialeg;
+    llistes_.confirmacio = &dialeg;
+    llistes_.idsConfirmacio = {990101, 990102};
+    QPointer<TDetallRegistre> f = obrir(0, 3, 2, &dialeg);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->ModeMultiple);
+    comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Massiu' WHERE RegId = %1";
+    comportament["TRegProvaB"].fallaPer = 990102;
+    f->BotoSalvarClick();
+    EXPECT_EQ(nomRegistre(990101), "Massiu");
+    EXPECT_EQ(nomRegistre(990102), "Dos");  // its change rolled back
+    EXPECT_EQ(llistes_.errors.size(), 1);
+    EXPECT_EQ(llistes_.progres, (QList<bool>{false, false, false, true}));
+    EXPECT_TRUE(llistes_.estat.endsWith(": 1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);  // the card closes after a bulk save
 }
 
 MORV_PROVA_CONTROLS(ProvaFitxa);
