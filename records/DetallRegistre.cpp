@@ -31,6 +31,8 @@
 #include "records/ConstructorPagines.h"
 #include "records/EsborrarRegistre.h"
 #include "records/Reg.h"
+#include "records/ResQryMemo.h"
+#include "records/ValorsDefecte.h"
 #include "records/ServeisLlistes.h"
 
 #include <QAction>
@@ -192,6 +194,7 @@ TDetallRegistre::TDetallRegistre(QWidget* pare, QObject* propietari)
     });
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("Tag", 800000);
+    ConsultesMemo = std::make_unique<TResQryMemo>();
     FormCreate();
     obertes().append(this);
 }
@@ -396,8 +399,33 @@ void TDetallRegistre::TreureTabStops() {
     for (QWidget* w : PanelBaix->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 }
 
-TConsulta* TDetallRegistre::ObrirConsultaMemo(const QString&, const QString&, const QString&) { return nullptr; }
-void TDetallRegistre::TancarConsultaMemo(const QString&, const QString&, const QString&) {}
+TConsulta* TDetallRegistre::ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio) {
+    return ObrirConsultaMemo(taula, columnes, condicio, Array2());
+}
+
+void TDetallRegistre::TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio) {
+    TancarConsultaMemo(taula, columnes, condicio, Array2());
+}
+
+TConsulta* TDetallRegistre::ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio,
+                                              const Array2& valors) {
+    return ConsultesMemo ? ConsultesMemo->ObtenirConsulta(taula, columnes, QLatin1Char('K'), condicio, valors)
+                         : nullptr;
+}
+
+void TDetallRegistre::TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio,
+                                         const Array2& valors) {
+    if (ConsultesMemo) ConsultesMemo->TancarConsulta(taula, columnes, condicio, valors);
+}
+
+std::unique_ptr<TValorsDefecte> TDetallRegistre::valorsDefecteVincle(int tipusVincle) {
+    TReg* p = PaginaReg(IndexPaginaRegistre(tipusVincle));
+    if (!p) return nullptr;
+    for (size_t i = 0; i < p->Relacions.size(); ++i)
+        if (p->Relacions[i] && p->Relacions[i]->XfiId == tipusVincle)
+            return std::unique_ptr<TValorsDefecte>(p->ValorsDefecteVincle(TReg::BaseTagVincle + qint64(i)));
+    return nullptr;
+}
 
 bool TDetallRegistre::TancarFitxa() { return close(); }
 
@@ -603,6 +631,7 @@ void TDetallRegistre::MostrarBotonsEdicio(bool visible) {
 }
 
 void TDetallRegistre::ActualitzarBotons() {
+    SincronitzarElement();
     TDefElement* el = ElementActual;
     if (el && (el->IdElementPare < -20 || el->IdElementPare > 20)) return;
     const int actiu = PageControlDetall->currentIndex();
@@ -737,6 +766,12 @@ void TDetallRegistre::PanelBaixResize() {
     const int y = (PanelBaix->height() - BotoSortir->height()) / 2;
     for (const auto& [nom, x] : DisposicioBarra(botons, PanelBaix->width()))
         if (QWidget* w = perNom.value(nom)) w->move(x, y);
+}
+
+void TDetallRegistre::SincronitzarElement() {
+    // A page made current before its form was in place sent no change.
+    TFormSheet* f = Full(PageControlDetall->currentIndex());
+    if (f && f->Form && f->Descripcio) ElementActual = f->Descripcio;
 }
 
 void TDetallRegistre::PageControlDetallChange() {
@@ -1041,6 +1076,7 @@ bool TDetallRegistre::desarMultiple() {
 }
 
 void TDetallRegistre::BotoSalvarClick() {
+    SincronitzarElement();
     if (!ElementActual) return;
     QStringList l{QStringLiteral("1")};
     NotificarPaginesDependents(-1, 18, &l);
@@ -1074,6 +1110,7 @@ void TDetallRegistre::BotoSalvarClick() {
 }
 
 void TDetallRegistre::BotoNouClick(QObject* emissor) {
+    SincronitzarElement();
     if (!ElementActual) return;
     const int actiu = PageControlDetall->currentIndex();
     TReg* pagina = PaginaReg(actiu);
@@ -1114,8 +1151,13 @@ void TDetallRegistre::BotoNouClick(QObject* emissor) {
     o.mode = 1;
     o.propietari = this;
     o.tipus = 2;
+    std::unique_ptr<TValorsDefecte> valors;
+    if (el->TipusVincle != 0) valors = valorsDefecteVincle(el->TipusVincle);
+    if (valors) o.valorsInicials = valors->Dades();
+    ValorsDefecte = valors.get();
     o.valorsDefecte = ValorsDefecte;
     const int nou = ObrirDetallRegistre(o);
+    ValorsDefecte = nullptr;
     if (nou > 0 && serveis()) {
         QList<int> ids = serveis()->IdsVinculats(llista);
         ids << nou;
@@ -1126,6 +1168,7 @@ void TDetallRegistre::BotoNouClick(QObject* emissor) {
 }
 
 void TDetallRegistre::BotoCanviarClick() {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     CanviarMode(ElementActual->IdElement, 2);
     ActualitzarBotons();
@@ -1135,6 +1178,7 @@ void TDetallRegistre::BotoCanviarClick() {
 }
 
 void TDetallRegistre::BotoCancelarClick() {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     TDefElement* el = ElementActual;
     NotificarPaginesDependents(PaginaDesar, 13);
@@ -1154,6 +1198,7 @@ void TDetallRegistre::BotoCancelarClick() {
 }
 
 void TDetallRegistre::BotoEliminarClick() {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     TDefElement* el = ElementActual;
     const int id = el->RegId;
@@ -1166,7 +1211,9 @@ void TDetallRegistre::BotoEliminarClick() {
     if (TipusVinclesDesti(id, el->Modul)) return;
     // The pages answer whether the record went: a refusal keeps the card
     // and the owning list's item.
+    Esborrant = true;
     const bool esborrat = desarComUnCanvi([&] { return NotificarPagines(el->IdElement, 4); });
+    Esborrant = false;
     if (!esborrat) return;
     RegResultat = -1;
     QObject* propietari = Propietari;
@@ -1175,14 +1222,17 @@ void TDetallRegistre::BotoEliminarClick() {
 }
 
 void TDetallRegistre::BotoImprimirClick() {
+    SincronitzarElement();
     if (ElementActual && ExisteixRegistre()) NotificarPagines(ElementActual->IdElement, 5);
 }
 
 void TDetallRegistre::BotoCorreuClick() {
+    SincronitzarElement();
     if (ElementActual && ExisteixRegistre()) NotificarPagines(ElementActual->IdElement, 12);
 }
 
 void TDetallRegistre::BotoCercarClick() {
+    SincronitzarElement();
     const int actiu = PageControlDetall->currentIndex();
     TFormSheet* f = Full(actiu);
     TServeisLlistes* s = serveis();
@@ -1203,13 +1253,17 @@ void TDetallRegistre::BotoCercarClick() {
     if (el->VincleExc == 1 && ElementPrincipal()) p.parella = {el->TipusVincle, ElementPrincipal()->RegId};
     p.idsCerca = IdsCerca;
     p.ids = &seleccio;
+    std::unique_ptr<TValorsDefecte> valors;
     if (el->TipusVincle != 0) {
-        const int index = IndexPaginaRegistre(el->TipusVincle);
-        if (TReg* amb = PaginaReg(index); amb && pagina) {
+        ValorsDefecte = nullptr;
+        valors = valorsDefecteVincle(el->TipusVincle);
+        if (valors && pagina) {
+            ValorsDefecte = valors.get();
             p.parametres = pagina->ParametresVincle(nullptr);
             p.idsPagina = pagina->LlistaIdsCerca();
         }
     }
+    p.valorsDefecte = ValorsDefecte;
     if (s->ObrirRegistre(p) != 1) return;
     if (pagina) {
         const int nou = seleccio.isEmpty() ? 0 : seleccio.first();
@@ -1228,6 +1282,7 @@ void TDetallRegistre::BotoCercarClick() {
 }
 
 void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
+    SincronitzarElement();
     TServeisLlistes* s = serveis();
     if (!ElementActual || !s || !s->EsLlista(Propietari)) return;
     TDefElement* el = ElementActual;
@@ -1241,6 +1296,14 @@ void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
         if (const std::optional<int> tancat = s->TancatItem(Propietari, pos)) el->Tancat = *tancat;
         IdInformat = id;
         AssignarDadaPagines(PageControlDetall, el->IdElement, id);
+        if (el->Modul == 31) {
+            // The configuration page shows its tab only for a module that has a configuration class.
+            const TModul* definicio = marc().estructModuls ? marc().estructModuls->ModulPerId(id) : nullptr;
+            const int estructura = definicio ? definicio->StrStr : 0;
+            const int pagina = IndexPaginaClasse(QStringLiteral("TReg"));
+            if (estructura != 0 && pagina >= 0)
+                PageControlDetall->setTabVisible(pagina, IndexClasseConfiguracio(estructura) >= 0);
+        }
         NotificarPagines(el->IdElement, 0);
         NotificarPagines(el->IdElement, 2);
         ActualitzarBotons();
@@ -1251,6 +1314,7 @@ void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
 }
 
 void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre()) return;
     const TDefElement* el = ElementActual;
     struct Relacio {
@@ -1272,6 +1336,9 @@ void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
     d.Invers = 1;
     d.RegOrigen = el->RegId;
     d.TipusVincle = r.vincle;
+    ValorsRelacionats.push_back(std::make_shared<TValorsDefecte>());
+    ValorsRelacionat = ValorsRelacionats.back().get();
+    ValorsRelacionat->TipusVincle = el->TipusVincle;
     NotificarPagines(0, 15);
     bool llista = true;
     if ((emissor == BotoInt && !sempreLlista) || emissor == BotoAlerta) {
@@ -1381,6 +1448,7 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
     }
     if (registrada_ && finestraPrincipal()) finestraPrincipal()->TreureFitxaOberta(this);
     registrada_ = false;
+    ConsultesMemo.reset();
     OrdreElements.clear();
     OrdreCreacio.clear();
     ValorsRelacionats.clear();
@@ -1553,7 +1621,10 @@ void InstalarFitxes() {
     // Before a record is deleted, its open card closes (and may refuse).
     tancadorFitxes() = [](int registre) {
         for (TDetallRegistre* f : FitxesObertes())
-            if (!f->Tancant && f->ElementPagina(0) == registre && !f->TancarFitxa()) return false;
+            // A card deleting its own record closes itself once its pages are done.
+            if (!f->Tancant && !f->Esborrant && f->ElementPagina(0) == registre && !f->TancarFitxa()) return false;
+        for (TDetallRegistre* f : FitxesObertes())
+            if (f->Esborrant && f->ElementPagina(0) == registre) return true;
         return BuscarFitxaOberta(registre, true, QChar(), false, 0) < 0;
     };
 }
