@@ -56,12 +56,25 @@ TEST_P(Relacio, OwnAndInheritedLinks) {
                             "84503 -1 4 84003 heretat"}));
     // A new record under the parent: the parent's links, numbered 1, 2, 3.
     TDefElement nou = element(0);
-    nou.Mode = 1, nou.Pare = 84002;
+    nou.Mode = 1, nou.RegPare = 84002;
     EXPECT_EQ(llegir(0, nou), QStringList({"84500 -1 1 0 heretat", "84502 -1 2 0 heretat", "84503 -1 3 0 heretat"}));
     // Not inherited: own links only.
     rel_.XfiHer = 0;
     EXPECT_EQ(llegir(84003, element(84003)), QStringList("84500 0 1 84003 propi"));
     EXPECT_EQ(informes(), QStringList());
+}
+
+// A RegPare cycle (84001 under 84003) ends the walk: each ancestor read once,
+// the cycle reported once, the record's own links not taken as inherited.
+TEST_P(Relacio, AParentCycleEndsTheWalkAndIsReportedOnce) {
+    exec({"UPDATE reg SET RegPare = 84003 WHERE RegId = 84001"});
+    vincle(84003, 84500, 0, 1);
+    vincle(84002, 84502, 2, 1);
+    vincle(84001, 84503, 1, 1);
+    EXPECT_EQ(llegir(84003, element(84003)),
+              QStringList({"84500 0 1 84003 propi", "84502 -2 2 84003 heretat", "84503 -1 3 84003 heretat"}));
+    ASSERT_EQ(informes().size(), 1);
+    EXPECT_TRUE(informes().first().contains("RegPare cycle")) << informes().first().toStdString();
 }
 
 TEST_P(Relacio, ReversedRelationReadsByDestination) {
