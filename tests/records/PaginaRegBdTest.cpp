@@ -3,6 +3,7 @@
 // failing statement or a rolled-back card change leaving every table and
 // the page as they were.
 
+#include "AuditoriaNoms.h"
 #include "FitxaProva.h"
 #include "RegProva01.h"
 
@@ -242,5 +243,30 @@ TEST_P(PaginaRegBd, EsborraNomesLaPrimeraPagina) {
 }
 
 MORV_PROVA_FITXA(PaginaRegBd);
+
+}  // namespace
+
+namespace {
+
+class AuditoriaPagina : public ProvaFitxa {};
+
+TEST_P(AuditoriaPagina, LaPaginaDeProvaTeCadaNom) {
+    // Built outside a card: the names are those of its design.
+    const auto fabrica = [] { return static_cast<TReg*>(new TRegProva01); };
+    EXPECT_EQ(AuditarNomsClasse(fabrica), QStringList());
+    // A missing control, a second control of a name, a control of the wrong kind.
+    std::unique_ptr<TReg> p(fabrica());
+    delete p->findChild<QWidget*>(QStringLiteral("EditMinuts"));
+    delete p->findChild<QWidget*>(QStringLiteral("MemoVincle"));
+    (new TEdit(p.get()))->setObjectName(QStringLiteral("editcodi"));
+    p->findChild<QWidget*>(QStringLiteral("SpinOrdre"))->setObjectName(QStringLiteral("Amagat"));
+    (new TEdit(p.get()))->setObjectName(QStringLiteral("SpinOrdre"));
+    const QStringList faltes = AuditarNomsPagina(*p);
+    EXPECT_EQ(faltes.size(), 4) << faltes.join(QLatin1Char('\n')).toStdString();
+    for (const char* nom : {"EditMinuts", "MemoVincle", "EditCodi", "SpinOrdre"})
+        EXPECT_TRUE(faltes.join(QLatin1Char('\n')).contains(QLatin1String(nom))) << nom;
+}
+
+MORV_PROVA_FITXA(AuditoriaPagina);
 
 }  // namespace
