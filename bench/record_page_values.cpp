@@ -13,6 +13,7 @@
 #include "data/Cmp.h"
 #include "data/Context.h"
 #include "data/EscripturaVincles.h"
+#include "data/LlistaXfi.h"
 #include "data/MemoriaTaules.h"
 #include "data/ValorsTaula.h"
 #include "records/CanvisPagina.h"
