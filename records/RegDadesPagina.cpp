@@ -33,6 +33,7 @@
 #include "records/RelacionsPagina.h"
 #include "records/SentenciaDetall.h"
 #include "records/ServeisLlistes.h"
+#include "records/ValorsDefecte.h"
 #include "records/ValorsInicials.h"
 
 #include <QApplication>
@@ -77,10 +78,11 @@ void TReg::RefrescarRelacions() {
             if (!r->Vincles.empty()) r->Canviat = true;
         return;
     }
-    for (const auto& r : Relacions) {
-        r->Vincles.clear();
-        LlegirVinclesRelacio(*r, Element->RegId, *Element);
-    }
+    for (const auto& r : Relacions) r->Vincles.clear();
+    if (Element->Mode == 1 && Hoste)
+        if (const TValorsDefecte* defecte = Hoste->GetValorsDefecte())
+            for (const auto& r : Relacions) defecte->AplicarVincles(this, r->XfiId);
+    for (const auto& r : Relacions) LlegirVinclesRelacio(*r, Element->RegId, *Element);
     // Pages opened through a link type follow whether its links are fixed.
     if (!Hoste) return;
     for (const auto& r : Relacions)

@@ -280,6 +280,6 @@ TDadesVincle DadesEscripturaVincle(const DefRelacio& r, const DefVincle& v, int 
     d.DataInici = v.XnoDt1;
     d.DataFi = v.XnoDt2;
     d.Fix = ValorFix(r);
-    d.DataVincle = v.XnoDat != 0 ? v.XnoDat : ara;
+    d.DataVincle = v.XnoId != 0 && v.XnoDat != 0 ? v.XnoDat : ara;
     return d;
 }

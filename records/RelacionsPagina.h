@@ -137,7 +137,7 @@ void AplicarEleccio(DefRelacio& relacio, int propi, const QList<int>& ids, const
 // the linked record as origin), type 1009 as 1008, the order by position
 // (from 1) except for types 1051 to 1054 and 4043, which keep their own, the
 // entry's dates and attribute and the descriptor's fixed value. An entry read
-// from the database keeps its own XnoDat; one made on the page takes the
-// write's time (ara).
+// from the database (it has its XnoId) keeps its own XnoDat; one made on the
+// page takes the write's time (ara).
 TDadesVincle DadesEscripturaVincle(const DefRelacio& relacio, const DefVincle& vincle, int registre, int posicio,
                                    TDateTime ara);

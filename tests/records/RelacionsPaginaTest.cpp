@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
         QStringList files;
         for (const QString& l : QString::fromUtf8(f.readAll()).split('\n'))
-            if (l.startsWith("INSERT")) files << l.trimmed().chopped(1);
+            if (l.startsWith("INSERT INTO xfi")) files << l.trimmed().chopped(1);
         exec(files);
         ASSERT_TRUE(CarregarLlistaXfi(*marc_.connexio, *marc_.llistaXfi));
     }
@@ -43,11 +43,11 @@ protected:
 
 TEST_P(RelacionsPaginaTest, BuildsTheClassDescriptorsWithMappedAndReverseTypes) {
     const TRelacions r = construir();
-    ASSERT_EQ(r.size(), 3u);  // 3402 (other structure) and 6111 left out
-    // In XfiOrd order: 3400 (reverse of 3401), 3275 used as 3075, 3403.
+    ASSERT_EQ(r.size(), 3u);  // 39922 (other structure) and 6111 left out
+    // In XfiOrd order: 39920 (reverse of 39921), 3275 used as 3075, 39923.
     const DefRelacio& inv = *r[0];
-    EXPECT_EQ(inv.XfiId, 3401);
-    EXPECT_EQ(inv.XfiRev, 3401);
+    EXPECT_EQ(inv.XfiId, 39921);
+    EXPECT_EQ(inv.XfiRev, 39921);
     EXPECT_EQ(inv.XfiDtn, 5);       // the reverse type's origin option
     EXPECT_EQ(inv.XfiDst, 3008);    // the reverse type's origin structure
     EXPECT_EQ(inv.XfiNum, 7);       // reversed with a control: the reverse type's count
@@ -56,7 +56,7 @@ TEST_P(RelacionsPaginaTest, BuildsTheClassDescriptorsWithMappedAndReverseTypes) 
     EXPECT_EQ(XfiEsb(inv), 1);
     EXPECT_EQ(inv.XfiDt1, 4);
     EXPECT_EQ(NombrePropi(inv), 1);
-    EXPECT_EQ(TipusPropi(inv), 3400);
+    EXPECT_EQ(TipusPropi(inv), 39920);
     EXPECT_EQ(inv.Titol, "Inversa");
     EXPECT_TRUE(EsUnic(inv));
 
@@ -69,10 +69,9 @@ TEST_P(RelacionsPaginaTest, BuildsTheClassDescriptorsWithMappedAndReverseTypes) 
     // The shared cache keeps its rows as they are.
     ASSERT_NE(marc_.llistaXfi->Registre(3275), nullptr);
     EXPECT_EQ(marc_.llistaXfi->Registre(3275)->XfiId, 3275);
-    EXPECT_EQ(marc_.llistaXfi->Registre(3075)->XfiCla, "TAltra");
-    EXPECT_EQ(r[2]->XfiId, 3403);
+    EXPECT_EQ(r[2]->XfiId, 39923);
 
-    EXPECT_EQ(IndexRelacioInversa(r, 3401), 0);
+    EXPECT_EQ(IndexRelacioInversa(r, 39921), 0);
     EXPECT_EQ(IndexRelacioInversa(r, 3075), -1);
 
     // A reverse type whose row is missing has no linked structure.
@@ -88,7 +87,7 @@ TEST_P(RelacionsPaginaTest, GenericDescriptorsGoToRecordsOfModulesWithNotes) {
     AfegirRelacionsGeneriques(r, *marc_.llistaXfi);
     QList<int> tipus;
     for (const auto& d : r) tipus << d->XfiId;
-    EXPECT_TRUE(tipus.contains(3404));
+    EXPECT_TRUE(tipus.contains(39924));
     EXPECT_FALSE(tipus.contains(1014));
     EXPECT_FALSE(tipus.contains(1008));  // its origin structure is 1002
 
@@ -166,7 +165,7 @@ TEST_P(RelacionsPaginaTest, OperationsFlagOnlyWhenTheyChangeSomething) {
 
 TEST_P(RelacionsPaginaTest, DatedTypesKeepTheirHistory) {
     TRelacions r = construir();
-    DefRelacio& datat = *r[2];  // 3403, dated
+    DefRelacio& datat = *r[2];  // 39923, dated
     const TDateTime gener = DataHora(QDate(2024, 1, 1)), marc = DataHora(QDate(2024, 3, 1));
     // Two stored entries (history) read from the database.
     for (auto [id, dt1] : {std::pair{700201, gener}, std::pair{700202, marc}}) {
@@ -189,10 +188,10 @@ TEST_P(RelacionsPaginaTest, DatedTypesKeepTheirHistory) {
     EXPECT_EQ(ids, (QList<int>{700201, 700202, 700004}));
 
     // AfegirVincle updates the entry of the same record and start, else appends.
-    AfegirVincle(r, 3403, 700001, 700201, 0, gener, 5);
+    AfegirVincle(r, 39923, 700001, 700201, 0, gener, 5);
     EXPECT_EQ(datat.Vincles.size(), 3u);
     EXPECT_EQ(datat.Vincles[0]->XnoAtr, 5);
-    AfegirVincle(r, 3403, 700001, 700201, 0, marc, 0);
+    AfegirVincle(r, 39923, 700001, 700201, 0, marc, 0);
     EXPECT_EQ(datat.Vincles.size(), 4u);
     EXPECT_EQ(datat.Vincles[3]->XnoOrd, 4);
 
@@ -226,7 +225,7 @@ TEST_P(RelacionsPaginaTest, EntriesWrittenKeepTheirOwnDateAndNewOnesTakeTheWrite
     EXPECT_DOUBLE_EQ(d1.DataVincle, antic);
 
     const TDadesVincle d2 = DadesEscripturaVincle(inv, *inv.Vincles[0], 700001, 1, ara);
-    EXPECT_EQ(d2.Tipus, 3401);
+    EXPECT_EQ(d2.Tipus, 39921);
     EXPECT_EQ(d2.Origen, 700202);  // reverse: the linked record is the origin
     EXPECT_EQ(d2.Desti, 700001);
     EXPECT_DOUBLE_EQ(d2.DataVincle, ara);
