@@ -13,11 +13,13 @@
 #include "controls/Contenidors.h"
 #include "controls/Control.h"
 #include "controls/Edicions.h"
+#include "controls/OmplirControls.h"
 #include "controls/RutinesControl.h"
 #include "data/ArbreRegistres.h"
 #include "data/Cmp.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
+#include "data/FitxesObertes.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/LlistaXfi.h"
@@ -303,6 +305,23 @@ static EnllacCamp enllacDe(const TReg& p, QWidget* control, TipusControl tipus) 
     return e;
 }
 
+// Flag "L": the typed text may become a new record at the link's far end
+// (after the user's confirmation); its id, 0 when none was made.
+static int crearDesDeText(TReg& p, QWidget* control, const EnllacCamp& e, const QString& text) {
+    if (!e.camp->CmpT01.contains(QLatin1Char('L')) || text.isEmpty()) return 0;
+    const QChar direccio = e.relacio->XfiId == TipusPropi(*e.relacio) ? QLatin1Char('D') : QLatin1Char('R');
+    const int modul = ModulDesDeVincle(e.relacio->XfiId, direccio);
+    if (modul == 0 || !moduleHabilitat(modul)) return 0;
+    const int id = NouRegistreDesDeText(modul, control->objectName(), text, 71189, 71190, &p);
+    if (id <= 0) return 0;
+    if (auto* combo = qobject_cast<QComboBox*>(control)) AfegirItemComboOrdenat(combo, id, text);
+    if (p.Hoste && p.Element) {
+        QStringList dades{QString::number(id)};
+        p.Hoste->NotificarPagines(p.Element->IdElement, 16, &dades);
+    }
+    return id;
+}
+
 void TReg::OnComboEnllacExit(QWidget* emissor) {
     const EnllacCamp e = enllacDe(*this, emissor, TipusControl::Combo);
     if (!e.relacio) return;
@@ -312,7 +331,10 @@ void TReg::OnComboEnllacExit(QWidget* emissor) {
         if (i >= 0) combo->setCurrentIndex(i);
     }
     int id = 0;
-    if (combo->currentIndex() >= 0) id = RegistreVigent(IdObjecte(combo->objecte(combo->currentIndex())), e.relacio->XfiDst);
+    if (combo->currentIndex() >= 0)
+        id = RegistreVigent(IdObjecte(combo->objecte(combo->currentIndex())), e.relacio->XfiDst);
+    else
+        id = crearDesDeText(*this, combo, e, combo->currentText().trimmed());
     if (id <= 0) {
         combo->setCurrentIndex(-1);
         if (combo->isEditable()) combo->setEditText(QString());
@@ -353,6 +375,7 @@ void TReg::OnEditBtnEnllacExit(QWidget* emissor) {
         if (e.camp->CmpN01 == 3001) id = m->noms3001.valor(text, 0);
     }
     if (id > 0) id = RegistreVigent(id, e.camp->CmpN01);
+    if (id <= 0) id = crearDesDeText(*this, emissor, e, text);
     if (id <= 0) edit->clear();
     if (CanviarVincleControl(*e.relacio, propi, id)) VincleCanviat(e.boto);
 }

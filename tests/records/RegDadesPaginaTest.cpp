@@ -114,6 +114,10 @@ TEST_P(RegDadesPaginaTest, LinkComboExitFlagsOnlyRealChanges) {
     p->OnComboEnllacExit(combo);
     EXPECT_EQ(p->PrimerIdVincle(39925), fitxa::RegEnllacatDos);
     EXPECT_TRUE(r->Canviat);
+    // Event 9 lists the descriptors with unsaved changes.
+    QStringList canviats;
+    p->LlistarVinclesCanviats(&canviats);
+    EXPECT_EQ(canviats, QStringList{QString::number(IndexPerTag(p->Relacions, boto->Tag))});
     r->Canviat = false;
     p->OnComboEnllacExit(combo);  // unchanged
     EXPECT_FALSE(r->Canviat);
@@ -132,6 +136,21 @@ TEST_P(RegDadesPaginaTest, InitialValuesAndLinksOfThePageClass) {
                                              "VINC#=39925;9100021", "VINC#=39999;9100021", "VINC#=39901;abc"};
     p->AplicarValorsInicials();
     EXPECT_EQ(codi->text(), "X1");
+    // A save under way applies no initial values at the end of a load.
+    codi->clear();
+    p->SetDesant(true);
+    p->FinalitzarCarrega();
+    EXPECT_EQ(codi->text(), "");
+    p->SetDesant(false);
+    p->FinalitzarCarrega();
+    EXPECT_EQ(codi->text(), "X1");
+    // New mode: the edit-mode flag keeps the record id and gives it back.
+    p->Element->Mode = 1;
+    p->CanviarModeEdicio(true);
+    p->Element->RegId = 0;
+    p->CanviarModeEdicio(false);
+    EXPECT_EQ(p->Element->RegId, fitxa::RegProvaU);
+    p->Element->Mode = 2;
     EXPECT_EQ(import->text(), "");
     EXPECT_EQ(lliure->text(), "lliure");
     const auto abans = relacio(fitxa::VincleUnic)->Vincles.size();

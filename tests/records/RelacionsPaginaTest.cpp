@@ -12,6 +12,7 @@
 #include "records/RelacionsPagina.h"
 
 #include <QDate>
+#include <tuple>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,8 +105,20 @@ TEST_P(RelacionsPaginaTest, GenericDescriptorsGoToRecordsOfModulesWithNotes) {
     EXPECT_FALSE(TeRelacionsGeneriques(e, 0));
 }
 
-TEST_P(RelacionsPaginaTest, TagsAddressOnlyTheDescriptorsOfTheList) {
-    const TRelacions r = construir();
+// The three descriptors the page class builds, made by hand: a reverse type,
+// a single undated type, a single dated type.
+TRelacions tresRelacions() {
+    TRelacions r;
+    for (auto [tipus, rev, dt1] : {std::tuple{39921, 39921, 4}, std::tuple{3075, 0, 0}, std::tuple{39923, 0, 1}}) {
+        auto d = std::make_unique<DefRelacio>();
+        d->XfiId = tipus, d->XfiRev = rev, d->XfiDt1 = dt1, d->XfiNum = 1;
+        r.push_back(std::move(d));
+    }
+    return r;
+}
+
+TEST(RelacionsPagina, TagsAddressOnlyTheDescriptorsOfTheList) {
+    const TRelacions r = tresRelacions();
     struct {
         qint64 tag;
         int index;
@@ -113,8 +126,8 @@ TEST_P(RelacionsPaginaTest, TagsAddressOnlyTheDescriptorsOfTheList) {
     for (const auto& c : casos) EXPECT_EQ(IndexPerTag(r, c.tag), c.index) << c.tag;
 }
 
-TEST_P(RelacionsPaginaTest, OperationsFlagOnlyWhenTheyChangeSomething) {
-    TRelacions r = construir();
+TEST(RelacionsPagina, OperationsFlagOnlyWhenTheyChangeSomething) {
+    TRelacions r = tresRelacions();
     DefRelacio& unic = *r[1];  // 3075, single, undated
     // Removing what is not there leaves the flag as it was.
     EliminarVincle(r, 3075, 700201);
@@ -163,8 +176,8 @@ TEST_P(RelacionsPaginaTest, OperationsFlagOnlyWhenTheyChangeSomething) {
     EXPECT_TRUE(LlistaVincles(r, 123456).isEmpty());
 }
 
-TEST_P(RelacionsPaginaTest, DatedTypesKeepTheirHistory) {
-    TRelacions r = construir();
+TEST(RelacionsPagina, DatedTypesKeepTheirHistory) {
+    TRelacions r = tresRelacions();
     DefRelacio& datat = *r[2];  // 39923, dated
     const TDateTime gener = DataHora(QDate(2024, 1, 1)), marc = DataHora(QDate(2024, 3, 1));
     // Two stored entries (history) read from the database.
