@@ -30,8 +30,12 @@ bool MateixObjecte(const QVariant& a, const QVariant& b) {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     enllacarEvents(this);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    // A change is the user's: an item chosen, or text typed in the box.
+    connect(this, &QComboBox::activated, this, [this] {
         if (Events.alCanviar) Events.alCanviar(this);
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (lineEdit() && lineEdit()->isModified() && Events.alCanviar) Events.alCanviar(this);
     });
     connect(this, &QComboBox::activated, this, [this] {
         if (Events.alSeleccionar) Events.alSeleccionar(this);
@@ -67,7 +71,7 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
         setItemData(count() - 1, QVariant(int(c.color)), RolsControl::Objecte);
     }
     setCurrentIndex(-1);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    connect(this, &QComboBox::activated, this, [this] {
         if (Events.alCanviar) Events.alCanviar(this);
     });
 }

@@ -1,6 +1,8 @@
 #include "controls/Control.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -18,9 +20,16 @@ protected:
         case QEvent::FocusIn:
             if (e.alEntrar) e.alEntrar(w);
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
+            // An exit is the focus moving to another widget of the same
+            // window: not the window losing the focus, nor a popup opening.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            QWidget* nou = QApplication::focusWidget();
+            if (!nou || nou == w || w->isAncestorOf(nou) || nou->window() != w->window()) break;
             if (e.alSortir) e.alSortir(w);
             break;
+        }
         case QEvent::KeyPress:
             if (e.alTecla && e.alTecla(w, static_cast<QKeyEvent*>(event))) return true;
             break;

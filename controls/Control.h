@@ -65,8 +65,10 @@ enum class TipusControl {
 // none is assigned yet" tests the member for emptiness.
 struct TEventsControl {
     std::function<void(QWidget*)> alEntrar;     // the control took the focus
-    std::function<void(QWidget*)> alSortir;     // the control lost the focus
-    std::function<void(QWidget*)> alCanviar;    // value or text changed by the user or the program
+    std::function<void(QWidget*)> alSortir;     // the focus went to another widget of the window
+    // Value or text changed; for combo boxes and colour boxes only a change
+    // the user made (an item chosen or text typed).
+    std::function<void(QWidget*)> alCanviar;
     std::function<void(QWidget*)> alSeleccionar;  // an item was chosen
     std::function<void(QWidget*)> alClicar;     // click, button pressed
     std::function<void(QWidget*)> alDesplegar;  // a drop-down is about to open

@@ -40,6 +40,8 @@ class TDateTimePicker : public TSelectorDataHora {
 public:
     explicit TDateTimePicker(Tipus tipus = Tipus::Data, QWidget* parent = nullptr)
         : TSelectorDataHora(tipus, parent) {}
+    // A date picker, as designed forms make it.
+    explicit TDateTimePicker(QWidget* parent) : TSelectorDataHora(Tipus::Data, parent) {}
 };
 
 class TPlannerDatePicker : public TSelectorDataHora {

@@ -15,6 +15,7 @@ namespace {
 struct Estat {
     int nivells = 0;
     bool fallada = false;
+    QList<std::function<void(bool)>> enAcabar;
 };
 thread_local QHash<const TConnexioBD*, Estat> estats;
 
@@ -77,7 +78,7 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
         acabada_ = true;
         return;
     }
-    e = Estat{1, false};
+    e = Estat{1, false, {}};
     iniciada_ = principal_ = true;
 }
 
@@ -115,7 +116,20 @@ void TTransaccio::acabar(bool confirmar) {
         bd.rollback();
     }
     if (torn_) executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
+    const bool confirmat = !e.fallada && confirmada_;
+    const QList<std::function<void(bool)>> accions = std::move(e.enAcabar);
     estats.remove(connexio_);
+    for (const auto& accio : accions) accio(confirmat);
+}
+
+void AlAcabarCanvi(TConnexioBD* connexio, const std::function<void(bool)>& accio) {
+    if (!accio) return;
+    auto it = estats.find(connexio);
+    if (!connexio || it == estats.end() || it->nivells <= 0) {
+        accio(true);
+        return;
+    }
+    it->enAcabar.append(accio);
 }
 
 bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,

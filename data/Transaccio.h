@@ -52,3 +52,9 @@ private:
 // outer change. The answer is whether the change stands.
 bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
                    const std::function<bool()>& conflicte = {});
+
+// Runs accio once the change open on the connection ends, with true when it
+// was committed and false when it was rolled back (in the order given).
+// Without an open change it runs at once, with true. Lets a window keep
+// its state as it was until the change it wrote stands.
+void AlAcabarCanvi(TConnexioBD* connexio, const std::function<void(bool confirmat)>& accio);

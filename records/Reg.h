@@ -130,6 +130,56 @@ public:
     int IndexComponent(const QWidget* control) const;
 
     // ==== [i28a] creation, binding, load/header/state, validate/save/delete ====
+    // The base form's designed controls (records/RegDisseny.h), shared by
+    // every page; nullptr entries never occur once the page is built.
+    struct Disseny;
+    std::shared_ptr<Disseny> Dis;
+    // Puts a page's own design in place: the panels named "PanelCentreDalt"
+    // and "PanelCentreClient" go into PanelCentre and "PanelBaix" replaces
+    // the base's bottom margin; the rest of the holder is dropped. Called by
+    // the derived constructor, before FormCreate.
+    void InstallarDisseny(QWidget* disseny);
+    // A designed control of the base form or of the page by name (without
+    // case); nullptr when none.
+    QWidget* ControlPerNom(const QString& nom) const;
+    // Makes the component list again (pre-order walk), keeping the run-time
+    // components appended after it; the binding calls it.
+    void LlistarComponents();
+    // Appends a widget made at run time to the component order.
+    int AfegirComponent(QWidget* control);
+    // The bound field index of a component; -1 when unbound.
+    int CampDeComponent(int component) const { return CampsControls.value(component, -1); }
+    // Component index of the first control bound to a field; -1 when none.
+    int ComponentDeCamp(int camp) const;
+    // The control bound to a field's definition by control name; nullptr.
+    QWidget* ControlDeCamp(int camp) const;
+
+    // Main detail table of the page (the context's descriptor), or none.
+    const struct TTau* TaulaPrincipal = nullptr;
+    void GetInfoTaulaPral();
+    // The record's version chain and last change, read at load.
+    int RegAnt = 0;
+    int RegPos = 0;
+    TDateTime DataMod = 0;
+    // The record a new record is linked to on its first save (card's opening).
+    int RegEnllac = 0;
+    // Published handlers of the form.
+    void FormClose();
+    void PanelDaltResize();
+    void BotoAntClick(QWidget* boto);
+    void ImgReqClick();
+    void ComboChange(QWidget* emissor);
+    void ComboDropDown(QWidget* emissor);
+    void ComboDropDown2(QWidget* emissor);
+    // Recomputes Requisits (records in force for the record).
+    void CalcularRequisits();
+    // The header's creation text and number: the program's fixed formats.
+    static QString TextCreacio(TDateTime data, bool ambHora = false);
+    // Runs once the card's change ends: with true when it was committed.
+    // Outside a change it runs at once (committed).
+    void DespresTransaccio(const std::function<void(bool)>& accio);
+    // Last save's failure message (empty after a successful save).
+    QString ErrorDesat;
 
 
 

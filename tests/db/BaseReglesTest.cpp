@@ -76,6 +76,10 @@ const Regla kRegles[] = {
      "AND CmpCol NOT LIKE '#%' AND NOT EXISTS "
      "(SELECT 1 FROM detmeta WHERE MetaTau = CmpTau AND MetaCol = CmpCol)",
      "UPDATE cmp SET CmpCol = 'AgeCap' WHERE CmpCol = 'AgeCod'"},
+    {"every date field's format-code column has its column type",
+     "SELECT CmpId FROM cmp WHERE CmpCla IN (SELECT PagCla FROM pag) AND CmpAct IN (2, 7) AND CmpT01 <> '' "
+     "AND NOT EXISTS (SELECT 1 FROM detmeta WHERE MetaTau = CmpTau AND MetaCol = CmpT01)",
+     "UPDATE cmp SET CmpT01 = 'HumNaixDaz' WHERE CmpId = 1019"},
     {"every grid column names a module's window and an existing module",
      "SELECT ColId FROM col WHERE ColFin NOT IN (SELECT StrFin FROM detstr) "
      "OR (ColStr <> 0 AND ColStr NOT IN (SELECT StrStr FROM detstr))",

@@ -1,0 +1,220 @@
+#include "records/CapcaleraPagina.h"
+
+#include "common/Consulta.h"
+#include "controls/Botons.h"
+#include "controls/Contenidors.h"
+#include "controls/Edicions.h"
+#include "data/ConsultesModuls.h"
+#include "data/Context.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
+#include "data/RegistreReg.h"
+#include "data/RellotgeServidor.h"
+#include "records/DetallRegistre.h"
+#include "records/Reg.h"
+#include "records/RegDisseny.h"
+
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+void AmagarNumZero(TReg::Disseny& d) {
+    if (d.EtiqNum->text() == QLatin1String("0")) d.EtiqNum->setVisible(false);
+}
+
+}  // namespace
+
+void MostrarCapcaleraMode(TReg& p) {
+    TReg::Disseny& d = *p.Dis;
+    const int mode = p.Element->Mode;
+    if (mode == 0) {
+        for (QWidget* w : {static_cast<QWidget*>(d.EtiqNum), static_cast<QWidget*>(d.EtiqCre),
+                           static_cast<QWidget*>(d.EtiqTipus), static_cast<QWidget*>(d.ImatgeTipus)})
+            w->setVisible(true);
+    } else if (mode == 1) {
+        for (QWidget* w : {static_cast<QWidget*>(d.EtiqNum), static_cast<QWidget*>(d.EtiqCre),
+                           static_cast<QWidget*>(d.EtiqTipus), static_cast<QWidget*>(d.ImatgeTipus)})
+            w->setVisible(false);
+    } else if (mode == 2) {
+        d.EtiqNum->setVisible(true);
+        d.EtiqCre->setVisible(true);
+        d.EtiqTipus->setVisible(p.Element->Modul == 31);
+        d.ImatgeTipus->setVisible(p.Element->Modul == 31);
+    }
+    AmagarNumZero(d);
+}
+
+QList<int> RequisitsVigents(TReg& p) {
+    QList<int> ids;
+    const int id = p.Element->RegId;
+    if (id <= 0 || p.Element->Estat != QLatin1String("A")) return ids;
+    if (p.Element->Modul != 3001 && p.Element->Modul != 3002) return ids;
+    if (!marc().memoria || !marc().memoria->ModulHabilitat(3022)) return ids;
+    // The origins of the record's requirement links.
+    QStringList origens;
+    {
+        TConsulta q;
+        q.Param.Camps = {QStringLiteral("XnoOri")};
+        q.Param.Taules = {QStringLiteral("xno")};
+        q.Param.Condicions = {QStringLiteral("XnoDst = :_XnoDst"), QStringLiteral("XnoXfi IN (3335, 3336)"),
+                              QStringLiteral("XnoEst = 0")};
+        q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(id), QLatin1Char('I'));
+        if (!q.Executar() || !q.Resultat()) return ids;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+            origens << QString::number(r->Enter(QStringLiteral("XnoOri")));
+    }
+    if (origens.isEmpty()) return ids;
+    TConsulta q;
+    q.Param.Camps = {QStringLiteral("ReqId")};
+    q.Param.Taules = {QStringLiteral("detreq")};
+    q.Param.Condicions = {QStringLiteral("ReqId IN (") + origens.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          QStringLiteral("(ReqCax = 0) OR (((ReqCax = 1) OR (ReqCax = 3)) AND (ReqCad >= :_ReqCad))")};
+    q.AfegirParametre(QStringLiteral("_ReqCad"), DataHoraAText(QLatin1Char('D'), std::floor(DataHoraActual())),
+                      QLatin1Char('D'));
+    if (!q.Executar() || !q.Resultat()) return ids;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+        const int req = r->Enter(QStringLiteral("ReqId"));
+        if (!ids.contains(req)) ids.append(req);
+    }
+    return ids;
+}
+
+void ObrirRequisits(TReg& p) {
+    if (p.Requisits.size() != 1) return;
+    TObrirDetall o;
+    o.registre = p.Requisits.first();
+    o.estructura = 3022;
+    ObrirDetallRegistre(o);
+}
+
+void CarregarCapcalera(TReg& p) {
+    TReg::Disseny& d = *p.Dis;
+    for (QLabel* l : {static_cast<QLabel*>(d.EtiqTipus), static_cast<QLabel*>(d.EtiqNum),
+                      static_cast<QLabel*>(d.EtiqCre), static_cast<QLabel*>(d.EtiqBloqueig),
+                      static_cast<QLabel*>(d.EtiqEsmena)})
+        l->clear();
+    d.EditRegId->clear();
+    d.UsuInfo->setVisible(false);
+    d.UsuInfo->setToolTip(QString());
+    d.ImgPer->setVisible(false);
+    d.ImgVincles->setVisible(false);
+    d.ImatgeTipus->setImatge(QPixmap());
+    const int id = p.Element->RegId;
+    p.RegistreMemoria = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id) : nullptr;
+    d.EditRegId->setText(QStringLiteral("(") + QString::number(id) + QLatin1Char(')'));
+    if (id <= 0) {
+        d.EtiqEsmena->clear();
+        d.BotoAnt->setEnabled(false);
+        d.BotoPos->setEnabled(false);
+        p.RegAnt = p.RegPos = 0;
+        if (p.Hoste && p.Hoste->Copiant) p.PrepararCopia();
+        else p.NetejarControls(false, p.Element->Mode != 1);
+        p.AplicarVinclesInicials();
+    }
+    if (id > 0) p.CalcularRequisits();
+    else p.Requisits.clear();
+    d.ImgReq->setVisible(!p.Requisits.isEmpty());
+    // A later tab of the top element shows the first tab's header.
+    if (p.Element->Clau == 0 && p.PaginesHoste && p.FullaPagina && p.PaginesHoste->indexOf(p.FullaPagina) > 0) {
+        auto* primer = qobject_cast<TFormSheet*>(p.PaginesHoste->widget(0));
+        auto* pag = primer ? qobject_cast<TReg*>(primer->Form) : nullptr;
+        if (pag && pag != &p && pag->Dis) {
+            d.ImatgeTipus->setImatge(pag->Dis->ImatgeTipus->imatge());
+            d.EtiqTipus->setText(pag->Dis->EtiqTipus->text());
+            d.EtiqNum->setText(pag->Dis->EtiqNum->text());
+            d.EtiqCre->setText(pag->Dis->EtiqCre->text());
+        }
+    }
+}
+
+void ActualitzarEstatPagina(TReg& p) {
+    if (!p.Dis || !p.Element) return;
+    TReg::Disseny& d = *p.Dis;
+    const int mode = p.Element->Mode;
+    if (mode == 0) {
+        d.BotoAnt->setEnabled(p.RegAnt != 0);
+        d.BotoPos->setEnabled(p.RegPos != 0);
+    } else if (mode == 1 || mode == 2) {
+        d.BotoAnt->setEnabled(false);
+        d.BotoPos->setEnabled(false);
+    }
+    if (p.Element->Estat == QLatin1String("D"))
+        d.EtiqEsmena->setText(TextLiteral(24021));
+    else if (p.RegPos)
+        d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.DataMod) + QStringLiteral(" : ") + TextLiteral(8030));
+    else if (p.RegAnt)
+        d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.DataMod) + QStringLiteral(" : ") + TextLiteral(8029));
+    else
+        d.EtiqEsmena->clear();
+    if (mode == 0) d.ImgTan->setVisible(true);
+    MostrarCapcaleraMode(p);
+    d.UsuInfo->setVisible(false);
+    d.ImgVincles->setVisible(false);
+    if (p.ModeMultiple) {
+        d.EtiqNum->setVisible(false);
+        d.EtiqCre->setVisible(false);
+        d.EtiqTipus->setVisible(false);
+    }
+    AmagarNumZero(d);
+    p.AplicarPermisos();
+    ColocarCapcalera(p);
+}
+
+void AjustarBotonsValorsDefecte(TDetallRegistre& f) {
+    auto* salvar = f.findChild<QAbstractButton*>(QStringLiteral("BotoSalvar"));
+    auto* sortir = f.findChild<QAbstractButton*>(QStringLiteral("BotoSortir"));
+    if (salvar) salvar->setText(TextLiteral(28539));
+    if (sortir) sortir->setText(TextLiteral(28540));
+    auto* baix = f.findChild<QWidget*>(QStringLiteral("PanelBaix"));
+    if (!baix) return;
+    for (QObject* o : baix->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != salvar && w != sortir) w->setVisible(false);
+}
+
+void ColocarCapcalera(TReg& p) {
+    if (!p.Dis) return;
+    TReg::Disseny& d = *p.Dis;
+    const int dreta = d.PanelDalt->width() - 4;
+    d.EtiqCre->adjustSize();
+    d.EtiqCre->move(dreta - d.EtiqCre->width(), d.EtiqCre->y());
+    d.BotoPos->move(dreta - d.BotoPos->width(), d.BotoPos->y());
+    d.BotoAnt->move(d.BotoPos->x() - d.BotoAnt->width(), d.BotoAnt->y());
+    int x = (d.BotoAnt->isVisibleTo(&p) ? d.BotoAnt->x() : dreta);
+    for (QWidget* icona : {static_cast<QWidget*>(d.UsuInfo), static_cast<QWidget*>(d.ImgTan),
+                           static_cast<QWidget*>(d.ImgReq), static_cast<QWidget*>(d.ImgVincles),
+                           static_cast<QWidget*>(d.ImgPer), static_cast<QWidget*>(d.ImgCorrector)}) {
+        if (!icona->isVisibleTo(&p)) continue;
+        x -= 4 + icona->width();
+        icona->move(x, icona->y());
+    }
+    for (QLabel* l : {static_cast<QLabel*>(d.EtiqNum), static_cast<QLabel*>(d.EtiqTipus),
+                      static_cast<QLabel*>(d.EtiqEsmena), static_cast<QLabel*>(d.EtiqInfo)})
+        l->adjustSize();
+}
+
+void CanviarVersio(TReg& p, bool anterior) {
+    const int nou = anterior ? p.RegAnt : p.RegPos;
+    if (!nou) return;
+    p.Element->RegId = nou;
+    p.Element->Estat = EstatRegistre(nou);
+    if (p.Hoste) {
+        for (TReg* altra : p.Hoste->Pagines())
+            if (altra->Element && altra->Element->Clau == p.Element->Clau) altra->Element->RegId = nou;
+        p.Hoste->NotificarPagines(p.Element->Clau, 2);
+        p.Hoste->ActualitzarBotons();
+    } else {
+        p.CarregarRegistre();
+    }
+}
+
+void RefrescarDespresDesar(TReg& p) {
+    p.Dis->EditRegId->setText(QStringLiteral("(") + QString::number(p.Element->RegId) + QLatin1Char(')'));
+    p.Element->Estat = EstatRegistre(p.Element->RegId);
+    if (p.Element->Estat.isEmpty()) p.Element->Estat = QStringLiteral("A");
+    p.CalcularRequisits();
+    p.Dis->ImgReq->setVisible(!p.Requisits.isEmpty());
+    p.ActualitzarEstat();
+}

@@ -1,0 +1,656 @@
+#include "records/DesarPagina.h"
+
+#include "common/RegistreErrors.h"
+#include "data/ConsultesModuls.h"
+#include "data/InterficieUsuari.h"
+#include "data/Context.h"
+#include "data/DefElement.h"
+#include "data/DescriptorsTaula.h"
+#include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
+#include "data/Tau.h"
+#include "data/TaulaPag.h"
+#include "records/Reg.h"
+
+#include "common/Consulta.h"
+#include "common/ConnexioBD.h"
+#include "controls/Combos.h"
+#include "controls/ControlsLlista.h"
+#include "controls/Edicions.h"
+#include "controls/Dates.h"
+#include "data/ArbreRegistres.h"
+#include "data/CampsOblig.h"
+#include "data/Cmp.h"
+#include "data/EscripturaVincles.h"
+#include "data/NumBase.h"
+#include "data/NumeracioRegistres.h"
+#include "data/RellotgeServidor.h"
+#include "data/SupressioRegistres.h"
+#include "data/TaulaMeta.h"
+#include "data/Transaccio.h"
+#include "data/VinclesRelacio.h"
+#include "records/DetallRegistre.h"
+#include "records/EnllacControls.h"
+#include "records/EsborrarRegistre.h"
+#include "records/RegDisseny.h"
+#include "records/RegExt.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <algorithm>
+
+const TTau* TaulaPrincipalPagina(const TReg& p) {
+    const QString classe = p.NomClasse();
+    QString taula;
+    if (classe.compare(QLatin1String("TRegLloc01"), Qt::CaseInsensitive) == 0) taula = QStringLiteral("detloc");
+    else if (marc().memoria) taula = marc().memoria->taulesModuls.TaulaModul(p.Element ? p.Element->Modul : 0);
+    if (!taula.isEmpty() && marc().memoria)
+        if (const TTau* t = marc().memoria->taules.Descriptor(taula)) return t;
+    TLlistaTau llista;
+    AfegirClasseFormulari(QLatin1Char('W') + classe.mid(1), llista);
+    if (llista.isEmpty() && marc().taulaPag && p.Element) {
+        const int fin = EstructuraFinalModul(p.Element->Modul);
+        for (const TRegistrePag* pag : marc().taulaPag->PaginesFinestra(fin)) {
+            AfegirClasseFormulari(QLatin1Char('W') + pag->PagCla.mid(1), llista);
+            if (!llista.isEmpty()) break;
+        }
+    }
+    if (llista.isEmpty()) {
+        RegistrarError(p.objectName().isEmpty() ? classe : p.objectName(), QStringLiteral("GetInfoTaulaPral"),
+                       QStringLiteral("G00009"), TextLiteral(71169), QString());
+        return nullptr;
+    }
+    return llista.first();
+}
+
+
+// ---- checks ---------------------------------------------------------------------
+
+namespace {
+
+bool NomSql(const QString& nom) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(nom).hasMatch();
+}
+
+void Avisar(TReg& p, const QString& text) {
+    p.ErrorDesat = text;
+    marc().ui().missatge(text);
+}
+
+// Trims the texts and cuts the pickers to their part.
+void NetejarTextos(TReg& p) {
+    for (QWidget* w : std::as_const(p.Components)) {
+        switch (TipusExacte(w)) {
+        case TipusControl::Edit:
+        case TipusControl::EditBoto: {
+            auto* e = static_cast<QLineEdit*>(w);
+            if (e->text() != e->text().trimmed()) e->setText(e->text().trimmed());
+            break;
+        }
+        case TipusControl::Memo: {
+            auto* m = static_cast<TMemo*>(w);
+            const QString t = m->toPlainText();
+            if (t != t.trimmed()) m->setPlainText(t.trimmed());
+            break;
+        }
+        case TipusControl::DataHora: {
+            auto* d = static_cast<TDateTimePicker*>(w);
+            const TDateTime v = d->valor();
+            if (d->tipus() == TSelectorDataHora::Tipus::Data) d->setValor(std::floor(v));
+            else d->setValor(std::round((v - std::floor(v)) * 1440.0) / 1440.0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool ValidarRegistrePagina(TReg& p) {
+    // Typed texts of open lists become elements.
+    for (int i = 0; i < p.Components.size(); ++i) {
+        QWidget* w = p.Components[i];
+        if (TipusExacte(w) != TipusControl::Combo) continue;
+        const int camp = p.CampDeComponent(i);
+        const TCBas* c = camp >= 0 && p.Ext ? p.Ext->Definicio(camp) : nullptr;
+        if (c && !TeMarca(*c, QLatin1Char('N'))) afegirElementTeclejat(static_cast<TComboBox*>(w));
+    }
+    NetejarTextos(p);
+    if (!p.ModeMultiple) {
+        const TVinclesOblig* oblig = marc().vinclesOblig.get();
+        for (const auto& r : p.Relacions) {
+            const bool obligatori = r->Auxiliar1 == 1 || (oblig && oblig->EsObligatori(p.Element->Modul, r->XfiId));
+            bool teEntrades = false;
+            for (const auto& v : r->Vincles)
+                if (v->XnoEst == 0) teEntrades = true;
+            if (!obligatori || teEntrades) continue;
+            if (p.Hoste && p.PaginesHoste) {
+                int idx = p.Hoste->IndexPaginaRegistre(r->XfiId);
+                if (idx < 0) idx = p.Hoste->IndexPaginaClasse(p.NomClasse());
+                if (idx >= 0) p.PaginesHoste->setCurrentIndex(idx);
+            }
+            Avisar(p, TextLiteral(70563) + QLatin1Char(' ') + (r->XfiLit ? TextLiteral(r->XfiLit) : r->Titol));
+            return false;
+        }
+    }
+    if (!p.Ext) return true;
+    int index = -1;
+    QString missatge;
+    if (p.ModeMultiple) {
+        p.LlegirValors();
+        if (!p.Ext->ComprovarObligatoris(index, missatge) || !p.ComprovarDades(index, missatge)) {
+            if (p.Hoste && !p.Hoste->ErrorsIds.contains(p.Element->RegId)) {
+                p.Hoste->ErrorsIds.append(p.Element->RegId);
+                const TCBas* c = p.Ext->Definicio(index);
+                p.Hoste->ErrorsText.append(QString::number(c ? c->CmpLit : -1) + QLatin1Char('=') + missatge);
+            }
+        }
+        return true;
+    }
+    p.LlegirValors();
+    p.Ext->SetElement(p.Element.get());
+    QList<int> visibles;
+    for (auto it = p.CampsControls.cbegin(); it != p.CampsControls.cend(); ++it) {
+        QWidget* w = p.Components.value(it.key());
+        const TCBas* c = p.Ext->Definicio(it.value());
+        if (w && c && w->isVisibleTo(&p)) visibles.append(c->CmpId);
+    }
+    p.Ext->SetCampsAComprovar(&visibles);
+    const bool ok = p.Ext->ComprovarObligatoris(index, missatge) && p.ComprovarDades(index, missatge);
+    p.Ext->SetCampsAComprovar(nullptr);
+    if (ok) return true;
+    QApplication::beep();
+    if (index >= 0) {
+        QWidget* w = p.ControlDeCamp(index);
+        const TCBas* c = p.Ext->Definicio(index);
+        static const QList<int> enfocables = {0, 1, 2, 4, 8, 9, 10, 11, 13, 14, 15, 17, 18, 21, 23, 30, 37, 38, 41};
+        if (w && c && w->isVisibleTo(&p) && w->isEnabled() && enfocables.contains(c->CmpAct)) {
+            if (c->CmpAct == 2) p.FormatDataHora(w);
+            w->setFocus();
+        }
+    }
+    if (index != -2 && !missatge.isEmpty()) Avisar(p, missatge);
+    return false;
+}
+
+bool HiHaCanvisPagina(TReg& p) {
+    NetejarTextos(p);
+    for (const auto& r : p.Relacions)
+        if (r->Canviat) return true;
+    p.LlegirValors();
+    return false;
+}
+
+// ---- the save -------------------------------------------------------------------
+
+namespace {
+
+// What a save changes on the page, kept so that a rolled-back change
+// leaves the page as it was.
+struct EstatPrevi {
+    int regId = 0;
+    QString etiqNum, etiqCre, editRegId;
+    QList<QPair<TReg*, int>> pagines;           // other pages of the element and their ids
+    struct Relacio {
+        DefRelacio* r;
+        int xfiId;
+        bool canviat;
+    };
+    QList<Relacio> relacions;  // flags and type
+    QList<QPair<DefVincle*, int>> propis;       // entries' own ids
+};
+
+
+// The fields the page's detail row holds: column -> value, first field of a
+// column wins; computed columns ("#C") and fields flagged "N" are left out.
+struct CampDesat {
+    QString columna;
+    const TCBas* camp;
+    QString valor;
+    QByteArray binari;
+    bool ambBinari = false;
+};
+
+class Desador {
+public:
+    explicit Desador(TReg& p) : p_(p), e_(*p.Element), c_(marc().connexio.get()) {}
+
+    bool desar() {
+        const TTau* tau = p_.TaulaPrincipal;
+        recollirCamps(tau);
+        if (!tau) {
+            if (!camps_.isEmpty()) return fallar(QStringLiteral("La pàgina no té taula principal: no es pot desar."));
+            return true;
+        }
+        if (!NomSql(tau->TauNom) || !NomSql(tau->TauCla))
+            return fallar(QStringLiteral("Nom de taula no vàlid: ") + tau->TauNom);
+        const bool lloc = p_.NomClasse().compare(QLatin1String("TRegLloc01"), Qt::CaseInsensitive) == 0 &&
+                          e_.Modul != 3014;
+        if (e_.Comptador > 0) {
+            if (e_.Mode == 0) return true;
+            if (p_.ModeMultiple) {
+                const int vigent = RegistreVigent(e_.RegId, e_.Modul);
+                if (vigent > 0) e_.RegId = vigent;
+            }
+            if (!escriureDetall(*tau, existeixDetall(*tau, e_.RegId) ? 'U' : 'I')) return false;
+            return escriureVincles();
+        }
+        if (e_.Mode == 2 || (p_.ModeMultiple && e_.Mode != 1)) return canviar(*tau, lloc);
+        if (e_.Mode == 1) return nou(*tau, lloc);
+        return true;
+    }
+
+    const QString& nouNum() const { return num_; }
+    TDateTime creacio() const { return creacio_; }
+
+private:
+    bool fallar(const QString& text) {
+        if (!text.isEmpty()) Avisar(p_, text);
+        else if (p_.ErrorDesat.isEmpty()) p_.ErrorDesat = QStringLiteral("error");
+        return false;
+    }
+
+    int tipusRegistre() const {
+        const QString t = p_.Ext ? p_.Ext->ValorPerMarca(QStringLiteral("T")) : QString();
+        return t.toInt();
+    }
+    QString nomRegistre() const {
+        QString n = p_.Ext ? p_.Ext->ValorPerMarca(QStringLiteral("O")) : QString();
+        const int mida = marc().taulaMeta ? marc().taulaMeta->MidaCamp(QStringLiteral("reg"), QStringLiteral("RegNom")) : 0;
+        if (mida > 0) n = n.left(mida);
+        return n;
+    }
+
+    void recollirCamps(const TTau* tau) {
+        if (!p_.Ext) return;
+        QList<int> ordre = p_.CampsControls.keys();
+        std::sort(ordre.begin(), ordre.end());
+        QSet<QString> vistes;
+        for (int component : std::as_const(ordre)) {
+            const int i = p_.CampsControls.value(component);
+            const TCBas* c = p_.Ext->Definicio(i);
+            if (!c || c->CmpCol.isEmpty() || c->CmpAct == 13) continue;
+            if (TeMarca(*c, QLatin1Char('N')) || c->CmpCol.contains(QLatin1String("#C"), Qt::CaseInsensitive)) continue;
+            if (tau && c->CmpTau.compare(tau->TauNom, Qt::CaseInsensitive) != 0) continue;
+            if (!tau && c->CmpTau.isEmpty()) continue;
+            const QString clau = c->CmpCol.toLower();
+            if (vistes.contains(clau)) continue;  // the first field of a column
+            vistes.insert(clau);
+            CampDesat d{c->CmpCol, c, p_.Ext->Valor(i), {}, false};
+            if (p_.Ext->TeBinari(i)) {
+                d.binari = p_.Ext->Binari(i);
+                d.ambBinari = true;
+            }
+            camps_.append(d);
+        }
+    }
+
+    bool existeixDetall(const TTau& tau, int id) {
+        TConsulta q(c_);
+        q.Param.Camps = {tau.TauCla};
+        q.Param.Taules = {tau.TauNom};
+        q.Param.Condicions = {tau.TauCla + QStringLiteral(" = :_") + tau.TauCla};
+        q.AfegirParametre(QStringLiteral("_") + tau.TauCla, QString::number(id), QLatin1Char('I'));
+        if (!q.Executar() || !q.Resultat()) {
+            errorLectura_ = true;
+            return false;
+        }
+        return !q.Resultat()->Eof();
+    }
+
+    // The type letter of a column's parameter.
+    static QChar TipusParametre(const TTau& tau, const TCBas& c) {
+        const TElemDetMeta* m = marc().taulaMeta ? marc().taulaMeta->ElementCamp(tau.TauNom, c.CmpCol) : nullptr;
+        const QString t = m ? m->MetaTip.toUpper() : QString();
+        if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return QLatin1Char('D');
+        if (t.contains(QLatin1String("INT")) || t == QLatin1String("BIT")) return QLatin1Char('I');
+        if (t.contains(QLatin1String("DEC")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("FLOAT")) ||
+            t.contains(QLatin1String("DOUBLE")) || t.contains(QLatin1String("REAL")))
+            return QLatin1Char('Y');
+        switch (c.CmpAct) {
+        case 14: case 17: case 18: case 42: return QLatin1Char('I');
+        case 34: return QLatin1Char('Y');
+        default: return QLatin1Char('S');
+        }
+    }
+
+    // The detail row as an insert ('I') or an update ('U') of its fields.
+    bool escriureDetall(const TTau& tau, char tipus) {
+        if (camps_.isEmpty() && tipus == 'U') return true;  // no saved field, no statement
+        TConsulta q(c_);
+        const QString clau = QStringLiteral("_") + tau.TauCla;
+        q.Param.Taules = {tau.TauNom};
+        if (tipus == 'I') {
+            q.Param.Tipus = QLatin1Char('I');
+            q.Param.Camps << tau.TauCla;
+            q.Param.Valors << QLatin1Char(':') + clau;
+        } else {
+            q.Param.Tipus = QLatin1Char('U');
+            q.Param.Condicions = {tau.TauCla + QStringLiteral(" = :") + clau};
+        }
+        q.AfegirParametre(clau, QString::number(e_.RegId), QLatin1Char('I'));
+        for (const CampDesat& d : std::as_const(camps_)) {
+            if (!NomSql(d.columna)) return fallar(QStringLiteral("Nom de columna no vàlid: ") + d.columna);
+            if (d.columna.compare(tau.TauCla, Qt::CaseInsensitive) == 0) continue;
+            const QString nom = QStringLiteral("_") + d.columna;
+            if (tipus == 'I') {
+                q.Param.Camps << d.columna;
+                q.Param.Valors << QLatin1Char(':') + nom;
+            } else {
+                q.Param.Sets << d.columna + QStringLiteral(" = :") + nom;
+            }
+            if (d.ambBinari) {
+                q.AfegirParametreBlob(nom, d.binari);
+                continue;
+            }
+            const QChar t = TipusParametre(tau, *d.camp);
+            if (t == QLatin1Char('D') && d.valor.trimmed().isEmpty()) q.AfegirParametreDataNula(nom);
+            else q.AfegirParametre(nom, d.valor, t);
+        }
+        if (tipus == 'U' && q.Param.Sets.isEmpty()) return true;
+        if (!q.Executar()) return fallar(QString());
+        return true;
+    }
+
+    bool canviar(const TTau& tau, bool lloc) {
+        int numero = 0, base = 0, tipus = 0;
+        QString sufix, prefix;
+        TDateTime creat = 0;
+        const bool trobat = DadesNumeracioRegistre(e_.RegId, numero, base, sufix, prefix, creat, tipus, c_);
+        const bool detall = existeixDetall(tau, e_.RegId);
+        if (errorLectura_) return fallar(QString());
+        if (!((trobat || tau.TauReg != 1) && detall))
+            return fallar(QStringLiteral("No es troba la fitxa %1: no s'ha desat.").arg(e_.RegId));
+        const QChar politica = e_.StrCan;
+        if (politica == QLatin1Char('S')) {
+            if (!lloc && trobat && !CanviarNomRegistre(e_.RegId, tipusRegistre(), nomRegistre(), c_)) return fallar(QString());
+            if (!escriureDetall(tau, 'U')) return false;
+            return escriureVincles();
+        }
+        if (politica == QLatin1Char('H')) {
+            const int antic = e_.RegId;
+            if (!lloc && trobat) {
+                const TDateTime ara = DataHoraServidor(c_);
+                if (!NouRegistre(e_.Modul, tipusRegistre(), numero, 0, sufix, prefix, ara + 2.0 / 86400.0, creat,
+                                 nomRegistre(), antic, base, c_))
+                    return fallar(QString());
+                const int nou = CercarRegPerNum(e_.Modul, numero, base, tipusRegistre(), c_);
+                if (nou <= 0 || nou == antic) return fallar(QString());
+                canviarId(nou);
+            }
+            if (!escriureDetall(tau, 'I')) return false;
+            if (e_.RegId != antic) {
+                if (!SubstituirRegistreArbre(e_.RegId, antic, c_)) return fallar(QString());
+                if (!ActualitzarMestre(antic, {QStringLiteral("RegEst='X'")}, QString(), c_)) return fallar(QString());
+                if (!moureVincles(antic, e_.RegId)) return false;
+            }
+            return escriureVincles();
+        }
+        QApplication::beep();
+        return fallar(TextLiteral(29029));
+    }
+
+    bool nou(const TTau& tau, bool lloc) {
+        const TDateTime ara = DataHoraServidor(c_);
+        if (!lloc && (tau.TauReg == 1 || EsTipusRegistre(e_.Modul))) {
+            const int base = e_.StrNum == QLatin1Char('S') ? 0 : e_.Base;
+            TTitularNumeracio titular;
+            const int numero = SeguentRegNum(titular, e_.Modul, tipusRegistre(), e_.StrUni, e_.StrNum, e_.Base, c_);
+            if (numero <= 0) return fallar(QString());
+            if (!NouRegistre(e_.Modul, tipusRegistre(), numero, 0, e_.StrSuf, e_.StrPrf, ara, ara, nomRegistre(), 0,
+                             base, c_))
+                return fallar(QString());
+            const int id = CercarRegPerNum(e_.Modul, numero, base, tipusRegistre(), c_);
+            if (titular) titular->Desbloquejar();
+            if (id <= 0) return fallar(QString());
+            canviarId(id);
+            num_ = QString::number(numero) + (base ? QLatin1Char('/') + QString::number(base) : QString());
+            creacio_ = ara;
+        }
+        if (e_.RegId <= 0)
+            return fallar(QStringLiteral("La fitxa nova no té registre: no s'ha desat."));
+        if (!escriureDetall(tau, 'I')) return false;
+        if (!escriureVincles()) return false;
+        if (e_.StrEst == QLatin1Char('A') && !AfegirRegistreArbre(e_.RegId, e_.Pare, c_)) return fallar(QString());
+        return true;
+    }
+
+    // The record takes a new id: this page and the other pages of its element.
+    void canviarId(int nou) {
+        e_.RegId = nou;
+        if (p_.Hoste)
+            for (TReg* altra : p_.Hoste->Pagines())
+                if (altra != &p_ && altra->Element && altra->Element->Clau == e_.Clau) altra->Element->RegId = nou;
+    }
+
+    bool moureVincles(int antic, int nou) {
+        QList<int> inversos;
+        for (auto& r : p_.Relacions) {
+            if (r->XfiRev) inversos << r->XfiId;
+            for (auto& v : r->Vincles)
+                if (v->Propi == antic) {
+                    v->Propi = nou;
+                    r->Canviat = true;
+                }
+        }
+        // Rows from the old record are withdrawn; rows to it point to the new one.
+        {
+            TConsulta q(c_);
+            q.Param.Tipus = QLatin1Char('U');
+            q.Param.Taules = {QStringLiteral("xno")};
+            q.Param.Sets = {QStringLiteral("XnoEst = 1")};
+            q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoOri = :_XnoOri")};
+            q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(antic), QLatin1Char('I'));
+            if (!q.Executar()) return fallar(QString());
+        }
+        QList<TDadesVincle> reescriure;
+        {
+            TConsulta q(c_);
+            q.Param.Camps = {QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
+                             QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"), QStringLiteral("XnoAtr"),
+                             QStringLiteral("XnoFix"), QStringLiteral("XnoDat")};
+            q.Param.Taules = {QStringLiteral("xno")};
+            q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoDst = :_XnoDst")};
+            q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(antic), QLatin1Char('I'));
+            if (!q.Executar() || !q.Resultat()) return fallar(QString());
+            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+                const int tipus = r->Enter(QStringLiteral("XnoXfi"));
+                if (inversos.contains(tipus)) continue;
+                TDadesVincle d;
+                d.Tipus = tipus;
+                d.Origen = r->Enter(QStringLiteral("XnoOri"));
+                d.Desti = nou;
+                d.Ordre = r->Enter(QStringLiteral("XnoOrd"));
+                d.DataInici = r->DataHora(QStringLiteral("XnoDt1"));
+                d.DataFi = r->DataHora(QStringLiteral("XnoDt2"));
+                d.Atribut = r->Enter(QStringLiteral("XnoAtr"));
+                d.Fix = r->Enter(QStringLiteral("XnoFix"));
+                d.DataVincle = r->DataHora(QStringLiteral("XnoDat"));
+                d.Silenci = true;
+                d.LlegirId = false;
+                reescriure << d;
+            }
+        }
+        {
+            TConsulta q(c_);
+            q.Param.Tipus = QLatin1Char('U');
+            q.Param.Taules = {QStringLiteral("xno")};
+            q.Param.Sets = {QStringLiteral("XnoEst = 1")};
+            q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoDst = :_XnoDst")};
+            q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(antic), QLatin1Char('I'));
+            if (!q.Executar()) return fallar(QString());
+        }
+        for (const TDadesVincle& d : std::as_const(reescriure))
+            if (!DesarVincles(d, c_)) return fallar(QString());
+        return true;
+    }
+
+    bool escriureVincles() {
+        const int mode = e_.Mode;
+        const TDateTime ara = DataHoraServidor(c_);
+        for (auto& r : p_.Relacions) {
+            if (r->XfiId == 1008 && mode != 1) continue;
+            if (!r->Canviat && !(e_.StrCan == QLatin1Char('H') && mode == 2)) continue;
+            const bool invers = r->XfiRev != 0;
+            if (invers && r->XfiNum == 1) {
+                QStringList altres;
+                for (const auto& v : r->Vincles) altres << QString::number(v->Altre);
+                TConsulta q(c_);
+                q.Param.Tipus = QLatin1Char('U');
+                q.Param.Taules = {QStringLiteral("xno")};
+                q.Param.Sets = {QStringLiteral("XnoEst = 1")};
+                q.Param.Condicions = {QStringLiteral("XnoXfi = :_XnoXfi"), QStringLiteral("XnoEst = 0"),
+                                      altres.isEmpty() ? QStringLiteral("XnoDst = :_XnoDst")
+                                                       : QStringLiteral("(XnoDst = :_XnoDst) OR (XnoOri IN (") +
+                                                             altres.join(QLatin1Char(',')) + QStringLiteral("))")};
+                q.AfegirParametre(QStringLiteral("_XnoXfi"), QString::number(r->XfiId), QLatin1Char('I'));
+                q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(e_.RegId), QLatin1Char('I'));
+                if (!q.Executar()) return fallar(QString());
+            }
+            if (mode == 2 && e_.StrCan == QLatin1Char('S')) {
+                TConsulta q(c_);
+                q.Param.Tipus = QLatin1Char('D');
+                q.Param.Taules = {QStringLiteral("xno")};
+                q.Param.Condicions = {QStringLiteral("XnoXfi = :_XnoXfi"),
+                                      (invers ? QStringLiteral("XnoDst") : QStringLiteral("XnoOri")) +
+                                          QStringLiteral(" = :_Xno")};
+                q.AfegirParametre(QStringLiteral("_XnoXfi"), QString::number(r->XfiId), QLatin1Char('I'));
+                q.AfegirParametre(QStringLiteral("_Xno"), QString::number(e_.RegId), QLatin1Char('I'));
+                if (!q.Executar()) return fallar(QString());
+            }
+            if (r->XfiId == 1009) r->XfiId = 1008;
+            const int tipus = r->XfiId;
+            std::vector<DefVincle*> entrades;
+            for (auto& v : r->Vincles) entrades.push_back(v.get());
+            std::stable_sort(entrades.begin(), entrades.end(),
+                             [](const DefVincle* a, const DefVincle* b) { return a->XnoOrd < b->XnoOrd; });
+            static const QList<int> ordrePropi = {1051, 1052, 1053, 1054, 4043};
+            int posicio = 0;
+            for (DefVincle* v : entrades) {
+                ++posicio;
+                if (v->XnoAtr < 0 && r->XfiHer == 1) continue;
+                if (v->XnoEst != 0) continue;
+                TDadesVincle d;
+                d.Tipus = tipus;
+                const bool capAlRegistre = invers || tipus == 1008 || tipus == 1015;
+                d.Origen = capAlRegistre ? v->Altre : e_.RegId;
+                d.Desti = capAlRegistre ? e_.RegId : v->Altre;
+                d.Ordre = ordrePropi.contains(tipus) ? v->XnoOrd : posicio;
+                d.DataInici = v->XnoDt1;
+                d.DataFi = v->XnoDt2;
+                d.Atribut = v->XnoAtr;
+                d.Fix = r->Comptador;
+                d.DataVincle = v->XnoDat > 0 ? v->XnoDat : ara;
+                d.Silenci = true;
+                d.LlegirId = false;
+                if (!DesarVincles(d, c_)) return fallar(QString());
+            }
+            r->Canviat = false;
+        }
+        static const QHash<int, int> tipusEnllac = {{1001, 1005}, {1002, 1008}, {1003, 1010}, {1004, 1015},
+                                                    {3010, 1006}, {3031, 1011}, {3035, 1012}, {3125, 1007}};
+        if (p_.RegEnllac > 0 && tipusEnllac.contains(e_.Modul)) {
+            const int tipus = tipusEnllac.value(e_.Modul);
+            TConsulta q(c_);
+            q.Param.Camps = {QStringLiteral("XnoId")};
+            q.Param.Taules = {QStringLiteral("xno")};
+            q.Param.Condicions = {QStringLiteral("XnoXfi = :_XnoXfi"), QStringLiteral("XnoOri = :_XnoOri"),
+                                  QStringLiteral("XnoDst = :_XnoDst"), QStringLiteral("XnoEst = 0")};
+            q.AfegirParametre(QStringLiteral("_XnoXfi"), QString::number(tipus), QLatin1Char('I'));
+            q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(e_.RegId), QLatin1Char('I'));
+            q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(p_.RegEnllac), QLatin1Char('I'));
+            if (!q.Executar() || !q.Resultat()) return fallar(QString());
+            if (q.Resultat()->Eof()) {
+                TDadesVincle d;
+                d.Tipus = tipus;
+                d.Origen = e_.RegId;
+                d.Desti = p_.RegEnllac;
+                d.DataVincle = ara;
+                d.Silenci = true;
+                d.LlegirId = false;
+                if (!DesarVincles(d, c_)) return fallar(QString());
+            }
+        }
+        return true;
+    }
+
+    TReg& p_;
+    TDefElement& e_;
+    TConnexioBD* c_;
+    QList<CampDesat> camps_;
+    QString num_;
+    TDateTime creacio_ = 0;
+    bool errorLectura_ = false;
+};
+
+}  // namespace
+
+bool DesarRegistrePagina(TReg& p) {
+    p.ErrorDesat.clear();
+    if (!p.Element) return true;
+    // What the save may change, to put back when the change is rolled back.
+    auto previ = std::make_shared<EstatPrevi>();
+    previ->regId = p.Element->RegId;
+    previ->etiqNum = p.Dis->EtiqNum->text();
+    previ->etiqCre = p.Dis->EtiqCre->text();
+    previ->editRegId = p.Dis->EditRegId->text();
+    if (p.Hoste)
+        for (TReg* altra : p.Hoste->Pagines())
+            if (altra != &p && altra->Element) previ->pagines.append({altra, altra->Element->RegId});
+    for (auto& r : p.Relacions) {
+        previ->relacions.append({r.get(), r->XfiId, r->Canviat});
+        for (auto& v : r->Vincles) previ->propis.append({v.get(), v->Propi});
+    }
+    TConnexioBD* c = marc().connexio.get();
+    QString num;
+    TDateTime creacio = 0;
+    const bool ok = ferTransaccio(c, true, [&] {
+        Desador d(p);
+        const bool fet = d.desar();
+        num = d.nouNum();
+        creacio = d.creacio();
+        return fet;
+    });
+    TReg* pagina = &p;
+    auto acabar = [pagina, previ, num, creacio](bool confirmat) {
+        TReg& pg = *pagina;
+        if (!confirmat) {
+            pg.Element->RegId = previ->regId;
+            pg.Dis->EtiqNum->setText(previ->etiqNum);
+            pg.Dis->EtiqCre->setText(previ->etiqCre);
+            pg.Dis->EditRegId->setText(previ->editRegId);
+            for (const auto& [altra, id] : previ->pagines)
+                if (altra->Element) altra->Element->RegId = id;
+            for (const auto& rel : previ->relacions) {
+                rel.r->XfiId = rel.xfiId;
+                rel.r->Canviat = rel.canviat;
+            }
+            for (const auto& [v, propi] : previ->propis) v->Propi = propi;
+            return;
+        }
+        pg.Dis->EditRegId->setText(QStringLiteral("(") + QString::number(pg.Element->RegId) + QLatin1Char(')'));
+        if (!num.isEmpty()) {
+            pg.Dis->EtiqNum->setText(num);
+            pg.Dis->EtiqCre->setText(TReg::TextCreacio(creacio));
+        }
+        // Initial values apply once.
+        pg.Element->ValorsInicials.reset();
+    };
+    if (!ok) {
+        acabar(false);
+        return false;
+    }
+    p.DespresTransaccio(acabar);
+    return true;
+}
+
+bool EsborrarRegistrePagina(TReg& p) {
+    if (!p.Element || p.Element->Comptador > 0 || p.Element->RegId <= 0) return false;
+    if (TipusVinclesDesti(p.Element->RegId, p.Element->Modul)) return false;
+    return EsborrarRegistre(TaulesSupressioModul(p.Element->Modul),
+                            DefElementSupressio(p.Element->Modul, p.Element->RegId), false);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Checking, saving and deleting the record of a record page: the master
+// row (reg) by the record routines, the page's detail row, the links, all
+// inside the card's change; and the page's main detail table.
+
+class TReg;
+struct TTau;
+
+// The page's main detail table: "detloc" for a place page, else the main
+// table of the module, else the table registered for the page's unit or for
+// the first page of the module's final structure that has one; nullptr
+// (reported, G00009) when none.
+const TTau* TaulaPrincipalPagina(const TReg& pagina);
+bool ValidarRegistrePagina(TReg& pagina);
+bool HiHaCanvisPagina(TReg& pagina);
+// Writes the record; false (with the page as before) when anything failed.
+bool DesarRegistrePagina(TReg& pagina);
+// Deletes the record through the deletion service; true when deleted.
+bool EsborrarRegistrePagina(TReg& pagina);
