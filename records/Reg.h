@@ -236,8 +236,6 @@ public:
     void FinalitzarCarrega();
     // Captions of the fields' labels.
     void PosarEtiquetesCamps();
-    // Main detail table and key column of the page (set with the main table).
-    QString TaulaDetall, ClauDetall;
 
     // -- the detail row's statement --
     // Fills the query with the INSERT or UPDATE of the page's detail row;
@@ -267,8 +265,6 @@ public:
     // Renumbers the tab order inside a panel or group box; the smallest
     // field order found, -1.
     int OrdreTabulacio(QWidget* contenidor);
-    // The bound control of a field index; nullptr when none.
-    QWidget* ControlDeCamp(int indexCamp) const;
     // Field index of a bound control; -1.
     int CampDeControl(const QWidget* control) const;
 

@@ -25,6 +25,7 @@
 #include "data/LlistaXfi.h"
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
+#include "data/Tau.h"
 #include "data/RellotgeServidor.h"
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
@@ -404,20 +405,14 @@ void TReg::OnComboArbreEnllacChange(QWidget* emissor) {
 
 // ---------------------------------------------------------------- filling
 
-QWidget* TReg::ControlDeCamp(int indexCamp) const {
-    for (auto it = CampsControls.cbegin(); it != CampsControls.cend(); ++it)
-        if (it.value() == indexCamp && it.key() >= 0 && it.key() < Components.size()) return Components[it.key()];
-    return nullptr;
-}
-
 int TReg::CampDeControl(const QWidget* control) const { return CampsControls.value(IndexComponent(control), -1); }
 
 TConsulta* TReg::ObrirConsultaRegistre() {
-    if (!Element || Element->RegId <= 0 || !Hoste || TaulaDetall.isEmpty() || !IdentificadorValid(TaulaDetall) ||
-        !IdentificadorValid(ClauDetall) || !RegistreMemoria)
+    if (!Element || Element->RegId <= 0 || !Hoste || !TaulaPrincipal || !IdentificadorValid(TaulaPrincipal->TauNom) ||
+        !IdentificadorValid(TaulaPrincipal->TauCla) || !RegistreMemoria)
         return nullptr;
-    TConsulta* q = Hoste->ObrirConsultaMemo(TaulaDetall, QStringLiteral("*"),
-                                            ClauDetall + QStringLiteral(" = ") + QString::number(Element->RegId));
+    TConsulta* q = Hoste->ObrirConsultaMemo(TaulaPrincipal->TauNom, QStringLiteral("*"),
+                                            TaulaPrincipal->TauCla + QStringLiteral(" = ") + QString::number(Element->RegId));
     if (!q || !q->Resultat() || q->Resultat()->Eof()) return q;
     const TRegistreReg& r = *RegistreMemoria;
     Element->RegPare = r.RegPare;
@@ -480,7 +475,8 @@ void TReg::PosarEtiquetesCamps() {
 void TReg::TancarConsultesMemo() {
     if (!Hoste || !Element) return;
     const QString id = QString::number(Element->RegId);
-    if (!TaulaDetall.isEmpty()) Hoste->TancarConsultaMemo(TaulaDetall, QStringLiteral("*"), ClauDetall + QStringLiteral(" = ") + id);
+    if (TaulaPrincipal)
+        Hoste->TancarConsultaMemo(TaulaPrincipal->TauNom, QStringLiteral("*"), TaulaPrincipal->TauCla + QStringLiteral(" = ") + id);
     const QString actiu = Element->Estat == QLatin1String("A") ? QStringLiteral(" AND (XnoEst=0)") : QString();
     Hoste->TancarConsultaMemo(QStringLiteral("xno"), QStringLiteral("*"), QStringLiteral("(XnoDst=") + id + QLatin1Char(')') + actiu);
     Hoste->TancarConsultaMemo(QStringLiteral("xno"), QStringLiteral("*"), QStringLiteral("(XnoOri=") + id + QLatin1Char(')') + actiu);
@@ -556,8 +552,8 @@ void TReg::PrepararValidacio() {
 void TReg::ReposarValorsNoMarcats() {
     if (!Ext || !Element) return;
     const bool lloc = NomClasse() == QLatin1String("TRegLloc01");
-    const QString taula = lloc ? QStringLiteral("detloc") : TaulaDetall;
-    const QString clau = lloc ? QStringLiteral("LocId") : ClauDetall;
+    const QString taula = lloc ? QStringLiteral("detloc") : TaulaPrincipal ? TaulaPrincipal->TauNom : QString();
+    const QString clau = lloc ? QStringLiteral("LocId") : TaulaPrincipal ? TaulaPrincipal->TauCla : QString();
     ::ReposarValorsNoMarcats(*Ext, taula, clau, Element->RegId, CampsMarcats);
     for (int i = 0; i < int(Relacions.size()); ++i) {
         DefRelacio& rel = *Relacions[size_t(i)];

@@ -13,6 +13,7 @@
 #include "controls/Edicions.h"
 #include "data/Cmp.h"
 #include "data/DefElement.h"
+#include "data/MemoriaMetadades.h"
 #include "data/VinclesRelacio.h"
 #include "records/Reg.h"
 #include "records/RegExt.h"
@@ -67,8 +68,8 @@ protected:
         p->Element->ModCan = 'S';
         p->Ext = std::make_unique<TRegExt>("TRegProva01");
         p->Ext->SetElement(p->Element.get());
-        p->TaulaDetall = "detprv";
-        p->ClauDetall = "PrvId";
+        p->TaulaPrincipal = marc_.memoria->taules.Descriptor("detprv");
+        ASSERT_NE(p->TaulaPrincipal, nullptr);
         // Bound by name, as the page's binding does.
         for (QWidget* w : centre->findChildren<QWidget*>()) {
             const int c = p->Components.size();
