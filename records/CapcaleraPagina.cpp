@@ -109,7 +109,7 @@ void CarregarCapcalera(TReg& p) {
         d.EtiqEsmena->clear();
         d.BotoAnt->setEnabled(false);
         d.BotoPos->setEnabled(false);
-        p.RegAnt = p.RegPos = 0;
+        p.Element->RegAnt = p.Element->RegPos = 0;
         if (p.Hoste && p.Hoste->Copiant) p.PrepararCopia();
         else p.NetejarControls(false, p.Element->Mode != 1);
         p.AplicarVinclesInicials();
@@ -118,7 +118,7 @@ void CarregarCapcalera(TReg& p) {
     else p.Requisits.clear();
     d.ImgReq->setVisible(!p.Requisits.isEmpty());
     // A later tab of the top element shows the first tab's header.
-    if (p.Element->Clau == 0 && p.PaginesHoste && p.FullaPagina && p.PaginesHoste->indexOf(p.FullaPagina) > 0) {
+    if (p.Element->IdElement == 0 && p.PaginesHoste && p.FullaPagina && p.PaginesHoste->indexOf(p.FullaPagina) > 0) {
         auto* primer = qobject_cast<TFormSheet*>(p.PaginesHoste->widget(0));
         auto* pag = primer ? qobject_cast<TReg*>(primer->Form) : nullptr;
         if (pag && pag != &p && pag->Dis) {
@@ -135,18 +135,18 @@ void ActualitzarEstatPagina(TReg& p) {
     TReg::Disseny& d = *p.Dis;
     const int mode = p.Element->Mode;
     if (mode == 0) {
-        d.BotoAnt->setEnabled(p.RegAnt != 0);
-        d.BotoPos->setEnabled(p.RegPos != 0);
+        d.BotoAnt->setEnabled(p.Element->RegAnt != 0);
+        d.BotoPos->setEnabled(p.Element->RegPos != 0);
     } else if (mode == 1 || mode == 2) {
         d.BotoAnt->setEnabled(false);
         d.BotoPos->setEnabled(false);
     }
     if (p.Element->Estat == QLatin1String("D"))
         d.EtiqEsmena->setText(TextLiteral(24021));
-    else if (p.RegPos)
-        d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.DataMod) + QStringLiteral(" : ") + TextLiteral(8030));
-    else if (p.RegAnt)
-        d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.DataMod) + QStringLiteral(" : ") + TextLiteral(8029));
+    else if (p.Element->RegPos)
+        d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.Element->DataMod) + QStringLiteral(" : ") + TextLiteral(8030));
+    else if (p.Element->RegAnt)
+        d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.Element->DataMod) + QStringLiteral(" : ") + TextLiteral(8029));
     else
         d.EtiqEsmena->clear();
     if (mode == 0) d.ImgTan->setVisible(true);
@@ -196,14 +196,14 @@ void ColocarCapcalera(TReg& p) {
 }
 
 void CanviarVersio(TReg& p, bool anterior) {
-    const int nou = anterior ? p.RegAnt : p.RegPos;
+    const int nou = anterior ? p.Element->RegAnt : p.Element->RegPos;
     if (!nou) return;
     p.Element->RegId = nou;
     p.Element->Estat = EstatRegistre(nou);
     if (p.Hoste) {
         for (TReg* altra : p.Hoste->Pagines())
-            if (altra->Element && altra->Element->Clau == p.Element->Clau) altra->Element->RegId = nou;
-        p.Hoste->NotificarPagines(p.Element->Clau, 2);
+            if (altra->Element && altra->Element->IdElement == p.Element->IdElement) altra->Element->RegId = nou;
+        p.Hoste->NotificarPagines(p.Element->IdElement, 2);
         p.Hoste->ActualitzarBotons();
     } else {
         p.CarregarRegistre();

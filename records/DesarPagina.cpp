@@ -230,7 +230,7 @@ public:
             return fallar(QStringLiteral("Nom de taula no vàlid: ") + tau->TauNom);
         const bool lloc = p_.NomClasse().compare(QLatin1String("TRegLloc01"), Qt::CaseInsensitive) == 0 &&
                           e_.Modul != 3014;
-        if (e_.Comptador > 0) {
+        if (e_.NumPagina > 0) {
             if (e_.Mode == 0) return true;
             if (p_.ModeMultiple) {
                 const int vigent = RegistreVigent(e_.RegId, e_.Modul);
@@ -365,7 +365,7 @@ private:
         if (errorLectura_) return fallar(QString());
         if (!((trobat || tau.TauReg != 1) && detall))
             return fallar(QStringLiteral("No es troba la fitxa %1: no s'ha desat.").arg(e_.RegId));
-        const QChar politica = e_.StrCan;
+        const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
             if (!lloc && trobat && !CanviarNomRegistre(e_.RegId, tipusRegistre(), nomRegistre(), c_)) return fallar(QString());
             if (!escriureDetall(tau, 'U')) return false;
@@ -385,7 +385,14 @@ private:
             if (!escriureDetall(tau, 'I')) return false;
             if (e_.RegId != antic) {
                 if (!SubstituirRegistreArbre(e_.RegId, antic, c_)) return fallar(QString());
-                if (!ActualitzarMestre(antic, {QStringLiteral("RegEst='X'")}, QString(), c_)) return fallar(QString());
+                TConsulta q(c_);
+                q.Param.Tipus = QLatin1Char('U');
+                q.Param.Taules = {QStringLiteral("reg")};
+                q.Param.Sets = {QStringLiteral("RegEst = :_RegEst")};
+                q.Param.Condicions = {QStringLiteral("RegId = :_RegId")};
+                q.AfegirParametre(QStringLiteral("_RegEst"), QStringLiteral("X"), QLatin1Char('S'));
+                q.AfegirParametre(QStringLiteral("_RegId"), QString::number(antic), QLatin1Char('I'));
+                if (!q.Executar()) return fallar(QString());
                 if (!moureVincles(antic, e_.RegId)) return false;
             }
             return escriureVincles();
@@ -397,11 +404,11 @@ private:
     bool nou(const TTau& tau, bool lloc) {
         const TDateTime ara = DataHoraServidor(c_);
         if (!lloc && (tau.TauReg == 1 || EsTipusRegistre(e_.Modul))) {
-            const int base = e_.StrNum == QLatin1Char('S') ? 0 : e_.Base;
+            const int base = e_.ModNum == QLatin1Char('S') ? 0 : e_.BaseNum;
             TTitularNumeracio titular;
-            const int numero = SeguentRegNum(titular, e_.Modul, tipusRegistre(), e_.StrUni, e_.StrNum, e_.Base, c_);
+            const int numero = SeguentRegNum(titular, e_.Modul, tipusRegistre(), e_.ModUni, e_.ModNum, e_.BaseNum, c_);
             if (numero <= 0) return fallar(QString());
-            if (!NouRegistre(e_.Modul, tipusRegistre(), numero, 0, e_.StrSuf, e_.StrPrf, ara, ara, nomRegistre(), 0,
+            if (!NouRegistre(e_.Modul, tipusRegistre(), numero, 0, e_.Sufix, e_.Prefix, ara, ara, nomRegistre(), 0,
                              base, c_))
                 return fallar(QString());
             const int id = CercarRegPerNum(e_.Modul, numero, base, tipusRegistre(), c_);
@@ -415,7 +422,7 @@ private:
             return fallar(QStringLiteral("La fitxa nova no té registre: no s'ha desat."));
         if (!escriureDetall(tau, 'I')) return false;
         if (!escriureVincles()) return false;
-        if (e_.StrEst == QLatin1Char('A') && !AfegirRegistreArbre(e_.RegId, e_.Pare, c_)) return fallar(QString());
+        if (e_.ModEst == QLatin1Char('A') && !AfegirRegistreArbre(e_.RegId, e_.RegPare, c_)) return fallar(QString());
         return true;
     }
 
@@ -424,7 +431,7 @@ private:
         e_.RegId = nou;
         if (p_.Hoste)
             for (TReg* altra : p_.Hoste->Pagines())
-                if (altra != &p_ && altra->Element && altra->Element->Clau == e_.Clau) altra->Element->RegId = nou;
+                if (altra != &p_ && altra->Element && altra->Element->IdElement == e_.IdElement) altra->Element->RegId = nou;
     }
 
     bool moureVincles(int antic, int nou) {
@@ -494,7 +501,7 @@ private:
         const TDateTime ara = DataHoraServidor(c_);
         for (auto& r : p_.Relacions) {
             if (r->XfiId == 1008 && mode != 1) continue;
-            if (!r->Canviat && !(e_.StrCan == QLatin1Char('H') && mode == 2)) continue;
+            if (!r->Canviat && !(e_.ModCan == QLatin1Char('H') && mode == 2)) continue;
             const bool invers = r->XfiRev != 0;
             if (invers && r->XfiNum == 1) {
                 QStringList altres;
@@ -511,7 +518,7 @@ private:
                 q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(e_.RegId), QLatin1Char('I'));
                 if (!q.Executar()) return fallar(QString());
             }
-            if (mode == 2 && e_.StrCan == QLatin1Char('S')) {
+            if (mode == 2 && e_.ModCan == QLatin1Char('S')) {
                 TConsulta q(c_);
                 q.Param.Tipus = QLatin1Char('D');
                 q.Param.Taules = {QStringLiteral("xno")};
@@ -553,7 +560,7 @@ private:
         }
         static const QHash<int, int> tipusEnllac = {{1001, 1005}, {1002, 1008}, {1003, 1010}, {1004, 1015},
                                                     {3010, 1006}, {3031, 1011}, {3035, 1012}, {3125, 1007}};
-        if (p_.RegEnllac > 0 && tipusEnllac.contains(e_.Modul)) {
+        if (e_.RegEnllac > 0 && tipusEnllac.contains(e_.Modul)) {
             const int tipus = tipusEnllac.value(e_.Modul);
             TConsulta q(c_);
             q.Param.Camps = {QStringLiteral("XnoId")};
@@ -562,13 +569,13 @@ private:
                                   QStringLiteral("XnoDst = :_XnoDst"), QStringLiteral("XnoEst = 0")};
             q.AfegirParametre(QStringLiteral("_XnoXfi"), QString::number(tipus), QLatin1Char('I'));
             q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(e_.RegId), QLatin1Char('I'));
-            q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(p_.RegEnllac), QLatin1Char('I'));
+            q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(e_.RegEnllac), QLatin1Char('I'));
             if (!q.Executar() || !q.Resultat()) return fallar(QString());
             if (q.Resultat()->Eof()) {
                 TDadesVincle d;
                 d.Tipus = tipus;
                 d.Origen = e_.RegId;
-                d.Desti = p_.RegEnllac;
+                d.Desti = e_.RegEnllac;
                 d.DataVincle = ara;
                 d.Silenci = true;
                 d.LlegirId = false;
@@ -649,7 +656,7 @@ bool DesarRegistrePagina(TReg& p) {
 }
 
 bool EsborrarRegistrePagina(TReg& p) {
-    if (!p.Element || p.Element->Comptador > 0 || p.Element->RegId <= 0) return false;
+    if (!p.Element || p.Element->NumPagina > 0 || p.Element->RegId <= 0) return false;
     if (TipusVinclesDesti(p.Element->RegId, p.Element->Modul)) return false;
     return EsborrarRegistre(TaulesSupressioModul(p.Element->Modul),
                             DefElementSupressio(p.Element->Modul, p.Element->RegId), false);

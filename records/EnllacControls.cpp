@@ -296,12 +296,12 @@ void EnllacarControls(TReg& p) {
         }
         case TipusControl::Memo: {
             auto* m = static_cast<TMemo*>(w);
-            if (p.Dis && p.Dis->PopupMemo) {
+            if (p.Dis && p.Dis->PopupMemo && !m->property("morvPopupMemo").toBool()) {
+                m->setProperty("morvPopupMemo", true);
                 m->setContextMenuPolicy(Qt::CustomContextMenu);
                 QMenu* menu = p.Dis->PopupMemo;
                 QObject::connect(m, &QWidget::customContextMenuRequested, menu,
-                                 [m, menu](const QPoint& pos) { menu->popup(m->mapToGlobal(pos)); },
-                                 Qt::UniqueConnection);
+                                 [m, menu](const QPoint& pos) { menu->popup(m->mapToGlobal(pos)); });
             }
             const QVariant retorns = m->property("WantReturns");
             if (retorns.isValid() && !retorns.toBool()) Tecla(p, k);

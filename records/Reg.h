@@ -157,12 +157,6 @@ public:
     // Main detail table of the page (the context's descriptor), or none.
     const struct TTau* TaulaPrincipal = nullptr;
     void GetInfoTaulaPral();
-    // The record's version chain and last change, read at load.
-    int RegAnt = 0;
-    int RegPos = 0;
-    TDateTime DataMod = 0;
-    // The record a new record is linked to on its first save (card's opening).
-    int RegEnllac = 0;
     // Published handlers of the form.
     void FormClose();
     void PanelDaltResize();

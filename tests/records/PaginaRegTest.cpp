@@ -73,7 +73,7 @@ TEST(PaginaReg, CreacioCapcaleraIPanells) {
         // The page's own panels sit in the base form's places.
         EXPECT_EQ(p->Dis->PanelCentreDalt->parentWidget(), p->Dis->PanelCentre);
         EXPECT_EQ(p->Dis->PanelCentreClient->parentWidget(), p->Dis->PanelCentre);
-        EXPECT_TRUE(p->Dis->PanelCentreDalt->findChild<QWidget*>(QStringLiteral("EditText")));
+        EXPECT_TRUE(p->Dis->PanelCentreDalt->findChild<QWidget*>(QStringLiteral("EditNom")));
         EXPECT_EQ(p->findChildren<QWidget*>(QStringLiteral("PanelBaix")).size(), 1);
         EXPECT_EQ(p->Element->RegId, 12);
         if (cas.mode == 0) DesarPantalla(hoste.finestra(), QStringLiteral("PaginaRegProva01"));
@@ -85,7 +85,7 @@ TEST(PaginaReg, OrdreComponentsAmbAfegitsAlFinal) {
     TRegProva01* p = hoste.obrir(Descripcio(0, 1));
     p->LlistarComponents();
     const int panell = p->IndexComponent(p->Dis->PanelCentreDalt);
-    const int edit = p->IndexComponent(p->findChild<QWidget*>(QStringLiteral("EditText")));
+    const int edit = p->IndexComponent(p->findChild<QWidget*>(QStringLiteral("EditNom")));
     const int dalt = p->IndexComponent(p->Dis->PanelDalt);
     const int num = p->IndexComponent(p->Dis->EtiqNum);
     ASSERT_GE(panell, 0);
@@ -96,7 +96,7 @@ TEST(PaginaReg, OrdreComponentsAmbAfegitsAlFinal) {
     EXPECT_EQ(afegit, p->Components.size() - 1);
     p->LlistarComponents();
     EXPECT_EQ(p->IndexComponent(nou), p->Components.size() - 1);
-    EXPECT_EQ(p->IndexComponent(p->findChild<QWidget*>(QStringLiteral("EditText"))), edit);
+    EXPECT_EQ(p->IndexComponent(p->findChild<QWidget*>(QStringLiteral("EditNom"))), edit);
 }
 
 TEST(PaginaReg, SenseFitxaAvisaITanca) {

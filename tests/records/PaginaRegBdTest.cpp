@@ -1,0 +1,246 @@
+// The base record page on the test module: binding of the test page's
+// controls, and saves (new, in place, as a new version, refused), with a
+// failing statement or a rolled-back card change leaving every table and
+// the page as they were.
+
+#include "FitxaProva.h"
+#include "RegProva01.h"
+
+#include "common/ConnexioBD.h"
+#include "controls/Combos.h"
+#include "controls/Contenidors.h"
+#include "controls/Edicions.h"
+#include "data/Cmp.h"
+#include "data/Context.h"
+#include "data/DefElement.h"
+#include "data/InterficieUsuari.h"
+#include "data/Transaccio.h"
+#include "data/VinclesRelacio.h"
+#include "records/EnllacControls.h"
+#include "records/RegDisseny.h"
+#include "records/RegExt.h"
+#include "../controls/BaseControls.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Avisos : public TInterficieUsuari {
+public:
+    void cursorOcupat(bool) override {}
+    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
+    void missatge(const QString& text) override { textos << text; }
+    void progres(const QString&, int) override {}
+    QStringList textos;
+};
+
+class PaginaRegBd : public ProvaFitxa {
+protected:
+    void SetUp() override {
+        ProvaFitxa::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        marc_.posarUi(&avisos_);
+    }
+    void TearDown() override {
+        marc_.posarUi(nullptr);
+        pagina_ = nullptr;
+        hoste_.reset();
+        ProvaFitxa::TearDown();
+    }
+    // A page of the test module; relacions are loaded before binding.
+    TRegProva01* obrir(int id, int mode, QChar politica = QLatin1Char('S'), const QList<int>& relacions = {}) {
+        auto* e = new TDefElement;
+        e->RegId = id;
+        e->Modul = fitxa::ModulProva;
+        e->Mode = mode;
+        e->ModNum = QLatin1Char('S');
+        e->ModUni = QLatin1Char('N');
+        e->ModCan = politica;
+        e->ModEst = QLatin1Char('N');
+        e->BaseNum = 1;
+        hoste_ = std::make_unique<HostePagines>();
+        TRegProva01* p = nullptr;
+        ObrirFormulariFill(
+            [&](TFormSheet* full) {
+                p = new TRegProva01(full->Panel);
+                for (int tipus : relacions) {
+                    auto r = std::make_unique<DefRelacio>();
+                    OmplirDefRelacio(*r, tipus);
+                    if (id > 0) LlegirVinclesRelacio(*r, id, *e);
+                    p->Relacions.push_back(std::move(r));
+                }
+                return p;
+            },
+            hoste_->pagines(), QStringLiteral("Prova"), e);
+        p->FormCreate();
+        pagina_ = p;
+        return p;
+    }
+    template <class T = QLineEdit>
+    T* control(const char* nom) const { return pagina_->findChild<T*>(QLatin1String(nom)); }
+    bool lligat(const char* nom) const {
+        return pagina_->CampDeComponent(pagina_->IndexComponent(control<QWidget>(nom))) >= 0;
+    }
+    int compta(const QString& sql) const { return files(sql).value(0).toInt(); }
+
+    Avisos avisos_;
+    std::unique_ptr<HostePagines> hoste_;
+    TRegProva01* pagina_ = nullptr;
+};
+
+TEST_P(PaginaRegBd, MapaDEnllacos) {
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0, QLatin1Char('S'), {39940});
+    ASSERT_TRUE(p->Ext);
+    // Bound by name, whatever the kind; "X", plain Qt widgets and unknown names are not.
+    for (const char* nom : {"EditNom", "EditCodi", "EditImport", "ComboLlista", "DataAlta", "HoraAlta", "CBActiu",
+                            "SpinOrdre", "MemoNotes", "RichDescripcio", "ImatgeFoto", "RGOpcio", "ColorFons",
+                            "CLEMarques", "RGLlista", "EditAlfa", "EditHores", "EditBotoVincle", "ArbreLlista",
+                            "CheckAgents", "RadioSi", "MaskCodi", "LlistaValors", "OfficeLlista", "MemoVincle"})
+        EXPECT_TRUE(lligat(nom)) << nom;
+    for (const char* nom : {"EditX", "EditPla", "EditMinuts", "BotoVincle1"}) EXPECT_FALSE(lligat(nom)) << nom;
+    // The memo named like the link type's control is a note field.
+    const TCBas* nota = p->Ext->Definicio(p->CampDeComponent(p->IndexComponent(control<QWidget>("MemoVincle"))));
+    ASSERT_TRUE(nota);
+    EXPECT_EQ(nota->CmpAct, 13);
+    EXPECT_EQ(nota->CmpT01, QStringLiteral("NHF"));
+    EXPECT_EQ(nota->CmpMod, fitxa::ModulEnllacats);
+    // Typing limits: the column's size, none for kind 26 and computed columns, 4 and 2 for hours.
+    struct Limit {
+        const char* nom;
+        int limit;
+    };
+    for (const Limit& l : {Limit{"EditCodi", 20}, Limit{"EditLliure", 0}, Limit{"EditCalc", 0}, Limit{"EditHores", 4},
+                           Limit{"EditMinuts", 2}, Limit{"EditX", 0}})
+        EXPECT_EQ(LimitTeclejat(control(l.nom)), l.limit) << l.nom;
+    for (const char* nom : {"EditQuantitat", "EditAlfa", "EditImport", "EditHores", "EditMinuts"})
+        EXPECT_TRUE(TeFiltreTecles(control(nom))) << nom;
+    EXPECT_FALSE(TeFiltreTecles(control("EditCodi")));
+    EXPECT_EQ(TagControl(control<QWidget>("ComboLlista")), fitxa::LlistaProva);
+    EXPECT_EQ(p->BotonsVincle.value(QStringLiteral("botovincle1"), -1), p->IndexComponent(control<QWidget>("BotoVincle1")));
+    EXPECT_TRUE(p->ControlsAgents.contains(control<QWidget>("CheckAgents")));
+    EXPECT_EQ(p->Arbres.size(), 1);
+    EXPECT_EQ(p->AjudesEdicio.size(), 1);
+    EXPECT_GE(p->Ext->IndexDataHora(QStringLiteral("DataAlta")), 0);
+    // Check-list edits report changes; key handlers on the kinds that take them.
+    EXPECT_TRUE(ControlKit(control<QWidget>("CLEMarques"))->Events.alCanviar);
+    EXPECT_TRUE(ControlKit(control<QWidget>("SpinOrdre"))->Events.alTecla);
+    EXPECT_FALSE(ControlKit(control<QWidget>("MemoNotes"))->Events.alTecla);  // a memo wants its returns
+    hoste_->finestra()->show();
+    DesarPantalla(hoste_->finestra(), QStringLiteral("PaginaRegProva01Lligada"));
+}
+
+TEST_P(PaginaRegBd, DesaUnaFitxaNovaNumerada) {
+    TRegProva01* p = obrir(0, 1);
+    control("EditNom")->setText(QStringLiteral("Nova"));
+    control("EditCodi")->setText(QStringLiteral("N1"));
+    control("EditCodi2")->setText(QStringLiteral("ALTRE"));  // a second field on the column: not written
+    control("EditImport")->setText(QStringLiteral("1.234,5"));
+    control("EditAlfa")->setText(QStringLiteral("noes"));    // "N": not written
+    p->LlegirValors();
+    const int abans = compta("SELECT MAX(RegNum) FROM reg WHERE RegStr = 3990 AND RegBase = 0");
+    ASSERT_TRUE(p->DesarRegistre()) << p->ErrorDesat.toStdString();
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom, RegBase, RegEst FROM reg WHERE RegId = %1").arg(id)),
+              QStringList{QStringLiteral("Nova|0|A")});
+    EXPECT_EQ(compta(QStringLiteral("SELECT RegNum FROM reg WHERE RegId = %1").arg(id)), qMax(abans + 1, 1));
+    EXPECT_EQ(files(QStringLiteral("SELECT PrvCod, PrvImp, PrvAux FROM detprv WHERE PrvId = %1").arg(id)),
+              QStringList{QStringLiteral("N1|1234.5|")});
+    EXPECT_EQ(p->Dis->EtiqNum->text(), QString::number(qMax(abans + 1, 1)));  // series: no "/" and base
+    EXPECT_EQ(p->Dis->EditRegId->text(), QStringLiteral("(%1)").arg(id));
+}
+
+TEST_P(PaginaRegBd, CanviSegonsLaPolitica) {
+    struct Cas {
+        QChar politica;
+        bool desat;
+    };
+    for (const Cas& cas : {Cas{QLatin1Char('S'), true}, Cas{QLatin1Char('H'), true}, Cas{QLatin1Char('M'), false}}) {
+        avisos_.textos.clear();
+        TRegProva01* p = obrir(fitxa::RegProvaU, 2, cas.politica, {fitxa::VincleMultiple});
+        const int antic = p->Element->RegId;
+        const QStringList abans = files(QStringLiteral("SELECT RegNom, RegEst, PrvCod FROM reg, detprv WHERE RegId = PrvId ORDER BY RegId"));
+        control("EditNom")->setText(QStringLiteral("Canviat"));
+        control("EditCodi")->setText(QStringLiteral("C2"));
+        p->LlegirValors();
+        EXPECT_EQ(p->DesarRegistre(), cas.desat) << cas.politica.toLatin1() << p->ErrorDesat.toStdString() << informes_.linies.join(QLatin1Char(10)).toStdString();
+        const int id = p->Element->RegId;
+        if (cas.politica == QLatin1Char('S')) {
+            EXPECT_EQ(id, antic);
+            EXPECT_EQ(files(QStringLiteral("SELECT PrvCod FROM detprv WHERE PrvId = %1").arg(id)), QStringList{"C2"});
+            EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(id)), QStringList{"Canviat"});
+        } else if (cas.politica == QLatin1Char('H')) {
+            ASSERT_NE(id, antic);
+            EXPECT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId = %1").arg(antic)), QStringList{"X"});
+            EXPECT_EQ(files(QStringLiteral("SELECT RegAnt, RegNum FROM reg WHERE RegId = %1").arg(id)),
+                      QStringList{QStringLiteral("%1|1").arg(antic)});
+            EXPECT_EQ(files(QStringLiteral("SELECT PrvCod FROM detprv WHERE PrvId = %1").arg(id)), QStringList{"C2"});
+            // Links of the page and links pointing to the record follow the new version.
+            EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoXfi = %1 AND XnoOri = %2 AND XnoEst = 0")
+                                 .arg(fitxa::VincleMultiple).arg(id)),
+                      2);
+            EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri = %1 AND XnoEst = 0").arg(antic)), 0);
+            EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoXfi = %1 AND XnoDst = %2 AND XnoEst = 0")
+                                 .arg(fitxa::VincleArbre).arg(id)),
+                      2);
+        } else {
+            EXPECT_EQ(id, antic);
+            EXPECT_EQ(avisos_.textos.size(), 1);
+            EXPECT_EQ(files(QStringLiteral("SELECT RegNom, RegEst, PrvCod FROM reg, detprv WHERE RegId = PrvId ORDER BY RegId")), abans);
+        }
+    }
+}
+
+TEST_P(PaginaRegBd, UnaFallidaDeixaTaulesIPaginaComEren) {
+    // A statement that fails: the detail insert of the new record.
+    if (GetParam() == BD_SQLITE)
+        exec({QStringLiteral("CREATE TRIGGER no_prv BEFORE INSERT ON detprv BEGIN SELECT RAISE(ABORT, 'no'); END")});
+    else
+        exec({QStringLiteral("CREATE TRIGGER no_prv BEFORE INSERT ON detprv FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'")});
+    const int regs = compta(QStringLiteral("SELECT COUNT(*) FROM reg"));
+    TRegProva01* p = obrir(0, 1);
+    control("EditNom")->setText(QStringLiteral("Mai"));
+    p->LlegirValors();
+    p->Dis->EtiqNum->setText(QStringLiteral("abans"));
+    EXPECT_FALSE(p->DesarRegistre());
+    EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM reg")), regs);
+    EXPECT_EQ(p->Element->RegId, 0);
+    EXPECT_EQ(p->Dis->EtiqNum->text(), QStringLiteral("abans"));
+    EXPECT_EQ(p->Dis->EditRegId->text(), QStringLiteral("(0)"));
+    exec({QStringLiteral("DROP TRIGGER no_prv")});
+    // The card's change rolled back after the page saved: the page goes back too.
+    {
+        TTransaccio canvi(marc_.connexio.get(), true);
+        ASSERT_TRUE(p->DesarRegistre());
+        EXPECT_GT(p->Element->RegId, 0);  // the other pages of the card need it meanwhile
+        canvi.Fallar();
+    }
+    EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM reg")), regs);
+    EXPECT_EQ(p->Element->RegId, 0);
+    EXPECT_EQ(p->Dis->EtiqNum->text(), QStringLiteral("abans"));
+}
+
+TEST_P(PaginaRegBd, CanviSenseFilaDeDetallFallaAmbMissatge) {
+    exec({QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom) VALUES (9102001,3990,0,9,2026,'A','Sense detall')")});
+    TRegProva01* p = obrir(9102001, 2);
+    control("EditCodi")->setText(QStringLiteral("Z"));
+    p->LlegirValors();
+    EXPECT_FALSE(p->DesarRegistre());
+    EXPECT_FALSE(p->ErrorDesat.isEmpty());
+    EXPECT_EQ(avisos_.textos.size(), 1);
+    EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM detprv WHERE PrvId = 9102001")), 0);
+}
+
+TEST_P(PaginaRegBd, EsborraNomesLaPrimeraPagina) {
+    TRegProva01* p = obrir(fitxa::RegProvaDos, 0);
+    p->Element->NumPagina = 1;
+    EXPECT_FALSE(p->EsborrarFitxa());
+    EXPECT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId = %1").arg(fitxa::RegProvaDos)),
+              QStringList{"A"});
+}
+
+MORV_PROVA_FITXA(PaginaRegBd);
+
+}  // namespace
