@@ -12,6 +12,7 @@
 #include "controls/RutinesControl.h"
 #include "data/Cmp.h"
 #include "data/Literals.h"
+#include "records/EnllacControls.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QChar milers = QLatin1Char('.');
 
 int enterDe(const QVariant& v) {
     bool ok = false;
@@ -44,19 +44,9 @@ void informarColumna(const QString& columna) {
 
 }  // namespace
 
-QString FormatarNumero(const QString& text) { return FormatarValor(ValorNumeric(TreureMilers(text))); }
+QString TextNumeroFormatat(const QString& text) { return FormatarValor(NumeroDeText(text)); }
 
-QString FormatarValor(double v) {
-    if (v == 0) return {};
-    const QString fix = QString::number(std::fabs(v), 'f', 2);
-    QString enter = fix.left(fix.size() - 3);
-    for (int i = int(enter.size()) - 3; i > 0; i -= 3) enter.insert(i, milers);
-    QString r = enter + QLatin1Char(',') + fix.right(2);
-    if (v < 0) r.prepend(QLatin1Char('-'));
-    return r.rightJustified(10, QLatin1Char(' '));
-}
-
-QString TreureMilers(const QString& text) { return text.trimmed().remove(milers); }
+QString FormatarValor(double v) { return v == 0 ? QString() : FormatarNumero(v); }
 
 TTeclaFiltrada FiltrarTecla(QChar c) {
     if (EsTeclaNumerica(c)) return {c, false};
@@ -199,7 +189,7 @@ void OmplirCampDefinicio(const TResultat& r, const TCBas& c, QWidget* control, Q
         auto* e = static_cast<TEdit*>(control);
         if (c.CmpT01.contains(QLatin1Char('Y'))) {
             const auto v = col.isEmpty() || r.Registre().indexOf(col) < 0 ? std::nullopt : std::optional(r.Valor(col));
-            e->setText(v ? FormatarValor(v->toDouble()) : FormatarNumero(e->text()));
+            e->setText(v ? FormatarValor(v->toDouble()) : TextNumeroFormatat(e->text()));
         }
         else if (c.CmpT01.contains(QLatin1Char('I')) && e->text() == QLatin1String("0"))
             e->clear();

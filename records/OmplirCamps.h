@@ -10,15 +10,12 @@ class QWidget;
 class TResultat;
 struct TCBas;
 
-// ---- number edits ----
-// Text trimmed, thousands separators dropped, read as a number (empty is
-// 0): 0 gives "", any other value the width-10 text with two decimals and
-// thousands separators ("  1.234,50").
-QString FormatarNumero(const QString& text);
+// ---- number edits (the binding's FormatarNumero and TreureMilers are in EnllacControls.h) ----
+// A decimal field's text as it shows: the number the text starts with, 0
+// as "", any other value in the width-10 format ("  1.234,50").
+QString TextNumeroFormatat(const QString& text);
 // The same for a number.
 QString FormatarValor(double valor);
-// The text trimmed, without thousands separators.
-QString TreureMilers(const QString& text);
 
 // What a key filter does with a typed character: the character to put in
 // (a null QChar drops it) and whether a drop beeps.

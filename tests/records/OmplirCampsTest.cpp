@@ -21,9 +21,8 @@ TEST(OmplirCamps, NumbersUseTheProgramsFixedFormat) {
         const char* formatat;
     } casos[] = {{"1234,5", "  1.234,50"}, {"1.234,5", "  1.234,50"}, {"0", ""}, {"", ""}, {"  7 ", "      7,00"},
                  {"-1234567,891", "-1.234.567,89"}, {"12,345", "     12,35"}};
-    for (const auto& c : casos) EXPECT_EQ(FormatarNumero(c.text), c.formatat) << c.text;
+    for (const auto& c : casos) EXPECT_EQ(TextNumeroFormatat(c.text), c.formatat) << c.text;
     EXPECT_EQ(FormatarValor(1234.5), "  1.234,50");
-    EXPECT_EQ(TreureMilers(" 1.234,50 "), "1234,50");
 }
 
 TEST(OmplirCamps, KeyFiltersKeepTheirCharacters) {

@@ -53,7 +53,7 @@ protected:
         import = static_cast<TEdit*>(afegir(new TEdit, "EditImport"));
         data = static_cast<TDateTimePicker*>(afegir(new TDateTimePicker, "DataAlta"));
         hora = static_cast<TDateTimePicker*>(afegir(new TDateTimePicker(TSelectorDataHora::Tipus::Hora), "HoraAlta"));
-        lliure = static_cast<TEdit*>(afegir(new TEdit, "EditLliure"));
+        lliure = static_cast<TEdit*>(afegir(new TEdit, "EditSenseCamp"));
         combo = static_cast<TComboBox*>(afegir(new TComboBox, "ComboEnllac"));
         boto = static_cast<TBitBtn*>(afegir(new TBitBtn, "BotoEnllac"));
         combo->addItem("Enllaçat u");
@@ -133,7 +133,7 @@ TEST_P(RegDadesPaginaTest, LinkComboExitFlagsOnlyRealChanges) {
 }
 
 TEST_P(RegDadesPaginaTest, InitialValuesAndLinksOfThePageClass) {
-    p->Element->ValorsInicials = QStringList{"TRegProva01.EditCodi=X1", "TRegAltra.EditImport=no", "editlliure=lliure",
+    p->Element->ValorsInicials = QStringList{"TRegProva01.EditCodi=X1", "TRegAltra.EditImport=no", "editsensecamp=lliure",
                                              "VINC#=39925;9100021", "VINC#=39999;9100021", "VINC#=39901;abc"};
     p->AplicarValorsInicials();
     EXPECT_EQ(codi->text(), "X1");
