@@ -17,6 +17,8 @@ namespace {
 
 class RegExtProva : public ProvaFitxa {
 protected:
+    // The card fixture's page classes only (the page tests add fields of their own).
+    QStringList scripts() const override { return {testdb::testsPath(QStringLiteral("records/FitxaProva.nuc"))}; }
     QStringList noms(const TRegExt& ext) const {
         QStringList r;
         for (const TCBas* d : ext.Camps()) r << d->CmpCtr;
