@@ -1,0 +1,171 @@
+#pragma once
+// The base record page: every page of a record card derives from it. It
+// reads the record description the card put in its sheet, builds the field
+// model of its class and binds each designed control to its field by the
+// control's name, keeps the page's link descriptors, loads, shows, checks,
+// saves and deletes the record, and answers the card's numbered page events.
+// Entity pages override the virtual operations below (in slot order); they
+// never change the base page's creation order.
+//
+// A page is made in two steps: construction (the derived class puts its
+// design in place), then FormCreate, which runs the creation steps and the
+// virtual hooks (a constructor cannot reach the derived class's overrides).
+
+#include "records/ChildForm.h"
+
+#include "common/DataHora.h"
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+class QMenu;
+class QTabWidget;
+class TArbre;
+class TAEdit;
+class TDetallRegistre;
+class TRegExt;
+class TValorsDefecte;
+struct DefRelacio;
+struct TDefElement;
+struct TRegistreReg;
+
+class TReg : public TChildForm {
+    Q_OBJECT
+public:
+    explicit TReg(QWidget* pare = nullptr);
+    ~TReg() override;
+
+    // The class name as the page metadata spells it (page rows, field
+    // definitions, link types): "TReg" here, each page class its own.
+    virtual QString NomClasse() const;
+
+    // Runs the page's creation steps (after the derived design is in place).
+    void FormCreate();
+    // Answers the card's page event (see the event table in Reg.cpp): the
+    // operation's answer for the events that have one, true otherwise.
+    bool Esdeveniment(int codi, QStringList* dades = nullptr);
+
+    // ---- virtual operations, in slot order ----
+    virtual void SortirSensePreguntar();                         // 1
+    virtual void PrepararControls();                             // 2
+    virtual void OmplirControlsPropis();                         // 3
+    virtual void AplicarPermisos();                              // 4
+    virtual QList<int> LlistaIdsVincle(QWidget* control);        // 5
+    virtual void VincleCanviat(QWidget* control);                // 6
+    virtual QStringList DadesNouVincle(int clau);                // 7
+    virtual void AbansPrepararControls();                        // 8
+    virtual void FormatDataHora(QWidget* selector);              // 9
+    virtual void GestionarLlistaCamp(QWidget* emissor);          // 10
+    virtual bool ControlKeyDown(QWidget* control, QKeyEvent* tecla);  // 11; true consumes the key
+    virtual void CarregarRegistre();                             // 12
+    virtual void ActualitzarDespresDesar();                      // 13
+    virtual void TancarConsultesMemo();                          // 14
+    virtual void DespresDesarTot();                              // 15
+    virtual bool EsborrarFitxa();                                // 16; true when the record was deleted
+    virtual void ActualitzarEstat();                             // 17
+    virtual void AjustarBotonsHoste();                           // 18
+    virtual void ColocarBotonsHoste();                           // 19
+    virtual void Imprimir(const QString& text);                  // 20
+    virtual void EnviarCorreu();                                 // 21
+    virtual void NetejarControls(bool nomesExtres, bool netejarVincles);  // 22
+    virtual void AplicarModeControls();                          // 23
+    virtual void ActivarPagina();                                // 24
+    virtual bool DesarRegistre();                                // 25; false when the save failed
+    virtual bool ValidarRegistre();                              // 26
+    virtual bool HiHaCanvis();                                   // 27
+    virtual bool ComprovarDades(int& indexCamp, QString& missatge);  // 28
+    virtual void LlegirValors();                                 // 29
+    virtual void CanvisPropis();                                 // 30
+    virtual void DataEsborrada(int index);                       // 31
+    virtual void IniciarEdicio();                                // 32
+    virtual void PrepararValorsRelacionat();                     // 33
+    virtual void PrepararCopia();                                // 34
+    virtual void AplicarValorsInicials();                        // 35
+    virtual void AplicarVinclesInicials();                       // 36
+    virtual void CancelarEdicio();                               // 37
+    virtual void EnfocarPrimerCamp();                            // 38
+    virtual void AplicarValorsDefecte();                         // 39
+    virtual void TancarPagina();                                 // 40
+    virtual void SetDesant(bool desant);                         // 41
+    virtual TValorsDefecte* ValorsDefecteVincle(qint64 tag);     // 42; owned by the caller, nullptr for none
+    virtual QStringList ParametresVincle(QWidget* control);      // 43
+    virtual QList<int> LlistaIdsCerca();                         // 44
+    virtual void DespresCercar(int clau);                        // 45
+    virtual void PrepararLlistesDependents();                    // 46
+    virtual void DespresActualitzarBotons();                     // 47
+    virtual void VinclesModificats(int clau, const QList<int>& trets, const QList<int>& afegits);  // 48
+    virtual void DespresNou();                                   // 49
+    virtual bool NouPropi();                                     // 50
+
+    // ---- state of the base page ----
+    std::unique_ptr<TDefElement> Element;        // the record shown (owned)
+    TDetallRegistre* Hoste = nullptr;            // the card that hosts the page
+    QTabWidget* PaginesHoste = nullptr;          // the card's page control
+    TFormSheet* FullaPagina = nullptr;           // the sheet that holds the page
+    std::unique_ptr<TRegExt> Ext;                // field model of the page class
+    // Component order: pre-order walk of the page's widgets at binding,
+    // widgets made at run time appended. A component index is a position here.
+    QList<QWidget*> Components;
+    QHash<int, int> CampsControls;               // component index -> field index
+    QHash<QString, int> BotonsVincle;            // button name (lower case) -> component index
+    QHash<int, TArbre*> Arbres;                  // field index -> tree of a tree combo
+    QHash<int, TAEdit*> AjudesEdicio;            // field index -> drop-down list of an edit-with-button
+    std::vector<std::unique_ptr<DefRelacio>> Relacions;  // link descriptors; control Tag 5,000,000 + index
+    QList<int> Requisits;                        // requirement records in force
+    QList<QWidget*> ControlsAgents;              // check-list edits bound to agent lists
+    const TRegistreReg* RegistreMemoria = nullptr;  // the record's cached reg row
+    bool ModeMultiple = false;                   // shown in the bulk dialog's multiple modification
+    bool PaginaNua = false;                      // always false: every page class is built
+    QPixmap IconaTancat, IconaObert;
+
+    static constexpr qint64 BaseTagVincle = 5000000;
+    // The descriptor a control Tag addresses; nullptr when the tag is none.
+    DefRelacio* RelacioPerTag(qint64 tag) const;
+    int IndexComponent(const QWidget* control) const;
+
+    // ==== [i28a] creation, binding, load/header/state, validate/save/delete ====
+
+
+
+    // ==== end [i28a] ====
+
+
+
+    // ==== [i28b] link descriptors, filling, detail row, change detection, initial values ====
+    // Event 9: the links with unsaved changes, one line each, into dades.
+    void LlistarVinclesCanviats(QStringList* dades);
+    // Event 10: prepares the validation of the top element.
+    void PrepararValidacio();
+
+
+    // ==== end [i28b] ====
+
+
+
+    // ==== [i29a] defaults and fixed fields, disabled modules, links, dependent lists ====
+    // Event 16: refills the combos of a link key with the record given.
+    void SincronitzarCombosVincle(int id);
+    // Event 17: stores every field's value as its default; false when it failed.
+    bool DesarValorsDefecte();
+
+
+    // ==== end [i29a] ====
+
+
+
+    // ==== [i29b] combos and buttons, closing, memo and notes, checks, pickers, main table ====
+
+
+
+    // ==== end [i29b] ====
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
