@@ -139,12 +139,12 @@ void AssignarDadaPagines(QWidget* llibre, int clau, int id) {
         TTabSheet* full = l->full(i);
         TDefElement* e = full ? full->element : nullptr;
         if (!e) continue;
-        if (e->Clau == clau) {
+        if (e->IdElement == clau) {
             e->RegId = id;
             e->ValorsInicials.reset();
-        } else if (e->ClauPare == clau) {
-            e->IdCostatPare = id;
-            if (e->TipusRelacio == 1) e->IdRelacionat = id;
+        } else if (e->IdElementPare == clau) {
+            e->RegOrigen = id;
+            if (e->Invers == 1) e->RegEnllac = id;
         }
     }
 }
@@ -154,7 +154,7 @@ void FixarIdPagines(QWidget* control, int id) {
     auto* l = static_cast<TPageControl*>(control);
     for (int i = 0; i < l->pageCount(); ++i) {
         TTabSheet* full = l->full(i);
-        if (full && full->element && full->element->RegId == id) full->element->IdRecordat = id;
+        if (full && full->element && full->element->RegId == id) full->element->RegAbansNou = id;
     }
 }
 

@@ -200,9 +200,9 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
         const int tipusOrigen = ValorEnterTaula(QStringLiteral("reg"), QStringLiteral("RegTip"),
                                                 QStringLiteral("RegId=%1").arg(origen), c);
         TTitularNumeracio titular;
-        const int numero = SeguentRegNum(titular, modul, d.TipusNumeracio, e.StrUni, e.StrNum, e.Base, c);
+        const int numero = SeguentRegNum(titular, modul, d.TipusNumeracio, e.ModUni, e.ModNum, e.BaseNum, c);
         if (numero <= 0) return false;
-        const int base = e.StrNum == QLatin1Char('S') ? 0 : e.Base;
+        const int base = e.ModNum == QLatin1Char('S') ? 0 : e.BaseNum;
         const TDateTime ara = DataHoraServidor(c);
         QString nom = d.Nom;
         if (d.Reanomenar) {
@@ -212,7 +212,7 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
                 if (modul == 3002) nom = nom.left(15);
             } while (!RegistresAmbNom(nom, modul, c).isEmpty());
         }
-        if (!NouRegistre(modul, tipusOrigen, numero, 0, e.StrSuf, e.StrPrf, ara, ara, nom, 0, base, c)) return false;
+        if (!NouRegistre(modul, tipusOrigen, numero, 0, e.Sufix, e.Prefix, ara, ara, nom, 0, base, c)) return false;
         if (!titular->Desbloquejar()) return false;
         titular.reset();
         nou = CercarRegPerNum(modul, numero, base, tipusOrigen, c);
@@ -228,9 +228,9 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
                 el.RegId = sub;
                 el.Modul = 1002;
                 if (m) {
-                    el.StrNum = m->StrNum, el.StrUni = m->StrUni;
-                    el.Base = BaseNumeracio(*m, DataHoraActual());
-                    el.StrPrf = m->StrPrf, el.StrSuf = m->StrSuf, el.StrVis = m->StrVis, el.StrAcc = m->StrAcc;
+                    el.ModNum = m->StrNum, el.ModUni = m->StrUni;
+                    el.BaseNum = BaseNumeracio(*m, DataHoraActual());
+                    el.Prefix = m->StrPrf, el.Sufix = m->StrSuf, el.ModVis = m->StrVis, el.ModAcc = m->StrAcc;
                 }
                 TDadesDuplicacio ds;
                 TipusINomRegistre(sub, ds.TipusNumeracio, ds.Nom, c);

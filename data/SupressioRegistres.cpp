@@ -94,7 +94,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
                       TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     const int registre = element.RegId;
-    if (element.StrEli == QLatin1Char('D')) {
+    if (element.ModEli == QLatin1Char('D')) {
         QString nou;
         if (element.Estat == QLatin1String("A")) nou = QStringLiteral("D");
         else if (element.Estat == QLatin1String("D")) nou = QStringLiteral("A");
@@ -108,7 +108,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
         if (ok && marc().llistaReg) marc().llistaReg->Registre(registre, true);
         return ok;
     }
-    if (element.StrEli != QLatin1Char('S')) {
+    if (element.ModEli != QLatin1Char('S')) {
         AvisarUsuari(TextLiteral(36037));
         return false;
     }

@@ -104,7 +104,7 @@ void LlegirVinclesRelacio(DefRelacio& rel, int registre, const TDefElement& e, T
         if (!ok) return;
     }
     if (rel.XfiHer != 1) return;
-    int a = e.Mode == 1 ? e.Pare : ObtRegPare(e.RegId, c);
+    int a = e.Mode == 1 ? e.RegPare : ObtRegPare(e.RegId, c);
     QSet<int> vistos;
     while (a > 0 && !vistos.contains(a)) {
         vistos.insert(a);

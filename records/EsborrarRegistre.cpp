@@ -169,7 +169,7 @@ TDefElement DefElementSupressio(int modul, int registre) {
                              TCondicio(QStringLiteral("RegId = %1").arg(registre)));
     if (marc().estructModuls) {
         const QString eli = marc().estructModuls->ValorText(modul, QStringLiteral("StrEli"));
-        if (!eli.isEmpty()) e.StrEli = eli.at(0);
+        if (!eli.isEmpty()) e.ModEli = eli.at(0);
     }
     return e;
 }

@@ -70,12 +70,42 @@ public:
     int FormatDataHora(const QString& control) const;
     int IndexDataHora(const QString& control) const;
     int ParellsDataHora() const;
+    // The field indexes of a pair's date and time parts (-1 while none).
+    int IndexDataParell(int parell) const;
+    int IndexHoraParell(int parell) const;
+    // The packed value and kind code of a pair ("" and 0 until set).
+    QString ValorParell(int parell) const;
+    int CodiParell(int parell) const;
+    void BuidarDatesHores();
 
+    // Extra fields of grid pages: (user field record id, negative field id)
+    // in the order of the structure's links, and (name, running number).
+    struct CampExtra {
+        int registre = 0;
+        int id = 0;
+    };
+    struct NomExtra {
+        QString nom;
+        int numero = 0;
+    };
+    const QList<CampExtra>& CampsExtra() const;
+    const QList<NomExtra>& NomsExtra() const;
+    // True for a definition the model made for a user field.
+    static bool EsExtra(const TCBas* definicio);
+
+    // The first field that fails the mandatory rules (in page order): its
+    // index and message, and false; true when every field passes.
     bool ComprovarObligatoris(int& index, QString& missatge) const;
+    // True when another active record of the module already has the name
+    // held by the field (unique per parent for ModRep "A", free for "L").
     bool NomRepetit(int index) const;
     bool EsObligatori(int id) const;
 
 private:
+    void CarregarDefinicions();
+    void CarregarCampsExtra(int estructura);
+    void Reindexar();
+
     struct Dades;
     std::unique_ptr<Dades> d_;
     QList<TCBas*> camps_;

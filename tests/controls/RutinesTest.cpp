@@ -187,13 +187,13 @@ TEST(Recursos, GlyphsIImatges) {
 TEST(Pagines, AssignarDadaIFixarId) {
     TPageControl llibre;
     TDefElement e0, e1, e2;
-    e0.Clau = 0;
+    e0.IdElement = 0;
     e0.ValorsInicials = QStringList{"EditNom=x"};
-    e1.Clau = 1;
-    e1.ClauPare = 0;
-    e1.TipusRelacio = 1;
-    e2.Clau = 2;
-    e2.ClauPare = 0;
+    e1.IdElement = 1;
+    e1.IdElementPare = 0;
+    e1.Invers = 1;
+    e2.IdElement = 2;
+    e2.IdElementPare = 0;
     llibre.afegirFull("a")->element = &e0;
     llibre.afegirFull("b")->element = &e1;
     llibre.afegirFull("c")->element = &e2;
@@ -201,13 +201,13 @@ TEST(Pagines, AssignarDadaIFixarId) {
     AssignarDadaPagines(&llibre, 0, 321);
     EXPECT_EQ(e0.RegId, 321);
     EXPECT_FALSE(e0.ValorsInicials.has_value());
-    EXPECT_EQ(e1.IdCostatPare, 321);
-    EXPECT_EQ(e1.IdRelacionat, 321);
-    EXPECT_EQ(e2.IdCostatPare, 321);
-    EXPECT_EQ(e2.IdRelacionat, 0);
+    EXPECT_EQ(e1.RegOrigen, 321);
+    EXPECT_EQ(e1.RegEnllac, 321);
+    EXPECT_EQ(e2.RegOrigen, 321);
+    EXPECT_EQ(e2.RegEnllac, 0);
     FixarIdPagines(&llibre, 321);
-    EXPECT_EQ(e0.IdRecordat, 321);
-    EXPECT_EQ(e1.IdRecordat, 0);
+    EXPECT_EQ(e0.RegAbansNou, 321);
+    EXPECT_EQ(e1.RegAbansNou, 0);
     TEdit altre;
     FixarIdPagines(&altre, 321);  // not a page control: nothing
 }

@@ -18,35 +18,36 @@ namespace {
 TDefElement elementPle() {
     TDefElement e;
     int n = 1;
-    for (int* c : {&e.RegId, &e.Modul, &e.Pare, &e.Auxiliar1, &e.Auxiliar2, &e.Propi, &e.Auxiliar3, &e.Auxiliar4,
-                   &e.Auxiliar5, &e.RegTan, &e.Comptador, &e.Clau, &e.ClauPare, &e.Mode, &e.IdRelacionat,
-                   &e.TipusVincle, &e.IdCostatPare, &e.TipusRelacio, &e.Auxiliar6, &e.XfiSel, &e.XfiHer,
-                   &e.Conservat2, &e.Conservat3, &e.Conservat4, &e.Base, &e.StrVis, &e.StrAcc, &e.IdRecordat})
+    for (int* c : {&e.RegId, &e.Modul, &e.RegPare, &e.RegAnt, &e.RegPos, &e.UsuMod, &e.Tancat, &e.NumPagina,
+                   &e.IdElement, &e.IdElementPare, &e.Mode, &e.RegEnllac, &e.TipusVincle, &e.RegOrigen, &e.Invers,
+                   &e.VincleNum, &e.VincleSel, &e.VincleHer, &e.VincleExc, &e.VincleRev, &e.VinclesFixats,
+                   &e.BaseNum, &e.ModVis, &e.ModAcc, &e.RegAbansNou})
         *c = 100 + n++;
+    e.DataMod = 45000.5;
     e.Estat = "D";
-    e.StrEst = 'A', e.StrCan = 'S', e.StrEli = 'D', e.StrRep = 'N', e.StrNum = 'A', e.StrUni = 'T';
-    e.StrPrf = "P-", e.StrSuf = "-S";
+    e.ModEst = 'A', e.ModCan = 'S', e.ModEli = 'D', e.ModRep = 'N', e.ModNum = 'A', e.ModUni = 'T';
+    e.Prefix = "P-", e.Sufix = "-S";
     e.ValorsInicials = QStringList{"EditNom=x"};
     return e;
 }
 
-TEST(DefElement, CopyKeepsTheTargetsOwnFieldsAndNeverSharesTheList) {
+QList<int> enters(const TDefElement& e) {
+    return {e.RegId,     e.Modul,     e.RegPare,   e.RegAnt,        e.RegPos,      e.UsuMod,    e.Tancat,
+            e.NumPagina, e.IdElement, e.IdElementPare, e.Mode,      e.RegEnllac,   e.TipusVincle, e.RegOrigen,
+            e.Invers,    e.VincleNum, e.VincleSel, e.VincleHer,     e.VincleExc,   e.VincleRev, e.VinclesFixats,
+            e.BaseNum,   e.ModVis,    e.ModAcc,    e.RegAbansNou};
+}
+
+TEST(DefElement, CopyCarriesEveryFieldAndNeverSharesTheList) {
     const TDefElement origen = elementPle();
     TDefElement desti;
-    desti.Propi = 1, desti.XfiHer = 2, desti.Conservat2 = 3, desti.Conservat3 = 4, desti.Conservat4 = 5;
-    desti.StrVis = 6, desti.StrAcc = 7;
     CopiarDefElement(origen, desti);
-    EXPECT_EQ(desti.RegId, origen.RegId);
-    EXPECT_EQ(desti.IdRecordat, origen.IdRecordat);
-    EXPECT_EQ(desti.XfiSel, origen.XfiSel);
-    EXPECT_EQ(desti.ClauPare, origen.ClauPare);
+    EXPECT_EQ(enters(desti), enters(origen));
+    EXPECT_EQ(desti.DataMod, 45000.5);
     EXPECT_EQ(desti.Estat, "D");
-    EXPECT_EQ(desti.StrUni, QChar('T'));
-    EXPECT_EQ(desti.StrSuf, "-S");
-    EXPECT_EQ(desti.Base, origen.Base);
-    EXPECT_EQ((QList<int>{desti.Propi, desti.XfiHer, desti.Conservat2, desti.Conservat3, desti.Conservat4,
-                          desti.StrVis, desti.StrAcc}),
-              (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(QString(desti.ModEst) + desti.ModCan + desti.ModEli + desti.ModRep + desti.ModNum + desti.ModUni,
+              "ASDNAT");
+    EXPECT_EQ(desti.Prefix + desti.Sufix, "P--S");
     ASSERT_TRUE(desti.ValorsInicials.has_value());
     desti.ValorsInicials->append("EditCodi=y");
     EXPECT_EQ(origen.ValorsInicials->size(), 1);
@@ -60,20 +61,18 @@ TEST(DefElement, CopyKeepsTheTargetsOwnFieldsAndNeverSharesTheList) {
     EXPECT_FALSE(desti.ValorsInicials.has_value());
 }
 
-TEST(DefElement, ResetClearsWhatTheCopyWritesAndKeepsTheRest) {
+// A reset is the description of no record, not a zeroed one.
+TEST(DefElement, ResetGivesNoParentElementStateAAndLettersZ) {
     TDefElement e = elementPle();
     InicialitzarDefElement(e);
-    EXPECT_EQ((QList<int>{e.RegId, e.Modul, e.Pare, e.Auxiliar1, e.Auxiliar2, e.Auxiliar3, e.Auxiliar4, e.Auxiliar5,
-                          e.RegTan, e.Comptador, e.Clau, e.Mode, e.IdRelacionat, e.TipusVincle, e.IdCostatPare,
-                          e.TipusRelacio, e.Auxiliar6, e.XfiSel, e.Base, e.IdRecordat}),
-              QList<int>(20, 0));
-    EXPECT_EQ(e.ClauPare, -1);
+    QList<int> esperat(enters(e).size(), 0);
+    esperat[9] = -1;  // IdElementPare
+    EXPECT_EQ(enters(e), esperat);
+    EXPECT_EQ(e.DataMod, 0);
     EXPECT_EQ(e.Estat, "A");
-    EXPECT_EQ(QString(e.StrEst) + e.StrCan + e.StrEli + e.StrRep + e.StrNum + e.StrUni, "ZZZZZZ");
-    EXPECT_TRUE(e.StrPrf.isEmpty() && e.StrSuf.isEmpty());
+    EXPECT_EQ(QString(e.ModEst) + e.ModCan + e.ModEli + e.ModRep + e.ModNum + e.ModUni, "ZZZZZZ");
+    EXPECT_TRUE(e.Prefix.isEmpty() && e.Sufix.isEmpty());
     EXPECT_FALSE(e.ValorsInicials.has_value());
-    EXPECT_EQ((QList<int>{e.Propi, e.XfiHer, e.Conservat2, e.Conservat3, e.Conservat4, e.StrVis, e.StrAcc}),
-              (QList<int>{106, 121, 122, 123, 124, 126, 127}));
 }
 
 class ConsultesModuls : public ProvaRegistres {};

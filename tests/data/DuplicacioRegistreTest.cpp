@@ -48,7 +48,7 @@ protected:
         element_.RegId = 82001, element_.Modul = 3034;
         const TModul* m = marc().estructModuls->Modul(3034);
         element_.StrNum = m->StrNum, element_.StrUni = m->StrUni, element_.Base = m->StrBas;
-        element_.StrPrf = "P", element_.StrSuf = "S";
+        element_.Prefix = "P", element_.Sufix = "S";
         marc().recarregarCalendari = [this](int id) { recarregats_ << id; };
     }
     // What a copy writes, counted.

@@ -44,7 +44,7 @@ protected:
     }
     TDefElement element(QChar lletra, const QString& estat = "A") const {
         TDefElement e;
-        e.RegId = 82003, e.Modul = 3034, e.StrEli = lletra, e.Estat = estat;
+        e.RegId = 82003, e.Modul = 3034, e.ModEli = lletra, e.Estat = estat;
         return e;
     }
     const QList<TTaulaSupressio> taules{{"prvdet1", "DetId", "DetLis"}, {"prvdet2", "Det2Id", ""}};

@@ -56,7 +56,7 @@ TEST_P(Relacio, OwnAndInheritedLinks) {
                             "84503 -1 4 84003 heretat"}));
     // A new record under the parent: the parent's links, numbered 1, 2, 3.
     TDefElement nou = element(0);
-    nou.Mode = 1, nou.Pare = 84002;
+    nou.Mode = 1, nou.RegPare = 84002;
     EXPECT_EQ(llegir(0, nou), QStringList({"84500 -1 1 0 heretat", "84502 -1 2 0 heretat", "84503 -1 3 0 heretat"}));
     // Not inherited: own links only.
     rel_.XfiHer = 0;
