@@ -224,7 +224,7 @@ void VinculatsAmbHerencia(const DefRelacio& relacio, const TDefElement& element,
     if (relacio.XfiHer != 1) return;
     QSet<int> visitats;
     if (element.RegId > 0) visitats.insert(element.RegId);
-    int avantpassat = element.Mode == 1 ? element.Pare : ObtRegPare(element.RegId, c);
+    int avantpassat = element.Mode == 1 ? element.RegPare : ObtRegPare(element.RegId, c);
     while (avantpassat > 0 && !visitats.contains(avantpassat)) {
         visitats.insert(avantpassat);
         QList<QPair<int, int>> files;

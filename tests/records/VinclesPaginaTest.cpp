@@ -141,7 +141,7 @@ TEST_P(VinclesPaginaTest, InheritanceKeepsTheLargestAttributeAndStopsOnACycle) {
 
     // A new record starts at its description's parent.
     TDefElement nou;
-    nou.Mode = 1, nou.Pare = 95002;
+    nou.Mode = 1, nou.RegPare = 95002;
     vinculats.clear(), atributs.clear();
     VinculatsAmbHerencia(r, nou, vinculats, atributs, marc_.connexio.get());
     EXPECT_EQ(vinculats, (QList<int>{95004, 95005}));
