@@ -38,9 +38,19 @@ bool FixarControl(QWidget* w, bool netejar, const std::function<void(QWidget*)>&
     case TipusControl::CheckBox:
         ValorsControlsDinamics(w, QString(), !netejar && static_cast<TCheckBox*>(w)->isChecked() ? 1 : 0);
         return true;
-    case TipusControl::RadioButton:
-        ValorsControlsDinamics(w, QString(), !netejar && static_cast<TRadioButton*>(w)->isChecked() ? 1 : 0);
+    case TipusControl::RadioButton: {
+        auto* r = static_cast<TRadioButton*>(w);
+        const bool marcat = !netejar && r->isChecked();
+        if (!marcat && r->isChecked()) {
+            // An exclusive radio button cannot be unchecked by itself.
+            const bool exclusiu = r->autoExclusive();
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(exclusiu);
+        }
+        ValorsControlsDinamics(w, QString(), marcat ? 1 : 0);
         return true;
+    }
     case TipusControl::SpinEdit:
         ValorsControlsDinamics(w, QString::number(netejar ? 0 : static_cast<TSpinEdit*>(w)->value()), 0);
         return true;

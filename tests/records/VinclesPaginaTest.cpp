@@ -8,6 +8,9 @@
 #include "data/Transaccio.h"
 #include "data/VinclesRelacio.h"
 #include "records/VinclesPagina.h"
+#include "records/RefrescComboVincle.h"
+#include "controls/Combos.h"
+#include "controls/OmplirControls.h"
 
 namespace {
 
@@ -25,11 +28,11 @@ protected:
     }
     void vincle(int id, int tipus, int ori, int dst, int est, int atr = 0, int ordre = 1) {
         exec({QString("INSERT INTO xno (XnoId,XnoXfi,XnoOri,XnoDst,XnoEst,XnoAtr,XnoOrd,XnoFix) "
-                      "VALUES (%1,%2,%3,%4,%5,%6,%7,0)").arg(id).arg(tipus).arg(ori).arg(dst).arg(est).arg(atr).arg(ordre)});
+                      "VALUES (%1,%2,%3,%4,%5,%6,%7,0)").arg(95100 + id).arg(tipus).arg(ori).arg(dst).arg(est).arg(atr).arg(ordre)});
     }
     static QList<int> ids(const TLlistaVincles& l) {
         QList<int> r;
-        for (const auto& v : l) r << v->XnoId;
+        for (const auto& v : l) r << v->XnoId - 95100;
         return r;
     }
 };
@@ -112,7 +115,7 @@ TEST_P(VinclesPaginaTest, MovingLinksJoinsTheSaveAndLeavesExcludedTypes) {
     vincle(2, 3057, 95005, 95003, 0);
     vincle(3, 1013, 1011, 95003, 0);
     vincle(4, 3058, 95003, 95005, 1);
-    const QString sql = "SELECT XnoId, XnoOri, XnoDst FROM xno WHERE XnoId IN (1,2,3,4) ORDER BY XnoId";
+    const QString sql = "SELECT XnoId - 95100, XnoOri, XnoDst FROM xno WHERE XnoId BETWEEN 95101 AND 95104 ORDER BY XnoId";
     const QStringList abans = files(sql);
     {
         TTransaccio t(marc_.connexio.get());
@@ -159,6 +162,28 @@ TEST_P(VinclesPaginaTest, InheritanceKeepsTheLargestAttributeAndStopsOnACycle) {
     VinculatsAmbHerencia(r, e, vinculats, atributs, marc_.connexio.get());
     EXPECT_EQ(vinculats, QList<int>{95004});
     EXPECT_EQ(atributs, QList<int>{1});
+}
+
+// A record made while the page was open shows in its link combo after the
+// refill, and the combo keeps the record it showed.
+TEST_P(VinclesPaginaTest, RefillShowsANewRecordAndKeepsTheChoice) {
+    exec({"INSERT INTO detcal (CalId, CalNom) VALUES (95004, 'C4')"});
+    TComboBox combo;
+    OmplirControlLlista(&combo, 3034, true);
+    SeleccionarComboPerId(&combo, 95004);
+    ASSERT_GE(combo.currentIndex(), 0);
+    const int abans = combo.count();
+    exec({"INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (95006,3034,'A','Nou calendari')",
+          "INSERT INTO detcal (CalId, CalNom) VALUES (95006, 'Nou calendari')"});
+    ASSERT_TRUE(RefrescarComboVincle(&combo, 'C', 3034, 0, QString(), "C"));
+    EXPECT_EQ(combo.count(), abans + 1);
+    EXPECT_GE(combo.findText("Nou calendari"), 0);
+    EXPECT_EQ(IdObjecte(combo.objecte(combo.currentIndex())), 95004);
+    // Typed history is left alone.
+    EXPECT_FALSE(RefrescarComboVincle(&combo, 'K', 3034, 0, QString(), "K"));
+    // After a choice: refilled and the chosen record selected.
+    OmplirComboVincleAmb(&combo, "C", 3034, QString(), 95006);
+    EXPECT_EQ(combo.currentText(), "Nou calendari");
 }
 
 MORV_PROVA_CONTROLS(VinclesPaginaTest);
