@@ -3,8 +3,10 @@
 #include "app/AccionsComuns.h"
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
+#include "records/DetallRegistre.h"
 #include "records/GesDesp.h"
 #include "views/Efectius2.h"
+#include "views/GanxosQuadrant.h"
 #include "views/VistesQuadrant.h"
 
 #include <exception>
@@ -33,11 +35,33 @@ int ExecutarPrograma(int argc, char** argv) {
     // list controls open.
     InstalarVistesQuadrant();
     InstalarGestorLlistes();
+    // Record cards: the roster views open agents' cards, and a deletion
+    // first closes the record's open card.
+    InstalarFitxes();
+    ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
+        TObrirDetall o;
+        o.registre = registre;
+        o.estructura = modul;
+        o.propietari = propietari;
+        return ObrirDetallRegistre(o);
+    };
 
     TOpcionsMarc opcions;
     opcions.guarda = &guarda;
     opcions.vistaInicial = [](TMarc&) { ObrirQuadrant(); };
     TMarc marc(opcions);
+    // Cards that the record routines open (modal, preset with initial values).
+    marc.PosarObridorFitxa([](int registre, int modul, const QStringList& valors, QObject* propietari) {
+        TObrirDetall o;
+        o.registre = registre;
+        o.estructura = modul;
+        o.mode = registre == 0 ? 1 : 0;
+        o.propietari = propietari;
+        if (!valors.isEmpty()) o.valorsInicials = valors;
+        o.tipus = 2;
+        const int r = ObrirDetallRegistre(o);
+        return r > 0 ? r : 0;
+    });
     TAccionsComuns accions;
     InstalarAccionsComuns(&accions);
     if (!marc.Iniciat()) {

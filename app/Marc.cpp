@@ -1,6 +1,7 @@
 #include "app/Marc.h"
 
 #include "app/Configuracio.h"
+#include "records/ConstructorPagines.h"
 #include "app/Error.h"
 #include "app/ExpImpQuadrant.h"
 #include "app/FinestraMdi.h"
@@ -229,6 +230,16 @@ void TMarc::PosarObridorLlista(std::function<void(int, int)> obridor) { menus_->
 
 void TMarc::PosarObridorFitxa(std::function<int(int, int, const QStringList&, QObject*)> obridor) {
     mdi_->obridorFitxa = std::move(obridor);
+}
+
+bool TMarc::ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const QStringList* parametres) {
+    return ::ConstruirPaginesDetall(descripcio, pagines, parametres);
+}
+void TMarc::AfegirPaginesVincles(const TDefElement& descripcio, QTabWidget* pagines) {
+    ::AfegirPaginesVincles(descripcio, pagines);
+}
+bool TMarc::AfegirPaginaConfiguracio(int modul, TDefElement* descripcio, QTabWidget* pagines, const QString& titol) {
+    return ::AfegirPaginaConfiguracio(modul, descripcio, pagines, titol);
 }
 
 void TMarc::PosarExportacioQuadrant(std::function<void()> ordre) { menus_->PosarExportacioQuadrant(std::move(ordre)); }

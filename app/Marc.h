@@ -32,6 +32,8 @@
 #include <memory>
 
 class TContextMarc;
+class QTabWidget;
+struct TDefElement;
 class TFinestraPrincipal;
 class TContextQuadrant;
 class TError;
@@ -135,6 +137,10 @@ public:
     // buttons stay disabled until the first is given.
     void PosarObridorLlista(std::function<void(int modul, int idInicial)> obridor);
     void PosarObridorFitxa(std::function<int(int registre, int modul, const QStringList& valors, QObject* propietari)> obridor);
+    // The pages of a record card (the record-card page builder).
+    static bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const QStringList* parametres);
+    static void AfegirPaginesVincles(const TDefElement& descripcio, QTabWidget* pagines);
+    static bool AfegirPaginaConfiguracio(int modul, TDefElement* descripcio, QTabWidget* pagines, const QString& titol);
     // Commands of the (hidden) roster export and import entries.
     void PosarExportacioQuadrant(std::function<void()> ordre);
     void PosarImportacioQuadrant(std::function<void()> ordre);

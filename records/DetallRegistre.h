@@ -1,25 +1,46 @@
 #pragma once
 // The record card: one record shown in tabs of pages built from the page
 // metadata, a toolbar that follows the record's state, and the pages driven
-// through numbered page events.
+// through numbered page events (sent through TReg::Esdeveniment).
+//
+// Saving is one change: the pages' saves (event 3, then DespresDesarTot)
+// run in one transaction with the numbering turn, which the record routines
+// and the record service join. A page that answers failure rolls the whole
+// change back; the card keeps its modes and every page its edits, and the
+// user is told. A delete closes the card and drops the list item only when
+// the pages answer that the record was deleted.
 
 #include "common/DataHora.h"
+#include "controls/FinestraPrincipal.h"
 
 #include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QLabel;
+class QMenu;
 class QObject;
 class QTabWidget;
 class QTimer;
 class TConsulta;
+class TFormSheet;
+class TPanel;
+class TPageControl;
 class TReg;
+class TSpeedButton;
 class TValorsDefecte;
 struct DefRelacio;
 struct TDefElement;
+
+namespace Ui {
+class DetallRegistre;
+}
 
 // How a card is opened (one field per argument of the opening).
 struct TObrirDetall {
@@ -36,31 +57,88 @@ struct TObrirDetall {
 };
 
 // Opens a card (or brings forward the open one); the record id the card
-// ended on.
+// ended on (the given id when nothing opened; 0 after a deletion).
 int ObrirDetallRegistre(const TObrirDetall& obertura);
 
-class TDetallRegistre : public QWidget {
+// Fills the program's card-opening hooks: the record routines' closing of
+// an open card before a deletion.
+void InstalarFitxes();
+
+// The toolbar layout: buttons in control order with their widths and
+// visibility; answers each button's left edge (name -> x) on a bottom
+// panel of that width. Buttons left out of the answer keep their place.
+struct TBotoBarra {
+    QString nom;
+    int amplada = 25;
+    bool visible = true;
+};
+QList<QPair<QString, int>> DisposicioBarra(const QList<TBotoBarra>& botons, int ampladaPanell);
+
+class TDetallRegistre : public QWidget, public TFitxaRegistrada {
     Q_OBJECT
 public:
-    explicit TDetallRegistre(QWidget* pare = nullptr);
+    explicit TDetallRegistre(QWidget* pare = nullptr, QObject* propietari = nullptr);
     ~TDetallRegistre() override;
 
-    QTabWidget* PageControlDetall = nullptr;
+    // ---- designed controls ----
+    TPanel* PanelFitxa = nullptr;
+    TPageControl* PageControlDetall = nullptr;
+    QWidget* PanelBaix = nullptr;
+    QWidget* PanelAmaga = nullptr;
+    QLabel* ImatgeReactivar = nullptr;
+    TSpeedButton *BotoNou = nullptr, *BotoCopiar = nullptr, *BotoCercar = nullptr, *BotoAnterior = nullptr,
+                 *BotoSeguent = nullptr, *BotoCanviar = nullptr, *BotoSalvar = nullptr, *BotoMapa = nullptr,
+                 *BotoEliminar = nullptr, *BotoAvi = nullptr, *BotoInt = nullptr, *BotoAlerta = nullptr,
+                 *BotoCancelar = nullptr, *BotoCorreu = nullptr, *BotoDocs = nullptr, *BotoNot = nullptr,
+                 *BotoNotP = nullptr, *BotoFot = nullptr, *BotoImprimir = nullptr, *BotoAgenda = nullptr,
+                 *BotoCmp = nullptr, *BotoSortir = nullptr;
     QTimer* TimerSortir = nullptr;
-    TDefElement* ElementActual = nullptr;
+    QMenu* PMDesar = nullptr;
+
+    // ---- window state ----
+    TDefElement* ElementActual = nullptr;  // the active page's description (not owned)
+    int RegResultat = 0;
+    int IdInformat = 0;
+    int PosicioLlista = -1;
+    int PaginaDesar = -1;
+    bool Desat = false;
+    bool Construint = false;
+    bool SenseCopia = false;
+    QObject* Propietari = nullptr;
+    TValorsDefecte* ValorsRelacionat = nullptr;          // not owned
+    std::vector<std::shared_ptr<TValorsDefecte>> ValorsRelacionats;
+    TValorsDefecte* ValorsDefecte = nullptr;             // not owned
+    std::optional<QStringList> Parametres;
+    QList<int> IdsCerca;
+    // One line per child element built by a page: element id and the link
+    // type's order (XfiOrd); a negative order puts the element's pages first.
+    QList<QPair<QString, int>> OrdreElements;
+    // For each current page index, the index at which that page was created.
+    QList<int> OrdreCreacio;
     TDateTime DataReferencia = 0;
     bool Copiant = false;
     bool NouBoto = false;
     bool ModeMultiple = false;
-    bool CanvisCamps = false;
-    bool CanvisVincles = false;
     QList<int> ErrorsIds;
     QStringList ErrorsText;
+    bool CanvisCamps = false;
+    bool CanvisVincles = false;
+    bool NoRegistrada = false;
+    bool SenseConfirmar = false;
+    bool PrimeraPaginaNua = false;
+    bool Tancant = false;
 
+    // ---- pages ----
     // The pages of the card in page order (TReg pages only).
     QList<TReg*> Pagines() const;
+    TFormSheet* Full(int index) const;
+    TDefElement* DescripcioPagina(int index) const;
+    TReg* PaginaReg(int index) const;
+    // A page whose form is not a record page (an embedded record list).
+    QWidget* LlistaPagina(int index) const;
     int ElementPagina(int posicio) const;
     TDefElement* ElementPrincipal() const;
+    int IndexPaginaPrincipal() const;
     int IndexPaginaClasse(const QString& classe) const;
     int IndexPaginaRegistre(int tipusVincle) const;
     QList<DefRelacio*> LlistaElementsPagina(int element) const;
@@ -70,16 +148,95 @@ public:
     void SetValorsDefecte(TValorsDefecte* valors);
     void SetSenseConfirmar(bool sense);
     void TreureTabStops();
+    // The default-values object of the related-record action under way.
+    TValorsDefecte* ValorsRelacionatNous() const { return ValorsRelacionat; }
 
     // The card's query cache.
     TConsulta* ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio);
     void TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio);
 
-    // Page events and toolbar.
+    // ---- page events and toolbar ----
     void ActualitzarBotons();
-    // Sends event codi to every page of the element; the event's answer.
+    void MostrarBotonsEdicio(bool visible);
+    // Sends event codi to every page of the element (in tab order); the
+    // event's answer (6: all valid; 7: some page has changes; 3: every save
+    // succeeded; 4: the record was deleted; else true).
     bool NotificarPagines(int element, int codi, QStringList* dades = nullptr);
-    // Sends event codi to one page and the pages of the elements below it.
+    // Sends event codi to one page (-1: the active one) and the pages of the
+    // elements below it, deepest first; the answer as above (false for the
+    // codes without one).
     bool NotificarPaginesDependents(int pagina, int codi, QStringList* dades = nullptr);
+    // Changes an element (and, by the rules of links, its child elements) to a mode.
+    bool CanviarMode(int element, int mode);
+    // The active element to a mode.
     void CanviarMode(int mode);
+    void EnviarEsdevenimentRegistre(int registre);
+    void MarcarPaginesElement(int tipusVincle, int valor);
+    bool ExisteixRegistre();
+    bool NoEsVersioAntiga();
+    void RefrescarLlistesPropietaries();
+    // Orders the pages by the module's page-order text (or the child
+    // elements' orders) and records the creation order.
+    void OrdenarPagines();
+
+    // ---- toolbar actions ----
+    void BotoNouClick(QObject* emissor);
+    void BotoCercarClick();
+    void BotoAnteriorClick(QObject* emissor);
+    void BotoCanviarClick();
+    void BotoSalvarClick();
+    void BotoEliminarClick();
+    void BotoAgendaClick(QObject* emissor, bool sempreLlista = false);
+    void BotoCancelarClick();
+    void BotoCorreuClick();
+    void BotoImprimirClick();
+    void BotoSortirClick();
+    void PageControlDetallChange();
+    void PanelBaixResize();
+
+    // The message shown when a save fails (literal).
+    static constexpr int LiteralDesarFallit = 28371;
+
+    // ---- the main window's registry ----
+    QWidget* FinestraFitxa() override { return this; }
+    int RegistreFitxa() const override { return ElementPagina(0); }
+    int ModulFitxa() const override;
+    QString TitolFitxa() const override { return titolMenu_.isEmpty() ? QStringLiteral("-") : titolMenu_; }
+    bool TancarFitxa() override;
+    bool Registrada() const { return registrada_; }
+
+signals:
+    // The close went through (the card is going away).
+    void Tancada();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    friend int ObrirDetallRegistre(const TObrirDetall& obertura);
+    void FormCreate();
+    void Dimensionar();
+    void OmplirMenuDesar();
+    void ActualitzarTitol();
+    void Registrar();
+    // Sends one event to one page.
+    bool enviar(int index, int codi, QStringList* dades);
+    QList<int> indexsCreacio() const;
+    void recarregarLlistes(int desDe);
+    bool desarNormal();
+    bool desarMultiple();
+    void elementsAPagines(int element, int registre, int pare);
+    QList<int> idsConfirmacio() const;
+
+    std::unique_ptr<Ui::DetallRegistre> ui_;
+    QList<QPointer<TFormSheet>> creacio_;  // sheets in creation order
+    QString titolMenu_;
+    bool registrada_ = false;
+    bool tancada_ = false;
+    int* resultatSortida_ = nullptr;
 };
+
+// The cards open in this process (registered or not), in opening order.
+QList<TDetallRegistre*> FitxesObertes();

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <optional>
 
 class QObject;
 class QTabWidget;
@@ -19,6 +21,8 @@ class TValorsDefecte;
 // One request to open a record list (all fields optional but the list type).
 struct TPeticioLlista {
     int tipusLlista = 0;               // a module or value-list id
+    // The description the list shows; in mode 3 the embedded list takes it
+    // over (it was made for the list), in the other modes the caller keeps it.
     const TDefElement* element = nullptr;
     int mode = 0;                      // 0 modal pick, 1 list window, 2 two-list chooser, 3 embedded in a card
     QStringList parametres;            // "VINCLE=" + link type, "SEL", ...
@@ -30,6 +34,9 @@ struct TPeticioLlista {
     QStringList* resultat = nullptr;
     QTabWidget* pagines = nullptr;     // mode 3: the card's page control
     QList<int>* atributs = nullptr;    // mode 3: link attributes, parallel to the ids
+    QList<int> parella;                // mode 2: link type and main record, when the type asks for it
+    QList<int> idsCerca;               // mode 2: the card's search ids
+    QList<int> idsPagina;              // mode 2: the ids the page hands to the search
 };
 
 class TServeisLlistes {
@@ -48,6 +55,48 @@ public:
     virtual void AplicarModeEdicio(QWidget* llista) = 0;
     // The bulk save's error list; 2 when the bulk save must stop.
     virtual int MostrarLlistaErrors(QWidget* fitxa, const QStringList& errors, const QList<int>& ids) = 0;
+
+    // ---- what a card reads and asks of the list or bulk dialog that owns
+    // it, or of a list embedded in it. The neutral answers below stand for
+    // "not a record list" / "not a bulk dialog". ----
+    // The object is a record list form (a card's owner, or a card's page).
+    virtual bool EsLlista(const QObject* objecte) const { Q_UNUSED(objecte); return false; }
+    // Its open mode (3: embedded in a card) and its description (nullptr: none).
+    virtual int ModeLlista(const QObject* llista) const { Q_UNUSED(llista); return -1; }
+    virtual const TDefElement* ElementLlista(const QObject* llista) const { Q_UNUSED(llista); return nullptr; }
+    // Its tree: the selected item's absolute position (-1: none), the item
+    // count, an item's record id and the closed flag of its line (none when
+    // the item has no line object).
+    virtual int PosicioSeleccionada(const QObject* llista) const { Q_UNUSED(llista); return -1; }
+    virtual int NombreItems(const QObject* llista) const { Q_UNUSED(llista); return 0; }
+    virtual int RegistreItem(const QObject* llista, int posicio) const { Q_UNUSED(llista); Q_UNUSED(posicio); return 0; }
+    virtual std::optional<int> TancatItem(const QObject* llista, int posicio) const {
+        Q_UNUSED(llista); Q_UNUSED(posicio); return std::nullopt;
+    }
+    // The record ids of the tree in tree order.
+    virtual QList<int> IdsArbre(QObject* llista) { Q_UNUSED(llista); return {}; }
+    // The linked-id list of a list (embedded or restricted).
+    virtual QList<int> IdsVinculats(const QObject* llista) const { Q_UNUSED(llista); return {}; }
+    virtual void PosarIdsVinculats(QObject* llista, const QList<int>& ids) { Q_UNUSED(llista); Q_UNUSED(ids); }
+    // Refreshes the list after records changed (keeping the marks of an
+    // auxiliary list), and hands its id lists to the record page that owns it.
+    virtual void Actualitzar(QObject* llista) { Q_UNUSED(llista); }
+    virtual void PassarLlistesEditor(QObject* llista) { Q_UNUSED(llista); }
+    // An embedded list's parent mode, and whether its New button is enabled.
+    virtual void PosarModePare(QObject* llista, int mode) { Q_UNUSED(llista); Q_UNUSED(mode); }
+    virtual void ActivarNou(QObject* llista, bool actiu) { Q_UNUSED(llista); Q_UNUSED(actiu); }
+
+    // The bulk dialog: its kind (2 = multiple modification; -1: the object is
+    // no bulk dialog), its record ids in order, its progress, its status
+    // text, and its closing.
+    virtual int TipusConfirmacio(const QObject* dialeg) const { Q_UNUSED(dialeg); return -1; }
+    virtual QList<int> IdsConfirmacio(const QObject* dialeg) const { Q_UNUSED(dialeg); return {}; }
+    virtual void IniciarProgres(QObject* dialeg, int minim, int maxim, int pas) {
+        Q_UNUSED(dialeg); Q_UNUSED(minim); Q_UNUSED(maxim); Q_UNUSED(pas);
+    }
+    virtual void AvancarProgres(QObject* dialeg, bool fallat) { Q_UNUSED(dialeg); Q_UNUSED(fallat); }
+    virtual void TextEstatConfirmacio(QObject* dialeg, const QString& text) { Q_UNUSED(dialeg); Q_UNUSED(text); }
+    virtual void TancarConfirmacio(QObject* dialeg) { Q_UNUSED(dialeg); }
 };
 
 // The installed services; nullptr until the record lists install theirs.
