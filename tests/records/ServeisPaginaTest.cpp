@@ -21,6 +21,7 @@
 #include "records/RegExt.h"
 #include "records/ServeisLlistes.h"
 
+#include <QFormLayout>
 #include <QTabWidget>
 
 namespace {
@@ -161,7 +162,14 @@ TEST_P(ServeisPaginaTest, FixedDateIsReadOnlyWithItsEraseButtonDisabled) {
     EXPECT_FALSE(esborrar->isEnabled());
     EXPECT_TRUE(dni->isEnabled());
     EXPECT_FALSE(dni->isReadOnly());
-    DesarPantalla(p, "ServeisPagina_DataFixada");
+    auto* disseny = new QFormLayout(p);
+    disseny->addRow("DataExp", data);
+    disseny->addRow("X", esborrar);
+    disseny->addRow("EditDNI", dni);
+    esborrar->setText("X");
+    pagines_.resize(360, 200);
+    pagines_.show();
+    DesarPantalla(&pagines_, "ServeisPagina_DataFixada");
 }
 
 TEST_P(ServeisPaginaTest, DefaultValuesEditingStoresEveryMarkedField) {
