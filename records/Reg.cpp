@@ -138,6 +138,7 @@ void TReg::LlegirValors() {}
 #include "records/PermisosModuls.h"
 #include "records/RefrescComboVincle.h"
 #include "records/ServeisLlistes.h"
+#include "records/RelacionsPagina.h"
 #include "records/VinclesPagina.h"
 
 #include <QApplication>
@@ -226,8 +227,8 @@ void TReg::CarregarVincles() {
     if (Element->IdElement == 0 && PaginesHoste && PaginesHoste->count() > 0 && FullaPagina != PaginesHoste->widget(0))
         if (auto* full = qobject_cast<TFormSheet*>(PaginesHoste->widget(0))) primera = qobject_cast<TReg*>(full->Form);
     if (primera && primera != this) {
-        CopiarVincles(primera->VinculatsDirectes, VinculatsDirectes);
-        CopiarVincles(primera->VinculatsInversos, VinculatsInversos);
+        ::CopiarVincles(primera->VinculatsDirectes, VinculatsDirectes);
+        ::CopiarVincles(primera->VinculatsInversos, VinculatsInversos);
     } else {
         ++LecturesVincles;
         LlegirVinclesRegistre(Element->RegId, Element->Estat == QLatin1String("A"), VinculatsDirectes,
@@ -244,6 +245,10 @@ DefRelacio* TReg::DescriptorVincle(int clau) const {
 }
 
 int TReg::IndexPerTag(qint64 tag) const { return IndexPerTagVincle(tag); }
+
+int TReg::IndexPerTag(const std::vector<std::unique_ptr<DefRelacio>>& relacions, qint64 tag) {
+    return ::IndexPerTag(relacions, tag);
+}
 
 DefRelacio* TReg::DescriptorPerTag(qint64 tag) const {
     const int i = IndexPerTag(tag);
@@ -489,7 +494,7 @@ bool TReg::ComprovarDependencies(QWidget* combo) {
         if (!Hoste || !Hoste->NoRegistrada) w->setFocus();
     };
     entorn.rellegirMestre = [&](TComboBox* w) {
-        if (TReg* p = paginaDe(w)) p->LlegirValors();
+        if (TReg* p = paginaDe(w)) p->ValorCampControl(w);
     };
     entorn.missatge = [](const QString& text) {
         QApplication::beep();

@@ -242,6 +242,8 @@ public:
     int IndexDescriptorVincle(int clau) const;
     DefRelacio* DescriptorVincle(int clau) const;
     int IndexPerTag(qint64 tag) const;
+    // The index of a link tag within a descriptor list (-1 beyond it).
+    static int IndexPerTag(const std::vector<std::unique_ptr<DefRelacio>>& relacions, qint64 tag);
     DefRelacio* DescriptorPerTag(qint64 tag) const;
     QList<int> LlistaElementsVincle(int index) const;
     bool TeElementsVincle(int clau) const;
