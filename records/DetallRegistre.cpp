@@ -603,6 +603,7 @@ void TDetallRegistre::MostrarBotonsEdicio(bool visible) {
 }
 
 void TDetallRegistre::ActualitzarBotons() {
+    SincronitzarElement();
     TDefElement* el = ElementActual;
     if (el && (el->IdElementPare < -20 || el->IdElementPare > 20)) return;
     const int actiu = PageControlDetall->currentIndex();
@@ -737,6 +738,12 @@ void TDetallRegistre::PanelBaixResize() {
     const int y = (PanelBaix->height() - BotoSortir->height()) / 2;
     for (const auto& [nom, x] : DisposicioBarra(botons, PanelBaix->width()))
         if (QWidget* w = perNom.value(nom)) w->move(x, y);
+}
+
+void TDetallRegistre::SincronitzarElement() {
+    // A page made current before its form was in place sent no change.
+    TFormSheet* f = Full(PageControlDetall->currentIndex());
+    if (f && f->Form && f->Descripcio) ElementActual = f->Descripcio;
 }
 
 void TDetallRegistre::PageControlDetallChange() {
@@ -1041,6 +1048,7 @@ bool TDetallRegistre::desarMultiple() {
 }
 
 void TDetallRegistre::BotoSalvarClick() {
+    SincronitzarElement();
     if (!ElementActual) return;
     QStringList l{QStringLiteral("1")};
     NotificarPaginesDependents(-1, 18, &l);
@@ -1074,6 +1082,7 @@ void TDetallRegistre::BotoSalvarClick() {
 }
 
 void TDetallRegistre::BotoNouClick(QObject* emissor) {
+    SincronitzarElement();
     if (!ElementActual) return;
     const int actiu = PageControlDetall->currentIndex();
     TReg* pagina = PaginaReg(actiu);
@@ -1126,6 +1135,7 @@ void TDetallRegistre::BotoNouClick(QObject* emissor) {
 }
 
 void TDetallRegistre::BotoCanviarClick() {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     CanviarMode(ElementActual->IdElement, 2);
     ActualitzarBotons();
@@ -1135,6 +1145,7 @@ void TDetallRegistre::BotoCanviarClick() {
 }
 
 void TDetallRegistre::BotoCancelarClick() {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     TDefElement* el = ElementActual;
     NotificarPaginesDependents(PaginaDesar, 13);
@@ -1154,6 +1165,7 @@ void TDetallRegistre::BotoCancelarClick() {
 }
 
 void TDetallRegistre::BotoEliminarClick() {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     TDefElement* el = ElementActual;
     const int id = el->RegId;
@@ -1175,14 +1187,17 @@ void TDetallRegistre::BotoEliminarClick() {
 }
 
 void TDetallRegistre::BotoImprimirClick() {
+    SincronitzarElement();
     if (ElementActual && ExisteixRegistre()) NotificarPagines(ElementActual->IdElement, 5);
 }
 
 void TDetallRegistre::BotoCorreuClick() {
+    SincronitzarElement();
     if (ElementActual && ExisteixRegistre()) NotificarPagines(ElementActual->IdElement, 12);
 }
 
 void TDetallRegistre::BotoCercarClick() {
+    SincronitzarElement();
     const int actiu = PageControlDetall->currentIndex();
     TFormSheet* f = Full(actiu);
     TServeisLlistes* s = serveis();
@@ -1228,6 +1243,7 @@ void TDetallRegistre::BotoCercarClick() {
 }
 
 void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
+    SincronitzarElement();
     TServeisLlistes* s = serveis();
     if (!ElementActual || !s || !s->EsLlista(Propietari)) return;
     TDefElement* el = ElementActual;
@@ -1241,6 +1257,14 @@ void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
         if (const std::optional<int> tancat = s->TancatItem(Propietari, pos)) el->Tancat = *tancat;
         IdInformat = id;
         AssignarDadaPagines(PageControlDetall, el->IdElement, id);
+        if (el->Modul == 31) {
+            // The configuration page shows its tab only for a module that has a configuration class.
+            const TModul* definicio = marc().estructModuls ? marc().estructModuls->ModulPerId(id) : nullptr;
+            const int estructura = definicio ? definicio->StrStr : 0;
+            const int pagina = IndexPaginaClasse(QStringLiteral("TReg"));
+            if (estructura != 0 && pagina >= 0)
+                PageControlDetall->setTabVisible(pagina, IndexClasseConfiguracio(estructura) >= 0);
+        }
         NotificarPagines(el->IdElement, 0);
         NotificarPagines(el->IdElement, 2);
         ActualitzarBotons();
@@ -1251,6 +1275,7 @@ void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
 }
 
 void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
+    SincronitzarElement();
     if (!ElementActual || !ExisteixRegistre()) return;
     const TDefElement* el = ElementActual;
     struct Relacio {

@@ -192,6 +192,8 @@ public:
     void BotoImprimirClick();
     void BotoSortirClick();
     void PageControlDetallChange();
+    // ElementActual := the active page's description.
+    void SincronitzarElement();
     void PanelBaixResize();
 
     // The message shown when a save fails (literal).

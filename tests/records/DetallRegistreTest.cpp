@@ -39,7 +39,8 @@ struct Comportament {
     bool esborrar = true;    // the answer of the delete
     bool canvis = false;     // the answer of the change test
     bool valid = true;       // the answer of the validation
-    QString escriure;        // a statement the save runs first
+    QString escriure;        // a statement the save runs first ("%1": the record id)
+    int fallaPer = -1;       // the save fails for this record
 };
 QHash<QString, Comportament> comportament;
 
@@ -59,9 +60,9 @@ public:
         const Comportament c = comportament.value(classe_);
         if (!c.escriure.isEmpty()) {
             TConsulta q(marc().connexio.get());
-            if (!q.ExecConsulta({c.escriure})) return false;
+            if (!q.ExecConsulta({c.escriure.arg(Element ? Element->RegId : 0)})) return false;
         }
-        return c.desar;
+        return c.desar && !(Element && Element->RegId == c.fallaPer);
     }
     bool EsborrarFitxa() override {
         registre << nom() + ":4";
@@ -74,6 +75,7 @@ public:
     }
     bool ValidarRegistre() override {
         registre << nom() + ":6";
+        if (auto* fitxa = qobject_cast<TDetallRegistre*>(window())) fitxa->CanvisCamps = true;
         return comportament.value(classe_).valid;
     }
     bool HiHaCanvis() override {
@@ -155,7 +157,15 @@ public:
     int NombreItems(const QObject*) const override { return int(items.size()); }
     int RegistreItem(const QObject*, int p) const override { return items.value(p); }
     int PosicioSeleccionada(const QObject*) const override { return seleccionat; }
+    int TipusConfirmacio(const QObject* o) const override { return o && o == confirmacio ? 2 : -1; }
+    QList<int> IdsConfirmacio(const QObject*) const override { return idsConfirmacio; }
+    void AvancarProgres(QObject*, bool fallat) override { progres << fallat; }
+    void TextEstatConfirmacio(QObject*, const QString& text) override { estat = text; }
     QObject* llista = nullptr;
+    QObject* confirmacio = nullptr;
+    QList<int> idsConfirmacio;
+    QList<bool> progres;
+    QString estat;
     QList<int> items;
     int seleccionat = -1;
     QStringList refrescos, errors;
@@ -165,7 +175,7 @@ constexpr int Modul = 9900;
 
 }  // namespace
 
-class ProvaFitxa : public ProvaControls {
+class ProvaDetall : public ProvaControls {
 protected:
     void SetUp() override {
         ProvaControls::SetUp();
@@ -324,7 +334,7 @@ TEST(VinclesHeretats, AncestorsRaiseTheValueAndCyclesEnd) {
 
 // ---- the card -----------------------------------------------------------------------
 
-TEST_P(ProvaFitxa, BuildsKnownPagesInOrderOnePerClass) {
+TEST_P(ProvaDetall, BuildsKnownPagesInOrderOnePerClass) {
     TDetallRegistre* f = obrir(990101, 4);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->PageControlDetall->count(), 2);
@@ -351,7 +361,7 @@ TEST_P(ProvaFitxa, BuildsKnownPagesInOrderOnePerClass) {
     EXPECT_EQ(FitxesObertes().size(), 1);
 }
 
-TEST_P(ProvaFitxa, BadInputOpensNothing) {
+TEST_P(ProvaDetall, BadInputOpensNothing) {
     const auto intent = [](int estructura, int enllac, std::optional<QStringList> par = std::nullopt) {
         TObrirDetall o;
         o.registre = 990101;
@@ -374,7 +384,7 @@ TEST_P(ProvaFitxa, BadInputOpensNothing) {
     EXPECT_TRUE(FitxesObertes().first()->IdsCerca.isEmpty());
 }
 
-TEST_P(ProvaFitxa, PageOrderTextMovesPagesEventsKeepCreationOrder) {
+TEST_P(ProvaDetall, PageOrderTextMovesPagesEventsKeepCreationOrder) {
     marc_.memoria->fitxes.afegir("Pzz#P990002#Dxx#P990001", Modul);
     TDetallRegistre* f = obrir(990101);
     ASSERT_NE(f, nullptr);
@@ -386,7 +396,7 @@ TEST_P(ProvaFitxa, PageOrderTextMovesPagesEventsKeepCreationOrder) {
     EXPECT_EQ(registre, (QStringList{"TRegProvaB.0:6", "TRegProvaA.0:6"}));
 }
 
-TEST_P(ProvaFitxa, EventsGoDeepestElementFirstAndStopByTheirRules) {
+TEST_P(ProvaDetall, EventsGoDeepestElementFirstAndStopByTheirRules) {
     TDetallRegistre* f = obrir(990101);
     ASSERT_NE(f, nullptr);
     // Two child elements: 1 below 0, 2 below 1.
@@ -424,7 +434,7 @@ TEST_P(ProvaFitxa, EventsGoDeepestElementFirstAndStopByTheirRules) {
     EXPECT_EQ(f->ModeElement(2), 0);
 }
 
-TEST_P(ProvaFitxa, ToolbarFollowsTheMode) {
+TEST_P(ProvaDetall, ToolbarFollowsTheMode) {
     TDetallRegistre* f = obrir(990101, 4);
     ASSERT_NE(f, nullptr);
     struct Cas {
@@ -456,7 +466,7 @@ TEST_P(ProvaFitxa, ToolbarFollowsTheMode) {
     EXPECT_TRUE(f->BotoAnterior->isHidden());  // not opened from a list
 }
 
-TEST_P(ProvaFitxa, FailedPageSaveChangesNothingAndKeepsTheCardEditing) {
+TEST_P(ProvaDetall, FailedPageSaveChangesNothingAndKeepsTheCardEditing) {
     TDetallRegistre* f = obrir(990101, 4);
     ASSERT_NE(f, nullptr);
     f->BotoCanviarClick();
@@ -483,7 +493,7 @@ TEST_P(ProvaFitxa, FailedPageSaveChangesNothingAndKeepsTheCardEditing) {
     EXPECT_TRUE(registre.contains("TRegProvaA.0:19"));
 }
 
-TEST_P(ProvaFitxa, RefusedDeleteKeepsCardAndItemDeleteClosesBoth) {
+TEST_P(ProvaDetall, RefusedDeleteKeepsCardAndItemDeleteClosesBoth) {
     QObject llista;
     llistes_.llista = &llista;
     llistes_.items = {990101, 990102};
@@ -505,7 +515,7 @@ TEST_P(ProvaFitxa, RefusedDeleteKeepsCardAndItemDeleteClosesBoth) {
     EXPECT_TRUE(nomRegistre(990101).isEmpty());
 }
 
-TEST_P(ProvaFitxa, ModalCardOnARecordDeletedMeanwhileReturnsZero) {
+TEST_P(ProvaDetall, ModalCardOnARecordDeletedMeanwhileReturnsZero) {
     comportament["TRegProvaA"].esborrar = true;
     QTimer::singleShot(0, [] {
         TDetallRegistre* f = FitxesObertes().value(0);
@@ -525,13 +535,13 @@ TEST_P(ProvaFitxa, ModalCardOnARecordDeletedMeanwhileReturnsZero) {
     EXPECT_EQ(ObrirDetallRegistre(o), 990101);
 }
 
-TEST_P(ProvaFitxa, SupersededVersionOpensTheCurrentOne) {
+TEST_P(ProvaDetall, SupersededVersionOpensTheCurrentOne) {
     TDetallRegistre* f = obrir(990100);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->ElementPagina(0), 990101);
 }
 
-TEST_P(ProvaFitxa, CloseAsksFirstAndOnlyThenClosesThePages) {
+TEST_P(ProvaDetall, CloseAsksFirstAndOnlyThenClosesThePages) {
     QPointer<TDetallRegistre> f = obrir(990101, 4);
     ASSERT_TRUE(f);
     f->BotoCanviarClick();
@@ -558,7 +568,7 @@ TEST_P(ProvaFitxa, CloseAsksFirstAndOnlyThenClosesThePages) {
     EXPECT_EQ(ui_.preguntes.size(), 2);
 }
 
-TEST_P(ProvaFitxa, NewCancelAndChildSaveThroughTheMenu) {
+TEST_P(ProvaDetall, NewCancelAndChildSaveThroughTheMenu) {
     TDetallRegistre* f = obrir(990101, 4);
     ASSERT_NE(f, nullptr);
     f->BotoNouClick(f->BotoNou);
@@ -584,4 +594,68 @@ TEST_P(ProvaFitxa, NewCancelAndChildSaveThroughTheMenu) {
     EXPECT_EQ(desats, (QStringList{"TRegProvaB.1:3", "TRegProvaA.0:3", "TRegProvaB.0:3"}));
 }
 
-MORV_PROVA_CONTROLS(ProvaFitxa);
+TEST_P(ProvaDetall, SilentKindsSaveDeleteOrCopyAndLeaveNoCard) {
+    comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Silenci' WHERE RegId = %1";
+    struct Cas {
+        int tipus;
+        bool valors;
+        int esperat;
+        QString nom;
+    };
+    for (const Cas& c : {Cas{1, true, 990101, "Silenci"}, Cas{6, false, 0, "Silenci"}, Cas{5, false, 990101, ""}}) {
+        SCOPED_TRACE(c.tipus);
+        registre.clear();
+        TObrirDetall o;
+        o.registre = 990101;
+        o.estructura = Modul;
+        o.tipus = c.tipus;
+        if (c.valors) o.valorsInicials = QStringList{"EditNom=x"};
+        EXPECT_EQ(ObrirDetallRegistre(o), c.esperat);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(FitxesObertes().isEmpty());
+        EXPECT_TRUE(fitxes_.fitxes.isEmpty());  // never registered
+        EXPECT_EQ(nomRegistre(990101), c.nom);
+        EXPECT_TRUE(registre.contains(c.tipus == 5 ? "TRegProvaA.0:4" : "TRegProvaA.0:3"));
+    }
+}
+
+TEST_P(ProvaDetall, PreviousAndNextWalkTheOwningListAndStopAtItsEnd) {
+    QObject llista;
+    llistes_.llista = &llista;
+    llistes_.items = {990101, 990102};
+    llistes_.seleccionat = 0;
+    TDetallRegistre* f = obrir(990101, 4, 0, &llista);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->BotoAnterior->isHidden());
+    EXPECT_FALSE(f->BotoAnterior->isEnabled());
+    EXPECT_TRUE(f->BotoSeguent->isEnabled());
+    f->BotoAnteriorClick(f->BotoSeguent);
+    EXPECT_EQ(f->ElementPagina(0), 990102);
+    EXPECT_EQ(f->PosicioLlista, 1);
+    EXPECT_FALSE(f->BotoSeguent->isEnabled());
+    f->BotoAnteriorClick(f->BotoSeguent);  // the end: the button goes off
+    EXPECT_EQ(f->ElementPagina(0), 990102);
+    f->BotoAnteriorClick(f->BotoAnterior);
+    EXPECT_EQ(f->ElementPagina(0), 990101);
+}
+
+TEST_P(ProvaDetall, BulkSaveIsOneChangePerRecordAndListsTheFailedOne) {
+    QObject dialeg;
+    llistes_.confirmacio = &dialeg;
+    llistes_.idsConfirmacio = {990101, 990102};
+    QPointer<TDetallRegistre> f = obrir(0, 3, 2, &dialeg);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->ModeMultiple);
+    comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Massiu' WHERE RegId = %1";
+    comportament["TRegProvaB"].fallaPer = 990102;
+    f->BotoSalvarClick();
+    EXPECT_EQ(nomRegistre(990101), "Massiu");
+    EXPECT_EQ(nomRegistre(990102), "Dos");  // its change rolled back
+    EXPECT_EQ(llistes_.errors.size(), 1);
+    EXPECT_EQ(llistes_.progres, (QList<bool>{false, false, false, true}));
+    EXPECT_TRUE(llistes_.estat.endsWith(": 1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);  // the card closes after a bulk save
+}
+
+MORV_PROVA_CONTROLS(ProvaDetall);
