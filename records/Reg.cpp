@@ -133,7 +133,11 @@ void TReg::LlegirValors() {}
 #include "data/Literals.h"
 #include "data/LlistesDesp.h"
 #include "data/Cmp.h"
+#include "common/RegistreErrors.h"
+#include "data/LlistaXfi.h"
 #include "records/CampsFixats.h"
+#include "records/EspecificacioValorsDefecte.h"
+#include "records/ValorsDefecte.h"
 #include "records/LlistesDependents.h"
 #include "records/PermisosModuls.h"
 #include "records/RefrescComboVincle.h"
@@ -211,8 +215,118 @@ void TReg::AplicarPermisos() {
 
 QList<int> TReg::LlistaIdsVincle(QWidget*) { return {}; }
 QStringList TReg::DadesNouVincle(int) { return {}; }
-void TReg::AplicarValorsDefecte() {}
-TValorsDefecte* TReg::ValorsDefecteVincle(qint64) { return nullptr; }
+// ---- default values of new linked records ----
+
+namespace {
+
+// The first page of the card of a class (without case).
+TReg* paginaClasse(TReg* pagina, const QString& classe) {
+    for (TReg* p : paginesDe(pagina))
+        if (p->NomClasse().compare(classe.trimmed(), Qt::CaseInsensitive) == 0) return p;
+    return nullptr;
+}
+
+int nombreNoms(const QString& text) { return text.isEmpty() ? 0 : int(text.split(QLatin1Char(',')).size()); }
+
+}  // namespace
+
+void TReg::AplicarValorsDefecte() {
+    if (!Element || Element->RegId > 0 || !Hoste) return;
+    if (const TValorsDefecte* v = Hoste->GetValorsDefecte()) v->Aplicar(this);
+}
+
+TValorsDefecte* TReg::ValorsDefecteVincle(qint64 tag) {
+    const DefRelacio* r = DescriptorPerTag(tag);
+    return r ? ConstruirValorsDefecteVincle(r) : nullptr;
+}
+
+TValorsDefecte* TReg::ConstruirValorsDefecteVincle(const DefRelacio* relacio) {
+    if (!relacio) return nullptr;
+    auto v = std::make_shared<TValorsDefecte>();
+    ValorsDefectePropis.push_back(v);
+    v->TipusVincle = relacio->XfiId;
+    const QStringList dades = DadesNouVincle(relacio->XfiId);
+    if (!dades.isEmpty()) v->SetDades(dades);
+    if (relacio->XfiEDe.isEmpty() && relacio->XfiCDe.isEmpty() && relacio->XfiPDe.isEmpty()) return v.get();
+    const TEspecificacioValorsDefecte e =
+        LlegirEspecificacioValorsDefecte(relacio->XfiEDe, relacio->XfiCDe, relacio->XfiPDe);
+    const TLlistaXfi* xfi = marc().llistaXfi.get();
+    if (xfi)
+        for (const TEntradaVinclesDefecte& ev : e.vincles) {
+            const int invers = xfi->ValorEnter(ev.tipus, QStringLiteral("XfiRev"));
+            const QPair<QString, int> classe{xfi->ValorText(ev.tipus, QStringLiteral("XfiCla")), invers ? invers : ev.tipus};
+            QList<QList<int>> ids;
+            QList<QPair<QString, int>> classes;
+            QList<int> fixos;
+            if (ev.ambOrigens) {
+                for (int origen : ev.origens) {
+                    TReg* p = paginaClasse(this, xfi->ValorText(origen, QStringLiteral("XfiCla")));
+                    if (!p) continue;
+                    const int rev = xfi->ValorEnter(origen, QStringLiteral("XfiRev"));
+                    const DefRelacio* font = p->DescriptorVincle(rev ? rev : origen);
+                    if (!font) continue;
+                    ids << IdsEntrades(*font);
+                    classes << classe;
+                    fixos << (ev.fix ? 1 : 0);
+                }
+            } else {
+                ids << QList<int>();
+                classes << classe;
+                fixos << (ev.fix ? 1 : 0);
+            }
+            AfegirVinclesDefecte(v.get(), ids, fixos, classes);
+        }
+    const TCmp* cmp = marc().cmp.get();
+    for (const TEntradaCampDefecte& ec : e.camps) {
+        const TCBas* font = cmp ? cmp->Definicio(ec.origen) : nullptr;
+        const TCBas* desti = cmp ? cmp->Definicio(ec.desti) : nullptr;
+        if (!font || !desti) continue;
+        TReg* p = paginaClasse(this, font->CmpCla);
+        if (!p) continue;
+        SetLlistesValorsDefecte(p, v.get(), font->CmpCtr, ec.constants, ec.tipus, desti->CmpCla + QLatin1Char('.') + desti->CmpCtr);
+        if (ec.fix) v->AfegirCampSenseCanvi(desti->CmpId, desti->CmpCla);
+    }
+    // An unreadable field entry ends here: the page entries are not taken.
+    for (const TEntradaPaginaDefecte& ep : e.pagines) {
+        TReg* p = paginaClasse(this, ep.classe);
+        if (!p) continue;
+        SetLlistesValorsDefecte(p, v.get(), QString(), QString(), QString(), QString());
+        if (ep.fix && p->Ext) v->AfegirCampsDeTaula(ep.classe, *p->Ext);
+    }
+    return v.get();
+}
+
+void TReg::SetLlistesValorsDefecte(TReg* pagina, TValorsDefecte* valors, const QString& fonts,
+                                   const QString& constants, const QString& tipus, const QString& destins) {
+    if (!valors || !pagina) return;
+    const QString f = fonts.trimmed(), d = destins.trimmed();
+    if (nombreNoms(f) != nombreNoms(d)) {
+        RegistrarError(pagina->objectName().isEmpty() ? pagina->NomClasse() : pagina->objectName(),
+                       QStringLiteral("SetLlistesValorsDefecte"), QStringLiteral("G00006"), TextLiteral(71258), QString());
+        return;
+    }
+    pagina->LlegirValors();
+    if (!f.isEmpty())
+        valors->AfegirValors(f, d, constants, tipus, pagina);
+    else if (pagina->Ext)
+        valors->AfegirTotsElsValors(pagina->NomClasse(), *pagina->Ext);
+}
+
+void TReg::AfegirVinclesDefecte(TValorsDefecte* valors, const QList<QList<int>>& ids, const QList<int>& fixos,
+                                const QList<QPair<QString, int>>& classes) {
+    if (!valors || ids.isEmpty() || classes.size() != ids.size()) return;
+    valors->AfegirVincles(ids, classes, fixos);
+}
+
+bool TReg::DesarCampsFixats() { return DesarCampsFixats(Hoste ? Hoste->GetValorsDefecte() : nullptr); }
+
+bool TReg::DesarCampsFixats(const TValorsDefecte* valors) {
+    if (!valors || !Element) return true;
+    QList<int> camps;
+    for (const auto& [classe, id] : valors->CampsSenseCanvi())
+        if (id > 0) camps << id;
+    return camps.isEmpty() || ::DesarCampsFixats(Element->RegId, camps);
+}
 QStringList TReg::ParametresVincle(QWidget*) { return {}; }
 
 // ---- links of the record ----

@@ -265,6 +265,24 @@ public:
     bool TePaginaVincles() const;
     void HabilitarContenidorVincle(const DefRelacio* relacio);
 
+    // -- default values of new linked records --
+    // The default-value objects the page built (kept until the page goes).
+    std::vector<std::shared_ptr<TValorsDefecte>> ValorsDefectePropis;
+    // Builds the default values of a new record linked through the
+    // descriptor; kept in ValorsDefectePropis (never nullptr for a descriptor).
+    TValorsDefecte* ConstruirValorsDefecteVincle(const DefRelacio* relacio);
+    // Adds named values of one page (or all of them with no names); lists of
+    // different lengths are reported (G00006) and add nothing.
+    void SetLlistesValorsDefecte(TReg* pagina, TValorsDefecte* valors, const QString& fonts,
+                                 const QString& constants, const QString& tipus, const QString& destins);
+    // Hands the links over when there are as many classes as id lists, and one at least.
+    static void AfegirVinclesDefecte(TValorsDefecte* valors, const QList<QList<int>>& ids, const QList<int>& fixos,
+                                     const QList<QPair<QString, int>>& classes);
+    // After a save: the fixed fields of the card's default values as links
+    // of type 1013 to the record (in the save's change). False when it failed.
+    bool DesarCampsFixats();
+    bool DesarCampsFixats(const TValorsDefecte* valors);
+
     // -- fixed fields --
     // Locks the page's control of that name (see CampsFixats.h).
     bool FixarControl(const QString& nom, bool netejar);

@@ -20,6 +20,7 @@
 #include "records/Reg.h"
 #include "records/RegExt.h"
 #include "records/ServeisLlistes.h"
+#include "records/ValorsDefecte.h"
 
 #include <QFormLayout>
 #include <QTabWidget>
@@ -196,6 +197,58 @@ TEST_P(ServeisPaginaTest, DefaultValuesEditingStoresEveryMarkedField) {
     EXPECT_EQ(files("SELECT CmpId, CmpDef FROM cmp WHERE CmpId IN (1011,1013) ORDER BY CmpId"),
               (QStringList{"1011|X1234", "1013|"}));
     EXPECT_EQ(marc_.cmp->Definicio(1011)->CmpDef, "X1234");
+}
+
+TEST_P(ServeisPaginaTest, DefaultValuesOfANewLinkedRecord) {
+    // The source links: the card's first page, a calendar page with its links.
+    PaginaServeis* calendaris = pagina("TRegVinclesCal01", 95003, 0);
+    descriptor(calendaris, 3058);
+    calendaris->CarregarVincles();
+    PaginaServeis* p = pagina("TRegPersona01", 95003, 0);
+    p->Ext = std::make_unique<TRegExt>("TRegPersona01");
+    p->Ext->PosarValor(p->Ext->IndexCamp("EditDNI"), "X1");
+    descriptor(p, 3029);
+    DefRelacio& r = *p->Relacions.back();
+    // No rule: only the key.
+    TValorsDefecte* v = p->ConstruirValorsDefecteVincle(&r);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->TipusVincle, 3029);
+    EXPECT_TRUE(v->VinclesIds.isEmpty() && v->Destins.isEmpty());
+    EXPECT_EQ(p->ValorsDefectePropis.size(), 1u);
+    // Links with and without sources; a page class without page adds nothing.
+    r.XfiEDe = "[F]3529#[ ]3529=3058;3999#[ ]nombre";
+    r.XfiPDe = "[F]TRegCap99#[ ]TRegPersona01";
+    v = p->ConstruirValorsDefecteVincle(&r);
+    ASSERT_EQ(v->VinclesIds.size(), 2);
+    EXPECT_TRUE(v->VinclesIds[0].isEmpty());
+    EXPECT_EQ(v->VinclesIds[1], QList<int>{95004});
+    EXPECT_EQ(v->VinclesTipus[0], (QPair<QString, int>{"TRegAgent01", 3529}));
+    EXPECT_EQ(v->VinclesFixos, (QList<int>{1, 0}));
+    EXPECT_TRUE(v->Destins.contains("TRegPersona01.EditDNI"));
+    // Non-numeric field ids end the fields and skip the pages.
+    r.XfiEDe.clear();
+    r.XfiCDe = "[F]1011=1011#[ ]x=1011";
+    v = p->ConstruirValorsDefecteVincle(&r);
+    EXPECT_EQ(v->Destins, QStringList{"TRegPersona01.EditDNI"});
+    EXPECT_EQ(v->CampsSenseCanvi(), (QList<QPair<QString, int>>{{"TRegPersona01", 1011}}));
+    EXPECT_EQ(p->ValorsDefectePropis.size(), 3u);
+    // Lists of different lengths: reported, nothing added.
+    TValorsDefecte propi;
+    informes_.linies.clear();
+    p->SetLlistesValorsDefecte(p, &propi, "EditDNI,EditNom", QString(), QString(), "TRegPersona01.EditDNI");
+    EXPECT_TRUE(propi.Destins.isEmpty());
+    ASSERT_EQ(informes_.linies.size(), 1);
+    EXPECT_TRUE(informes_.linies[0].contains("SetLlistesValorsDefecte/G00006")) << informes_.linies[0].toStdString();
+    // Links are handed over only with as many classes as id lists.
+    TReg::AfegirVinclesDefecte(&propi, {{1}, {2}}, {}, {{"TRegAgent01", 3529}});
+    EXPECT_TRUE(propi.VinclesIds.isEmpty());
+    // The fixed fields are stored as links of type 1013, in order.
+    propi.AfegirCampSenseCanvi(1016, "TRegPersona01");
+    propi.AfegirCampSenseCanvi(0, "TRegPersona01");
+    propi.AfegirCampSenseCanvi(1011, "TRegPersona01");
+    ASSERT_TRUE(p->DesarCampsFixats(&propi));
+    EXPECT_EQ(files("SELECT XnoOri, XnoOrd FROM xno WHERE XnoXfi=1013 AND XnoDst=95003 ORDER BY XnoOrd"),
+              (QStringList{"1016|1", "1011|2"}));
 }
 
 // A list service that picks what the test says.
