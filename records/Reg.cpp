@@ -134,7 +134,10 @@ void TReg::LlegirValors() {}
 #include "data/LlistesDesp.h"
 #include "data/Cmp.h"
 #include "common/RegistreErrors.h"
+#include "controls/AEdit.h"
+#include "controls/OmplirControls.h"
 #include "data/LlistaXfi.h"
+#include "data/MemoriaMetadades.h"
 #include "records/CampsFixats.h"
 #include "records/EspecificacioValorsDefecte.h"
 #include "records/ValorsDefecte.h"
@@ -405,6 +408,57 @@ int TReg::VincleActual(qint64 tag) const { return ::VincleActual(DescriptorPerTa
 QList<int> TReg::IdsVinculatsModul(int modul) const { return ::IdsVinculatsModul(Relacions, VinculatsInversos, modul); }
 
 void TReg::AlliberarRelacions(std::vector<std::unique_ptr<DefRelacio>>& llista) { llista.clear(); }
+
+void TReg::BotoEnllacClick(QWidget* boto) {
+    if (!boto || !Ext || !Element) return;
+    const int indexCamp = Ext->IndexCampPerColumna(boto->objectName());
+    const TCBas* f = Ext->Definicio(indexCamp);
+    QWidget* control = f ? ControlDeCamp(indexCamp) : nullptr;
+    const TipusControl k = TipusExacte(control);
+    if (k != TipusControl::Combo && k != TipusControl::ComboArbre && k != TipusControl::EditBoto &&
+        k != TipusControl::CheckListEdit)
+        control = nullptr;
+    const qint64 tag = TagControl(boto);
+    const QStringList parametres = control ? ParametresVincle(control) : QStringList();
+    const bool triat = ObrirVincle(tag, parametres);
+    if (Hoste) {
+        Hoste->raise();
+        Hoste->activateWindow();
+    }
+    if (triat && (Element->Mode == 1 || Element->Mode == 2)) {
+        const DefRelacio* r = DescriptorPerTag(tag);
+        if (!r) return;
+        if (Hoste) Hoste->EnviarEsdevenimentRegistre(r->XfiDst);
+        const QList<int> ids = IdsEntrades(*r);
+        if (auto* combo = qobject_cast<TComboBox*>(control); combo && k == TipusControl::Combo) {
+            if (ids.isEmpty())
+                combo->setCurrentIndex(-1);
+            else
+                OmplirComboVincleAmb(combo, f->CmpT01, r->XfiDst, f->CmpCol, ids.first());
+            PosarHint(combo, combo->currentText(), true);
+        } else if (k == TipusControl::EditBoto) {
+            auto* edit = static_cast<QLineEdit*>(control);
+            QString nom;
+            if (!ids.isEmpty() && marc().memoria)
+                for (const auto& e : marc().memoria->noms3001.entrades())
+                    if (e.valor == ids.first()) {
+                        nom = e.text;
+                        break;
+                    }
+            edit->setText(nom);
+        } else if (k == TipusControl::CheckListEdit) {
+            MarcarIdsCheckList(control, ids);
+        } else if (k == TipusControl::ComboArbre && ids.isEmpty()) {
+            auto* arbre = static_cast<QComboBox*>(control);
+            arbre->setCurrentIndex(-1);
+            arbre->setCurrentText(QString());
+            PosarHint(arbre, QString(), true);
+        }
+    }
+    if (triat && control) VincleCanviat(control);
+    if (k == TipusControl::EditBoto)
+        if (TAEdit* llista = AjudesEdicio.value(indexCamp)) llista->AmagarLlista();
+}
 
 void TReg::SeleccionarIdEdit(QWidget* editText, QWidget* editId) {
     auto* text = qobject_cast<QLineEdit*>(editText);

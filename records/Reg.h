@@ -254,6 +254,9 @@ public:
     int VincleActual(qint64 tag) const;
     QList<int> IdsVinculatsModul(int modul) const;
     static void AlliberarRelacions(std::vector<std::unique_ptr<DefRelacio>>& llista);
+    // The button of a link field: opens the chooser of its descriptor and
+    // shows the records chosen in the field's control.
+    void BotoEnllacClick(QWidget* boto);
     // Chooser for a literal text: the text edit shows the literal picked.
     void SeleccionarIdEdit(QWidget* editText, QWidget* editId);
     static void MarcarIdsCheckList(QWidget* edit, const QList<int>& ids);

@@ -11,7 +11,9 @@
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "controls/OmplirControls.h"
 #include "data/Cmp.h"
+#include "data/MemoriaMetadades.h"
 #include "data/DefElement.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
@@ -46,6 +48,8 @@ public:
     QString NomClasse() const override { return classe_; }
     void CarregarRegistre() override { ++carregues; }
     bool HiHaCanvis() override { return canvis; }
+    void VincleCanviat(QWidget* control) override { canviats << control; }
+    QList<QWidget*> canviats;
     int carregues = 0;
     bool canvis = false;
 
@@ -287,6 +291,48 @@ TEST_P(ServeisPaginaTest, LiteralChooserThroughTheListServices) {
     EXPECT_EQ(id.text(), "1034");
     EXPECT_EQ(text.text(), TextLiteral(1034));
     EXPECT_FALSE(text.text().isEmpty());
+    posarServeisLlistes(anteriors);
+}
+
+// The link button opens the chooser of its descriptor; the record chosen
+// (made after the combo was filled) shows in the link combo.
+TEST_P(ServeisPaginaTest, LinkButtonShowsTheChosenRecord) {
+    exec({"INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr) "
+          "VALUES (990901,1,'TRegProvaEnllac',0,1,'','',0,3034,'C','BotoCal','','ComboCal')",
+          "INSERT INTO detcal (CalId, CalNom) VALUES (95004, 'C4')"});
+    QString error;
+    ASSERT_TRUE(CarregarCmp(*marc_.connexio, *marc_.cmp, &error));
+    marc_.memoria->modulsHabilitats << 3034;
+    PaginaServeis* p = pagina("TRegProvaEnllac", 95003, 0);
+    p->Element->Mode = 2;
+    p->Ext = std::make_unique<TRegExt>("TRegProvaEnllac");
+    auto* combo = new TComboBox(p);
+    combo->setObjectName("ComboCal");
+    OmplirControlLlista(combo, 3034, true);
+    auto* boto = new TBitBtn(p);
+    boto->setObjectName("BotoCal");
+    boto->Tag = 5000000;
+    p->Components = {combo, boto};
+    p->CampsControls = {{0, p->Ext->IndexCamp("ComboCal")}};
+    descriptor(p, 3058);
+    exec({"INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (95006,3034,'A','Nou calendari')",
+          "INSERT INTO detcal (CalId, CalNom) VALUES (95006, 'Nou calendari')"});
+    ASSERT_EQ(combo->findText("Nou calendari"), -1);
+    LlistesProva llistes;
+    TServeisLlistes* anteriors = posarServeisLlistes(&llistes);
+    // Cancelled: nothing changes.
+    llistes.resposta = 0;
+    p->BotoEnllacClick(boto);
+    EXPECT_TRUE(p->Relacions[0]->Vincles.empty());
+    EXPECT_TRUE(p->canviats.isEmpty());
+    // Chosen: the entry, the refilled combo on the new record, the change hook.
+    llistes.resposta = 1;
+    llistes.triats = {95006};
+    p->BotoEnllacClick(boto);
+    EXPECT_EQ(p->LlistaElementsVincle(0), QList<int>{95006});
+    EXPECT_EQ(combo->currentText(), "Nou calendari");
+    EXPECT_EQ(p->canviats, QList<QWidget*>{combo});
+    EXPECT_EQ(llistes.peticions, (QList<int>{3034, 3034}));
     posarServeisLlistes(anteriors);
 }
 
