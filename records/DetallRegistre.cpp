@@ -31,6 +31,8 @@
 #include "records/ConstructorPagines.h"
 #include "records/EsborrarRegistre.h"
 #include "records/Reg.h"
+#include "records/ResQryMemo.h"
+#include "records/ValorsDefecte.h"
 #include "records/ServeisLlistes.h"
 
 #include <QAction>
@@ -192,6 +194,7 @@ TDetallRegistre::TDetallRegistre(QWidget* pare, QObject* propietari)
     });
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("Tag", 800000);
+    ConsultesMemo = std::make_unique<TResQryMemo>();
     FormCreate();
     obertes().append(this);
 }
@@ -396,8 +399,33 @@ void TDetallRegistre::TreureTabStops() {
     for (QWidget* w : PanelBaix->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 }
 
-TConsulta* TDetallRegistre::ObrirConsultaMemo(const QString&, const QString&, const QString&) { return nullptr; }
-void TDetallRegistre::TancarConsultaMemo(const QString&, const QString&, const QString&) {}
+TConsulta* TDetallRegistre::ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio) {
+    return ObrirConsultaMemo(taula, columnes, condicio, Array2());
+}
+
+void TDetallRegistre::TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio) {
+    TancarConsultaMemo(taula, columnes, condicio, Array2());
+}
+
+TConsulta* TDetallRegistre::ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio,
+                                              const Array2& valors) {
+    return ConsultesMemo ? ConsultesMemo->ObtenirConsulta(taula, columnes, QLatin1Char('K'), condicio, valors)
+                         : nullptr;
+}
+
+void TDetallRegistre::TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio,
+                                         const Array2& valors) {
+    if (ConsultesMemo) ConsultesMemo->TancarConsulta(taula, columnes, condicio, valors);
+}
+
+std::unique_ptr<TValorsDefecte> TDetallRegistre::valorsDefecteVincle(int tipusVincle) {
+    TReg* p = PaginaReg(IndexPaginaRegistre(tipusVincle));
+    if (!p) return nullptr;
+    for (size_t i = 0; i < p->Relacions.size(); ++i)
+        if (p->Relacions[i] && p->Relacions[i]->XfiId == tipusVincle)
+            return std::unique_ptr<TValorsDefecte>(p->ValorsDefecteVincle(TReg::BaseTagVincle + qint64(i)));
+    return nullptr;
+}
 
 bool TDetallRegistre::TancarFitxa() { return close(); }
 
@@ -1123,8 +1151,13 @@ void TDetallRegistre::BotoNouClick(QObject* emissor) {
     o.mode = 1;
     o.propietari = this;
     o.tipus = 2;
+    std::unique_ptr<TValorsDefecte> valors;
+    if (el->TipusVincle != 0) valors = valorsDefecteVincle(el->TipusVincle);
+    if (valors) o.valorsInicials = valors->Dades();
+    ValorsDefecte = valors.get();
     o.valorsDefecte = ValorsDefecte;
     const int nou = ObrirDetallRegistre(o);
+    ValorsDefecte = nullptr;
     if (nou > 0 && serveis()) {
         QList<int> ids = serveis()->IdsVinculats(llista);
         ids << nou;
@@ -1218,13 +1251,17 @@ void TDetallRegistre::BotoCercarClick() {
     if (el->VincleExc == 1 && ElementPrincipal()) p.parella = {el->TipusVincle, ElementPrincipal()->RegId};
     p.idsCerca = IdsCerca;
     p.ids = &seleccio;
+    std::unique_ptr<TValorsDefecte> valors;
     if (el->TipusVincle != 0) {
-        const int index = IndexPaginaRegistre(el->TipusVincle);
-        if (TReg* amb = PaginaReg(index); amb && pagina) {
+        ValorsDefecte = nullptr;
+        valors = valorsDefecteVincle(el->TipusVincle);
+        if (valors && pagina) {
+            ValorsDefecte = valors.get();
             p.parametres = pagina->ParametresVincle(nullptr);
             p.idsPagina = pagina->LlistaIdsCerca();
         }
     }
+    p.valorsDefecte = ValorsDefecte;
     if (s->ObrirRegistre(p) != 1) return;
     if (pagina) {
         const int nou = seleccio.isEmpty() ? 0 : seleccio.first();
@@ -1297,6 +1334,9 @@ void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
     d.Invers = 1;
     d.RegOrigen = el->RegId;
     d.TipusVincle = r.vincle;
+    ValorsRelacionats.push_back(std::make_shared<TValorsDefecte>());
+    ValorsRelacionat = ValorsRelacionats.back().get();
+    ValorsRelacionat->TipusVincle = el->TipusVincle;
     NotificarPagines(0, 15);
     bool llista = true;
     if ((emissor == BotoInt && !sempreLlista) || emissor == BotoAlerta) {
@@ -1406,6 +1446,7 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
     }
     if (registrada_ && finestraPrincipal()) finestraPrincipal()->TreureFitxaOberta(this);
     registrada_ = false;
+    ConsultesMemo.reset();
     OrdreElements.clear();
     OrdreCreacio.clear();
     ValorsRelacionats.clear();

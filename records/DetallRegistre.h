@@ -11,6 +11,7 @@
 // the pages answer that the record was deleted.
 
 #include "common/DataHora.h"
+#include "common/ParamConsulta.h"
 #include "controls/FinestraPrincipal.h"
 
 #include <QList>
@@ -33,6 +34,7 @@ class TFormSheet;
 class TPanel;
 class TPageControl;
 class TReg;
+class TResQryMemo;
 class TSpeedButton;
 class TValorsDefecte;
 struct DefRelacio;
@@ -104,7 +106,7 @@ public:
     bool Desat = false;
     bool Construint = false;
     bool SenseCopia = false;
-    QObject* Propietari = nullptr;
+    QPointer<QObject> Propietari;  // the owner given at opening (it may go first)
     TValorsDefecte* ValorsRelacionat = nullptr;          // not owned
     std::vector<std::shared_ptr<TValorsDefecte>> ValorsRelacionats;
     TValorsDefecte* ValorsDefecte = nullptr;             // not owned
@@ -151,9 +153,14 @@ public:
     // The default-values object of the related-record action under way.
     TValorsDefecte* ValorsRelacionatNous() const { return ValorsRelacionat; }
 
-    // The card's query cache.
+    // The card's query cache (scrollable queries; values bound by name,
+    // value and type letter).
     TConsulta* ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio);
     void TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio);
+    TConsulta* ObrirConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio,
+                                 const Array2& valors);
+    void TancarConsultaMemo(const QString& taula, const QString& columnes, const QString& condicio,
+                            const Array2& valors);
 
     // ---- page events and toolbar ----
     void ActualitzarBotons();
@@ -233,6 +240,10 @@ private:
     QList<int> idsConfirmacio() const;
 
     std::unique_ptr<Ui::DetallRegistre> ui_;
+    std::unique_ptr<TResQryMemo> ConsultesMemo;
+    // The default values of a page's link descriptor of the type, with the
+    // page that gave them; nullptr when no page handles the type.
+    std::unique_ptr<TValorsDefecte> valorsDefecteVincle(int tipusVincle);
     QList<QPointer<TFormSheet>> creacio_;  // sheets in creation order
     QString titolMenu_;
     bool registrada_ = false;
