@@ -272,6 +272,74 @@ public:
     // Event 17: stores every field's value as its default; false when it failed.
     bool DesarValorsDefecte();
 
+    // -- links of the record (read by CarregarVincles) --
+    // Rows of "xno" leaving the record, and active rows pointing at it.
+    std::vector<std::unique_ptr<struct DefVincle>> VinculatsDirectes;
+    std::vector<std::unique_ptr<struct DefVincle>> VinculatsInversos;
+    // How many times this page read its links from the database.
+    int LecturesVincles = 0;
+    void CarregarVincles();
+    int IndexDescriptorVincle(int clau) const;
+    DefRelacio* DescriptorVincle(int clau) const;
+    int IndexPerTag(qint64 tag) const;
+    // The index of a link tag within a descriptor list (-1 beyond it).
+    static int IndexPerTag(const std::vector<std::unique_ptr<DefRelacio>>& relacions, qint64 tag);
+    DefRelacio* DescriptorPerTag(qint64 tag) const;
+    QList<int> LlistaElementsVincle(int index) const;
+    bool TeElementsVincle(int clau) const;
+    bool TeVincleInvers(int clau) const;
+    struct DefVincle* EntradaVincle(int index, int idVinculat) const;
+    struct DefVincle* EntradaVinclePerTag(qint64 tag, int idVinculat) const;
+    int IndexEntradaVincle(int index, int idVinculat, TDateTime data) const;
+    int VincleActual(qint64 tag) const;
+    QList<int> IdsVinculatsModul(int modul) const;
+    static void AlliberarRelacions(std::vector<std::unique_ptr<DefRelacio>>& llista);
+    // The button of a link field: opens the chooser of its descriptor and
+    // shows the records chosen in the field's control.
+    void BotoEnllacClick(QWidget* boto);
+    // Chooser for a literal text: the text edit shows the literal picked.
+    void SeleccionarIdEdit(QWidget* editText, QWidget* editId);
+    static void MarcarIdsCheckList(QWidget* edit, const QList<int>& ids);
+    static QString IdsMarcatsCheckList(QWidget* edit);
+    // Reloads the sub-pages bound to single links; false when the user stopped it.
+    bool ActualitzarSubpaginesVincle();
+    bool TraspassarVincles(int idNou, int idAntic, const QList<int>& tipusExclosos);
+    void VinculatsAmbHerencia(const DefRelacio* relacio, QList<int>& ids, QList<int>& atributs) const;
+    bool TePaginaVincles() const;
+    void HabilitarContenidorVincle(const DefRelacio* relacio);
+
+    // -- default values of new linked records --
+    // The default-value objects the page built (kept until the page goes).
+    std::vector<std::shared_ptr<TValorsDefecte>> ValorsDefectePropis;
+    // Builds the default values of a new record linked through the
+    // descriptor; kept in ValorsDefectePropis (never nullptr for a descriptor).
+    TValorsDefecte* ConstruirValorsDefecteVincle(const DefRelacio* relacio);
+    // Adds named values of one page (or all of them with no names); lists of
+    // different lengths are reported (G00006) and add nothing.
+    void SetLlistesValorsDefecte(TReg* pagina, TValorsDefecte* valors, const QString& fonts,
+                                 const QString& constants, const QString& tipus, const QString& destins);
+    // Hands the links over when there are as many classes as id lists, and one at least.
+    static void AfegirVinclesDefecte(TValorsDefecte* valors, const QList<QList<int>>& ids, const QList<int>& fixos,
+                                     const QList<QPair<QString, int>>& classes);
+    // After a save: the fixed fields of the card's default values as links
+    // of type 1013 to the record (in the save's change). False when it failed.
+    bool DesarCampsFixats();
+    bool DesarCampsFixats(const TValorsDefecte* valors);
+
+    // -- fixed fields --
+    // Locks the page's control of that name (see CampsFixats.h).
+    bool FixarControl(const QString& nom, bool netejar);
+    // Locks the controls of the fields linked to the record by type 1013.
+    void FixarCampsCarregats();
+    // The erase button of a date picker (a kit button whose Tag is the picker's component index).
+    QWidget* BotoEsborrarDeData(QWidget* selector) const;
+
+    // -- dependent value lists (event 21) --
+    std::vector<struct TParellDependent> ParellsDependents;
+    void ComboDependentExit(QWidget* emissor);
+    std::vector<struct TParellDependent> ParellsDeCombo(QWidget* combo) const;
+    int ObjecteComboEnllac(QWidget* combo) const;
+    bool ComprovarDependencies(QWidget* combo);
 
     // ==== end [i29a] ====
 
