@@ -176,6 +176,16 @@ bool TReg::DesarValorsDefecte() { return true; }
 
 // ==== [i29b] combos and buttons, closing, memo and notes, checks, pickers, main table ====
 
+namespace {
+// The first component bound to a field; -1 when none.
+int primerComponentDeCamp(const QHash<int, int>& campsControls, int indexCamp) {
+    int r = -1;
+    for (auto it = campsControls.cbegin(); it != campsControls.cend(); ++it)
+        if (it.value() == indexCamp && (r < 0 || it.key() < r)) r = it.key();
+    return r;
+}
+}  // namespace
+
 // -- combos, value-list buttons and erase buttons --
 
 void TReg::PrepararGestorsCombos() {
@@ -460,7 +470,7 @@ void TReg::LlegirDataHoraParell(int parell) {
     if (!Ext || parell < 0 || parell >= Ext->ParellsDataHora()) return;
     const auto part = [this](int indexCamp, bool& marcaM) -> const TSelectorDataHora* {
         const TCBas* def = indexCamp >= 0 ? Ext->Definicio(indexCamp) : nullptr;
-        const int component = indexCamp >= 0 ? ComponentDeCamp(indexCamp) : -1;
+        const int component = indexCamp >= 0 ? primerComponentDeCamp(CampsControls, indexCamp) : -1;
         if (!def || component < 0) return nullptr;
         marcaM = def->CmpT02.contains(QLatin1Char('M'));
         return dynamic_cast<const TSelectorDataHora*>(Components.value(component));
@@ -506,13 +516,6 @@ QWidget* TReg::ComponentPerNom(const QString& nom) const {
     for (QWidget* w : findChildren<QWidget*>())
         if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0) return w;
     return nullptr;
-}
-
-int TReg::ComponentDeCamp(int indexCamp) const {
-    int r = -1;
-    for (auto it = CampsControls.cbegin(); it != CampsControls.cend(); ++it)
-        if (it.value() == indexCamp && (r < 0 || it.key() < r)) r = it.key();
-    return r;
 }
 
 int TReg::IndexPaginaClau(int clau) const {

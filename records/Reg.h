@@ -229,7 +229,6 @@ public:
     TReg* EditorPrincipal() const;
     int IndexComponent(const QString& nom) const;
     QWidget* ComponentPerNom(const QString& nom) const;
-    int ComponentDeCamp(int indexCamp) const;
     int IndexPaginaClau(int clau) const;
     // The page's private messages 1324 and 1325: nothing to do.
     void Missatge1324();
