@@ -173,12 +173,26 @@ void TRegExt::CarregarCampsExtra(int estructura) {
         d_->campsExtra.append({epc, p->CmpId});
         return p;
     };
-    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
-        const int epc = r->Enter(QStringLiteral("EpcId"));
-        const auto codi = codis.constFind(r->Enter(QStringLiteral("EpcTip")));
+    // The rows by user field, taken in the order of the links, so that the
+    // controls are numbered in page order.
+    struct Fila {
+        int tipus = 0;
+        QString nom, numero;
+        int base = 0;
+    };
+    QHash<int, Fila> files;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+        files.insert(r->Enter(QStringLiteral("EpcId")),
+                     {r->Enter(QStringLiteral("EpcTip")), r->Text(QStringLiteral("EpcNom")),
+                      r->Text(QStringLiteral("RegNum")), r->Enter(QStringLiteral("RegBase"))});
+    for (int posicio = 0; posicio < ids.size(); ++posicio) {
+        const int epc = ids[posicio];
+        const auto fila = files.constFind(epc);
+        if (fila == files.cend()) continue;
+        const auto codi = codis.constFind(fila->tipus);
         if (codi == codis.cend()) continue;
-        const QString nom = r->Text(QStringLiteral("EpcNom"));
-        const int ordre = ordreBase + int(ids.indexOf(epc));
+        const QString& nom = fila->nom;
+        const int ordre = ordreBase + posicio;
         const QString& c = *codi;
         TCBas* d = nullptr;
         if (c == QLatin1String("@T"))
@@ -194,8 +208,7 @@ void TRegExt::CarregarCampsExtra(int estructura) {
         else if (c == QLatin1String("@C")) {
             d = nova(epc, c, 1, QStringLiteral("CpsInt"), {}, KLlistaCampsUsuari, QStringLiteral("Combo%1").arg(++nCombo),
                      nom, ordre);
-            const int base = r->Enter(QStringLiteral("RegBase"));
-            d->CmpT02 = r->Text(QStringLiteral("RegNum")) + (base != 0 ? QLatin1Char('/') + QString::number(base) : QString());
+            d->CmpT02 = fila->numero + (fila->base != 0 ? QLatin1Char('/') + QString::number(fila->base) : QString());
         } else if (c == QLatin1String("@D"))
             d = nova(epc, c, 2, QStringLiteral("CpsDat"), QStringLiteral("CpsDax"), 0,
                      QStringLiteral("Data%1").arg(++nData), nom, ordre);

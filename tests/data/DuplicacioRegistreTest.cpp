@@ -47,7 +47,7 @@ protected:
         dades_.VinclesOrigen = dades_.VinclesDesti = true;
         element_.RegId = 82001, element_.Modul = 3034;
         const TModul* m = marc().estructModuls->Modul(3034);
-        element_.StrNum = m->StrNum, element_.StrUni = m->StrUni, element_.Base = m->StrBas;
+        element_.ModNum = m->StrNum, element_.ModUni = m->StrUni, element_.BaseNum = m->StrBas;
         element_.Prefix = "P", element_.Sufix = "S";
         marc().recarregarCalendari = [this](int id) { recarregats_ << id; };
     }

@@ -152,6 +152,21 @@ TEST_P(BaseRegles, HoldOnTheBuiltDatabase) {
     CompararTipusColumnes(connexio->bd());
 }
 
+// The fixtures of the record tests, applied after the base, keep every rule.
+TEST_P(BaseRegles, HoldWithTheRecordTestFixtures) {
+    if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
+    const QStringList fixtures = testdb::fixtureScripts();
+    ASSERT_FALSE(fixtures.isEmpty());
+    testdb::BaseProva base(GetParam(), fixtures);
+    ASSERT_TRUE(base.ok());
+    const auto connexio = base.connect();
+    for (const Regla& regla : kRegles) {
+        const QStringList files = provabase::Files(connexio->bd(), QString::fromUtf8(regla.consulta));
+        EXPECT_TRUE(files.isEmpty()) << regla.nom << ":\n" << provabase::Text(files);
+    }
+    CompararTipusColumnes(connexio->bd());
+}
+
 // Each rule sees the fault it is about: on a copy of the base broken by the
 // rule's change, its query lists at least one row.
 TEST(BaseReglesTrencades, EachRuleReportsItsFault) {

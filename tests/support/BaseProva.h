@@ -2,10 +2,11 @@
 // Databases built from the shipped script db/base.nuc, for tests that need
 // the real schema, base metadata and sample roster.
 //
-// SQLite: the script is applied once to a file kept beside the test program
-// (shared by the processes of a test run, rebuilt when the script or the
-// program changes), and each BaseProva gets its own copy of that file.
-// MariaDB: the script is applied to each fresh test database (call
+// SQLite: the script (and each set of extra scripts after it) is applied
+// once to a file kept beside the test program (shared by the processes of a
+// test run, rebuilt when a script or the program changes), and each
+// BaseProva gets its own copy of that file.
+// MariaDB: the scripts are applied to each fresh test database (call
 // MORV_REQUIRE_MARIADB() first); keep such cases few.
 
 #include "support/TestDatabases.h"
@@ -21,17 +22,24 @@ namespace testdb {
 // The shipped script of the source tree.
 QString baseScriptPath();
 
+// A file of the source tree's tests/ folder, by its path there.
+QString testsPath(const QString& relatiu);
+// The fixture scripts of the record tests that exist, in the order they
+// are applied after the base: records/FitxaProva.nuc, then
+// records/PaginaProva.nuc and records/ServeisPagina.nuc.
+QStringList fixtureScripts();
+
 // Applies an update script to a database in this process, as ombrelix does
 // (same interpreter, its query variant, a run log in a temporary folder).
 // Returns "" when every line ran, else the failure with the run log.
 QString applyScript(int tipus, const QStringList& parameters, const QString& scriptPath);
 
-// A fresh database built from db/base.nuc; a failed build fails the test
-// (and ok() says so).
+// A fresh database built from db/base.nuc and then the extra scripts given
+// (in order); a failed build fails the test (and ok() says so).
 class BaseProva {
 public:
     // BD_SQLITE or BD_MYSQL.
-    explicit BaseProva(int tipus);
+    explicit BaseProva(int tipus, const QStringList& scriptsAfegits = {});
     ~BaseProva();
     BaseProva(const BaseProva&) = delete;
     BaseProva& operator=(const BaseProva&) = delete;

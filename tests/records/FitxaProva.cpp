@@ -1,0 +1,50 @@
+#include "FitxaProva.h"
+#include "support/FilesSql.h"
+
+#include "data/DetReg.h"
+#include "data/MemoriaMetadades.h"
+#include "data/MemoriaTaules.h"
+#include "data/RegistreReg.h"
+#include "data/TaulaCfg.h"
+
+ProvaFitxa::ProvaFitxa() = default;
+ProvaFitxa::~ProvaFitxa() = default;
+
+QStringList ProvaFitxa::scripts() const { return testdb::fixtureScripts(); }
+
+void ProvaFitxa::SetUp() {
+    if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
+    base_ = std::make_unique<testdb::BaseProva>(GetParam(), scripts());
+    ASSERT_TRUE(base_->ok()) << base_->error().toStdString();
+    marc_.connexio = base_->connect();
+    ASSERT_TRUE(marc_.connexio->errors().isEmpty());
+    marc_.modulsExclosos = {91, 92, 1, 4, 93, 6};
+    marc_.taulaCfg = std::make_unique<TTaulaCfg>(marc_.connexio.get());
+    {
+        TMemoriaTaules carregador(marc_);
+        carregador.start();
+        ASSERT_TRUE(carregador.Esperar()) << carregador.MissatgeError().toStdString();
+    }
+    TObjectesDetReg objectes;
+    objectes.META = marc_.taulaMeta.get();
+    objectes.TAU = marc_.memoria ? &marc_.memoria->taules : nullptr;
+    objectes.TAUMOD = marc_.memoria ? &marc_.memoria->taulesModuls : nullptr;
+    objectes.MOD = marc_.estructModuls.get();
+    marc_.detReg = std::make_unique<TDetReg>(3, marc_.connexio.get(), objectes);
+    marc_.llistaReg = std::make_unique<TLlistaReg>(marc_.connexio.get());
+    anterior_ = instalarMarc(&marc_);
+    ASSERT_TRUE(marc_.estructModuls && marc_.memoria && marc_.llistaXfi && marc_.literals && marc_.cmp);
+}
+
+void ProvaFitxa::TearDown() {
+    instalarMarc(anterior_);
+    marc_.llistaReg.reset();
+    marc_.detReg.reset();
+    marc_.connexio.reset();
+}
+
+QSqlDatabase ProvaFitxa::bd() const { return marc_.connexio->bd(); }
+
+QStringList ProvaFitxa::files(const QString& sql) const { return testdb::FilesSql(bd(), sql); }
+
+void ProvaFitxa::exec(const QStringList& sentencies) const { testdb::ExecutarSql(bd(), sentencies); }

@@ -1,0 +1,68 @@
+#pragma once
+// The record tests' database: the shipped script, then the fixture scripts of
+// tests/records (FitxaProva.nuc first, then those of the page tests), every
+// metadata cache loaded into an installed context, the record service and
+// the record cache: run once on SQLite and once on MariaDB. Error reports
+// are captured. The ids FitxaProva.nuc writes are named in namespace fitxa.
+
+#include "../controls/BaseControls.h"
+
+#include "common/ConnexioBD.h"
+#include "data/Context.h"
+#include "support/BaseProva.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace fitxa {
+// Modules.
+constexpr int ModulCampsUsuari = 3048;
+constexpr int ModulProva = 3990;        // window 3990: pages TRegProva01 (9901), TRegProva02 (9902)
+constexpr int ModulEnllacats = 3991;
+constexpr int ModulArbre = 3992;
+// Pages, link types, value list.
+constexpr int PaginaProva01 = 9901;
+constexpr int PaginaProva02 = 9902;
+constexpr int VincleUnic = 39901;       // TRegProva01 -> 3991, XfiNum 1, no control
+constexpr int VincleMultiple = 39902;   // TRegProva01 -> 3991, XfiNum 0, no control
+constexpr int VincleArbre = 39903;      // 3992 -> 3990, inverse and hierarchical
+constexpr int VincleCampsUsuari = 39905;  // TRegProva02 -> 3048
+constexpr int LlistaProva = 3990000;    // 3990001 Vermell/R, 3990002 Verd/V, 3990003 Blau/B
+// Records of the test module: 9100010 "Prova u" (linked, with user fields),
+// 9100011 "Prova dos", 9100012 "Fill" (child of 9100011), 9100013 "Prova retirada" deactivated.
+constexpr int RegProvaU = 9100010;
+constexpr int RegProvaDos = 9100011;
+constexpr int RegFill = 9100012;
+constexpr int RegProvaDosInactiu = 9100013;
+constexpr int RegEnllacatU = 9100020;
+constexpr int RegEnllacatDos = 9100021;
+// Record tree of 3992: 9100030 > 9100031 > 9100032, 9100033 apart.
+constexpr int RegArrel = 9100030, RegBranca = 9100031, RegFulla = 9100032, RegApart = 9100033;
+// Page order text of window 3990.
+inline constexpr const char* FitOrd = "P9902#D39902#U39901;9901";
+}  // namespace fitxa
+
+class ProvaFitxa : public testing::TestWithParam<int> {
+protected:
+    ProvaFitxa();
+    ~ProvaFitxa() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // The scripts applied after the base (testdb::fixtureScripts()).
+    virtual QStringList scripts() const;
+
+    QSqlDatabase bd() const;
+    QStringList files(const QString& sql) const;
+    void exec(const QStringList& sentencies) const;
+
+    InformesProva informes_;
+    std::unique_ptr<testdb::BaseProva> base_;
+    TContextMarc marc_;
+    TContextMarc* anterior_ = nullptr;
+};
+
+#define MORV_PROVA_FITXA(Fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Bd, Fixture, testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName)
