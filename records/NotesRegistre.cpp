@@ -5,6 +5,7 @@
 #include "data/DetReg.h"
 #include "data/ElementsLlistes.h"
 #include "data/Transaccio.h"
+#include "data/VinclesRelacio.h"
 
 namespace {
 
@@ -89,4 +90,35 @@ int CrearNota(TDetReg& servei, const QString& text, TConnexioBD* connexio) {
         return id > 0;
     });
     return ok ? id : 0;
+}
+
+bool DesarMemosNota(TDetReg& servei, int registre, const QList<TMemoNota>& memos, double dataVincle,
+                    TConnexioBD* connexio) {
+    bool ok = true;
+    for (const TMemoNota& m : memos) {
+        if (!m.relacio || !m.canviat) continue;
+        DefRelacio& r = *m.relacio;
+        if (m.text.trimmed().isEmpty()) {
+            if (!r.Vincles.empty()) {
+                r.Vincles.clear();
+                r.Canviat = true;
+            }
+            continue;
+        }
+        const int nota = CrearNota(servei, m.text.trimmed(), connexio);
+        if (nota <= 0) {
+            ok = false;
+            continue;
+        }
+        auto v = std::make_unique<DefVincle>();
+        v->Propi = registre;
+        v->Altre = nota;
+        v->XnoOrd = int(r.Vincles.size());
+        v->XnoXfi = r.XfiId;
+        v->XnoDat = dataVincle;
+        v->EstatEdicio = 1;
+        r.Vincles.push_back(std::move(v));
+        r.Canviat = true;
+    }
+    return ok;
 }

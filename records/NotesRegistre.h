@@ -9,6 +9,7 @@
 
 class TConnexioBD;
 class TDetReg;
+struct DefRelacio;
 
 namespace notes {
 inline constexpr int ModulNotes = 1002;
@@ -47,3 +48,20 @@ int DesarNotaPrincipal(TDetReg& servei, int registre, int nota, const QString& t
 // Creates a note record of the main type with the text (no link: the caller
 // links it to its record). Its id, 0 on failure or for an empty text.
 int CrearNota(TDetReg& servei, const QString& text, TConnexioBD* connexio = nullptr);
+
+// One memo field turned into a note when the record is saved: its trimmed
+// text, the link descriptor its control addresses and whether its value
+// changed since the load.
+struct TMemoNota {
+    QString text;
+    DefRelacio* relacio = nullptr;
+    bool canviat = false;
+};
+
+// For each changed memo with a descriptor: an empty text clears the
+// descriptor's entries; any other text becomes a new note whose link entry
+// (unsaved, from the record's side) is appended to the descriptor, to be
+// written with the record's links. False when a note could not be written
+// (the entries already added stay for the caller's save to roll back).
+bool DesarMemosNota(TDetReg& servei, int registre, const QList<TMemoNota>& memos, double dataVincle,
+                    TConnexioBD* connexio = nullptr);

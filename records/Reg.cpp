@@ -28,6 +28,9 @@
 #include "records/TancamentRegistre.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -185,6 +188,45 @@ int primerComponentDeCamp(const QHash<int, int>& campsControls, int indexCamp) {
     return r;
 }
 }  // namespace
+
+namespace {
+// Sends a click on a header icon to its handler.
+class ClicIcona : public QObject {
+public:
+    ClicIcona(QObject* pare, std::function<void()> accio) : QObject(pare), accio_(std::move(accio)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) accio_();
+        return false;
+    }
+
+private:
+    std::function<void()> accio_;
+};
+}  // namespace
+
+void TReg::PrepararServeisPagina() {
+    if (!GestorsCombos.esborrar) PrepararGestorsCombos();
+    PrepararDataHores();
+    const auto clic = [this](const char* nom, std::function<void()> accio) {
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(nom))) w->installEventFilter(new ClicIcona(w, std::move(accio)));
+    };
+    clic("ImgTan", [this] { ImgTanClick(); });
+    clic("ImgPer", [this] { ImgPerClick(); });
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMemo"))) {
+        connect(menu, &QMenu::aboutToShow, this, [this] { PopupMemoPopup(); });
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("meLletraGran") || a->objectName() == QLatin1String("meLletraPetita"))
+                connect(a, &QAction::triggered, this, [this, a] { meLletraGranClick(a); });
+            else if (a->objectName().startsWith(QLatin1String("me")))
+                // The memo that opened the popup is the one with the focus
+                // (a right click focuses it).
+                connect(a, &QAction::triggered, this, [this, a] { meCopiarClick(a, QApplication::focusWidget()); });
+        }
+    }
+    if (PasLletra() != 0) CanviarMidaMemos(PasLletra());
+}
 
 // -- combos, value-list buttons and erase buttons --
 

@@ -165,6 +165,11 @@ public:
 
 
     // ==== [i29b] combos and buttons, closing, memo and notes, checks, pickers, main table ====
+    // Creation steps of these services (FormCreate calls it where the pickers
+    // get their blank format): the pickers' erase panels, the memo popup's
+    // commands and the shared font step, the clicks of the header icons.
+    void PrepararServeisPagina();
+
     // -- combos, value-list buttons and erase buttons --
     // The page's combo state; CombosVincle is read by event 16.
     TCombosPagina EstatCombos;

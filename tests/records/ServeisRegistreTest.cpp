@@ -11,6 +11,7 @@
 #include "data/NumeracioRegistres.h"
 #include "data/RegistreReg.h"
 #include "data/Transaccio.h"
+#include "data/VinclesRelacio.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,33 @@ TEST_P(ServeisRegistre, NoteOfAMemoIsAMainTypeNoteWithoutLink) {
     ASSERT_GT(nota, 0);
     EXPECT_EQ(comptar(QStringLiteral("SELECT NotTip FROM detnot WHERE NotId=%1").arg(nota)), TipusNotaPrincipal());
     EXPECT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1").arg(nota)), 0);
+}
+
+// Changed memos become notes linked through their descriptor; an emptied memo
+// clears it; unchanged ones and memos without a descriptor are left alone.
+TEST_P(ServeisRegistre, KindThirteenMemosBecomeNoteEntries) {
+    DefRelacio nova, buidada, igual;
+    nova.XfiId = buidada.XfiId = igual.XfiId = 1008;
+    buidada.Vincles.push_back(std::make_unique<DefVincle>());
+    igual.Vincles.push_back(std::make_unique<DefVincle>());
+    const int notesAbans = comptar("SELECT COUNT(*) FROM detnot");
+    const QList<TMemoNota> memos{{" nota nova ", &nova, true},
+                                 {"  ", &buidada, true},
+                                 {"igual", &igual, false},
+                                 {"sense descriptor", nullptr, true}};
+    ASSERT_TRUE(DesarMemosNota(*marc_.detReg, persona_, memos, 46000.5));
+    ASSERT_EQ(nova.Vincles.size(), 1u);
+    EXPECT_TRUE(nova.Canviat);
+    const DefVincle& v = *nova.Vincles[0];
+    EXPECT_EQ(v.Propi, persona_);
+    EXPECT_EQ(v.XnoXfi, 1008);
+    EXPECT_EQ(v.EstatEdicio, 1);
+    EXPECT_EQ(files(QStringLiteral("SELECT NotNot FROM detnot WHERE NotId=%1").arg(v.Altre)), QStringList{"nota nova"});
+    EXPECT_TRUE(buidada.Vincles.empty());
+    EXPECT_TRUE(buidada.Canviat);
+    EXPECT_EQ(igual.Vincles.size(), 1u);
+    EXPECT_FALSE(igual.Canviat);
+    EXPECT_EQ(comptar("SELECT COUNT(*) FROM detnot"), notesAbans + 1);
 }
 
 MORV_PROVA_CONTROLS(ServeisRegistre);
