@@ -146,16 +146,7 @@ void TReg::LlegirValors() {}
 
 // ==== [i28b] link descriptors, filling, detail row, change detection, initial values ====
 
-void TReg::SortirSensePreguntar() {}
-void TReg::TancarConsultesMemo() {}
-void TReg::SetDesant(bool) {}
-void TReg::IniciarEdicio() {}
-void TReg::PrepararCopia() {}
-void TReg::AplicarValorsInicials() {}
-void TReg::AplicarVinclesInicials() {}
-void TReg::EnfocarPrimerCamp() {}
-void TReg::LlistarVinclesCanviats(QStringList*) {}
-void TReg::PrepararValidacio() {}
+// The operations of this section are in RegDadesPagina.cpp.
 
 // ==== end [i28b] ====
 

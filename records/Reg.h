@@ -148,6 +148,84 @@ public:
     // Event 10: prepares the validation of the top element.
     void PrepararValidacio();
 
+    // -- link descriptors (records/RelacionsPagina.h); the page's record is this side --
+    // Builds the descriptors of the page class, then the generic ones.
+    void ConstruirRelacions();
+    // Reloads every descriptor's entries (at every load and after a save).
+    void RefrescarRelacions();
+    // Tags the link buttons and opens the tabs of descriptors without a control.
+    void ComprovarModulsVincles();
+    // Registers this page's record in its parent page's descriptor.
+    void ActualitzarPaginaVincles();
+    int SeguentIdElement() const;
+    bool ObrirVincle(qint64 tag, const QStringList& parametres = {});
+    bool EditarVincle(DefRelacio& relacio, const QStringList& parametres = {});
+    void AfegirVincleObjecte(QWidget* objecte, const QStringList& parametres = {});
+    void ModificarVincleControl(qint64 tag, int altre, TDateTime dt2 = 0, TDateTime dt1 = 0, int atribut = 0);
+    void AfegirVincle(int clau, int altre, TDateTime dt2 = 0, TDateTime dt1 = 0, int atribut = 0);
+    void FixarVincle(int clau, int propi, int altre);
+    void AfegirVincleComplet(int clau, int propi, int altre, int ordre, int atribut, TDateTime dt1, TDateTime dt2);
+    void CopiarVincles(int clau, int propi, const QList<int>& atributs, const QList<int>& ids);
+    void EliminarVincle(int clau, int altre);
+    void EliminarVincleControl(qint64 tag, int altre);
+    void NetejarEnllasos(qint64 tag, bool nomesNoDesats);
+    void ActualitzarVinclesClau(int clau);
+    int PrimerIdVincle(int clau) const;
+    int ValorVincle(qint64 tag, bool primer = false) const;
+    QList<int> LlistaVincles(int clau) const;
+    int IndexRelacioInversa(int tipus) const;
+    // Exit handlers of link field controls (installed by the binding).
+    void OnComboEnllacExit(QWidget* emissor);
+    void OnCLEEnllacExit(QWidget* emissor);
+    void OnEditBtnEnllacExit(QWidget* emissor);
+    void OnComboArbreEnllacExit(QWidget* emissor);
+    void OnComboArbreEnllacChange(QWidget* emissor);
+
+    // -- filling from the record's queries --
+    // The card's cached query of the record's detail row (owned by the
+    // card); nullptr without a main table, a record or its cached reg row.
+    class TConsulta* ObrirConsultaRegistre();
+    // Fills one bound control (and the time picker named second of a pair).
+    void OmplirCampConsulta(class TConsulta* consulta, const QString& control, const QString& segon = {});
+    // Ends a load: initial and default values, read back, reference copy.
+    void FinalitzarCarrega();
+    // Captions of the fields' labels.
+    void PosarEtiquetesCamps();
+    // Main detail table and key column of the page (set with the main table).
+    QString TaulaDetall, ClauDetall;
+
+    // -- the detail row's statement --
+    // Fills the query with the INSERT or UPDATE of the page's detail row;
+    // false when no field is saved (nothing to write) or the table is no
+    // plain name.
+    bool ConstruirSentenciaDetall(class TConsulta& consulta, const QString& taula, const QString& clau);
+    // Header after a save (first page of the element only).
+    void MostrarIdentitatNova(bool regTrobat, bool detallTrobat, int base, int numero, TDateTime creacio);
+
+    // -- change detection --
+    bool HiHaCanvisCarregats();
+    void CalcularCampsMarcats();
+    void MarcarCamp(const QString& control);
+    void ReposarValorsNoMarcats();
+    void CanviarModeEdicio(bool activat);
+    // Re-reads one bound control into the field model.
+    void ValorCampControl(QWidget* control);
+    // The field model's values as kept at the end of the last load.
+    std::shared_ptr<struct TValorsPagina> ValorsCarregats;
+    QList<int> CampsMarcats;
+    QList<int> VinclesCanviats;
+    bool EnModeEdicio = false;
+    bool Desant = false;
+    int IdGuardat = 0;
+
+    // -- initial values and focus --
+    // Renumbers the tab order inside a panel or group box; the smallest
+    // field order found, -1.
+    int OrdreTabulacio(QWidget* contenidor);
+    // The bound control of a field index; nullptr when none.
+    QWidget* ControlDeCamp(int indexCamp) const;
+    // Field index of a bound control; -1.
+    int CampDeControl(const QWidget* control) const;
 
     // ==== end [i28b] ====
 
