@@ -39,6 +39,23 @@ private:
 
 TSelectorDataHora* selector(QWidget* w) { return dynamic_cast<TSelectorDataHora*>(w); }
 
+// The part both erase panels share: a bold button without tab stop, the
+// picker's index as Tag, its click, the link between picker and panel.
+TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton* boto, TControl* kit, int index,
+                     const std::function<void(QWidget*)>& alClicar) {
+    QFont f = boto->font();
+    f.setBold(true);
+    boto->setFont(f);
+    kit->Tag = index;
+    boto->setFocusPolicy(Qt::NoFocus);
+    enllacarPanell(picker, panell, boto);
+    QObject::connect(boto, &QAbstractButton::clicked, boto, [boto, alClicar] {
+        if (alClicar) alClicar(boto);
+    });
+    panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
+    return panell;
+}
+
 }  // namespace
 
 QString FormatVisibleDataHora(const TSelectorDataHora* picker) {
@@ -75,18 +92,8 @@ TPanel* CrearPanellEsborrarData(QWidget* propietari, TSelectorDataHora* picker, 
     PosarColorContenidor(panell, panell->palette().color(QPalette::Button));
     auto* boto = new TButton(panell);
     boto->setText(QStringLiteral("X"));
-    QFont f = boto->font();
-    f.setBold(true);
-    boto->setFont(f);
     boto->setGeometry(0, 1, 16, std::max(1, panell->height() - 5));
-    boto->Tag = index;
-    boto->setFocusPolicy(Qt::NoFocus);
-    enllacarPanell(picker, panell, boto);
-    QObject::connect(boto, &QAbstractButton::clicked, boto, [boto, alClicar] {
-        if (alClicar) alClicar(boto);
-    });
-    panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
-    return panell;
+    return acabarPanell(picker, panell, boto, boto, index, alClicar);
 }
 
 TPanel* CrearPanellEsborrarDataGraella(QWidget* propietari, TSelectorDataHora* picker, int index,
@@ -101,18 +108,8 @@ TPanel* CrearPanellEsborrarDataGraella(QWidget* propietari, TSelectorDataHora* p
     auto* boto = new TBitBtn(panell);
     boto->setObjectName(QStringLiteral("BotoEsb_%1").arg(index));
     boto->setGlyph(glyph);
-    QFont f = boto->font();
-    f.setBold(true);
-    boto->setFont(f);
     boto->setGeometry(0, 0, 20, panell->height());
-    boto->Tag = index;
-    boto->setFocusPolicy(Qt::NoFocus);
-    enllacarPanell(picker, panell, boto);
-    QObject::connect(boto, &QAbstractButton::clicked, boto, [boto, alClicar] {
-        if (alClicar) alClicar(boto);
-    });
-    panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
-    return panell;
+    return acabarPanell(picker, panell, boto, boto, index, alClicar);
 }
 
 TPanel* PanellEsborrarData(const QWidget* picker) {

@@ -16,7 +16,11 @@
 #include "controls/Recursos.h"
 #include "data/Cmp.h"
 #include "data/Context.h"
+#include "data/DescriptorsTaula.h"
 #include "data/InterficieUsuari.h"
+#include "data/MemoriaMetadades.h"
+#include "data/Tau.h"
+#include "records/CanvisPagina.h"
 #include "data/Literals.h"
 #include "data/LlistaXfi.h"
 #include "data/NumeracioRegistres.h"
@@ -391,7 +395,53 @@ bool TReg::NovaAnotacio(QWidget* memo) {
     return true;
 }
 
+bool TReg::DesarMemosNota() {
+    if (!Ext || !Element || !marc().detReg) return true;
+    QList<TMemoNota> memos;
+    // The kind-13 fields stand at the end of the field order.
+    for (int i = Ext->count() - 1; i >= 0; --i) {
+        const TCBas* def = Ext->Definicio(i);
+        if (!def || def->CmpAct != 13) break;
+        QWidget* control = Components.value(primerComponentDeCamp(CampsControls, i));
+        DefRelacio* relacio = RelacioPerTag(TagControl(control));
+        auto* memo = dynamic_cast<QPlainTextEdit*>(control);
+        if (!relacio || !memo) continue;
+        const QString text = memo->toPlainText();
+        const QString carregat = ValorsCarregats ? ValorsCarregats->valors.value(i) : QString();
+        memos.append({text.trimmed(), relacio, text != carregat});
+    }
+    return ::DesarMemosNota(*marc().detReg, Element->RegId, memos, marc().dataHoraActual);
+}
+
 // -- validation checks --
+
+bool TReg::ComprovarAgentsInactius() {
+    const TMemoriaMetadades* m = marc().memoria.get();
+    const TTau* taula = TauPerNom(TaulaDetall);
+    if (!m || !m->ModulHabilitat(3028) || !taula || taula->TauDat.isEmpty() || !Ext || !marc().grups) return true;
+    for (int p = 0; p < Ext->ParellsDataHora(); ++p) {
+        const int iData = Ext->IndexDataParell(p);
+        const TCBas* def = iData >= 0 ? Ext->Definicio(iData) : nullptr;
+        if (!def || def->CmpTau.compare(taula->TauNom, Qt::CaseInsensitive) != 0 ||
+            def->CmpCol.compare(taula->TauDat, Qt::CaseInsensitive) != 0 || def->CmpN01 != 0 ||
+            (def->CmpOpt != 1 && def->CmpOpt != 3))
+            continue;
+        const auto* s =
+            dynamic_cast<const TSelectorDataHora*>(Components.value(primerComponentDeCamp(CampsControls, iData)));
+        if (!s || s->enBlanc() || s->valor() <= 0) return true;
+        // The linked records that are agents (ids are unique across modules).
+        QList<int> ids;
+        for (const auto& rel : Relacions)
+            if (rel)
+                for (const auto& v : rel->Vincles)
+                    if (v) ids << v->Altre;
+        const int agent = PrimerAgentInactiu(ids, s->valor(), *marc().grups);
+        if (agent == 0) return true;
+        marc().ui().missatge(MissatgeAgentInactiu(agent, *marc().grups));
+        return false;
+    }
+    return true;
+}
 
 QList<int> TReg::IdsCampsVisibles() const {
     QList<QPair<QWidget*, int>> controls;

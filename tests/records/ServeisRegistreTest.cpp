@@ -6,6 +6,14 @@
 
 #include "../controls/BaseControls.h"
 #include "common/Consulta.h"
+#include "controls/Dates.h"
+#include "controls/Edicions.h"
+#include "controls/Recursos.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "records/Reg.h"
+
+#include <QAbstractButton>
 #include "data/DetReg.h"
 #include "data/MemoriaMetadades.h"
 #include "data/NumeracioRegistres.h"
@@ -164,6 +172,65 @@ TEST_P(ServeisRegistre, KindThirteenMemosBecomeNoteEntries) {
     EXPECT_EQ(igual.Vincles.size(), 1u);
     EXPECT_FALSE(igual.Canviat);
     EXPECT_EQ(comptar("SELECT COUNT(*) FROM detnot"), notesAbans + 1);
+}
+
+// The page's closing icon: shown in view mode for an "A" module, a click on
+// workstation 5 closes the record, the cached row follows, a second click
+// reopens it.
+class PaginaComptadora : public TReg {
+public:
+    using TReg::TReg;
+    void DataEsborrada(int index) override { esborrades << index; }
+    QList<int> esborrades;
+};
+
+TEST_P(ServeisRegistre, PageClosingIconAndClick) {
+    PaginaComptadora pagina;
+    auto* icona = new TImage(&pagina);
+    icona->setObjectName("ImgTan");
+    pagina.IconaTancat = CarregarBitmapRecurs("TANCAT-16");
+    pagina.IconaObert = CarregarBitmapRecurs("OBERT-16");
+    pagina.Element = std::make_unique<TDefElement>();
+    pagina.Element->RegId = persona_;
+    pagina.Element->Modul = 3002;
+    pagina.Element->ModEst = QLatin1Char('A');
+    ASSERT_TRUE(marc_.llistaReg->Registre(persona_));
+    pagina.ActualitzarTancament();
+    EXPECT_FALSE(icona->isHidden());
+    EXPECT_EQ(icona->toolTip(), TextLiteral(71907));
+    EXPECT_EQ(comptar(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(persona_)), 0);
+
+    pagina.ImgTanClick();
+    EXPECT_EQ(pagina.Element->Tancat, 1);
+    EXPECT_EQ(comptar(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(persona_)), 1);
+    EXPECT_EQ(marc_.llistaReg->Registre(persona_)->RegTan, 1);
+    EXPECT_EQ(icona->toolTip(), TextLiteral(71906));
+    EXPECT_EQ(icona->imatge().cacheKey(), pagina.IconaTancat.cacheKey());
+    pagina.ImgTanClick();
+    EXPECT_EQ(comptar(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(persona_)), 0);
+
+    // Change mode hides it; a module of another letter never shows it.
+    pagina.Element->Mode = 2;
+    pagina.ActualitzarTancament();
+    EXPECT_TRUE(icona->isHidden());
+    pagina.Element->Mode = 0;
+    pagina.Element->ModEst = QLatin1Char('N');
+    icona->show();
+    pagina.ActualitzarTancament();
+    EXPECT_TRUE(icona->isHidden());
+
+    // The page's pickers get their erase panels; the "X" reaches DataEsborrada.
+    auto* data = new TDateTimePicker(TDateTimePicker::Tipus::Data, &pagina);
+    pagina.PrepararServeisPagina();
+    ASSERT_TRUE(pagina.ControlCompanyData(data));
+    const int index = pagina.IndexComponent(data);
+    ASSERT_GE(index, 0);
+    data->setFormat("");
+    static_cast<QAbstractButton*>(pagina.ControlCompanyData(data))->click();
+    EXPECT_TRUE(data->enBlanc());
+    EXPECT_EQ(pagina.esborrades, QList<int>{index});
+    pagina.SetDataHoraNomesLectura(data, true, false);
+    EXPECT_FALSE(pagina.ControlCompanyData(data)->isEnabled());
 }
 
 MORV_PROVA_CONTROLS(ServeisRegistre);
