@@ -34,6 +34,7 @@
 #include "data/TaulaCfg.h"
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
+#include "records/MemosPagina.h"
 #include "roster/ContextQuadrant.h"
 #include "views/Efectius2.h"
 
@@ -201,6 +202,8 @@ void TMarc::PasMdi(int pas) {
         break;
     case 35:
         preferencies_->CarregarPreferencies(UsuariPreferencies(), m.connexio.get());
+        // The record pages' memo font step starts from the stored preference.
+        PasLletra() = preferencies_->midaFont;
         menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
         mdi_->BarraEstatSimple()->setTextPanell(0, QString());
         while (mdi_->Pestanyes()->count() > 0) mdi_->Pestanyes()->removeTab(0);
@@ -524,7 +527,11 @@ bool TMarc::FormClose() {
                                        QString::fromLatin1(nom), error);
     };
     pas("MDI children", [this] { return mdi_->TancarFillsMdi(); });
-    pas("preferences", [this] { return preferencies_->DesarPreferencies(UsuariPreferencies(), context_->connexio.get()); });
+    pas("preferences", [this] {
+        // A step changed on the record pages is stored as the font size.
+        if (PasLletra() != preferencies_->midaFontLlegida) preferencies_->midaFont = PasLletra();
+        return preferencies_->DesarPreferencies(UsuariPreferencies(), context_->connexio.get());
+    });
     pas("window position", [this] { return DesarPosicio() || !QFileInfo(FitxerIni()).isFile(); });
     QString alias;
     if (context_->connexio) alias = context_->connexio->ALIAS;

@@ -14,8 +14,11 @@
 #include "records/ChildForm.h"
 
 #include "common/DataHora.h"
+#include "records/CombosPagina.h"
+#include "records/ComprovacionsPagina.h"
 
 #include <QHash>
+#include <functional>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -34,6 +37,8 @@ class TValorsDefecte;
 struct DefRelacio;
 struct TDefElement;
 struct TRegistreReg;
+struct TCBas;
+class TSeleccioOrdre;
 
 class TReg : public TChildForm {
     Q_OBJECT
@@ -346,6 +351,80 @@ public:
 
 
     // ==== [i29b] combos and buttons, closing, memo and notes, checks, pickers, main table ====
+    // Creation steps of these services (FormCreate calls it where the pickers
+    // get their blank format): the pickers' erase panels, the memo popup's
+    // commands and the shared font step, the clicks of the header icons.
+    void PrepararServeisPagina();
+
+    // -- combos, value-list buttons and erase buttons --
+    // The page's combo state; CombosVincle is read by event 16.
+    TCombosPagina EstatCombos;
+    QList<CombosVincleInfo>& CombosVincle = EstatCombos.combosVincle;
+    // The handlers the binding hands to combos and their buttons.
+    TGestorsCombo GestorsCombos;
+    void PrepararGestorsCombos();
+    // Binds one combo (called by the binding with its component index).
+    void VincularCombo(QWidget* combo, int index);
+    void EnllacarBotoCombo(QWidget* combo, const TCBas& camp);
+    void PrepararBotoManteniment(QWidget* control, int index);
+    void ActivarBotonsManteniment(bool activa);
+    void CrearBotoEsborrar(int index);
+    void BotoEsborrarClick(QWidget* emissor);
+    void ComboTreeDropDown(QWidget* emissor);
+    TArbre* ArbreDeCamp(const QString& control) const;
+    TAEdit* AjudaEdicioDeCamp(const QString& control) const;
+
+    // -- closing a record and the header icons --
+    void ImgTanClick();
+    // Shows the icon for the closed flag and writes the flag when the cached
+    // row differs.
+    void ActualitzarTancament();
+    void UsuInfoMouseMove();
+    void ImgPerClick();
+
+    // -- memo popup and notes --
+    int NotaPrincipal = 0;
+    void PopupMemoPopup();
+    void meCopiarClick(QObject* item, QWidget* control);
+    void meLletraGranClick(QObject* item);
+    void CanviarMidaMemos(int pas);
+    void CarregarAnotacions(QString& text);
+    // Writes the main note from a memo; false when the write failed.
+    bool NovaAnotacio(QWidget* memo);
+    // Turns changed kind-13 memo fields into notes linked with the record's
+    // links; false when a note could not be written.
+    bool DesarMemosNota();
+    // The origins of the record's incoming links of a type, as loaded.
+    QList<int> OrigensVinclesInversos(int tipus) const;
+
+    // -- validation checks --
+    bool ConfirmarVinclesHeretats();
+    QList<TFilaVincleHeretat> CalcularVinclesHeretats(const DefRelacio& relacio);
+    QList<int> IdsCampsVisibles() const;
+    bool ComprovarAgentsInactius();
+    void TreureAgentsInactius(QWidget* control, TDateTime data);
+    // Shows the chooser of the inherited links (tests replace it).
+    std::function<int(TSeleccioOrdre&)> MostrarSeleccioHeretats;
+
+    // -- date and time pickers --
+    void PrepararDataHores();
+    void PrepararDataHoresGraella();
+    void BotoEsborrarDataClick(QWidget* emissor);
+    void LlegirDataHoraParell(int parell);
+    void ActivarBotoEsborrarData(bool activa, QWidget* selector);
+    void ActivarDataHora(QWidget* selector, bool visible, bool ple);
+    void SetDataHoraNomesLectura(QWidget* selector, bool nomesLectura, bool blanc);
+    QWidget* ControlCompanyData(QWidget* selector) const;
+
+    // -- look-ups --
+    TReg* EditorPrincipal() const;
+    int IndexComponent(const QString& nom) const;
+    QWidget* ComponentPerNom(const QString& nom) const;
+    int IndexPaginaClau(int clau) const;
+    // The page's private messages 1324 and 1325: nothing to do.
+    void Missatge1324();
+    void Missatge1325();
+
 
 
 

@@ -11,6 +11,7 @@
 #include "controls/Edicions.h"
 #include "controls/MissatgeEdit.h"
 #include "data/Context.h"
+#include "records/MemosPagina.h"
 #include "data/ElementsLlista.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
@@ -110,7 +111,8 @@ TEST(MarcMdi, TancamentSqlite) {
     EXPECT_EQ(comptar(*connexio, "SELECT COUNT(*) FROM cfgext WHERE CfgExtAcc='COLOR_FIL_SEN'"), 0);
 
     // The question refused: nothing happens.
-    marc.Preferencies().midaFont = 14;
+    // The memo font step the record pages changed is stored as the font size.
+    PasLletra() = 3;
     p.ui.respostes = {2};
     EXPECT_FALSE(marc.close());
     EXPECT_FALSE(marc.Tancat());
@@ -137,6 +139,9 @@ TEST(MarcMdi, TancamentSqlite) {
     EXPECT_EQ(marc.Mdi().count(), 0);
     EXPECT_EQ(marc.Mdi().FillsMdi().size(), 0);
     EXPECT_EQ(mida(), 1);
+    EXPECT_EQ(comptar(*connexio, "SELECT CfgExtTit FROM cfgext WHERE CfgExtAcc='MIDA_FONT' AND CfgExtUsr='" + host + "'"),
+              3);
+    PasLletra() = 0;
     EXPECT_EQ(marc.context().connexio, nullptr);
     delete a;
     delete b;

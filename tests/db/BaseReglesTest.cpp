@@ -62,6 +62,20 @@ const Regla kRegles[] = {
     {"every page names a module's window and a class",
      "SELECT PagId FROM pag WHERE PagCla = '' OR PagFin NOT IN (SELECT StrFin FROM detstr)",
      "UPDATE pag SET PagFin = 3999 WHERE PagFin = 3028"},
+    // A page finds its main table by its module's table (the module's record form, link 31, and
+    // that form's table, link 94), else by the table of its unit ("W" + the class without its
+    // first letter, link 91), else by the unit of another page of its window; a place page
+    // always uses "detloc".
+    {"every page class of pag finds its main table",
+     "SELECT p.PagId FROM pag p JOIN detstr s ON s.StrFin = p.PagFin WHERE p.PagCla <> 'TRegLloc01' "
+     "AND NOT EXISTS (SELECT 1 FROM xno x2 JOIN detfit f ON f.FitId = x2.XnoDst "
+     "JOIN xno x1 ON x1.XnoOri = f.FitId AND x1.XnoXfi = 94 AND x1.XnoEst = 0 "
+     "JOIN dettau t ON t.TauId = x1.XnoDst WHERE x2.XnoOri = s.StrId AND x2.XnoXfi = 31 AND x2.XnoEst = 0) "
+     "AND NOT EXISTS (SELECT 1 FROM pag q JOIN detuni u ON UPPER(SUBSTR(u.UniNom, 2)) = UPPER(SUBSTR(q.PagCla, 2)) "
+     "JOIN xno x ON x.XnoOri = u.UniId AND x.XnoXfi = 91 AND x.XnoEst = 0 "
+     "JOIN dettau t ON t.TauId = x.XnoDst "
+     "WHERE q.PagFin = s.StrFin AND u.UniNom LIKE 'WReg%' AND u.UniNom NOT IN ('WReg', 'WRegistre'))",
+     "UPDATE xno SET XnoEst = 1 WHERE XnoXfi IN (91, 94)"},
     {"every field belongs to a page class or a search panel class",
      "SELECT CmpId FROM cmp WHERE CmpCla <> 'TPanelForm0' AND CmpCla NOT IN (SELECT PagCla FROM pag) "
      "AND CmpCla NOT IN (SELECT RecNom FROM rec)",

@@ -104,7 +104,8 @@ QString testsPath(const QString& relatiu) { return QStringLiteral(MORV_TESTS_DIR
 
 QStringList fixtureScripts() {
     QStringList r;
-    for (const char* nom : {"records/FitxaProva.nuc", "records/PaginaProva.nuc", "records/ServeisPagina.nuc"}) {
+    for (const char* nom : {"records/FitxaProva.nuc", "records/PaginaProva.nuc", "records/ServeisPagina.nuc",
+                            "records/ServeisPagina2.nuc"}) {
         const QString cami = testsPath(QString::fromLatin1(nom));
         if (QFileInfo::exists(cami)) r << cami;
     }

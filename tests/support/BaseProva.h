@@ -26,7 +26,8 @@ QString baseScriptPath();
 QString testsPath(const QString& relatiu);
 // The fixture scripts of the record tests that exist, in the order they
 // are applied after the base: records/FitxaProva.nuc, then
-// records/PaginaProva.nuc and records/ServeisPagina.nuc.
+// records/PaginaProva.nuc, records/ServeisPagina.nuc and
+// records/ServeisPagina2.nuc.
 QStringList fixtureScripts();
 
 // Applies an update script to a database in this process, as ombrelix does

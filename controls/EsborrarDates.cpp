@@ -1,0 +1,177 @@
+#include "controls/EsborrarDates.h"
+
+#include "controls/Botons.h"
+#include "controls/Contenidors.h"
+#include "controls/Dates.h"
+#include "controls/RutinesControl.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+const char* const kPanell = "morvPanellEsborrar";
+const char* const kData = "morvDataEsborrar";
+const char* const kClic = "morvClicData";
+
+void enllacarPanell(TSelectorDataHora* picker, TPanel* panell, QWidget* boto) {
+    picker->setProperty(kPanell, QVariant::fromValue<QObject*>(panell));
+    boto->setProperty(kData, QVariant::fromValue<QObject*>(picker));
+    // Forget the panel when it goes before the picker.
+    QObject::connect(panell, &QObject::destroyed, picker, [picker] { picker->setProperty(kPanell, QVariant()); });
+}
+
+// Sends a mouse press on the picker to its click hook.
+class ClicData : public QObject {
+public:
+    explicit ClicData(TSelectorDataHora* picker) : QObject(picker), picker_(picker) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && picker_->Events.alClicar) picker_->Events.alClicar(picker_);
+        return false;
+    }
+
+private:
+    TSelectorDataHora* picker_;
+};
+
+TSelectorDataHora* selector(QWidget* w) { return dynamic_cast<TSelectorDataHora*>(w); }
+
+// The part both erase panels share: a bold button without tab stop, the
+// picker's index as Tag, its click, the link between picker and panel.
+TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton* boto, TControl* kit, int index,
+                     const std::function<void(QWidget*)>& alClicar) {
+    QFont f = boto->font();
+    f.setBold(true);
+    boto->setFont(f);
+    kit->Tag = index;
+    boto->setFocusPolicy(Qt::NoFocus);
+    enllacarPanell(picker, panell, boto);
+    QObject::connect(boto, &QAbstractButton::clicked, boto, [boto, alClicar] {
+        if (alClicar) alClicar(boto);
+    });
+    panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
+    return panell;
+}
+
+}  // namespace
+
+QString FormatVisibleDataHora(const TSelectorDataHora* picker) {
+    return picker && picker->tipus() == TSelectorDataHora::Tipus::Hora ? QStringLiteral("HH:mm") : QString();
+}
+
+void FormatDataHora(QWidget* picker) {
+    if (TSelectorDataHora* s = selector(picker)) s->setFormat(FormatVisibleDataHora(s));
+}
+
+void PrepararDataHora(TSelectorDataHora* picker, const std::function<void(QWidget*)>& formatar) {
+    if (!picker) return;
+    picker->setFormat(QStringLiteral(" "));
+    if (!picker->Events.alClicar) picker->Events.alClicar = formatar;
+    if (!picker->Events.alCanviar) picker->Events.alCanviar = formatar;
+    if (!picker->property(kClic).toBool()) {
+        picker->setProperty(kClic, true);
+        auto* f = new ClicData(picker);
+        picker->installEventFilter(f);
+        // The editing area of the picker takes the clicks.
+        for (QWidget* fill : picker->findChildren<QWidget*>()) fill->installEventFilter(f);
+    }
+}
+
+TPanel* CrearPanellEsborrarData(QWidget* propietari, TSelectorDataHora* picker, int index,
+                                const std::function<void(QWidget*)>& alClicar) {
+    if (!picker) return nullptr;
+    auto* panell = new TPanel(picker->parentWidget() ? picker->parentWidget() : propietari);
+    panell->setFrameShape(QFrame::Box);
+    panell->setFrameShadow(QFrame::Plain);
+    panell->setLineWidth(1);
+    panell->setGeometry(picker->x() + picker->width() - 2, picker->y(), 20, picker->height());
+    panell->Tag = index;
+    PosarColorContenidor(panell, panell->palette().color(QPalette::Button));
+    auto* boto = new TButton(panell);
+    boto->setText(QStringLiteral("X"));
+    boto->setGeometry(0, 1, 16, std::max(1, panell->height() - 5));
+    return acabarPanell(picker, panell, boto, boto, index, alClicar);
+}
+
+TPanel* CrearPanellEsborrarDataGraella(QWidget* propietari, TSelectorDataHora* picker, int index,
+                                       const QPixmap& glyph, const std::function<void(QWidget*)>& alClicar) {
+    if (!picker) return nullptr;
+    auto* panell = new TPanel(picker->parentWidget() ? picker->parentWidget() : propietari);
+    panell->setFrameShape(QFrame::Panel);
+    panell->setFrameShadow(QFrame::Sunken);
+    panell->setLineWidth(1);
+    panell->setGeometry(picker->x() + picker->width() + 2, picker->y(), 20, picker->height());
+    panell->Tag = index;
+    auto* boto = new TBitBtn(panell);
+    boto->setObjectName(QStringLiteral("BotoEsb_%1").arg(index));
+    boto->setGlyph(glyph);
+    boto->setGeometry(0, 0, 20, panell->height());
+    return acabarPanell(picker, panell, boto, boto, index, alClicar);
+}
+
+TPanel* PanellEsborrarData(const QWidget* picker) {
+    if (!picker) return nullptr;
+    return qobject_cast<TPanel*>(picker->property(kPanell).value<QObject*>());
+}
+
+QWidget* ControlCompanyData(const QWidget* picker) {
+    TPanel* p = PanellEsborrarData(picker);
+    if (!p) return nullptr;
+    const auto fills = p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return fills.isEmpty() ? nullptr : fills.first();
+}
+
+QAbstractButton* BotoEsborrarData(const QWidget* picker) {
+    return qobject_cast<QAbstractButton*>(ControlCompanyData(picker));
+}
+
+TSelectorDataHora* DataDeBotoEsborrar(const QWidget* boto) {
+    if (!boto) return nullptr;
+    return dynamic_cast<TSelectorDataHora*>(boto->property(kData).value<QObject*>());
+}
+
+TSelectorDataHora* EsborrarDataDeBoto(const QWidget* boto) {
+    TSelectorDataHora* s = DataDeBotoEsborrar(boto);
+    if (s) s->setFormat(QStringLiteral(" "));
+    return s;
+}
+
+void ActivarBotoEsborrarData(bool activa, QWidget* picker) {
+    if (QAbstractButton* b = BotoEsborrarData(picker)) b->setEnabled(activa);
+}
+
+void ActivarDataHora(QWidget* picker, bool visible, bool ple) {
+    if (TPanel* p = PanellEsborrarData(picker)) p->setVisible(visible);
+    TSelectorDataHora* s = selector(picker);
+    if (!s) return;
+    s->setFormat(ple ? FormatVisibleDataHora(s) : QStringLiteral(" "));
+}
+
+void SetDataHoraNomesLectura(QWidget* picker, bool nomesLectura, bool blanc, const QColor& colorBloquejat) {
+    TSelectorDataHora* s = selector(picker);
+    if (!s) return;
+    s->setEnabled(!nomesLectura);
+    PosarColorFons(s, nomesLectura ? colorBloquejat : QApplication::palette().color(QPalette::Base));
+    ActivarBotoEsborrarData(!nomesLectura, s);
+    if (blanc) s->setFormat(QStringLiteral(" "));
+}
+
+TParellLlegit LlegirParellDataHora(const TSelectorDataHora* data, bool dataM, int indexData,
+                                   const TSelectorDataHora* hora, bool horaM, int indexHora) {
+    TParellLlegit r;
+    if ((data && dataM) || (hora && horaM)) return r;
+    TDateTime valor = 0;
+    int flags = 0;
+    DataHoraControls(valor, flags, data, hora);
+    QString text;
+    if (data) text += DataHoraAText(QLatin1Char('A'), data->valor());
+    if (hora) text += DataHoraAText(QLatin1Char('T'), hora->valor());
+    r.valor = text;
+    r.format = QString::number(flags);
+    if (data) r.indexData = QString::number(indexData);
+    if (hora) r.indexHora = QString::number(indexHora);
+    return r;
+}

@@ -1,0 +1,157 @@
+// Date and time pickers of record pages: blank state, erase panels (ordinary
+// and grid pages), reading a date/time pair back, locking.
+
+#include "controls/EsborrarDates.h"
+
+#include "BaseControls.h"
+
+#include "controls/Botons.h"
+#include "controls/Contenidors.h"
+#include "controls/Dates.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pagina {
+    QWidget pagina;
+    TPanel* panel = new TPanel(&pagina);
+    TDateTimePicker* data = new TDateTimePicker(TDateTimePicker::Tipus::Data, panel);
+    TDateTimePicker* hora = new TDateTimePicker(TDateTimePicker::Tipus::Hora, panel);
+    int esborrades = 0;
+    Pagina() {
+        pagina.resize(300, 120);
+        panel->setGeometry(0, 0, 300, 120);
+        data->setGeometry(10, 10, 100, 21);
+        hora->setGeometry(10, 50, 80, 21);
+        for (auto* p : {data, hora}) {
+            PrepararDataHora(p, [](QWidget* w) { FormatDataHora(w); });
+            CrearPanellEsborrarData(&pagina, p, p == data ? 7 : 8, [this](QWidget* b) {
+                EsborrarDataDeBoto(b);
+                ++esborrades;
+            });
+        }
+    }
+};
+
+TEST(EsborrarDates, PanelSitsBesideThePickerAndIsFoundAfterAMove) {
+    Pagina p;
+    TPanel* panell = PanellEsborrarData(p.data);
+    ASSERT_TRUE(panell);
+    EXPECT_EQ(panell->parentWidget(), p.panel);
+    EXPECT_EQ(panell->geometry(), QRect(108, 10, 20, 21));
+    EXPECT_EQ(panell->Tag, 7);
+    auto* boto = qobject_cast<TButton*>(BotoEsborrarData(p.data));
+    ASSERT_TRUE(boto);
+    EXPECT_EQ(boto->text(), "X");
+    EXPECT_EQ(boto->Tag, 7);
+    EXPECT_EQ(boto->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(boto->geometry(), QRect(0, 1, 16, 16));
+    EXPECT_EQ(ControlCompanyData(p.data), boto);
+    p.data->move(40, 70);  // a geometry look-up would lose it now
+    EXPECT_EQ(PanellEsborrarData(p.data), panell);
+    EXPECT_EQ(DataDeBotoEsborrar(boto), p.data);
+    EXPECT_EQ(PanellEsborrarData(p.panel), nullptr);
+}
+
+TEST(EsborrarDates, ErasedPickerKeepsItsDateTextAndGivesCode0Or2) {
+    Pagina p;
+    p.data->setValor(DataHora(QDate(2026, 3, 14)));
+    p.hora->setValor(DataHora(QDate(1899, 12, 30), QTime(8, 30)));
+    FormatDataHora(p.data);
+    FormatDataHora(p.hora);
+    TParellLlegit r = LlegirParellDataHora(p.data, false, 3, p.hora, false, 4);
+    EXPECT_EQ(r.valor, "20260314083000");
+    EXPECT_EQ(r.format, "3");
+    EXPECT_EQ(r.indexData, "3");
+    EXPECT_EQ(r.indexHora, "4");
+
+    BotoEsborrarData(p.data)->click();
+    EXPECT_EQ(p.esborrades, 1);
+    EXPECT_TRUE(p.data->enBlanc());
+    r = LlegirParellDataHora(p.data, false, 3, p.hora, false, 4);
+    EXPECT_EQ(r.valor, "20260314083000");
+    EXPECT_EQ(r.format, "2");
+    BotoEsborrarData(p.hora)->click();
+    r = LlegirParellDataHora(p.data, false, 3, p.hora, false, 4);
+    EXPECT_EQ(r.format, "0");
+    EXPECT_EQ(r.valor, "20260314083000");
+    // Only a date picker: no time part, no time index.
+    r = LlegirParellDataHora(p.data, false, 3, nullptr, false, -1);
+    EXPECT_EQ(r.valor, "20260314");
+    EXPECT_EQ(r.indexHora, "-1");
+}
+
+TEST(EsborrarDates, PairFlaggedMReadsEmpty) {
+    Pagina p;
+    FormatDataHora(p.data);
+    for (auto [dataM, horaM] : {std::pair{true, false}, std::pair{false, true}}) {
+        const TParellLlegit r = LlegirParellDataHora(p.data, dataM, 3, p.hora, horaM, 4);
+        EXPECT_EQ(r.valor, "");
+        EXPECT_EQ(r.format, "");
+        EXPECT_EQ(r.indexData, "-1");
+        EXPECT_EQ(r.indexHora, "-1");
+    }
+}
+
+TEST(EsborrarDates, ClickOnABlankTimePickerShowsHoursAndMinutes) {
+    Pagina p;
+    p.pagina.show();
+    ASSERT_TRUE(p.hora->enBlanc());
+    QMouseEvent prem(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(p.hora, &prem);
+    EXPECT_FALSE(p.hora->enBlanc());
+    EXPECT_EQ(p.hora->format(), "HH:mm");
+    EXPECT_EQ(FormatVisibleDataHora(p.data), "");
+    DesarPantalla(&p.pagina, "EsborrarDates");
+}
+
+TEST(EsborrarDates, LockDisablesTheEraseButtonAndUnlockEnablesBoth) {
+    Pagina p;
+    FormatDataHora(p.data);
+    SetDataHoraNomesLectura(p.data, true, true, QColor(Qt::yellow));
+    EXPECT_FALSE(p.data->isEnabled());
+    EXPECT_FALSE(BotoEsborrarData(p.data)->isEnabled());
+    EXPECT_TRUE(p.data->enBlanc());
+    EXPECT_EQ(ColorFons(p.data), QColor(Qt::yellow));
+    SetDataHoraNomesLectura(p.data, false, false, QColor(Qt::yellow));
+    EXPECT_TRUE(p.data->isEnabled());
+    EXPECT_TRUE(BotoEsborrarData(p.data)->isEnabled());
+    ActivarBotoEsborrarData(false, p.data);
+    EXPECT_FALSE(BotoEsborrarData(p.data)->isEnabled());
+    ActivarDataHora(p.data, false, true);
+    EXPECT_FALSE(PanellEsborrarData(p.data)->isVisibleTo(p.panel));
+    EXPECT_FALSE(p.data->enBlanc());
+    ActivarDataHora(p.data, true, false);
+    EXPECT_TRUE(PanellEsborrarData(p.data)->isVisibleTo(p.panel));
+    EXPECT_TRUE(p.data->enBlanc());
+}
+
+TEST(EsborrarDates, GridPageVariant) {
+    QWidget pagina;
+    auto* data = new TDateTimePicker(TDateTimePicker::Tipus::Data, &pagina);
+    data->setGeometry(10, 10, 100, 21);
+    QPixmap glif(16, 16);
+    glif.fill(Qt::red);
+    int clics = 0;
+    TPanel* panell = CrearPanellEsborrarDataGraella(&pagina, data, 12, glif, [&](QWidget* b) {
+        EsborrarDataDeBoto(b);
+        ++clics;
+    });
+    ASSERT_TRUE(panell);
+    EXPECT_EQ(panell->geometry(), QRect(112, 10, 20, 21));
+    auto* boto = qobject_cast<TBitBtn*>(BotoEsborrarData(data));
+    ASSERT_TRUE(boto);
+    EXPECT_EQ(boto->objectName(), "BotoEsb_12");
+    EXPECT_EQ(boto->geometry(), QRect(0, 0, 20, 21));
+    EXPECT_FALSE(boto->glyph().isNull());
+    FormatDataHora(data);
+    boto->click();
+    EXPECT_EQ(clics, 1);
+    EXPECT_TRUE(data->enBlanc());
+}
+
+}  // namespace
