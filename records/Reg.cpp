@@ -1205,7 +1205,7 @@ bool TReg::DesarMemosNota() {
 
 bool TReg::ComprovarAgentsInactius() {
     const TMemoriaMetadades* m = marc().memoria.get();
-    const TTau* taula = TauPerNom(TaulaDetall);
+    const TTau* taula = TaulaPrincipal;
     if (!m || !m->ModulHabilitat(3028) || !taula || taula->TauDat.isEmpty() || !Ext || !marc().grups) return true;
     for (int p = 0; p < Ext->ParellsDataHora(); ++p) {
         const int iData = Ext->IndexDataParell(p);
