@@ -35,7 +35,8 @@ struct Base {
 
 std::unique_ptr<Base> preparar(int tipus) {
     auto b = std::make_unique<Base>();
-    b->base = std::make_unique<testdb::BaseProva>(tipus, testdb::fixtureScripts());
+    b->base = std::make_unique<testdb::BaseProva>(
+        tipus, testdb::fixtureScripts() << testdb::testsPath(QStringLiteral("records/EnllacPagina.nuc")));
     if (!b->base->ok()) return nullptr;
     b->marc.connexio = b->base->connect();
     b->marc.numeroSessio = 1;

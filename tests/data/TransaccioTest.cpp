@@ -37,3 +37,29 @@ TEST(Transaccio, TwoDatabasesOnOneServerTakeTheirTurnsAtOnce) {
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_TRUE(errors.informes.isEmpty());
 }
+
+// What waits for a change runs once it ends, with its outcome; outside a
+// change it runs at once.
+TEST(Transaccio, AccionsEnAcabarElCanvi) {
+    testdb::SqliteFile fitxer;
+    const QStringList p = fitxer.parameters();
+    TConnexioBD c(BD_SQLITE, &p);
+    ASSERT_TRUE(c.connectada());
+    QList<bool> fets;
+    AlAcabarCanvi(&c, [&](bool ok) { fets << ok; });
+    EXPECT_EQ(fets, QList<bool>{true});
+    for (bool confirmar : {true, false}) {
+        fets.clear();
+        {
+            TTransaccio t(&c);
+            {
+                TTransaccio interna(&c);
+                AlAcabarCanvi(&c, [&](bool ok) { fets << ok; });
+                EXPECT_TRUE(interna.Confirmar());
+            }
+            EXPECT_TRUE(fets.isEmpty());  // not before the outermost level ends
+            if (confirmar) EXPECT_TRUE(t.Confirmar());
+        }
+        EXPECT_EQ(fets, QList<bool>{confirmar});
+    }
+}

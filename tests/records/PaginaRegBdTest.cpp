@@ -36,8 +36,14 @@ public:
     QStringList textos;
 };
 
+// The card's fixture and the page's own fields.
+QStringList ScriptsPagina() {
+    return testdb::fixtureScripts() << testdb::testsPath(QStringLiteral("records/EnllacPagina.nuc"));
+}
+
 class PaginaRegBd : public ProvaFitxa {
 protected:
+    QStringList scripts() const override { return ScriptsPagina(); }
     void SetUp() override {
         ProvaFitxa::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
@@ -248,7 +254,10 @@ MORV_PROVA_FITXA(PaginaRegBd);
 
 namespace {
 
-class AuditoriaPagina : public ProvaFitxa {};
+class AuditoriaPagina : public ProvaFitxa {
+protected:
+    QStringList scripts() const override { return ScriptsPagina(); }
+};
 
 TEST_P(AuditoriaPagina, LaPaginaDeProvaTeCadaNom) {
     // Built outside a card: the names are those of its design.
