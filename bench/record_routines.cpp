@@ -68,7 +68,7 @@ std::unique_ptr<Base> preparar(int tipus) {
         if (!q.exec(QString::fromLatin1(s))) return nullptr;
     const TModul* m = b->marc.estructModuls->Modul(3034);
     b->origen.RegId = 85001, b->origen.Modul = 3034;
-    b->origen.StrNum = m->StrNum, b->origen.StrUni = m->StrUni, b->origen.Base = m->StrBas;
+    b->origen.ModNum = m->StrNum, b->origen.ModUni = m->StrUni, b->origen.BaseNum = m->StrBas;
     b->dades.Nom = QStringLiteral("Còpia");
     b->dades.Taules = TLlistaTau{b->marc.memoria->taules.Descriptor(QStringLiteral("detcal")),
                                  b->marc.memoria->taules.Descriptor(QStringLiteral("crk"))};
@@ -153,7 +153,7 @@ void supressions(benchmark::State& state, Base* b) {
               QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst) VALUES (3057, 100002, %1)").arg(nou)})
             if (!q.exec(s)) ++fallats;
         TDefElement e;
-        e.RegId = nou, e.Modul = 3034, e.StrEli = QLatin1Char('S');
+        e.RegId = nou, e.Modul = 3034, e.ModEli = QLatin1Char('S');
         state.ResumeTiming();
         if (!SuprimirRegistre(-1, taules, e)) ++fallats;
     }

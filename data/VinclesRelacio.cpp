@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "data/ArbreRegistres.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
@@ -105,8 +106,17 @@ void LlegirVinclesRelacio(DefRelacio& rel, int registre, const TDefElement& e, T
     }
     if (rel.XfiHer != 1) return;
     int a = e.Mode == 1 ? e.RegPare : ObtRegPare(e.RegId, c);
+    // A parent chain that comes back to a record already walked (RegPare
+    // cycle) ends there, reported once.
     QSet<int> vistos;
-    while (a > 0 && !vistos.contains(a)) {
+    if (e.Mode != 1 && e.RegId > 0) vistos.insert(e.RegId);
+    while (a > 0) {
+        if (vistos.contains(a)) {
+            RegistrarError(QStringLiteral("VinclesRelacio"), QStringLiteral("LlegirVinclesRelacio"),
+                           QStringLiteral("G00009"),
+                           QStringLiteral("RegPare cycle at record %1 (link type %2)").arg(a).arg(rel.XfiId));
+            return;
+        }
         vistos.insert(a);
         QStringList cond{QStringLiteral("XnoXfi = %1").arg(rel.XfiId), QStringLiteral("XnoOri = %1").arg(a)};
         if (actiu) cond << estat;

@@ -73,7 +73,8 @@ bool OmplirDefRelacio(DefRelacio& relacio, int tipus);
 // in state "A"), by XnoOrd; for an inherited relation also those of its
 // ancestors (the element's parent for a new record), the nearest first,
 // whose attribute 1 or 2 becomes -1 or -2; a further ancestor's row of an
-// attribute not smaller overrides. Failed reads keep what was appended.
+// attribute not smaller overrides. Failed reads keep what was appended. A
+// parent chain that loops ends at the first record met again (reported once).
 void LlegirVinclesRelacio(DefRelacio& relacio, int registre, const TDefElement& element,
                           TConnexioBD* connexio = nullptr);
 // Destination ids of the origin's active (or withdrawn) links of a type,

@@ -182,6 +182,7 @@ void AfegirPaginesVincles(const TDefElement& d, QTabWidget* pagines) {
             q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegPare");
             q.Param.Taules << QStringLiteral("reg");
             q.Param.Condicions << QStringLiteral("RegStr = :_Str") << QStringLiteral("RegEst = 'A'");
+            q.Param.Ordre << QStringLiteral("RegId");
             q.AfegirParametre(QStringLiteral("_Str"), QString::number(desti), QLatin1Char('I'));
             if (!q.Executar() || !q.Resultat()) return;
             for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())

@@ -1211,7 +1211,9 @@ void TDetallRegistre::BotoEliminarClick() {
     if (TipusVinclesDesti(id, el->Modul)) return;
     // The pages answer whether the record went: a refusal keeps the card
     // and the owning list's item.
+    Esborrant = true;
     const bool esborrat = desarComUnCanvi([&] { return NotificarPagines(el->IdElement, 4); });
+    Esborrant = false;
     if (!esborrat) return;
     RegResultat = -1;
     QObject* propietari = Propietari;
@@ -1619,7 +1621,10 @@ void InstalarFitxes() {
     // Before a record is deleted, its open card closes (and may refuse).
     tancadorFitxes() = [](int registre) {
         for (TDetallRegistre* f : FitxesObertes())
-            if (!f->Tancant && f->ElementPagina(0) == registre && !f->TancarFitxa()) return false;
+            // A card deleting its own record closes itself once its pages are done.
+            if (!f->Tancant && !f->Esborrant && f->ElementPagina(0) == registre && !f->TancarFitxa()) return false;
+        for (TDetallRegistre* f : FitxesObertes())
+            if (f->Esborrant && f->ElementPagina(0) == registre) return true;
         return BuscarFitxaOberta(registre, true, QChar(), false, 0) < 0;
     };
 }

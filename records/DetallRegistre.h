@@ -129,6 +129,8 @@ public:
     bool SenseConfirmar = false;
     bool PrimeraPaginaNua = false;
     bool Tancant = false;
+    // The pages are deleting the card's record (the card closes after).
+    bool Esborrant = false;
 
     // ---- pages ----
     // The pages of the card in page order (TReg pages only).

@@ -353,25 +353,19 @@ void TRegExt::AfegirDataHora(int index) {
         return q && q->CmpTau == p->CmpTau && q->CmpCol == p->CmpCol && q->CmpT01 == p->CmpT01 &&
                (!EsExtra(p) || q->ValorDinamic == p->ValorDinamic);
     };
-    if (p->CmpN01 == 0) {
-        for (auto& parell : d_->parells) {
-            const TCBas* q = Definicio(parell.hora);
-            if (parell.hora != -1 && q && q->CmpN01 == 1 && mateixaColumna(q)) {
-                parell.data = index;
-                return;
-            }
+    // A date part joins the first pair whose time part names the same
+    // column, and a time part the first pair with such a date part.
+    const bool esData = p->CmpN01 == 0;
+    if (!esData && p->CmpN01 != 1) return;
+    for (auto& parell : d_->parells) {
+        const int altre = esData ? parell.hora : parell.data;
+        const TCBas* q = Definicio(altre);
+        if (q && q->CmpN01 == (esData ? 1 : 0) && mateixaColumna(q)) {
+            (esData ? parell.data : parell.hora) = index;
+            return;
         }
-        d_->parells.append({index, -1, {}, 0});
-    } else if (p->CmpN01 == 1) {
-        for (auto& parell : d_->parells) {
-            const TCBas* q = Definicio(parell.data);
-            if (parell.data != -1 && q && q->CmpN01 == 0 && mateixaColumna(q)) {
-                parell.hora = index;
-                return;
-            }
-        }
-        d_->parells.append({-1, index, {}, 0});
     }
+    d_->parells.append(esData ? Dades::Parell{index, -1, {}, 0} : Dades::Parell{-1, index, {}, 0});
 }
 
 void TRegExt::PosarDataHora(int parell, const QString& valor, int codi) {

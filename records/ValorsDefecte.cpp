@@ -199,6 +199,8 @@ void TValorsDefecte::AfegirValors(const QString& fonts, const QString& destins, 
                             valor = QStringLiteral("[T=") + c[r] + QLatin1Char(']');
                         else if (tp == QLatin1String("AC"))
                             valor = QStringLiteral("[A=") + c[r] + QLatin1Char(']');
+                        else
+                            valor.clear();  // a kind of no meaning
                     }
                 }
             }

@@ -64,6 +64,19 @@ TEST_P(Relacio, OwnAndInheritedLinks) {
     EXPECT_EQ(informes(), QStringList());
 }
 
+// A RegPare cycle (84001 under 84003) ends the walk: each ancestor read once,
+// the cycle reported once, the record's own links not taken as inherited.
+TEST_P(Relacio, AParentCycleEndsTheWalkAndIsReportedOnce) {
+    exec({"UPDATE reg SET RegPare = 84003 WHERE RegId = 84001"});
+    vincle(84003, 84500, 0, 1);
+    vincle(84002, 84502, 2, 1);
+    vincle(84001, 84503, 1, 1);
+    EXPECT_EQ(llegir(84003, element(84003)),
+              QStringList({"84500 0 1 84003 propi", "84502 -2 2 84003 heretat", "84503 -1 3 84003 heretat"}));
+    ASSERT_EQ(informes().size(), 1);
+    EXPECT_TRUE(informes().first().contains("RegPare cycle")) << informes().first().toStdString();
+}
+
 TEST_P(Relacio, ReversedRelationReadsByDestination) {
     vincle(84600, 84003, 0, 1);
     rel_.XfiRev = 1, rel_.XfiHer = 0;

@@ -18,6 +18,7 @@
 #include "records/ChildForm.h"
 #include "records/ConstructorPagines.h"
 #include "records/DetallRegistre.h"
+#include "records/EsborrarRegistre.h"
 #include "records/Reg.h"
 #include "records/ServeisLlistes.h"
 
@@ -637,6 +638,22 @@ TEST_P(ProvaDetall, PreviousAndNextWalkTheOwningListAndStopAtItsEnd) {
     EXPECT_EQ(f->ElementPagina(0), 990102);
     f->BotoAnteriorClick(f->BotoAnterior);
     EXPECT_EQ(f->ElementPagina(0), 990101);
+}
+
+TEST_P(ProvaDetall, DeletionRoutineClosesTheRecordsOpenCardFirst) {
+    const auto anterior = tancadorFitxes();
+    InstalarFitxes();
+    QPointer<TDetallRegistre> f = obrir(990102, 4);
+    ASSERT_TRUE(f);
+    f->BotoCanviarClick();
+    comportament["TRegProvaA"].canvis = true;
+    ui_.respostes = {2};  // the card refuses: nothing may be deleted
+    EXPECT_FALSE(tancadorFitxes()(990102));
+    ui_.respostes = {1};
+    EXPECT_TRUE(tancadorFitxes()(990102));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    tancadorFitxes() = anterior;
 }
 
 TEST_P(ProvaDetall, BulkSaveIsOneChangePerRecordAndListsTheFailedOne) {

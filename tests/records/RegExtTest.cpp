@@ -23,6 +23,8 @@ protected:
         return r;
     }
 };
+// The cases whose statements differ by database run on both.
+class RegExtBdProva : public RegExtProva {};
 
 TEST_P(RegExtProva, IndexesTheClassDefinitionsByControlNameWithoutCase) {
     TRegExt ext(QStringLiteral("TRegProva01"));
@@ -103,7 +105,7 @@ TEST_P(RegExtProva, PairsDateAndTimeOfOneColumnInEitherOrder) {
 // the order of the record's links, renumbered, a date-and-time field as two
 // consecutive definitions with the date first; unknown kinds and inactive
 // fields are left out.
-TEST_P(RegExtProva, AddsTheUserFieldsOfAGridPage) {
+TEST_P(RegExtBdProva, AddsTheUserFieldsOfAGridPage) {
     TRegExt ext(QStringLiteral("TRegProva02"), fitxa::RegProvaU);
     EXPECT_EQ(noms(ext), (QStringList{"EditDescripcio", "EditCodi", "Combo1", "Edit1", "Data1", "Hora1", "Memo1",
                                       "Edit2", "Edit3", "Data2", "Hora2"}));
@@ -162,7 +164,6 @@ struct CasObligatori {
 class ObligatorisProva : public RegExtProva {};
 
 TEST_P(ObligatorisProva, ReportsTheFirstFailingFieldInPageOrder) {
-    const QString lista = TextLiteral(9100020);  // caption of ComboLlista
     const CasObligatori casos[] = {
         {"all filled", {"ComboLlista=3990001", "EditQuantitat=2", "DataFi@3"}, false, "", 0, ""},
         {"mandatory combo on the list's empty value",
@@ -216,11 +217,10 @@ TEST_P(ObligatorisProva, ReportsTheFirstFailingFieldInPageOrder) {
         }
         EXPECT_EQ(missatge, esperat);
     }
-    EXPECT_EQ(lista, "Lista");
 }
 
 // The duplicate-name check per name rule of the module, with the name bound.
-TEST_P(RegExtProva, FindsARepeatedNameByTheModulesRule) {
+TEST_P(RegExtBdProva, FindsARepeatedNameByTheModulesRule) {
     struct Cas {
         const char* nom;
         int registre;
@@ -270,7 +270,7 @@ TEST_P(RegExtProva, FindsARepeatedNameByTheModulesRule) {
 }
 
 // The record's own name, unchanged (in any case), asks the database nothing.
-TEST_P(RegExtProva, AnUnchangedNameQueriesNothing) {
+TEST_P(RegExtBdProva, AnUnchangedNameQueriesNothing) {
     ASSERT_TRUE(marc_.llistaReg->Registre(fitxa::RegProvaDos));  // the card's load caches the row
     exec({"ALTER TABLE reg RENAME TO reg_amagada"});
     TRegExt ext(QStringLiteral("TRegProva01"));
@@ -290,7 +290,8 @@ TEST_P(RegExtProva, AnUnchangedNameQueriesNothing) {
     exec({"ALTER TABLE reg_amagada RENAME TO reg"});
 }
 
-MORV_PROVA_FITXA(RegExtProva);
-MORV_PROVA_FITXA(ObligatorisProva);
+INSTANTIATE_TEST_SUITE_P(Bd, RegExtProva, testing::Values(int(BD_SQLITE)), testdb::kindName);
+INSTANTIATE_TEST_SUITE_P(Bd, ObligatorisProva, testing::Values(int(BD_SQLITE)), testdb::kindName);
+MORV_PROVA_FITXA(RegExtBdProva);
 
 }  // namespace

@@ -165,10 +165,14 @@ TEST_P(ValorsDefecteProva, CollectsNamedValuesOfASourcePage) {
     m.PosarDataHora(0, "20260105093000", 3);
 
     TValorsDefecte v;
-    v.AfegirValors("ComboLlista,ComboLlista,ComboLlista,ComboLlista,EditCodi,NoExisteix,[T=Blau]",
-                   "A,B,C,D,E,F,G", ",,,Blau,,,", "I,T,A,TC,T,,", &font);
-    EXPECT_EQ(v.Destins, (QStringList{"A", "B", "C", "D", "E", "G"}));
-    EXPECT_EQ(v.ValorsDesti, (QStringList{"3990002", "[T=Verd]", "[A=V]", "[T=Blau]", "", "[T=Blau]"}));
+    v.AfegirValors("ComboLlista,ComboLlista,ComboLlista,ComboLlista,ComboLlista,EditCodi,NoExisteix,[T=Blau]",
+                   "A,B,C,D,H,E,F,G", ",,,Blau,,,,", "I,T,A,TC,Q,T,,", &font);
+    EXPECT_EQ(v.Destins, (QStringList{"A", "B", "C", "D", "H", "E", "G"}));
+    EXPECT_EQ(v.ValorsDesti, (QStringList{"3990002", "[T=Verd]", "[A=V]", "[T=Blau]", "", "", "[T=Blau]"}));
+    // Kinds not given for every source are not used.
+    TValorsDefecte sense;
+    sense.AfegirValors("ComboLlista,EditCodi", "A,B", "", "T", &font);
+    EXPECT_EQ(sense.ValorsDesti, (QStringList{"3990002", "C-7"}));
 
     TValorsDefecte d;
     d.AfegirValors("RichDescripcio,DataAlta,HoraAlta,EditCodi", "TRegProva01.RichDescripcio,X.DataAlta,X.HoraAlta,Y",

@@ -1,0 +1,121 @@
+// The record card over the record tests' fixture: the page order text of the
+// test module and the embedded list of its inverse hierarchical link type,
+// whose records inherit the links of their ancestors.
+
+#include "FitxaProva.h"
+
+#include "data/DefElement.h"
+#include "data/MemoriaMetadades.h"
+#include "records/ChildForm.h"
+#include "records/DetallRegistre.h"
+#include "records/Reg.h"
+#include "records/ServeisLlistes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class PaginaFitxa : public TReg {
+public:
+    explicit PaginaFitxa(const QString& classe) : classe_(classe) {}
+    QString NomClasse() const override { return classe_; }
+
+private:
+    QString classe_;
+};
+
+// Keeps the embedded lists the card asks for.
+class LlistesFitxa : public TServeisLlistes {
+public:
+    struct Llista {
+        int tipus = 0;
+        TDefElement element;
+        QList<int> ids, atributs;
+    };
+    int ObrirRegistre(const TPeticioLlista& p) override {
+        if (p.mode != 3) return 0;
+        Llista l;
+        l.tipus = p.tipusLlista;
+        CopiarDefElement(*p.element, l.element);
+        l.ids = p.ids ? *p.ids : QList<int>();
+        l.atributs = p.atributs ? *p.atributs : QList<int>();
+        llistes << l;
+        delete p.element;
+        return 0;
+    }
+    int SeleccionarRegistre(int, int) override { return -1; }
+    void RefrescarItem(QObject*, int, int, QChar) override {}
+    void Recarregar(QWidget*) override {}
+    void AplicarModeEdicio(QWidget*) override {}
+    int MostrarLlistaErrors(QWidget*, const QStringList&, const QList<int>&) override { return 1; }
+    QList<Llista> llistes;
+};
+
+}  // namespace
+
+class DetallFitxaProva : public ProvaFitxa {
+protected:
+    void SetUp() override {
+        ProvaFitxa::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")}) {
+            anteriors_ << ClassePagina(c);
+            RegistrarClassePagina(c, [c](TFormSheet*) -> TChildForm* {
+                auto* p = new PaginaFitxa(c);
+                p->FormCreate();
+                return p;
+            });
+        }
+        for (int m : {fitxa::ModulProva, fitxa::ModulArbre, fitxa::ModulEnllacats})
+            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
+        anteriorsServeis_ = posarServeisLlistes(&llistes_);
+    }
+    void TearDown() override {
+        for (TDetallRegistre* f : FitxesObertes()) {
+            f->SetSenseConfirmar(true);
+            f->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        posarServeisLlistes(anteriorsServeis_);
+        if (anteriors_.size() == 2) {
+            RegistrarClassePagina(QStringLiteral("TRegProva01"), anteriors_[0]);
+            RegistrarClassePagina(QStringLiteral("TRegProva02"), anteriors_[1]);
+        }
+        ProvaFitxa::TearDown();
+    }
+    LlistesFitxa llistes_;
+    TServeisLlistes* anteriorsServeis_ = nullptr;
+    QList<TFabricaPagina> anteriors_;
+};
+
+TEST_P(DetallFitxaProva, PageOrderAndInheritedLinkList) {
+    TObrirDetall o;
+    o.registre = fitxa::RegProvaU;
+    o.estructura = fitxa::ModulProva;
+    o.tipus = 3;
+    ObrirDetallRegistre(o);
+    ASSERT_EQ(FitxesObertes().size(), 1);
+    TDetallRegistre* f = FitxesObertes().first();
+    ASSERT_EQ(f->PageControlDetall->count(), 2);
+    // "P9902#...": the second page comes first; the main page stays the one created first.
+    EXPECT_EQ(f->PaginaReg(0)->NomClasse(), "TRegProva02");
+    EXPECT_EQ(f->ElementPrincipal()->NumPagina, 0);
+    EXPECT_EQ(f->OrdreCreacio, (QList<int>{1, 0}));
+    // One embedded list for the inverse type: the root linked with 3, its
+    // child inheriting -3, the grandchild linked with 2 under a 3 giving -3,
+    // the record apart left out; the link type's count first.
+    ASSERT_EQ(llistes_.llistes.size(), 1);
+    const auto& l = llistes_.llistes.first();
+    EXPECT_EQ(l.tipus, fitxa::ModulArbre);
+    EXPECT_EQ(l.ids, (QList<int>{0, fitxa::RegArrel, fitxa::RegBranca, fitxa::RegFulla}));
+    EXPECT_EQ(l.atributs, (QList<int>{3, -3, -3}));
+    EXPECT_EQ(l.element.TipusVincle, fitxa::VincleArbre);
+    EXPECT_EQ(l.element.Invers, 1);
+    EXPECT_EQ(l.element.RegEnllac, fitxa::RegProvaU);
+    EXPECT_EQ(l.element.RegOrigen, fitxa::RegProvaU);
+    EXPECT_EQ(l.element.IdElement, 1);
+    EXPECT_EQ(l.element.IdElementPare, 0);
+    EXPECT_EQ(l.element.VincleHer, 1);
+}
+
+MORV_PROVA_FITXA(DetallFitxaProva);
