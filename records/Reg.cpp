@@ -10,6 +10,7 @@
 #include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/EsborrarDates.h"
@@ -1014,6 +1015,11 @@ void TReg::PrepararServeisPagina() {
 // -- combos, value-list buttons and erase buttons --
 
 void TReg::PrepararGestorsCombos() {
+    GestorsCombos.sortidaEnllac = [this](QWidget* w) { OnComboEnllacExit(w); };
+    // Owner-drawn value-list items: the elements' own drawing.
+    GestorsCombos.dibuixar = [](QWidget* w) {
+        if (auto* c = dynamic_cast<TComboBox*>(w)) c->setItemDelegate(new TDelegatElementCombo(c));
+    };
     GestorsCombos.tecla = [this](QWidget* w, QKeyEvent* k) { return ControlKeyDown(w, k); };
     GestorsCombos.gestionarLlista = [this](QWidget* w) { GestionarLlistaCamp(w); };
     GestorsCombos.esborrar = [this](QWidget* w) { BotoEsborrarClick(w); };
