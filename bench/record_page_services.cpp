@@ -15,6 +15,7 @@
 #include "records/RefrescComboVincle.h"
 #include "records/VinclesPagina.h"
 #include "support/BaseProva.h"
+#include "DuesBases.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -177,19 +178,5 @@ void registrar(const char* nom, Base* b) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    sqlite = preparar(BD_SQLITE);
-    if (!sqlite) std::fprintf(stderr, "SQLite: cannot prepare the benchmark database\n");
-    registrar("SQLite", sqlite.get());
-    if (testdb::MariaDbServer::fromEnvironment()) {
-        mariadb = preparar(BD_MYSQL);
-        if (!mariadb) std::fprintf(stderr, "MariaDB: cannot prepare the benchmark database\n");
-        registrar("MariaDB", mariadb.get());
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instalarMarc(nullptr);
-    sqlite.reset();
-    mariadb.reset();
-    return 0;
+    return banc::ExecutarSobreBases(argc, argv, sqlite, mariadb, preparar, registrar);
 }

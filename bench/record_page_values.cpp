@@ -21,6 +21,7 @@
 #include "records/RelacionsPagina.h"
 #include "records/SentenciaDetall.h"
 #include "support/BaseProva.h"
+#include "DuesBases.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -140,19 +141,5 @@ void registrar(const char* base, Base* b) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    sqlite = preparar(BD_SQLITE);
-    if (!sqlite) std::fprintf(stderr, "SQLite: cannot prepare the benchmark database\n");
-    registrar("SQLite", sqlite.get());
-    if (testdb::MariaDbServer::fromEnvironment()) {
-        mariadb = preparar(BD_MYSQL);
-        if (!mariadb) std::fprintf(stderr, "MariaDB: cannot prepare the benchmark database\n");
-        registrar("MariaDB", mariadb.get());
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instalarMarc(nullptr);
-    sqlite.reset();
-    mariadb.reset();
-    return 0;
+    return banc::ExecutarSobreBases(argc, argv, sqlite, mariadb, preparar, registrar);
 }

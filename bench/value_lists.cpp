@@ -10,6 +10,7 @@
 #include "data/MemoriaTaules.h"
 #include "records/OperacionsLlista.h"
 #include "support/BaseProva.h"
+#include "DuesBases.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -106,18 +107,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark("ArbreRegistres10000/primer", arbre)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ArbreRegistres10000", arbre)->Unit(benchmark::kMillisecond);
-    sqlite = preparar(BD_SQLITE);
-    registrar("SQLite", sqlite.get());
-    if (testdb::MariaDbServer::fromEnvironment()) {
-        mariadb = preparar(BD_MYSQL);
-        if (!mariadb) std::fprintf(stderr, "MariaDB: cannot prepare the benchmark database\n");
-        registrar("MariaDB", mariadb.get());
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instalarMarc(nullptr);
-    sqlite.reset();
-    mariadb.reset();
-    return 0;
+    return banc::ExecutarSobreBases(argc, argv, sqlite, mariadb, preparar, registrar);
 }
