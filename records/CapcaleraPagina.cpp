@@ -217,4 +217,5 @@ void RefrescarDespresDesar(TReg& p) {
     p.CalcularRequisits();
     p.Dis->ImgReq->setVisible(!p.Requisits.isEmpty());
     p.ActualitzarEstat();
+    p.FinalitzarCarrega();
 }
