@@ -159,6 +159,9 @@ void ActualitzarEstatPagina(TReg& p) {
         d.EtiqTipus->setVisible(false);
     }
     AmagarNumZero(d);
+    p.ActivarBotonsManteniment(mode == 1 || mode == 2);
+    for (const auto& r : p.Relacions) p.HabilitarContenidorVincle(r.get());
+    if (mode != 1) p.FixarCampsCarregats();
     p.AplicarPermisos();
     ColocarCapcalera(p);
 }
@@ -217,4 +220,5 @@ void RefrescarDespresDesar(TReg& p) {
     p.CalcularRequisits();
     p.Dis->ImgReq->setVisible(!p.Requisits.isEmpty());
     p.ActualitzarEstat();
+    p.FinalitzarCarrega();
 }

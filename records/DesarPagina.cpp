@@ -182,7 +182,13 @@ bool HiHaCanvisPagina(TReg& p) {
     for (const auto& r : p.Relacions)
         if (r->Canviat) return true;
     p.LlegirValors();
-    return false;
+    if (p.ModeMultiple) {
+        p.CampsMarcats.clear();
+        p.CanvisPropis();
+        p.CalcularCampsMarcats();
+        return !p.CampsMarcats.empty();
+    }
+    return p.HiHaCanvisCarregats();
 }
 
 // ---- the save -------------------------------------------------------------------

@@ -196,6 +196,14 @@ TEST_P(RegDadesPaginaTest, FillsFromTheRowAndDetectsEditsAfterTheLoad) {
     EXPECT_EQ(u.Param.Tipus, QChar('U'));
     ASSERT_TRUE(u.Executar());
     EXPECT_EQ(files("SELECT PrvCod, PrvDax FROM detprv WHERE PrvId=9100010"), QStringList{"U2|1"});
+
+    // Editing a bound memo after the load is a change of the page, undoing it is none.
+    p->FinalitzarCarrega();
+    EXPECT_FALSE(p->HiHaCanvis());
+    memo->setPlainText("una nota");
+    EXPECT_TRUE(p->HiHaCanvis());
+    memo->clear();
+    EXPECT_FALSE(p->HiHaCanvis());
 }
 
 TEST_P(RegDadesPaginaTest, TabOrderFollowsTheFieldsAndTheFirstFieldTakesTheFocus) {

@@ -210,7 +210,13 @@ TEST_P(ServeisPaginaTest, DefaultValuesOfANewLinkedRecord) {
     calendaris->CarregarVincles();
     PaginaServeis* p = pagina("TRegPersona01", 95003, 0);
     p->Ext = std::make_unique<TRegExt>("TRegPersona01");
-    p->Ext->PosarValor(p->Ext->IndexCamp("EditDNI"), "X1");
+    // The page's values are read back from its bound controls.
+    auto* dni = new TEdit(p);
+    dni->setObjectName("EditDNI");
+    dni->setText("X1");
+    p->Components = {dni};
+    p->CampsControls = {{0, p->Ext->IndexCamp("EditDNI")}};
+    ASSERT_GE(p->CampsControls.value(0), 0);
     descriptor(p, 3029);
     DefRelacio& r = *p->Relacions.back();
     // No rule: only the key.
