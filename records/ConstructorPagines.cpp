@@ -116,6 +116,12 @@ bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const 
     }
 
     if (descripcio->Estat == QLatin1String("A") || descripcio->Estat.isEmpty()) {
+        // Each new record page checks its links against the modules (link
+        // buttons take their tags; multiple links without a control get a list).
+        const int darrera = pagines->count();
+        for (int p = primera; p < darrera; ++p)
+            if (auto* full = qobject_cast<TFormSheet*>(pagines->widget(p)))
+                if (auto* pagina = qobject_cast<TReg*>(full->Form)) pagina->ComprovarModulsVincles();
         if (descripcio->IdElement == 0) AfegirPaginesVincles(*descripcio, pagines);
     }
     if (pagines->count() > 0) pagines->setCurrentIndex(0);
