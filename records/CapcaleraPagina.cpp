@@ -3,7 +3,10 @@
 #include "common/Consulta.h"
 #include "controls/Botons.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
+#include "controls/Dates.h"
 #include "controls/Edicions.h"
+#include "controls/RutinesControl.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
@@ -14,6 +17,9 @@
 #include "records/DetallRegistre.h"
 #include "records/Reg.h"
 #include "records/RegDisseny.h"
+#include "records/RegExt.h"
+#include "records/ValorsDefecte.h"
+#include "data/Cmp.h"
 
 #include <QTabWidget>
 
@@ -90,6 +96,36 @@ void ObrirRequisits(TReg& p) {
     ObrirDetallRegistre(o);
 }
 
+namespace {
+
+// The card's reference date in the date/time pairs: pickers of fields
+// flagged "V" (CmpT02) show it, the others take it as their value but stay
+// blank until set (every picker in multiple modification).
+void MostrarDataReferencia(TReg& p) {
+    if (!p.Ext || !p.Hoste) return;
+    const TDateTime ref = p.Hoste->DataReferencia;
+    const auto picker = [&p](int camp, bool& marcat) -> TSelectorDataHora* {
+        const TCBas* c = camp >= 0 ? p.Ext->Definicio(camp) : nullptr;
+        marcat = c && c->CmpT02.contains(QLatin1Char('V')) && !p.ModeMultiple;
+        return c ? dynamic_cast<TSelectorDataHora*>(p.ControlDeCamp(camp)) : nullptr;
+    };
+    for (int i = 0; i < p.Ext->ParellsDataHora(); ++i) {
+        bool dataMarcada = false, horaMarcada = false;
+        TSelectorDataHora* data = picker(p.Ext->IndexDataParell(i), dataMarcada);
+        TSelectorDataHora* hora = picker(p.Ext->IndexHoraParell(i), horaMarcada);
+        if (data) {
+            if (dataMarcada) MostrarDataHoraControls(FlagsDataHora::Data, data, nullptr, ref);
+            else data->setValor(std::floor(ref));
+        }
+        if (hora) {
+            if (horaMarcada) MostrarDataHoraControls(FlagsDataHora::Hora, nullptr, hora, ref);
+            else hora->setValor(ref - std::floor(ref) + 1);
+        }
+    }
+}
+
+}  // namespace
+
 void CarregarCapcalera(TReg& p) {
     TReg::Disseny& d = *p.Dis;
     for (QLabel* l : {static_cast<QLabel*>(d.EtiqTipus), static_cast<QLabel*>(d.EtiqNum),
@@ -104,6 +140,9 @@ void CarregarCapcalera(TReg& p) {
     d.ImatgeTipus->setImatge(QPixmap());
     const int id = p.Element->RegId;
     p.RegistreMemoria = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id) : nullptr;
+    // The links, then the sub-pages bound to single links.
+    p.RefrescarRelacions();
+    p.ActualitzarSubpaginesVincle();
     d.EditRegId->setText(QStringLiteral("(") + QString::number(id) + QLatin1Char(')'));
     if (id <= 0) {
         d.EtiqEsmena->clear();
@@ -114,9 +153,16 @@ void CarregarCapcalera(TReg& p) {
         else p.NetejarControls(false, p.Element->Mode != 1);
         p.AplicarVinclesInicials();
     }
+    if (!(p.Hoste && p.Hoste->Copiant)) MostrarDataReferencia(p);
     if (id > 0) p.CalcularRequisits();
     else p.Requisits.clear();
     d.ImgReq->setVisible(!p.Requisits.isEmpty());
+    if (p.Hoste)
+        if (const TValorsDefecte* valors = p.Hoste->GetValorsDefecte()) {
+            const int v = valors->ValorEnter(p.NomClasse());
+            if (v > 0) p.Element->RegId = v;
+        }
+    p.ActualitzarTancament();
     // A later tab of the top element shows the first tab's header.
     if (p.Element->IdElement == 0 && p.PaginesHoste && p.FullaPagina && p.PaginesHoste->indexOf(p.FullaPagina) > 0) {
         auto* primer = qobject_cast<TFormSheet*>(p.PaginesHoste->widget(0));
@@ -128,6 +174,10 @@ void CarregarCapcalera(TReg& p) {
             d.EtiqCre->setText(pag->Dis->EtiqCre->text());
         }
     }
+    // A new record offers no agent that is inactive now.
+    if (p.Element->RegId == 0)
+        for (QWidget* w : std::as_const(p.ControlsAgents))
+            if (TipusExacte(w) == TipusControl::CheckListEdit) p.TreureAgentsInactius(w, marc().dataHoraActual);
 }
 
 void ActualitzarEstatPagina(TReg& p) {
@@ -161,7 +211,13 @@ void ActualitzarEstatPagina(TReg& p) {
     AmagarNumZero(d);
     p.ActivarBotonsManteniment(mode == 1 || mode == 2);
     for (const auto& r : p.Relacions) p.HabilitarContenidorVincle(r.get());
-    if (mode != 1) p.FixarCampsCarregats();
+    if (mode == 1) {
+        // The card's defaults lock their fixed fields at the values applied.
+        if (const TValorsDefecte* valors = p.Hoste ? p.Hoste->GetValorsDefecte() : nullptr)
+            valors->FixarCampsSenseCanvi(&p);
+    } else {
+        p.FixarCampsCarregats();
+    }
     p.AplicarPermisos();
     ColocarCapcalera(p);
 }
@@ -214,6 +270,8 @@ void CanviarVersio(TReg& p, bool anterior) {
 }
 
 void RefrescarDespresDesar(TReg& p) {
+    p.RefrescarRelacions();
+    if (!p.ActualitzarSubpaginesVincle()) return;  // the user kept the sub-page's edits
     p.Dis->EditRegId->setText(QStringLiteral("(") + QString::number(p.Element->RegId) + QLatin1Char(')'));
     p.Element->Estat = EstatRegistre(p.Element->RegId);
     if (p.Element->Estat.isEmpty()) p.Element->Estat = QStringLiteral("A");

@@ -10,6 +10,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/TaulaPag.h"
 #include "records/ChildForm.h"
+#include "records/DetallRegistre.h"
 #include "records/Reg.h"
 #include "records/ServeisLlistes.h"
 
@@ -136,6 +137,21 @@ bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const 
     return false;
 }
 
+int SeguentIdElement(QTabWidget* pagines) {
+    int darrer = 0;
+    if (!pagines) return 1;
+    for (int i = 0; i < pagines->count(); ++i)
+        if (const TDefElement* d = descripcioFull(pagines, i)) darrer = std::max(darrer, d->IdElement);
+    // Elements handed to embedded lists are listed by the card even before
+    // their list shows a sheet.
+    for (QWidget* w = pagines->parentWidget(); w; w = w->parentWidget())
+        if (auto* fitxa = qobject_cast<TDetallRegistre*>(w)) {
+            for (const auto& [element, ordre] : fitxa->OrdreElements) darrer = std::max(darrer, element.toInt());
+            break;
+        }
+    return darrer + 1;
+}
+
 void AfegirPaginesVincles(const TDefElement& d, QTabWidget* pagines) {
     TContextMarc& m = marc();
     if (!pagines || !m.memoria || !m.llistaXfi || !m.estructModuls) return;
@@ -152,8 +168,7 @@ void AfegirPaginesVincles(const TDefElement& d, QTabWidget* pagines) {
         e->Modul = desti;
         const TModul* definicio = m.estructModuls->Modul(desti);
         if (!definicio || definicio->StrId == 0) continue;  // no definition: nothing for this type
-        const TDefElement* darrera = pagines->count() > 0 ? descripcioFull(pagines, pagines->count() - 1) : nullptr;
-        e->IdElement = (darrera ? darrera->IdElement : 0) + 1;
+        e->IdElement = SeguentIdElement(pagines);
         e->IdElementPare = d.IdElement;
         e->RegEnllac = d.RegId;
         e->RegOrigen = d.RegId;

@@ -23,6 +23,10 @@ struct TModul;
 // caller keeps it (the answer says whether one did).
 bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const QStringList* parametres = nullptr);
 
+// The id for a new element of the card that holds the page control: one
+// above every element id its sheets and its element-order list carry.
+int SeguentIdElement(QTabWidget* pagines);
+
 // Adds one embedded record list per inverse link type of the description's
 // module (through the record-list services; nothing opens while none are
 // installed).

@@ -34,6 +34,7 @@
 #include "records/EsborrarRegistre.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
+#include "records/VinclesPagina.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -137,10 +138,14 @@ bool ValidarRegistrePagina(TReg& p) {
             return false;
         }
     }
+    // Links inherited from elsewhere are confirmed (or the save refused).
+    if (!p.ConfirmarVinclesHeretats()) return false;
     if (!p.Ext) return true;
     int index = -1;
     QString missatge;
     if (p.ModeMultiple) {
+        if (p.Hoste && std::any_of(p.Relacions.begin(), p.Relacions.end(), [](const auto& r) { return r->Canviat; }))
+            p.Hoste->CanvisVincles = true;
         p.LlegirValors();
         if (!p.Ext->ComprovarObligatoris(index, missatge) || !p.ComprovarDades(index, missatge)) {
             if (p.Hoste && !p.Hoste->ErrorsIds.contains(p.Element->RegId)) {
@@ -153,16 +158,16 @@ bool ValidarRegistrePagina(TReg& p) {
     }
     p.LlegirValors();
     p.Ext->SetElement(p.Element.get());
-    QList<int> visibles;
-    for (auto it = p.CampsControls.cbegin(); it != p.CampsControls.cend(); ++it) {
-        QWidget* w = p.Components.value(it.key());
-        const TCBas* c = p.Ext->Definicio(it.value());
-        if (w && c && w->isVisibleTo(&p)) visibles.append(c->CmpId);
-    }
+    const QList<int> visibles = p.IdsCampsVisibles();
     p.Ext->SetCampsAComprovar(&visibles);
     const bool ok = p.Ext->ComprovarObligatoris(index, missatge) && p.ComprovarDades(index, missatge);
     p.Ext->SetCampsAComprovar(nullptr);
-    if (ok) return true;
+    if (ok) {
+        // Dependent lists agree, and no linked agent is inactive on the record's date.
+        for (QWidget* w : std::as_const(p.Components))
+            if (TipusExacte(w) == TipusControl::Combo && !p.ComprovarDependencies(w)) return false;
+        return p.ComprovarAgentsInactius();
+    }
     QApplication::beep();
     if (index >= 0) {
         QWidget* w = p.ControlDeCamp(index);
@@ -201,13 +206,37 @@ struct EstatPrevi {
     int regId = 0;
     QString etiqNum, etiqCre, editRegId;
     QList<QPair<TReg*, int>> pagines;           // other pages of the element and their ids
+    // Every descriptor of the card's pages: its type, flag and entries (the
+    // save adds note links, registers the record with its parent page and
+    // moves entries to a new version).
     struct Relacio {
         DefRelacio* r;
         int xfiId;
         bool canviat;
+        std::vector<std::unique_ptr<DefVincle>> entrades;
     };
-    QList<Relacio> relacions;  // flags and type
-    QList<QPair<DefVincle*, int>> propis;       // entries' own ids
+    std::vector<Relacio> relacions;
+
+    void guardar(TReg& p) {
+        QList<TReg*> pagines{&p};
+        if (p.Hoste)
+            for (TReg* altra : p.Hoste->Pagines())
+                if (altra != &p) pagines << altra;
+        for (TReg* pg : std::as_const(pagines))
+            for (auto& r : pg->Relacions) {
+                Relacio g{r.get(), r->XfiId, r->Canviat, {}};
+                g.entrades.reserve(r->Vincles.size());
+                for (const auto& v : r->Vincles) g.entrades.push_back(std::make_unique<DefVincle>(*v));
+                relacions.push_back(std::move(g));
+            }
+    }
+    void restaurar() {
+        for (Relacio& g : relacions) {
+            g.r->XfiId = g.xfiId;
+            g.r->Canviat = g.canviat;
+            g.r->Vincles = std::move(g.entrades);
+        }
+    }
 };
 
 
@@ -440,6 +469,27 @@ private:
                 if (altra != &p_ && altra->Element && altra->Element->IdElement == e_.IdElement) altra->Element->RegId = nou;
     }
 
+    // Link types an agent's new version keeps on its own pages (the types of
+    // the descriptors of the element's record pages); empty for other modules.
+    QList<int> tipusPaginesAgent() const {
+        QList<int> tipus;
+        if (e_.Modul != 3028 || !p_.Hoste) return tipus;
+        for (const DefRelacio* r : p_.Hoste->LlistaElementsPagina(e_.IdElement))
+            if (r && !tipus.contains(r->XfiId)) tipus << r->XfiId;
+        return tipus;
+    }
+
+    // Binds a list of link types as one "IN" condition.
+    static void condicioTipus(TConsulta& q, const QList<int>& tipus) {
+        QStringList noms;
+        for (int i = 0; i < tipus.size(); ++i) {
+            const QString nom = QStringLiteral("_XnoXfi%1").arg(i);
+            noms << QLatin1Char(':') + nom;
+            q.AfegirParametre(nom, QString::number(tipus[i]), QLatin1Char('I'));
+        }
+        q.Param.Condicions << QStringLiteral("XnoXfi IN (") + noms.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+
     bool moureVincles(int antic, int nou) {
         QList<int> inversos;
         for (auto& r : p_.Relacions) {
@@ -450,6 +500,10 @@ private:
                     r->Canviat = true;
                 }
         }
+        // An agent's links of types its pages do not show move to the new
+        // version as they are; the others follow the pages.
+        const QList<int> propis = tipusPaginesAgent();
+        if (e_.Modul == 3028 && !TraspassarVincles(nou, antic, propis, c_)) return fallar(QString());
         // Rows from the old record are withdrawn; rows to it point to the new one.
         {
             TConsulta q(c_);
@@ -458,6 +512,10 @@ private:
             q.Param.Sets = {QStringLiteral("XnoEst = 1")};
             q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoOri = :_XnoOri")};
             q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(antic), QLatin1Char('I'));
+            if (e_.Modul == 3028) {
+                if (propis.isEmpty()) return true;
+                condicioTipus(q, propis);
+            }
             if (!q.Executar()) return fallar(QString());
         }
         QList<TDadesVincle> reescriure;
@@ -495,6 +553,7 @@ private:
             q.Param.Sets = {QStringLiteral("XnoEst = 1")};
             q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoDst = :_XnoDst")};
             q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(antic), QLatin1Char('I'));
+            if (e_.Modul == 3028) condicioTipus(q, propis);
             if (!q.Executar()) return fallar(QString());
         }
         for (const TDadesVincle& d : std::as_const(reescriure))
@@ -504,6 +563,10 @@ private:
 
     bool escriureVincles() {
         const int mode = e_.Mode;
+        // A page opened through a link registers its record with its parent
+        // page; a new record keeps the fields the card's defaults fix.
+        p_.ActualitzarPaginaVincles();
+        if (mode == 1 && !p_.DesarCampsFixats()) return fallar(QString());
         const TDateTime ara = DataHoraServidor(c_);
         for (auto& r : p_.Relacions) {
             if (r->XfiId == 1008 && mode != 1) continue;
@@ -614,14 +677,16 @@ bool DesarRegistrePagina(TReg& p) {
     if (p.Hoste)
         for (TReg* altra : p.Hoste->Pagines())
             if (altra != &p && altra->Element) previ->pagines.append({altra, altra->Element->RegId});
-    for (auto& r : p.Relacions) {
-        previ->relacions.append({r.get(), r->XfiId, r->Canviat});
-        for (auto& v : r->Vincles) previ->propis.append({v.get(), v->Propi});
-    }
+    previ->guardar(p);
     TConnexioBD* c = marc().connexio.get();
     QString num;
     TDateTime creacio = 0;
     const bool ok = ferTransaccio(c, true, [&] {
+        // Note fields become note records linked to the record.
+        if (!p.DesarMemosNota()) {
+            if (p.ErrorDesat.isEmpty()) p.ErrorDesat = QStringLiteral("error");
+            return false;
+        }
         Desador d(p);
         const bool fet = d.desar();
         num = d.nouNum();
@@ -638,11 +703,7 @@ bool DesarRegistrePagina(TReg& p) {
             pg.Dis->EditRegId->setText(previ->editRegId);
             for (const auto& [altra, id] : previ->pagines)
                 if (altra->Element) altra->Element->RegId = id;
-            for (const auto& rel : previ->relacions) {
-                rel.r->XfiId = rel.xfiId;
-                rel.r->Canviat = rel.canviat;
-            }
-            for (const auto& [v, propi] : previ->propis) v->Propi = propi;
+            previ->restaurar();
             return;
         }
         pg.Dis->EditRegId->setText(QStringLiteral("(") + QString::number(pg.Element->RegId) + QLatin1Char(')'));

@@ -232,11 +232,8 @@ void EnllacarControls(TReg& p) {
         if (!c) camp = -1;
         switch (tipus) {
         case TipusControl::Combo:
-            // Filled and given its buttons with the value lists (combo binding).
-            if (!c) break;
-            Enllacar(p, i, camp);
-            TeclaSiLliure(p, k);
-            if (c->CmpN01 >= 1000) k->Tag = c->CmpN01;
+            // Bound, filled and given its handlers and buttons by the combo binding.
+            p.VincularCombo(w, i);
             break;
         case TipusControl::EditBoto: {
             TeclaSiLliure(p, k);

@@ -262,6 +262,8 @@ void TReg::FormCreate() {
     }
     if (!Element) Element = std::make_unique<TDefElement>();
     ModeMultiple = Hoste && Hoste->ModeMultiple;
+    // The link descriptors of the class, then the generic ones.
+    ConstruirRelacions();
     Dis->EtiqBloqueig->setVisible(false);
     Dis->BotoAnt->setToolTip(TextLiteral(LitVersioAnt));
     Dis->BotoPos->setToolTip(TextLiteral(LitVersioPos));
@@ -292,7 +294,12 @@ void TReg::FormCreate() {
     Ext->SetElement(Element.get());
     AbansPrepararControls();
     PrepararControls();
+    // Pickers blank until set, with their erase buttons (grid editors: the
+    // bound date fields only); header icons and the memo popup. After the
+    // binding, so that the erase buttons carry their pickers' final indices.
+    PrepararServeisPagina();
     GetInfoTaulaPral();
+    if (EsEditorGraella()) PrepararDataHoresGraella();
     if (ModeMultiple) {
         Dis->EtiqNum->setVisible(false);
         Dis->EtiqCre->setVisible(false);
@@ -310,6 +317,7 @@ void TReg::FormCreate() {
     Dis->meCopiar->setText(TextLiteral(42098));
     Dis->meRetallar->setText(TextLiteral(35201));
     Dis->meDesfer->setText(TextLiteral(42096));
+    PosarEtiquetesCamps();
 }
 
 void TReg::showEvent(QShowEvent* event) {
@@ -992,7 +1000,7 @@ private:
 
 void TReg::PrepararServeisPagina() {
     if (!GestorsCombos.esborrar) PrepararGestorsCombos();
-    PrepararDataHores();
+    if (!EsEditorGraella()) PrepararDataHores();
     const auto clic = [this](const char* nom, std::function<void()> accio) {
         if (QWidget* w = findChild<QWidget*>(QLatin1String(nom))) w->installEventFilter(new ClicIcona(w, std::move(accio)));
     };
@@ -1015,6 +1023,10 @@ void TReg::PrepararServeisPagina() {
 // -- combos, value-list buttons and erase buttons --
 
 void TReg::PrepararGestorsCombos() {
+    GestorsCombos.canvi = [this](QWidget* w) { ComboChange(w); };
+    GestorsCombos.desplegar = [this](QWidget* w) { ComboDropDown(w); };
+    GestorsCombos.desplegar2 = [this](QWidget* w) { ComboDropDown2(w); };
+    GestorsCombos.botoEnllac = [this](QWidget* w) { BotoEnllacClick(w); };
     GestorsCombos.sortidaEnllac = [this](QWidget* w) { OnComboEnllacExit(w); };
     // Owner-drawn value-list items: the elements' own drawing.
     GestorsCombos.dibuixar = [](QWidget* w) {
@@ -1310,13 +1322,12 @@ void TReg::PrepararDataHores() {
         auto* selector = dynamic_cast<TDateTimePicker*>(w);
         if (!selector || !selector->classeExacta() || PanellEsborrarData(selector)) continue;
         PrepararDataHora(selector, [this](QWidget* s) { FormatDataHora(s); });
-        int index = IndexComponent(selector);
-        if (index < 0) {
-            Components.append(selector);
-            index = int(Components.size()) - 1;
-        }
+        const int index = AfegirComponent(selector);
         TPanel* panell = CrearPanellEsborrarData(this, selector, index, [this](QWidget* b) { BotoEsborrarDataClick(b); });
-        if (panell) Components << panell << ControlCompanyData(selector);
+        if (panell) {
+            AfegirComponent(panell);
+            AfegirComponent(ControlCompanyData(selector));
+        }
     }
 }
 
@@ -1330,7 +1341,10 @@ void TReg::PrepararDataHoresGraella() {
         PrepararDataHora(selector, [this](QWidget* s) { FormatDataHora(s); });
         TPanel* panell = CrearPanellEsborrarDataGraella(this, selector, it.key(), glyph,
                                                         [this](QWidget* b) { BotoEsborrarDataClick(b); });
-        if (panell) Components << panell << ControlCompanyData(selector);
+        if (panell) {
+            AfegirComponent(panell);
+            AfegirComponent(ControlCompanyData(selector));
+        }
     }
 }
 

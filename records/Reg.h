@@ -107,6 +107,9 @@ public:
     virtual void VinclesModificats(int clau, const QList<int>& trets, const QList<int>& afegits);  // 48
     virtual void DespresNou();                                   // 49
     virtual bool NouPropi();                                     // 50
+    // Grid editors (a record edited as a grid of fields) answer true: their
+    // bound date fields get grid erase buttons and no other picker does.
+    virtual bool EsEditorGraella() const { return false; }
 
     // ---- state of the base page ----
     std::unique_ptr<TDefElement> Element;        // the record shown (owned)

@@ -30,6 +30,7 @@
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
 #include "records/CanvisPagina.h"
+#include "records/ConstructorPagines.h"
 #include "records/DetallRegistre.h"
 #include "records/OmplirCamps.h"
 #include "records/RegExt.h"
@@ -85,7 +86,11 @@ void TReg::RefrescarRelacions() {
     if (Element->Mode == 1 && Hoste)
         if (const TValorsDefecte* defecte = Hoste->GetValorsDefecte())
             for (const auto& r : Relacions) defecte->AplicarVincles(this, r->XfiId);
-    for (const auto& r : Relacions) LlegirVinclesRelacio(*r, Element->RegId, *Element);
+    // Both directions in two reads for every descriptor; the inherited ones
+    // read their own links and their ancestors'.
+    CarregarVincles();
+    for (const auto& r : Relacions)
+        if (r->XfiHer == 1) LlegirVinclesRelacio(*r, Element->RegId, *Element);
     // Pages opened through a link type follow whether its links are fixed.
     if (!Hoste) return;
     for (const auto& r : Relacions)
@@ -95,11 +100,8 @@ void TReg::RefrescarRelacions() {
 }
 
 int TReg::SeguentIdElement() const {
-    int darrer = Element ? Element->IdElement : 0;
-    if (Hoste)
-        for (TReg* p : Hoste->Pagines())
-            if (p->Element) darrer = std::max(darrer, p->Element->IdElement);
-    return darrer + 1;
+    const int seguent = ::SeguentIdElement(PaginesHoste);
+    return Element ? std::max(seguent, Element->IdElement + 1) : seguent;
 }
 
 void TReg::ComprovarModulsVincles() {
@@ -120,32 +122,43 @@ void TReg::ComprovarModulsVincles() {
             continue;
         }
         if (r.XfiOrd == 0 || !Element || Element->Mode == 5 || ModeMultiple || esPaginaVincles(*this)) continue;
-        if (!Hoste || !serveisLlistes() || EsUnic(r)) continue;
-        // A multiple link without a control: the linked records in a list of the card.
-        TDefElement fill;
-        fill.Modul = r.XfiDst;
-        fill.RegPare = Element->RegPare;
-        fill.IdElement = SeguentIdElement();
-        fill.IdElementPare = Element->IdElement;
-        fill.Mode = r.XfiSel == 1 ? Element->Mode : 0;
-        fill.TipusVincle = r.XfiId;
-        fill.RegOrigen = Element->RegId;
-        fill.VincleSel = r.XfiSel;
-        fill.VincleHer = r.XfiHer;
-        fill.VincleNum = r.XfiNum;
-        fill.VincleExc = r.XfiExc;
-        fill.VincleRev = r.XfiRev;
-        fill.ModEst = Element->ModEst;
-        fill.ModCan = Element->ModCan;
-        fill.BaseNum = Element->BaseNum;
-        fill.Prefix = Element->Prefix;
-        fill.Sufix = Element->Sufix;
-        fill.ValorsInicials = Element->ValorsInicials;
+        if (!Hoste || !PaginesHoste || TePaginaVincles()) continue;
+        const bool unic = EsUnic(r);
+        if (!unic && !serveisLlistes()) continue;
+        // A link without a control: the linked record's pages (single link)
+        // or a list of the linked records (multiple link) in the card.
+        auto fill = std::make_unique<TDefElement>();
+        fill->Modul = r.XfiDst;
+        fill->RegPare = Element->RegPare;
+        fill->IdElement = SeguentIdElement();
+        fill->IdElementPare = Element->IdElement;
+        fill->Mode = r.XfiSel == 1 ? Element->Mode : 0;
+        fill->TipusVincle = r.XfiId;
+        fill->RegOrigen = Element->RegId;
+        fill->VincleSel = r.XfiSel;
+        fill->VincleHer = r.XfiHer;
+        fill->VincleNum = r.XfiNum;
+        fill->VincleExc = r.XfiExc;
+        fill->VincleRev = r.XfiRev;
+        fill->ModEst = Element->ModEst;
+        fill->ModCan = Element->ModCan;
+        fill->BaseNum = Element->BaseNum;
+        fill->Prefix = Element->Prefix;
+        fill->Sufix = Element->Sufix;
+        fill->ValorsInicials = Element->ValorsInicials;
+        const QPair<QString, int> ordre{QString::number(fill->IdElement), r.XfiOrd};
+        if (unic) {
+            TDefElement* d = fill.release();
+            if (ConstruirPaginesDetall(d, PaginesHoste)) Hoste->OrdreElements.append(ordre);
+            else delete d;
+            continue;
+        }
+        Hoste->OrdreElements.append(ordre);
         QList<int> ids, atributs;
         for (const auto& v : r.Vincles) ids << v->Altre, atributs << v->XnoAtr;
         TPeticioLlista p;
         p.tipusLlista = r.XfiDst;
-        p.element = &fill;
+        p.element = fill.release();  // the embedded list owns it
         p.mode = 3;
         p.ids = &ids;
         p.atributs = &atributs;

@@ -101,11 +101,19 @@ TEST_P(DetallFitxaProva, PageOrderAndInheritedLinkList) {
     EXPECT_EQ(f->PaginaReg(0)->NomClasse(), "TRegProva02");
     EXPECT_EQ(f->ElementPrincipal()->NumPagina, 0);
     EXPECT_EQ(f->OrdreCreacio, (QList<int>{1, 0}));
-    // One embedded list for the inverse type: the root linked with 3, its
-    // child inheriting -3, the grandchild linked with 2 under a 3 giving -3,
-    // the record apart left out; the link type's count first.
-    ASSERT_EQ(llistes_.llistes.size(), 1);
-    const auto& l = llistes_.llistes.first();
+    // Embedded lists: each page's multiple links without a control (in page
+    // creation order), then the inverse type.
+    ASSERT_EQ(llistes_.llistes.size(), 3);
+    EXPECT_EQ(llistes_.llistes[0].element.TipusVincle, fitxa::VincleMultiple);
+    EXPECT_EQ(llistes_.llistes[0].tipus, fitxa::ModulEnllacats);
+    EXPECT_EQ(llistes_.llistes[0].element.IdElementPare, 0);
+    EXPECT_EQ(llistes_.llistes[1].element.TipusVincle, fitxa::VincleCampsUsuari);
+    // The single link without a control has no list (its module has no pages here).
+    for (const auto& l : llistes_.llistes) EXPECT_NE(l.element.TipusVincle, fitxa::VincleUnic);
+    // The inverse type's list: the root linked with 3, its child inheriting
+    // -3, the grandchild linked with 2 under a 3 giving -3, the record apart
+    // left out; the link type's count first.
+    const auto& l = llistes_.llistes[2];
     EXPECT_EQ(l.tipus, fitxa::ModulArbre);
     EXPECT_EQ(l.ids, (QList<int>{0, fitxa::RegArrel, fitxa::RegBranca, fitxa::RegFulla}));
     EXPECT_EQ(l.atributs, (QList<int>{3, -3, -3}));
@@ -113,7 +121,9 @@ TEST_P(DetallFitxaProva, PageOrderAndInheritedLinkList) {
     EXPECT_EQ(l.element.Invers, 1);
     EXPECT_EQ(l.element.RegEnllac, fitxa::RegProvaU);
     EXPECT_EQ(l.element.RegOrigen, fitxa::RegProvaU);
-    EXPECT_EQ(l.element.IdElement, 1);
+    EXPECT_EQ(llistes_.llistes[0].element.IdElement, 1);
+    EXPECT_EQ(llistes_.llistes[1].element.IdElement, 2);
+    EXPECT_EQ(l.element.IdElement, 3);
     EXPECT_EQ(l.element.IdElementPare, 0);
     EXPECT_EQ(l.element.VincleHer, 1);
 }

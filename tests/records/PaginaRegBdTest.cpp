@@ -56,7 +56,9 @@ protected:
         ProvaFitxa::TearDown();
     }
     // A page of the test module; relacions are loaded before binding.
-    TRegProva01* obrir(int id, int mode, QChar politica = QLatin1Char('S'), const QList<int>& relacions = {}) {
+    // The page builds its link descriptors from the class's link types and
+    // reads the record's links as a load does.
+    TRegProva01* obrir(int id, int mode, QChar politica = QLatin1Char('S')) {
         auto* e = new TDefElement;
         e->RegId = id;
         e->Modul = fitxa::ModulProva;
@@ -71,16 +73,11 @@ protected:
         ObrirFormulariFill(
             [&](TFormSheet* full) {
                 p = new TRegProva01(full->Panel);
-                for (int tipus : relacions) {
-                    auto r = std::make_unique<DefRelacio>();
-                    OmplirDefRelacio(*r, tipus);
-                    if (id > 0) LlegirVinclesRelacio(*r, id, *e);
-                    p->Relacions.push_back(std::move(r));
-                }
                 return p;
             },
             hoste_->pagines(), QStringLiteral("Prova"), e);
         p->FormCreate();
+        if (id > 0) p->RefrescarRelacions();
         pagina_ = p;
         return p;
     }
@@ -97,7 +94,7 @@ protected:
 };
 
 TEST_P(PaginaRegBd, MapaDEnllacos) {
-    TRegProva01* p = obrir(fitxa::RegProvaU, 0, QLatin1Char('S'), {39940});
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0);
     ASSERT_TRUE(p->Ext);
     // Bound by name, whatever the kind; "X", plain Qt widgets and unknown names are not.
     for (const char* nom : {"EditNom", "EditCodi", "EditImport", "ComboLlista", "DataAlta", "HoraAlta", "CBActiu",
@@ -165,7 +162,7 @@ TEST_P(PaginaRegBd, CanviSegonsLaPolitica) {
     };
     for (const Cas& cas : {Cas{QLatin1Char('S'), true}, Cas{QLatin1Char('H'), true}, Cas{QLatin1Char('M'), false}}) {
         avisos_.textos.clear();
-        TRegProva01* p = obrir(fitxa::RegProvaU, 2, cas.politica, {fitxa::VincleMultiple});
+        TRegProva01* p = obrir(fitxa::RegProvaU, 2, cas.politica);
         const int antic = p->Element->RegId;
         const QStringList abans = files(QStringLiteral("SELECT RegNom, RegEst, PrvCod FROM reg, detprv WHERE RegId = PrvId ORDER BY RegId"));
         control("EditNom")->setText(QStringLiteral("Canviat"));
