@@ -122,30 +122,30 @@ void TReg::ComprovarModulsVincles() {
         if (r.XfiOrd == 0 || !Element || Element->Mode == 5 || ModeMultiple || esPaginaVincles(*this)) continue;
         if (!Hoste || !serveisLlistes() || EsUnic(r)) continue;
         // A multiple link without a control: the linked records in a list of the card.
-        TDefElement fill;
-        fill.Modul = r.XfiDst;
-        fill.RegPare = Element->RegPare;
-        fill.IdElement = SeguentIdElement();
-        fill.IdElementPare = Element->IdElement;
-        fill.Mode = r.XfiSel == 1 ? Element->Mode : 0;
-        fill.TipusVincle = r.XfiId;
-        fill.RegOrigen = Element->RegId;
-        fill.VincleSel = r.XfiSel;
-        fill.VincleHer = r.XfiHer;
-        fill.VincleNum = r.XfiNum;
-        fill.VincleExc = r.XfiExc;
-        fill.VincleRev = r.XfiRev;
-        fill.ModEst = Element->ModEst;
-        fill.ModCan = Element->ModCan;
-        fill.BaseNum = Element->BaseNum;
-        fill.Prefix = Element->Prefix;
-        fill.Sufix = Element->Sufix;
-        fill.ValorsInicials = Element->ValorsInicials;
+        auto fill = std::make_unique<TDefElement>();
+        fill->Modul = r.XfiDst;
+        fill->RegPare = Element->RegPare;
+        fill->IdElement = SeguentIdElement();
+        fill->IdElementPare = Element->IdElement;
+        fill->Mode = r.XfiSel == 1 ? Element->Mode : 0;
+        fill->TipusVincle = r.XfiId;
+        fill->RegOrigen = Element->RegId;
+        fill->VincleSel = r.XfiSel;
+        fill->VincleHer = r.XfiHer;
+        fill->VincleNum = r.XfiNum;
+        fill->VincleExc = r.XfiExc;
+        fill->VincleRev = r.XfiRev;
+        fill->ModEst = Element->ModEst;
+        fill->ModCan = Element->ModCan;
+        fill->BaseNum = Element->BaseNum;
+        fill->Prefix = Element->Prefix;
+        fill->Sufix = Element->Sufix;
+        fill->ValorsInicials = Element->ValorsInicials;
         QList<int> ids, atributs;
         for (const auto& v : r.Vincles) ids << v->Altre, atributs << v->XnoAtr;
         TPeticioLlista p;
         p.tipusLlista = r.XfiDst;
-        p.element = &fill;
+        p.element = fill.release();  // the embedded list owns it
         p.mode = 3;
         p.ids = &ids;
         p.atributs = &atributs;
@@ -157,9 +157,10 @@ void TReg::ComprovarModulsVincles() {
 
 void TReg::ActualitzarPaginaVincles() {
     if (!Element || Element->TipusVincle == 0 || !Hoste) return;
-    for (TReg* p : Hoste->Pagines()) {
+    for (int i : Hoste->IndexsCreacio()) {
+        TReg* p = Hoste->PaginaReg(i);
         if (p == this) break;
-        if (!p->Element || p->Element->IdElement != Element->IdElementPare) continue;
+        if (!p || !p->Element || p->Element->IdElement != Element->IdElementPare) continue;
         if (Element->TipusVincle == 1009) {
             ::AfegirVincleComplet(p->Relacions, 1009, Element->RegOrigen, Element->RegId, 1, 0, 0, 0);
         } else {
@@ -199,10 +200,17 @@ bool TReg::EditarVincle(DefRelacio& r, const QStringList& parametres) {
         for (int id : ids)
             if (EstatRegistre(id) == QLatin1String("A")) actius << id;
         actius.prepend(nombre);
+        // A record made new from the chooser starts from the values of a
+        // record linked through this descriptor.
+        qint64 tag = -1;
+        for (size_t i = 0; i < Relacions.size(); ++i)
+            if (Relacions[i].get() == &r) tag = TagRelacio(int(i));
         TPeticioLlista p;
+        p.valorsDefecte = tag >= 0 ? ValorsDefecteVincle(tag) : ConstruirValorsDefecteVincle(&r);
         p.tipusLlista = r.XfiDst;
         p.element = r.XfiSel == 1 ? &desc : Element.get();
         p.mode = r.XfiSel == 1 ? 0 : 2;
+        if (p.mode == 2 && r.XfiExc == 1) p.parella = {TipusPropi(r), Element->RegId};
         p.parametres = parametres;
         p.parametres << QStringLiteral("VINCLE=%1").arg(r.XfiId) << QStringLiteral("SEL");
         p.ids = &actius;
