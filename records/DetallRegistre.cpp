@@ -316,7 +316,7 @@ QList<TReg*> TDetallRegistre::Pagines() const {
 }
 
 // Page indexes in creation order (sheets added after the build at the end).
-QList<int> TDetallRegistre::indexsCreacio() const {
+QList<int> TDetallRegistre::IndexsCreacio() const {
     QList<int> r;
     for (const auto& f : creacio_) {
         const int i = f ? PageControlDetall->indexOf(f) : -1;
@@ -327,15 +327,21 @@ QList<int> TDetallRegistre::indexsCreacio() const {
     return r;
 }
 
+TReg* TDetallRegistre::PaginaAmbVincle(int clau) const {
+    for (TReg* p : Pagines())
+        if (p->IndexDescriptorVincle(clau) >= 0) return p;
+    return nullptr;
+}
+
 int TDetallRegistre::ElementPagina(int posicio) const {
-    const QList<int> ordre = indexsCreacio();
+    const QList<int> ordre = IndexsCreacio();
     if (posicio < 0 || posicio >= ordre.size()) return 0;
     const TDefElement* d = DescripcioPagina(ordre[posicio]);
     return d ? d->RegId : 0;
 }
 
 int TDetallRegistre::IndexPaginaPrincipal() const {
-    const QList<int> ordre = indexsCreacio();
+    const QList<int> ordre = IndexsCreacio();
     return ordre.isEmpty() ? -1 : ordre.first();
 }
 
@@ -418,13 +424,45 @@ void TDetallRegistre::TancarConsultaMemo(const QString& taula, const QString& co
     if (ConsultesMemo) ConsultesMemo->TancarConsulta(taula, columnes, condicio, valors);
 }
 
-std::unique_ptr<TValorsDefecte> TDetallRegistre::valorsDefecteVincle(int tipusVincle) {
+TDetallRegistre::TVinclePagina TDetallRegistre::valorsDefecteVincle(int tipusVincle) {
+    TVinclePagina r;
     TReg* p = PaginaReg(IndexPaginaRegistre(tipusVincle));
-    if (!p) return nullptr;
-    for (size_t i = 0; i < p->Relacions.size(); ++i)
-        if (p->Relacions[i] && p->Relacions[i]->XfiId == tipusVincle)
-            return std::unique_ptr<TValorsDefecte>(p->ValorsDefecteVincle(TReg::BaseTagVincle + qint64(i)));
+    const int i = p ? p->IndexDescriptorVincle(tipusVincle) : -1;
+    if (i < 0) return r;
+    r.pagina = p;
+    r.valors = p->ValorsDefecteVincle(TReg::BaseTagVincle + i);
+    return r;
+}
+
+namespace {
+// The card that holds a form embedded in one of its pages.
+TDetallRegistre* fitxaQueConte(QObject* form) {
+    for (QObject* o = form ? form->parent() : nullptr; o; o = o->parent())
+        if (auto* f = qobject_cast<TDetallRegistre*>(o)) return f;
     return nullptr;
+}
+}  // namespace
+
+void TDetallRegistre::reconstruirVinclesLlistaPropietaria() {
+    TServeisLlistes* s = serveis();
+    QObject* llista = Propietari;
+    if (!s || !llista || !s->EsLlista(llista) || s->ModeLlista(llista) != 3) return;
+    const TDefElement* d = s->ElementLlista(llista);
+    const int clau = d ? d->TipusVincle : 0;
+    TDetallRegistre* fitxa = clau > 0 ? fitxaQueConte(llista) : nullptr;
+    if (!fitxa) return;
+    // The list shows what is saved now; a failure here leaves the links as they were.
+    try {
+        TReg* p = fitxa->PaginaAmbVincle(clau);
+        if (!p) return;
+        const qint64 tag = TReg::BaseTagVincle + p->IndexDescriptorVincle(clau);
+        p->NetejarEnllasos(tag, false);
+        for (int id : s->IdsArbre(llista)) {
+            const int vigent = RegistreVigent(id, d->Modul);
+            if (vigent > 0) p->ModificarVincleControl(tag, vigent);
+        }
+    } catch (const std::exception&) {
+    }
 }
 
 bool TDetallRegistre::TancarFitxa() { return close(); }
@@ -496,7 +534,7 @@ bool TDetallRegistre::NotificarPaginesDependents(int pagina, int codi, QStringLi
     TFormSheet* f = Full(pagina);
     if (!f || !f->Form || !PaginaReg(pagina) || !f->Descripcio) return r;
     // The elements below the page, in creation order.
-    const QList<int> ordre = indexsCreacio();
+    const QList<int> ordre = IndexsCreacio();
     QList<int> elements = {f->Descripcio->IdElement};
     const qsizetype desDe = ordre.indexOf(pagina);
     for (qsizetype k = desDe + 1; k < ordre.size(); ++k) {
@@ -1009,6 +1047,7 @@ bool TDetallRegistre::desarNormal() {
         NotificarPagines(element, 19);
     }
     ActualitzarBotons();
+    reconstruirVinclesLlistaPropietaria();
     return true;
 }
 
@@ -1151,10 +1190,9 @@ void TDetallRegistre::BotoNouClick(QObject* emissor) {
     o.mode = 1;
     o.propietari = this;
     o.tipus = 2;
-    std::unique_ptr<TValorsDefecte> valors;
-    if (el->TipusVincle != 0) valors = valorsDefecteVincle(el->TipusVincle);
+    TValorsDefecte* valors = el->TipusVincle != 0 ? valorsDefecteVincle(el->TipusVincle).valors : nullptr;
     if (valors) o.valorsInicials = valors->Dades();
-    ValorsDefecte = valors.get();
+    ValorsDefecte = valors;
     o.valorsDefecte = ValorsDefecte;
     const int nou = ObrirDetallRegistre(o);
     ValorsDefecte = nullptr;
@@ -1253,23 +1291,33 @@ void TDetallRegistre::BotoCercarClick() {
     if (el->VincleExc == 1 && ElementPrincipal()) p.parella = {el->TipusVincle, ElementPrincipal()->RegId};
     p.idsCerca = IdsCerca;
     p.ids = &seleccio;
-    std::unique_ptr<TValorsDefecte> valors;
+    // The search hands on the default values of a record linked through the
+    // element's link type; the card's own default values come back after it.
+    TValorsDefecte* propis = ValorsDefecte;
     if (el->TipusVincle != 0) {
         ValorsDefecte = nullptr;
-        valors = valorsDefecteVincle(el->TipusVincle);
-        if (valors && pagina) {
-            ValorsDefecte = valors.get();
-            p.parametres = pagina->ParametresVincle(nullptr);
-            p.idsPagina = pagina->LlistaIdsCerca();
+        const TVinclePagina v = valorsDefecteVincle(el->TipusVincle);
+        if (v.pagina) {
+            ValorsDefecte = v.valors;
+            p.parametres = v.pagina->ParametresVincle(f->Form);
+            p.idsPagina = v.pagina->LlistaIdsCerca();
         }
     }
     p.valorsDefecte = ValorsDefecte;
-    if (s->ObrirRegistre(p) != 1) return;
+    const int resposta = s->ObrirRegistre(p);
+    ValorsDefecte = propis;
+    if (resposta != 1) return;
     if (pagina) {
-        const int nou = seleccio.isEmpty() ? 0 : seleccio.first();
-        if (seleccio.isEmpty() || nou != el->RegId) {
-            el->RegId = nou;
-            AssignarDadaPagines(PageControlDetall, el->IdElement, nou);
+        if (seleccio.isEmpty()) {
+            // Nothing chosen: the link of the element's type goes.
+            if (TReg* pare = PaginaAmbVincle(el->TipusVincle)) pare->ActualitzarVinclesClau(el->TipusVincle);
+            AssignarDadaPagines(PageControlDetall, el->IdElement, 0);
+            NotificarPagines(el->IdElement, 2);
+            ActualitzarBotons();
+        } else if (seleccio.first() != el->RegId) {
+            el->RegId = seleccio.first();
+            pagina->ActualitzarPaginaVincles();
+            AssignarDadaPagines(PageControlDetall, el->IdElement, el->RegId);
             NotificarPagines(el->IdElement, 2);
             ActualitzarBotons();
         }

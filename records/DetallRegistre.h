@@ -143,6 +143,11 @@ public:
     int ElementPagina(int posicio) const;
     TDefElement* ElementPrincipal() const;
     int IndexPaginaPrincipal() const;
+    // The page indexes in creation order (pages added after the card was
+    // built follow in page order).
+    QList<int> IndexsCreacio() const;
+    // The first record page (in page order) with a link descriptor of the key.
+    TReg* PaginaAmbVincle(int clau) const;
     int IndexPaginaClasse(const QString& classe) const;
     int IndexPaginaRegistre(int tipusVincle) const;
     QList<DefRelacio*> LlistaElementsPagina(int element) const;
@@ -234,7 +239,6 @@ private:
     void Registrar();
     // Sends one event to one page.
     bool enviar(int index, int codi, QStringList* dades);
-    QList<int> indexsCreacio() const;
     void recarregarLlistes(int desDe);
     bool desarNormal();
     bool desarMultiple();
@@ -243,9 +247,17 @@ private:
 
     std::unique_ptr<Ui::DetallRegistre> ui_;
     std::unique_ptr<TResQryMemo> ConsultesMemo;
-    // The default values of a page's link descriptor of the type, with the
-    // page that gave them; nullptr when no page handles the type.
-    std::unique_ptr<TValorsDefecte> valorsDefecteVincle(int tipusVincle);
+    // The record page that handles a link type, with its descriptor of the
+    // type (nullptr when there is none), and the default values of a new
+    // record linked through that descriptor (kept by the page).
+    struct TVinclePagina {
+        TReg* pagina = nullptr;
+        TValorsDefecte* valors = nullptr;
+    };
+    TVinclePagina valorsDefecteVincle(int tipusVincle);
+    // After a save made from a list embedded in another card: that card's
+    // link list of the list's link type is rebuilt from the list's items.
+    void reconstruirVinclesLlistaPropietaria();
     QList<QPointer<TFormSheet>> creacio_;  // sheets in creation order
     QString titolMenu_;
     bool registrada_ = false;

@@ -98,7 +98,7 @@ public:
     virtual void AplicarValorsDefecte();                         // 39
     virtual void TancarPagina();                                 // 40
     virtual void SetDesant(bool desant);                         // 41
-    virtual TValorsDefecte* ValorsDefecteVincle(qint64 tag);     // 42; owned by the caller, nullptr for none
+    virtual TValorsDefecte* ValorsDefecteVincle(qint64 tag);     // 42; kept by the page, nullptr for none
     virtual QStringList ParametresVincle(QWidget* control);      // 43
     virtual QList<int> LlistaIdsCerca();                         // 44
     virtual void DespresCercar(int clau);                        // 45

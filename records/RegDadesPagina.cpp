@@ -170,9 +170,10 @@ void TReg::ComprovarModulsVincles() {
 
 void TReg::ActualitzarPaginaVincles() {
     if (!Element || Element->TipusVincle == 0 || !Hoste) return;
-    for (TReg* p : Hoste->Pagines()) {
+    for (int i : Hoste->IndexsCreacio()) {
+        TReg* p = Hoste->PaginaReg(i);
         if (p == this) break;
-        if (!p->Element || p->Element->IdElement != Element->IdElementPare) continue;
+        if (!p || !p->Element || p->Element->IdElement != Element->IdElementPare) continue;
         if (Element->TipusVincle == 1009) {
             ::AfegirVincleComplet(p->Relacions, 1009, Element->RegOrigen, Element->RegId, 1, 0, 0, 0);
         } else {
@@ -212,10 +213,17 @@ bool TReg::EditarVincle(DefRelacio& r, const QStringList& parametres) {
         for (int id : ids)
             if (EstatRegistre(id) == QLatin1String("A")) actius << id;
         actius.prepend(nombre);
+        // A record made new from the chooser starts from the values of a
+        // record linked through this descriptor.
+        qint64 tag = -1;
+        for (size_t i = 0; i < Relacions.size(); ++i)
+            if (Relacions[i].get() == &r) tag = TagRelacio(int(i));
         TPeticioLlista p;
+        p.valorsDefecte = tag >= 0 ? ValorsDefecteVincle(tag) : ConstruirValorsDefecteVincle(&r);
         p.tipusLlista = r.XfiDst;
         p.element = r.XfiSel == 1 ? &desc : Element.get();
         p.mode = r.XfiSel == 1 ? 0 : 2;
+        if (p.mode == 2 && r.XfiExc == 1) p.parella = {TipusPropi(r), Element->RegId};
         p.parametres = parametres;
         p.parametres << QStringLiteral("VINCLE=%1").arg(r.XfiId) << QStringLiteral("SEL");
         p.ids = &actius;

@@ -137,27 +137,6 @@ QWidget* ControlDePagina(const TReg* pagina, const QString& nom) {
     return nullptr;
 }
 
-void FixarControlValorActual(QWidget* w) {
-    if (!w) return;
-    QString text;
-    int valor = -1;
-    switch (TipusExacte(w)) {
-        case TipusControl::Edit: case TipusControl::EditBoto: text = static_cast<QLineEdit*>(static_cast<QWidget*>(w))->text(); break;
-        case TipusControl::Memo: text = static_cast<TMemo*>(w)->toPlainText(); break;
-        case TipusControl::Combo: valor = static_cast<TComboBox*>(w)->currentIndex(); break;
-        case TipusControl::CheckListEdit: text = valorCheckList(static_cast<TCheckListEdit*>(w)); break;
-        case TipusControl::SpinEdit: text = QString::number(static_cast<TSpinEdit*>(w)->value()); break;
-        case TipusControl::CheckBox: valor = static_cast<TCheckBox*>(w)->isChecked() ? 1 : 0; break;
-        case TipusControl::RadioButton: valor = static_cast<TRadioButton*>(w)->isChecked() ? 1 : 0; break;
-        case TipusControl::RadioGroup: case TipusControl::RadioGroupOffice:
-            valor = static_cast<TRadioGroupBase*>(w)->itemIndex();
-            break;
-        case TipusControl::ListBox: valor = static_cast<TListBox*>(w)->currentRow(); break;
-        default: break;
-    }
-    ValorsControlsDinamics(w, text, valor);
-}
-
 void TValorsDefecte::AfegirValors(const QString& fonts, const QString& destins, const QString& constants,
                                   const QString& tipus, const TReg* pagina) {
     if (!pagina || !pagina->Ext) return;
@@ -352,6 +331,6 @@ void TValorsDefecte::FixarCampsSenseCanvi(TReg* pagina) const {
     for (const auto& [classe, id] : MarcatsSenseCanvi) {
         if (id <= 0 || classe.compare(pagina->NomClasse(), Qt::CaseInsensitive) != 0) continue;
         const TCBas* d = pagina->Ext->Definicio(pagina->Ext->IndexCampPerId(id));
-        if (QWidget* control = d ? ControlDePagina(pagina, d->CmpCtr) : nullptr) FixarControlValorActual(control);
+        if (d) pagina->FixarControl(d->CmpCtr, false);
     }
 }

@@ -88,6 +88,3 @@ private:
 // The control of a page with that name (compared without case): first among
 // the page's components, then among its child widgets; nullptr when none.
 QWidget* ControlDePagina(const TReg* pagina, const QString& nom);
-// Locks a control at the value it shows (edits and memos read-only, the
-// others disabled, all in the locked colour).
-void FixarControlValorActual(QWidget* control);

@@ -3,6 +3,7 @@
 // (built here with the controls its field definitions name).
 #include "FitxaProva.h"
 
+#include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
@@ -198,9 +199,19 @@ TEST_P(ValorsDefecteProva, LocksTheFieldsThatKeepTheirValueAndAddsTheLinksOfAKey
     TValorsDefecte v;
     v.AfegirCampSenseCanvi(990002, "tregprova01");  // EditCodi
     v.AfegirCampSenseCanvi(990020, "TRegAltra01");  // EditRef, of another class
+    v.AfegirCampSenseCanvi(990019, "TRegProva01");  // DataFi, with its erase button
+    auto* fi = new TDateTimePicker(TSelectorDataHora::Tipus::Data, &p);
+    fi->setObjectName("DataFi");
+    fi->setValor(46000);
+    auto* esborrar = new TButton(&p);
+    esborrar->Tag = int(p.Components.size());  // the picker's component index
+    p.Components << fi << esborrar;
     v.FixarCampsSenseCanvi(&p);
     EXPECT_TRUE(p.c<TEdit>("EditCodi")->isReadOnly());
     EXPECT_FALSE(p.c<TEdit>("EditRef")->isReadOnly());
+    EXPECT_FALSE(fi->isEnabled());
+    EXPECT_EQ(fi->valor(), 46000);
+    EXPECT_FALSE(esborrar->isEnabled());
 
     for (const int tipus : {fitxa::VincleUnic, fitxa::VincleMultiple}) {
         auto r = std::make_unique<DefRelacio>();
