@@ -258,11 +258,11 @@ public:
         const TTau* tau = p_.TaulaPrincipal;
         recollirCamps(tau);
         if (!tau) {
-            if (!camps_.isEmpty()) return fallar(QStringLiteral("La pàgina no té taula principal: no es pot desar."));
+            if (!camps_.isEmpty()) return fallar(TextLiteral(28372));
             return true;
         }
         if (!NomSql(tau->TauNom) || !NomSql(tau->TauCla))
-            return fallar(QStringLiteral("Nom de taula no vàlid: ") + tau->TauNom);
+            return fallar(TextLiteral(28373) + QLatin1Char(' ') + tau->TauNom);
         const bool lloc = p_.NomClasse().compare(QLatin1String("TRegLloc01"), Qt::CaseInsensitive) == 0 &&
                           e_.Modul != 3014;
         if (e_.NumPagina > 0) {
@@ -369,7 +369,7 @@ private:
         }
         q.AfegirParametre(clau, QString::number(e_.RegId), QLatin1Char('I'));
         for (const CampDesat& d : std::as_const(camps_)) {
-            if (!NomSql(d.columna)) return fallar(QStringLiteral("Nom de columna no vàlid: ") + d.columna);
+            if (!NomSql(d.columna)) return fallar(TextLiteral(28373) + QLatin1Char(' ') + d.columna);
             if (d.columna.compare(tau.TauCla, Qt::CaseInsensitive) == 0) continue;
             const QString nom = QStringLiteral("_") + d.columna;
             if (tipus == 'I') {
@@ -399,7 +399,7 @@ private:
         const bool detall = existeixDetall(tau, e_.RegId);
         if (errorLectura_) return fallar(QString());
         if (!((trobat || tau.TauReg != 1) && detall))
-            return fallar(QStringLiteral("No es troba la fitxa %1: no s'ha desat.").arg(e_.RegId));
+            return fallar(TextLiteral(28374).arg(e_.RegId));
         const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
             if (!lloc && trobat && !CanviarNomRegistre(e_.RegId, tipusRegistre(), nomRegistre(), c_)) return fallar(QString());
@@ -454,7 +454,7 @@ private:
             creacio_ = ara;
         }
         if (e_.RegId <= 0)
-            return fallar(QStringLiteral("La fitxa nova no té registre: no s'ha desat."));
+            return fallar(TextLiteral(28375));
         if (!escriureDetall(tau, 'I')) return false;
         if (!escriureVincles()) return false;
         if (e_.ModEst == QLatin1Char('A') && !AfegirRegistreArbre(e_.RegId, e_.RegPare, c_)) return fallar(QString());
