@@ -8,6 +8,7 @@
 #include "common/Consulta.h"
 #include "controls/Botons.h"
 #include "controls/Colors.h"
+#include "controls/ArbreModul.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/ControlsLlista.h"
@@ -738,11 +739,17 @@ void TReg::BotoEnllacClick(QWidget* boto) {
             edit->setText(nom);
         } else if (k == TipusControl::CheckListEdit) {
             MarcarIdsCheckList(control, ids);
-        } else if (k == TipusControl::ComboArbre && ids.isEmpty()) {
-            auto* arbre = static_cast<QComboBox*>(control);
-            arbre->setCurrentIndex(-1);
-            arbre->setCurrentText(QString());
-            PosarHint(arbre, QString(), true);
+        } else if (k == TipusControl::ComboArbre) {
+            auto* combo = static_cast<QComboBox*>(control);
+            TArbre* arbre = ArbreDeCamp(control->objectName());
+            if (ids.isEmpty() || !arbre) {
+                combo->setCurrentIndex(-1);
+                combo->setCurrentText(QString());
+                PosarHint(combo, QString(), true);
+            } else {
+                arbre->SeleccionarId(ids.first());
+                PosarHint(combo, arbre->TextDeValor(ids.first()), true);
+            }
         }
     }
     if (triat && control) VincleCanviat(control);
