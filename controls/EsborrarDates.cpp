@@ -39,6 +39,35 @@ private:
 
 TSelectorDataHora* selector(QWidget* w) { return dynamic_cast<TSelectorDataHora*>(w); }
 
+// Keeps an erase panel beside its picker when a layout moves or resizes the
+// picker, and shown or hidden with it.
+class SeguirPicker : public QObject {
+public:
+    SeguirPicker(TSelectorDataHora* picker, TPanel* panell)
+        : QObject(panell), picker_(picker), panell_(panell),
+          separacio_(panell->x() - (picker->x() + picker->width())) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            panell_->move(picker_->x() + picker_->width() + separacio_, picker_->y());
+            panell_->raise();
+            break;
+        case QEvent::Show: panell_->show(); break;
+        case QEvent::Hide: panell_->hide(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    TSelectorDataHora* picker_;
+    TPanel* panell_;
+    int separacio_;
+};
+
 // The part both erase panels share: a bold button without tab stop, the
 // picker's index as Tag, its click, the link between picker and panel.
 TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton* boto, TControl* kit, int index,
@@ -53,6 +82,7 @@ TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton*
         if (alClicar) alClicar(boto);
     });
     panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
+    picker->installEventFilter(new SeguirPicker(picker, panell));
     return panell;
 }
 
