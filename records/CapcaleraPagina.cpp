@@ -140,6 +140,10 @@ void CarregarCapcalera(TReg& p) {
     d.ImatgeTipus->setImatge(QPixmap());
     const int id = p.Element->RegId;
     p.RegistreMemoria = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id) : nullptr;
+    // The closed flag is the record's own (the description may still carry
+    // the one of the record shown before), so the icon refresh below never
+    // writes another record's state.
+    if (p.RegistreMemoria) p.Element->Tancat = p.RegistreMemoria->RegTan;
     // The links, then the sub-pages bound to single links.
     p.RefrescarRelacions();
     p.ActualitzarSubpaginesVincle();

@@ -3,6 +3,7 @@
 // failing statement or a rolled-back card change leaving every table and
 // the page as they were.
 
+#include "data/RegistreReg.h"
 #include "AuditoriaNoms.h"
 #include "FitxaProva.h"
 #include "RegProva01.h"
@@ -243,6 +244,22 @@ TEST_P(PaginaRegBd, EsborraNomesLaPrimeraPagina) {
     EXPECT_FALSE(p->EsborrarFitxa());
     EXPECT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId = %1").arg(fitxa::RegProvaDos)),
               QStringList{"A"});
+}
+
+// Moving to another record keeps each record's closed state: the load takes
+// the flag from the record's own row, so the icon refresh writes nothing.
+TEST_P(PaginaRegBd, CarregarNoCanviaElTancamentDUnaAltraFitxa) {
+    exec({QStringLiteral("UPDATE reg SET RegTan = 1 WHERE RegId = %1").arg(fitxa::RegProvaDos)});
+    marc_.llistaReg->Registre(fitxa::RegProvaDos, true);
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0);
+    p->Element->ModEst = QLatin1Char('A');
+    p->CarregarRegistre();
+    EXPECT_EQ(p->Element->Tancat, 0);
+    p->Element->RegId = fitxa::RegProvaDos;  // as the version buttons and the search do
+    p->CarregarRegistre();
+    EXPECT_EQ(p->Element->Tancat, 1);
+    EXPECT_EQ(compta(QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(fitxa::RegProvaDos)), 1);
+    EXPECT_EQ(compta(QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(fitxa::RegProvaU)), 0);
 }
 
 MORV_PROVA_FITXA(PaginaRegBd);
