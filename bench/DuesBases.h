@@ -9,9 +9,38 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace banc {
+
+// A case measured on a base: its name, what its runs do, and how many warm
+// runs it makes (0: as many as the benchmark library chooses).
+template <class Base>
+struct Cas {
+    const char* nom;
+    void (*fer)(benchmark::State&, Base*);
+    int iteracions = 0;
+};
+
+// Registers each case twice on a base: its first run in this process alone
+// ("name/base/primer", cold), then its warm runs ("name/base").
+template <class Base>
+void RegistrarFredICalent(const char* base, Base* b, std::initializer_list<Cas<Base>> casos) {
+    for (const Cas<Base>& c : casos) {
+        benchmark::RegisterBenchmark((std::string(c.nom) + "/" + base + "/primer").c_str(),
+                                     [c, b](benchmark::State& s) { c.fer(s, b); })
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        auto* calent = benchmark::RegisterBenchmark((std::string(c.nom) + "/" + base).c_str(),
+                                                    [c, b](benchmark::State& s) { c.fer(s, b); })
+                           ->UseRealTime()
+                           ->Unit(benchmark::kMillisecond);
+        if (c.iteracions > 0) calent->Iterations(c.iteracions);
+    }
+}
 
 template <class Base, class Preparar, class Registrar>
 int ExecutarSobreBases(int argc, char** argv, std::unique_ptr<Base>& sqlite, std::unique_ptr<Base>& mariadb,

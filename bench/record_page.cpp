@@ -16,6 +16,7 @@
 #include "records/RegExt.h"
 #include "records/RegProva01.h"
 #include "support/BaseProva.h"
+#include "DuesBases.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -86,14 +87,7 @@ TRegProva01* pagina(Base& b) {
     return p;
 }
 
-void Desar(benchmark::State& estat, int tipus) {
-    static std::map<int, std::unique_ptr<Base>> bases;
-    if (tipus == BD_MYSQL && qEnvironmentVariableIsEmpty("MORV_TEST_MYSQL_HOST")) {
-        estat.SkipWithError("no MariaDB server");
-        return;
-    }
-    auto& b = bases[tipus];
-    if (!b) b = preparar(tipus);
+void desar(benchmark::State& estat, Base* b) {
     if (!b) {
         estat.SkipWithError("no database");
         return;
@@ -107,21 +101,16 @@ void Desar(benchmark::State& estat, int tipus) {
     }
 }
 
-void DesarSqlite(benchmark::State& s) { Desar(s, BD_SQLITE); }
-void DesarMariaDb(benchmark::State& s) { Desar(s, BD_MYSQL); }
+void registrar(const char* base, Base* b) {
+    banc::RegistrarFredICalent<Base>(base, b, {{"DesarPagina1000Vincles", desar, 5}});
+}
+
+std::unique_ptr<Base> sqlite, mariadb;
 
 }  // namespace
-
-BENCHMARK(DesarSqlite)->Name("DesarPagina1000Vincles/SQLite/fred")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(DesarSqlite)->Name("DesarPagina1000Vincles/SQLite")->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(DesarMariaDb)->Name("DesarPagina1000Vincles/MariaDB/fred")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(DesarMariaDb)->Name("DesarPagina1000Vincles/MariaDB")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banc::ExecutarSobreBases(argc, argv, sqlite, mariadb, preparar, registrar);
 }

@@ -158,19 +158,9 @@ void filtrarDependent(benchmark::State& state, Base* b) {
 }
 
 void registrar(const char* nom, Base* b) {
-    struct Prova {
-        const char* nom;
-        void (*fer)(benchmark::State&, Base*);
-    };
-    for (const Prova& p : {Prova{"CarregarVincles1000", carregarVincles}, Prova{"RefrescarCombo10000", refrescarCombo},
-                           Prova{"FiltrarDependent999", filtrarDependent}}) {
-        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + nom + "/primer").c_str(),
-                                     [p, b](benchmark::State& s) { p.fer(s, b); })
-            ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + nom).c_str(),
-                                     [p, b](benchmark::State& s) { p.fer(s, b); })
-            ->UseRealTime()->Unit(benchmark::kMillisecond);
-    }
+    banc::RegistrarFredICalent<Base>(nom, b, {{"CarregarVincles1000", carregarVincles},
+                                              {"RefrescarCombo10000", refrescarCombo},
+                                              {"FiltrarDependent999", filtrarDependent}});
 }
 
 }  // namespace

@@ -121,20 +121,8 @@ void vincles(benchmark::State& state, Base* b) {
 
 void registrar(const char* base, Base* b) {
     if (!b) return;
-    struct Prova {
-        const char* nom;
-        void (*fer)(benchmark::State&, Base*);
-        int iteracions;
-    };
-    for (const Prova& p : {Prova{"Reposar", reposar, 300}, Prova{"PerValor", perValor, 30},
-                          Prova{"Sentencia", sentencia, 300}, Prova{"Vincles", vincles, 3}}) {
-        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base + "/primer").c_str(),
-                                     [p, b](benchmark::State& s) { p.fer(s, b); })
-            ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base).c_str(),
-                                     [p, b](benchmark::State& s) { p.fer(s, b); })
-            ->Iterations(p.iteracions)->UseRealTime()->Unit(benchmark::kMillisecond);
-    }
+    banc::RegistrarFredICalent<Base>(base, b, {{"Reposar", reposar, 300}, {"PerValor", perValor, 30},
+                                               {"Sentencia", sentencia, 300}, {"Vincles", vincles, 3}});
 }
 
 }  // namespace

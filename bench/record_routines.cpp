@@ -163,20 +163,8 @@ void supressions(benchmark::State& state, Base* b) {
 }
 
 void registrar(const char* base, Base* b) {
-    struct Prova {
-        const char* nom;
-        void (*fer)(benchmark::State&, Base*);
-        int iteracions;
-    };
-    for (const Prova& p : {Prova{"Rutines", rutines, 1000}, Prova{"Servei", servei, 1000}, Prova{"Copies", copies, 300},
-                          Prova{"Supressions", supressions, 300}}) {
-        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base + "/primer").c_str(),
-                                     [p, b](benchmark::State& s) { p.fer(s, b); })
-            ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(p.nom) + "/" + base).c_str(),
-                                     [p, b](benchmark::State& s) { p.fer(s, b); })
-            ->Iterations(p.iteracions)->UseRealTime()->Unit(benchmark::kMillisecond);
-    }
+    banc::RegistrarFredICalent<Base>(base, b, {{"Rutines", rutines, 1000}, {"Servei", servei, 1000},
+                                               {"Copies", copies, 300}, {"Supressions", supressions, 300}});
 }
 
 }  // namespace

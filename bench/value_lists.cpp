@@ -92,14 +92,7 @@ void arbre(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * nodes.size());
 }
 
-void registrar(const char* nom, Base* b) {
-    benchmark::RegisterBenchmark((std::string("Importar999/") + nom + "/primer").c_str(),
-                                 [b](benchmark::State& s) { importar(s, b); })
-        ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Importar999/") + nom).c_str(),
-                                 [b](benchmark::State& s) { importar(s, b); })
-        ->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-}
+void registrar(const char* nom, Base* b) { banc::RegistrarFredICalent<Base>(nom, b, {{"Importar999", importar, 5}}); }
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 void afegirItem(QListWidget* llista, const QString& text, const QVariant& objecte) {
@@ -110,8 +112,7 @@ void TEditListBoxExt::leaveEvent(QEvent* event) {
     if (alSortirRatoli) alSortirRatoli(this);
 }
 
-TRadioGroupBase::TRadioGroupBase(QWidget* parent)
-    : QGroupBox(parent), grup_(new QButtonGroup(this)), disposicio_(new QVBoxLayout(this)) {
+TRadioGroupBase::TRadioGroupBase(QWidget* parent) : QGroupBox(parent), grup_(new QButtonGroup(this)) {
     grup_->setExclusive(true);
     enllacarEvents(this);
     connect(grup_, &QButtonGroup::idClicked, this, [this] {
@@ -129,8 +130,73 @@ void TRadioGroupBase::setItems(const QStringList& items, const QList<QVariant>& 
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], this);
         grup_->addButton(b, i);
-        disposicio_->addWidget(b);
+        b->show();
     }
+    disposar();
+    updateGeometry();
+}
+
+void TRadioGroupBase::setColumnes(int columnes) {
+    columnes_ = std::max(1, columnes);
+    disposar();
+    updateGeometry();
+}
+
+int TRadioGroupBase::altItem() const {
+    int h = std::max(fontMetrics().height(), style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this)) + 4;
+    for (QAbstractButton* b : grup_->buttons()) h = std::max(h, b->sizeHint().height());
+    return h;
+}
+
+QSize TRadioGroupBase::graella() const {
+    const int n = int(items_.size());
+    if (n == 0) return {0, 0};
+    const int files = std::max(1, contentsRect().height() / std::max(1, altItem()));
+    const int columnes = std::min(n, std::max(columnes_, (n + files - 1) / files));
+    return {columnes, (n + columnes - 1) / columnes};
+}
+
+void TRadioGroupBase::disposar() {
+    const QList<QAbstractButton*> botons = grup_->buttons();
+    if (botons.isEmpty()) return;
+    const QRect area = contentsRect().adjusted(4, 0, -4, 0);
+    const QSize g = graella();
+    const int alt = altItem();
+    const int ampleCella = area.width() / g.width();
+    const int altCella = std::max(alt, area.height() / g.height());
+    for (int i = 0; i < botons.size(); ++i) {
+        QAbstractButton* b = grup_->button(i);
+        if (!b) continue;
+        const int columna = i / g.height(), fila = i % g.height();
+        b->setGeometry(area.left() + columna * ampleCella, area.top() + fila * altCella + (altCella - alt) / 2,
+                       std::max(0, ampleCella - 2), alt);
+    }
+}
+
+QSize TRadioGroupBase::sizeHint() const {
+    // One column of every item, inside the box's frame and title.
+    int ample = 0;
+    for (QAbstractButton* b : grup_->buttons()) ample = std::max(ample, b->sizeHint().width());
+    const QMargins m = contentsMargins();
+    const int files = int(std::max<qsizetype>(1, (items_.size() + columnes_ - 1) / columnes_));
+    return QSize(std::max(ample * columnes_ + 8 + m.left() + m.right(), QGroupBox::minimumSizeHint().width()),
+                 files * altItem() + m.top() + m.bottom());
+}
+
+QSize TRadioGroupBase::minimumSizeHint() const {
+    // One row: the rest goes into more columns.
+    const QMargins m = contentsMargins();
+    return QSize(QGroupBox::minimumSizeHint().width(), altItem() + m.top() + m.bottom());
+}
+
+void TRadioGroupBase::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    disposar();
+}
+
+void TRadioGroupBase::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) disposar();
 }
 
 int TRadioGroupBase::itemIndex() const { return grup_->checkedId(); }

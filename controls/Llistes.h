@@ -65,7 +65,9 @@ protected:
 };
 
 // A group box of radio buttons, one per item; the item index is the checked
-// button's position, -1 for none.
+// button's position, -1 for none. The buttons fill the box in columns, top
+// to bottom then left to right, each in a cell of its own: at least the
+// columns asked for, more when the rows do not fit in the box's height.
 class TRadioGroupBase : public QGroupBox, public TControl {
     Q_OBJECT
 public:
@@ -78,12 +80,28 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
     QRadioButton* boto(int index) const;
+    // The fewest columns (1 at least).
+    int columnes() const { return columnes_; }
+    void setColumnes(int columnes);
+    // The columns and rows the buttons take at the present size.
+    QSize graella() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Height of one button row.
+    int altItem() const;
+    void disposar();
+
     QStringList items_;
     QList<QVariant> objectes_;
     QButtonGroup* grup_;
-    QVBoxLayout* disposicio_;
+    int columnes_ = 1;
 };
 
 class TRadioGroup : public TRadioGroupBase {

@@ -1,7 +1,12 @@
 #include "data/EscripturaVincles.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
@@ -82,6 +87,130 @@ std::optional<Estats> llegirEstats(TConnexioBD* c, int origen, int desti) {
 
 QString textData(TDateTime x) { return DataHoraAText(QLatin1Char('D'), x); }
 
+// The range 0 types take an id from their range; every type on Access, and
+// on Oracle from the sequence. The database assigns the others.
+bool tipusRang0(int tipus) {
+    return tipus < 1000 && tipus != 10 && tipus != 11 && tipus != 12 && tipus != 14 && tipus != 16;
+}
+bool idReservat(int tipus, int tipusBd) {
+    return tipusRang0(tipus) || tipusBd == BD_ACCESS || tipusBd == BD_ORACLE;
+}
+
+// Links of a type whose XfiDt1 is above 0 are told apart by their start date too.
+bool ambDataInici(int tipus) {
+    const TLlistaXfi* xfi = marc().llistaXfi.get();
+    return xfi && xfi->ValorEnter(tipus, QStringLiteral("XfiDt1")) > 0;
+}
+
+const QStringList& columnesVincle() {
+    static const QStringList c = {QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
+                                  QStringLiteral("XnoDst"), QStringLiteral("XnoAtr"), QStringLiteral("XnoEst"),
+                                  QStringLiteral("XnoDat"), QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"),
+                                  QStringLiteral("XnoFix")};
+    return c;
+}
+
+// Rows written by one statement, and records whose state one statement reads;
+// the bound dates of a statement stay far below the parameter limits of
+// SQLite (999 on old builds), MariaDB and SQL Server (2100).
+constexpr int VinclesPerSentencia = 200;
+constexpr int RegistresPerLectura = 500;
+
+// The states (RegEst) of records, by id; a missing record has none.
+std::optional<QHash<int, QString>> llegirEstatsLot(TConnexioBD* c, const QList<int>& ids) {
+    QHash<int, QString> estats;
+    for (qsizetype i = 0; i < ids.size(); i += RegistresPerLectura) {
+        QStringList llista;
+        for (int id : ids.mid(i, RegistresPerLectura)) llista << QString::number(id);
+        TConsulta q(c);
+        q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
+        q.Param.Taules << QStringLiteral("reg");
+        q.Param.Condicions << QStringLiteral("RegId IN (") + llista.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!q.Executar() || !q.Resultat()) return std::nullopt;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+            const int id = r->Enter(QStringLiteral("RegId"));
+            if (!estats.contains(id)) estats.insert(id, r->Text(QStringLiteral("RegEst")));
+        }
+    }
+    return estats;
+}
+
+// The date parameters of one statement, bound once per value.
+class DatesLligades {
+public:
+    explicit DatesLligades(TConsulta& q) : q_(q) {}
+    QString operator()(TDateTime x) {
+        const auto it = noms_.constFind(x);
+        if (it != noms_.constEnd()) return *it;
+        const QString nom = QStringLiteral("_XnoD%1").arg(noms_.size());
+        q_.AfegirParametre(nom, textData(x), QLatin1Char('D'));
+        return *noms_.insert(x, QLatin1Char(':') + nom);
+    }
+
+private:
+    TConsulta& q_;
+    QHash<TDateTime, QString> noms_;
+};
+
+// Writes links of which no two share their key (type, records and, where it
+// counts, start date): the active links they replace go in one statement,
+// then the links in another, in their order.
+bool escriureFiles(TConnexioBD* c, const QList<const TDadesVincle*>& tirada, const QHash<int, bool>& ambData) {
+    {
+        // Grouped by type and origin, or by type and destination when that
+        // makes fewer groups (links to the record).
+        QSet<QPair<int, int>> perOrigen, perDesti;
+        for (const TDadesVincle* v : tirada)
+            if (!ambData.value(v->Tipus)) perOrigen.insert({v->Tipus, v->Origen}), perDesti.insert({v->Tipus, v->Desti});
+        const bool perOri = perOrigen.size() <= perDesti.size();
+        const QString fixa = perOri ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst");
+        const QString llista = perOri ? QStringLiteral("XnoDst") : QStringLiteral("XnoOri");
+        TConsulta q(c);
+        DatesLligades data(q);
+        QStringList termes;
+        QMap<QPair<int, int>, QStringList> grups;
+        for (const TDadesVincle* v : tirada) {
+            if (ambData.value(v->Tipus))
+                termes << QStringLiteral("(XnoXfi=%1 AND XnoOri=%2 AND XnoDst=%3 AND XnoDt1=")
+                                  .arg(v->Tipus).arg(v->Origen).arg(v->Desti) +
+                              data(v->DataInici) + QLatin1Char(')');
+            else
+                grups[{v->Tipus, perOri ? v->Origen : v->Desti}] << QString::number(perOri ? v->Desti : v->Origen);
+        }
+        for (auto it = grups.cbegin(); it != grups.cend(); ++it)
+            termes << QStringLiteral("(XnoXfi=%1 AND ").arg(it.key().first) + fixa +
+                          QStringLiteral("=%1 AND ").arg(it.key().second) + llista + QStringLiteral(" IN (") +
+                          it.value().join(QLatin1Char(',')) + QStringLiteral("))");
+        q.Param.Tipus = QLatin1Char('D');
+        q.Param.Taules << xno;
+        q.Param.Condicions << QStringLiteral("XnoEst=0") << termes.join(QStringLiteral(" OR "));
+        if (!q.Executar()) return false;
+    }
+    TConsulta q(c);
+    DatesLligades data(q);
+    q.Param.Tipus = QLatin1Char('E');
+    q.Param.TextInicial = (c->tipus() == BD_SQLITE && q.Variant().insercioSubstitueix ? QStringLiteral("INSERT OR REPLACE INTO ")
+                                                                                      : QStringLiteral("INSERT INTO ")) +
+                          xno + QStringLiteral(" (") + columnesVincle().join(QLatin1Char(',')) +
+                          QStringLiteral(") VALUES");
+    for (const TDadesVincle* v : tirada) {
+        QStringList valors;
+        for (int n : {v->Tipus, v->Origen, v->Ordre, v->Desti, v->Atribut, v->Estat}) valors << QString::number(n);
+        valors << data(v->DataVincle != 0 ? v->DataVincle : DataHoraActual()) << data(v->DataInici)
+               << data(v->DataFi) << QString::number(v->Fix);
+        q.Param.Camps << QLatin1Char('(') + valors.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return q.Executar();
+}
+
+// SQLite gives the highest id again once its row is gone: the first link of
+// a run goes alone, so that each link takes the id it takes written by itself.
+bool escriureTirada(TConnexioBD* c, const QList<const TDadesVincle*>& tirada, const QHash<int, bool>& ambData) {
+    if (c->tipus() == BD_SQLITE && tirada.size() > 1)
+        return escriureFiles(c, tirada.mid(0, 1), ambData) && escriureFiles(c, tirada.mid(1), ambData);
+    return escriureFiles(c, tirada, ambData);
+}
+
 }  // namespace
 
 int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
@@ -122,7 +251,7 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
         TTitularNumeracio titular;
         int id = 0;
         bool reservat = false;
-        if (v.Tipus < 1000 && v.Tipus != 10 && v.Tipus != 11 && v.Tipus != 12 && v.Tipus != 14 && v.Tipus != 16) {
+        if (tipusRang0(v.Tipus)) {
             id = SeguentXnoId(0, titular, c), reservat = true;
         } else if (c->tipus() == BD_ACCESS) {
             id = SeguentXnoId(2, titular, c), reservat = true;
@@ -142,8 +271,7 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
         q.Param.Taules << xno;
         q.Param.Condicions << QStringLiteral("XnoXfi=%1").arg(v.Tipus) << QStringLiteral("XnoOri=%1").arg(v.Origen)
                            << QStringLiteral("XnoDst=%1").arg(v.Desti) << QStringLiteral("XnoEst=0");
-        const TLlistaXfi* xfi = marc().llistaXfi.get();
-        if (xfi && xfi->ValorEnter(v.Tipus, QStringLiteral("XfiDt1")) > 0) {
+        if (ambDataInici(v.Tipus)) {
             q.Param.Condicions << QStringLiteral("XnoDt1=:_XnoDt1");
             q.AfegirParametre(QStringLiteral("_XnoDt1"), textData(v.DataInici), QLatin1Char('D'));
         }
@@ -156,10 +284,7 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
             ins.Param.Camps << QStringLiteral("XnoId");
             ins.Param.Valors << QString::number(id);
         }
-        ins.Param.Camps << QStringLiteral("XnoXfi") << QStringLiteral("XnoOri") << QStringLiteral("XnoOrd")
-                        << QStringLiteral("XnoDst") << QStringLiteral("XnoAtr") << QStringLiteral("XnoEst")
-                        << QStringLiteral("XnoDat") << QStringLiteral("XnoDt1") << QStringLiteral("XnoDt2")
-                        << QStringLiteral("XnoFix");
+        ins.Param.Camps << columnesVincle();
         for (int n : {v.Tipus, v.Origen, v.Ordre, v.Desti, v.Atribut, v.Estat}) ins.Param.Valors << QString::number(n);
         ins.Param.Valors << QStringLiteral(":_XnoDat") << QStringLiteral(":_XnoDt1") << QStringLiteral(":_XnoDt2")
                          << QString::number(v.Fix);
@@ -183,6 +308,57 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
         return true;
     }) || (resultat = 0);
     return resultat;
+}
+
+bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    const int tipusBd = c ? c->tipus() : -1;
+    bool escrits = true;
+    const bool ok = ferCanviRegistres(c, true, [&] {
+        QHash<int, bool> ambData;
+        QList<int> ids;
+        QSet<int> vistos;
+        const auto comprovar = [&](const TDadesVincle& v) {
+            return v.Tipus != 1013 && v.Estat == 0;
+        };
+        for (const TDadesVincle& v : vincles) {
+            if (!ambData.contains(v.Tipus)) ambData.insert(v.Tipus, ambDataInici(v.Tipus));
+            if (comprovar(v) && !idReservat(v.Tipus, tipusBd) && !v.LlegirId)
+                for (int id : {v.Origen, v.Desti})
+                    if (!vistos.contains(id)) vistos.insert(id), ids << id;
+        }
+        const auto estats = llegirEstatsLot(c, ids);
+        if (!estats) return false;
+        const QString A = QStringLiteral("A");
+        QList<const TDadesVincle*> tirada;
+        std::set<std::tuple<int, int, int, TDateTime>> claus;
+        const auto buidar = [&] {
+            const bool b = tirada.isEmpty() || escriureTirada(c, tirada, ambData);
+            tirada.clear();
+            claus.clear();
+            return b;
+        };
+        for (const TDadesVincle& v : vincles) {
+            const bool unPerUn = idReservat(v.Tipus, tipusBd) || v.LlegirId ||
+                                 (comprovar(v) && !(estats->value(v.Origen) == A && estats->value(v.Desti) == A));
+            if (unPerUn) {
+                if (!buidar()) return false;
+                if (DesarVincles(v, c) <= 0) {
+                    escrits = false;
+                    return true;
+                }
+                continue;
+            }
+            // A link that replaces one of the run waits until the run is written.
+            const auto clau = std::make_tuple(v.Tipus, v.Origen, v.Desti, ambData.value(v.Tipus) ? v.DataInici : 0.0);
+            if (claus.count(clau) && !buidar()) return false;
+            claus.insert(clau);
+            tirada << &v;
+            if (tirada.size() >= VinclesPerSentencia && !buidar()) return false;
+        }
+        return buidar();
+    });
+    return ok && escrits;
 }
 
 bool TreureVincle(int tipus, int origen, int desti, bool esborrar, TConnexioBD* connexio) {

@@ -8,6 +8,7 @@
 // and the replacement are one change in the numbering turn (NumBase.h):
 // a refusal or a failure leaves the old link as it was.
 
+#include <QList>
 #include <QString>
 
 #include "common/DataHora.h"
@@ -41,6 +42,16 @@ struct TDadesVincle {
 // written (refusal, no id could be reserved, or a failed statement, which
 // leave the old link in place).
 int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr);
+
+// Writes links in their order as DesarVincles would one after another, and
+// stops at the first that it would not write (the ones before it stay in the
+// caller's change). Links between two active records (or of type 1013, or
+// not active) whose id the database assigns and is not read back go a few
+// hundred at a time: one statement removes the active links they replace
+// and one writes them all. The others (records to check further, ids to
+// reserve or to read back, every link on Access and Oracle) go through
+// DesarVincles one by one. True when every link was written.
+bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio = nullptr);
 
 // Withdraws (XnoEst=1) or, with esborrar, deletes the active links of a type
 // between two records. False when the statement failed.

@@ -1,6 +1,7 @@
 #include "data/LlistesDesp.h"
 
 #include "common/ConnexioBD.h"
+#include "common/Consulta.h"
 #include "data/FilaPerNom.h"
 #include "data/LectorSql.h"
 #include "data/Literals.h"
@@ -193,14 +194,29 @@ const QList<int>* TLlistesDesp::ElementsOrigen(int element2, int llista1) const 
 }
 
 QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2, TConnexioBD* connexio) const {
+    // Elements of negative id are shared by every list: their rows say which,
+    // read together (none read: no list).
+    QHash<int, int> llistaCompartit;
+    QList<int> compartits;
+    for (int e : ordreEnrere_)
+        if (e < 0) compartits << e;
+    constexpr int PerLectura = 500;
+    for (qsizetype i = 0; i < compartits.size(); i += PerLectura) {
+        QStringList ids;
+        for (int e : compartits.mid(i, PerLectura)) ids << QString::number(e);
+        TConsulta q(connexio);
+        q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidLis");
+        q.Param.Taules << QStringLiteral("lid");
+        q.Param.Condicions << QStringLiteral("LidId IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!q.Executar() || !q.Resultat()) break;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+            if (!llistaCompartit.contains(r->Enter(QStringLiteral("LidId"))))
+                llistaCompartit.insert(r->Enter(QStringLiteral("LidId")), r->Enter(QStringLiteral("LidLis")));
+    }
     QList<int> resultat;
     for (int e : ordreEnrere_) {
         if (e == 0) continue;
-        // Elements of negative id are shared by every list: their row says which.
-        const int llista = e > 0 ? LlistaElement(e)
-                                 : ValorEnterTaula(QStringLiteral("lid"), QStringLiteral("LidLis"),
-                                                   {QStringLiteral("LidId=:id"), {{QStringLiteral(":id"), e}}},
-                                                   connexio);
+        const int llista = e > 0 ? LlistaElement(e) : llistaCompartit.value(e);
         if (llista != llista2 || llista == 0) continue;
         const QList<int>* origen = ElementsOrigen(e, llista1);
         if (origen && !origen->isEmpty()) resultat.append(e);

@@ -66,9 +66,17 @@ void FiltrarDependent(const TParellDependent& p, const TLlistesDesp& llistes) {
         const QList<int> restringitsLlista = ambPermesos ? QList<int>() : llistes.ElementsLlista(p.llistaMestre, p.llistaDependent);
         const QSet<int> conjunt = ambPermesos ? QSet<int>(permesos->begin(), permesos->end())
                                               : QSet<int>(restringitsLlista.begin(), restringitsLlista.end());
-        for (int i = dep->count() - 1; i >= 0; --i) {
+        // Items leave a run at a time, from the end.
+        const auto treure = [&](int i) {
             const bool hiEs = conjunt.contains(idElement(dep, i));
-            if (ambPermesos ? !hiEs : hiEs) dep->removeItem(i);
+            return ambPermesos ? !hiEs : hiEs;
+        };
+        for (int fi = dep->count() - 1; fi >= 0; --fi) {
+            if (!treure(fi)) continue;
+            int inici = fi;
+            while (inici > 0 && treure(inici - 1)) --inici;
+            dep->model()->removeRows(inici, fi - inici + 1, dep->rootModelIndex());
+            fi = inici;
         }
     }
     if (d != 0)

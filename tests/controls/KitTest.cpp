@@ -376,4 +376,40 @@ TEST(Hints, PerTipusDeControl) {
     EXPECT_EQ(e.toolTip(), "queda");
 }
 
+// A radio group's buttons take cells of their own inside the box: columns
+// from top to bottom, more columns when the rows do not fit, never overlapping.
+TEST(Kit, RadioGroupPutsItsItemsInColumnsThatFit) {
+    struct Cas {
+        const char* nom;
+        int items, columnes, ample, alt;
+        QSize graella;
+    };
+    for (const Cas& c : {Cas{"tall", 4, 1, 200, 200, {1, 4}}, Cas{"one row high", 3, 1, 300, 44, {3, 1}},
+                         Cas{"two columns asked", 4, 2, 300, 200, {2, 2}},
+                         Cas{"more rows than fit", 7, 1, 400, 70, {4, 2}}}) {
+        TRadioGroup g;
+        g.setTitle("t");
+        QStringList items;
+        for (int i = 0; i < c.items; ++i) items << QString("Item %1").arg(i + 1);
+        g.setItems(items);
+        g.setColumnes(c.columnes);
+        g.resize(c.ample, c.alt);
+        g.show();
+        const QSize graella = g.graella();
+        if (c.graella.height() > 1) {
+            EXPECT_EQ(graella, c.graella) << c.nom;
+        } else {
+            EXPECT_EQ(graella.height(), 1) << c.nom;
+        }
+        for (int i = 0; i < c.items; ++i) {
+            const QRect r = g.boto(i)->geometry();
+            EXPECT_TRUE(g.rect().contains(r)) << c.nom << " " << i;
+            for (int j = i + 1; j < c.items; ++j) EXPECT_FALSE(r.intersects(g.boto(j)->geometry())) << c.nom << i << j;
+        }
+        // Top to bottom first.
+        if (graella.height() > 1) EXPECT_GT(g.boto(1)->y(), g.boto(0)->y()) << c.nom;
+        if (c.alt == 200) DesarPantalla(&g, QString("RadioGroup_%1").arg(c.columnes));
+    }
+}
+
 }  // namespace

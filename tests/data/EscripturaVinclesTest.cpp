@@ -119,6 +119,93 @@ TEST_P(Vincles, ReplacesRedirectsAndSkipsTheChecksWhenAsked) {
     EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
 
+// Many links written at once leave the rows, in the order, that writing
+// them one by one leaves: replaced links, repeated keys, start dates, ids of
+// range 0, redirected versions and a refusal that stops the rest.
+TEST_P(Vincles, ManyLinksAtOnceWriteWhatOneByOneWrites) {
+    // Records 990500-990595 active, 990596 deactivated, 990597 superseded by 990598.
+    QStringList regs;
+    for (int id = 990500; id <= 990598; ++id)
+        regs << QStringLiteral("INSERT INTO reg (RegId, RegStr, RegEst, RegAnt) VALUES (%1, 3034, '%2', %3)")
+                    .arg(id)
+                    .arg(id == 990596 ? "D" : id == 990597 ? "X" : "A")
+                    .arg(id == 990598 ? 990597 : 0);
+    // Ids the database assigns go above range 0.
+    regs << "INSERT INTO xno (XnoId, XnoXfi, XnoOri, XnoDst, XnoEst) VALUES (100000, 1, 0, 0, 1)";
+    exec(regs);
+    const_cast<TRegistreXfi*>(marc().llistaXfi->Registre(3106))->XfiDt1 = 1;
+    const TDateTime ara = DataHora(QDate(2025, 3, 4), QTime(10, 11, 12));
+    const TDateTime d1 = DataHora(QDate(2024, 1, 1)), d2 = DataHora(QDate(2024, 6, 1));
+    auto nou = [&](int tipus, int origen, int desti, int ordre) {
+        TDadesVincle v = vincle(tipus, origen, desti, true);
+        v.Ordre = ordre, v.DataVincle = ara, v.LlegirId = false, v.Fix = ordre % 3;
+        return v;
+    };
+    QList<TDadesVincle> llista;
+    // Links from one record (one run of 200 and more), each with its own date.
+    for (int i = 1; i <= 230; ++i) {
+        TDadesVincle v = nou(3058, 990500, 990500 + i % 95 + 1, i);
+        v.DataVincle = ara + i % 4;
+        v.Atribut = i;  // the second of a repeated pair replaces the first
+        llista << v;
+    }
+    // Links to one record, start dates, a type written by its own routine,
+    // a withdrawn link, type 1013 and a superseded origin.
+    for (int i = 1; i <= 20; ++i) llista << nou(3057, 990500 + i, 990550, i);
+    for (TDateTime d : {d1, d2, d1}) {
+        TDadesVincle v = nou(3106, 990501, 990502, 1);
+        v.DataInici = d, v.DataFi = d2, v.Atribut = d == d1 ? 1 : 2;
+        llista << v;
+    }
+    llista << nou(94, 990501, 990503, 1) << nou(3058, 990503, 990504, 2);
+    TDadesVincle retirat = nou(3058, 990596, 990505, 1);
+    retirat.Estat = 1;
+    TDadesVincle versio = nou(3058, 990597, 990507, 1);
+    versio.Silenci = false;
+    llista << retirat << nou(1013, 990596, 990506, 1) << versio << nou(3057, 990510, 990550, 99);
+    TDadesVincle ambId = nou(3058, 990508, 990509, 1);
+    ambId.LlegirId = true;
+    llista << ambId;
+    const QList<TDadesVincle> refusada = QList<TDadesVincle>(llista.mid(0, 210))
+                                         << nou(3058, 990501, 990596, 1) << llista.mid(210);
+
+    const QString meus = QStringLiteral("(XnoOri BETWEEN 990500 AND 990598 OR XnoDst BETWEEN 990500 AND 990598)");
+    auto escriure = [&](const QList<TDadesVincle>& vincles, bool junts) {
+        // Active links there before: some are replaced.
+        exec({"DELETE FROM xno WHERE " + meus,
+              "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst, XnoAtr) VALUES (3058, 990500, 990510, 0, -1)",
+              "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst, XnoAtr) VALUES (3057, 990505, 990550, 0, -1)",
+              "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst, XnoAtr) VALUES (3058, 990500, 990520, 1, -1)"});
+        ui_.missatges.clear();
+        bool escrits = true;
+        if (junts) {
+            escrits = DesarVinclesLot(vincles);
+        } else {
+            for (const TDadesVincle& v : vincles)
+                if (DesarVincles(v) <= 0) {
+                    escrits = false;
+                    break;
+                }
+        }
+        // Ids of range 0 alike; SQLite assigns the same ids again, MariaDB goes on counting.
+        const QString id = GetParam() == BD_SQLITE ? "XnoId" : "CASE WHEN XnoXfi < 1000 THEN XnoId ELSE 0 END";
+        return std::make_pair(escrits, files("SELECT " + id + ", XnoXfi, XnoOri, "
+                                             "XnoOrd, XnoDst, XnoAtr, XnoEst, XnoDat, XnoDt1, XnoDt2, XnoFix FROM xno "
+                                             "WHERE " + meus + " ORDER BY XnoId") +
+                                           ui_.missatges);
+    };
+    for (const auto& [nom, vincles, escrits] :
+         {std::make_tuple("all written", llista, true), std::make_tuple("a refusal stops", refusada, false)}) {
+        const auto perUn = escriure(vincles, false);
+        const auto junts = escriure(vincles, true);
+        EXPECT_EQ(perUn.first, escrits) << nom;
+        EXPECT_EQ(junts.first, escrits) << nom;
+        EXPECT_EQ(junts.second, perUn.second) << nom;
+        EXPECT_GT(perUn.second.size(), 90) << nom;
+    }
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
+}
+
 TEST_P(Vincles, IdsComeFromTheirRangesAndMessagesWaitForTheChange) {
     // Link types below 1000 take range 0 ids; range 0 full goes on above 100000.
     EXPECT_EQ(DesarVincles(vincle(94, 81001, 81002)), 202);

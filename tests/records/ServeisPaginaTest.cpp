@@ -167,14 +167,19 @@ TEST_P(ServeisPaginaTest, FixedDateIsReadOnlyWithItsEraseButtonDisabled) {
     EXPECT_FALSE(esborrar->isEnabled());
     EXPECT_TRUE(dni->isEnabled());
     EXPECT_FALSE(dni->isReadOnly());
-    auto* disseny = new QFormLayout(p);
+    // The picture: the three controls in a panel of their own (the page's
+    // own design has its layout already), the date locked, its "X" disabled.
+    auto* panell = new QWidget(p, Qt::Window);
+    auto* disseny = new QFormLayout(panell);
     disseny->addRow("DataExp", data);
     disseny->addRow("X", esborrar);
     disseny->addRow("EditDNI", dni);
     esborrar->setText("X");
-    pagines_.resize(360, 200);
-    pagines_.show();
-    DesarPantalla(&pagines_, "ServeisPagina_DataFixada");
+    panell->resize(360, 120);
+    panell->show();
+    EXPECT_FALSE(data->isEnabled());
+    EXPECT_FALSE(esborrar->isEnabled());
+    DesarPantalla(panell, "ServeisPagina_DataFixada");
 }
 
 TEST_P(ServeisPaginaTest, DefaultValuesEditingStoresEveryMarkedField) {
