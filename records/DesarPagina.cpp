@@ -556,8 +556,7 @@ private:
             if (e_.Modul == 3028) condicioTipus(q, propis);
             if (!q.Executar()) return fallar(QString());
         }
-        for (const TDadesVincle& d : std::as_const(reescriure))
-            if (!DesarVincles(d, c_)) return fallar(QString());
+        if (!DesarVinclesLot(reescriure, c_)) return fallar(QString());
         return true;
     }
 
@@ -606,6 +605,7 @@ private:
                              [](const DefVincle* a, const DefVincle* b) { return a->XnoOrd < b->XnoOrd; });
             static const QList<int> ordrePropi = {1051, 1052, 1053, 1054, 4043};
             int posicio = 0;
+            QList<TDadesVincle> lot;
             for (DefVincle* v : entrades) {
                 ++posicio;
                 if (v->XnoAtr < 0 && r->XfiHer == 1) continue;
@@ -623,8 +623,9 @@ private:
                 d.DataVincle = v->XnoDat > 0 ? v->XnoDat : ara;
                 d.Silenci = true;
                 d.LlegirId = false;
-                if (!DesarVincles(d, c_)) return fallar(QString());
+                lot << d;
             }
+            if (!DesarVinclesLot(lot, c_)) return fallar(QString());
             r->Canviat = false;
         }
         static const QHash<int, int> tipusEnllac = {{1001, 1005}, {1002, 1008}, {1003, 1010}, {1004, 1015},
