@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QTreeView>
 
 int IdObjecte(const QVariant& objecte) {
@@ -47,9 +49,62 @@ void TComboBox::setAmpleDesplegat(int ample) {
     view()->setMinimumWidth(ample);
 }
 
+namespace {
+
+// The dropped-down items of a combo whose items its drawing hook draws.
+class DelegatDibuix : public QStyledItemDelegate {
+public:
+    explicit DelegatDibuix(TComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!combo_->Events.alDibuixar) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool seleccionat = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setBrush(option.palette.brush(seleccionat ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(option.palette.color(seleccionat ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        int estat = seleccionat ? EstatDibuix::Seleccionat : 0;
+        if (option.state & QStyle::State_HasFocus) estat |= EstatDibuix::Enfocat;
+        combo_->Events.alDibuixar(combo_, painter, index.row(), option.rect, estat);
+        painter->restore();
+    }
+
+private:
+    TComboBox* combo_;
+};
+
+}  // namespace
+
 void TComboBox::showPopup() {
     if (Events.alDesplegar) Events.alDesplegar(this);
+    if (Events.alDibuixar && !dynamic_cast<DelegatDibuix*>(itemDelegate())) setItemDelegate(new DelegatDibuix(this));
     QComboBox::showPopup();
+}
+
+void TComboBox::paintEvent(QPaintEvent* event) {
+    if (!Events.alDibuixar || isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // The frame and the arrow as the style draws them, the item by the hook.
+    QStylePainter pintor(this);
+    QStyleOptionComboBox opcio;
+    initStyleOption(&opcio);
+    opcio.currentText.clear();
+    opcio.currentIcon = QIcon();
+    pintor.drawComplexControl(QStyle::CC_ComboBox, opcio);
+    const QRect rect = style()->subControlRect(QStyle::CC_ComboBox, &opcio, QStyle::SC_ComboBoxEditField, this);
+    pintor.save();
+    pintor.setClipRect(rect);
+    pintor.setPen(palette().color(QPalette::Text));
+    pintor.setBrush(palette().brush(QPalette::Base));
+    int estat = EstatDibuix::Caixa;
+    if (currentIndex() >= 0) estat |= EstatDibuix::Seleccionat;
+    if (hasFocus()) estat |= EstatDibuix::Enfocat;
+    Events.alDibuixar(this, &pintor, currentIndex(), rect, estat);
+    pintor.restore();
 }
 
 void TComboBox::hidePopup() {

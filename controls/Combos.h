@@ -35,6 +35,11 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    // With an owner-drawing hook (Events.alDibuixar) the closed box's
+    // current item and the dropped-down items are drawn by it.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int ampleDesplegat_ = 0;
 };

@@ -14,6 +14,8 @@
 #include <typeinfo>
 
 class QKeyEvent;
+class QPainter;
+class QRect;
 class QWidget;
 
 enum class TipusControl {
@@ -75,7 +77,18 @@ struct TEventsControl {
     std::function<void(QWidget*)> alTancar;     // a drop-down closed
     // Key pressed; returning true consumes the key.
     std::function<bool(QWidget*, QKeyEvent*)> alTecla;
+    // Owner drawing of one item (combo boxes): the control, the painter
+    // (font and colours already set for the item's state), the item's index,
+    // its rectangle and its state (EstatDibuix flags).
+    std::function<void(QWidget*, QPainter*, int, const QRect&, int)> alDibuixar;
 };
+
+// State flags handed to an owner-drawing hook.
+namespace EstatDibuix {
+inline constexpr int Seleccionat = 1;  // the item is the selected one
+inline constexpr int Enfocat = 2;      // the control has the focus
+inline constexpr int Caixa = 4;        // drawn in the closed box, not in the list
+}  // namespace EstatDibuix
 
 // The shared part of every kit control (mixed into a QWidget subclass).
 class TControl {

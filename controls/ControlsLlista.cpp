@@ -7,6 +7,7 @@
 #include "data/ElementsLlistes.h"
 #include "data/LlistesDesp.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -196,6 +197,16 @@ QList<TPecaDibuix> PecesElementCombo(const TComboElem& e, bool desplegat, int de
         return {{e.alternatiu, 4}, {e.nom, desplegament}};
     }
     return {};
+}
+
+void dibuixarElementCombo(TComboBox* combo, QPainter* pintor, int index, const QRect& rect) {
+    if (!combo || !pintor || index < 0 || index >= combo->count()) return;
+    const auto e = elementDe(combo->itemData(index, RolsControl::Objecte));
+    if (!e) return;
+    pintor->fillRect(rect, pintor->brush().color());
+    const bool desplegat = combo->view() && combo->view()->isVisible();
+    for (const TPecaDibuix& p : PecesElementCombo(*e, desplegat, int(combo->Tag % 1000)))
+        pintor->drawText(rect.adjusted(p.x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, p.text);
 }
 
 TDelegatElementCombo::TDelegatElementCombo(TComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}

@@ -50,6 +50,12 @@ struct TPecaDibuix {
 // down the name at the offset; "S"/"C" closed the name at 4, dropped down
 // the code at 4 and the name at the offset; any other letter nothing.
 QList<TPecaDibuix> PecesElementCombo(const TComboElem& e, bool desplegat, int desplegament);
+// Owner drawing of one item of a value-list combo: nothing when the index is
+// outside the items or the item has no element; else the rectangle is filled
+// with the painter's brush and the pieces of the element's view letter are
+// written with its pen (dropped down: the list is open), the name offset
+// being the combo's Tag mod 1000.
+void dibuixarElementCombo(TComboBox* combo, QPainter* pintor, int index, const QRect& rect);
 // The owner drawing of a closed list's combo (its dropped-down items).
 class TDelegatElementCombo : public QStyledItemDelegate {
 public:

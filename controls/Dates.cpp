@@ -15,6 +15,13 @@ TSelectorDataHora::TSelectorDataHora(Tipus tipus, QWidget* parent) : QDateTimeEd
     mostrar();
 }
 
+void TSelectorDataHora::setTipus(Tipus tipus) {
+    if (tipus == tipus_) return;
+    tipus_ = tipus;
+    setCalendarPopup(tipus == Tipus::Data);
+    mostrar();
+}
+
 void TSelectorDataHora::setValor(TDateTime valor) {
     valor_ = valor;
     mostrar();

@@ -20,6 +20,9 @@ public:
     explicit TSelectorDataHora(Tipus tipus, QWidget* parent = nullptr);
 
     Tipus tipus() const { return tipus_; }
+    // Makes the picker a date or a time picker (a designed picker is a date
+    // picker until its form says otherwise).
+    void setTipus(Tipus tipus);
     TDateTime valor() const { return valor_; }
     void setValor(TDateTime valor);
     QString format() const { return format_; }

@@ -8,6 +8,7 @@
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Graella.h"
+#include "controls/OmplirControls.h"
 #include "controls/Llistes.h"
 #include "controls/RutinesControl.h"
 #include "data/Cmp.h"
@@ -188,6 +189,22 @@ void Tecla(TReg& p, TControl* k) {
 
 void Enllacar(TReg& p, int component, int camp) { p.CampsControls.insert(component, camp); }
 
+// A page's own handler, set before the binding, stays.
+template <typename F>
+void SiLliure(F& ganxo, F gestor) {
+    if (!ganxo) ganxo = std::move(gestor);
+}
+
+// The link button a link field names in CmpT02 (a bit or speed button) opens
+// its chooser, unless the page gave it a click of its own.
+void BotoEnllacCompany(TReg& p, const TCBas& c) {
+    QWidget* boto = p.ControlPerNom(c.CmpT02.trimmed());
+    const TipusControl t = TipusExacte(boto);
+    if (c.CmpT02.trimmed().isEmpty() || (t != TipusControl::BotoBit && t != TipusControl::BotoSpeed)) return;
+    TReg* pag = &p;
+    SiLliure(ControlKit(boto)->Events.alClicar, std::function<void(QWidget*)>([pag](QWidget* b) { pag->BotoEnllacClick(b); }));
+}
+
 // Number handlers of a decimal edit: thousands out on entering, the
 // program's format on leaving.
 void HandlersDecimal(TEdit* e) {
@@ -239,8 +256,12 @@ void EnllacarControls(TReg& p) {
             TeclaSiLliure(p, k);
             if (!c) break;
             Enllacar(p, i, camp);
-            if (TeMarca(*c, QLatin1Char('C')) && !p.AjudesEdicio.contains(camp))
+            if (!TeMarca(*c, QLatin1Char('C'))) break;
+            if (!p.AjudesEdicio.contains(camp))
                 p.AjudesEdicio.insert(camp, new TAEdit(static_cast<TAdvEditBtn*>(w), c->CmpN01));
+            TReg* pag = &p;
+            SiLliure(k->Events.alSortir, std::function<void(QWidget*)>([pag](QWidget* e) { pag->OnEditBtnEnllacExit(e); }));
+            BotoEnllacCompany(p, *c);
             break;
         }
         case TipusControl::ComboArbre: {
@@ -260,7 +281,14 @@ void EnllacarControls(TReg& p) {
             if (TeMarca(*c, QLatin1Char('X'))) break;
             k->Tag = c->CmpN01;
             if (TeMarca(*c, QLatin1Char('C')) || TeMarca(*c, QLatin1Char('S'))) {
+                // A link field: its ticked records are the link's entries.
+                SiLliure(k->Events.alSortir, std::function<void(QWidget*)>([pag](QWidget* e) { pag->OnCLEEnllacExit(e); }));
+                if (TeMarca(*c, QLatin1Char('S')))
+                    OmplirControlLlistaFiltrat(w, c->CmpN01, c->CmpCol, true, {}, c->CmpT01);
+                else
+                    OmplirControlLlista(w, c->CmpN01, true, marc().grups);
                 if (c->CmpN01 == 3028 && !p.ControlsAgents.contains(w)) p.ControlsAgents.append(w);
+                BotoEnllacCompany(p, *c);
             } else {
                 omplirCheckList(static_cast<TCheckListEdit*>(w));
             }
@@ -368,6 +396,8 @@ void EnllacarControls(TReg& p) {
             Tecla(p, k);
             if (!c) break;
             Enllacar(p, i, camp);
+            // The time part of a pair is a time picker, whatever its design.
+            if (c->CmpN01 == 1) static_cast<TDateTimePicker*>(w)->setTipus(TSelectorDataHora::Tipus::Hora);
             if (ext) ext->AfegirDataHora(camp);
             break;
         case TipusControl::BotoBit:

@@ -376,7 +376,12 @@ void TReg::NetejarControls(bool nomesExtres, bool netejarVincles) {
 
 void TReg::AplicarModeControls() { AplicarModePagina(*this); }
 
-void TReg::LlegirValors() { LlegirValorsPagina(*this); }
+void TReg::LlegirValors() {
+    LlegirValorsPagina(*this);
+    // Each date/time pair joins its pickers into one value.
+    if (Ext)
+        for (int k = 0; k < Ext->ParellsDataHora(); ++k) LlegirDataHoraParell(k);
+}
 
 void TReg::PanelDaltResize() { ColocarCapcalera(*this); }
 
@@ -1035,9 +1040,12 @@ void TReg::PrepararGestorsCombos() {
     GestorsCombos.desplegar2 = [this](QWidget* w) { ComboDropDown2(w); };
     GestorsCombos.botoEnllac = [this](QWidget* w) { BotoEnllacClick(w); };
     GestorsCombos.sortidaEnllac = [this](QWidget* w) { OnComboEnllacExit(w); };
-    // Owner-drawn value-list items: the elements' own drawing.
-    GestorsCombos.dibuixar = [](QWidget* w) {
-        if (auto* c = dynamic_cast<TComboBox*>(w)) c->setItemDelegate(new TDelegatElementCombo(c));
+    // Owner-drawn value-list items: the page's drawing handler.
+    GestorsCombos.dibuixar = [this](QWidget* w) {
+        if (TControl* k = ControlKit(w))
+            k->Events.alDibuixar = [this](QWidget* c, QPainter* pintor, int index, const QRect& rect, int estat) {
+                ComboDrawItem(c, pintor, index, rect, estat);
+            };
     };
     GestorsCombos.tecla = [this](QWidget* w, QKeyEvent* k) { return ControlKeyDown(w, k); };
     GestorsCombos.gestionarLlista = [this](QWidget* w) { GestionarLlistaCamp(w); };

@@ -348,6 +348,8 @@ public:
     std::vector<struct TParellDependent> ParellsDeCombo(QWidget* combo) const;
     int ObjecteComboEnllac(QWidget* combo) const;
     bool ComprovarDependencies(QWidget* combo);
+    // Owner drawing of a value-list combo's item (the combo's drawing hook).
+    void ComboDrawItem(QWidget* control, class QPainter* pintor, int index, const class QRect& rect, int estat);
 
     // ==== end [i29a] ====
 

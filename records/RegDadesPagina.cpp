@@ -11,12 +11,15 @@
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/ControlsLlista.h"
 #include "controls/Control.h"
+#include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/OmplirControls.h"
 #include "controls/RutinesControl.h"
 #include "data/ArbreRegistres.h"
 #include "data/Cmp.h"
+#include "data/ComboElem.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/FitxesObertes.h"
@@ -44,9 +47,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSqlRecord>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -418,6 +423,22 @@ void TReg::OnComboArbreEnllacExit(QWidget* emissor) {
     e.relacio->Canviat = true;
 }
 
+void TReg::ComboDrawItem(QWidget* control, QPainter* pintor, int index, const QRect& rect, int) {
+    if (TipusExacte(control) != TipusControl::Combo || !pintor) return;
+    auto* combo = static_cast<TComboBox*>(control);
+    const QVariant objecte = combo->objecte(index);
+    const bool perLletra = objecte.metaType() == QMetaType::fromType<TComboElem>() &&
+                           QStringLiteral("ASC").contains(objecte.value<TComboElem>().lletra) &&
+                           !objecte.value<TComboElem>().lletra.isEmpty();
+    if (perLletra || index < 0 || index >= combo->count()) {
+        dibuixarElementCombo(combo, pintor, index, rect);
+        return;
+    }
+    // Lists shown by name alone keep the combo's own look: the item's text.
+    pintor->fillRect(rect, pintor->brush().color());
+    pintor->drawText(rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, combo->itemText(index));
+}
+
 void TReg::OnComboArbreEnllacChange(QWidget* emissor) {
     if (TipusExacte(emissor) != TipusControl::ComboArbre) return;
     auto* arbre = static_cast<TAdvTreeComboBox*>(emissor);
@@ -464,11 +485,39 @@ void TReg::OmplirCampConsulta(TConsulta* consulta, const QString& control, const
     OmplirCampDefinicio(*consulta->Resultat(), *c, w, company);
 }
 
+namespace {
+
+// The date part of a pair keeps its date, the time part its time to the
+// minute (the seconds go, as the change check and the save cut them before
+// reading).
+void TallarSelector(QWidget* w, bool data) {
+    if (TipusExacte(w) != TipusControl::DataHora) return;
+    auto* s = static_cast<TDateTimePicker*>(w);
+    const TDateTime v = s->valor();
+    TDateTime tallat;
+    if (data) {
+        tallat = std::floor(v);
+    } else {
+        const qint64 ms = std::llround((v - std::floor(v)) * 86400000.0);
+        tallat = double(ms / 60000) / 1440.0;
+    }
+    if (tallat != v) s->setValor(tallat);
+}
+
+}  // namespace
+
 void TReg::FinalitzarCarrega() {
     if (!Desant) {
         AplicarValorsInicials();
         AplicarValorsDefecte();
     }
+    // The values kept as loaded are read from the pickers in the form every
+    // later reading sees them; a blank time picker holds the clock's seconds.
+    if (Ext)
+        for (int k = 0; k < Ext->ParellsDataHora(); ++k) {
+            TallarSelector(ControlDeCamp(Ext->IndexDataParell(k)), true);
+            TallarSelector(ControlDeCamp(Ext->IndexHoraParell(k)), false);
+        }
     LlegirValors();
     OmplirControlsPropis();
     if (Ext) ValorsCarregats = std::make_shared<TValorsPagina>(ValorsDeModel(*Ext));

@@ -16,6 +16,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -58,6 +59,35 @@ TEST(Kit, TipusExacteIDescendents) {
     e.Tag = 5000003;
     EXPECT_EQ(TagControl(&e), 5000003);
     EXPECT_EQ(TagControl(&plain), 0);
+}
+
+TEST(Kit, ElGanxoDeDibuixDelComboDibuixaLaCaixa) {
+    TComboBox combo;
+    combo.addItems({QStringLiteral("u"), QStringLiteral("dos")});
+    combo.setCurrentIndex(1);
+    combo.resize(120, 24);
+    QList<int> crides;
+    combo.grab();  // without a hook the combo draws itself
+    EXPECT_TRUE(crides.isEmpty());
+    combo.Events.alDibuixar = [&](QWidget* w, QPainter* pintor, int index, const QRect& rect, int estat) {
+        EXPECT_EQ(w, &combo);
+        EXPECT_TRUE(pintor && rect.isValid());
+        EXPECT_TRUE(estat & EstatDibuix::Caixa);
+        crides << index;
+    };
+    combo.grab();
+    EXPECT_EQ(crides, QList<int>{1});
+}
+
+TEST(Kit, UnSelectorDissenyatEsFaDHora) {
+    QWidget pare;
+    TDateTimePicker selector(&pare);  // as a designed form makes it
+    EXPECT_EQ(selector.tipus(), TSelectorDataHora::Tipus::Data);
+    selector.setValor(46000.5);
+    selector.setTipus(TSelectorDataHora::Tipus::Hora);
+    EXPECT_EQ(selector.tipus(), TSelectorDataHora::Tipus::Hora);
+    EXPECT_FALSE(selector.calendarPopup());
+    EXPECT_DOUBLE_EQ(selector.valor(), 46000.5);
 }
 
 TEST(Kit, AltresClassesQuedenIgual) {
