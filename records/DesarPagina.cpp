@@ -34,6 +34,7 @@
 #include "records/EsborrarRegistre.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
+#include "records/SentenciaDetall.h"
 #include "records/VinclesPagina.h"
 
 #include <QApplication>
@@ -353,40 +354,36 @@ private:
         }
     }
 
-    // The detail row as an insert ('I') or an update ('U') of its fields.
+    // The detail row as an insert ('I') or an update ('U'): the page's saved
+    // fields of the main table, binary values and date/time pairs, in one
+    // statement; plain values typed by their columns. A new row without
+    // saved fields still gets its key.
     bool escriureDetall(const TTau& tau, char tipus) {
-        if (camps_.isEmpty() && tipus == 'U') return true;  // no saved field, no statement
-        TConsulta q(c_);
-        const QString clau = QStringLiteral("_") + tau.TauCla;
-        q.Param.Taules = {tau.TauNom};
-        if (tipus == 'I') {
-            q.Param.Tipus = QLatin1Char('I');
-            q.Param.Camps << tau.TauCla;
-            q.Param.Valors << QLatin1Char(':') + clau;
-        } else {
-            q.Param.Tipus = QLatin1Char('U');
-            q.Param.Condicions = {tau.TauCla + QStringLiteral(" = :") + clau};
-        }
-        q.AfegirParametre(clau, QString::number(e_.RegId), QLatin1Char('I'));
+        TDadesDetall dades;
         for (const CampDesat& d : std::as_const(camps_)) {
-            if (!NomSql(d.columna)) return fallar(TextLiteral(28373) + QLatin1Char(' ') + d.columna);
-            if (d.columna.compare(tau.TauCla, Qt::CaseInsensitive) == 0) continue;
-            const QString nom = QStringLiteral("_") + d.columna;
-            if (tipus == 'I') {
-                q.Param.Camps << d.columna;
-                q.Param.Valors << QLatin1Char(':') + nom;
-            } else {
-                q.Param.Sets << d.columna + QStringLiteral(" = :") + nom;
-            }
-            if (d.ambBinari) {
-                q.AfegirParametreBlob(nom, d.binari);
-                continue;
-            }
-            const QChar t = TipusParametre(tau, *d.camp);
-            if (t == QLatin1Char('D') && d.valor.trimmed().isEmpty()) q.AfegirParametreDataNula(nom);
-            else q.AfegirParametre(nom, d.valor, t);
+            if (d.ambBinari) dades.binaris.append({d.camp, d.binari});
+            else if (d.camp->CmpAct != 2 && d.camp->CmpAct != 7) dades.valors.append({d.camp, d.valor});
         }
-        if (tipus == 'U' && q.Param.Sets.isEmpty()) return true;
+        if (const TRegExt* ext = p_.Ext.get())
+            for (int i = 0; i < ext->ParellsDataHora(); ++i) {
+                const TCBas* data = ext->Definicio(ext->IndexDataParell(i));
+                const TCBas* hora = ext->Definicio(ext->IndexHoraParell(i));
+                const TCBas* c = data ? data : hora;
+                if (c && c->CmpTau.compare(tau.TauNom, Qt::CaseInsensitive) == 0)
+                    dades.datesHores.append({ext->ValorParell(i), ext->CodiParell(i), data, hora});
+            }
+        TConsulta q(c_);
+        const auto tipusColumna = [&tau](const TCBas& c) { return TipusParametre(tau, c); };
+        if (!ConstruirSentenciaDetall(q, tau.TauNom, tau.TauCla, e_.RegId, tipus == 'U', dades, tipusColumna)) {
+            if (tipus == 'U') return true;  // no saved field, no statement
+            q.Param.Netejar();
+            q.BuidarParametres();
+            q.Param.Tipus = QLatin1Char('I');
+            q.Param.Taules = {tau.TauNom};
+            q.Param.Camps = {tau.TauCla};
+            q.Param.Valors = {QStringLiteral(":_Id")};
+            q.AfegirParametre(QStringLiteral("_Id"), QString::number(e_.RegId), QLatin1Char('I'));
+        }
         if (!q.Executar()) return fallar(QString());
         return true;
     }

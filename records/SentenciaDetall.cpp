@@ -76,7 +76,8 @@ bool DetallPerActualitzar(int mode, QChar politicaCanvis, int numPagina, bool ll
 }
 
 bool ConstruirSentenciaDetall(TConsulta& q, const QString& taula, const QString& clau, int registre,
-                              bool actualitzar, const TDadesDetall& d) {
+                              bool actualitzar, const TDadesDetall& d,
+                              const std::function<QChar(const TCBas&)>& tipusDe) {
     q.Param.Netejar();
     q.BuidarParametres();
     if (!IdentificadorValid(taula) || !IdentificadorValid(clau)) return false;
@@ -89,7 +90,7 @@ bool ConstruirSentenciaDetall(TConsulta& q, const QString& taula, const QString&
         if (!v.camp || !CampDesat(*v.camp)) continue;
         const QString col = v.camp->CmpCol.trimmed();
         if (col.compare(clau, Qt::CaseInsensitive) == 0) continue;
-        const QChar tipus = tipusValor(*v.camp);
+        const QChar tipus = tipusDe ? tipusDe(*v.camp) : tipusValor(*v.camp);
         cols.text(col, v.text, tipus);
         if (tipus == QLatin1Char('D') && IdentificadorValid(v.camp->CmpT01.trimmed()))
             cols.text(v.camp->CmpT01.trimmed(), v.text, QLatin1Char('I'));

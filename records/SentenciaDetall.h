@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TConsulta;
 struct TCBas;
 
@@ -58,5 +60,9 @@ bool DetallPerActualitzar(int mode, QChar politicaCanvis, int numPagina, bool ll
 // "cmp", which insert without it. False, with the query left empty, when
 // there is no saved field (nothing to write) or the table or key column is
 // no plain identifier.
+// The type letter of a plain value may come from the caller (the save reads
+// the column's type from the table metadata, so that an empty number is not
+// sent as text to a typed server); by default the field's letters decide.
 bool ConstruirSentenciaDetall(TConsulta& q, const QString& taula, const QString& clau, int registre,
-                              bool actualitzar, const TDadesDetall& dades);
+                              bool actualitzar, const TDadesDetall& dades,
+                              const std::function<QChar(const TCBas&)>& tipusValor = {});

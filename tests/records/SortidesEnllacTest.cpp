@@ -233,11 +233,9 @@ TEST_P(SortidesEnllac, ALoadedDateAndTimeIsNoChangeUntilEditedAndIsWrittenWhole)
     auto* hora = p->findChild<TDateTimePicker*>(QStringLiteral("HoraAlta"));
     hora->setValor(hora->valor() + 5.0 / 1440.0);  // 10:20
     EXPECT_TRUE(p->HiHaCanvis());
-    // The detail row's statement writes the pair whole: date, time and format code.
+    // The save writes the pair whole: date, time and format code.
     p->LlegirValors();
-    TConsulta u;
-    ASSERT_TRUE(p->ConstruirSentenciaDetall(u, QStringLiteral("detprv"), QStringLiteral("PrvId")));
-    ASSERT_TRUE(u.Executar());
+    ASSERT_TRUE(p->DesarRegistre()) << p->ErrorDesat.toStdString();
     const QStringList fila = files(QStringLiteral("SELECT PrvDat, PrvDax FROM detprv WHERE PrvId = %1").arg(RegAmbHora));
     ASSERT_EQ(fila.size(), 1);
     EXPECT_EQ(dataHora(fila[0].section(QLatin1Char('|'), 0, 0)), QStringLiteral("2026-03-04 10:20:00"));
