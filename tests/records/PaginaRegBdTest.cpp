@@ -56,8 +56,7 @@ protected:
         hoste_.reset();
         ProvaFitxa::TearDown();
     }
-    // A page of the test module; relacions are loaded before binding.
-    // The page builds its link descriptors from the class's link types and
+    // A page of the test module. The page builds its link descriptors from the class's link types and
     // reads the record's links as a load does.
     TRegProva01* obrir(int id, int mode, QChar politica = QLatin1Char('S')) {
         auto* e = new TDefElement;
