@@ -309,7 +309,7 @@ private:
         for (int component : std::as_const(ordre)) {
             const int i = p_.CampsControls.value(component);
             const TCBas* c = p_.Ext->Definicio(i);
-            if (!c || c->CmpCol.isEmpty() || c->CmpAct == 13) continue;
+            if (!c || c->CmpCol.isEmpty()) continue;
             if (TeMarca(*c, QLatin1Char('N')) || c->CmpCol.contains(QLatin1String("#C"), Qt::CaseInsensitive)) continue;
             if (tau && c->CmpTau.compare(tau->TauNom, Qt::CaseInsensitive) != 0) continue;
             if (!tau && c->CmpTau.isEmpty()) continue;

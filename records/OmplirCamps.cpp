@@ -121,7 +121,11 @@ bool OmpleCampBD(const TResultat& r, QWidget* control, bool nomesHora, const QSt
         auto* data = static_cast<TSelectorDataHora*>(control);
         auto* horaSel = TipusExacte(hora) == TipusControl::DataHora ? static_cast<TSelectorDataHora*>(hora) : nullptr;
         const QString sec = secundaria.trimmed();
-        const int codi = sec.isEmpty() || r.Registre().indexOf(sec) < 0 ? 3 : enterDe(r.Valor(sec));
+        // An empty column leaves the pickers blank (never 30/12/1899, which a
+        // later save would store).
+        const int codi = v.isNull() || text.trimmed().isEmpty()          ? 0
+                         : sec.isEmpty() || r.Registre().indexOf(sec) < 0 ? 3
+                                                                          : enterDe(r.Valor(sec));
         const TDateTime valor = r.DataHora(col);
         if (nomesHora && !horaSel)
             MostrarDataHoraControls(codi, nullptr, data, valor);

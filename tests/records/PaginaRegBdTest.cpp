@@ -19,6 +19,11 @@
 #include "data/Transaccio.h"
 #include "data/VinclesRelacio.h"
 #include "records/EnllacControls.h"
+#include "records/RelacionsPagina.h"
+#include "records/VinclesPagina.h"
+#include "common/Consulta.h"
+#include "controls/Dates.h"
+#include "controls/Llistes.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
 #include "../controls/BaseControls.h"
@@ -243,6 +248,89 @@ TEST_P(PaginaRegBd, EsborraNomesLaPrimeraPagina) {
     EXPECT_FALSE(p->EsborrarFitxa());
     EXPECT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId = %1").arg(fitxa::RegProvaDos)),
               QStringList{"A"});
+}
+
+// What a save writes, a load of the saved record gives back: every field
+// kind of the test page and its links, read into the field model.
+TEST_P(PaginaRegBd, DesarICarregarRetornaElQueEsVaDesar) {
+    TRegProva01* p = obrir(0, 1);
+    control("EditNom")->setText(QStringLiteral("Anada i tornada"));
+    control("EditCodi")->setText(QStringLiteral("AT1"));
+    control("EditImport")->setText(QStringLiteral("1.234,50"));
+    control("EditQuantitat")->setText(QStringLiteral("42"));
+    control("EditRef")->setText(QStringLiteral("R-7"));
+    control("EditObs")->setText(QStringLiteral("observació"));
+    control<TComboBox>("ComboLlista")->setCurrentIndex(control<TComboBox>("ComboLlista")->findText("Verd"));
+    auto* data = control<TDateTimePicker>("DataAlta");
+    auto* hora = control<TDateTimePicker>("HoraAlta");
+    data->setValor(TDateTime(46148));  // 2026-05-06
+    data->setFormat(QString());
+    hora->setValor(1 + 8.5 / 24);      // 08:30
+    hora->setFormat(QStringLiteral("HH:mm"));
+    control<TCheckBox>("CBActiu")->setChecked(true);
+    control<TSpinEdit>("SpinOrdre")->setValue(7);
+    control<TMemo>("MemoNotes")->setPlainText(QStringLiteral("primera línia\nsegona"));
+    control<TRadioGroup>("RGOpcio")->setItemIndex(1);
+    auto* marques = control<TCheckListEdit>("CLEMarques");
+    ASSERT_GE(marques->count(), 2);
+    marques->marcar(0, true);
+    marques->marcar(1, true);
+    auto* rg = control<TRadioGroup>("RGLlista");
+    ASSERT_GE(rg->items().size(), 3);
+    rg->setItemIndex(2);
+    DefRelacio* unic = p->DescriptorVincle(fitxa::VincleUnic);
+    DefRelacio* multiple = p->DescriptorVincle(fitxa::VincleMultiple);
+    ASSERT_TRUE(unic && multiple);
+    ModificarVincleControl(*unic, 0, fitxa::RegEnllacatU, 0, 0, 0);
+    ModificarVincleControl(*multiple, 0, fitxa::RegEnllacatU, 0, 0, 0);
+    ModificarVincleControl(*multiple, 0, fitxa::RegEnllacatDos, 0, 0, 0);
+    unic->Canviat = multiple->Canviat = true;
+    p->LlegirValors();
+    ASSERT_TRUE(p->DesarRegistre()) << p->ErrorDesat.toStdString();
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    // What the page holds after the save, by control name.
+    const auto valors = [](TReg* pg) {
+        QMap<QString, QString> v;
+        const TRegExt& ext = *pg->Ext;
+        for (int i = 0; i < ext.count(); ++i) {
+            const TCBas* c = ext.Definicio(i);
+            if (!c || c->CmpAct == 2 || c->CmpAct == 7 || TeMarca(*c, QLatin1Char('N'))) continue;
+            if (pg->ControlDeCamp(i) && (ext.TeValor(i) || ext.TeBinari(i)))
+                v.insert(c->CmpCtr, ext.TeBinari(i) ? QString::fromUtf8(ext.Binari(i).toHex()) : ext.Valor(i));
+        }
+        for (int i = 0; i < ext.ParellsDataHora(); ++i)
+            v.insert(QStringLiteral("parell%1").arg(i), ext.ValorParell(i) + QLatin1Char('/') + QString::number(ext.CodiParell(i)));
+        return v;
+    };
+    const QMap<QString, QString> desat = valors(p);
+    EXPECT_EQ(desat.value("parell0"), QStringLiteral("20260506083000/3"));
+
+    TRegProva01* q = obrir(id, 0);
+    TConsulta fila;
+    fila.Param.Camps << QStringLiteral("*");
+    fila.Param.Taules << QStringLiteral("detprv");
+    fila.Param.Condicions << QStringLiteral("PrvId = %1").arg(id);
+    ASSERT_TRUE(fila.Executar());
+    for (const char* nom : {"EditCodi", "EditImport", "EditQuantitat", "EditRef", "EditObs", "ComboLlista", "CBActiu",
+                            "SpinOrdre", "MemoNotes", "RGOpcio", "CLEMarques", "RGLlista", "ComboText", "EditFix",
+                            "EditExt", "EditAux", "ComboCodi", "RichDescripcio", "ImatgeFoto", "ColorFons"})
+        q->OmplirCampConsulta(&fila, QLatin1String(nom));
+    q->OmplirCampConsulta(&fila, QStringLiteral("DataAlta"), QStringLiteral("HoraAlta"));
+    q->OmplirCampConsulta(&fila, QStringLiteral("DataFi"));
+    q->FinalitzarCarrega();
+    q->LlegirValors();
+    QMap<QString, QString> carregat = valors(q);
+    QMap<QString, QString> esperat = desat;
+    esperat.remove(QStringLiteral("EditNom"));  // the name lives in reg, shown by the header
+    carregat.remove(QStringLiteral("EditNom"));
+    for (auto it = esperat.cbegin(); it != esperat.cend(); ++it)
+        EXPECT_EQ(carregat.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(id)), QStringList{"Anada i tornada"});
+    // The links come back in their descriptors.
+    EXPECT_EQ(IdsEntrades(*q->DescriptorVincle(fitxa::VincleUnic)), QList<int>{fitxa::RegEnllacatU});
+    EXPECT_EQ(IdsEntrades(*q->DescriptorVincle(fitxa::VincleMultiple)),
+              (QList<int>{fitxa::RegEnllacatU, fitxa::RegEnllacatDos}));
 }
 
 // Moving to another record keeps each record's closed state: the load takes
