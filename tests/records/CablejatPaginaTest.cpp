@@ -32,9 +32,7 @@
 #include "records/ServeisLlistes.h"
 #include "records/ValorsDefecte.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 namespace {
 
@@ -42,16 +40,6 @@ constexpr int RegNet = 990701;       // tree record (3992) under the leaf 910003
 constexpr int LlistaDependent = 3997000;  // allowed by 3990000: Vermell -> A, B; Verd -> C
 constexpr int ElementC = 3997003;
 constexpr int VincleNota = 39940;    // TRegProva01's memo MemoVincle as note field
-
-// A page without design of the fixture's other classes.
-class PaginaPlana : public TReg {
-public:
-    explicit PaginaPlana(const QString& classe) : classe_(classe) {}
-    QString NomClasse() const override { return classe_; }
-
-private:
-    QString classe_;
-};
 
 // The test page loading its bound controls from the record's detail row and
 // then showing the state of its mode, and reading its date/time pairs back
@@ -142,34 +130,23 @@ protected:
               "UPDATE detprv SET PrvDfi='2026-03-01 00:00:00', PrvDfx=1, PrvQua=4, PrvCle='3990001' WHERE PrvId=9100010"});
         recarregar();
         for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02"),
-                                 QStringLiteral("TRegArbreProva01")}) {
-            anteriors_ << qMakePair(c, ClassePagina(c));
-            RegistrarClassePagina(c, [c](TFormSheet*) -> TChildForm* {
+                                 QStringLiteral("TRegArbreProva01")})
+            registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
                 TReg* p = c == QLatin1String("TRegProva01") ? static_cast<TReg*>(new PaginaProva)
-                                                             : new PaginaPlana(c);
+                                                             : new PaginaDeClasse(c);
                 p->FormCreate();
                 return p;
             });
-        }
         for (int m : {fitxa::ModulProva, fitxa::ModulArbre, fitxa::ModulEnllacats})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         marc_.posarUi(&ui_);
         anteriorsServeis_ = posarServeisLlistes(&llistes_);
     }
     void TearDown() override {
-        QList<QPointer<TDetallRegistre>> fitxes;
-        for (TDetallRegistre* f : FitxesObertes()) fitxes << f;
-        for (const auto& f : fitxes)
-            if (f) {
-                f->SetSenseConfirmar(true);
-                f->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tancarFitxes();
         posarServeisLlistes(anteriorsServeis_);
         marc_.posarUi(nullptr);
-        for (const auto& [c, f] : anteriors_)
-            if (f) RegistrarClassePagina(c, f);
-            else TreureClassePagina(c);
+        restaurarClasses();
         ProvaFitxa::TearDown();
     }
     // Caches the card reads, after direct changes to their tables.
@@ -180,20 +157,15 @@ protected:
         ASSERT_TRUE(CarregarLlistesDesp(*marc_.connexio, *marc_.llistesDesp, &error)) << error.toStdString();
     }
     TDetallRegistre* obrir(int registre, int modul, int mode = 0, TValorsDefecte* valors = nullptr) {
-        const QList<TDetallRegistre*> abans = FitxesObertes();
         TObrirDetall o;
         o.registre = registre;
         o.estructura = modul;
         o.mode = mode;
         o.tipus = 4;
         o.valorsDefecte = valors;
-        ObrirDetallRegistre(o);
-        for (TDetallRegistre* f : FitxesObertes())
-            if (!abans.contains(f)) {
-                f->resize(760, 720);
-                return f;
-            }
-        return nullptr;
+        TDetallRegistre* f = obrirFitxa(o);
+        if (f) f->resize(760, 720);
+        return f;
     }
     static TReg* pagina(const TDetallRegistre* f, const char* classe) {
         for (TReg* p : f->Pagines())
@@ -209,7 +181,6 @@ protected:
     UiCablejat ui_;
     LlistesMudes llistes_;
     TServeisLlistes* anteriorsServeis_ = nullptr;
-    QList<QPair<QString, TFabricaPagina>> anteriors_;
 };
 
 TEST_P(CablejatPagina, LoadReadsTheLinksOnceAndInheritsTheAncestors) {
@@ -394,9 +365,7 @@ TEST_P(CablejatPagina, NewRecordPickersShowTheReferenceDateWhereAsked) {
     DesarPantalla(f, QStringLiteral("CablejatPagina_DataReferencia"));
 
     // Unflagged, the pair stays blank.
-    f->SetSenseConfirmar(true);
-    f->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tancarFitxes();
     exec({"UPDATE cmp SET CmpT02 = '' WHERE CmpId IN (990006, 990007)"});
     recarregar();
     f = obrir(0, fitxa::ModulProva, 1);
