@@ -3,25 +3,26 @@
 // pages, an inherited link type shows its ancestors' links; a save writes
 // note fields, fixed fields and the links in the card's change and a failed
 // one leaves every table and descriptor as it was; the checks of a save see
-// dependent lists and skip hidden fields; a new record's pickers show the
-// card's reference date where their fields ask for it.
+// dependent lists and leave hidden fields out of the module's mandatory
+// rules; a new record's pickers show the card's reference date where their
+// fields ask for it.
 
 #include "../controls/BaseControls.h"
 #include "FitxaProva.h"
 #include "RegProva01.h"
 
+#include "common/Consulta.h"
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
-#include "common/Consulta.h"
 #include "data/Cmp.h"
-#include "data/Tau.h"
 #include "data/DefElement.h"
 #include "data/InterficieUsuari.h"
 #include "data/LlistaXfi.h"
 #include "data/LlistesDesp.h"
 #include "data/MemoriaMetadades.h"
+#include "data/Tau.h"
 #include "data/TaulaPag.h"
 #include "data/VinclesRelacio.h"
 #include "records/ChildForm.h"
@@ -263,7 +264,13 @@ TEST_P(CablejatPagina, FailedSaveLeavesNoNoteAndTheDescriptorsAsTheyWere) {
                                        .arg(fitxa::RegProvaU));
     ASSERT_EQ(nota.size(), 1);
     EXPECT_EQ(nota[0].section('|', 1), QStringLiteral("Nota del registre"));
-    EXPECT_EQ(p->LlistaVincles(VincleNota), QList<int>{nota[0].section('|', 0, 0).toInt()});
+    // The page shows the links as stored once the card saved.
+    const DefRelacio* r = p->DescriptorVincle(VincleNota);
+    ASSERT_TRUE(r && r->Vincles.size() == 1u);
+    EXPECT_EQ(r->Vincles[0]->Altre, nota[0].section('|', 0, 0).toInt());
+    EXPECT_GT(r->Vincles[0]->XnoId, 0);
+    EXPECT_EQ(r->Vincles[0]->EstatEdicio, 0);
+    EXPECT_FALSE(r->Canviat);
     EXPECT_EQ(files(QStringLiteral("SELECT PrvCod FROM detprv WHERE PrvId = %1").arg(fitxa::RegProvaU)),
               QStringList{"C9"});
 }
@@ -282,6 +289,8 @@ TEST_P(CablejatPagina, SaveChecksSeeDependentListsAndSkipHiddenFields) {
     auto* dependent = control<TComboBox>(p, "ComboCodi");
     ASSERT_TRUE(mestre && dependent);
     ASSERT_EQ(p->ParellsDependents.size(), 1u);
+    EXPECT_EQ(p->ParellsDependents[0].mestre, mestre);
+    EXPECT_EQ(p->ParellsDependents[0].llistaDependent, LlistaDependent);
     ASSERT_EQ(idSeleccionatCombo(mestre), 3990001);
     ASSERT_TRUE(p->ValidarRegistre()) << ui_.missatges.join('\n').toStdString();
 
