@@ -322,7 +322,7 @@ TEST_P(CablejatPagina, SaveChecksSeeDependentListsAndSkipHiddenFields) {
     EXPECT_FALSE(p->ValidarRegistre());
 }
 
-TEST_P(CablejatPagina, NewRecordWithFixedFieldsWritesTheirLinks) {
+TEST_P(CablejatPagina, NewRecordWritesItsFixedFieldsAndNoteInTheCardsChange) {
     TValorsDefecte valors;
     valors.Destins = {QStringLiteral("EditCodi")};
     valors.ValorsDesti = {QStringLiteral("FX")};
@@ -342,8 +342,29 @@ TEST_P(CablejatPagina, NewRecordWithFixedFieldsWritesTheirLinks) {
     auto* dataFi = control<TSelectorDataHora>(p, "DataFi");
     dataFi->setValor(46100);
     dataFi->setFormat(QString());
+    control<QPlainTextEdit>(p, "MemoVincle")->setPlainText(QStringLiteral("Primera nota"));
     f->show();
     DesarPantalla(f, QStringLiteral("CablejatPagina_NouFixat"));
+
+    // The note's link, written after the fixed fields, fails: nothing stays.
+    const QString fixats = QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoXfi = 1013");
+    const QString regs = QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr IN (1002, 3990)");
+    const int fixatsAbans = compta(fixats), regsAbans = compta(regs);
+    if (GetParam() == BD_SQLITE)
+        exec({QStringLiteral("CREATE TRIGGER no_xno BEFORE INSERT ON xno WHEN NEW.XnoXfi = %1 "
+                             "BEGIN SELECT RAISE(ABORT, 'no'); END").arg(VincleNota)});
+    else
+        exec({QStringLiteral("CREATE TRIGGER no_xno BEFORE INSERT ON xno FOR EACH ROW BEGIN IF NEW.XnoXfi = %1 "
+                             "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'; END IF; END").arg(VincleNota)});
+    f->BotoSalvarClick();
+    EXPECT_EQ(p->Element->Mode, 1);
+    EXPECT_FALSE(p->ErrorDesat.isEmpty());
+    EXPECT_EQ(p->Element->RegId, 0);
+    EXPECT_EQ(compta(fixats), fixatsAbans);
+    EXPECT_EQ(compta(regs), regsAbans);
+    EXPECT_TRUE(p->LlistaVincles(VincleNota).isEmpty());
+    exec({QStringLiteral("DROP TRIGGER no_xno")});
+
     f->BotoSalvarClick();
     ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
     const int id = p->Element->RegId;
@@ -351,6 +372,7 @@ TEST_P(CablejatPagina, NewRecordWithFixedFieldsWritesTheirLinks) {
     EXPECT_EQ(files(QStringLiteral("SELECT XnoOri, XnoEst FROM xno WHERE XnoXfi = 1013 AND XnoDst = %1").arg(id)),
               QStringList{"990002|0"});
     EXPECT_EQ(files(QStringLiteral("SELECT PrvCod FROM detprv WHERE PrvId = %1").arg(id)), QStringList{"FX"});
+    EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoXfi = %1 AND XnoOri = %2").arg(VincleNota).arg(id)), 1);
 }
 
 TEST_P(CablejatPagina, NewRecordPickersShowTheReferenceDateWhereAsked) {
