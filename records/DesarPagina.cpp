@@ -139,8 +139,8 @@ bool ValidarRegistrePagina(TReg& p) {
             return false;
         }
     }
-    // Links inherited from elsewhere are confirmed (or the save refused).
-    if (!p.ConfirmarVinclesHeretats()) return false;
+    // Links inherited from elsewhere are confirmed (a refusal stops the save).
+    if (p.ConfirmarVinclesHeretats()) return false;
     if (!p.Ext) return true;
     int index = -1;
     QString missatge;

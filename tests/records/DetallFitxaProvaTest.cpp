@@ -11,18 +11,7 @@
 #include "records/Reg.h"
 #include "records/ServeisLlistes.h"
 
-#include <QCoreApplication>
-
 namespace {
-
-class PaginaFitxa : public TReg {
-public:
-    explicit PaginaFitxa(const QString& classe) : classe_(classe) {}
-    QString NomClasse() const override { return classe_; }
-
-private:
-    QString classe_;
-};
 
 // Keeps the embedded lists the card asks for.
 class LlistesFitxa : public TServeisLlistes {
@@ -58,34 +47,24 @@ protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")}) {
-            anteriors_ << ClassePagina(c);
-            RegistrarClassePagina(c, [c](TFormSheet*) -> TChildForm* {
-                auto* p = new PaginaFitxa(c);
+        for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")})
+            registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
+                auto* p = new PaginaDeClasse(c);
                 p->FormCreate();
                 return p;
             });
-        }
         for (int m : {fitxa::ModulProva, fitxa::ModulArbre, fitxa::ModulEnllacats})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         anteriorsServeis_ = posarServeisLlistes(&llistes_);
     }
     void TearDown() override {
-        for (TDetallRegistre* f : FitxesObertes()) {
-            f->SetSenseConfirmar(true);
-            f->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tancarFitxes();
         posarServeisLlistes(anteriorsServeis_);
-        if (anteriors_.size() == 2) {
-            RegistrarClassePagina(QStringLiteral("TRegProva01"), anteriors_[0]);
-            RegistrarClassePagina(QStringLiteral("TRegProva02"), anteriors_[1]);
-        }
+        restaurarClasses();
         ProvaFitxa::TearDown();
     }
     LlistesFitxa llistes_;
     TServeisLlistes* anteriorsServeis_ = nullptr;
-    QList<TFabricaPagina> anteriors_;
 };
 
 TEST_P(DetallFitxaProva, PageOrderAndInheritedLinkList) {

@@ -6,6 +6,10 @@
 #include "data/MemoriaTaules.h"
 #include "data/RegistreReg.h"
 #include "data/TaulaCfg.h"
+#include "records/DetallRegistre.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 ProvaFitxa::ProvaFitxa() = default;
 ProvaFitxa::~ProvaFitxa() = default;
@@ -48,3 +52,35 @@ QSqlDatabase ProvaFitxa::bd() const { return marc_.connexio->bd(); }
 QStringList ProvaFitxa::files(const QString& sql) const { return testdb::FilesSql(bd(), sql); }
 
 void ProvaFitxa::exec(const QStringList& sentencies) const { testdb::ExecutarSql(bd(), sentencies); }
+
+TDetallRegistre* ProvaFitxa::obrirFitxa(const TObrirDetall& o) {
+    const QList<TDetallRegistre*> abans = FitxesObertes();
+    ObrirDetallRegistre(o);
+    for (TDetallRegistre* f : FitxesObertes())
+        if (!abans.contains(f)) return f;
+    return nullptr;
+}
+
+void ProvaFitxa::tancarFitxes() {
+    QList<QPointer<TDetallRegistre>> fitxes;
+    for (TDetallRegistre* f : FitxesObertes()) fitxes << f;
+    for (const auto& f : fitxes)
+        if (f) {
+            f->SetSenseConfirmar(true);
+            f->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProvaFitxa::registrarClasse(const QString& classe, const TFabricaPagina& fabrica) {
+    classesAnteriors_ << qMakePair(classe, ClassePagina(classe));
+    RegistrarClassePagina(classe, fabrica);
+}
+
+void ProvaFitxa::restaurarClasses() {
+    // Latest first, so that a class registered twice gets its first factory back.
+    for (auto it = classesAnteriors_.crbegin(); it != classesAnteriors_.crend(); ++it)
+        if (it->second) RegistrarClassePagina(it->first, it->second);
+        else TreureClassePagina(it->first);
+    classesAnteriors_.clear();
+}

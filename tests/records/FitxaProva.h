@@ -9,12 +9,18 @@
 
 #include "common/ConnexioBD.h"
 #include "data/Context.h"
+#include "records/ChildForm.h"
+#include "records/Reg.h"
 #include "support/BaseProva.h"
 
+#include <QPair>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+
+class TDetallRegistre;
+struct TObrirDetall;
 
 namespace fitxa {
 // Modules.
@@ -44,6 +50,16 @@ constexpr int RegArrel = 9100030, RegBranca = 9100031, RegFulla = 9100032, RegAp
 inline constexpr const char* FitOrd = "P9902#D39902#U39901;9901";
 }  // namespace fitxa
 
+// A record page of a named class with no design of its own.
+class PaginaDeClasse : public TReg {
+public:
+    explicit PaginaDeClasse(const QString& classe) : classe_(classe) {}
+    QString NomClasse() const override { return classe_; }
+
+private:
+    QString classe_;
+};
+
 class ProvaFitxa : public testing::TestWithParam<int> {
 protected:
     ProvaFitxa();
@@ -54,6 +70,15 @@ protected:
     // The scripts applied after the base (testdb::fixtureScripts()).
     virtual QStringList scripts() const;
 
+    // Record cards as the program opens them: the card a call opened
+    // (nullptr when none did); every open card closed without asking and
+    // deleted, a card opened from another one's list with it.
+    static TDetallRegistre* obrirFitxa(const TObrirDetall& o);
+    static void tancarFitxes();
+    // Page classes registered for a test (by factory), put back by restaurarClasses.
+    void registrarClasse(const QString& classe, const TFabricaPagina& fabrica);
+    void restaurarClasses();
+
     QSqlDatabase bd() const;
     QStringList files(const QString& sql) const;
     void exec(const QStringList& sentencies) const;
@@ -62,6 +87,7 @@ protected:
     std::unique_ptr<testdb::BaseProva> base_;
     TContextMarc marc_;
     TContextMarc* anterior_ = nullptr;
+    QList<QPair<QString, TFabricaPagina>> classesAnteriors_;
 };
 
 #define MORV_PROVA_FITXA(Fixture)                                                                    \

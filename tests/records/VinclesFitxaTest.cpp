@@ -22,7 +22,6 @@
 #include "records/ServeisLlistes.h"
 #include "records/ValorsDefecte.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -133,8 +132,7 @@ protected:
               "VALUES (990402,3991,0,50,0,'A','Vigent',0)"});
         ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag));
         for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02"), ClasseEnllac}) {
-            anteriors_ << qMakePair(c, ClassePagina(c));
-            RegistrarClassePagina(c, [c](TFormSheet*) -> TChildForm* {
+            registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
                 auto* p = new PaginaVincles(c);
                 p->FormCreate();
                 // The page's link descriptors with the record's links.
@@ -150,40 +148,25 @@ protected:
         anteriorsServeis_ = posarServeisLlistes(&llistes_);
     }
     void TearDown() override {
-        // A card opened from a list embedded in another card goes with it.
-        QList<QPointer<TDetallRegistre>> fitxes;
-        for (TDetallRegistre* f : FitxesObertes()) fitxes << f;
-        for (const auto& f : fitxes)
-            if (f) {
-                f->SetSenseConfirmar(true);
-                f->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tancarFitxes();
         posarServeisLlistes(anteriorsServeis_);
         marc_.posarUi(nullptr);
-        for (const auto& [c, f] : anteriors_)
-            if (f) RegistrarClassePagina(c, f);
-            else TreureClassePagina(c);
+        restaurarClasses();
         ProvaFitxa::TearDown();
     }
     TDetallRegistre* obrir(int registre, int modul, int mode = 0, QObject* propietari = nullptr) {
-        const QList<TDetallRegistre*> abans = FitxesObertes();
         TObrirDetall o;
         o.registre = registre;
         o.estructura = modul;
         o.mode = mode;
         o.tipus = 4;
         o.propietari = propietari;
-        ObrirDetallRegistre(o);
-        for (TDetallRegistre* f : FitxesObertes())
-            if (!abans.contains(f)) return f;
-        return nullptr;
+        return obrirFitxa(o);
     }
 
     UiVincles ui_;
     LlistesVincles llistes_;
     TServeisLlistes* anteriorsServeis_ = nullptr;
-    QList<QPair<QString, TFabricaPagina>> anteriors_;
 };
 
 TEST_P(VinclesFitxa, SaveFromAnEmbeddedListRebuildsTheHoldingCardsLinkList) {
