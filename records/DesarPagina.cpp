@@ -139,7 +139,8 @@ bool ValidarRegistrePagina(TReg& p) {
             return false;
         }
     }
-    // Links inherited from elsewhere are confirmed (a refusal stops the save).
+    // Links inherited from elsewhere are confirmed: the answer is true when
+    // the user refused them, which stops the save.
     if (p.ConfirmarVinclesHeretats()) return false;
     if (!p.Ext) return true;
     int index = -1;
