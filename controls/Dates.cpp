@@ -22,6 +22,13 @@ void TSelectorDataHora::setTipus(Tipus tipus) {
     mostrar();
 }
 
+TDateTime TallarValorSelector(TDateTime valor, bool data) {
+    const TDateTime dia = std::floor(valor);
+    if (data) return dia;
+    const qint64 ms = std::llround((valor - dia) * 86400000.0);
+    return dia + double(ms / 60000) / 1440.0;
+}
+
 void TSelectorDataHora::setValor(TDateTime valor) {
     valor_ = valor;
     mostrar();

@@ -10,6 +10,11 @@
 #include <QDateTimeEdit>
 #include <QSet>
 
+// A picker's value cut to its part: the whole day for a date picker; for a
+// time picker the time to the minute (seconds and milliseconds dropped),
+// keeping the day the picker carries.
+TDateTime TallarValorSelector(TDateTime valor, bool data);
+
 // A picker of a date or of a time of day. Its format is a Qt display format;
 // "" is the picker's own format, the single blank " " shows nothing (the
 // picker counts as "not set") but keeps the value.

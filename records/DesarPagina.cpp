@@ -100,8 +100,8 @@ void NetejarTextos(TReg& p) {
         case TipusControl::DataHora: {
             auto* d = static_cast<TDateTimePicker*>(w);
             const TDateTime v = d->valor();
-            if (d->tipus() == TSelectorDataHora::Tipus::Data) d->setValor(std::floor(v));
-            else d->setValor(std::round((v - std::floor(v)) * 1440.0) / 1440.0);
+            const TDateTime tallat = TallarValorSelector(v, d->tipus() == TSelectorDataHora::Tipus::Data);
+            if (tallat != v) d->setValor(tallat);
             break;
         }
         default:

@@ -494,13 +494,7 @@ void TallarSelector(QWidget* w, bool data) {
     if (TipusExacte(w) != TipusControl::DataHora) return;
     auto* s = static_cast<TDateTimePicker*>(w);
     const TDateTime v = s->valor();
-    TDateTime tallat;
-    if (data) {
-        tallat = std::floor(v);
-    } else {
-        const qint64 ms = std::llround((v - std::floor(v)) * 86400000.0);
-        tallat = double(ms / 60000) / 1440.0;
-    }
+    const TDateTime tallat = TallarValorSelector(v, data);
     if (tallat != v) s->setValor(tallat);
 }
 

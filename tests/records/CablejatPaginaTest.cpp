@@ -390,7 +390,8 @@ TEST_P(CablejatPagina, NewRecordPickersShowTheReferenceDateWhereAsked) {
     EXPECT_FALSE(data->enBlanc());
     EXPECT_FALSE(hora->enBlanc());
     EXPECT_EQ(data->valor(), std::floor(f->DataReferencia));
-    EXPECT_NEAR(hora->valor() - 1, f->DataReferencia - std::floor(f->DataReferencia), 1e-6);
+    // The time to the minute, as the load keeps it.
+    EXPECT_NEAR(hora->valor() - 1, f->DataReferencia - std::floor(f->DataReferencia), 1.0 / 1440);
     EXPECT_TRUE(fi->enBlanc());
     f->show();
     DesarPantalla(f, QStringLiteral("CablejatPagina_DataReferencia"));
