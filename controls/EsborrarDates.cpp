@@ -6,6 +6,7 @@
 #include "controls/RutinesControl.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEvent>
 #include <QPointer>
 
@@ -43,8 +44,8 @@ TSelectorDataHora* selector(QWidget* w) { return dynamic_cast<TSelectorDataHora*
 // picker, and shown or hidden with it.
 class SeguirPicker : public QObject {
 public:
-    SeguirPicker(TSelectorDataHora* picker, TPanel* panell)
-        : QObject(panell), picker_(picker), panell_(panell),
+    SeguirPicker(TSelectorDataHora* picker, TPanel* panell, QWidget* boto, int margeBoto)
+        : QObject(panell), picker_(picker), panell_(panell), boto_(boto), margeBoto_(margeBoto),
           separacio_(panell->x() - (picker->x() + picker->width())) {}
 
 protected:
@@ -52,7 +53,9 @@ protected:
         switch (e->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-            panell_->move(picker_->x() + picker_->width() + separacio_, picker_->y());
+            panell_->setGeometry(picker_->x() + picker_->width() + separacio_, picker_->y(), panell_->width(),
+                                 picker_->height());
+            if (boto_) boto_->resize(boto_->width(), std::max(1, picker_->height() - margeBoto_));
             panell_->raise();
             break;
         case QEvent::Show: panell_->show(); break;
@@ -65,13 +68,15 @@ protected:
 private:
     TSelectorDataHora* picker_;
     TPanel* panell_;
+    QWidget* boto_;
+    int margeBoto_;  // how much lower the button is than its panel
     int separacio_;
 };
 
 // The part both erase panels share: a bold button without tab stop, the
 // picker's index as Tag, its click, the link between picker and panel.
 TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton* boto, TControl* kit, int index,
-                     const std::function<void(QWidget*)>& alClicar) {
+                     int margeBoto, const std::function<void(QWidget*)>& alClicar) {
     QFont f = boto->font();
     f.setBold(true);
     boto->setFont(f);
@@ -82,7 +87,7 @@ TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton*
         if (alClicar) alClicar(boto);
     });
     panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
-    picker->installEventFilter(new SeguirPicker(picker, panell));
+    picker->installEventFilter(new SeguirPicker(picker, panell, boto, margeBoto));
     return panell;
 }
 
@@ -123,7 +128,7 @@ TPanel* CrearPanellEsborrarData(QWidget* propietari, TSelectorDataHora* picker, 
     auto* boto = new TButton(panell);
     boto->setText(QStringLiteral("X"));
     boto->setGeometry(0, 1, 16, std::max(1, panell->height() - 5));
-    return acabarPanell(picker, panell, boto, boto, index, alClicar);
+    return acabarPanell(picker, panell, boto, boto, index, 5, alClicar);
 }
 
 TPanel* CrearPanellEsborrarDataGraella(QWidget* propietari, TSelectorDataHora* picker, int index,
@@ -139,7 +144,7 @@ TPanel* CrearPanellEsborrarDataGraella(QWidget* propietari, TSelectorDataHora* p
     boto->setObjectName(QStringLiteral("BotoEsb_%1").arg(index));
     boto->setGlyph(glyph);
     boto->setGeometry(0, 0, 20, panell->height());
-    return acabarPanell(picker, panell, boto, boto, index, alClicar);
+    return acabarPanell(picker, panell, boto, boto, index, 0, alClicar);
 }
 
 TPanel* PanellEsborrarData(const QWidget* picker) {

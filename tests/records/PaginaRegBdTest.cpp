@@ -23,6 +23,7 @@
 #include "records/VinclesPagina.h"
 #include "common/Consulta.h"
 #include "controls/Dates.h"
+#include "controls/EsborrarDates.h"
 #include "controls/Llistes.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
@@ -136,6 +137,18 @@ TEST_P(PaginaRegBd, MapaDEnllacos) {
     EXPECT_TRUE(ControlKit(control<QWidget>("SpinOrdre"))->Events.alTecla);
     EXPECT_FALSE(ControlKit(control<QWidget>("MemoNotes"))->Events.alTecla);  // a memo wants its returns
     hoste_->finestra()->show();
+    // Each date picker has its erase panel beside it, shown with it.
+    for (const char* nom : {"DataAlta", "DataFi"}) {
+        auto* picker = control<TDateTimePicker>(nom);
+        TPanel* panell = PanellEsborrarData(picker);
+        ASSERT_TRUE(panell) << nom;
+        EXPECT_TRUE(panell->isVisible()) << nom;
+        EXPECT_EQ(panell->y(), picker->y()) << nom;
+        EXPECT_GE(panell->x(), picker->x() + picker->width() - 2) << nom;
+        EXPECT_EQ(panell->height(), picker->height()) << nom;
+    }
+    DesarPantalla(PanellEsborrarData(control<TDateTimePicker>("DataAlta"))->parentWidget(),
+                  QStringLiteral("PaginaRegProva01_EsborrarData"));
     DesarPantalla(hoste_->finestra(), QStringLiteral("PaginaRegProva01Lligada"));
 }
 
