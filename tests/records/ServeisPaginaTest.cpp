@@ -7,6 +7,7 @@
 #include "../controls/BaseControls.h"
 
 #include "controls/Botons.h"
+#include "controls/ArbreModul.h"
 #include "controls/Combos.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
@@ -344,6 +345,46 @@ TEST_P(ServeisPaginaTest, LinkButtonShowsTheChosenRecord) {
     EXPECT_EQ(combo->currentText(), "Nou calendari");
     EXPECT_EQ(p->canviats, QList<QWidget*>{combo});
     EXPECT_EQ(llistes.peticions, (QList<int>{3034, 3034}));
+    posarServeisLlistes(anteriors);
+}
+
+// A tree combo's link button: the chosen record is selected in the tree and
+// its path becomes the hint; an empty choice clears it.
+TEST_P(ServeisPaginaTest, LinkButtonSelectsTheChosenRecordInATreeCombo) {
+    exec({"INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr) "
+          "VALUES (990902,1,'TRegProvaArbre',0,1,'','',0,3034,'C','BotoArbre','','ArbreCal')",
+          "INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (95007,3034,'A','Calendari arbre')",
+          "INSERT INTO detcal (CalId, CalNom) VALUES (95007, 'Calendari arbre')"});
+    QString error;
+    ASSERT_TRUE(CarregarCmp(*marc_.connexio, *marc_.cmp, &error));
+    marc_.memoria->modulsHabilitats << 3034;
+    PaginaServeis* p = pagina("TRegProvaArbre", 95003, 0);
+    p->Element->Mode = 2;
+    p->Ext = std::make_unique<TRegExt>("TRegProvaArbre");
+    auto* combo = new TAdvTreeComboBox(p);
+    combo->setObjectName("ArbreCal");
+    combo->Tag = 3034;
+    auto* boto = new TBitBtn(p);
+    boto->setObjectName("BotoArbre");
+    boto->Tag = 5000000;
+    const int camp = p->Ext->IndexCamp("ArbreCal");
+    p->Components = {combo, boto};
+    p->CampsControls = {{0, camp}};
+    p->Arbres.insert(camp, new TArbre(combo, false));
+    descriptor(p, 3058);
+    LlistesProva llistes;
+    TServeisLlistes* anteriors = posarServeisLlistes(&llistes);
+    llistes.resposta = 1;
+    llistes.triats = {95007};
+    p->BotoEnllacClick(boto);
+    EXPECT_EQ(p->LlistaElementsVincle(0), QList<int>{95007});
+    EXPECT_EQ(combo->textSeleccio(), "Calendari arbre");
+    EXPECT_EQ(combo->toolTip(), p->ArbreDeCamp("ArbreCal")->TextDeValor(95007));
+    EXPECT_FALSE(combo->toolTip().isEmpty());
+    llistes.triats = {};
+    p->BotoEnllacClick(boto);
+    EXPECT_TRUE(p->LlistaElementsVincle(0).isEmpty());
+    EXPECT_TRUE(combo->toolTip().isEmpty());
     posarServeisLlistes(anteriors);
 }
 
