@@ -384,7 +384,11 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
 
     // After a click the focus is on the code cell and nothing is selected.
     // The refocus waits 100 ms; a busy machine may take longer to get there.
-    for (int i = 0; i < 100 && !w->Graella()->selectionModel()->selectedIndexes().isEmpty(); ++i) QTest::qWait(50);
+    const auto enfocat = [&] {
+        return w->Graella()->selectionModel()->selectedIndexes().isEmpty() &&
+               w->Graella()->currentIndex() == m->index(f2, ColGraella::PosCodi);
+    };
+    for (int i = 0; i < 100 && !enfocat(); ++i) QTest::qWait(50);
     EXPECT_TRUE(w->Graella()->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(w->Graella()->currentIndex(), m->index(f2, ColGraella::PosCodi));
     DesarPantalla(w, QStringLiteral("quadrant_assignacio_directa"));
