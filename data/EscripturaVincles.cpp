@@ -1,5 +1,7 @@
 #include "data/EscripturaVincles.h"
 
+#include "common/CondicionsLot.h"
+
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -119,13 +121,11 @@ constexpr int RegistresPerLectura = 500;
 // The states (RegEst) of records, by id; a missing record has none.
 std::optional<QHash<int, QString>> llegirEstatsLot(TConnexioBD* c, const QList<int>& ids) {
     QHash<int, QString> estats;
-    for (qsizetype i = 0; i < ids.size(); i += RegistresPerLectura) {
-        QStringList llista;
-        for (int id : ids.mid(i, RegistresPerLectura)) llista << QString::number(id);
+    for (const QString& condicio : CondicionsInPerLots(QStringLiteral("RegId"), ids, RegistresPerLectura)) {
         TConsulta q(c);
         q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
         q.Param.Taules << QStringLiteral("reg");
-        q.Param.Condicions << QStringLiteral("RegId IN (") + llista.join(QLatin1Char(',')) + QLatin1Char(')');
+        q.Param.Condicions << condicio;
         if (!q.Executar() || !q.Resultat()) return std::nullopt;
         for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
             const int id = r->Enter(QStringLiteral("RegId"));

@@ -1,5 +1,7 @@
 #include "data/LlistesDesp.h"
 
+#include "common/CondicionsLot.h"
+
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "data/FilaPerNom.h"
@@ -200,14 +202,11 @@ QList<int> TLlistesDesp::ElementsLlista(int llista1, int llista2, TConnexioBD* c
     QList<int> compartits;
     for (int e : ordreEnrere_)
         if (e < 0) compartits << e;
-    constexpr int PerLectura = 500;
-    for (qsizetype i = 0; i < compartits.size(); i += PerLectura) {
-        QStringList ids;
-        for (int e : compartits.mid(i, PerLectura)) ids << QString::number(e);
+    for (const QString& condicio : CondicionsInPerLots(QStringLiteral("LidId"), compartits, 500)) {
         TConsulta q(connexio);
         q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidLis");
         q.Param.Taules << QStringLiteral("lid");
-        q.Param.Condicions << QStringLiteral("LidId IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+        q.Param.Condicions << condicio;
         if (!q.Executar() || !q.Resultat()) break;
         for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
             if (!llistaCompartit.contains(r->Enter(QStringLiteral("LidId"))))
