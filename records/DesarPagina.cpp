@@ -488,6 +488,19 @@ private:
         q.Param.Condicions << QStringLiteral("XnoXfi IN (") + noms.join(QLatin1Char(',')) + QLatin1Char(')');
     }
 
+    // Withdraws (XnoEst 1) the active rows whose column (XnoOri or XnoDst) is
+    // the record; only those of the given link types when there are any.
+    bool retirarVincles(const QString& columna, int registre, const QList<int>& tipus) {
+        TConsulta q(c_);
+        q.Param.Tipus = QLatin1Char('U');
+        q.Param.Taules = {QStringLiteral("xno")};
+        q.Param.Sets = {QStringLiteral("XnoEst = 1")};
+        q.Param.Condicions = {QStringLiteral("XnoEst = 0"), columna + QStringLiteral(" = :_Registre")};
+        q.AfegirParametre(QStringLiteral("_Registre"), QString::number(registre), QLatin1Char('I'));
+        if (!tipus.isEmpty()) condicioTipus(q, tipus);
+        return q.Executar() || fallar(QString());
+    }
+
     bool moureVincles(int antic, int nou) {
         QList<int> inversos;
         for (auto& r : p_.Relacions) {
@@ -503,19 +516,10 @@ private:
         const QList<int> propis = tipusPaginesAgent();
         if (e_.Modul == 3028 && !TraspassarVincles(nou, antic, propis, c_)) return fallar(QString());
         // Rows from the old record are withdrawn; rows to it point to the new one.
-        {
-            TConsulta q(c_);
-            q.Param.Tipus = QLatin1Char('U');
-            q.Param.Taules = {QStringLiteral("xno")};
-            q.Param.Sets = {QStringLiteral("XnoEst = 1")};
-            q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoOri = :_XnoOri")};
-            q.AfegirParametre(QStringLiteral("_XnoOri"), QString::number(antic), QLatin1Char('I'));
-            if (e_.Modul == 3028) {
-                if (propis.isEmpty()) return true;
-                condicioTipus(q, propis);
-            }
-            if (!q.Executar()) return fallar(QString());
-        }
+        // An agent keeps to its page types (none: everything has moved already).
+        const QList<int> tipus = e_.Modul == 3028 ? propis : QList<int>();
+        if (e_.Modul == 3028 && propis.isEmpty()) return true;
+        if (!retirarVincles(QStringLiteral("XnoOri"), antic, tipus)) return false;
         QList<TDadesVincle> reescriure;
         {
             TConsulta q(c_);
@@ -544,16 +548,7 @@ private:
                 reescriure << d;
             }
         }
-        {
-            TConsulta q(c_);
-            q.Param.Tipus = QLatin1Char('U');
-            q.Param.Taules = {QStringLiteral("xno")};
-            q.Param.Sets = {QStringLiteral("XnoEst = 1")};
-            q.Param.Condicions = {QStringLiteral("XnoEst = 0"), QStringLiteral("XnoDst = :_XnoDst")};
-            q.AfegirParametre(QStringLiteral("_XnoDst"), QString::number(antic), QLatin1Char('I'));
-            if (e_.Modul == 3028) condicioTipus(q, propis);
-            if (!q.Executar()) return fallar(QString());
-        }
+        if (!retirarVincles(QStringLiteral("XnoDst"), antic, tipus)) return false;
         if (!DesarVinclesLot(reescriure, c_)) return fallar(QString());
         return true;
     }

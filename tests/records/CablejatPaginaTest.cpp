@@ -8,6 +8,8 @@
 // fields ask for it.
 
 #include "../controls/BaseControls.h"
+#include "LlistesMudes.h"
+#include "support/UiRegistrada.h"
 #include "FitxaProva.h"
 #include "RegProva01.h"
 
@@ -64,29 +66,6 @@ public:
         TRegProva01::LlegirValors();
         for (int k = 0; k < Ext->ParellsDataHora(); ++k) LlegirDataHoraParell(k);
     }
-};
-
-// Takes the embedded lists a card asks for and keeps nothing.
-class LlistesMudes : public TServeisLlistes {
-public:
-    int ObrirRegistre(const TPeticioLlista& p) override {
-        if (p.mode == 3) delete p.element;
-        return 0;
-    }
-    int SeleccionarRegistre(int, int) override { return -1; }
-    void RefrescarItem(QObject*, int, int, QChar) override {}
-    void Recarregar(QWidget*) override {}
-    void AplicarModeEdicio(QWidget*) override {}
-    int MostrarLlistaErrors(QWidget*, const QStringList&, const QList<int>&) override { return 1; }
-};
-
-class UiCablejat : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 1; }
-    void missatge(const QString& text) override { missatges << text; }
-    void progres(const QString&, int) override {}
-    QStringList missatges;
 };
 
 // Each descriptor of every page of the card: class, type, flag and entries.
@@ -179,8 +158,8 @@ protected:
     }
     int compta(const QString& sql) const { return files(sql).value(0).toInt(); }
 
-    UiCablejat ui_;
-    LlistesMudes llistes_;
+    testdb::UiRegistrada ui_{1};
+    TLlistesMudes llistes_;
     TServeisLlistes* anteriorsServeis_ = nullptr;
 };
 

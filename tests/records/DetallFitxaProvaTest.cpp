@@ -3,6 +3,7 @@
 // whose records inherit the links of their ancestors.
 
 #include "FitxaProva.h"
+#include "LlistesMudes.h"
 
 #include "data/DefElement.h"
 #include "data/MemoriaMetadades.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // Keeps the embedded lists the card asks for.
-class LlistesFitxa : public TServeisLlistes {
+class LlistesFitxa : public TLlistesMudes {
 public:
     struct Llista {
         int tipus = 0;
@@ -32,11 +33,6 @@ public:
         delete p.element;
         return 0;
     }
-    int SeleccionarRegistre(int, int) override { return -1; }
-    void RefrescarItem(QObject*, int, int, QChar) override {}
-    void Recarregar(QWidget*) override {}
-    void AplicarModeEdicio(QWidget*) override {}
-    int MostrarLlistaErrors(QWidget*, const QStringList&, const QList<int>&) override { return 1; }
     QList<Llista> llistes;
 };
 

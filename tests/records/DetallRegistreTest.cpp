@@ -3,6 +3,7 @@
 // one-change save, delete and the close question.
 
 #include "../controls/BaseControls.h"
+#include "LlistesMudes.h"
 
 #include "common/Consulta.h"
 #include "controls/Botons.h"
@@ -138,18 +139,11 @@ public:
 };
 
 // A record list that owns cards: its items and what the card told it.
-class LlistesProva : public TServeisLlistes {
+class LlistesProva : public TLlistesMudes {
 public:
-    int ObrirRegistre(const TPeticioLlista& p) override {
-        if (p.mode == 3) delete p.element;
-        return 0;
-    }
-    int SeleccionarRegistre(int, int) override { return -1; }
     void RefrescarItem(QObject*, int antic, int nou, QChar lletra) override {
         refrescos << QStringLiteral("%1 %2 %3").arg(antic).arg(nou).arg(lletra);
     }
-    void Recarregar(QWidget*) override {}
-    void AplicarModeEdicio(QWidget*) override {}
     int MostrarLlistaErrors(QWidget*, const QStringList& e, const QList<int>&) override {
         errors << e;
         return 1;

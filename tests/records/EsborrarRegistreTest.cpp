@@ -3,6 +3,7 @@
 // in the same change, a failure leaves tables and model as they were.
 
 #include "../controls/BaseControls.h"
+#include "support/UiRegistrada.h"
 
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
@@ -10,15 +11,6 @@
 #include "roster/Grups.h"
 
 namespace {
-
-class Avisos : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
-    void missatge(const QString& text) override { textos << text; }
-    void progres(const QString&, int) override {}
-    QStringList textos;
-};
 
 class EsborrarRegistreTest : public ProvaControls {
 protected:
@@ -60,7 +52,7 @@ protected:
     }
     int comptar(const QString& sql) { return files(sql).value(0).toInt(); }
 
-    Avisos avisos_;
+    testdb::UiRegistrada avisos_;
 };
 
 TEST_P(EsborrarRegistreTest, AnAgentTakesTheAssignmentsOnlyItHeld) {
@@ -78,7 +70,7 @@ TEST_P(EsborrarRegistreTest, AnAgentTakesTheAssignmentsOnlyItHeld) {
     EXPECT_EQ(estat(compartida), "A");
     EXPECT_FALSE(g.Agents()->Agent(jgarcia));
     EXPECT_GT(g.Revisio(), abans);
-    EXPECT_TRUE(avisos_.textos.isEmpty()) << avisos_.textos.join('\n').toStdString();
+    EXPECT_TRUE(avisos_.missatges.isEmpty()) << avisos_.missatges.join('\n').toStdString();
 }
 
 TEST_P(EsborrarRegistreTest, AFailureAfterTheAssignmentsChangesNothing) {
@@ -114,9 +106,9 @@ TEST_P(EsborrarRegistreTest, RefusalsChangeNothing) {
     } casos[] = {{3034, calendari, 30356}, {3105, mati, 30360}, {3224, guardies, 30493}};
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.modul);
-        avisos_.textos.clear();
+        avisos_.missatges.clear();
         EXPECT_FALSE(esborrar(c.modul, c.registre));
-        EXPECT_EQ(avisos_.textos, QStringList{TextLiteral(c.literal)});
+        EXPECT_EQ(avisos_.missatges, QStringList{TextLiteral(c.literal)});
         EXPECT_EQ(estat(c.registre), "A");
     }
     EXPECT_TRUE(g.Torns()->Torn(mati));

@@ -4,6 +4,7 @@
 // the page as they were.
 
 #include "data/RegistreReg.h"
+#include "support/UiRegistrada.h"
 #include "AuditoriaNoms.h"
 #include "FitxaProva.h"
 #include "RegProva01.h"
@@ -33,15 +34,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Avisos : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
-    void missatge(const QString& text) override { textos << text; }
-    void progres(const QString&, int) override {}
-    QStringList textos;
-};
 
 // The card's fixture and the page's own fields.
 QStringList ScriptsPagina() {
@@ -94,7 +86,7 @@ protected:
     }
     int compta(const QString& sql) const { return files(sql).value(0).toInt(); }
 
-    Avisos avisos_;
+    testdb::UiRegistrada avisos_;
     std::unique_ptr<HostePagines> hoste_;
     TRegProva01* pagina_ = nullptr;
 };
@@ -179,7 +171,7 @@ TEST_P(PaginaRegBd, CanviSegonsLaPolitica) {
         bool desat;
     };
     for (const Cas& cas : {Cas{QLatin1Char('S'), true}, Cas{QLatin1Char('H'), true}, Cas{QLatin1Char('M'), false}}) {
-        avisos_.textos.clear();
+        avisos_.missatges.clear();
         TRegProva01* p = obrir(fitxa::RegProvaU, 2, cas.politica);
         const int antic = p->Element->RegId;
         const QStringList abans = files(QStringLiteral("SELECT RegNom, RegEst, PrvCod FROM reg, detprv WHERE RegId = PrvId ORDER BY RegId"));
@@ -208,7 +200,7 @@ TEST_P(PaginaRegBd, CanviSegonsLaPolitica) {
                       2);
         } else {
             EXPECT_EQ(id, antic);
-            EXPECT_EQ(avisos_.textos.size(), 1);
+            EXPECT_EQ(avisos_.missatges.size(), 1);
             EXPECT_EQ(files(QStringLiteral("SELECT RegNom, RegEst, PrvCod FROM reg, detprv WHERE RegId = PrvId ORDER BY RegId")), abans);
         }
     }
@@ -251,7 +243,7 @@ TEST_P(PaginaRegBd, CanviSenseFilaDeDetallFallaAmbMissatge) {
     p->LlegirValors();
     EXPECT_FALSE(p->DesarRegistre());
     EXPECT_FALSE(p->ErrorDesat.isEmpty());
-    EXPECT_EQ(avisos_.textos.size(), 1);
+    EXPECT_EQ(avisos_.missatges.size(), 1);
     EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM detprv WHERE PrvId = 9102001")), 0);
 }
 

@@ -4,6 +4,7 @@
 // program's number format, and the kit's exit and change hooks.
 
 #include "RegProva01.h"
+#include "support/UiRegistrada.h"
 
 #include "controls/Botons.h"
 #include "controls/Combos.h"
@@ -23,15 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Missatges : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
-    void missatge(const QString& text) override { textos << text; }
-    void progres(const QString&, int) override {}
-    QStringList textos;
-};
 
 TDefElement* Descripcio(int id, int mode) {
     auto* e = new TDefElement;
@@ -100,14 +92,14 @@ TEST(PaginaReg, OrdreComponentsAmbAfegitsAlFinal) {
 }
 
 TEST(PaginaReg, SenseFitxaAvisaITanca) {
-    Missatges ui;
+    testdb::UiRegistrada ui;
     marc().posarUi(&ui);
     auto pagina = std::make_unique<TRegProva01>();
     pagina->show();
     pagina->FormCreate();
     marc().posarUi(nullptr);
-    ASSERT_EQ(ui.textos.size(), 1);
-    EXPECT_TRUE(ui.textos.first().startsWith(QStringLiteral("[1003] : ")));
+    ASSERT_EQ(ui.missatges.size(), 1);
+    EXPECT_TRUE(ui.missatges.first().startsWith(QStringLiteral("[1003] : ")));
     EXPECT_FALSE(pagina->Ext);
     EXPECT_FALSE(pagina->isVisible());
 }

@@ -5,6 +5,7 @@
 // defaults of event 17, and the literal chooser through the list services.
 
 #include "../controls/BaseControls.h"
+#include "LlistesMudes.h"
 
 #include "controls/Botons.h"
 #include "controls/ArbreModul.h"
@@ -268,7 +269,7 @@ TEST_P(ServeisPaginaTest, DefaultValuesOfANewLinkedRecord) {
 }
 
 // A list service that picks what the test says.
-class LlistesProva : public TServeisLlistes {
+class LlistesProva : public TLlistesMudes {
 public:
     int ObrirRegistre(const TPeticioLlista& p) override {
         peticions << p.tipusLlista;
@@ -276,10 +277,6 @@ public:
         if (resposta == 1 && p.ids) *p.ids = triats;
         return resposta;
     }
-    int SeleccionarRegistre(int, int) override { return -1; }
-    void RefrescarItem(QObject*, int, int, QChar) override {}
-    void Recarregar(QWidget*) override {}
-    void AplicarModeEdicio(QWidget*) override {}
     int MostrarLlistaErrors(QWidget*, const QStringList&, const QList<int>&) override { return 0; }
     int resposta = 1;
     QList<int> triats, rebuts;

@@ -5,6 +5,7 @@
 // value-list combos are drawn by the page's drawing handler.
 
 #include "FitxaProva.h"
+#include "support/UiRegistrada.h"
 #include "RegProva01.h"
 
 #include "common/Consulta.h"
@@ -37,14 +38,6 @@ constexpr int VinclePersona = 39966;  // EditBotoVincle -> BotoVincle1, single, 
 constexpr int VincleMarcats = 39967;  // CLEMarques -> BotoVincle2, multiple, records of 3991
 constexpr int RegAmbHora = 990600;    // 2026-03-04 10:15:45, format code 3
 constexpr int RegPersona = 990601;    // "Persona sortida", module 3001
-
-class Avisos : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
-    void missatge(const QString&) override {}
-    void progres(const QString&, int) override {}
-};
 
 // The test page's design under a class of its own, with a second link button.
 class PaginaSortides : public TRegProva01 {
@@ -147,7 +140,7 @@ protected:
     }
     static QString dataHora(QString text) { return text.replace(QLatin1Char('T'), QLatin1Char(' ')).left(19); }
 
-    Avisos avisos_;
+    testdb::UiRegistrada avisos_;
     std::unique_ptr<HostePagines> hoste_;
 };
 

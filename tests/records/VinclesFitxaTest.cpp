@@ -6,6 +6,8 @@
 // classes that save without writing and a scripted record-list service.
 
 #include "../controls/BaseControls.h"
+#include "LlistesMudes.h"
+#include "support/UiRegistrada.h"
 #include "FitxaProva.h"
 
 #include "common/Consulta.h"
@@ -55,7 +57,7 @@ public:
 };
 
 // Embeds the lists a card asks for; answers choosers from a script.
-class LlistesVincles : public TServeisLlistes {
+class LlistesVincles : public TLlistesMudes {
 public:
     struct Peticio {
         int mode = 0, tipus = 0;
@@ -78,11 +80,6 @@ public:
         if (resposta == 1 && p.ids) *p.ids = tria;
         return resposta;
     }
-    int SeleccionarRegistre(int, int) override { return -1; }
-    void RefrescarItem(QObject*, int, int, QChar) override {}
-    void Recarregar(QWidget*) override {}
-    void AplicarModeEdicio(QWidget*) override {}
-    int MostrarLlistaErrors(QWidget*, const QStringList&, const QList<int>&) override { return 1; }
     bool EsLlista(const QObject* o) const override { return llista(o); }
     int ModeLlista(const QObject* o) const override { return llista(o) ? 3 : -1; }
     const TDefElement* ElementLlista(const QObject* o) const override {
@@ -105,15 +102,6 @@ public:
     QList<Peticio> peticions;
     QList<int> arbre, tria;
     int resposta = 0;
-};
-
-class UiVincles : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 1; }
-    void missatge(const QString& text) override { missatges << text; }
-    void progres(const QString&, int) override {}
-    QStringList missatges;
 };
 
 }  // namespace
@@ -164,7 +152,7 @@ protected:
         return obrirFitxa(o);
     }
 
-    UiVincles ui_;
+    testdb::UiRegistrada ui_{1};
     LlistesVincles llistes_;
     TServeisLlistes* anteriorsServeis_ = nullptr;
 };

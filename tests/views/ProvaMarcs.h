@@ -5,6 +5,7 @@
 // options on them, and a user interface that keeps the messages shown.
 
 #include "BaseControls.h"
+#include "support/UiRegistrada.h"
 
 #include "data/InterficieUsuari.h"
 #include "roster/ContextQuadrant.h"
@@ -15,14 +16,7 @@
 class TQuaOpcDat;
 class TQuaOpcions;
 
-class UiProva : public TInterficieUsuari {
-public:
-    void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
-    void missatge(const QString& text) override { missatges << text; }
-    void progres(const QString&, int) override {}
-    QStringList missatges;
-};
+using UiProva = testdb::UiRegistrada;
 
 class ProvaMarcs : public ProvaControls {
 protected:
