@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Morvalitren on the embedded SQLite database.
+# Installs what is missing, builds the two programs, and starts Morvalitren on the embedded
+# SQLite database. The programs are built in the optimised tree build/ that the test command
+# shares (same options and flags), so neither command rebuilds what the other built.
 # When the demo database (build/demo/Morvalitren.db3) is missing, ombrelix builds it
 # from db/base.nuc first; the program finds it through the INI file beside it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
-scripts/build.sh build -DMORV_TESTS=OFF -DMORV_BENCH=OFF
+scripts/build.sh optimised morvalitren ombrelix
 
 demo=$root/build/demo
 # The version db/base.nuc brings a new database to.

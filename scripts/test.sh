@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (plus a sanitizer build of the
 # non-widget libraries), starts a private MariaDB server and runs every test.
+# The optimised tree build/ is configured with its own options each time
+# (tests in), whatever configured it before; a tree without tests fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 
 jobs=$(nproc)
-# The test trees need no debug information in their optimised build; leaving it
-# out halves the compile time on small machines.
 echo "== build (optimised)"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+scripts/build.sh optimised
 echo "== build (address and undefined-behaviour sanitizers, non-widget libraries)"
-scripts/build.sh build-san -DMORV_SANITIZE=ON -DMORV_WIDGETS=OFF -DMORV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+scripts/build.sh build-san -DMORV_TESTS=ON -DMORV_SANITIZE=ON -DMORV_WIDGETS=OFF -DMORV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 echo "== MariaDB test server"
 servidor=$(scripts/mariadb-test-server.sh start) || { echo "The MariaDB test server could not be started." >&2; exit 1; }
@@ -27,7 +27,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 status=0
 echo "== tests under sanitizers"
-(cd build-san && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+(cd build-san && ctest --no-tests=error --output-on-failure -j"$jobs" --timeout 600) || status=1
 echo "== tests"
-(cd build && ctest --output-on-failure -j"$jobs" --timeout 600) || status=1
+(cd build && ctest --no-tests=error --output-on-failure -j"$jobs" --timeout 600) || status=1
 exit $status
