@@ -1,8 +1,11 @@
 #include "app/Aplicacio.h"
 
 #include "app/AccionsComuns.h"
+#include "app/Configuracio.h"
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
+#include "app/Nucli.h"
+#include "common/FitxerIni.h"
 #include "controls/Recursos.h"
 #include "records/DetallRegistre.h"
 #include "records/GesDesp.h"
@@ -10,7 +13,12 @@
 #include "views/GanxosQuadrant.h"
 #include "views/VistesQuadrant.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QGuiApplication>
+#include <cstdio>
 #include <exception>
 
 TAplicacio::TAplicacio(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -26,8 +34,74 @@ bool TAplicacio::notify(QObject* receptor, QEvent* event) {
     return false;
 }
 
+namespace {
+
+bool PlataformaSensePantalla(const QByteArray& plataforma) {
+    return plataforma.startsWith("offscreen") || plataforma.startsWith("minimal");
+}
+
+// While the application object starts, its warnings (the platform's among
+// them) wait here: they are shown when a display opened, and dropped when
+// none could be (the program then says so itself, once).
+QStringList& avisosPlataforma() {
+    static QStringList avisos;
+    return avisos;
+}
+QtMessageHandler gestorAnterior = nullptr;
+void GuardarAvisPlataforma(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
+    if (tipus != QtFatalMsg) {
+        avisosPlataforma() << qFormatLogMessage(tipus, context, text);
+        return;
+    }
+    if (gestorAnterior) gestorAnterior(tipus, context, text);
+}
+
+// The language of the INI file beside the program (Spanish without one).
+int IdiomaConfigurat() {
+    const QString nom = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    TFitxerIni ini;
+    if (!ini.Llegir(QDir(QCoreApplication::applicationDirPath()).filePath(configuracio::NomIni(nom)))) return 2;
+    return configuracio::Idioma(configuracio::Valor(ini.Seccio(QStringLiteral("Config")), QStringLiteral("Idioma")));
+}
+
+// The headless platform stands behind the display's, so that a display that
+// cannot be opened leaves a running program that can say so.
+void PosarPlataformaAmbReserva(const QByteArray& demanada) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QByteArray plataformes = demanada;
+    if (plataformes.isEmpty())
+        plataformes = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("xcb") : QByteArray("wayland;xcb");
+    qputenv("QT_QPA_PLATFORM", plataformes + ";offscreen");
+#else
+    (void)demanada;
+#endif
+}
+
+}  // namespace
+
 int ExecutarPrograma(int argc, char** argv) {
+    // Only a headless platform the user asked for runs without a display.
+    const QByteArray plataformaDemanada = qgetenv("QT_QPA_PLATFORM");
+    const bool senseFinestres = PlataformaSensePantalla(plataformaDemanada);
+    if (!senseFinestres) PosarPlataformaAmbReserva(plataformaDemanada);
+    gestorAnterior = qInstallMessageHandler(GuardarAvisPlataforma);
     TAplicacio app(argc, argv);
+    qInstallMessageHandler(gestorAnterior);
+    if (plataformaDemanada.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", plataformaDemanada);
+    if (!senseFinestres && PlataformaSensePantalla(QGuiApplication::platformName().toLatin1())) {
+        const QByteArray pantalla = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                        ? QByteArray("DISPLAY=") + qgetenv("DISPLAY")
+                                        : QByteArray("WAYLAND_DISPLAY=") + qgetenv("WAYLAND_DISPLAY");
+        const QString text = TNucli::Text(IdiomaConfigurat(), 37200, QDate::currentDate().year());
+        std::fprintf(stderr, "%s (%s)\n", text.toLocal8Bit().constData(), pantalla.constData());
+        std::fflush(stderr);
+        return 1;
+    }
+    for (const QString& avis : std::exchange(avisosPlataforma(), {}))
+        std::fprintf(stderr, "%s\n", avis.toLocal8Bit().constData());
     TGuardaInstancia guarda;
     // A second start wakes the running instance and ends, creating no window.
     if (!guarda.Prendre()) return 0;

@@ -7,14 +7,20 @@
 //   <date> <hh:nn:ss>;  ERROR [<code>]
 //         Unit: <unit>
 //         Location: <routine>
-//         Category: Connection
-//         Severity: Serious
-//         Description: <description of the code>
-//         Comments: <comment>
+//         Category: <category of the code>
+//         Severity: <severity of the code>
+//         Description: <description of the code, else the report's message>
+//         Comments: <the message (when it is not the description) and the detail>
+//
+// The category and severity follow the code's letter and number: the log's
+// own connection codes (X00001 to X00003) are serious connection errors;
+// C codes are database errors (C00004, a value cut to its column, only a
+// warning), R codes roster errors, B and D codes record-card errors, and the
+// rest program errors (G00003, an unhandled error, serious).
 //
 // It is also the program's central error entry: every report of the data
-// routines becomes one entry (the message, and the detail after " - ").
-// It shows nothing and leaves the busy count alone.
+// routines becomes one entry. It shows nothing and leaves the busy count
+// alone.
 
 #include "common/RegistreErrors.h"
 
@@ -25,9 +31,12 @@ public:
 
     void EscriureLog(const QString& unitat, const QString& rutina, const QString& codi, const QString& comentari);
 
-    // The description of a code: codes 1, 2 and 3 (the number after the
-    // letter) have built-in literals 71108, 71109 and 71112; others none.
+    // The description of a code: X00001, X00002 and X00003 have built-in
+    // literals 71108, 71109 and 71112, C00001 to C00006 and G00003 their
+    // own; others none.
     static QString DescripcioCodi(const QString& codi);
+    static QString Categoria(const QString& codi);
+    static QString Gravetat(const QString& codi);
 
 protected:
     QString TextEntrada(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,

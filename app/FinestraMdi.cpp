@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -123,7 +124,12 @@ TFinestraMdi::TFinestraMdi(QMainWindow& finestra, std::function<void(int, QWidge
     tancar_ = popup_->addAction(QString());
     tancar_->setObjectName(QStringLiteral("Tancar1"));
 
-    connect(pestanyes_, &QTabBar::tabBarClicked, this, &TFinestraMdi::TabControl1Change);
+    // A tab is chosen with the left button; any other press (the right one
+    // opens the popup) leaves the selection and the windows as they are.
+    pestanyes_->installEventFilter(this);
+    connect(pestanyes_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (botoPestanya_ == Qt::LeftButton) TabControl1Change(index);
+    });
     connect(pestanyes_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (!PopupFitxesPopup()) return;
         if (popup_->exec(pestanyes_->mapToGlobal(p)) == tancar_) Tancar1Click(false);
@@ -265,6 +271,12 @@ void TFinestraMdi::TabControl1Change(int index) {
     area_->setActiveSubWindow(s);
     Ocupat(-1);
     if (TagPestanya(index) == TagQuadrant && activarQuadrant) activarQuadrant(s->widget());
+}
+
+bool TFinestraMdi::eventFilter(QObject* o, QEvent* e) {
+    if (o == pestanyes_ && e->type() == QEvent::MouseButtonPress)
+        botoPestanya_ = static_cast<QMouseEvent*>(e)->button();
+    return QObject::eventFilter(o, e);
 }
 
 bool TFinestraMdi::PopupFitxesPopup() const { return TagPestanya(pestanyaTriada_) != TagQuadrant; }

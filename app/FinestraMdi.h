@@ -132,6 +132,9 @@ public:
     bool TancarFitxes();
     bool PanelBaixDesplegat() const;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     struct TFila {
         int numero = 0;
@@ -175,6 +178,7 @@ private:
     int ancoraTriada_ = -1;
     int alcadaPanelBaix_ = AlcadaPanelBaixDissenyada;
     int pestanyaTriada_ = -1;
+    Qt::MouseButton botoPestanya_ = Qt::LeftButton;  // of the last press on the tab strip
     bool tancamentPermes_ = false;
     QSet<const QObject*> tancats_;  // children whose frame closed, not freed yet
     QList<int> modulsIcones_;

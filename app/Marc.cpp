@@ -34,6 +34,7 @@
 #include "data/TaulaCfg.h"
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
+#include "records/GesDesp.h"
 #include "records/MemosPagina.h"
 #include "roster/ContextQuadrant.h"
 #include "views/Efectius2.h"
@@ -55,6 +56,7 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace {
 
@@ -82,8 +84,8 @@ bool TeTaulesPrograma(const TConnexioBD& connexio, QString& error) {
     for (const char* taula : {"cfg", "lit", "reg"}) {
         QSqlQuery q(connexio.bd());
         if (!q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(taula)))) {
-            error = QStringLiteral("The database has no table %1: %2")
-                        .arg(QLatin1String(taula), q.lastError().text());
+            error = TextLiteralNucli(37202) + u' ' + QLatin1String(taula) + QStringLiteral(": ") +
+                    q.lastError().text();
             return false;
         }
     }
@@ -132,7 +134,7 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
         e.model = quadrant_->Grups();
         e.meta = context_->taulaMeta.get();
         e.horaInici = horaInici_;
-        e.darreraCarpeta = &carpetaQuadrant_;
+        e.darreraCarpeta = &darreraCarpeta();
         e.refrescar = [this] { RefrescarQuadrant(); };
         return e;
     };
@@ -159,6 +161,7 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
 }
 
 TMarc::~TMarc() {
+    darreraCarpeta().clear();
     // The MDI children go while the shared state they may use is still there.
     for (QMdiSubWindow* s : mdi_->AreaMdi()->subWindowList()) delete s;
     context_->fitxesObertes = nullptr;
@@ -204,6 +207,9 @@ void TMarc::PasMdi(int pas) {
         preferencies_->CarregarPreferencies(UsuariPreferencies(), m.connexio.get());
         // The record pages' memo font step starts from the stored preference.
         PasLletra() = preferencies_->midaFont;
+        // The file dialogs (value lists, roster export and import) start in
+        // the stored last folder and move it.
+        darreraCarpeta() = preferencies_->darrerCami;
         menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
         mdi_->BarraEstatSimple()->setTextPanell(0, QString());
         while (mdi_->Pestanyes()->count() > 0) mdi_->Pestanyes()->removeTab(0);
@@ -322,8 +328,13 @@ bool TMarc::FormCreate() {
     TCodisBDComuns codis;
     codis.SetLlavorCodis(LlavorCodisConfigurada(m.valorsConfig));
     const bool codisLlegits = codis.LlegirFitxerCodis();
-    if (!codisLlegits && QFileInfo::exists(QDir(carpetaPrograma_).filePath(QString::fromLatin1(NomFitxerCodis))))
-        return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") + codis.error());
+    if (!codisLlegits && codis.fallada() != TCodisBDComuns::Fallada::NoHiEs) {
+        const int literal = codis.fallada() == TCodisBDComuns::Fallada::NoPrivat     ? 37203
+                            : codis.fallada() == TCodisBDComuns::Fallada::Illegible ? 37204
+                                                                                    : 37205;
+        return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") + TextLiteralNucli(literal) +
+                      QStringLiteral(": ") + QDir(carpetaPrograma_).filePath(QString::fromLatin1(NomFitxerCodis)));
+    }
     const QString codiUsuari = codis.GetCodiUsuari();
     const QString clauUsuari = codis.GetClauUsuari();
     // 18-19.
@@ -347,7 +358,7 @@ bool TMarc::FormCreate() {
     // 20. First connection. A missing SQLite file is refused before the
     // driver would create it.
     if (tipusBD_ == BD_SQLITE && !QFileInfo(QDir(carpetaBD).filePath(nomBD)).isFile())
-        return falladaConnexio({QStringLiteral("The database file does not exist.")});
+        return falladaConnexio({TextLiteralNucli(37201)});
     TControladorsODBC controladors;
     const auto controlador = [&](const char* clau, QString& valor) {
         const QString v = configuracio::Valor(m.valorsConfig, QString::fromLatin1(clau)).trimmed();
@@ -476,6 +487,27 @@ void TMarc::EstablirNomsMesosDies() {
     EstablirNomsDies(diesLlargs, diesCurts);
 }
 
+QRect TMarc::GeometriaMaximitzada(const QRect& finestra, const QRect& disponible, bool maximitzada) {
+    if (!maximitzada || disponible.isEmpty() || finestra.contains(disponible)) return {};
+    return disponible;
+}
+
+void TMarc::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (maximitzacioVista_) return;
+    maximitzacioVista_ = true;
+    // A window opened maximised fills the screen even where nothing manages
+    // the windows (a bare X server keeps its normal size): once the platform
+    // had its turn, it takes the screen's free area itself.
+    QTimer::singleShot(500, this, [this] {
+        const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!pantalla) return;
+        const QRect r = GeometriaMaximitzada(frameGeometry(), pantalla->availableGeometry(),
+                                             windowState() & Qt::WindowMaximized);
+        if (!r.isEmpty()) setGeometry(r);
+    });
+}
+
 void TMarc::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
@@ -530,6 +562,7 @@ bool TMarc::FormClose() {
     pas("preferences", [this] {
         // A step changed on the record pages is stored as the font size.
         if (PasLletra() != preferencies_->midaFontLlegida) preferencies_->midaFont = PasLletra();
+        preferencies_->darrerCami = darreraCarpeta();
         return preferencies_->DesarPreferencies(UsuariPreferencies(), context_->connexio.get());
     });
     pas("window position", [this] { return DesarPosicio() || !QFileInfo(FitxerIni()).isFile(); });

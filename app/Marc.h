@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QPair>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -161,8 +162,13 @@ public:
     // True once the shut-down has run.
     bool Tancat() const { return tancat_; }
 
+    // The geometry a window shown maximised takes itself when the platform
+    // left it smaller than the screen's free area; empty when it needs none.
+    static QRect GeometriaMaximitzada(const QRect& finestra, const QRect& disponible, bool maximitzada);
+
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -197,8 +203,6 @@ private:
     int midaLogAcc_ = 255;
     QList<int> modulsSenseVincle_;
     QList<int> digitsDocuments_;
-    // The folder of the last roster export or import.
-    QString carpetaQuadrant_;
 
     TFinestraMdi* mdi_ = nullptr;      // owned by the window
     TMenusMarc* menus_ = nullptr;      // owned by the window
@@ -206,4 +210,5 @@ private:
     QList<QPair<int, QString>> columnesDesades_;
     TFinestraPrincipal* finestraAnterior_ = nullptr;
     bool tancat_ = false;
+    bool maximitzacioVista_ = false;
 };

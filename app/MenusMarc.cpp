@@ -103,6 +103,32 @@ void DisposarBarraEines(QList<TBotoBarra>& botons, int ampleBarra, int idioma) {
     for (TBotoBarra* b : ordre) b->cap = b->esquerra + b->ample <= limit - 2;
 }
 
+QStringList Acceleradors(const QStringList& titols) {
+    QStringList r;
+    QString usades;
+    for (QString t : titols) {
+        t.remove(QLatin1Char('&'));
+        // The first letter of the title that no earlier title took; the
+        // first letter at all when every one is taken.
+        qsizetype triada = -1, primera = -1;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (!t.at(i).isLetterOrNumber()) continue;
+            if (primera < 0) primera = i;
+            if (!usades.contains(t.at(i).toLower())) {
+                triada = i;
+                break;
+            }
+        }
+        if (triada < 0) triada = primera;
+        if (triada >= 0) {
+            usades += t.at(triada).toLower();
+            t.insert(triada, QLatin1Char('&'));
+        }
+        r << t;
+    }
+    return r;
+}
+
 QString AdrecaWeb(int idioma) {
     return idioma == 1 || idioma == 2 ? AdrecesProducte::Web : AdrecesProducte::WebAltres;
 }
@@ -132,6 +158,9 @@ TMenusMarc::TMenusMarc(QMainWindow& finestra, TFinestraMdi& mdi, TServeis servei
     accio(QStringLiteral("OpcioImprimir"), arxiu);
 
     QMenu* veure = menu(QStringLiteral("opcEfe"));
+    // While the record lists do not exist, the menu's first line says why its
+    // entries are greyed.
+    accio(QStringLiteral("opcEfeSenseLlistes"), veure)->setEnabled(false);
     QAction* agents = accio(QStringLiteral("opcEfeAge"), veure);
     agents->setData(3028);
     connect(agents, &QAction::triggered, this, [this] { opcEfeAgeClick(3028); });
@@ -184,6 +213,10 @@ TMenusMarc::TMenusMarc(QMainWindow& finestra, TFinestraMdi& mdi, TServeis servei
     connect(accio(QStringLiteral("OpcioVideos"), ajuda), &QAction::triggered, this, &TMenusMarc::OpcioVideosClick);
     accio(QStringLiteral("OpcioRelatiuA"), ajuda);
     connect(accio(QStringLiteral("Contact1"), ajuda), &QAction::triggered, this, &TMenusMarc::BotoSugerenciesClick);
+    // The presence-control page also from the menu: on a narrow window its
+    // toolbar button gives way to the fixed ones.
+    connect(accio(QStringLiteral("OpcioControlPresencial"), ajuda), &QAction::triggered, this,
+            &TMenusMarc::BotoCPClick);
 
     // Toolbar: designed buttons.
     for (const char* nom : {"BotoDadesPetit", "BotoAgendaPetit", "BotoGesTornPetit", "BotoAjudaPetit",
@@ -212,6 +245,7 @@ TMenusMarc::~TMenusMarc() = default;
 QMenu* TMenusMarc::menu(const QString& nom, QMenu* pare) {
     QMenu* m = pare ? pare->addMenu(QString()) : finestra_.menuBar()->addMenu(QString());
     m->setObjectName(nom);
+    m->setToolTipsVisible(true);
     m->menuAction()->setObjectName(nom);
     menus_.insert(nom, m);
     accions_.insert(nom, m->menuAction());
@@ -267,7 +301,8 @@ void TMenusMarc::CrearBotoRapid(int id, int desplacament) {
         PosarGlyphBoto(b, QStringLiteral("CP-48"));
         connect(b, &QToolButton::clicked, this, &TMenusMarc::BotoCPClick);
     } else {
-        b->setToolTip(id == 3002 ? TextLiteral(42056) : NomModul(id));
+        b->setProperty("hintModul", id == 3002 ? TextLiteral(42056) : NomModul(id));
+        b->setToolTip(b->property("hintModul").toString());
         b->setObjectName(QStringLiteral("BotoRapid_%1").arg(id));
         PosarGlyphBoto(b, QStringLiteral("M%1-48").arg(id, 4, 10, QLatin1Char('0')));
         connect(b, &QToolButton::clicked, this, [this, id] { opcEfeAgeClick(id); });
@@ -360,13 +395,11 @@ void TMenusMarc::PosarTextos() {
                   {"OpcioColumnes", 14002}, {"OpcioEstilLlistes", 29563}, {"OpcioZebra", 29566},
                   {"OpcioColorFilesSenar", 29564}, {"OpcioColorFilesParell", 29565}, {"OpcioAjuda", 4017},
                   {"OpcioWeb", 4044}, {"OpcioHelp", 4019}, {"OpcioVideos", 30401}, {"OpcioRelatiuA", 4020},
-                  {"Contact1", 90513}};
+                  {"Contact1", 90513}, {"OpcioControlPresencial", 37230}};
     for (const auto& t : textos) text(t.nom, t.literal);
     Accio(QStringLiteral("OpcioEstilNavegador"))->setText(TextLiteral(29008) + u' ' + TextLiteral(28849));
     mdi_.PosarTextos();
-    // The menu bar is reached from the keyboard by each title's first letter.
-    for (QAction* a : finestra_.menuBar()->actions())
-        if (!a->text().isEmpty() && !a->text().contains(QLatin1Char('&'))) a->setText(QLatin1Char('&') + a->text());
+    PosarAcceleradors();
     for (const char* nom : {"OpcioImprimir", "OpcioDades", "OpcioAgenda", "OpcioTorns", "OpcioPasswd",
                             "OpcioEditor", "OpcioHelp", "opcioExpQuadrant", "opcioImpQuadrant"})
         Accio(QString::fromLatin1(nom))->setVisible(false);
@@ -381,6 +414,7 @@ void TMenusMarc::PosarTextos() {
     bit("BotoDadesPetit", 30002, false);
     bit("BotoAgendaPetit", 4026, false);
     bit("BotoGesTornPetit", 71630, permes(4041));
+    Boto(QStringLiteral("BotoGesTornPetit"))->setProperty("hintModul", TextLiteral(71630));
     bit("BotoAjudaPetit", 0, false);
     bit("BotoTornsPetit", 10063, false);
     bit("BotoXarxa", 0, permes(3391));
@@ -388,12 +422,26 @@ void TMenusMarc::PosarTextos() {
     Boto(QStringLiteral("BotoAturar"))->setToolTip(TextLiteral(29815));
     const int idioma = serveis_.idioma ? serveis_.idioma() : 2;
     Boto(QStringLiteral("BotoManual"))->setVisible(idioma == 1 || idioma == 2);
+    actualitzarModuls();
     PanelBarraEinesPetitResize();
+}
+
+void TMenusMarc::PosarAcceleradors() {
+    QList<QAction*> visibles;
+    QStringList titols;
+    for (QAction* a : finestra_.menuBar()->actions()) {
+        if (!a->isVisible()) continue;
+        visibles << a;
+        titols << a->text();
+    }
+    const QStringList amb = Acceleradors(titols);
+    for (int i = 0; i < visibles.size(); ++i) visibles[i]->setText(amb[i]);
 }
 
 void TMenusMarc::AmagarFinals() {
     for (const char* nom : {"OpcioColorsFons", "OpcioEstilNavegador", "OpcioEstilLlistes"})
         Accio(QString::fromLatin1(nom))->setVisible(false);
+    PosarAcceleradors();
     if ((serveis_.idioma ? serveis_.idioma() : 2) > 2) Boto(QStringLiteral("BotoManual"))->hide();
     PanelBarraEinesPetitResize();
 }
@@ -451,9 +499,22 @@ void TMenusMarc::CarregarIconesModuls(TConnexioBD* connexio) {
 
 void TMenusMarc::actualitzarModuls() {
     const bool obridor = bool(obridorLlista_);
-    for (QAction* a : accionsModuls_) a->setEnabled(obridor);
-    for (const QPointer<QWidget>& b : botonsModuls_)
-        if (b) b->setEnabled(obridor);
+    // Until the record lists exist, a greyed command's hint says why.
+    const QString perque = obridor ? QString() : TextLiteral(37231);
+    for (QAction* a : accionsModuls_) {
+        a->setEnabled(obridor);
+        a->setToolTip(perque);
+        a->setStatusTip(perque);
+    }
+    QAction* senseLlistes = Accio(QStringLiteral("opcEfeSenseLlistes"));
+    senseLlistes->setText(perque);
+    senseLlistes->setVisible(!obridor);
+    for (const QPointer<QWidget>& b : botonsModuls_) {
+        if (!b) continue;
+        b->setEnabled(obridor);
+        const QString base = b->property("hintModul").toString();
+        b->setToolTip(perque.isEmpty() ? base : base.isEmpty() ? perque : base + u'\n' + perque);
+    }
     Accio(QStringLiteral("opcioExpQuadrant"))->setEnabled(bool(exportar_));
     Accio(QStringLiteral("opcioImpQuadrant"))->setEnabled(bool(importar_));
 }

@@ -6,7 +6,7 @@
 //
 // Module commands open the module's record list window through one opener
 // that the program installs once the list window exists; until then those
-// entries and buttons are disabled. The roster export and import entries
+// entries and buttons are disabled, and their hints say why. The roster export and import entries
 // exist but are never visible; their commands come through hooks and are
 // disabled until given.
 
@@ -54,6 +54,10 @@ struct TBotoBarra {
 void DisposarBarraEines(QList<TBotoBarra>& botons, int ampleBarra, int idioma);
 // The largest right edge + 1 of the visible bit buttons, + the exit button's width + 7.
 int AmpladaBarraEines(const QList<TBotoBarra>& botons);
+
+// The menu bar's titles with their keyboard accelerators: each takes the
+// first of its letters that no earlier title took, so no two menus share one.
+QStringList Acceleradors(const QStringList& titols);
 
 // The product's web addresses per language.
 QString AdrecaWeb(int idioma);
@@ -130,6 +134,7 @@ private:
     TBitBtn* botoBit(const QString& nom);
     TAdvGlowButton* botoGlow(const QString& nom, int mida);
     void CrearBotoRapid(int id, int desplacament);
+    void PosarAcceleradors();
     void actualitzarModuls();
     bool eventFilter(QObject* o, QEvent* e) override;
 

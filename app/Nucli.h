@@ -4,8 +4,10 @@
 // start-up failure messages, error log labels, welcome window texts), one
 // table per language, numbered as the database literals.
 //
-// The French and Galician tables are shorter; a number they lack takes the
-// Spanish text, so no start-up message is left without its words.
+// The French table is shorter (it has no loader captions); a number it
+// lacks takes the Spanish text, so no start-up message is left without its
+// words. Start-up failure messages and the error log's labels have their
+// text in all five languages.
 
 #include <QList>
 #include <QPair>
@@ -29,6 +31,8 @@ TTaula LiteralsGalleg(int any);
 // any other Spanish) followed by the Spanish texts of the numbers it lacks,
 // with the year of the start-up time in entry 2001.
 TTaula LiteralsInicials(int idioma, int any);
+// One text of LiteralsInicials; "" for a number it lacks.
+QString Text(int idioma, int numero, int any);
 // Fills the built-in list of the context from LiteralsInicials.
 void Carregar(TLiteralsNucli& literals, int idioma, int any);
 

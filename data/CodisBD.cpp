@@ -56,14 +56,17 @@ bool TCodisBDComuns::LlegirFitxerCodis(const QString& nomFitxer) {
     codiUsuari_.clear();
     clauUsuari_.clear();
     error_.clear();
+    fallada_ = Fallada::Cap;
     const QString cami = CarpetaPrograma() + QLatin1Char('/') + nomFitxer;
     const QFileInfo info(cami);
     if (!info.exists()) {
+        fallada_ = Fallada::NoHiEs;
         error_ = QStringLiteral("The sign-in code file %1 is missing.").arg(cami);
         return false;
     }
     const QFile::Permissions altres = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
     if (info.permissions() & altres) {
+        fallada_ = Fallada::NoPrivat;
         error_ = QStringLiteral("The sign-in code file %1 can be read or changed by other users: it must be "
                                 "private to its owner (chmod 600).")
                      .arg(cami);
@@ -71,12 +74,14 @@ bool TCodisBDComuns::LlegirFitxerCodis(const QString& nomFitxer) {
     }
     QFile f(cami);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        fallada_ = Fallada::Illegible;
         error_ = QStringLiteral("The sign-in code file %1 cannot be read.").arg(cami);
         return false;
     }
     const QString linia = QString::fromLatin1(f.readLine());
     const QStringList camps = linia.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (camps.size() < 2) {
+        fallada_ = Fallada::SenseCodis;
         error_ = QStringLiteral("The first line of the sign-in code file %1 does not hold two codes.").arg(cami);
         return false;
     }

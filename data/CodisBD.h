@@ -36,6 +36,8 @@ public:
     bool LlegirFitxerCodis(const QString& nomFitxer = QString::fromLatin1(NomFitxerCodis));
     // Why the last read failed (never the file's contents).
     const QString& error() const { return error_; }
+    enum class Fallada { Cap, NoHiEs, NoPrivat, Illegible, SenseCodis };
+    Fallada fallada() const { return fallada_; }
 
     // The code file's user code and password, unscrambled.
     QString GetCodiUsuari() const { return Desxifrar(codiUsuari_); }
@@ -57,4 +59,5 @@ private:
     QString codiUsuari_;
     QString clauUsuari_;
     QString error_;
+    Fallada fallada_ = Fallada::Cap;
 };

@@ -26,7 +26,10 @@ QList<int> DisposarBotonsCentrats(const QList<int>& amples, int amplePanel);
 // OPCSES ("1": ask before overwriting) and TIT; open or save. The chosen
 // path, "" when cancelled. Tests replace it.
 std::function<QString(const QStringList& opcions, bool obrir)>& dialegFitxer();
-// The folder the last import or export used ("" until one did).
+// The last folder of the file dialogs: where the value lists' import and
+// export start and what they leave; the main window seeds it from the
+// workstation's stored last folder and stores it back at shut-down, and the
+// roster export and import share it.
 QString& darreraCarpeta();
 
 class TGesDesp : public QDialog {

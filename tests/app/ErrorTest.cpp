@@ -59,8 +59,49 @@ TEST_F(ErrorLog, DuesEntradesUnFitxer) {
     EXPECT_EQ(linies[4], "      Gravedad: Grave");
     EXPECT_EQ(linies[5], "      Descripción: Error al comprobar los recursos de BDE");
     EXPECT_EQ(linies[6], "      Comentarios: primer");
-    EXPECT_EQ(linies[12], "      Descripción: Error al intentar establecer la conexión con la base de datos");
+    // A data report is no connection error: its code says what it is.
+    EXPECT_EQ(linies[10], "      Categoría: Base de datos");
+    EXPECT_EQ(linies[11], "      Gravedad: Moderada");
+    EXPECT_EQ(linies[12], "      Descripción: No se ha podido ejecutar una sentencia");
     EXPECT_EQ(linies[13], "      Comentarios: missatge - detall");
+}
+
+TEST_F(ErrorLog, CategoriaGravetatIDescripcioSegonsElCodi) {
+    const struct {
+        const char* codi;
+        const char* categoria;
+        const char* gravetat;
+        const char* descripcio;
+        const char* comentari;
+    } casos[] = {
+        {"X00001", "Conexión", "Grave", "Error al crear la entrada en ODBC", "missatge - SQL:[x]"},
+        {"X00003", "Conexión", "Grave", "Error al intentar establecer la conexión con la base de datos",
+         "missatge - SQL:[x]"},
+        {"C00001", "Base de datos", "Moderada", "Ha fallado una escritura directa en la base de datos",
+         "missatge - SQL:[x]"},
+        {"C00004", "Base de datos", "Aviso", "Un valor se ha recortado al ancho de la columna", "missatge - SQL:[x]"},
+        {"G00003", "Programa", "Grave", "Error no controlado", "missatge - SQL:[x]"},
+        // Codes without a description of their own: the message describes them.
+        {"R03219", "Cuadrante", "Moderada", "missatge", "SQL:[x]"},
+        {"D00001", "Ficha", "Moderada", "missatge", "SQL:[x]"},
+        {"B00001", "Ficha", "Moderada", "missatge", "SQL:[x]"},
+        {"G00009", "Programa", "Moderada", "missatge", "SQL:[x]"},
+        {"X03219", "Programa", "Moderada", "missatge", "SQL:[x]"},
+    };
+    TError log(dir_.path());
+    for (const auto& c : casos) log.RegistrarError("Unitat", "Rutina", c.codi, "SQL:[x]", "missatge");
+    QFile f(log.fitxer());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linies = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linies.size(), 7 * int(std::size(casos)));
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const auto& c = casos[i];
+        EXPECT_TRUE(linies[7 * i].endsWith(QString("[") + c.codi + "]")) << c.codi;
+        EXPECT_EQ(linies[7 * i + 3], QString("      Categoría: ") + c.categoria) << c.codi;
+        EXPECT_EQ(linies[7 * i + 4], QString("      Gravedad: ") + c.gravetat) << c.codi;
+        EXPECT_EQ(linies[7 * i + 5], QString("      Descripción: ") + c.descripcio) << c.codi;
+        EXPECT_EQ(linies[7 * i + 6], QString("      Comentarios: ") + c.comentari) << c.codi;
+    }
 }
 
 TEST_F(ErrorLog, ExecucionsDelMateixSegon) {
@@ -70,5 +111,6 @@ TEST_F(ErrorLog, ExecucionsDelMateixSegon) {
     EXPECT_NE(a.fitxer(), b.fitxer());
     EXPECT_EQ(fitxersLog(dir_.path()).size(), 2);
     EXPECT_EQ(TError::DescripcioCodi("X00009"), QString());
-    EXPECT_EQ(TError::DescripcioCodi("Z00001"), TextLiteralNucli(71108));
+    EXPECT_EQ(TError::DescripcioCodi("X00001"), TextLiteralNucli(71108));
+    EXPECT_EQ(TError::DescripcioCodi("Z00001"), QString());
 }

@@ -13,7 +13,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +101,31 @@ TEST_F(Marc, PestanyesIFinestres) {
     EXPECT_TRUE(mdi_.PopupFitxesPopup());
     QApplication::processEvents();
     DesarPantalla(finestra_, "marc-pestanyes");
+    // A right click on another tab, as a user's, leaves the selection and
+    // the windows as they are (its popup is closed unused).
+    QWidget* agents = mdi_.AreaMdi()->activeSubWindow()->widget();
+    bool popupObert = false;
+    QTimer tancarPopup;
+    QObject::connect(&tancarPopup, &QTimer::timeout, [&] {
+        if (QWidget* p = QApplication::activePopupWidget()) {
+            popupObert = true;
+            p->close();
+        }
+    });
+    tancarPopup.start(20);
+    const QPoint lloc = mdi_.Pestanyes()->tabRect(2).center();
+    QTest::mouseClick(mdi_.Pestanyes(), Qt::RightButton, {}, lloc);
+    QContextMenuEvent menuContext(QContextMenuEvent::Mouse, lloc, mdi_.Pestanyes()->mapToGlobal(lloc));
+    QApplication::sendEvent(mdi_.Pestanyes(), &menuContext);
+    QApplication::processEvents();
+    EXPECT_TRUE(popupObert);
+    EXPECT_EQ(mdi_.PestanyaTriada(), 1);
+    EXPECT_EQ(mdi_.Pestanyes()->currentIndex(), 1);
+    EXPECT_EQ(mdi_.AreaMdi()->activeSubWindow()->widget(), agents);
+    // The left button still chooses.
+    QTest::mouseClick(mdi_.Pestanyes(), Qt::LeftButton, {}, mdi_.Pestanyes()->tabRect(2).center());
+    EXPECT_EQ(mdi_.PestanyaTriada(), 2);
+    mdi_.TabControl1Change(1);
     // Closing a tab that is not the first selects the one on its left.
     mdi_.TabControl1Change(2);
     mdi_.Tancar1Click(false);

@@ -1,6 +1,7 @@
 // The main window after start-up: its frame installed, the shut-down with
 // its question, refusing cards and saved preferences, the data source of
 // kind 0, and the roster maintenance commands on the shipped database.
+#include "app/ExpImpQuadrant.h"
 #include "app/FinestraMdi.h"
 #include "app/MantenimentQuadrant.h"
 #include "app/MenusMarc.h"
@@ -11,6 +12,7 @@
 #include "controls/Edicions.h"
 #include "controls/MissatgeEdit.h"
 #include "data/Context.h"
+#include "records/GesDesp.h"
 #include "records/MemosPagina.h"
 #include "data/ElementsLlista.h"
 #include "data/Literals.h"
@@ -20,11 +22,15 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSqlError>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace {
@@ -145,6 +151,114 @@ TEST(MarcMdi, TancamentSqlite) {
     EXPECT_EQ(marc.context().connexio, nullptr);
     delete a;
     delete b;
+}
+
+// The menus as a user meets them at 900 x 700: each title its own keyboard
+// accelerator, the presence-control page reachable from the menu when its
+// button gives way, and the greyed module commands saying why.
+TEST(MarcMdi, MenusAFinestraEstreta) {
+    ProgramaProva p(BD_SQLITE);
+    ASSERT_TRUE(p.ok()) << s(p.error());
+    p.preparar();
+    TMarc marc(p.opcions());
+    ASSERT_TRUE(marc.Iniciat()) << s(p.ui.missatges.join('|'));
+    marc.setWindowState(Qt::WindowNoState);
+    marc.resize(900, 700);
+    marc.show();
+    QApplication::processEvents();
+    DesarPantalla(marc, "marc-900");
+    QString lletres;
+    for (QAction* a : marc.menuBar()->actions()) {
+        if (!a->isVisible()) continue;
+        const qsizetype i = a->text().indexOf('&');
+        ASSERT_GE(i, 0) << s(a->text());
+        EXPECT_FALSE(lletres.contains(a->text().at(i + 1).toLower())) << s(a->text());
+        lletres += a->text().at(i + 1).toLower();
+    }
+    EXPECT_EQ(lletres.size(), 6);
+    QAction* cp = marc.Menus().Accio("OpcioControlPresencial");
+    ASSERT_NE(cp, nullptr);
+    EXPECT_TRUE(cp->isVisible());
+    EXPECT_TRUE(cp->isEnabled());
+    EXPECT_EQ(cp->text(), "Control presencial");
+    EXPECT_TRUE(marc.Menus().Menu("OpcioAjuda")->actions().contains(cp));
+    const QString perque = "No disponible hasta que existan las listas de registros";
+    QWidget* agents = marc.Menus().Boto("BotoRapid_3028");
+    EXPECT_FALSE(agents->isEnabled());
+    EXPECT_TRUE(agents->toolTip().endsWith(perque)) << s(agents->toolTip());
+    EXPECT_TRUE(agents->toolTip().startsWith(marc.Menus().Accio("opcEfeAge")->text())) << s(agents->toolTip());
+    QAction* senseLlistes = marc.Menus().Accio("opcEfeSenseLlistes");
+    EXPECT_TRUE(senseLlistes->isVisible());
+    EXPECT_EQ(senseLlistes->text(), perque);
+    EXPECT_EQ(marc.Menus().Accio("opcEfeAge")->toolTip(), perque);
+    for (const char* nom : {"opcEfe", "OpcioAjuda"}) {
+        QMenu* menu = marc.Menus().Menu(nom);
+        menu->popup(marc.mapToGlobal(QPoint(0, 20)));
+        QApplication::processEvents();
+        DesarPantalla(*menu, QString("marc-900-menu-") + nom);
+        menu->close();
+    }
+    p.ui.respostes = {1};
+    marc.close();
+}
+
+// The stored last folder is where the file dialogs of the roster exchange
+// and of the value lists start; the folder chosen in one is where the next
+// starts, and the last one is stored at shut-down.
+TEST(MarcMdi, DarrerCamiDelsDialegs) {
+    ProgramaProva p(BD_SQLITE);
+    ASSERT_TRUE(p.ok()) << s(p.error());
+    p.preparar();
+    QTemporaryDir desada, quadrant, llistes;
+    const QString host = QHostInfo::localHostName();
+    {
+        auto c = p.connectar();
+        QSqlQuery q(c->bd());
+        q.prepare("INSERT INTO cfgext (CfgExtId, CfgExtAcc, CfgExtTit, CfgExtTxt, CfgExtUsr) VALUES (?,?,?,?,?)");
+        for (const QVariant& v : {QVariant(-10), QVariant("DarrerCami"), QVariant(""), QVariant(desada.path()),
+                                  QVariant(host)})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << s(q.lastError().text());
+    }
+    TMarc marc(p.opcions());
+    ASSERT_TRUE(marc.Iniciat()) << s(p.ui.missatges.join('|'));
+    ASSERT_EQ(marc.UsuariPreferencies(), host);
+    // The roster export (its entry is hidden, its command is there).
+    QString inici;
+    PosarDialegFitxerQuadrant([&](QWidget*, bool, const QString&, const QString&, const QString&, const QString& c) {
+        inici = c;
+        return quadrant.filePath("quadrant.xml");
+    });
+    marc.Menus().Accio("opcioExpQuadrant")->trigger();
+    PosarDialegFitxerQuadrant({});
+    EXPECT_EQ(inici, desada.path());
+    EXPECT_TRUE(QFileInfo::exists(quadrant.filePath("quadrant.xml")));
+    // A value list's export then starts where the roster export ended.
+    QStringList opcions;
+    const auto dialegAnterior = dialegFitxer();
+    dialegFitxer() = [&](const QStringList& o, bool) {
+        opcions = o;
+        return llistes.filePath("dies.txt");
+    };
+    {
+        TGesDesp gestor;
+        gestor.Preparar(2011000, false, 0);
+        gestor.BotoExportarClick();
+    }
+    dialegFitxer() = dialegAnterior;
+    EXPECT_TRUE(opcions.contains("DIR=" + quadrant.path())) << s(opcions.join('|'));
+    EXPECT_TRUE(QFileInfo::exists(llistes.filePath("dies.txt")));
+    // The last folder is stored at shut-down.
+    p.ui.respostes = {1};
+    marc.close();
+    ASSERT_TRUE(marc.Tancat());
+    auto c = p.connectar();
+    QSqlQuery q(c->bd());
+    q.prepare("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId=-10 AND CfgExtAcc='DarrerCami' AND CfgExtUsr=?");
+    q.addBindValue(host);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toString(), llistes.path());
+    EXPECT_FALSE(q.next()) << "one row per workstation";
 }
 
 // Kind 0 removes its own data source at shut-down, and no other.

@@ -31,6 +31,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <unistd.h>
 
@@ -221,6 +222,23 @@ TEST_F(Arrencada, PosicioDesadaIFinestraFora) {
         }
         EXPECT_EQ(marc.size(), QSize(900, 700));
     }
+    // Shown maximised where nothing manages the windows, the window takes
+    // the screen's free area itself.
+    const QRect pantalla(0, 0, 1600, 1000);
+    EXPECT_EQ(TMarc::GeometriaMaximitzada(QRect(0, 0, 900, 700), pantalla, true), pantalla);
+    EXPECT_EQ(TMarc::GeometriaMaximitzada(QRect(100, 50, 900, 700), pantalla, true), pantalla);
+    EXPECT_TRUE(TMarc::GeometriaMaximitzada(pantalla, pantalla, true).isEmpty());
+    EXPECT_TRUE(TMarc::GeometriaMaximitzada(QRect(0, 0, 900, 700), pantalla, false).isEmpty());
+    {
+        ini(kIniSqlite);
+        TMarc marc(opcions([](TMarc&) {}));
+        ASSERT_TRUE(marc.Iniciat());
+        EXPECT_TRUE(marc.windowState() & Qt::WindowMaximized);
+        marc.show();
+        QTest::qWait(700);
+        EXPECT_TRUE(marc.frameGeometry().contains(marc.screen()->availableGeometry()));
+        DesarPantalla(marc, "marc-maximitzada");
+    }
     // Saving the position keeps the other lines.
     ini(kIniSqlite + "; nota\n");
     TMarc marc(opcions([](TMarc&) {}));
@@ -244,9 +262,16 @@ TEST_F(Arrencada, EntradesDolentesSqlite) {
          [](Programa& a) { a.copiarBase(); },
          "Tipo de base de datos no válido.\r\nCompruebe el archivo de configuración", "Morvalitren.db3"},
         {"unknown kind, Galician", "[Config]\nIdioma=g\n[Ent]\nn1=Morvalitren\nt1=BDPostgres\n",
-         [](Programa&) {}, "Tipo de base de datos no válido.\r\nComprobe o ficheiro", "Morvalitren"},
+         [](Programa&) {}, "Tipo de base de datos non válido.\r\nComprobe o ficheiro", "Morvalitren"},
         {"missing file", "[Config]\nNomBDSQLite=falta.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
-         [](Programa&) {}, "Error al intentar establecer la conexión con la base de datos\r\n", "falta.db3"},
+         [](Programa&) {},
+         "Error al intentar establecer la conexión con la base de datos\r\nEl archivo de la base de datos no existe.",
+         "falta.db3"},
+        // Every line of a failure in the user's language.
+        {"missing file, French", "[Config]\nIdioma=f\nNomBDSQLite=falta.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
+         [](Programa&) {},
+         "Erreur lors de la connexion à la base de données\r\nLe fichier de la base de données n'existe pas.",
+         "falta.db3"},
         {"no database", kIniSqlite,
          [](Programa& a) { escriure(a.cami("Morvalitren.db3"), QByteArray(4096, 'x')); },
          "Error al intentar establecer la conexión", "Morvalitren.db3"},
@@ -262,6 +287,27 @@ TEST_F(Arrencada, EntradesDolentesSqlite) {
              QSqlDatabase::removeDatabase("buida");
          },
          "Error al intentar establecer la conexión", "Morvalitren.db3"},
+        {"no tables, English", "[Config]\nIdioma=english\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
+         [](Programa& a) {
+             {
+                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "buida");
+                 db.setDatabaseName(a.cami("Morvalitren.db3"));
+                 ASSERT_TRUE(db.open());
+                 QSqlQuery(db).exec("CREATE TABLE altra (x INTEGER)");
+                 db.close();
+             }
+             QSqlDatabase::removeDatabase("buida");
+         },
+         "Error connecting to the database\r\nThe database has no table cfg: ", "Morvalitren.db3"},
+        {"code file others can read, Catalan",
+         "[Config]\nIdioma=c\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
+         [](Programa& a) {
+             a.copiarBase();
+             a.fitxerCodis("usuari", "secreta", false);
+         },
+         "Error en intentar establir la connexió amb la base de dades\r\nAltres usuaris poden llegir o canviar el "
+         "fitxer de codis d'accés",
+         "Morvalitren.db3"},
         {"code file others can read", kIniSqlite,
          [](Programa& a) {
              a.copiarBase();

@@ -80,7 +80,10 @@ TEST(MenusMarc, BotonsRapidsIVeure) {
     EXPECT_EQ(f.menus_->BarraEines()->height(), 68);
     QStringList veure;
     for (QAction* a : f.menus_->Menu("opcEfe")->actions()) veure << a->objectName();
-    EXPECT_EQ(s(veure), "opcEfeAge opcEfe_3105");
+    EXPECT_EQ(s(veure), "opcEfeSenseLlistes opcEfeAge opcEfe_3105");
+    // Until the list opener exists the menu's first line (greyed) says why.
+    EXPECT_TRUE(f.menus_->Accio("opcEfeSenseLlistes")->isVisible());
+    EXPECT_FALSE(f.menus_->Accio("opcEfeSenseLlistes")->isEnabled());
     // Hidden entries and menus.
     for (const char* nom : {"OpcioImprimir", "OpcioHelp", "opcioExpQuadrant", "opcioImpQuadrant", "OpcioEstilLlistes",
                             "OpcioColorsFons", "OpcioEstilNavegador", "OpcioGesTorn", "OpcioDades"})
@@ -102,6 +105,7 @@ TEST(MenusMarc, BotonsRapidsIVeure) {
     });
     EXPECT_TRUE(f.menus_->Accio("opcEfe_3105")->isEnabled());
     EXPECT_TRUE(f.menus_->Boto("BotoRapid_3028")->isEnabled());
+    EXPECT_FALSE(f.menus_->Accio("opcEfeSenseLlistes")->isVisible());
     f.menus_->Accio("opcEfe_3105")->trigger();
     EXPECT_EQ(obertes, (QList<QPair<int, int>>{{3105, -1}}));
     // An open list comes forward instead of a second one.
@@ -147,6 +151,23 @@ TEST(MenusMarc, IdiomesIAdreces) {
                                 QUrl(AdrecesProducte::Smartphone),   QUrl(AdrecesProducte::Videos),
                                 QUrl(AdrecesProducte::Tutorial),     QUrl(AdrecesProducte::Manual)};
     EXPECT_EQ(captura.urls, esperades);
+}
+
+// Each menu title its own keyboard accelerator.
+TEST(MenusMarc, Acceleradors) {
+    const struct {
+        QStringList titols, esperats;
+    } casos[] = {
+        {{"Arxiu", "Veure", "Tasques", "Finestra", "Fitxes", "Ajuda"},
+         {"&Arxiu", "&Veure", "&Tasques", "&Finestra", "F&itxes", "A&juda"}},
+        {{"Archivo", "Ver", "Tareas", "Ventana", "Fichas", "Ayuda"},
+         {"&Archivo", "&Ver", "&Tareas", "V&entana", "&Fichas", "A&yuda"}},
+        // A title given with its own mark is placed again; one whose every
+        // letter is taken keeps its first.
+        {{"&File", "Fi", "&Edit"}, {"&File", "F&i", "&Edit"}},
+        {{"Ab", "Ba", "ab"}, {"&Ab", "&Ba", "&ab"}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(menus::Acceleradors(c.titols), c.esperats) << s(c.titols);
 }
 
 // The layout as a pure computation: glow buttons from x = 5, the exit

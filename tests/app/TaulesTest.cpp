@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,11 +172,20 @@ TEST(ServeisMarc, CamiComponent) {
 }
 
 TEST(Nucli, TaulesIFallada) {
-    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 69);
-    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 69);
-    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 69);
-    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 26);
-    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 66);
+    // The start-up failures and the error log in every language; French
+    // lacks only the loader's captions, Galician two of them.
+    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 88);
+    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 88);
+    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 88);
+    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 60);
+    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 86);
+    for (int numero : {33356, 33357, 35000, 71112, 37200, 37201, 37202, 37203, 37204, 37205, 42019, 70536, 55903,
+                       8003, 60306, 71107, 55906, 37210, 37215, 37222})
+        for (const auto& taula : {TNucli::LiteralsCatala(2026), TNucli::LiteralsCastella(2026),
+                                  TNucli::LiteralsAngles(2026), TNucli::LiteralsFrances(2026),
+                                  TNucli::LiteralsGalleg(2026)})
+            EXPECT_TRUE(std::any_of(taula.begin(), taula.end(), [&](const auto& e) { return e.first == numero; }))
+                << numero;
     const struct {
         int idioma;
         int numero;
@@ -184,10 +194,11 @@ TEST(Nucli, TaulesIFallada) {
         {1, 4034, "Gestió de Torns"},
         {2, 4034, "Gestión de Turnos"},
         {7, 28415, "Iniciando la aplicación"},
-        // French and Galician lack these; the Spanish text stands in.
-        {3, 71112, "Error al intentar establecer la conexión con la base de datos"},
+        // French lacks the loader's captions; the Spanish text stands in.
         {3, 3000, "Cargando literales"},
-        {4, 33357, "Tipo de base de datos no válido."},
+        {3, 71112, "Erreur lors de la connexion à la base de données"},
+        {4, 33357, "Tipo de base de datos non válido."},
+        {3, 37201, "Le fichier de la base de données n'existe pas."},
         {9, 33357, "Invalid database kind."},
         {9, 123456, ""},
     };
