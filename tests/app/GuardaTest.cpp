@@ -111,17 +111,27 @@ int executar(const QString& runtime, const QString& programa, QByteArray* sortid
 
 }  // namespace
 
-TEST(GuardaInstancia, ProgramaConstruit) {
-    QTemporaryDir runtime, prog;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // A copy of the program in a folder of its own, with an INI naming an unknown database kind.
-    const QString programa = prog.filePath("morvalitren");
-    ASSERT_TRUE(QFile::copy(MORV_MORVALITREN, programa));
-    {
+// A copy of the program in a folder of its own with the INI given, and a
+// private runtime folder.
+struct ProgramaCopiat {
+    explicit ProgramaCopiat(const QByteArray& textIni) {
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        programa = prog.filePath("morvalitren");
+        copiat = QFile::copy(MORV_MORVALITREN, programa);
         QFile ini(prog.filePath("carvmorvalitren.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Ent]\nn1=Prova\nt1=BDDesconeguda\n");
+        copiat = copiat && ini.open(QIODevice::WriteOnly) && ini.write(textIni) == textIni.size();
     }
+    QTemporaryDir runtime, prog;
+    QString programa;
+    bool copiat = false;
+};
+
+TEST(GuardaInstancia, ProgramaConstruit) {
+    // An INI naming an unknown database kind.
+    ProgramaCopiat copia("[Ent]\nn1=Prova\nt1=BDDesconeguda\n");
+    ASSERT_TRUE(copia.copiat);
+    const QTemporaryDir& runtime = copia.runtime;
+    const QString& programa = copia.programa;
     // A failed start-up exits non-zero after its message.
     QByteArray sortida;
     EXPECT_EQ(executar(runtime.path(), programa, &sortida), 1);
@@ -134,18 +144,11 @@ TEST(GuardaInstancia, ProgramaConstruit) {
 }
 
 TEST(GuardaInstancia, SensePantallaUnMissatgeISortida1) {
-    QTemporaryDir runtime, prog;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString programa = prog.filePath("morvalitren");
-    ASSERT_TRUE(QFile::copy(MORV_MORVALITREN, programa));
-    {
-        QFile ini(prog.filePath("carvmorvalitren.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Config]\nIdioma=english\n");
-    }
+    ProgramaCopiat copia("[Config]\nIdioma=english\n");
+    ASSERT_TRUE(copia.copiat);
     // A display that does not exist: one message in the user's language, exit 1, no abort.
     QByteArray sortida;
-    EXPECT_EQ(executar(runtime.path(), programa, &sortida, ":4999"), 1);
+    EXPECT_EQ(executar(copia.runtime.path(), copia.programa, &sortida, ":4999"), 1);
     EXPECT_EQ(QString::fromLocal8Bit(sortida).trimmed(), "No display can be opened for the program's windows (DISPLAY=:4999)")
         << sortida.toStdString();
 }

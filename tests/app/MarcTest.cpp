@@ -251,6 +251,17 @@ TEST_F(Arrencada, PosicioDesadaIFinestraFora) {
 }
 
 TEST_F(Arrencada, EntradesDolentesSqlite) {
+    // A SQLite database without the program's tables.
+    const auto senseTaules = [](Programa& a) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "buida");
+            db.setDatabaseName(a.cami("Morvalitren.db3"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery(db).exec("CREATE TABLE altra (x INTEGER)");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("buida");
+    };
     const struct {
         const char* que;
         QByteArray ini;
@@ -276,28 +287,10 @@ TEST_F(Arrencada, EntradesDolentesSqlite) {
          [](Programa& a) { escriure(a.cami("Morvalitren.db3"), QByteArray(4096, 'x')); },
          "Error al intentar establecer la conexión", "Morvalitren.db3"},
         {"no tables", kIniSqlite,
-         [](Programa& a) {
-             {
-                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "buida");
-                 db.setDatabaseName(a.cami("Morvalitren.db3"));
-                 ASSERT_TRUE(db.open());
-                 QSqlQuery(db).exec("CREATE TABLE altra (x INTEGER)");
-                 db.close();
-             }
-             QSqlDatabase::removeDatabase("buida");
-         },
+         senseTaules,
          "Error al intentar establecer la conexión", "Morvalitren.db3"},
         {"no tables, English", "[Config]\nIdioma=english\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
-         [](Programa& a) {
-             {
-                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "buida");
-                 db.setDatabaseName(a.cami("Morvalitren.db3"));
-                 ASSERT_TRUE(db.open());
-                 QSqlQuery(db).exec("CREATE TABLE altra (x INTEGER)");
-                 db.close();
-             }
-             QSqlDatabase::removeDatabase("buida");
-         },
+         senseTaules,
          "Error connecting to the database\r\nThe database has no table cfg: ", "Morvalitren.db3"},
         {"code file others can read, Catalan",
          "[Config]\nIdioma=c\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n",
