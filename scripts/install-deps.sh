@@ -3,7 +3,7 @@
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server mariadb-client
