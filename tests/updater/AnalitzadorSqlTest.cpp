@@ -364,7 +364,7 @@ TEST(EsquemaBase, TipusDelDialecte) {
 
 // The shipped script's tables: each index definition gives one statement,
 // and no two indexes of a table share a name (on Oracle, whose index names
-// are the schema's, no two in the whole script).
+// are the schema's, no two in the whole script, and none is too long).
 TEST(EsquemaBase, CadaIndexAmbNomPropi) {
     const QStringList linies = LiniesEsquemaBase();
     ASSERT_GT(linies.size(), 40);
@@ -392,6 +392,8 @@ TEST(EsquemaBase, CadaIndexAmbNomPropi) {
                 EXPECT_FALSE(deLaTaula.contains(nom)) << nom.toStdString();
                 deLaTaula.insert(nom);
                 if (tipus == BD_ORACLE) {
+                    // Oracle's names take at most 30 characters.
+                    EXPECT_LE(nom.size(), 30) << nom.toStdString();
                     EXPECT_FALSE(delEsquema.contains(nom)) << nom.toStdString();
                     delEsquema.insert(nom);
                 }
