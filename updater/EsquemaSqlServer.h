@@ -24,11 +24,12 @@ class TIdentityInsert;
 QString TipusSqlServer(const QString& tipus, const QString& longitud);
 
 // The column's text in CREATE TABLE; false when a name, the type, the length
-// or the extra field does not go into a statement.
+// or the extra field does not go into a statement. Without a default in the
+// line the column's is NULL for a nullable column, else 0 for numbers, none
+// for binary data and '' for the rest.
 bool TextColumnaSqlServer(const TDefColumna& def, QString& text);
 // CREAR CAMP and MODIFICAR CAMP: the column's text without its default, and
-// the default as SQL (null for an identity column). Without a default in
-// the line it is NULL for a nullable column, else 0 for integers and ''.
+// the default as SQL (null for an identity column or none), as above.
 bool PecesCanviSqlServer(const TDefColumna& def, QString& text, QString& defecte);
 // The statement that makes an index of a new table: the primary key is the
 // constraint table + "_PK"; another index takes the script's name (without

@@ -326,19 +326,23 @@ TEST_P(AnalitzadorSql, SentenciesQueSqlglotConeix) {
 }
 
 // The type of every column the statements declare (CREATE TABLE, ADD,
-// ALTER COLUMN, MODIFY) is one of the dialect's own built-in types.
+// ALTER COLUMN, MODIFY) is one of the dialect's own built-in types, on SQL
+// Server, Oracle and Access.
 TEST(EsquemaBase, TipusDelDialecte) {
     static const QRegularExpression columna(QStringLiteral(R"(^,?(\w+) (\w+)(\(|\s|$))"));
     static const QRegularExpression alter(
-        QStringLiteral(R"(^ALTER TABLE \w+ (?:ADD +|ALTER COLUMN |MODIFY )(\w+) (\w+)(\(|\s|$))"));
+        QStringLiteral(R"(^ALTER TABLE \w+ (?:ADD COLUMN |ADD +|ALTER COLUMN |MODIFY )(\w+) (\w+)(\(|\s|$))"));
     const QStringList tsql = {"BIGINT", "INT", "SMALLINT", "TINYINT", "BIT", "DECIMAL", "NUMERIC", "FLOAT", "REAL",
                               "DATE", "DATETIME", "DATETIME2", "TIME", "CHAR", "VARCHAR", "NCHAR", "NVARCHAR",
                               "BINARY", "VARBINARY", "IMAGE"};
     const QStringList oracle = {"NUMBER", "FLOAT", "DATE", "TIMESTAMP", "CHAR", "VARCHAR2", "NCHAR", "NVARCHAR2",
                                 "CLOB", "NCLOB", "BLOB", "RAW"};
-    for (const int tipus : {BD_SQLSERVER, BD_ORACLE}) {
-        SCOPED_TRACE(tipus == BD_SQLSERVER ? "SQL Server" : "Oracle");
-        const QStringList& tipusPropis = tipus == BD_SQLSERVER ? tsql : oracle;
+    // Access SQL's types and their synonyms; an auto-numbered column is AUTOINCREMENT.
+    const QStringList access = {"AUTOINCREMENT", "INTEGER", "SMALLINT", "DOUBLE", "SINGLE", "DECIMAL", "DATETIME",
+                                "DATE", "TIME", "TIMESTAMP", "TEXT", "MEMO", "IMAGE"};
+    for (const int tipus : {BD_SQLSERVER, BD_ORACLE, BD_ACCESS}) {
+        SCOPED_TRACE(tipus == BD_SQLSERVER ? "SQL Server" : tipus == BD_ORACLE ? "Oracle" : "Access");
+        const QStringList& tipusPropis = tipus == BD_SQLSERVER ? tsql : tipus == BD_ORACLE ? oracle : access;
         int columnes = 0;
         for (const QString& s : Sentencies(tipus, CasosBase() + CanvisDeTipus(), true)) {
             QStringList linies = s.split(u'\n');
