@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -252,7 +253,8 @@ bool TBarra::ProvarConnexio() {
     // A SQLite file that is not there would be created empty; when a version
     // is to be read from it, a missing file is a mistyped path.
     const QString fitxer = QDir(cami).filePath(base);
-    const bool versioLlegida = (!versioRequerida_.isEmpty() && versioRequerida_ != kSenseVersio) ||
+    auto llegida = [](const QString& v) { return !v.isEmpty() && v != kSenseVersio; };
+    const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
     if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
         errors.afegir(TextLiteralNucli(6) + QStringLiteral(": ") + fitxer);
@@ -329,7 +331,7 @@ bool TBarra::LocalitzarNuc() {
     // Nothing is run from a file that is not a text script.
     QStringList linies;
     switch (LlegirNuc(camiNuc_, linies)) {
-    case LecturaNuc::Llegit: return true;
+    case LecturaNuc::Llegit: versionsNuc_ = VersionsRequeridesNuc(linies); return true;
     case LecturaNuc::NoText: Aturar(TextLiteralNucli(122) + QStringLiteral(": ") + camiNuc_); return false;
     case LecturaNuc::NoLlegible: break;
     }
@@ -338,13 +340,19 @@ bool TBarra::LocalitzarNuc() {
 }
 
 bool TBarra::ComprovarVersio() {
-    if (versioRequerida_.isEmpty()) return true;
+    // The command line's -v and the script's own lines: each must hold.
+    QStringList requerides = versionsNuc_;
+    if (!versioRequerida_.isEmpty()) requerides.prepend(versioRequerida_);
+    if (requerides.isEmpty()) return true;
     // A database without a stored version does not pass a version check,
     // except the check "-": no version yet.
     const QString versio = LlegirVersioBD();
-    if (versio == versioRequerida_ || (versioRequerida_ == kSenseVersio && versio.isEmpty())) return true;
-    Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, versioRequerida_));
-    return false;
+    for (const QString& requerida : std::as_const(requerides)) {
+        if (!requerida.isEmpty() && (versio == requerida || (requerida == kSenseVersio && versio.isEmpty()))) continue;
+        Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida));
+        return false;
+    }
+    return true;
 }
 
 void TBarra::ExecutarNuc() {

@@ -94,6 +94,7 @@ private:
     QString versioRequerida_, versioNova_;
     QString missatge_;          // for the connection dialog
     QString camiNuc_;
+    QStringList versionsNuc_;   // the versions the script requires ("VERSIO REQUERIDA")
     bool interactiu_ = false;   // a person answered the connection dialog
     bool aturat_ = false;       // the tool does not proceed
     Resultat resultat_ = Resultat::NP;

@@ -19,7 +19,18 @@ QString Paraula(const TDefIndex& def) {
 TTipusAccess TipusAccess(const QString& tipus, const QString& longitud) {
     const QString t = tipus.toUpper();
     if (t == u"INT" || t == u"MEDIUMINT") return {QStringLiteral("INTEGER"), {}, {}};
-    if (t == u"TINYINT" || t == u"SMALLINT" || t == u"INTEGER" || t == u"DECIMAL") return {t, {}, {}};
+    // Access's TINYINT is a byte without sign: MySQL's small numbers, -1
+    // among them, and years take SMALLINT.
+    if (t == u"TINYINT" || t == u"SMALLINT" || t == u"YEAR") return {QStringLiteral("SMALLINT"), {}, {}};
+    if (t == u"INTEGER") return {t, {}, {}};
+    if (t == u"DECIMAL" || t == u"NUMERIC") {
+        // A precision and scale are kept: without them DECIMAL has no decimals.
+        static const QRegularExpression numeros(QStringLiteral("^\\d+(,\\d+)?$"));
+        const QString mida = LongitudSql(longitud, Dialecte::Sqlite);
+        if (longitud.isEmpty()) return {QStringLiteral("DECIMAL"), {}, {}};
+        if (!numeros.match(mida).hasMatch()) return {};
+        return {QStringLiteral("DECIMAL(") + mida + u')', {}, {}};
+    }
     if (EsDataHora(t) || t == u"TIMESTAMP") return {t, QStringLiteral("'"), {}};
     if (t == u"FLOAT" || t == u"FLOAT(4)") return {QStringLiteral("SINGLE"), {}, {}};
     if (t == u"DOUBLE" || t == u"FLOAT(8)" || t == u"REAL" || t == u"BIGINT") return {QStringLiteral("DOUBLE"), {}, {}};

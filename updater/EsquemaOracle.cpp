@@ -36,10 +36,13 @@ QString TipusOracle(const QString& tipus, const QString& longitud, QString& chec
     if (t == u"MEDIUMINT") return QStringLiteral("NUMBER(7,0)");
     if (t == u"INT" || t == u"INTEGER") return QStringLiteral("NUMBER(10,0)");
     if (t == u"BIGINT") return QStringLiteral("NUMBER(19,0)");
-    if (t == u"FLOAT" || t == u"DOUBLE" || t == u"REAL" || t == u"DECIMAL") return QStringLiteral("FLOAT");
-    if (t == u"NUMERIC" || t == u"TIMESTAMP" || t == u"YEAR") return QStringLiteral("NUMBER");
-    if (t == u"DATE" || t == u"DATETIME" || t == u"TIME") return QStringLiteral("DATE");
-    if (t == u"TINYBLOB") return QStringLiteral("RAW");
+    if (t == u"FLOAT" || t == u"FLOAT(4)" || t == u"FLOAT(8)" || t == u"DOUBLE" || t == u"REAL" || t == u"DECIMAL")
+        return QStringLiteral("FLOAT");
+    if (t == u"NUMERIC" || t == u"YEAR") return QStringLiteral("NUMBER");
+    // A TIMESTAMP holds a date and a time, as MySQL's does.
+    if (t == u"DATE" || t == u"DATETIME" || t == u"TIME" || t == u"TIMESTAMP") return QStringLiteral("DATE");
+    // RAW takes its size: MySQL's TINYBLOB holds up to 255 bytes.
+    if (t == u"TINYBLOB") return QStringLiteral("RAW(255)");
     if (t == u"TINYTEXT") return QStringLiteral("VARCHAR2(256)");
     if (t == u"TEXT" || t == u"MEDIUMTEXT" || t == u"LONGTEXT") return QStringLiteral("CLOB");
     if (t == u"BLOB" || t == u"MEDIUMBLOB" || t == u"LONGBLOB") return QStringLiteral("BLOB");
@@ -84,7 +87,8 @@ bool TextColumnaOracle(const TDefColumna& def, bool suprimirNoNul, QString& text
     const QString tipus = TipusOracle(def.tipus, def.longitud, check);
     if (tipus.isEmpty()) return false;
     QString clausula;
-    if (Igual(def.tipus, QStringLiteral("DATETIME")) || Igual(def.tipus, QStringLiteral("DATE"))) {
+    if (Igual(def.tipus, QStringLiteral("DATETIME")) || Igual(def.tipus, QStringLiteral("DATE")) ||
+        Igual(def.tipus, QStringLiteral("TIMESTAMP"))) {
         QString valor = def.defecte;
         valor.replace(u';', u' ').remove(u'\'');
         clausula = DefecteOracle(def.nul, valor == u"NULL" ? valor : DataOracle(valor), suprimirNoNul, true);
@@ -318,15 +322,16 @@ bool TOrdresOracle::CanviarCamp(const QStringList& paraules, QChar mode) {
     const QString sentencia = QStringLiteral("ALTER TABLE ") + taula +
                               (mode == u'C' ? QStringLiteral(" ADD  ") : QStringLiteral(" MODIFY ")) + text;
     const int resposta = mode == u'M' ? PrepararCanviTipusOracle(taula, def.nom, tipus) : 0;
-    if (resposta < 2) {
-        if (!ex_.Executar(sentencia)) return false;
-        if (def.nul.toUpper() == u"YES" && CampNoNulOracle(taula, def.nom) &&
-            !ex_.Executar(QStringLiteral("ALTER TABLE ") + taula + QStringLiteral(" MODIFY (") + def.nom +
-                          QStringLiteral(" NULL)")))
-            return false;
-    }
-    if (resposta > 0) RestaurarCampOracle(taula, def.nom, resposta, text);
-    return true;
+    bool ok = true;
+    if (resposta < 2)
+        ok = ex_.Executar(sentencia) &&
+             (def.nul.toUpper() != u"YES" || !CampNoNulOracle(taula, def.nom) ||
+              ex_.Executar(QStringLiteral("ALTER TABLE ") + taula + QStringLiteral(" MODIFY (") + def.nom +
+                           QStringLiteral(" NULL)")));
+    // Oracle commits each schema statement: values moved to the copy column
+    // go back to the column also when the change failed.
+    if (resposta > 0) ok = RestaurarCampOracle(taula, def.nom, ok ? resposta : 1, text) && ok;
+    return ok;
 }
 
 int TOrdresOracle::PrepararCanviTipusOracle(const QString& taula, const QString& columna, const QString& tipus) {
@@ -373,14 +378,25 @@ int TOrdresOracle::PrepararCanviTipusOracle(const QString& taula, const QString&
     return 0;
 }
 
-void TOrdresOracle::RestaurarCampOracle(const QString& taula, const QString& columna, int resposta, const QString& text) {
+bool TOrdresOracle::RestaurarCampOracle(const QString& taula, const QString& columna, int resposta, const QString& text) {
     const QString alter = QStringLiteral("ALTER TABLE ") + taula;
-    if (resposta == 2 && (!ex_.Executar(alter + QStringLiteral(" DROP COLUMN  ") + columna) ||
-                          !ex_.Executar(alter + QStringLiteral(" ADD  ") + text)))
-        return;
-    if (ex_.Executar(QStringLiteral("UPDATE ") + taula + QStringLiteral(" SET ") + columna + u'=' + columna +
-                     QStringLiteral("_C")))
-        ex_.Executar(alter + QStringLiteral(" DROP COLUMN  ") + columna + QStringLiteral("_C"));
+    const QString copia = columna + QStringLiteral("_C");
+    if (resposta == 2) {
+        if (!ex_.Executar(alter + QStringLiteral(" DROP COLUMN  ") + columna)) {
+            // The column is still there: the values go back to it.
+            RestaurarCampOracle(taula, columna, 1, text);
+            return false;
+        }
+        // The column is gone: when it cannot be made again, the copy takes
+        // its name, with the values.
+        if (!ex_.Executar(alter + QStringLiteral(" ADD  ") + text)) {
+            ex_.Executar(alter + QStringLiteral(" RENAME COLUMN ") + copia + QStringLiteral(" TO ") + columna);
+            return false;
+        }
+    }
+    // A copy that cannot go back stays, with the values.
+    return ex_.Executar(QStringLiteral("UPDATE ") + taula + QStringLiteral(" SET ") + columna + u'=' + copia) &&
+           ex_.Executar(alter + QStringLiteral(" DROP COLUMN  ") + copia);
 }
 
 void TOrdresOracle::EliminarIndexOracle(const QString& taula, const QString& nom, const QStringList& columnes) {

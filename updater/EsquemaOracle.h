@@ -81,7 +81,12 @@ public:
     // then one whose columns are exactly the given ones.
     void EliminarIndexOracle(const QString& taula, const QString& nom, const QStringList& columnes);
     int PrepararCanviTipusOracle(const QString& taula, const QString& columna, const QString& tipus);
-    void RestaurarCampOracle(const QString& taula, const QString& columna, int resposta, const QString& text);
+    // Brings the values back from the copy column and drops it; with
+    // resposta 2 the column is first dropped and added again (text). False
+    // when the values could not go back: they are then still in the copy
+    // column, or, when the column could not be added again, in the copy
+    // renamed to the column's name.
+    bool RestaurarCampOracle(const QString& taula, const QString& columna, int resposta, const QString& text);
 
 private:
     TExecutorEsquema& ex_;

@@ -3,73 +3,159 @@
 #include "common/ParamConsulta.h"
 #include "updater/IdentityInsert.h"
 
+#include <QRegularExpression>
+
 namespace ombrelix {
 
 namespace {
 
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool Enter(const QString& tipus) { return tipus.contains(QLatin1String("INT")); }
-bool Imatge(const QString& tipus) {
-    return tipus.contains(QLatin1String("BLOB")) || tipus.contains(QLatin1String("IMAGE"));
+// What a column holds, for its default.
+enum class Familia { Numero, DataHora, Binari, Text };
+
+struct TTipus {
+    QString text;  // empty: no such type
+    Familia familia = Familia::Text;
+};
+
+// A length that is one number, or -1.
+int Mida(const QString& longitud) {
+    const QString text = LongitudSql(longitud, Dialecte::Sqlite);
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n > 0 ? n : -1;
 }
 
-// The default as SQL: the value in quotes (a datetime's ";" read as a blank,
+// VARCHAR takes up to 8000 characters; a longer one is VARCHAR(MAX).
+QString Caracters(const char* tipus, int n) {
+    return QLatin1String(tipus) + u'(' + (n > 8000 ? QStringLiteral("MAX") : QString::number(n)) + u')';
+}
+
+TTipus Tipus(const QString& tipus, const QString& longitud) {
+    const QString t = tipus.toUpper();
+    if (t == u"TINYINT" || t == u"SMALLINT" || t == u"YEAR") return {QStringLiteral("SMALLINT"), Familia::Numero};
+    if (t == u"MEDIUMINT" || t == u"INT" || t == u"INTEGER") return {QStringLiteral("INT"), Familia::Numero};
+    if (t == u"BIGINT") return {QStringLiteral("BIGINT"), Familia::Numero};
+    if (t == u"FLOAT" || t == u"FLOAT(4)") return {QStringLiteral("REAL"), Familia::Numero};
+    if (t == u"DOUBLE" || t == u"FLOAT(8)" || t == u"REAL") return {QStringLiteral("FLOAT"), Familia::Numero};
+    if (t == u"DATE" || t == u"DATETIME" || t == u"TIMESTAMP") return {QStringLiteral("DATETIME"), Familia::DataHora};
+    if (t == u"TIME") return {QStringLiteral("TIME"), Familia::DataHora};
+    if (t == u"TINYTEXT") return {QStringLiteral("VARCHAR(255)"), Familia::Text};
+    if (t == u"TEXT" || t == u"MEDIUMTEXT" || t == u"LONGTEXT") return {QStringLiteral("VARCHAR(MAX)"), Familia::Text};
+    if (t == u"TINYBLOB") return {QStringLiteral("VARBINARY(255)"), Familia::Binari};
+    if (t == u"BLOB" || t == u"MEDIUMBLOB" || t == u"LONGBLOB" || t == u"IMAGE")
+        return {QStringLiteral("IMAGE"), Familia::Binari};
+    if (t == u"DECIMAL" || t == u"NUMERIC") {
+        if (longitud.isEmpty()) return {QStringLiteral("DECIMAL"), Familia::Numero};
+        static const QRegularExpression numeros(QStringLiteral("^\\d+(,\\d+)?$"));
+        const QString mida = LongitudSql(longitud, Dialecte::Sqlite);
+        if (!numeros.match(mida).hasMatch()) return {};
+        return {QStringLiteral("DECIMAL(") + mida + u')', Familia::Numero};
+    }
+    if (t == u"CHAR" || t == u"VARCHAR") {
+        if (longitud.isEmpty() && t == u"CHAR") return {QStringLiteral("CHAR(1)"), Familia::Text};
+        const int n = Mida(longitud);
+        if (n < 0) return {};
+        return {n > 8000 ? Caracters("VARCHAR", n) : Caracters(t == u"CHAR" ? "CHAR" : "VARCHAR", n), Familia::Text};
+    }
+    if (t == u"ENUM") {
+        // As wide as its longest value.
+        if (longitud.isEmpty()) return {QStringLiteral("CHAR(1)"), Familia::Text};
+        const QString valors = LongitudSql(longitud, Dialecte::Sqlite);
+        if (!valors.startsWith(u'\'')) return {};
+        qsizetype n = 1;
+        for (const QString& v : valors.split(QRegularExpression(QStringLiteral("[',]")), Qt::SkipEmptyParts))
+            n = std::max(n, v.size());
+        return {n > 3 ? Caracters("VARCHAR", int(n)) : Caracters("CHAR", int(n)), Familia::Text};
+    }
+    return {};
+}
+
+// The default as SQL: the value in quotes (a date's ";" read as a blank,
 // its quotes dropped), or null when the value is empty.
-QString DefecteEscrit(const TDefColumna& def) {
+QString DefecteEscrit(const TDefColumna& def, Familia familia) {
     if (def.defecte.isEmpty()) return QString();
     QString valor = def.defecte;
-    if (Igual(def.tipus, QStringLiteral("DATETIME"))) valor.replace(u';', u' ').remove(u'\'');
+    if (familia == Familia::DataHora) valor.replace(u';', u' ').remove(u'\'');
     return Cometes(valor, Dialecte::Sqlite);
+}
+
+// The default of a column whose line gives none: NULL for a nullable one;
+// else one of its type (none for binary data, which takes no text).
+QString DefecteImplicit(const TDefColumna& def, Familia familia) {
+    if (!def.nul.isEmpty()) return QStringLiteral("NULL");
+    switch (familia) {
+        case Familia::Numero: return QStringLiteral("0");
+        case Familia::Binari: return QString();
+        case Familia::DataHora:
+        case Familia::Text: break;
+    }
+    return QStringLiteral("''");
 }
 
 bool ExtraValid(const TDefColumna& def) { return def.extra.isEmpty() || def.autoIncrement() || EsNomSql(def.extra); }
 
+bool Valida(const TDefColumna& def) {
+    return EsNomSql(def.nom) && (EsNomSql(def.tipus) || Igual(def.tipus, QStringLiteral("FLOAT(4)")) ||
+                                 Igual(def.tipus, QStringLiteral("FLOAT(8)"))) &&
+           ExtraValid(def);
+}
+
+// An index name of the table: the script's, or one made of the table and
+// the columns; a number follows a name the table has already used.
+QString NomIndex(const QString& taula, const TDefIndex& def, QStringList& usats) {
+    const QString base =
+        def.nom.isEmpty() ? QStringLiteral("IX_") + taula + u'_' + def.columnes.join(u'_') : def.nom;
+    QString nom = base;
+    for (int n = 2; usats.contains(nom, Qt::CaseInsensitive); ++n) nom = base + u'_' + QString::number(n);
+    usats << nom;
+    return nom;
+}
+
+bool SentenciaIndex(const QString& taula, const TDefIndex& def, QStringList& usats, TSentenciaDDL& sentencia) {
+    QStringList columnes;
+    // Each column is cut at its first ")".
+    for (const QString& c : def.columnes) columnes << c.section(u')', 0, 0);
+    if (!EsNomSql(taula) || !NomsValids(columnes) || (!def.nom.isEmpty() && !EsNomSql(def.nom))) return false;
+    const QString cols = QStringLiteral(" (") + columnes.join(u',') + u')';
+    if (def.primaria()) {
+        sentencia = {QStringLiteral("ALTER TABLE ") + taula + QStringLiteral(" ADD CONSTRAINT ") + taula +
+                         QStringLiteral("_PK PRIMARY KEY") + cols,
+                     {}};
+        return true;
+    }
+    if (!def.unic() && !Igual(def.tipus, QStringLiteral("N"))) return false;
+    const TDefIndex net{def.tipus, def.nom, columnes};
+    sentencia = {(def.unic() ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
+                     NomIndex(taula, net, usats) + QStringLiteral(" ON ") + taula + cols,
+                 {}};
+    return true;
+}
+
 }  // namespace
 
+QString TipusSqlServer(const QString& tipus, const QString& longitud) { return Tipus(tipus, longitud).text; }
+
 bool TextColumnaSqlServer(const TDefColumna& def, QString& text) {
-    if (!EsNomSql(def.nom) || !EsNomSql(def.tipus) || !ExtraValid(def)) return false;
-    const QString& t = def.tipus;
-    QString tipus;
-    if (t == u"DATE") {
-        tipus = QStringLiteral("datetime");
-    } else if (t == u"ENUM") {
-        tipus = QStringLiteral("CHAR(1)");
-    } else if (!Enter(t) && !def.longitud.isEmpty()) {
-        const QString mida = LongitudSql(def.longitud, Dialecte::Sqlite);
-        if (mida.isNull()) return false;
-        tipus = t + u'(' + mida + u')';
-    } else if (Imatge(t)) {
-        tipus = QStringLiteral("IMAGE");
-    } else {
-        tipus = t;
-    }
-    text = def.nom + u' ' + tipus;
+    if (!Valida(def)) return false;
+    const TTipus tipus = Tipus(def.tipus, def.longitud);
+    if (tipus.text.isEmpty()) return false;
+    text = def.nom + u' ' + tipus.text;
     if (def.autoIncrement()) text += QLatin1String(" IDENTITY(1,1)");
     if (def.nul.isEmpty()) text += QLatin1String(" NOT NULL");
     if (def.autoIncrement()) return true;
-    const QString defecte = DefecteEscrit(def);
-    if (!defecte.isNull())
-        text += QLatin1String(" DEFAULT ") + defecte;
-    else
-        text += def.nul.isEmpty() ? QLatin1String(" DEFAULT ''") : QLatin1String(" DEFAULT NULL");
+    QString defecte = DefecteEscrit(def, tipus.familia);
+    if (defecte.isNull()) defecte = DefecteImplicit(def, tipus.familia);
+    if (!defecte.isEmpty()) text += QLatin1String(" DEFAULT ") + defecte;
     return true;
 }
 
 bool PecesCanviSqlServer(const TDefColumna& def, QString& text, QString& defecte) {
-    if (!EsNomSql(def.nom) || !EsNomSql(def.tipus) || !ExtraValid(def)) return false;
-    QString tipus = def.tipus;
-    QString mida;
-    if (Imatge(tipus)) {
-        tipus = QStringLiteral("IMAGE");
-    } else if (tipus == u"ENUM") {
-        tipus = QStringLiteral("CHAR(1)");
-    } else if (!Enter(tipus) && !def.longitud.isEmpty()) {
-        mida = LongitudSql(def.longitud, Dialecte::Sqlite);
-        if (mida.isNull()) return false;
-    }
-    text = def.nom + u' ' + tipus;
-    if (!mida.isEmpty()) text += u'(' + mida + u')';
+    if (!Valida(def)) return false;
+    const TTipus tipus = Tipus(def.tipus, def.longitud);
+    if (tipus.text.isEmpty()) return false;
+    text = def.nom + u' ' + tipus.text;
     if (def.autoIncrement()) {
         // An identity column: SQL Server's form of an auto-numbered column.
         text += QLatin1String(" IDENTITY(1,1)");
@@ -78,37 +164,19 @@ bool PecesCanviSqlServer(const TDefColumna& def, QString& text, QString& defecte
         return true;
     }
     if (def.nul.isEmpty()) text += QLatin1String(" NOT NULL");
-    defecte = DefecteEscrit(def);
-    if (defecte.isNull()) defecte = !def.nul.isEmpty() ? QStringLiteral("NULL") : Enter(tipus) ? QStringLiteral("0") : QStringLiteral("''");
+    defecte = DefecteEscrit(def, tipus.familia);
+    if (defecte.isNull()) defecte = DefecteImplicit(def, tipus.familia);
     return true;
 }
 
-bool SentenciaIndexTaulaSqlServer(const QString& taula, const TDefIndex& def, TSentenciaDDL& sentencia) {
-    QStringList columnes;
-    // Each column is cut at its first ")".
-    for (const QString& c : def.columnes) columnes << c.section(u')', 0, 0);
-    if (!EsNomSql(taula) || !NomsValids(columnes)) return false;
-    const QString cols = QStringLiteral(" (") + columnes.join(u',') + u')';
-    if (def.primaria())
-        sentencia = {QStringLiteral("ALTER TABLE ") + taula + QStringLiteral(" ADD CONSTRAINT ") + taula +
-                         QStringLiteral("_PK PRIMARY KEY") + cols,
-                     {}};
-    else
-        sentencia = {QStringLiteral("CREATE INDEX ") + columnes[0] + QStringLiteral(" ON ") + taula + cols, {}};
-    return true;
+bool SentenciaIndexTaulaSqlServer(const QString& taula, const TDefIndex& def, QStringList& usats,
+                                  TSentenciaDDL& sentencia) {
+    return SentenciaIndex(taula, def, usats, sentencia);
 }
 
 bool SentenciaCrearIndexSqlServer(const QString& taula, const TDefIndex& def, TSentenciaDDL& sentencia) {
-    if (!EsNomSql(taula) || !NomsValids(def.columnes)) return false;
-    const QString resta = def.columnes.join(u'_') + QStringLiteral(" on ") + taula + QStringLiteral(" (") +
-                          def.columnes.join(u',') + u')';
-    if (def.primaria() || def.unic())
-        sentencia = {QStringLiteral("CREATE UNIQUE INDEX ") + resta, {}};
-    else if (Igual(def.tipus, QStringLiteral("N")))
-        sentencia = {QStringLiteral("CREATE INDEX ") + resta, {}};
-    else
-        return false;
-    return true;
+    QStringList usats;
+    return SentenciaIndex(taula, def, usats, sentencia);
 }
 
 bool CarregarTaulesIdentitat(TExecutorEsquema& ex, TIdentityInsert& identitat) {
@@ -140,11 +208,12 @@ bool TOrdresSqlServer::CrearTaula(const QStringList& paraules) {
     }
     crear.items.last() += QLatin1String(") ");
     QList<TSentenciaDDL> indexs;
+    QStringList noms;
     for (const QString& paraula : linia.indexos) {
         TDefIndex def;
         TSentenciaDDL s;
         if (!LlegirDefIndex(paraula, def)) continue;  // not three fields: skipped
-        if (!SentenciaIndexTaulaSqlServer(linia.taula, def, s)) return false;
+        if (!SentenciaIndexTaulaSqlServer(linia.taula, def, noms, s)) return false;
         indexs << s;
     }
     if (!ex_.Executar(crear)) return false;

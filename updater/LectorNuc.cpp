@@ -29,6 +29,17 @@ bool EsTextNuc(const QString& text) {
     return true;
 }
 
+QStringList VersionsRequeridesNuc(const QStringList& linies) {
+    QStringList versions;
+    for (const QString& linia : linies) {
+        if (!linia.contains(QLatin1String("VERSIO"))) continue;
+        const QStringList paraules = linia.left(100).split(u' ', Qt::SkipEmptyParts);
+        if (paraules.size() >= 2 && paraules[0] == u"VERSIO" && paraules[1] == u"REQUERIDA")
+            versions << paraules.value(2, QStringLiteral(""));
+    }
+    return versions;
+}
+
 LecturaNuc LlegirNuc(const QString& cami, QStringList& linies) {
     linies.clear();
     QFile fitxer(cami);

@@ -26,6 +26,13 @@ using ::DesdeWindows1252;
 // dropped. A text that ends with a line break has no empty last line.
 QStringList LiniesNuc(const QString& text);
 
+// The versions a script says the database must hold before it runs: one
+// for each line "VERSIO REQUERIDA <version>" (both words in upper case, as
+// the script's other keywords), in order; "-" stands for a database without
+// a stored version, and a line without a version gives an empty one, which
+// no database holds.
+QStringList VersionsRequeridesNuc(const QStringList& linies);
+
 // Reads a script file into its lines.
 enum class LecturaNuc { Llegit, NoLlegible, NoText };
 LecturaNuc LlegirNuc(const QString& cami, QStringList& linies);

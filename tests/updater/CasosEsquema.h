@@ -79,24 +79,47 @@ inline QList<Cas> CasosSqlServer() {
          "CREAR TAULA t CAMPS (Id,INT,11,,,,AUTO_INCREMENT) (Nom,VARCHAR,50,YES,,,) (Alta,DATE,,,,,) "
          "INDEXOS (S,PRIMARY,Id) (N,IdxNom,Nom;Alta)",
          true,
-         {"CREATE TABLE t (\nId INT IDENTITY(1,1) NOT NULL\n,Nom VARCHAR(50) DEFAULT NULL\n,Alta datetime NOT NULL "
+         {"CREATE TABLE t (\nId INT IDENTITY(1,1) NOT NULL\n,Nom VARCHAR(50) DEFAULT NULL\n,Alta DATETIME NOT NULL "
           "DEFAULT '') ",
-          "ALTER TABLE t ADD CONSTRAINT t_PK PRIMARY KEY (Id)", "CREATE INDEX Nom ON t (Nom,Alta)"}},
-        // Two indexes on one first column share its name: the second fails, and so does the command.
-        {"CrearTaulaIndexFallit",
+          "ALTER TABLE t ADD CONSTRAINT t_PK PRIMARY KEY (Id)", "CREATE INDEX IdxNom ON t (Nom,Alta)"}},
+        // Each index keeps the script's name, also two on one first column; a unique one stays unique.
+        {"CrearTaulaDosIndexsAmbLaMateixaPrimeraColumna",
          "CREAR TAULA t CAMPS (Nom,VARCHAR,50,YES,,,) (Baixa,DATETIME,,,,2000-01-01;00:00:00,) "
-         "INDEXOS (N,IdxA,Nom) (S,IdxB,Nom;Baixa)",
-         false,
+         "INDEXOS (N,IdxA,Nom) (S,IdxB,Nom;Baixa) (N,,Nom;Baixa) (N,idxa,Baixa)",
+         true,
          {"CREATE TABLE t (\nNom VARCHAR(50) DEFAULT NULL\n,Baixa DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00') ",
-          "CREATE INDEX Nom ON t (Nom)", "CREATE INDEX Nom ON t (Nom,Baixa)"},
+          "CREATE INDEX IdxA ON t (Nom)", "CREATE UNIQUE INDEX IdxB ON t (Nom,Baixa)",
+          "CREATE INDEX IX_t_Nom_Baixa ON t (Nom,Baixa)", "CREATE INDEX idxa_2 ON t (Baixa)"}},
+        {"CrearTaulaIndexFallit", "CREAR TAULA t CAMPS (Nom,VARCHAR,50,YES,,,) INDEXOS (N,IdxA,Nom)", false,
+         {"CREATE TABLE t (\nNom VARCHAR(50) DEFAULT NULL) ", "CREATE INDEX IdxA ON t (Nom)"},
          {},
-         {"CREATE INDEX Nom ON t (Nom,Baixa)"}},
-        {"CrearTaulaBlob", "CREAR TAULA t CAMPS (Foto,LONGBLOB,,YES,,,) (Doc,BLOB,10,YES,,,)", true,
-         {"CREATE TABLE t (\nFoto IMAGE DEFAULT NULL\n,Doc BLOB(10) DEFAULT NULL) "}},
+         {"CREATE INDEX IdxA ON t (Nom)"}},
+        {"CrearTaulaTipusIndexDesconegut", "CREAR TAULA t CAMPS (Nom,VARCHAR,50,YES,,,) INDEXOS (X,IdxA,Nom)", false, {}},
+        // Each type of the script becomes T-SQL's own.
+        {"CrearTaulaTipus",
+         "CREAR TAULA t CAMPS (Foto,LONGBLOB,,YES,,,) (Doc,BLOB,10,YES,,,) (Petit,TINYBLOB,,,,,) (Flo,DOUBLE,,,,,) "
+         "(Sim,FLOAT,,,,1.5,) (Re,REAL,,YES,,,) (Mig,MEDIUMINT,9,,,,) (Min,TINYINT,4,,,-1,) (Anys,YEAR,4,,,,) "
+         "(Gran,BIGINT,20,,,,) (Preu,DECIMAL,10;2,,,,) (Num,NUMERIC,,,,,) (Marca,TIMESTAMP,,,,2000-01-01;10:00:00,) "
+         "(Dia,DATE,,YES,,,) (Hora,TIME,,,,,) (Curt,TINYTEXT,,,,,) (Nota,TEXT,,YES,,,) (Mitja,MEDIUMTEXT,,YES,,,) "
+         "(Llarg,LONGTEXT,,YES,,,) (Codi,CHAR,,,,,) (Gros,VARCHAR,10000,YES,,,) (Est,ENUM,''ALTA'';''BAIXA'',,,ALTA,) "
+         "(Si,ENUM,''S'';''N'',,,S,)",
+         true,
+         {"CREATE TABLE t (\nFoto IMAGE DEFAULT NULL\n,Doc IMAGE DEFAULT NULL\n,Petit VARBINARY(255) NOT NULL"
+          "\n,Flo FLOAT NOT NULL DEFAULT 0\n,Sim REAL NOT NULL DEFAULT '1.5'\n,Re FLOAT DEFAULT NULL"
+          "\n,Mig INT NOT NULL DEFAULT 0\n,Min SMALLINT NOT NULL DEFAULT '-1'\n,Anys SMALLINT NOT NULL DEFAULT 0"
+          "\n,Gran BIGINT NOT NULL DEFAULT 0\n,Preu DECIMAL(10,2) NOT NULL DEFAULT 0\n,Num DECIMAL NOT NULL DEFAULT 0"
+          "\n,Marca DATETIME NOT NULL DEFAULT '2000-01-01 10:00:00'\n,Dia DATETIME DEFAULT NULL"
+          "\n,Hora TIME NOT NULL DEFAULT ''\n,Curt VARCHAR(255) NOT NULL DEFAULT ''\n,Nota VARCHAR(MAX) DEFAULT NULL"
+          "\n,Mitja VARCHAR(MAX) DEFAULT NULL\n,Llarg VARCHAR(MAX) DEFAULT NULL\n,Codi CHAR(1) NOT NULL DEFAULT ''"
+          "\n,Gros VARCHAR(MAX) DEFAULT NULL\n,Est VARCHAR(5) NOT NULL DEFAULT 'ALTA'"
+          "\n,Si CHAR(1) NOT NULL DEFAULT 'S') "}},
+        {"TipusDesconegut", "CREAR TAULA t CAMPS (g,GEOMETRY,,YES,,,)", false, {}},
         {"CrearIndexUnic", "CREAR INDEX t (S,IdxNom,Nom;Alta)", true,
-         {"CREATE UNIQUE INDEX Nom_Alta on t (Nom,Alta)"}},
-        {"CrearIndexPrimari", "CREAR INDEX t (S,PRIMARY,Id)", true, {"CREATE UNIQUE INDEX Id on t (Id)"}},
-        {"CrearIndexPla", "CREAR INDEX t (N,IdxNom,Nom)", true, {"CREATE INDEX Nom on t (Nom)"}},
+         {"CREATE UNIQUE INDEX IdxNom ON t (Nom,Alta)"}},
+        {"CrearIndexPrimari", "CREAR INDEX t (S,PRIMARY,Id)", true,
+         {"ALTER TABLE t ADD CONSTRAINT t_PK PRIMARY KEY (Id)"}},
+        {"CrearIndexPla", "CREAR INDEX t (N,IdxNom,Nom)", true, {"CREATE INDEX IdxNom ON t (Nom)"}},
+        {"CrearIndexSenseNom", "CREAR INDEX t (N,,Nom;Alta)", true, {"CREATE INDEX IX_t_Nom_Alta ON t (Nom,Alta)"}},
         {"CrearIndexTipusDesconegut", "CREAR INDEX t (X,IdxNom,Nom)", false, {}},
         {"DestruirIndex", "DESTRUIR INDEX t (IdxNom,Nom)", true, {" DROP INDEX t.IdxNom"}},
         {"DestruirClauPelNomDelCataleg", "DESTRUIR INDEX t (PRIMARY,Id)", true,
@@ -200,7 +223,47 @@ inline QList<Cas> CasosOracle() {
          {"ALTER TABLE t ADD  Num_C NUMBER(10,0)", "UPDATE t SET Num_C=Num", "UPDATE t SET Num=NULL",
           "ALTER TABLE t MODIFY Num NUMBER(10,0) DEFAULT NULL", "UPDATE t SET Num=Num_C", "ALTER TABLE t DROP COLUMN  Num_C"},
          {{"USER_TAB_COLUMNS", {{{"Y"}}, {{"19", "NUMBER"}}, {{"Y"}}}}}},
+        // A failed change of type brings the values back from the copy column before it fails.
+        {"ModificarCampModifyFallit", "MODIFICAR CAMP t (Num,INT,11,YES,,,)", false,
+         {"ALTER TABLE t ADD  Num_C NUMBER(10,0)", "UPDATE t SET Num_C=Num", "UPDATE t SET Num=NULL",
+          "ALTER TABLE t MODIFY Num NUMBER(10,0) DEFAULT NULL", "UPDATE t SET Num=Num_C", "ALTER TABLE t DROP COLUMN  Num_C"},
+         {{"USER_TAB_COLUMNS", {{{"Y"}}, {{"19", "NUMBER"}}, {{"Y"}}}}},
+         {"ALTER TABLE t MODIFY Num NUMBER(10,0) DEFAULT NULL"}},
+        {"ModificarCampNulFallit", "MODIFICAR CAMP t (Num,INT,11,YES,,,)", false,
+         {"ALTER TABLE t ADD  Num_C NUMBER(10,0)", "UPDATE t SET Num_C=Num", "UPDATE t SET Num=NULL",
+          "ALTER TABLE t MODIFY Num NUMBER(10,0) DEFAULT NULL", "ALTER TABLE t MODIFY (Num NULL)",
+          "UPDATE t SET Num=Num_C", "ALTER TABLE t DROP COLUMN  Num_C"},
+         {{"USER_TAB_COLUMNS", {{{"Y"}}, {{"19", "NUMBER"}}, {{"N"}}}}},
+         {"ALTER TABLE t MODIFY (Num NULL)"}},
+        {"ModificarCampDropFallit", "MODIFICAR CAMP t (Nom,TEXT,,YES,,,)", false,
+         {"ALTER TABLE t ADD  Nom_C CLOB", "UPDATE t SET Nom_C=Nom", "UPDATE t SET Nom=NULL",
+          "ALTER TABLE t DROP COLUMN  Nom", "UPDATE t SET Nom=Nom_C", "ALTER TABLE t DROP COLUMN  Nom_C"},
+         {{"USER_TAB_COLUMNS", {{{"Y"}}, {{"", "VARCHAR2"}}, {{"Y"}}}}},
+         {"ALTER TABLE t DROP COLUMN  Nom"}},
+        // The column cannot be added again (NOT NULL on a filled table): the copy takes its name.
+        {"ModificarCampAddFallit", "MODIFICAR CAMP t (Nom,TEXT,,,,,)", false,
+         {"ALTER TABLE t ADD  Nom_C CLOB", "UPDATE t SET Nom_C=Nom", "UPDATE t SET Nom=NULL",
+          "ALTER TABLE t DROP COLUMN  Nom", "ALTER TABLE t ADD  Nom CLOB NOT NULL", "ALTER TABLE t RENAME COLUMN Nom_C TO Nom"},
+         {{"USER_TAB_COLUMNS", {{{"Y"}}, {{"", "VARCHAR2"}}, {{"Y"}}}}},
+         {"ALTER TABLE t ADD  Nom CLOB NOT NULL"}},
+        // Values that cannot go back stay in the copy column; the change fails.
+        {"ModificarCampTornadaFallida", "MODIFICAR CAMP t (Num,INT,11,YES,,,)", false,
+         {"ALTER TABLE t ADD  Num_C NUMBER(10,0)", "UPDATE t SET Num_C=Num", "UPDATE t SET Num=NULL",
+          "ALTER TABLE t MODIFY Num NUMBER(10,0) DEFAULT NULL", "UPDATE t SET Num=Num_C"},
+         {{"USER_TAB_COLUMNS", {{{"Y"}}, {{"19", "NUMBER"}}, {{"Y"}}}}},
+         {"UPDATE t SET Num=Num_C"}},
         {"DestruirCamp", "DESTRUIR CAMP t.a", true, {"ALTER TABLE t DROP COLUMN a"}},
+        // Each type of the script becomes Oracle's own.
+        {"CrearTaulaTipus",
+         "CREAR TAULA t CAMPS (Petit,TINYBLOB,,YES,,,) (Marca,TIMESTAMP,,,,2000-01-01;10:00:00,) (Sim,\"FLOAT(4)\",,YES,,,) "
+         "(Doble,\"FLOAT(8)\",,YES,,,) (Flo,DOUBLE,,YES,,,) (Anys,YEAR,4,YES,,,) (Mig,MEDIUMINT,9,YES,,,) "
+         "(Curt,TINYTEXT,,YES,,,) (Llarg,LONGTEXT,,YES,,,) (Foto,MEDIUMBLOB,,YES,,,)",
+         true,
+         {"CREATE TABLE t (\nPetit RAW(255) DEFAULT NULL\n"
+          ",Marca DATE DEFAULT TO_DATE('2000-01-01 10:00:00','YYYY-MM-DD HH24:MI:SS') NOT NULL\n"
+          ",Sim FLOAT DEFAULT NULL\n,Doble FLOAT DEFAULT NULL\n,Flo FLOAT DEFAULT NULL\n,Anys NUMBER DEFAULT NULL\n"
+          ",Mig NUMBER(7,0) DEFAULT NULL\n,Curt VARCHAR2(256) DEFAULT NULL\n,Llarg CLOB DEFAULT NULL\n"
+          ",Foto BLOB DEFAULT NULL\n)"}},
         {"TipusDesconegut", "CREAR CAMP t (a,GEOMETRY,,,,,)", false, {}},
         {"DefecteAmbCometa", "CREAR CAMP t (a,VARCHAR,5,YES,,x'y,)", true, {"ALTER TABLE t ADD  a VARCHAR2(5) DEFAULT 'x''y'"}},
         {"TablespaceDolent", "CREAR TAULA t CAMPS (a,INT,11,,,,)", false, {}, {}, {}, {}, "DADES\" x"},
@@ -222,6 +285,11 @@ inline QList<Cas> CasosAccess() {
         {"CrearCampBigint", "CREAR CAMP t (Big,BIGINT,20,,,,)", true, {"ALTER TABLE t ADD COLUMN Big DOUBLE NOT NULL"}},
         {"CrearCampFloat8", "CREAR CAMP t (x,\"FLOAT(8)\",,YES,,1.5,)", true,
          {"ALTER TABLE t ADD COLUMN x DOUBLE DEFAULT 1.5"}},
+        {"CrearCampDecimal", "CREAR CAMP t (Preu,DECIMAL,10;2,,,0,)", true,
+         {"ALTER TABLE t ADD COLUMN Preu DECIMAL(10,2) NOT NULL DEFAULT 0"}},
+        {"CrearCampTinyint", "CREAR CAMP t (Min,TINYINT,4,YES,,-1,)", true,
+         {"ALTER TABLE t ADD COLUMN Min SMALLINT DEFAULT -1"}},
+        {"CrearCampAny", "CREAR CAMP t (Anys,YEAR,4,YES,,,)", true, {"ALTER TABLE t ADD COLUMN Anys SMALLINT DEFAULT NULL"}},
         {"CrearCampNo", "CREAR CAMP t (a,VARCHAR,5,NO,,x'y,)", true,
          {"ALTER TABLE t ADD COLUMN a TEXT(5) NOT NULL DEFAULT 'x''y'"}},
         {"CrearCampYes", "CREAR CAMP t (a,DATE,,YES,,,)", true, {"ALTER TABLE t ADD COLUMN a DATE DEFAULT NULL"}},

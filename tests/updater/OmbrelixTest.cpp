@@ -133,6 +133,16 @@ TEST(Ombrelix, SQLite) {
         {"phase failed", {"-v1.0", "-n1.1"}, "UPDATE nohies SET CfgVal = 'x' WHERE CfgId = 1;\n", true, 1, "KO;", "1.0",
          LiteralsCastella()[90]},
         {"no new version", {"-v1.0"}, "", true, 0, "OK;", "1.0", ""},
+        // The script's own required version: checked as -v, the line itself runs nothing.
+        {"script's version", {"-n1.1"}, "VERSIO REQUERIDA 1.0\n", true, 0, "OK;", "1.1", ""},
+        {"script's version differs", {"-n1.1"},
+         "VERSIO REQUERIDA 0.9\nUPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92;\n", true, 2, "NP;", "1.0",
+         LiteralsCastella()[117] + ": [1.0] <> [0.9]"},
+        {"script needs no version", {"-n1.1"}, "VERSIO REQUERIDA -\n", true, 2, "NP;", "1.0", LiteralsCastella()[117]},
+        {"script and -v disagree", {"-v1.0", "-n1.1"}, "VERSIO REQUERIDA -\n", true, 2, "NP;", "1.0",
+         LiteralsCastella()[117]},
+        {"script's line without version", {"-n1.1"}, "VERSIO REQUERIDA\n", false, 2, "NP;", "<none>",
+         LiteralsCastella()[117]},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -444,11 +454,11 @@ const QString kVersioBase = QStringLiteral("5.3.2");
 class OmbrelixBase : public ::testing::TestWithParam<int> {};
 
 // The base script on a database without a version, then again: the second
-// run is refused before it runs anything.
+// run is refused before it runs anything, whatever the command line says.
 TEST_P(OmbrelixBase, DuesVegades) {
     if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
     Desti bd(GetParam());
-    const QStringList base = {"-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase};
+    const QStringList base = {"-f" + testdb::baseScriptPath(), "-n" + kVersioBase};
     Installacio inst;
     Sortida s = Executar(QStringList{"-l" + inst.log()} + base + bd.opcions(), inst.actual(), bd.clau());
     ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
@@ -456,12 +466,17 @@ TEST_P(OmbrelixBase, DuesVegades) {
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
     const QString abans = bd.Recompte();
 
-    s = Executar(QStringList{"-l" + inst.log()} + base + bd.opcions(), inst.actual(), bd.clau());
-    EXPECT_EQ(s.codi, 2);
-    EXPECT_EQ(inst.resultat(), "NP;");
-    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[117])) << s.errors.toStdString();
-    EXPECT_EQ(bd.Recompte(), abans);
-    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
+    // The script itself needs a database without a version: refused with or
+    // without -v- on the command line.
+    for (const QStringList& opcions : {QStringList{"-v-"}, QStringList{}, QStringList{"-v" + kVersioBase}}) {
+        SCOPED_TRACE(opcions.join(u' ').toStdString());
+        s = Executar(QStringList{"-l" + inst.log()} + base + opcions + bd.opcions(), inst.actual(), bd.clau());
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[117])) << s.errors.toStdString();
+        EXPECT_EQ(bd.Recompte(), abans);
+        EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
