@@ -4,6 +4,8 @@
 // to the assignment frame.
 #include "ProvaQuadrant.h"
 
+#include "roster/Grups.h"
+#include "roster/QuaEfectius.h"
 #include "roster/QuaSeleccio.h"
 #include "views/EntornVistes.h"
 #include "views/Efectius2.h"
@@ -111,4 +113,45 @@ TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {
     EXPECT_TRUE(a->ModeSeleccio());
     QTest::qWait(20);
     DesarPantalla(w, QStringLiteral("vistes_7_assignacio_seleccio"));
+}
+
+TEST_F(VistesInstalades, GridRefillsAfterTheModelChangedOnAnotherTab) {
+    TEfectius2* w = obrirMarc();
+    TModelGraella* m = w->ModelGraella();
+    TQuaEfectius* cache = quadrant_.Efectius();
+    // A day cell holding shifts, as the cache holds them now.
+    int fila = -1, columna = -1;
+    QList<int> torns;
+    for (int f = 0; f < m->rowCount() && fila < 0; ++f)
+        for (int c = ColGraella::Fixes; c < m->columnCount() && fila < 0; ++c)
+            if (const TQuaEfeAgeDia* d = m->DiaCella(f, c); d && !d->LlistaTorns().isEmpty() && d->LlistaTorns().first() > 0)
+                fila = f, columna = c, torns = d->LlistaTorns();
+    ASSERT_GE(fila, 0);
+    const int agent = m->Clau(fila)->agent;
+    for (const int vista : {TEfectius2::VistaTorns, TEfectius2::VistaHores}) {
+        SCOPED_TRACE(vista);
+        // A record saved elsewhere while the other tab shows: the cache is
+        // cleared there and that view refills only its own days.
+        quadrant_.Grups()->MarcarCanvi();
+        w->SeleccionarVista(vista);
+        const int reconstruccions = w->Reconstruccions();
+        w->SeleccionarVista(TEfectius2::VistaGraella);
+        EXPECT_EQ(w->Reconstruccions(), reconstruccions + 1);
+        ASSERT_EQ(m->Clau(fila)->agent, agent);
+        const TQuaEfeAgeDia* d = m->DiaCella(fila, columna);
+        ASSERT_TRUE(d) << "the grid's days are in the cache again";
+        EXPECT_EQ(d->LlistaTorns(), torns);
+    }
+    QTest::qWait(20);
+    DesarPantalla(w, QStringLiteral("vistes_graella_despres_de_canvi"));
+    // A view id outside 1 to 7 changes nothing: the cache stays, the change
+    // waits for the next real show.
+    quadrant_.Grups()->MarcarCanvi();
+    const int reconstruccions = w->Reconstruccions();
+    for (const int fora : {0, 8, -1}) w->MostrarVista(fora);
+    EXPECT_TRUE(cache->Agent(agent)) << "not cleared";
+    EXPECT_EQ(w->VistaActual(), TEfectius2::VistaGraella);
+    w->FormActivate();
+    EXPECT_EQ(w->Reconstruccions(), reconstruccions + 1);
+    EXPECT_EQ(m->DiaCella(fila, columna)->LlistaTorns(), torns);
 }
