@@ -368,14 +368,18 @@ void TFQuaAssig::construir() {
     fila2->addWidget(CBCal);
     fila2->addWidget(PanelPrioritat);
     fila2->addStretch(1);
+    // The rotation's displacement on its own line, its reference date and
+    // options on the next: one line would not leave every caption its room
+    // in a window of the default size.
     auto* fila3 = new QHBoxLayout;
     fila3->addWidget(PanelDesp2);
-    fila3->addSpacing(8);
-    fila3->addWidget(PanelDataAplic);
-    fila3->addSpacing(8);
-    fila3->addWidget(PanelOpcAva);
-    fila3->addWidget(PanelIncHores);
     fila3->addStretch(1);
+    auto* fila4 = new QHBoxLayout;
+    fila4->addWidget(PanelDataAplic);
+    fila4->addSpacing(8);
+    fila4->addWidget(PanelOpcAva);
+    fila4->addWidget(PanelIncHores);
+    fila4->addStretch(1);
     auto* cos = new QHBoxLayout;
     auto* esq = new QVBoxLayout;
     esq->addWidget(PanelAgeGru);
@@ -392,6 +396,7 @@ void TFQuaAssig::construir() {
     g->addLayout(fila1);
     g->addLayout(fila2);
     g->addLayout(fila3);
+    g->addLayout(fila4);
     g->addLayout(cos, 1);
 
     // Handlers.
