@@ -30,6 +30,7 @@ TMissatgeEdit::TMissatgeEdit(QWidget* parent) : QDialog(parent) {
     capa->setSpacing(0);
     panel2_ = new QWidget(this);
     panel2_->setObjectName(QStringLiteral("Panel2"));
+    panel2_->installEventFilter(this);
     capa->addWidget(panel2_, 1);
     editText_ = new TEdit(panel2_);
     editText_->setObjectName(QStringLiteral("EditText"));
@@ -116,12 +117,30 @@ QWidget* TMissatgeEdit::AfegirControl(const QString& nom, int esquerra, int dalt
     }
     w->setObjectName(nom);
     w->move(esquerra, dalt);
-    if (tipus.toUpper() == QLatin1Char('G'))
-        w->resize(std::max(0, panel2_->width() - esquerra - 8), std::max(0, panel2_->height() - dalt - 8));
-    else
+    if (tipus.toUpper() == QLatin1Char('G')) {
+        // The grid fills the rest of the panel as the dialog lays it out, now
+        // and whenever the dialog is resized.
+        graelles_.append(w);
+        disposar();
+        omplirPanel(w);
+    } else {
         w->resize(w->sizeHint());
+    }
     w->show();
     return w;
+}
+
+void TMissatgeEdit::disposar() {
+    // A dialog not shown yet has not laid its panels out: lay them out now
+    // on its current size.
+    if (isVisible() || !layout()) return;
+    layout()->invalidate();
+    layout()->activate();
+}
+
+void TMissatgeEdit::omplirPanel(QWidget* graella) {
+    graella->resize(std::max(0, panel2_->width() - graella->x() - 8),
+                    std::max(0, panel2_->height() - graella->y() - 8));
 }
 
 void TMissatgeEdit::BotoNetejarClick() {
@@ -153,6 +172,9 @@ bool TMissatgeEdit::eventFilter(QObject* o, QEvent* e) {
         if (static_cast<QKeyEvent*>(e)->text() == QLatin1String("#")) return true;
     }
     if (o == panel1_ && e->type() == QEvent::Resize) Panel1Resize();
+    if (o == panel2_ && e->type() == QEvent::Resize)
+        for (QWidget* g : std::as_const(graelles_))
+            if (g) omplirPanel(g);
     return QDialog::eventFilter(o, e);
 }
 

@@ -12,6 +12,8 @@
 // button of the dialog as well.
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class QPushButton;
 class QToolButton;
@@ -50,6 +52,8 @@ protected:
 
 private:
     void Panel1Resize();
+    void disposar();
+    void omplirPanel(QWidget* graella);
 
     QWidget* panel2_ = nullptr;
     QWidget* panel1_ = nullptr;
@@ -58,4 +62,6 @@ private:
     QPushButton* botoSel_ = nullptr;
     QPushButton* botoTancar_ = nullptr;
     bool netejarTot_ = false;
+    // The "G" grids, sized from the laid-out panel.
+    QList<QPointer<QWidget>> graelles_;
 };

@@ -4,6 +4,7 @@
 #include "controls/AuxGraella.h"
 #include "controls/Colors.h"
 #include "controls/FinestraPrincipal.h"
+#include "controls/TancarInactiu.h"
 #include "data/Context.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
@@ -101,13 +102,9 @@ void ObrirQuadrant() {
         principal->Ocupat(+1);
         auto* finestra = new TEfectius2();
         principal->AfegirFillMDI(finestra, TagQuadrant, lit(28608), finestra->windowIcon());
-        // The frame's Close command is greyed: the window closes with the main window.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) {
-            sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
-            if (QMenu* menu = sub->systemMenu())
-                for (QAction* a : menu->actions())
-                    if (a->shortcut() == QKeySequence(QKeySequence::Close)) a->setEnabled(false);
-        }
+        // The frame's close button and Close command are greyed: the window
+        // closes with the main window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget())) MostrarTancarInactiu(sub);
         principal->Ocupat(-1);
         finestra->FormActivate();
         return;
@@ -455,11 +452,15 @@ void TEfectius2::crearVista(int vista) {
 }
 
 void TEfectius2::MostrarVista(int vista) {
+    if (vista < VistaGraella || vista > VistaAssig) return;
     // 1. Model check.
     const bool canviModel = modelCanviat();
     if (canviModel) {
         if (framePeriode_) framePeriode_->RecarregarCalendaris();
         if (efectius_) efectius_->Esborrar(0);
+        // The whole cache is gone: the grid refills at its next show,
+        // whichever view is shown now (the others refill only their days).
+        cacheBuidada_ = true;
         if (cbEfeAsg_->isChecked()) CarregarTornsAssignacio();
         // Buffered edits were made on the old model.
         buffer_.reset();
@@ -469,7 +470,6 @@ void TEfectius2::MostrarVista(int vista) {
     const int actual = VistaActual();
     const bool canviPeriode = canviat(periodeVist_, periode_->Segell(), periode_->Revisio());
     if (!primeraPendent_ && !canviModel && vista == actual && !canviPeriode) return;
-    if (vista < VistaGraella || vista > VistaAssig) return;
     // 3. Leaving the options view writes its controls into the options.
     if (vista != actual && actual == VistaOpcions)
         if (TVistaQuadrant* o = VistaCreada(VistaOpcions)) o->DesarOpcions();
@@ -477,11 +477,14 @@ void TEfectius2::MostrarVista(int vista) {
     if (vista == VistaGraella) {
         if (framePeriode_) framePeriode_->Mostrar();
         using S = TQuaOpcions::TSegell;
-        if (canviModel || canviPeriode || canviOpcio(S::SegColumnes) || canviOpcio(S::SegColumnesDerivades) ||
+        // The model changed while another view was shown counts as a change here.
+        const bool refer = canviModel || cacheBuidada_;
+        if (refer || canviPeriode || canviOpcio(S::SegColumnes) || canviOpcio(S::SegColumnesDerivades) ||
             canviOpcio(S::SegFiltres) || canviOpcio(S::SegFiltreActiu))
             CalcularDies(periode_->Dies());
+        cacheBuidada_ = false;
         mostrarPanell(vista);
-        OmplirGraella(canviModel);
+        OmplirGraella(refer);
     } else {
         crearVista(vista);
         mostrarPanell(vista);
@@ -742,7 +745,9 @@ void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, cons
     TCicleAssigMul* assignacio = nullptr;
     bool desat = false;
     {
-        TTransaccio transaccio(grups_->Servei() ? grups_->Servei()->Connexio() : nullptr);
+        // The rotation and the assignment are numbered MAX + 1: the numbering
+        // turn first, as every roster save takes it.
+        TTransaccio transaccio(grups_->Servei() ? grups_->Servei()->Connexio() : nullptr, true);
         if (transaccio.iniciada()) {
             assignacio = buffer_->Desar(*grups_, agent, dia);
             if (!assignacio) transaccio.Fallar();

@@ -156,6 +156,8 @@ private:
     QString usuari_;
     bool recordarEstat_ = false;
     bool creant_ = true, tancant_ = false, primeraPendent_ = true, graellaDisposada_ = false;
+    // The staffing cache was cleared since the grid was last filled.
+    bool cacheBuidada_ = false;
     int reconstruccions_ = 0;
     QStringList mesos_;
 

@@ -35,6 +35,7 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -45,6 +46,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace la = logica_assig;
@@ -53,6 +55,8 @@ namespace {
 // Literals of the frame's own messages.
 constexpr int LitSenseRotacioPropia = 96301;
 constexpr int LitAssignacioNoDesada = 96302;
+// The program's short month names, January first.
+constexpr int LitMesCurtGener = 28748;
 
 bool esRotacio(const QString& codi) { return codi == QLatin1String("CTO") || codi == QLatin1String("CIN"); }
 
@@ -364,14 +368,18 @@ void TFQuaAssig::construir() {
     fila2->addWidget(CBCal);
     fila2->addWidget(PanelPrioritat);
     fila2->addStretch(1);
+    // The rotation's displacement on its own line, its reference date and
+    // options on the next: one line would not leave every caption its room
+    // in a window of the default size.
     auto* fila3 = new QHBoxLayout;
     fila3->addWidget(PanelDesp2);
-    fila3->addSpacing(8);
-    fila3->addWidget(PanelDataAplic);
-    fila3->addSpacing(8);
-    fila3->addWidget(PanelOpcAva);
-    fila3->addWidget(PanelIncHores);
     fila3->addStretch(1);
+    auto* fila4 = new QHBoxLayout;
+    fila4->addWidget(PanelDataAplic);
+    fila4->addSpacing(8);
+    fila4->addWidget(PanelOpcAva);
+    fila4->addWidget(PanelIncHores);
+    fila4->addStretch(1);
     auto* cos = new QHBoxLayout;
     auto* esq = new QVBoxLayout;
     esq->addWidget(PanelAgeGru);
@@ -388,6 +396,7 @@ void TFQuaAssig::construir() {
     g->addLayout(fila1);
     g->addLayout(fila2);
     g->addLayout(fila3);
+    g->addLayout(fila4);
     g->addLayout(cos, 1);
 
     // Handlers.
@@ -872,18 +881,22 @@ void TFQuaAssig::RecalcularDies() {
         const int primer = AmbDataAplicacio() ? int(std::floor(DataAplic->valor())) : int(ini);
         for (int k = 0; k < n; ++k) dies_.append(primer + k);
     }
-    // The columns: one per day, headed "d mmm".
+    // The columns: one per day, headed "d mmm" with the program's month
+    // names, each as wide as its caption needs.
     const QSignalBlocker b(Graella);
     Graella->setColumnCount(ColPrimerDia + int(dies_.size()));
-    const QLocale locale;
+    QFont lletra = Graella->font();
+    lletra.setBold(true);
+    const QFontMetrics mesura(lletra);
     for (int k = 0; k < dies_.size(); ++k) {
         const QDate d = aQDate(dies_[k]);
-        Graella->setCell(ColPrimerDia + k, 0, locale.toString(d, QStringLiteral("d MMM")));
+        const QString titol = QString::number(d.day()) + QLatin1Char(' ') + TextLiteral(LitMesCurtGener + d.month() - 1);
+        Graella->setCell(ColPrimerDia + k, 0, titol);
         Graella->setObjecte(ColPrimerDia + k, 0, dies_[k]);
         const bool capDeSetmana = d.dayOfWeek() >= 6;
         if (QTableWidgetItem* i = Graella->item(0, ColPrimerDia + k))
             i->setForeground(capDeSetmana ? QColor(Qt::red) : palette().color(QPalette::Text));
-        Graella->setColumnWidth(ColPrimerDia + k, 44);
+        Graella->setColumnWidth(ColPrimerDia + k, std::max(44, mesura.horizontalAdvance(titol) + 10));
     }
     pintarPrevisualitzacio();
 }

@@ -77,6 +77,7 @@ TFQuaOpcDates::TFQuaOpcDates(QWidget* propietari, TLlistaCalendaris* calendaris,
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
     auto* filaCal = new QHBoxLayout;
+    filaCal->setSpacing(6);
     filaCal->addWidget(EtiqCal);
     filaCal->addWidget(ComboCal, 1);
     filaCal->addWidget(CBComb);

@@ -7,6 +7,23 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace {
+// The table of the fixed columns: it never scrolls sideways. A cell made
+// current anywhere in the grid (the selection is shared) only brings its
+// row into view; the main table scrolls the days.
+class TTaulaFixa : public QTableView {
+public:
+    using QTableView::QTableView;
+    void scrollTo(const QModelIndex& index, ScrollHint pista = EnsureVisible) override {
+        if (!index.isValid() || !model()) return;
+        int columna = 0;
+        while (columna < model()->columnCount() && isColumnHidden(columna)) ++columna;
+        if (columna < model()->columnCount()) QTableView::scrollTo(model()->index(index.row(), columna), pista);
+        horizontalScrollBar()->setValue(0);
+    }
+};
+}  // namespace
+
 TGraellaQuadrant::TGraellaQuadrant(QWidget* pare) : QTableView(pare) {
     setObjectName(QStringLiteral("Graella"));
     capcalera_ = new TCapcaleraGraella(this);
@@ -22,7 +39,7 @@ TGraellaQuadrant::TGraellaQuadrant(QWidget* pare) : QTableView(pare) {
     setWordWrap(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
-    fixa_ = new QTableView(this);
+    fixa_ = new TTaulaFixa(this);
     fixa_->setObjectName(QStringLiteral("GraellaFixa"));
     capcaleraFixa_ = new TCapcaleraGraella(fixa_);
     fixa_->setHorizontalHeader(capcaleraFixa_);
@@ -38,6 +55,10 @@ TGraellaQuadrant::TGraellaQuadrant(QWidget* pare) : QTableView(pare) {
     fixa_->setContextMenuPolicy(Qt::CustomContextMenu);
     viewport()->stackUnder(fixa_);
 
+    // Whatever moves it (a wheel, a range change), it goes back to the left edge.
+    connect(fixa_->horizontalScrollBar(), &QAbstractSlider::valueChanged, fixa_, [this](int valor) {
+        if (valor != 0) fixa_->horizontalScrollBar()->setValue(0);
+    });
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixa_->verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(fixa_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),

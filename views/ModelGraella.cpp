@@ -223,7 +223,9 @@ QString TModelGraella::textHint(int fila, int columna) const {
     QString text = QLocale().toString(aQDate(d), QLocale::LongFormat);
     const TClauEfe* k = Clau(fila);
     if (!k) return text;
-    text += QStringLiteral("\r\n") + (agents_ ? agents_->Nom(k->agent) : QString());
+    // The agent by its name, as the name column shows it (its code when it has none).
+    const TAgent* a = agents_ ? agents_->Agent(k->agent) : nullptr;
+    text += QStringLiteral("\r\n") + (!a ? QString() : a->nomPersona.isEmpty() ? a->AgeCod : a->nomPersona);
     if (const TQuaEfeAgeDia* dia = efectius_ ? efectius_->Dia(k->agent, d) : nullptr)
         for (int id : dia->Torns()) {
             const QString linia = textHorari_ ? textHorari_(id) : QString();

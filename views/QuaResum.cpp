@@ -17,6 +17,9 @@
 using namespace DisposicioVistes;
 
 namespace {
+// Caption of the counts mode.
+constexpr int LitPerVegades = 37250;
+
 // The window period's settings with the month limit at 12, then the saved ones over them.
 QStringList opcionsPeriode(const TQuaOpcDat& finestra, const QStringList* desades) {
     QStringList o = finestra.EscriureOpcions();
@@ -60,7 +63,8 @@ TFQuaResum::TFQuaResum(const TEntornVistes& entorn, const QStringList* opcions, 
     uni->setContentsMargins(2, 2, 2, 2);
     rbMin_ = new QRadioButton(TextLiteral(36050), panelUni_);
     rbMin_->setObjectName(QStringLiteral("RBMin"));
-    rbNom_ = new QRadioButton(TextLiteral(28079), panelUni_);
+    // The counts mode: how many times each shift is worked.
+    rbNom_ = new QRadioButton(TextLiteral(LitPerVegades), panelUni_);
     rbNom_->setObjectName(QStringLiteral("RBNom"));
     uni->addWidget(rbMin_);
     uni->addWidget(rbNom_);

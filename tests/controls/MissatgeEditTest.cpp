@@ -1,6 +1,7 @@
 // The small message dialog and the two option dialogs built on it and on the
 // file dialog: kind codes, hiding by name, the "#" refusal, clearing, and the
 // answers of confirmed and cancelled dialogs.
+#include "BaseControls.h"
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/DialegsOpcions.h"
@@ -56,6 +57,24 @@ TEST(MissatgeEdit, ControlsPerCodi) {
     EXPECT_FALSE(d.EditText()->isHidden());
     d.AmagarControl("edittext");
     EXPECT_TRUE(d.EditText()->isHidden());
+}
+
+TEST(MissatgeEdit, GridFillsTheLaidOutPanel) {
+    // Added before the dialog is shown: sized from the panel as the dialog
+    // lays it out (the button panel is 41 high), and following it after.
+    TMissatgeEdit d;
+    d.SetMida(400, 300);
+    QWidget* g = d.AfegirControl("Graella", 20, 30, QLatin1Char('G'));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->geometry(), QRect(20, 30, 400 - 20 - 8, 300 - 41 - 30 - 8));
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.Panel2()->size(), QSize(400, 300 - 41));
+    EXPECT_EQ(g->geometry(), QRect(20, 30, d.Panel2()->width() - 28, d.Panel2()->height() - 38));
+    d.SetMida(500, 350);
+    QApplication::processEvents();
+    EXPECT_EQ(g->geometry(), QRect(20, 30, 500 - 28, 350 - 41 - 38));
+    DesarPantalla(&d, "MissatgeEdit_graella");
 }
 
 TEST(MissatgeEdit, TextINetejar) {

@@ -6,6 +6,7 @@
 #include "common/ConnexioBD.h"
 #include "controls/Colors.h"
 #include "data/TaulaCfg.h"
+#include "roster/Agents.h"
 #include "roster/Grups.h"
 #include "roster/QuaAsg.h"
 #include "roster/QuaOpcDates.h"
@@ -16,14 +17,22 @@
 #include "views/Efectius2.h"
 #include "views/GraellaQuadrant.h"
 #include "views/ModelGraella.h"
+#include "RevisorModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 int dia(int a, int m, int d) { return int(DataHora(QDate(a, m, d))); }
@@ -53,6 +62,12 @@ using FinestraQuadrant = ProvaQuadrant;
 class AssignacioDirecta : public ProvaQuadrant, public testing::WithParamInterface<int> {
 protected:
     int tipus() const override { return GetParam(); }
+};
+
+// The numbering turn is a server lock: on MariaDB only.
+class TornAssignacioDirecta : public ProvaQuadrant {
+protected:
+    int tipus() const override { return BD_MYSQL; }
 };
 
 TEST_F(FinestraQuadrant, OpensOnceAndClosesOnlyWhenAllowed) {
@@ -318,6 +333,85 @@ TEST_F(FinestraQuadrant, SelectionAndPopup) {
     EXPECT_EQ(w->VistaActual(), TEfectius2::VistaGraella);
 }
 
+TEST_F(FinestraQuadrant, FixedColumnsStayAtTheLeftWhenAFarDayIsClicked) {
+    TEfectius2* w = obrirMarc();
+    // The default window size: the days do not all fit.
+    w->resize(900, 700);
+    QApplication::processEvents();
+    TGraellaQuadrant* g = w->Graella();
+    TModelGraella* m = w->ModelGraella();
+    QTableView* fixa = g->VistaFixa();
+    ASSERT_GT(g->horizontalScrollBar()->maximum(), 0) << "the days overflow";
+    ASSERT_GE(m->rowCount(), 4);
+    const QRect zonaFixa(0, 0, g->AmpleFixes(), g->viewport()->height());
+    const auto fixes = [&] { return g->grab(zonaFixa.translated(g->frameWidth(), g->frameWidth())).toImage(); };
+    const auto filaFixa = [&](const QImage& img, int fila) {
+        const QRect r = fixa->visualRect(m->index(fila, ColGraella::PosCodi));
+        const int dalt = fixa->viewport()->mapTo(fixa, r.topLeft()).y();
+        return img.copy(0, dalt, zonaFixa.width(), r.height());
+    };
+    const QImage abans = fixes();
+
+    // The user scrolls to the last days and clicks the last day of the first
+    // row, then one more far day: the mouse on the grid's viewport.
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    const int darrera = m->columnCount() - 1;
+    for (const int columna : {darrera, darrera - 3}) {
+        const QRect cella = g->visualRect(m->index(0, columna));
+        ASSERT_TRUE(g->viewport()->rect().contains(cella.center()));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+        QApplication::processEvents();
+        EXPECT_EQ(g->currentIndex(), m->index(0, columna));
+        EXPECT_EQ(fixa->horizontalScrollBar()->value(), 0) << "the fixed columns never scroll sideways";
+        EXPECT_EQ(fixa->columnViewportPosition(ColGraella::PosCodi), fixa->columnWidth(ColGraella::PosNumero));
+    }
+    DesarPantalla(w, QStringLiteral("quadrant_columnes_fixes"));
+    // On the picture: number, code and name as before, in every row not clicked.
+    const QImage despres = fixes();
+    for (int fila = 1; fila < 4; ++fila) EXPECT_EQ(filaFixa(despres, fila), filaFixa(abans, fila)) << "row " << fila;
+    EXPECT_EQ(fixa->indexAt(QPoint(fixa->columnViewportPosition(ColGraella::PosNom) + 2, 2)).column(),
+              ColGraella::PosNom);
+}
+
+TEST_F(FinestraQuadrant, HintNamesTheAgentByName) {
+    TEfectius2* w = obrirMarc();
+    TModelGraella* m = w->ModelGraella();
+    const TAgent* a = quadrant_.Grups()->Agents()->Agent(m->Clau(0)->agent);
+    ASSERT_TRUE(a);
+    ASSERT_FALSE(a->nomPersona.isEmpty());
+    ASSERT_NE(a->nomPersona, a->AgeCod);
+    const QStringList linies =
+        m->data(m->index(0, m->ColumnaDeDia(dia(2026, 3, 17))), Qt::ToolTipRole).toString().split(QStringLiteral("\r\n"));
+    ASSERT_GE(linies.size(), 2);
+    EXPECT_EQ(linies.at(1), a->nomPersona);
+    EXPECT_EQ(linies.at(1), m->data(m->index(0, ColGraella::PosNom)).toString()) << "as the name column shows it";
+}
+
+TEST_F(FinestraQuadrant, GridModelKeepsTheItemModelRules) {
+    TEfectius2* w = obrirMarc();
+    TModelGraella* m = w->ModelGraella();
+    TRevisorModel revisor(m);
+    // Rebuilds, sorting, grouping and a cell change, as the window does them.
+    w->Periode()->PosarData(QStringLiteral("F"), dia(2026, 4, 10));
+    w->PeriodeCanviat();
+    emit w->Graella()->Capcalera()->ClicBandaDia(m->ColumnaDeDia(dia(2026, 3, 24)));
+    emit w->Graella()->Capcalera()->ClicBandaDia(ColGraella::PosNom);
+    w->Opcions()->SetAgrupacio(TQuaOpcions::AgruparGrup);
+    w->Opcions()->SetAgrupar(true);
+    w->Opcions()->ActualitzarColumnes();
+    w->SeleccionarVista(TEfectius2::VistaOpcions);
+    w->SeleccionarVista(TEfectius2::VistaGraella);
+    ASSERT_NE(m->Agrupacio(), 0);
+    w->Opcions()->SetAgrupar(false);
+    w->Opcions()->ActualitzarColumnes();
+    w->SeleccionarVista(TEfectius2::VistaOpcions);
+    w->SeleccionarVista(TEfectius2::VistaGraella);
+    m->CellaCanviada(0, ColGraella::Fixes);
+    quadrant_.Grups()->MarcarCanvi();
+    w->FormActivate();
+    EXPECT_TRUE(revisor.Faltes().isEmpty()) << revisor.Faltes().toStdString();
+}
+
 // ---- direct assignment, on both databases ----
 
 TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
@@ -429,3 +523,50 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bd, AssignacioDirecta, testing::Values(int(BD_SQLITE), int(BD_MYSQL)), nomTipus);
+
+TEST_F(TornAssignacioDirecta, TakesTheNumberingTurnBeforeItsChange) {
+    TEfectius2* w = obrirMarc();
+    TModelGraella* m = w->ModelGraella();
+    TGrups* g = quadrant_.Grups();
+    auto* combo = w->findChild<QComboBox*>(QStringLiteral("ComboEfeAsg"));
+    w->findChild<QCheckBox*>(QStringLiteral("CBEfeAsg"))->setChecked(true);
+    const int P = tornPerAlt(g, QStringLiteral("P"));
+    g->Torn(P)->classes.clear();  // a shift that replaces the day's
+    combo->setCurrentIndex(combo->findData(P));
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, combo->currentIndex()));
+    const int d = dia(2026, 3, 18), c = m->ColumnaDeDia(d), a = m->Clau(0)->agent;
+    ASSERT_NE(quadrant_.Efectius()->Dia(a, d)->LlistaTorns(), QList<int>{P});
+    const int abans = comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic"));
+    const int nostra = comptar(QStringLiteral("SELECT CONNECTION_ID()"));
+
+    // Another workstation holds the turn while it saves; it lets go once it
+    // sees this window's connection waiting for it (or after half a minute).
+    const QString torn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(DATABASE(), '')))");
+    std::atomic<int> pres{0};
+    std::atomic<bool> esperava{false};
+    std::unique_ptr<QThread> altra(QThread::create([&] {
+        auto connexio = base_->connect();
+        QSqlQuery q(connexio->bd());
+        pres = q.exec(QStringLiteral("SELECT GET_LOCK(%1, 5)").arg(torn)) && q.next() && q.value(0).toInt() == 1 ? 1 : -1;
+        if (pres < 0) return;
+        for (int i = 0; i < 600 && !esperava; ++i) {
+            QSqlQuery p(connexio->bd());
+            if (p.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                      "WHERE ID=%1 AND INFO LIKE 'SELECT GET_LOCK(%%'")
+                           .arg(nostra)) &&
+                p.next() && p.value(0).toInt() > 0)
+                esperava = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        q.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(torn));
+    }));
+    altra->start();
+    while (pres == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(pres, 1);
+    w->GraellaClickCell(0, c);
+    altra->wait();
+    EXPECT_TRUE(esperava) << "the click waited for the turn before its change";
+    EXPECT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic")), abans + 1) << "and then saved";
+    EXPECT_EQ(quadrant_.Efectius()->Dia(a, d)->LlistaTorns(), QList<int>{P});
+}

@@ -4,6 +4,13 @@
 // to the assignment frame.
 #include "ProvaQuadrant.h"
 
+#include "controls/Combos.h"
+#include "controls/Dates.h"
+#include "controls/Graella.h"
+#include "controls/Llistes.h"
+#include "data/Lit.h"
+#include "roster/Grups.h"
+#include "roster/QuaEfectius.h"
 #include "roster/QuaSeleccio.h"
 #include "views/EntornVistes.h"
 #include "views/Efectius2.h"
@@ -20,7 +27,13 @@
 #include "views/VistesQuadrant.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QHash>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -111,4 +124,147 @@ TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {
     EXPECT_TRUE(a->ModeSeleccio());
     QTest::qWait(20);
     DesarPantalla(w, QStringLiteral("vistes_7_assignacio_seleccio"));
+}
+
+TEST_F(VistesInstalades, GridRefillsAfterTheModelChangedOnAnotherTab) {
+    TEfectius2* w = obrirMarc();
+    TModelGraella* m = w->ModelGraella();
+    TQuaEfectius* cache = quadrant_.Efectius();
+    // A day cell holding shifts, as the cache holds them now.
+    int fila = -1, columna = -1;
+    QList<int> torns;
+    for (int f = 0; f < m->rowCount() && fila < 0; ++f)
+        for (int c = ColGraella::Fixes; c < m->columnCount() && fila < 0; ++c)
+            if (const TQuaEfeAgeDia* d = m->DiaCella(f, c); d && !d->LlistaTorns().isEmpty() && d->LlistaTorns().first() > 0)
+                fila = f, columna = c, torns = d->LlistaTorns();
+    ASSERT_GE(fila, 0);
+    const int agent = m->Clau(fila)->agent;
+    for (const int vista : {TEfectius2::VistaTorns, TEfectius2::VistaHores}) {
+        SCOPED_TRACE(vista);
+        // A record saved elsewhere while the other tab shows: the cache is
+        // cleared there and that view refills only its own days.
+        quadrant_.Grups()->MarcarCanvi();
+        w->SeleccionarVista(vista);
+        const int reconstruccions = w->Reconstruccions();
+        w->SeleccionarVista(TEfectius2::VistaGraella);
+        EXPECT_EQ(w->Reconstruccions(), reconstruccions + 1);
+        ASSERT_EQ(m->Clau(fila)->agent, agent);
+        const TQuaEfeAgeDia* d = m->DiaCella(fila, columna);
+        ASSERT_TRUE(d) << "the grid's days are in the cache again";
+        EXPECT_EQ(d->LlistaTorns(), torns);
+    }
+    QTest::qWait(20);
+    DesarPantalla(w, QStringLiteral("vistes_graella_despres_de_canvi"));
+    // A view id outside 1 to 7 changes nothing: the cache stays, the change
+    // waits for the next real show.
+    quadrant_.Grups()->MarcarCanvi();
+    const int reconstruccions = w->Reconstruccions();
+    for (const int fora : {0, 8, -1}) w->MostrarVista(fora);
+    EXPECT_TRUE(cache->Agent(agent)) << "not cleared";
+    EXPECT_EQ(w->VistaActual(), TEfectius2::VistaGraella);
+    w->FormActivate();
+    EXPECT_EQ(w->Reconstruccions(), reconstruccions + 1);
+    EXPECT_EQ(m->DiaCella(fila, columna)->LlistaTorns(), torns);
+}
+
+namespace {
+// Captions that do not get their room: a label, check box, radio button or
+// push button narrower than its text needs, or a label that touches the
+// control to its right on its row.
+QStringList captionsTallats(QWidget* arrel) {
+    QStringList r;
+    const auto visible = [arrel](QWidget* w) { return w->isVisibleTo(arrel) && w->width() > 0; };
+    const auto rect = [arrel](QWidget* w) { return QRect(w->mapTo(arrel, QPoint(0, 0)), w->size()); };
+    for (QWidget* w : arrel->findChildren<QWidget*>()) {
+        if (!visible(w)) continue;
+        QString text;
+        int cal = 0;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+            text = l->text();
+            cal = l->minimumSizeHint().width();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty() || !(qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) ||
+                                         qobject_cast<QPushButton*>(b)))
+                continue;
+            text = b->text();
+            // A push button's style minimum is not its caption's need.
+            cal = qobject_cast<QPushButton*>(b)
+                      ? b->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 6
+                      : b->sizeHint().width();
+        } else {
+            continue;
+        }
+        if (w->width() < cal) r << QStringLiteral("%1 \"%2\": %3 < %4").arg(w->objectName(), text).arg(w->width()).arg(cal);
+        if (rect(w).right() >= arrel->width())
+            r << QStringLiteral("%1 \"%2\" goes past the window's edge").arg(w->objectName(), text);
+        if (!qobject_cast<QLabel*>(w) || !w->parentWidget()) continue;
+        const QRect e = rect(w);
+        for (QWidget* g : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (g == w || !visible(g)) continue;
+            const QRect o = rect(g);
+            if (o.left() < e.left() || o.bottom() < e.top() || o.top() > e.bottom()) continue;
+            if (o.left() - e.right() - 1 < 3)
+                r << QStringLiteral("%1 \"%2\" touches %3").arg(w->objectName(), text, g->objectName());
+        }
+    }
+    return r;
+}
+}  // namespace
+
+TEST_F(VistesInstalades, NoCaptionCutAtTheDefaultSizeInTheFiveLanguages) {
+    const QHash<int, QStringList> mesosCurts{
+        {1, {"Gen", "Feb", "Març", "Abr", "Maig", "Juny", "Jul", "Ag", "Set", "Oct", "Nov", "Des"}},
+        {2, {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"}},
+        {3, {"Janv", "Févr", "Mars", "Avr", "Mai", "Juin", "Juil", "Août", "Sept", "Oct", "Nov", "Déc"}},
+        {4, {"Xan", "Feb", "Mar", "Abr", "Mai", "Xuñ", "Xul", "Ago", "Set", "Out", "Nov", "Dec"}},
+        {9, {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}}};
+    const QHash<int, QString> perVegades{
+        {1, "Per vegades"}, {2, "Por veces"}, {3, "Par nombre de fois"}, {4, "Por veces"}, {9, "By count"}};
+    const int idiomaAbans = context_.idioma;
+    for (const int idioma : {1, 2, 3, 4, 9}) {
+        SCOPED_TRACE(idioma);
+        auto lit = std::make_unique<TLit>(idioma);
+        ASSERT_TRUE(CarregarLiterals(*connexio(), *lit, false));
+        context_.literals = std::move(lit);
+        context_.idioma = idioma;
+        TEfectius2* w = obrirMarc();
+        ASSERT_TRUE(w);
+        // The roster window's room in a main window of 900 x 700.
+        w->resize(900, 555);
+        for (int vista = TEfectius2::VistaGraella; vista <= TEfectius2::VistaAssig; ++vista) {
+            SCOPED_TRACE(vista);
+            w->SeleccionarVista(vista);
+            if (vista == TEfectius2::VistaAssig) {
+                // A rotation chosen: the displacement line shows too.
+                auto* a = qobject_cast<TFQuaAssig*>(w->VistaCreada(vista)->Finestra());
+                ASSERT_TRUE(a);
+                a->PosarAccio(QStringLiteral("CTO"));
+                ASSERT_GT(a->ComboDetAss->count(), 0);
+                a->ComboDetAss->setCurrentIndex(0);
+                a->TriarDetall(0);
+                ASSERT_TRUE(a->CBDesp->isVisibleTo(a));
+                // The day headers in the program's own month names.
+                const QDate d = aQDate(a->DataIni->valor());
+                EXPECT_EQ(a->Graella->cell(TFQuaAssig::ColPrimerDia, 0),
+                          QString::number(d.day()) + QLatin1Char(' ') + mesosCurts.value(idioma).value(d.month() - 1));
+            }
+            if (vista == TEfectius2::VistaResum) {
+                auto* r = qobject_cast<TFQuaResum*>(w->VistaCreada(vista)->Finestra());
+                ASSERT_TRUE(r);
+                EXPECT_EQ(r->RBNom()->text(), perVegades.value(idioma)) << "the counts mode says what it shows";
+            }
+            QTest::qWait(10);
+            const QString nom = QStringLiteral("disposicio_%1_vista%2").arg(idioma).arg(vista);
+            DesarPantalla(w, nom);
+            EXPECT_LE(w->minimumSizeHint().width(), 900) << "the window's room is enough";
+            const QStringList tallats = captionsTallats(w);
+            EXPECT_TRUE(tallats.isEmpty()) << nom.toStdString() << ":\n" << tallats.join('\n').toStdString();
+        }
+        tancar();
+    }
+    auto lit = std::make_unique<TLit>(idiomaAbans);
+    CarregarLiterals(*connexio(), *lit, false);
+    context_.literals = std::move(lit);
+    context_.idioma = idiomaAbans;
 }

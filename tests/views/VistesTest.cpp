@@ -1,6 +1,7 @@
 // The four analysis views over a small roster in a real database, through
 // the real staffing cache, rendered offscreen.
 #include "VistesProva.h"
+#include "RevisorModel.h"
 
 #include "controls/Arbres.h"
 #include "roster/QuaDisponibilitat.h"
@@ -100,6 +101,7 @@ TEST_P(VistaResum, OwnPeriodListsItsOwnAgentsWithTheirCounts) {
 TEST_P(VistaResum, ShiftFilterSortingAndRebuildOnlyOnChange) {
     const QStringList setmana{"DATINI=01/02/2026", "DATFIN=06/02/2026"};
     TFQuaResum v(entorn_, &setmana, *periode_);
+    TRevisorModel revisor(v.Model());
     v.Actualitzar(cache_.get());
     v.Actualitzar(cache_.get());
     EXPECT_EQ(v.Reconstruccions(), 1);
@@ -125,6 +127,7 @@ TEST_P(VistaResum, ShiftFilterSortingAndRebuildOnlyOnChange) {
     EXPECT_EQ(v.TextCella(0, v.Model()->NombreColumnes() - 2), "24:00");
     v.RBNom()->setChecked(true);
     EXPECT_EQ(v.TextCella(0, v.Model()->NombreColumnes() - 2), "3");
+    EXPECT_TRUE(revisor.Faltes().isEmpty()) << revisor.Faltes().toStdString();
 }
 
 TEST_P(VistaTorns, RowsPerShiftAndAgentsPerDay) {
@@ -163,6 +166,7 @@ TEST_P(VistaTorns, RowsPerShiftAndAgentsPerDay) {
 TEST_P(VistaTorns, AFilterChangeCountsOnlyWhatItShows) {
     const QStringList feb{"DATINI=01/02/2026", "DATFIN=28/02/2026"};
     TFQuaTorns v(entorn_, &feb);
+    TRevisorModel revisor(v.Model());
     v.Actualitzar(cache_.get());
     opcions_->SetFiltre({A1}, QChar('A'));
     v.Actualitzar(cache_.get());
@@ -180,6 +184,7 @@ TEST_P(VistaTorns, AFilterChangeCountsOnlyWhatItShows) {
     EXPECT_FALSE(v.VArbre()->isExpanded(m->index(0, 0)));
     v.BotoDesplegar()->click();
     EXPECT_TRUE(v.VArbre()->isExpanded(m->index(0, 0)));
+    EXPECT_TRUE(revisor.Faltes().isEmpty()) << revisor.Faltes().toStdString();
 }
 
 TEST_P(VistaTorns, DayHeaderOverAMonthBoundary) {
@@ -220,6 +225,7 @@ TEST_P(VistaTorns, DayHeaderOverAMonthBoundary) {
 TEST_P(VistaTotals, KindsShiftRowsAndTheSharedPeriod) {
     int avisos = 0;
     TFQuaTotals2 v(entorn_, *periode_, [&] { ++avisos; });
+    TRevisorModel revisor(v.Model());
     v.Actualitzar(cache_.get());
     mostrar(&v);
     desar(&v, "totals");
@@ -258,6 +264,7 @@ TEST_P(VistaTotals, KindsShiftRowsAndTheSharedPeriod) {
     v.CanviPeriode();
     EXPECT_EQ(avisos, 1);
     EXPECT_GE(v.Aux().ColumnaPerTag(dia(2026, 4, 30)), 0);
+    EXPECT_TRUE(revisor.Faltes().isEmpty()) << revisor.Faltes().toStdString();
 }
 
 TEST_P(VistaHores, SlotsShiftsAtTheirFirstMinuteAndColours) {
@@ -310,6 +317,7 @@ TEST_P(VistaHores, SlotsShiftsAtTheirFirstMinuteAndColours) {
 TEST_P(VistaHores, WindowPastMidnightAndMovedBackADay) {
     const QStringList o{"DATHOR=01/03/2026", "HORINI=2200", "HORFIN=0600", "INT1=120"};
     TFQuaHores v(entorn_, &o);
+    TRevisorModel revisor(v.Model());
     v.Actualitzar(cache_.get());
     // The day changes at 00:00: a separator before the next day's slots.
     EXPECT_EQ(v.Franges(), QList<int>({1320, -1, 1440, 1560, 1680}));
@@ -323,6 +331,7 @@ TEST_P(VistaHores, WindowPastMidnightAndMovedBackADay) {
     EXPECT_EQ(v.Franges().first(), 1320);
     ASSERT_NE(cache_->Agent(A1), nullptr);
     EXPECT_NE(cache_->Agent(A1)->Dia(dia(2026, 2, 27)), nullptr);
+    EXPECT_TRUE(revisor.Faltes().isEmpty()) << revisor.Faltes().toStdString();
     // A stored slot length of 0 gives 60.
     const QStringList zero{"DATHOR=01/03/2026", "INT1=0"};
     TFQuaHores z(entorn_, &zero);
