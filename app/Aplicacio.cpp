@@ -26,6 +26,11 @@ bool TAplicacio::notify(QObject* receptor, QEvent* event) {
     return false;
 }
 
+void RegistrarClassesPagina() {
+    // Each entity page class adds its factory here; a listed class without
+    // one builds no page.
+}
+
 int ExecutarPrograma(int argc, char** argv) {
     TAplicacio app(argc, argv);
     TGuardaInstancia guarda;
@@ -44,6 +49,7 @@ int ExecutarPrograma(int argc, char** argv) {
     // Record cards: the roster views open agents' cards, and a deletion
     // first closes the record's open card.
     InstalarFitxes();
+    RegistrarClassesPagina();
     ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
         TObrirDetall o;
         o.registre = registre;
