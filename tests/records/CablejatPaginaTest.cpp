@@ -172,6 +172,14 @@ protected:
         return p->findChild<T*>(QLatin1String(nom));
     }
     int compta(const QString& sql) const { return files(sql).value(0).toInt(); }
+    // The test record's card with its TRegProva01 page in change mode; nullptr
+    // when either is missing.
+    TReg* obrirProvaEnCanvi(TDetallRegistre*& f) {
+        f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+        TReg* p = f ? pagina(f, "TRegProva01") : nullptr;
+        if (p) f->BotoCanviarClick();
+        return p;
+    }
     // The test list's combo (ComboLlista) as master of a combo of the
     // dependent list (ComboCodi), both plain fields of the page; D is an
     // element no master element restricts.
@@ -228,11 +236,9 @@ TEST_P(CablejatPagina, FailedSaveLeavesNoNoteAndTheDescriptorsAsTheyWere) {
     const QString notes = QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr = 1002");
     const int regsNota = compta(notes);
     const int detnot = compta(QStringLiteral("SELECT COUNT(*) FROM detnot"));
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
-    ASSERT_NE(f, nullptr);
-    TReg* p = pagina(f, "TRegProva01");
+    TDetallRegistre* f = nullptr;
+    TReg* p = obrirProvaEnCanvi(f);
     ASSERT_NE(p, nullptr);
-    f->BotoCanviarClick();
     ASSERT_EQ(p->Element->Mode, 2);
     const QStringList abans = Descriptors(f);
     auto* memo = control<QPlainTextEdit>(p, "MemoVincle");
@@ -280,11 +286,9 @@ TEST_P(CablejatPagina, FailedSaveLeavesNoNoteAndTheDescriptorsAsTheyWere) {
 
 TEST_P(CablejatPagina, SaveChecksSeeDependentListsAndSkipHiddenFields) {
     prepararLlistesDependents();
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
-    ASSERT_NE(f, nullptr);
-    TReg* p = pagina(f, "TRegProva01");
+    TDetallRegistre* f = nullptr;
+    TReg* p = obrirProvaEnCanvi(f);
     ASSERT_NE(p, nullptr);
-    f->BotoCanviarClick();
     auto* mestre = control<TComboBox>(p, "ComboLlista");
     auto* dependent = control<TComboBox>(p, "ComboCodi");
     ASSERT_TRUE(mestre && dependent);
@@ -304,6 +308,22 @@ TEST_P(CablejatPagina, SaveChecksSeeDependentListsAndSkipHiddenFields) {
     // Verd does.
     seleccionarPerId(mestre, 3990002);
     EXPECT_TRUE(p->ValidarRegistre()) << ui_.missatges.join('\n').toStdString();
+    // D, which no master element restricts, chosen while the master shows
+    // Verd (which allows C only): leaving the master would filter it out,
+    // so the save is refused and writes nothing.
+    const QString codi = QStringLiteral("SELECT PrvCdi FROM detprv WHERE PrvId = %1").arg(fitxa::RegProvaU);
+    const QStringList codiAbans = files(codi);
+    seleccionarPerId(dependent, 3997004);
+    ui_.missatges.clear();
+    f->BotoSalvarClick();
+    EXPECT_EQ(p->Element->Mode, 2);
+    EXPECT_EQ(ui_.missatges.size(), 1);
+    EXPECT_EQ(files(codi), codiAbans);
+    // Under Blau, which allows nothing of its own, D stays: the check asks and passes.
+    seleccionarPerId(mestre, 3990003);
+    EXPECT_TRUE(p->ValidarRegistre()) << ui_.missatges.join('\n').toStdString();
+    seleccionarPerId(mestre, 3990002);
+    seleccionarPerId(dependent, ElementC);
 
     // A field the module's rules make mandatory stops the save while shown,
     // not once hidden; a field flagged mandatory stops it either way.
@@ -525,11 +545,9 @@ TEST_P(CablejatPagina, DecimalHoursAndRestoredValuesTravelAsNumbers) {
     // The hours edit saves its column; the decimal edit of that column stays out.
     exec({"UPDATE cmp SET CmpT01 = '' WHERE CmpId = 990202", "UPDATE cmp SET CmpT01 = 'YN' WHERE CmpId = 990003"});
     recarregar();
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
-    ASSERT_NE(f, nullptr);
-    TReg* p = pagina(f, "TRegProva01");
+    TDetallRegistre* f = nullptr;
+    TReg* p = obrirProvaEnCanvi(f);
     ASSERT_NE(p, nullptr);
-    f->BotoCanviarClick();
     control<QLineEdit>(p, "EditHores")->setText(QStringLiteral("1"));
     control<QLineEdit>(p, "EditMinuts")->setText(QStringLiteral("30"));
     f->BotoSalvarClick();
@@ -600,33 +618,6 @@ TEST_P(CablejatPagina, EmptyPickersTakeKeysFromTodayAndNow) {
     EXPECT_EQ(p->Ext->ValorParell(parell).right(6), QStringLiteral("083000"));
 }
 
-TEST_P(CablejatPagina, SaveRefusesADependentElementTheMasterFiltersOut) {
-    prepararLlistesDependents();
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
-    ASSERT_NE(f, nullptr);
-    TReg* p = pagina(f, "TRegProva01");
-    ASSERT_NE(p, nullptr);
-    f->BotoCanviarClick();
-    auto* mestre = control<TComboBox>(p, "ComboLlista");
-    auto* dependent = control<TComboBox>(p, "ComboCodi");
-    ASSERT_EQ(idSeleccionatCombo(mestre), 3990001);
-    const QString codi = QStringLiteral("SELECT PrvCdi FROM detprv WHERE PrvId = %1").arg(fitxa::RegProvaU);
-    const QStringList abans = files(codi);
-    // D, chosen while the master shows Vermell (which allows A and B only):
-    // leaving the master would filter it out, so the save is refused.
-    seleccionarPerId(dependent, 3997004);
-    ui_.missatges.clear();
-    f->BotoSalvarClick();
-    EXPECT_EQ(p->Element->Mode, 2);
-    EXPECT_EQ(ui_.missatges.size(), 1);
-    EXPECT_EQ(files(codi), abans);
-    // Blau allows nothing of its own, so D stays: the save asks and goes on.
-    seleccionarPerId(mestre, 3990003);
-    ui_.missatges.clear();
-    f->BotoSalvarClick();
-    EXPECT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
-}
-
 TEST_P(CablejatPagina, ValueListManagerSelectsTheChosenElementAndKnowsTheMaster) {
     prepararLlistesDependents();
     const TGestioLlistes anterior = gestioLlistes();
@@ -685,6 +676,23 @@ TEST_P(CablejatPagina, LinkListPageSharesTheMainPagesDescriptors) {
     // the main page opens no tab for them.
     EXPECT_TRUE(principal->TePaginaVincles());
     EXPECT_EQ(vincles->EditorPrincipal(), principal);
+
+    // The link look-ups the entity pages call: incoming links of a type, the
+    // entry of a linked record, the record behind a tag, taking one out.
+    EXPECT_TRUE(principal->ClauMarcada(fitxa::VincleArbre));
+    EXPECT_FALSE(principal->ClauMarcada(fitxa::VincleMultiple));
+    DefRelacio* r = principal->DescriptorVincle(fitxa::VincleMultiple);
+    ASSERT_NE(r, nullptr);
+    const DefVincle* e = TReg::ElementVincle(r, fitxa::RegEnllacatDos);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Altre, fitxa::RegEnllacatDos);
+    EXPECT_EQ(TReg::ElementVincle(r, fitxa::RegProvaDos), nullptr);
+    const qint64 tag = TReg::BaseTagVincle + principal->IndexDescriptorVincle(fitxa::VincleMultiple);
+    EXPECT_EQ(principal->IndexElementVincle(tag), fitxa::RegEnllacatU);
+    principal->SetTextVincle(tag, fitxa::RegEnllacatDos);
+    EXPECT_EQ(principal->LlistaVincles(fitxa::VincleMultiple), QList<int>{fitxa::RegEnllacatU});
+    EXPECT_TRUE(r->Canviat);
+    EXPECT_EQ(principal->IndexElementVincle(TReg::BaseTagVincle + 999), -1);
 }
 
 MORV_PROVA_FITXA(CablejatPagina);
