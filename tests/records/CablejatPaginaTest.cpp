@@ -695,4 +695,33 @@ TEST_P(CablejatPagina, LinkListPageSharesTheMainPagesDescriptors) {
     EXPECT_EQ(principal->IndexElementVincle(TReg::BaseTagVincle + 999), -1);
 }
 
+TEST_P(CablejatPagina, LinkedRecordPagesTakeTheirOwnModulesNumbering) {
+    // Records of 3991 get a page: the single link without a control then
+    // shows the linked record's page in the card, as a child element.
+    exec({"INSERT INTO pag (PagId,PagFin,PagOrd,PagNom,PagCla,PagLit,PagVis,PagRel) "
+          "VALUES (990712,3991,1,'Enllacat','TRegEnllacatProva',0,1,0)"});
+    recarregar();
+    registrarClasse(QStringLiteral("TRegEnllacatProva"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaDeClasse(QStringLiteral("TRegEnllacatProva"));
+        p->FormCreate();
+        return p;
+    });
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* fill = pagina(f, "TRegEnllacatProva");
+    ASSERT_NE(fill, nullptr);
+    const TDefElement& e = *fill->Element;
+    EXPECT_EQ(e.TipusVincle, fitxa::VincleUnic);
+    EXPECT_EQ(e.Modul, fitxa::ModulEnllacats);
+    // Module 3991's letters, not those of the test module (prefix "PR",
+    // deletion "D", names "M").
+    EXPECT_EQ(e.Prefix, QString());
+    EXPECT_EQ(e.ModEli, QLatin1Char('S'));
+    EXPECT_EQ(e.ModRep, QLatin1Char('L'));
+    EXPECT_EQ(e.ModCan, QLatin1Char('S'));
+    EXPECT_EQ(e.Estat, QStringLiteral("A"));
+    // It shows the linked record.
+    EXPECT_EQ(e.RegId, fitxa::RegEnllacatU);
+}
+
 MORV_PROVA_FITXA(CablejatPagina);
