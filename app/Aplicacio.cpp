@@ -79,6 +79,11 @@ void PosarPlataformaAmbReserva(const QByteArray& demanada) {
 
 }  // namespace
 
+void RegistrarClassesPagina() {
+    // Each entity page class adds its factory here; a listed class without
+    // one builds no page.
+}
+
 int ExecutarPrograma(int argc, char** argv) {
     // Only a headless platform the user asked for runs without a display.
     const QByteArray plataformaDemanada = qgetenv("QT_QPA_PLATFORM");
@@ -118,6 +123,7 @@ int ExecutarPrograma(int argc, char** argv) {
     // Record cards: the roster views open agents' cards, and a deletion
     // first closes the record's open card.
     InstalarFitxes();
+    RegistrarClassesPagina();
     ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
         TObrirDetall o;
         o.registre = registre;

@@ -21,3 +21,7 @@ private:
 // The whole program: guard, main window, common actions and the loop.
 // Exit code 0 for a normal run and for a second start, 1 when the start-up failed.
 int ExecutarPrograma(int argc, char** argv);
+
+// Registers the factory of every entity page class (records/ChildForm.h,
+// RegistrarClassePagina) once at start-up, before any record card opens.
+void RegistrarClassesPagina();

@@ -59,6 +59,14 @@ double ValorNumeric(const QString& text) {
     return ok ? valor : 0;
 }
 
+QString TextNumeric(double valor) {
+    QString t = QLocale::c().toString(valor, 'g', 15);
+    if (t.contains(u'e')) t = QLocale::c().toString(valor, 'f', 6);
+    t.remove(u',');
+    t.replace(u'.', FormatsPrograma::SeparadorDecimal);
+    return t;
+}
+
 bool EsTeclaNumerica(QChar c) {
     return c.unicode() == 8 || c.unicode() == 13 || c == u'-' || EsDigit(c);
 }

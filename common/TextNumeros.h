@@ -23,6 +23,11 @@ QString DuplicarCometes(const QString& text);
 // first character that is not a digit, ".", "," or "-", read with "." as
 // thousands and "," as decimal separator. 0 when there is no number there.
 double ValorNumeric(const QString& text);
+// A number in the one text form values travel in between controls, the field
+// model and statements: "," before the decimals, no thousands separator, up
+// to 15 significant digits ("1,5", "-1234,25", "12"). ValorNumeric reads it
+// back to the same number.
+QString TextNumeric(double valor);
 
 // Backspace, carriage return, "-" and the digits 0-9: the keys a box of whole
 // numbers accepts.

@@ -1,6 +1,8 @@
 #include "controls/Dates.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 TSelectorDataHora::TSelectorDataHora(Tipus tipus, QWidget* parent) : QDateTimeEdit(parent), tipus_(tipus) {
@@ -35,6 +37,9 @@ void TSelectorDataHora::setValor(TDateTime valor) {
 }
 
 void TSelectorDataHora::setFormat(const QString& format) {
+    // The same format again (a change hook while the user types) leaves the
+    // text and the cursor alone.
+    if (format == format_) return;
     format_ = format;
     mostrar();
 }
@@ -54,6 +59,48 @@ void TSelectorDataHora::mostrar() {
         if (dt.isValid()) setDateTime(dt);
     }
     intern_ = false;
+}
+
+namespace {
+// Keys that change a picker's value or type into it.
+bool editaValor(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: return true;
+    default: break;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = e->text();
+    return t.size() == 1 && t.at(0).isDigit();
+}
+}  // namespace
+
+void TSelectorDataHora::sortirDelBlanc() {
+    const TDateTime ara = DataHoraLocal();
+    const TDateTime dia = std::floor(ara);
+    if (tipus_ == Tipus::Data) {
+        valor_ = dia;
+    } else {
+        // The picker keeps its day; a time alone stays on the day after day 0.
+        const TDateTime propi = std::floor(valor_);
+        valor_ = (propi >= 1 ? propi : 1) + TallarValorSelector(ara, false) - dia;
+    }
+    if (Events.alCanviar) Events.alCanviar(this);
+    if (enBlanc()) format_ = tipus_ == Tipus::Hora ? QStringLiteral("HH:mm") : QString();
+    mostrar();
+    // Typing starts in the first field of the text.
+    setCurrentSectionIndex(0);
+    setSelectedSection(currentSection());
+}
+
+void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
+    // The key itself then acts on today or now.
+    if (enBlanc() && isEnabled() && !isReadOnly() && editaValor(event)) sortirDelBlanc();
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void TSelectorDataHora::wheelEvent(QWheelEvent* event) {
+    if (enBlanc() && isEnabled() && !isReadOnly() && hasFocus()) sortirDelBlanc();
+    QDateTimeEdit::wheelEvent(event);
 }
 
 TPlannerCalendar::TPlannerCalendar(QWidget* parent) : QCalendarWidget(parent) {

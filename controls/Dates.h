@@ -34,8 +34,18 @@ public:
     void setFormat(const QString& format);
     bool enBlanc() const { return format_ == QLatin1String(" "); }
 
+protected:
+    // A blank picker starts from today (a date) or now (a time) when a key
+    // or the wheel first edits it, so that typing and stepping work from a
+    // real value instead of the widget's minimum.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void mostrar();
+    // Leaves the blank for today or now: the change hook (which gives the
+    // visible format on pages), else the picker's own visible format.
+    void sortirDelBlanc();
     Tipus tipus_;
     TDateTime valor_ = 0;
     QString format_;

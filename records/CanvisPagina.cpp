@@ -1,5 +1,9 @@
 #include "records/CanvisPagina.h"
 
+#include <QLocale>
+
+#include "common/TextNumeros.h"
+
 #include "common/Consulta.h"
 #include "common/DataHora.h"
 #include "controls/Combos.h"
@@ -134,6 +138,18 @@ QList<int> CalcularCampsMarcats(const TValorsPagina& act, const TDefinicions& de
     return marcats;
 }
 
+QString TextValorDesat(const QString& taula, const TCBas& camp, const QVariant& valor) {
+    if (valor.isNull()) return QString();
+    // Numbers travel in the text ValorNumeric reads (the save binds the
+    // column by it); a database gives them with "." before the decimals.
+    if (TipusParametreColumna(taula, camp) == QLatin1Char('Y')) {
+        bool ok = false;
+        const double n = QLocale::c().toDouble(valor.toString().trimmed(), &ok);
+        return ok ? TextNumeric(n) : valor.toString();
+    }
+    return valor.toString();
+}
+
 bool ReposarValorsNoMarcats(TRegExt& ext, const QString& taula, const QString& clau, int registre,
                             const QList<int>& marcats) {
     if (!IdentificadorValid(taula) || !IdentificadorValid(clau)) return false;
@@ -149,7 +165,7 @@ bool ReposarValorsNoMarcats(TRegExt& ext, const QString& taula, const QString& c
     const TValorsPagina actuals = ValorsDeModel(ext);
     for (auto it = actuals.valors.cbegin(); it != actuals.valors.cend(); ++it) {
         const TCBas* c = ext.Definicio(it.key());
-        if (!marcats.contains(it.key()) && deTaula(c)) ext.PosarValor(it.key(), r.Valor(c->CmpCol.trimmed()).toString());
+        if (!marcats.contains(it.key()) && deTaula(c)) ext.PosarValor(it.key(), TextValorDesat(taula, *c, r.Valor(c->CmpCol.trimmed())));
     }
     for (auto it = actuals.binaris.cbegin(); it != actuals.binaris.cend(); ++it) {
         const TCBas* c = ext.Definicio(it.key());
@@ -162,8 +178,11 @@ bool ReposarValorsNoMarcats(TRegExt& ext, const QString& taula, const QString& c
         if (!deTaula(c)) continue;
         const QString colCodi = c->CmpT01.trimmed();
         const int codi = r.Registre().indexOf(colCodi) >= 0 ? r.Enter(colCodi) : 3;
+        // Only a missing value is blank: 00:00 of day 0 is a stored time.
+        const QVariant desat = r.Valor(c->CmpCol.trimmed());
+        const bool buit = desat.isNull() || desat.toString().trimmed().isEmpty();
         const TDateTime valor = r.DataHora(c->CmpCol.trimmed());
-        ext.PosarDataHora(p, valor == 0 ? QString() : EmpaquetarDataHora(valor, codi), valor == 0 ? 0 : codi);
+        ext.PosarDataHora(p, buit ? QString() : EmpaquetarDataHora(valor, codi), buit ? 0 : codi);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 // parts of a date/time pair, also a pair that has only a time. "H" in CmpT01
 // (CmpT02 for date/time fields) leaves a field out.
 
+#include <QVariant>
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -50,6 +51,11 @@ bool HiHaCanvisCarregats(const TValorsPagina& carregats, const TValorsPagina& ac
 // Multiple modification: the indexes of the fields the user filled in, in
 // field order (plain values by kind, streams that are not empty, the parts of
 // the pairs that are set). control gives a field's bound control.
+// A stored column's value as the field model holds it: blank for NULL,
+// values the save binds as numbers (TipusParametreColumna) in the text
+// ValorNumeric reads ("1234,5"), any other value as its text.
+QString TextValorDesat(const QString& taula, const TCBas& camp, const QVariant& valor);
+
 // Multiple modification: every value of the main table whose field is not
 // flagged takes the record's stored value (plain values, streams, pairs
 // whose date and time parts are both unflagged). The stored row is read

@@ -148,7 +148,9 @@ bool ValidarRegistrePagina(TReg& p) {
     if (p.ModeMultiple) {
         if (p.Hoste && std::any_of(p.Relacions.begin(), p.Relacions.end(), [](const auto& r) { return r->Canviat; }))
             p.Hoste->CanvisVincles = true;
-        p.LlegirValors();
+        // The values as the preparation left them: the user's fields and the
+        // record's stored values for the others (re-reading the controls
+        // would check the template's blanks instead).
         if (!p.Ext->ComprovarObligatoris(index, missatge) || !p.ComprovarDades(index, missatge)) {
             if (p.Hoste && !p.Hoste->ErrorsIds.contains(p.Element->RegId)) {
                 p.Hoste->ErrorsIds.append(p.Element->RegId);
@@ -339,22 +341,6 @@ private:
         return !q.Resultat()->Eof();
     }
 
-    // The type letter of a column's parameter.
-    static QChar TipusParametre(const TTau& tau, const TCBas& c) {
-        const TElemDetMeta* m = marc().taulaMeta ? marc().taulaMeta->ElementCamp(tau.TauNom, c.CmpCol) : nullptr;
-        const QString t = m ? m->MetaTip.toUpper() : QString();
-        if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return QLatin1Char('D');
-        if (t.contains(QLatin1String("INT")) || t == QLatin1String("BIT")) return QLatin1Char('I');
-        if (t.contains(QLatin1String("DEC")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("FLOAT")) ||
-            t.contains(QLatin1String("DOUBLE")) || t.contains(QLatin1String("REAL")))
-            return QLatin1Char('Y');
-        switch (c.CmpAct) {
-        case 14: case 17: case 18: case 42: return QLatin1Char('I');
-        case 34: return QLatin1Char('Y');
-        default: return QLatin1Char('S');
-        }
-    }
-
     // The detail row as an insert ('I') or an update ('U'): the page's saved
     // fields of the main table, binary values and date/time pairs, in one
     // statement; plain values typed by their columns. A new row without
@@ -374,7 +360,7 @@ private:
                     dades.datesHores.append({ext->ValorParell(i), ext->CodiParell(i), data, hora});
             }
         TConsulta q(c_);
-        const auto tipusColumna = [&tau](const TCBas& c) { return TipusParametre(tau, c); };
+        const auto tipusColumna = [&tau](const TCBas& c) { return TipusParametreColumna(tau.TauNom, c); };
         if (!ConstruirSentenciaDetall(q, tau.TauNom, tau.TauCla, e_.RegId, tipus == 'U', dades, tipusColumna)) {
             if (tipus == 'U') return true;  // no saved field, no statement
             q.Param.Netejar();

@@ -206,7 +206,7 @@ void BotoEnllacCompany(TReg& p, const TCBas& c) {
 }
 
 // Number handlers of a decimal edit: thousands out on entering, the
-// program's format on leaving.
+// program's format on leaving (0 left empty).
 void HandlersDecimal(TEdit* e) {
     if (!e->Events.alEntrar)
         e->Events.alEntrar = [](QWidget* w) {
@@ -216,7 +216,10 @@ void HandlersDecimal(TEdit* e) {
     if (!e->Events.alSortir)
         e->Events.alSortir = [](QWidget* w) {
             auto* ed = static_cast<QLineEdit*>(w);
-            if (!ed->text().trimmed().isEmpty()) ed->setText(FormatarNumero(NumeroDeText(ed->text())));
+            // A number of 0 shows an empty text.
+            if (ed->text().trimmed().isEmpty()) return;
+            const double n = NumeroDeText(ed->text());
+            ed->setText(n == 0 ? QString() : FormatarNumero(n));
         };
 }
 

@@ -1,5 +1,7 @@
 #include "records/EstatPagina.h"
 
+#include "common/TextNumeros.h"
+
 #include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
@@ -63,7 +65,8 @@ void NetejarControlsPagina(TReg& p, bool nomesExtres, bool netejarVincles) {
         if (p.Dis && p.Dis->PanelDalt->isAncestorOf(w)) continue;  // the header keeps its texts
         const int camp = p.CampDeComponent(i);
         const TCBas* c = camp >= 0 && p.Ext ? p.Ext->Definicio(camp) : nullptr;
-        if (nomesExtres && (!c || c->CmpOpt != 4)) continue;
+        // Only the user fields the field model added for the page.
+        if (nomesExtres && !TRegExt::EsExtra(c)) continue;
         const QString inicial = ValorInicial(c);
         const bool senseLlista = TagControl(w) < 1000 || p.ModeMultiple;
         switch (TipusExacte(w)) {
@@ -322,7 +325,7 @@ bool ValorControl(TReg& p, QWidget* w, int camp, QString& v) {
         const int hores = e->text().trimmed().toInt();
         const int minuts = m ? m->text().trimmed().toInt() : 0;
         if (e->text().trimmed().isEmpty() && (!m || m->text().trimmed().isEmpty())) return true;
-        v = c->CmpAct == 42 ? QString::number(hores * 60 + minuts) : QString::number(hores + minuts / 60.0, 'g', 12);
+        v = c->CmpAct == 42 ? QString::number(hores * 60 + minuts) : TextNumeric(hores + minuts / 60.0);
         return true;
     }
     default:

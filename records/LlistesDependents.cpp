@@ -120,12 +120,19 @@ bool ComprovarDependencies(TComboBox* combo, const QList<TParellDependent>& pare
         const QString titolDependent = entorn.titol ? entorn.titol(p.dependent) : QString();
         const QString text = TextLiteral(29738) + QLatin1Char(' ') + titolMestre + QLatin1Char(' ') +
                              TextLiteral(29737) + QLatin1Char(' ') + titolDependent;
-        if (!origens.isEmpty()) {
-            if (origens.contains(m)) continue;
+        // Refused exactly when leaving the master would filter the element
+        // out of the dependent: a restricted element the master does not
+        // allow, or an unrestricted one when the master allows a list of
+        // its own.
+        const QList<int>* permesos = llistes.ElementsDependents(m, p.llistaDependent);
+        const bool amagat = !origens.isEmpty() ? !origens.contains(m)
+                                               : permesos && !permesos->isEmpty() && !permesos->contains(d);
+        if (amagat) {
             if (entorn.enfocar) entorn.enfocar(combo);
             if (entorn.missatge) entorn.missatge(text);
             return false;
         }
+        if (!origens.isEmpty()) continue;
         if (p.marcaB) {
             const QStringList botons{TextLiteral(1034), TextLiteral(1035)};
             const int r = entorn.pregunta ? entorn.pregunta(TextLiteral(4032), text + QLatin1Char('?') + TextLiteral(35049), botons)

@@ -66,7 +66,12 @@ bool TReg::Esdeveniment(int codi, QStringList* dades) {
     switch (codi) {
     case 0: NetejarControls(false, true); return true;
     case 1: AplicarModeControls(); return true;
-    case 2: CarregarRegistre(); return true;
+    case 2:
+        // The page's change handlers see the flag while the load fills its controls.
+        CanviarModeEdicio(true);
+        CarregarRegistre();
+        CanviarModeEdicio(false);
+        return true;
     case 3: return DesarRegistre();
     case 4: return EsborrarFitxa();
     case 5: Imprimir(primer); return true;
@@ -82,7 +87,11 @@ bool TReg::Esdeveniment(int codi, QStringList* dades) {
     case 16: SincronitzarCombosVincle(primer.toInt()); return true;
     case 17: return DesarValorsDefecte();
     case 18: SetDesant(primer == QLatin1String("1")); return true;
-    case 19: ActualitzarDespresDesar(); return true;
+    case 19:
+        CanviarModeEdicio(true);
+        ActualitzarDespresDesar();
+        CanviarModeEdicio(false);
+        return true;
     case 20: DespresCercar(primer.toInt()); return true;
     case 21: PrepararLlistesDependents(); return true;
     case 22: DespresActualitzarBotons(); return true;
@@ -832,7 +841,7 @@ void TReg::VinculatsAmbHerencia(const DefRelacio* relacio, QList<int>& ids, QLis
 bool TReg::TePaginaVincles() const {
     const int element = Element ? Element->IdElement : 0;
     for (TReg* p : paginesDe(const_cast<TReg*>(this)))
-        if (p->NomClasse() == QLatin1String("TRegVincles01") && p->Element && p->Element->IdElement == element)
+        if (p->EsPaginaVincles() && p->Element && p->Element->IdElement == element)
             return true;
     return false;
 }
@@ -1010,7 +1019,34 @@ private:
 };
 }  // namespace
 
+namespace {
+// The record page that holds a control; nullptr outside a page.
+TReg* paginaDeControl(QWidget* control) {
+    for (QWidget* w = control; w; w = w->parentWidget())
+        if (auto* p = qobject_cast<TReg*>(w)) return p;
+    return nullptr;
+}
+
+// The value-list manager opened from a page's control learns from the page
+// whether it edits (a choice is then selected) and which element the
+// control's master combo holds (the manager filters by it).
+void instalarGestioPagines() {
+    TGestioLlistes& g = gestioLlistes();
+    if (!g.paginaEditant)
+        g.paginaEditant = [](QWidget* control) {
+            const TReg* p = paginaDeControl(control);
+            return p && p->Element && (p->Element->Mode == 1 || p->Element->Mode == 2);
+        };
+    if (!g.elementMestre)
+        g.elementMestre = [](QWidget*, QWidget* combo) {
+            const TReg* p = paginaDeControl(combo);
+            return p ? p->ObjecteComboEnllac(combo) : 0;
+        };
+}
+}  // namespace
+
 void TReg::PrepararServeisPagina() {
+    instalarGestioPagines();
     if (!GestorsCombos.esborrar) PrepararGestorsCombos();
     if (!EsEditorGraella()) PrepararDataHores();
     const auto clic = [this](const char* nom, std::function<void()> accio) {
@@ -1187,14 +1223,7 @@ void TReg::meLletraGranClick(QObject* item) {
 
 void TReg::CanviarMidaMemos(int pas) { ::CanviarMidaMemos(this, pas); }
 
-QList<int> TReg::OrigensVinclesInversos(int tipus) const {
-    QList<int> r;
-    for (const auto& rel : Relacions)
-        if (rel && rel->XfiRev != 0 && rel->XfiId == tipus)
-            for (const auto& v : rel->Vincles)
-                if (v && v->XnoEst == 0) r << v->Altre;
-    return r;
-}
+QList<int> TReg::OrigensVinclesInversos(int tipus) const { return OrigensTipus(VinculatsInversos, tipus); }
 
 void TReg::CarregarAnotacions(QString& text) {
     text.clear();
@@ -1437,3 +1466,29 @@ void TReg::Missatge1324() {}
 void TReg::Missatge1325() {}
 
 // ==== end [i29b] ====
+
+
+
+// ==== operations the entity pages call ====
+
+#include "records/EsborrarRegistre.h"
+
+void TReg::ActivarControlsGrup(QWidget* grup, bool activat) {
+    if (!grup) return;
+    for (QWidget* w : grup->findChildren<QWidget*>()) w->setEnabled(activat);
+}
+
+bool TReg::ClauMarcada(int tipus) const { return TeVincleInvers(tipus); }
+
+DefVincle* TReg::ElementVincle(const DefRelacio* relacio, int idVinculat) {
+    if (!relacio) return nullptr;
+    for (const auto& e : relacio->Vincles)
+        if (e && e->Altre == idVinculat) return e.get();
+    return nullptr;
+}
+
+int TReg::IndexElementVincle(qint64 tag) const { return VincleActual(tag); }
+
+void TReg::SetTextVincle(qint64 tag, int id) { EliminarVincleControl(tag, id); }
+
+void TReg::TreureAgentEsborrat(const TDefElement& element) { CarregarAgentCopiat(element); }

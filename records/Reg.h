@@ -107,6 +107,13 @@ public:
     virtual void VinclesModificats(int clau, const QList<int>& trets, const QList<int>& afegits);  // 48
     virtual void DespresNou();                                   // 49
     virtual bool NouPropi();                                     // 50
+    // A link-list page works on the link descriptors of its element's main
+    // page instead of building its own: true for "TRegVincles01" and the
+    // classes that derive from it (they override it).
+    virtual bool EsPaginaVincles() const;
+    // The descriptors the page edits: for a link-list page those of its
+    // element's main page (when it has one), else its own.
+    std::vector<std::unique_ptr<DefRelacio>>& RelacionsElement();
     // Grid editors (a record edited as a grid of fields) answer true: their
     // bound date fields get grid erase buttons and no other picker does.
     virtual bool EsEditorGraella() const { return false; }
@@ -434,6 +441,25 @@ public:
 
 
     // ==== end [i29b] ====
+
+    // ==== operations the entity pages call ====
+    // Enables or disables every control inside a group (a panel or group
+    // box), recursively.
+    static void ActivarControlsGrup(QWidget* grup, bool activat);
+    // The record is the destination of an active link of that type (as
+    // loaded).
+    bool ClauMarcada(int tipus) const;
+    // The entry of a linked id in a descriptor; nullptr when none.
+    static struct DefVincle* ElementVincle(const DefRelacio* relacio, int idVinculat);
+    // The linked id behind a link control: its current entry, else the
+    // newest; -1 when the link is empty.
+    int IndexElementVincle(qint64 tag) const;
+    // Removes the entry of that id from the link behind a control (flagged
+    // changed when there was one).
+    void SetTextVincle(qint64 tag, int id);
+    // An agent's record (module 3028) is read again into the roster model;
+    // any other record is left alone.
+    static void TreureAgentEsborrat(const TDefElement& element);
 
 protected:
     void showEvent(QShowEvent* event) override;

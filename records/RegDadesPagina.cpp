@@ -5,6 +5,7 @@
 // OmplirCamps, SentenciaDetall, CanvisPagina and ValorsInicials).
 
 #include "records/Reg.h"
+#include "data/EstructModuls.h"
 
 #include "common/Consulta.h"
 #include "controls/AEdit.h"
@@ -64,13 +65,24 @@ bool moduleHabilitat(int modul) {
 // Modules whose records the link operations do not open.
 bool senseVincle(int modul) { return QList<int>{3014, 3253, 3223, 3106}.contains(modul); }
 
-bool esPaginaVincles(const TReg& p) { return p.NomClasse().compare(QLatin1String("TRegVincles01"), Qt::CaseInsensitive) == 0; }
+bool esPaginaVincles(const TReg& p) { return p.EsPaginaVincles(); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- links
 
+bool TReg::EsPaginaVincles() const {
+    return NomClasse().compare(QLatin1String("TRegVincles01"), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<std::unique_ptr<DefRelacio>>& TReg::RelacionsElement() {
+    if (EsPaginaVincles())
+        if (TReg* principal = EditorPrincipal(); principal && principal != this) return principal->Relacions;
+    return Relacions;
+}
+
 void TReg::ConstruirRelacions() {
+    // A link-list page shares its element's main page's descriptors.
     if (esPaginaVincles(*this) || !Element) return;
     Relacions.clear();
     const TLlistaXfi* xfi = marc().llistaXfi.get();
@@ -145,11 +157,11 @@ void TReg::ComprovarModulsVincles() {
         fill->VincleNum = r.XfiNum;
         fill->VincleExc = r.XfiExc;
         fill->VincleRev = r.XfiRev;
-        fill->ModEst = Element->ModEst;
-        fill->ModCan = Element->ModCan;
-        fill->BaseNum = Element->BaseNum;
-        fill->Prefix = Element->Prefix;
-        fill->Sufix = Element->Sufix;
+        fill->Estat = QStringLiteral("A");
+        // The linked module's own letters and numbering: a new linked
+        // record is numbered under its own module.
+        if (const TModul* m = marc().estructModuls ? marc().estructModuls->Modul(r.XfiDst) : nullptr)
+            LletresModul(*fill, *m);
         fill->ValorsInicials = Element->ValorsInicials;
         const QPair<QString, int> ordre{QString::number(fill->IdElement), r.XfiOrd};
         if (unic) {
@@ -376,8 +388,7 @@ void TReg::OnCLEEnllacExit(QWidget* emissor) {
     QList<int> ids;
     for (int i = 0; i < cle->count(); ++i)
         if (cle->marcat(i)) ids << IdObjecte(cle->objecte(i));
-    ReemplacarVinclesControl(*e.relacio, Element ? Element->RegId : 0, ids);
-    VincleCanviat(e.boto);
+    if (ReemplacarVinclesControl(*e.relacio, Element ? Element->RegId : 0, ids)) VincleCanviat(e.boto);
 }
 
 void TReg::OnEditBtnEnllacExit(QWidget* emissor) {
@@ -391,9 +402,8 @@ void TReg::OnEditBtnEnllacExit(QWidget* emissor) {
     const QString text = edit->text().trimmed();
     const int propi = Element ? Element->RegId : 0;
     if (text.isEmpty()) {
-        ::NetejarEnllasos(*e.relacio, EsDatat(*e.relacio));
-        e.relacio->Canviat = true;
-        VincleCanviat(e.boto);
+        // Nothing linked before: nothing changes.
+        if (CanviarVincleControl(*e.relacio, propi, 0)) VincleCanviat(e.boto);
         return;
     }
     int id = 0;

@@ -249,10 +249,18 @@ bool CanviarVincleControl(DefRelacio& r, int propi, int id) {
     return true;
 }
 
-void ReemplacarVinclesControl(DefRelacio& r, int propi, const QList<int>& ids) {
+bool ReemplacarVinclesControl(DefRelacio& r, int propi, const QList<int>& ids) {
+    // The same records ticked as linked: the stored entries keep their ids
+    // and dates, and the flag stays as it was.
+    QList<int> actuals, triats = ids;
+    for (const auto& v : r.Vincles) actuals << v->Altre;
+    std::sort(actuals.begin(), actuals.end());
+    std::sort(triats.begin(), triats.end());
+    if (actuals == triats) return false;
     NetejarEnllasos(r, EsDatat(r));
     for (int id : ids) ModificarVincleControl(r, propi, id, 0, 0, 0);
     r.Canviat = true;
+    return true;
 }
 
 void AplicarEleccio(DefRelacio& r, int propi, const QList<int>& ids, const QList<int>& atributs,

@@ -123,8 +123,9 @@ void ActualitzarVinclesClau(TRelacions& relacions, int clau);
 // record added when positive. True when something changed.
 bool CanviarVincleControl(DefRelacio& relacio, int propi, int id);
 // A multiple link control ticked these records: cleared as above, then one
-// entry per id.
-void ReemplacarVinclesControl(DefRelacio& relacio, int propi, const QList<int>& ids);
+// entry per id. Ticking the records already linked changes nothing. True
+// when something changed.
+bool ReemplacarVinclesControl(DefRelacio& relacio, int propi, const QList<int>& ids);
 // A chooser confirmed: every entry is replaced by one per chosen id (XnoOrd
 // from 1, the attribute of the same position, 0 past the end); for a dated
 // type the entries handed back replace them instead. Flags the descriptor.

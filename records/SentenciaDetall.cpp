@@ -2,6 +2,8 @@
 
 #include "common/Consulta.h"
 #include "data/Cmp.h"
+#include "data/Context.h"
+#include "data/TaulaMeta.h"
 #include "records/RegExt.h"
 
 #include <QRegularExpression>
@@ -58,6 +60,21 @@ private:
 };
 
 }  // namespace
+
+QChar TipusParametreColumna(const QString& taula, const TCBas& c) {
+    const TElemDetMeta* m = marc().taulaMeta ? marc().taulaMeta->ElementCamp(taula, c.CmpCol) : nullptr;
+    const QString t = m ? m->MetaTip.toUpper() : QString();
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return QLatin1Char('D');
+    if (t.contains(QLatin1String("INT")) || t == QLatin1String("BIT")) return QLatin1Char('I');
+    if (t.contains(QLatin1String("DEC")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("FLOAT")) ||
+        t.contains(QLatin1String("DOUBLE")) || t.contains(QLatin1String("REAL")))
+        return QLatin1Char('Y');
+    switch (c.CmpAct) {
+    case 14: case 17: case 18: case 42: return QLatin1Char('I');
+    case 34: return QLatin1Char('Y');
+    default: return QLatin1Char('S');
+    }
+}
 
 bool IdentificadorValid(const QString& nom) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

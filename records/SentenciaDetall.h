@@ -21,6 +21,13 @@
 class TConsulta;
 struct TCBas;
 
+// The parameter type a plain value of the field is bound with when the page
+// saves it into the table: by the column's type in the table metadata ("D"
+// dates and times, "I" integers, "Y" decimal numbers, whose text ValorNumeric
+// reads), else by the field's kind ("I" 14, 17, 18 and 42, "Y" 34, "S" any
+// other).
+QChar TipusParametreColumna(const QString& taula, const TCBas& camp);
+
 // The page's values as the field model holds them before a save.
 struct TDadesDetall {
     struct Valor {

@@ -1,5 +1,7 @@
 #include "records/ValorsInicials.h"
 
+#include <cmath>
+
 #include "common/DataHora.h"
 #include "controls/Botons.h"
 #include "controls/Combos.h"
@@ -84,6 +86,30 @@ void valorCombo(TComboBox* combo, const QString& valor) {
     if (combo->currentIndex() != abans) avisarCombo(combo);
 }
 
+// The program's texts of a date ("dd/mm/yyyy"), a date and time
+// ("dd/mm/yyyy hh:nn" or "dd/mm/yyyy hh:nn:ss") and a time ("hh:nn" or
+// "hh:nn:ss"), then the stored layouts (yyyymmdd...); 0 when none reads.
+// nomesHora tells a time of day alone (00:00 included).
+TDateTime TextDataHoraInicial(const QString& text, bool& nomesHora) {
+    nomesHora = false;
+    static const QStringList dates{QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")};
+    static const QStringList hores{QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm"),
+                                   QStringLiteral("H:mm")};
+    const QString t = text.simplified();
+    for (const QString& fd : dates) {
+        if (const QDate d = QDate::fromString(t, fd); d.isValid()) return DataHora(d);
+        for (const QString& fh : hores)
+            if (const QDateTime dt = QDateTime::fromString(t, fd + QLatin1Char(' ') + fh); dt.isValid())
+                return DataHora(dt);
+    }
+    for (const QString& fh : hores)
+        if (const QTime h = QTime::fromString(t, fh); h.isValid()) {
+            nomesHora = true;
+            return h.msecsSinceStartOfDay() / MilisegonsPerDia;
+        }
+    return TextADataHora(t);
+}
+
 void valorSelector(TDateTimePicker* p, const QString& valor) {
     bool enter = false;
     const int dia = valor.trimmed().toInt(&enter);
@@ -92,8 +118,12 @@ void valorSelector(TDateTimePicker* p, const QString& valor) {
         p->setValor(TDateTime(dia));
         return;
     }
-    const TDateTime x = TextADataHora(valor.trimmed());
-    p->setFormat(p->tipus() == TSelectorDataHora::Tipus::Hora ? QStringLiteral("HH:mm") : QString());
+    const bool hora = p->tipus() == TSelectorDataHora::Tipus::Hora;
+    bool nomesHora = false;
+    TDateTime x = TextDataHoraInicial(valor.trimmed(), nomesHora);
+    // A time alone keeps the picker's day.
+    if (nomesHora) x += std::floor(p->valor()) >= 1 ? std::floor(p->valor()) : 1;
+    p->setFormat(hora ? QStringLiteral("HH:mm") : QString());
     p->setValor(x);
 }
 

@@ -5,7 +5,10 @@
 // one leaves every table and descriptor as it was; the checks of a save see
 // dependent lists and leave hidden fields out of the module's mandatory
 // rules; a new record's pickers show the card's reference date where their
-// fields ask for it.
+// fields ask for it. The page's own change handlers see the load; the main
+// note is found and changed in place; an unchanged link check list keeps its
+// stored links; decimal hours and a restore of the stored values travel as
+// numbers; empty pickers take keys; the value-list manager hears the page.
 
 #include "../controls/BaseControls.h"
 #include "LlistesMudes.h"
@@ -35,7 +38,11 @@
 #include "records/ServeisLlistes.h"
 #include "records/ValorsDefecte.h"
 
+#include "common/TextNumeros.h"
+#include "data/LlistaXfi.h"
+
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -49,6 +56,14 @@ constexpr int VincleNota = 39940;    // TRegProva01's memo MemoVincle as note fi
 // with the other values, as an entity page does.
 class PaginaProva : public TRegProva01 {
 public:
+    // The page's own change handler of a field: whether it ran inside a load.
+    void AbansPrepararControls() override {
+        if (TControl* k = ControlKit(findChild<QWidget*>(QStringLiteral("EditCodi"))))
+            k->Events.alCanviar = [this](QWidget*) { modesCanvi << EnModeEdicio; };
+    }
+    // The page's own controls, filled at the end of every load and refresh.
+    void OmplirControlsPropis() override { modesOmplir << EnModeEdicio; }
+    QList<bool> modesCanvi, modesOmplir;
     void CarregarRegistre() override {
         TRegProva01::CarregarRegistre();
         TConsulta* q = ObrirConsultaRegistre();
@@ -157,6 +172,23 @@ protected:
         return p->findChild<T*>(QLatin1String(nom));
     }
     int compta(const QString& sql) const { return files(sql).value(0).toInt(); }
+    // The test record's card with its TRegProva01 page in change mode; nullptr
+    // when either is missing.
+    TReg* obrirProvaEnCanvi(TDetallRegistre*& f) {
+        f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+        TReg* p = f ? pagina(f, "TRegProva01") : nullptr;
+        if (p) f->BotoCanviarClick();
+        return p;
+    }
+    // The test list's combo (ComboLlista) as master of a combo of the
+    // dependent list (ComboCodi), both plain fields of the page; D is an
+    // element no master element restricts.
+    void prepararLlistesDependents() {
+        exec({"UPDATE cmp SET CmpOpt = 1 WHERE CmpId = 990005",
+              "UPDATE cmp SET CmpOpt = 1, CmpAct = 1, CmpN01 = 3997000, CmpT01 = '' WHERE CmpId = 990024",
+              "INSERT INTO lid VALUES (3997004,3997000,'D',0,'D',4,NULL,0,0)"});
+        recarregar();
+    }
 
     testdb::UiRegistrada ui_{1};
     TLlistesMudes llistes_;
@@ -204,11 +236,9 @@ TEST_P(CablejatPagina, FailedSaveLeavesNoNoteAndTheDescriptorsAsTheyWere) {
     const QString notes = QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr = 1002");
     const int regsNota = compta(notes);
     const int detnot = compta(QStringLiteral("SELECT COUNT(*) FROM detnot"));
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
-    ASSERT_NE(f, nullptr);
-    TReg* p = pagina(f, "TRegProva01");
+    TDetallRegistre* f = nullptr;
+    TReg* p = obrirProvaEnCanvi(f);
     ASSERT_NE(p, nullptr);
-    f->BotoCanviarClick();
     ASSERT_EQ(p->Element->Mode, 2);
     const QStringList abans = Descriptors(f);
     auto* memo = control<QPlainTextEdit>(p, "MemoVincle");
@@ -255,15 +285,10 @@ TEST_P(CablejatPagina, FailedSaveLeavesNoNoteAndTheDescriptorsAsTheyWere) {
 }
 
 TEST_P(CablejatPagina, SaveChecksSeeDependentListsAndSkipHiddenFields) {
-    // The test list's combo and a combo of the dependent list, both plain fields of the page.
-    exec({"UPDATE cmp SET CmpOpt = 1 WHERE CmpId = 990005",
-          "UPDATE cmp SET CmpOpt = 1, CmpAct = 1, CmpN01 = 3997000, CmpT01 = '' WHERE CmpId = 990024"});
-    recarregar();
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
-    ASSERT_NE(f, nullptr);
-    TReg* p = pagina(f, "TRegProva01");
+    prepararLlistesDependents();
+    TDetallRegistre* f = nullptr;
+    TReg* p = obrirProvaEnCanvi(f);
     ASSERT_NE(p, nullptr);
-    f->BotoCanviarClick();
     auto* mestre = control<TComboBox>(p, "ComboLlista");
     auto* dependent = control<TComboBox>(p, "ComboCodi");
     ASSERT_TRUE(mestre && dependent);
@@ -283,6 +308,22 @@ TEST_P(CablejatPagina, SaveChecksSeeDependentListsAndSkipHiddenFields) {
     // Verd does.
     seleccionarPerId(mestre, 3990002);
     EXPECT_TRUE(p->ValidarRegistre()) << ui_.missatges.join('\n').toStdString();
+    // D, which no master element restricts, chosen while the master shows
+    // Verd (which allows C only): leaving the master would filter it out,
+    // so the save is refused and writes nothing.
+    const QString codi = QStringLiteral("SELECT PrvCdi FROM detprv WHERE PrvId = %1").arg(fitxa::RegProvaU);
+    const QStringList codiAbans = files(codi);
+    seleccionarPerId(dependent, 3997004);
+    ui_.missatges.clear();
+    f->BotoSalvarClick();
+    EXPECT_EQ(p->Element->Mode, 2);
+    EXPECT_EQ(ui_.missatges.size(), 1);
+    EXPECT_EQ(files(codi), codiAbans);
+    // Under Blau, which allows nothing of its own, D stays: the check asks and passes.
+    seleccionarPerId(mestre, 3990003);
+    EXPECT_TRUE(p->ValidarRegistre()) << ui_.missatges.join('\n').toStdString();
+    seleccionarPerId(mestre, 3990002);
+    seleccionarPerId(dependent, ElementC);
 
     // A field the module's rules make mandatory stops the save while shown,
     // not once hidden; a field flagged mandatory stops it either way.
@@ -386,5 +427,301 @@ TEST_P(CablejatPagina, NewRecordPickersShowTheReferenceDateWhereAsked) {
     EXPECT_TRUE(control<TSelectorDataHora>(p, "HoraAlta")->enBlanc());
 }
 
-MORV_PROVA_FITXA(CablejatPagina);
 
+
+TEST_P(CablejatPagina, ChangeHandlersSeeTheLoadAndTheRefreshAfterASave) {
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    auto* p = static_cast<PaginaProva*>(pagina(f, "TRegProva01"));
+    ASSERT_NE(p, nullptr);
+    // The load filled EditCodi with the flag on; it is off once the load ended.
+    ASSERT_FALSE(p->modesCanvi.isEmpty());
+    EXPECT_TRUE(p->modesCanvi.contains(true));
+    EXPECT_FALSE(p->EnModeEdicio);
+    // The user's typing is no load.
+    f->BotoCanviarClick();
+    p->modesCanvi.clear();
+    control<QLineEdit>(p, "EditCodi")->setText(QStringLiteral("C7"));
+    EXPECT_EQ(p->modesCanvi, QList<bool>{false});
+    // The refresh after the save runs with the flag on too.
+    EXPECT_EQ(p->modesOmplir.value(0), true);
+    p->modesOmplir.clear();
+    f->BotoSalvarClick();
+    ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_FALSE(p->modesOmplir.isEmpty());
+    EXPECT_FALSE(p->modesOmplir.contains(false));
+    EXPECT_FALSE(p->EnModeEdicio);
+}
+
+TEST_P(CablejatPagina, MainNoteIsFoundChangedInPlaceAndDeletedWhenEmptied) {
+    exec({"INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegPare) "
+          "VALUES (990710,1002,0,71,0,'A','Nota',0)",
+          "INSERT INTO detnot (NotId,NotNot,NotTip) VALUES (990710,'Nota principal',2010001)",
+          "INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst,XnoDat,XnoDt1,XnoFix) "
+          "VALUES (1008,990710,1,9100010,0,0,'2026-01-01 00:00:00','1899-12-30 00:00:00',0)"});
+    const QString notes = QStringLiteral("SELECT COUNT(*) FROM detnot");
+    const int abans = compta(notes);
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_NE(p, nullptr);
+    QString text;
+    p->CarregarAnotacions(text);
+    EXPECT_EQ(p->NotaPrincipal, 990710);
+    EXPECT_EQ(text, QStringLiteral("Nota principal"));
+
+    // Changed: the same note, no other one.
+    auto* memo = control<QPlainTextEdit>(p, "MemoNotes");
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText(QStringLiteral("Nota canviada"));
+    ASSERT_TRUE(p->NovaAnotacio(memo));
+    EXPECT_EQ(p->NotaPrincipal, 990710);
+    EXPECT_EQ(compta(notes), abans);
+    EXPECT_EQ(files(QStringLiteral("SELECT NotNot FROM detnot WHERE NotId = 990710")), QStringList{"Nota canviada"});
+
+    // Emptied: the note goes.
+    memo->clear();
+    ASSERT_TRUE(p->NovaAnotacio(memo));
+    EXPECT_EQ(p->NotaPrincipal, 0);
+    EXPECT_EQ(compta(QStringLiteral("SELECT COUNT(*) FROM detnot WHERE NotId = 990710")), 0);
+    EXPECT_EQ(compta(notes), abans - 1);
+}
+
+TEST_P(CablejatPagina, UnchangedLinkCheckListExitKeepsTheStoredLinks) {
+    // CheckAgents lists records of 3991 and names the link button of a
+    // multiple link type; 9100010 is linked to both records of 3991.
+    exec({"UPDATE cmp SET CmpN01 = 3991, CmpT01 = 'CNH', CmpT02 = 'BotoVincle1' WHERE CmpId = 990209",
+          "UPDATE cmp SET CmpT02 = '' WHERE CmpId = 990207",
+          "INSERT INTO xfi (XfiId,XfiOtn,XfiOst,XfiDtn,XfiDst,XfiOrd,XfiCla,XfiCon,XfiSel,XfiNum,XfiInv,XfiObl,XfiEsb,"
+          "XfiHer,XfiRev,XfiNom,XfiLit,XfiExc,XfiNum2,XfiLit2,XfiEDe,XfiCDe,XfiDt1,XfiPDe) "
+          "VALUES (39971,0,3990,0,3991,7,'TRegProva01','BotoVincle1',0,0,0,0,0,0,0,'Marcats',0,0,0,0,'','',0,'')",
+          "INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst,XnoDat,XnoDt1,XnoFix) "
+          "VALUES (39971,9100010,1,9100020,0,0,'2025-06-01 10:00:00','1899-12-30 00:00:00',0)",
+          "INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst,XnoDat,XnoDt1,XnoFix) "
+          "VALUES (39971,9100010,2,9100021,0,0,'2025-06-01 10:00:00','1899-12-30 00:00:00',0)"});
+    recarregar();
+    QString error;
+    ASSERT_TRUE(CarregarLlistaXfi(*marc_.connexio, *marc_.llistaXfi, &error)) << error.toStdString();
+    const QString desats = QStringLiteral("SELECT XnoId, XnoDst, XnoDat FROM xno WHERE XnoXfi = 39971 AND XnoEst = 0 "
+                                          "ORDER BY XnoOrd");
+    const QStringList abans = files(desats);
+    ASSERT_EQ(abans.size(), 2);
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_NE(p, nullptr);
+    DefRelacio* r = p->DescriptorVincle(39971);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->Vincles.size(), 2u);
+    f->BotoCanviarClick();
+    // The check list shows the linked records, as an entity page's load leaves it.
+    QWidget* cle = control<QWidget>(p, "CheckAgents");
+    TReg::MarcarIdsCheckList(cle, p->LlistaVincles(39971));
+    ASSERT_EQ(TReg::IdsMarcatsCheckList(cle).split('#').size(), 2);
+
+    // Left unchanged: the stored entries, no flag, no question, no rewrite.
+    p->OnCLEEnllacExit(cle);
+    EXPECT_FALSE(r->Canviat);
+    ASSERT_EQ(r->Vincles.size(), 2u);
+    EXPECT_GT(r->Vincles[0]->XnoId, 0);
+    EXPECT_FALSE(p->HiHaCanvis());
+    f->BotoSalvarClick();
+    ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(files(desats), abans);
+
+    // One record unticked: only the other one stays linked.
+    f->BotoCanviarClick();
+    TReg::MarcarIdsCheckList(cle, {fitxa::RegEnllacatDos});
+    p->OnCLEEnllacExit(cle);
+    EXPECT_TRUE(r->Canviat);
+    f->BotoSalvarClick();
+    ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    const QStringList despres = files(desats);
+    ASSERT_EQ(despres.size(), 1);
+    EXPECT_EQ(despres[0].section('|', 1, 1), QString::number(fitxa::RegEnllacatDos));
+}
+
+TEST_P(CablejatPagina, DecimalHoursAndRestoredValuesTravelAsNumbers) {
+    // The hours edit saves its column; the decimal edit of that column stays out.
+    exec({"UPDATE cmp SET CmpT01 = '' WHERE CmpId = 990202", "UPDATE cmp SET CmpT01 = 'YN' WHERE CmpId = 990003"});
+    recarregar();
+    TDetallRegistre* f = nullptr;
+    TReg* p = obrirProvaEnCanvi(f);
+    ASSERT_NE(p, nullptr);
+    control<QLineEdit>(p, "EditHores")->setText(QStringLiteral("1"));
+    control<QLineEdit>(p, "EditMinuts")->setText(QStringLiteral("30"));
+    f->BotoSalvarClick();
+    ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    const QString imp = QStringLiteral("SELECT PrvImp FROM detprv WHERE PrvId = %1").arg(fitxa::RegProvaU);
+    EXPECT_DOUBLE_EQ(files(imp).value(0).toDouble(), 1.5);
+    // Loaded again: 1 hour and 30 minutes.
+    tancarFitxes();
+    f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    p = pagina(f, "TRegProva01");
+    EXPECT_EQ(control<QLineEdit>(p, "EditHores")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<QLineEdit>(p, "EditMinuts")->text(), QStringLiteral("30"));
+    // A decimal edit left on 0 shows nothing; another number its format.
+    auto* decimal = control<QLineEdit>(p, "EditDecimal");
+    for (const auto& [text, mostrat] : {std::pair{"0", ""}, std::pair{"0,00", ""}, std::pair{"1234,5", "  1.234,50"}}) {
+        decimal->setText(QString::fromUtf8(text));
+        ControlKit(decimal)->Events.alSortir(decimal);
+        EXPECT_EQ(decimal->text(), QString::fromUtf8(mostrat)) << text;
+    }
+
+    // The stored values put back for the fields not flagged (multiple
+    // modification) are written as they were: 1234.5 and a time of 00:00.
+    exec({QStringLiteral("UPDATE detprv SET PrvImp = 1234.5, PrvDat = '1899-12-30 00:00:00', PrvDax = 2 "
+                         "WHERE PrvId = %1").arg(fitxa::RegProvaU)});
+    f->BotoCanviarClick();
+    p->CampsMarcats.clear();
+    p->ReposarValorsNoMarcats();
+    EXPECT_DOUBLE_EQ(ValorNumeric(p->Ext->Valor(p->Ext->IndexCamp(QStringLiteral("EditHores")))), 1234.5);
+    const int parell = p->Ext->IndexDataHora(QStringLiteral("DataAlta"));
+    ASSERT_GE(parell, 0);
+    EXPECT_EQ(p->Ext->CodiParell(parell), 2);
+    exec({QStringLiteral("UPDATE detprv SET PrvImp = 7, PrvDat = NULL, PrvDax = 0 WHERE PrvId = %1").arg(fitxa::RegProvaU)});
+    // The page's save writes the values as they stand in its field model.
+    ASSERT_TRUE(p->DesarRegistre()) << p->ErrorDesat.toStdString();
+    EXPECT_DOUBLE_EQ(files(imp).value(0).toDouble(), 1234.5);
+    EXPECT_EQ(files(QStringLiteral("SELECT PrvDax FROM detprv WHERE PrvId = %1 AND PrvDat IS NOT NULL").arg(fitxa::RegProvaU)),
+              QStringList{"2"});
+}
+
+TEST_P(CablejatPagina, EmptyPickersTakeKeysFromTodayAndNow) {
+    TDetallRegistre* f = obrir(0, fitxa::ModulProva, 1);
+    ASSERT_NE(f, nullptr);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_NE(p, nullptr);
+    f->show();
+    auto* fi = control<TSelectorDataHora>(p, "DataFi");
+    auto* hora = control<TSelectorDataHora>(p, "HoraAlta");
+    ASSERT_TRUE(fi && hora && fi->enBlanc() && hora->enBlanc());
+    // Up on an empty date steps from today.
+    const QDate avui = QDate::currentDate();
+    QTest::keyClick(fi, Qt::Key_Up);
+    EXPECT_FALSE(fi->enBlanc());
+    EXPECT_EQ(aQDate(fi->valor()), avui.day() < avui.daysInMonth() ? avui.addDays(1) : avui);
+    // Typed digits make the date and the time.
+    fi->setFormat(QStringLiteral(" "));
+    QTest::keyClicks(fi, QStringLiteral("14052024"));
+    EXPECT_EQ(aQDate(fi->valor()), QDate(2024, 5, 14));
+    QTest::keyClicks(hora, QStringLiteral("0830"));
+    EXPECT_FALSE(hora->enBlanc());
+    EXPECT_EQ(aQTime(hora->valor()).toString(QStringLiteral("HH:mm")), QStringLiteral("08:30"));
+    DesarPantalla(f, QStringLiteral("CablejatPagina_SelectorsTeclat"));
+    // The page reads them back as a date and a time.
+    p->LlegirValors();
+    const int parell = p->Ext->IndexDataHora(QStringLiteral("HoraAlta"));
+    ASSERT_GE(parell, 0);
+    EXPECT_EQ(p->Ext->CodiParell(parell), 2);
+    EXPECT_EQ(p->Ext->ValorParell(parell).right(6), QStringLiteral("083000"));
+}
+
+TEST_P(CablejatPagina, ValueListManagerSelectsTheChosenElementAndKnowsTheMaster) {
+    prepararLlistesDependents();
+    const TGestioLlistes anterior = gestioLlistes();
+    QList<int> mestres;
+    int triat = 3990002;
+    gestioLlistes().gestionarLlista = [&](qint64, bool, int mestre) {
+        mestres << mestre;
+        return triat;
+    };
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_NE(p, nullptr);
+    auto* mestre = control<TComboBox>(p, "ComboLlista");
+    auto* dependent = control<TComboBox>(p, "ComboCodi");
+    // View mode: the choice is not taken.
+    gestionarCombo(mestre);
+    EXPECT_EQ(idSeleccionatCombo(mestre), 3990001);
+    // Change mode: the element chosen in the manager is selected.
+    f->BotoCanviarClick();
+    gestionarCombo(mestre);
+    EXPECT_EQ(idSeleccionatCombo(mestre), 3990002);
+    // The dependent's manager hears the master's element.
+    triat = 3997003;
+    gestionarCombo(dependent);
+    EXPECT_EQ(mestres, (QList<int>{0, 0, 3990002}));
+    EXPECT_EQ(idSeleccionatCombo(dependent), 3997003);
+    gestioLlistes() = anterior;
+}
+
+TEST_P(CablejatPagina, LinkListPageSharesTheMainPagesDescriptors) {
+    // A links page of a class of its own (as a class derived from the links
+    // page is), third page of the test module's window.
+    class PaginaVincles : public PaginaDeClasse {
+    public:
+        PaginaVincles() : PaginaDeClasse(QStringLiteral("TRegVinclesProva")) {}
+        bool EsPaginaVincles() const override { return true; }
+    };
+    exec({"INSERT INTO pag (PagId,PagFin,PagOrd,PagNom,PagCla,PagLit,PagVis,PagRel) "
+          "VALUES (990711,3990,3,'Vincles','TRegVinclesProva',0,1,0)"});
+    recarregar();
+    registrarClasse(QStringLiteral("TRegVinclesProva"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaVincles;
+        p->FormCreate();
+        return p;
+    });
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* principal = pagina(f, "TRegProva01");
+    TReg* vincles = pagina(f, "TRegVinclesProva");
+    ASSERT_TRUE(principal && vincles);
+    EXPECT_TRUE(vincles->Relacions.empty());
+    EXPECT_EQ(&vincles->RelacionsElement(), &principal->Relacions);
+    EXPECT_EQ(&principal->RelacionsElement(), &principal->Relacions);
+    // The element's link types without a control are the links page's now:
+    // the main page opens no tab for them.
+    EXPECT_TRUE(principal->TePaginaVincles());
+    EXPECT_EQ(vincles->EditorPrincipal(), principal);
+
+    // The link look-ups the entity pages call: incoming links of a type, the
+    // entry of a linked record, the record behind a tag, taking one out.
+    EXPECT_TRUE(principal->ClauMarcada(fitxa::VincleArbre));
+    EXPECT_FALSE(principal->ClauMarcada(fitxa::VincleMultiple));
+    DefRelacio* r = principal->DescriptorVincle(fitxa::VincleMultiple);
+    ASSERT_NE(r, nullptr);
+    const DefVincle* e = TReg::ElementVincle(r, fitxa::RegEnllacatDos);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Altre, fitxa::RegEnllacatDos);
+    EXPECT_EQ(TReg::ElementVincle(r, fitxa::RegProvaDos), nullptr);
+    const qint64 tag = TReg::BaseTagVincle + principal->IndexDescriptorVincle(fitxa::VincleMultiple);
+    EXPECT_EQ(principal->IndexElementVincle(tag), fitxa::RegEnllacatU);
+    principal->SetTextVincle(tag, fitxa::RegEnllacatDos);
+    EXPECT_EQ(principal->LlistaVincles(fitxa::VincleMultiple), QList<int>{fitxa::RegEnllacatU});
+    EXPECT_TRUE(r->Canviat);
+    EXPECT_EQ(principal->IndexElementVincle(TReg::BaseTagVincle + 999), -1);
+}
+
+TEST_P(CablejatPagina, LinkedRecordPagesTakeTheirOwnModulesNumbering) {
+    // Records of 3991 get a page: the single link without a control then
+    // shows the linked record's page in the card, as a child element.
+    exec({"INSERT INTO pag (PagId,PagFin,PagOrd,PagNom,PagCla,PagLit,PagVis,PagRel) "
+          "VALUES (990712,3991,1,'Enllacat','TRegEnllacatProva',0,1,0)"});
+    recarregar();
+    registrarClasse(QStringLiteral("TRegEnllacatProva"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaDeClasse(QStringLiteral("TRegEnllacatProva"));
+        p->FormCreate();
+        return p;
+    });
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* fill = pagina(f, "TRegEnllacatProva");
+    ASSERT_NE(fill, nullptr);
+    const TDefElement& e = *fill->Element;
+    EXPECT_EQ(e.TipusVincle, fitxa::VincleUnic);
+    EXPECT_EQ(e.Modul, fitxa::ModulEnllacats);
+    // Module 3991's letters, not those of the test module (prefix "PR",
+    // deletion "D", names "M").
+    EXPECT_EQ(e.Prefix, QString());
+    EXPECT_EQ(e.ModEli, QLatin1Char('S'));
+    EXPECT_EQ(e.ModRep, QLatin1Char('L'));
+    EXPECT_EQ(e.ModCan, QLatin1Char('S'));
+    EXPECT_EQ(e.Estat, QStringLiteral("A"));
+    // It shows the linked record.
+    EXPECT_EQ(e.RegId, fitxa::RegEnllacatU);
+}
+
+MORV_PROVA_FITXA(CablejatPagina);

@@ -131,8 +131,16 @@ TEST_P(LlistesDependentsTest, SaveCheckRefusesOrAsks) {
     EXPECT_TRUE(ComprovarDependencies(&dependent_, {parell_}, llistes(), entorn));
     EXPECT_EQ(idSeleccionatCombo(&mestre_), 901002);
     EXPECT_EQ(rellegits, QList<TComboBox*>{&mestre_});
-    // No element allows the dependent's one: flag B asks, the second button refuses.
+    // A free element under a master that allows a list of its own is what
+    // the filter takes out: refused with the message, nothing asked.
     seleccionarPerId(&dependent_, 904004);
+    missatges.clear();
+    EXPECT_FALSE(ComprovarDependencies(&dependent_, {parell_}, llistes(), entorn));
+    EXPECT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(preguntes.isEmpty());
+    // Under a master that allows nothing the free element stays: flag B
+    // asks, the second button refuses.
+    seleccionarPerId(&mestre_, 901003);
     EXPECT_FALSE(ComprovarDependencies(&dependent_, {parell_}, llistes(), entorn));
     resposta = 1;
     EXPECT_TRUE(ComprovarDependencies(&dependent_, {parell_}, llistes(), entorn));

@@ -120,6 +120,20 @@ TEST_P(ValorsInicialsTest, EachControlKindTakesItsValue) {
     AplicarValorInicial(&hora, "20240203101500");
     EXPECT_EQ(hora.format(), "HH:mm");
     EXPECT_EQ(DataHoraAText('T', hora.valor()), "101500");
+    // The program's own date, time and date-time texts.
+    struct Cas {
+        const char* valor;
+        bool esHora;
+        const char* esperat;  // yyyymmddhhnnss, or hhnnss for a time
+    };
+    for (const Cas& c : {Cas{"14/05/2024", false, "20240514000000"}, Cas{"08:30", true, "083000"},
+                         Cas{"14/05/2024 08:30:15", false, "20240514083015"}, Cas{"00:00", true, "000000"},
+                         Cas{"23:59:30", true, "235930"}}) {
+        TDateTimePicker p(c.esHora ? TSelectorDataHora::Tipus::Hora : TSelectorDataHora::Tipus::Data);
+        AplicarValorInicial(&p, QString::fromLatin1(c.valor));
+        EXPECT_EQ(DataHoraAText(c.esHora ? 'T' : 'D', p.valor()), QString::fromLatin1(c.esperat)) << c.valor;
+        if (c.esHora) EXPECT_GE(p.valor(), 1.0) << c.valor;  // a time keeps a day of its own
+    }
 
     TBitBtn boto;
     int clics = 0;
