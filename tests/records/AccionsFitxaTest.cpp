@@ -268,6 +268,8 @@ TEST_P(AccionsFitxa, RefusedSaveBringsTheFailingFieldsPageForward) {
     PaginaAccions* p = pagina(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     f->show();
+    QApplication::setActiveWindow(f);
+    QApplication::processEvents();
     f->BotoCanviarClick();
     ASSERT_EQ(p->Element->Mode, 2);
     // The mandatory list emptied on the first page; the user is on the other one.
@@ -284,6 +286,7 @@ TEST_P(AccionsFitxa, RefusedSaveBringsTheFailingFieldsPageForward) {
     EXPECT_EQ(ui_.missatges.size(), 1) << ui_.missatges.join('\n').toStdString();
     EXPECT_EQ(f->PageControlDetall->currentIndex(), propia);
     EXPECT_EQ(f->focusWidget(), combo);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
     DesarPantalla(f, QStringLiteral("AccionsFitxa_CampRefusat"));
 }
 
