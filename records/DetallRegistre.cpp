@@ -1261,7 +1261,7 @@ void TDetallRegistre::BotoEliminarClick() {
     if (!esborrat) {
         // The pages deleted the record but the change did not stand: nothing
         // was deleted, and the user is told why.
-        if (paginesEsborren) avis(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + captura.treure());
+        if (paginesEsborren) avis(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + captura.missatge());
         return;
     }
     RegResultat = -1;

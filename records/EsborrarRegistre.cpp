@@ -204,8 +204,9 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     });
     if (!ok) {
         // The routines reported the failure; the user is told why too.
-        const QString motiu = captura.treure();
-        if (!motiu.isEmpty()) AvisarUsuari(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + motiu);
+        const QString motiu = captura.missatge();
+        if (!captura.treure().isEmpty())
+            AvisarUsuari(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + motiu);
         return false;
     }
 

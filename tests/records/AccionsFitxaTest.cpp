@@ -485,6 +485,7 @@ TEST_P(AccionsFitxa, FailedDeletionTellsTheUserWhy) {
     EXPECT_TRUE(ui_.missatges.first().startsWith(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n")))
         << ui_.missatges.first().toStdString();
     EXPECT_TRUE(ui_.missatges.first().contains(QStringLiteral("provat"))) << ui_.missatges.first().toStdString();
+    EXPECT_FALSE(ui_.missatges.first().contains(QStringLiteral("SQL:["))) << ui_.missatges.first().toStdString();
     EXPECT_EQ(ui_.ambCanviObert, QList<bool>{false});
     // The database in order again: the same card deletes the record.
     exec({QStringLiteral("DROP TRIGGER falla")});
