@@ -50,26 +50,12 @@ constexpr int Persona = 991510;          // a person (module 3002) and its docum
 constexpr int Calendari = 991511;        // a calendar (module 3034) that a test record links to
 constexpr int VincleInterna = 1011;      // internal notes (module 3031)
 
-// The test page loading its bound controls from the record's detail row, as
-// an entity page does, under the class name it is registered with; it
-// counts the cancellations it hears of, and may fail the card's change
-// after its deletion.
-class PaginaAccions : public TRegProva01 {
+// The test page as an entity page loads it, under the class name it is
+// registered with; it counts the cancellations it hears of.
+class PaginaAccions : public TRegProva01Carregada {
 public:
     explicit PaginaAccions(const QString& classe) : classe_(classe) {}
     QString NomClasse() const override { return classe_; }
-    void CarregarRegistre() override {
-        TRegProva01::CarregarRegistre();
-        TConsulta* q = ObrirConsultaRegistre();
-        for (int i = 0; q && i < Ext->count(); ++i) {
-            const TCBas* c = Ext->Definicio(i);
-            if (!c || !TaulaPrincipal || c->CmpTau.compare(TaulaPrincipal->TauNom, Qt::CaseInsensitive) != 0) continue;
-            if ((c->CmpAct == 2 && c->CmpN01 == 1) || c->CmpCol.startsWith(QLatin1Char('#'))) continue;
-            OmplirCampConsulta(q, c->CmpCtr, c->CmpAct == 2 ? QStringLiteral("HoraAlta") : QString());
-        }
-        FinalitzarCarrega();
-        ActualitzarEstat();
-    }
     void CancelarEdicio() override { ++cancelacions; }
     int cancelacions = 0;
 
@@ -89,16 +75,10 @@ public:
     static inline bool fallarDespres = false;
 };
 
-// A list embedded in a card: it keeps its description.
-class LlistaIncrustada : public TChildForm {
-public:
-    std::unique_ptr<TDefElement> element;
-};
-
 // Embeds the lists a card asks for; keeps the other list requests with the
 // values handed on; owns cards as a record list; notes the closed flags its
 // lines take, with the flag stored at that moment.
-class LlistesAccions : public TLlistesMudes {
+class LlistesAccions : public TLlistesIncrustades {
 public:
     struct Peticio {
         int mode = 0, tipus = 0;
@@ -106,12 +86,7 @@ public:
     };
     int ObrirRegistre(const TPeticioLlista& p) override {
         if (p.mode == 3) {
-            auto* e = const_cast<TDefElement*>(p.element);
-            LlistaIncrustada* l = nullptr;
-            ObrirFormulariFill([&](TFormSheet*) { return l = new LlistaIncrustada; }, p.pagines,
-                               QStringLiteral("Llista"), e);
-            l->element.reset(e);
-            incrustades << l;
+            incrustar(p);
             return 0;
         }
         Peticio r{p.mode, p.tipusLlista, {}, {}};
@@ -131,12 +106,6 @@ public:
                                                    QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(registre));
         linies << QStringLiteral("%1 %2 %3").arg(posicio).arg(tancat).arg(desat.value(0));
     }
-    LlistaIncrustada* llistaDeTipus(int tipus) const {
-        for (const auto& l : incrustades)
-            if (l && l->element && l->element->TipusVincle == tipus) return l;
-        return nullptr;
-    }
-    QList<QPointer<LlistaIncrustada>> incrustades;
     QList<Peticio> peticions;
     QObject* propietaria = nullptr;
     int registre = 0;
@@ -223,33 +192,8 @@ protected:
         restaurarClasses();
         ProvaFitxa::TearDown();
     }
-    // Caches the card reads, after direct changes to their tables.
-    void recarregar() {
-        QString error;
-        ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag, &error)) << error.toStdString();
-        ASSERT_TRUE(CarregarCmp(*marc_.connexio, *marc_.cmp, &error)) << error.toStdString();
-    }
-    TDetallRegistre* obrir(int registre, int modul, int mode = 0, QObject* propietari = nullptr,
-                           TValorsDefecte* valors = nullptr) {
-        TObrirDetall o;
-        o.registre = registre;
-        o.estructura = modul;
-        o.mode = mode;
-        o.tipus = 4;
-        o.propietari = propietari;
-        o.valorsDefecte = valors;
-        TDetallRegistre* f = obrirFitxa(o);
-        if (f) f->resize(760, 720);
-        return f;
-    }
-    static PaginaAccions* pagina(const TDetallRegistre* f, const char* classe) {
-        for (TReg* p : f->Pagines())
-            if (p->NomClasse() == QLatin1String(classe)) return dynamic_cast<PaginaAccions*>(p);
-        return nullptr;
-    }
-    template <class T>
-    static T* control(TReg* p, const char* nom) {
-        return p->findChild<T*>(QLatin1String(nom));
+    static PaginaAccions* accions(const TDetallRegistre* f, const char* classe) {
+        return dynamic_cast<PaginaAccions*>(pagina(f, classe));
     }
     QString estat(int registre) const {
         return files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId = %1").arg(registre)).value(0);
@@ -265,7 +209,7 @@ protected:
 TEST_P(AccionsFitxa, RefusedSaveBringsTheFailingFieldsPageForward) {
     TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
     ASSERT_NE(f, nullptr);
-    PaginaAccions* p = pagina(f, "TRegProva01");
+    PaginaAccions* p = accions(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     f->show();
     QApplication::setActiveWindow(f);
@@ -304,7 +248,7 @@ TEST_P(AccionsFitxa, InternalNoteTakesThePlacePagesValues) {
     recarregar();
     TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
     ASSERT_NE(f, nullptr);
-    PaginaAccions* lloc = pagina(f, "TRegLloc01");
+    PaginaAccions* lloc = accions(f, "TRegLloc01");
     ASSERT_NE(lloc, nullptr);
     control<QLineEdit>(lloc, "EditCodi")->setText(QStringLiteral("L7"));
     for (TSpeedButton* boto : {f->BotoInt, f->BotoAvi}) {
@@ -329,9 +273,9 @@ TEST_P(AccionsFitxa, FixedDefaultLinksMarkTheEmbeddedListOfTheirType) {
     valors.AfegirVincles(QList<QList<int>>{{fitxa::RegEnllacatDos}},
                          QList<QPair<QString, int>>{{QStringLiteral("TRegProva01"), fitxa::VincleMultiple}},
                          QList<int>{1});
-    TDetallRegistre* f = obrir(0, fitxa::ModulProva, 1, nullptr, &valors);
+    TDetallRegistre* f = obrir(0, fitxa::ModulProva, 1, &valors);
     ASSERT_NE(f, nullptr);
-    PaginaAccions* p = pagina(f, "TRegProva01");
+    PaginaAccions* p = accions(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->LlistaVincles(fitxa::VincleMultiple), QList<int>{fitxa::RegEnllacatDos});
     LlistaIncrustada* llista = llistes_.llistaDeTipus(fitxa::VincleMultiple);
@@ -345,7 +289,7 @@ TEST_P(AccionsFitxa, FixedDefaultLinksMarkTheEmbeddedListOfTheirType) {
 TEST_P(AccionsFitxa, VersionButtonsMoveTheChildElementsToo) {
     TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
     ASSERT_NE(f, nullptr);
-    PaginaAccions* p = pagina(f, "TRegProva01");
+    PaginaAccions* p = accions(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     LlistaIncrustada* llista = llistes_.llistaDeTipus(fitxa::VincleMultiple);
     ASSERT_NE(llista, nullptr);
@@ -367,10 +311,10 @@ TEST_P(AccionsFitxa, ClosingIconUpdatesTheListLineWithTheWrittenFlag) {
     QObject propietaria;
     llistes_.propietaria = &propietaria;
     llistes_.registre = fitxa::RegProvaU;
-    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva, 0, &propietaria);
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva, 0, nullptr, &propietaria);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->GetPosicioLlista(), 2);
-    PaginaAccions* p = pagina(f, "TRegProva01");
+    PaginaAccions* p = accions(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     // A module whose records can be closed.
     p->Element->ModEst = QLatin1Char('A');
@@ -382,7 +326,7 @@ TEST_P(AccionsFitxa, ClosingIconUpdatesTheListLineWithTheWrittenFlag) {
 TEST_P(AccionsFitxa, LeavingWithoutAskingCancelsThroughTheCard) {
     QPointer<TDetallRegistre> f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
     ASSERT_NE(f, nullptr);
-    PaginaAccions* p = pagina(f, "TRegProva01");
+    PaginaAccions* p = accions(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     f->BotoCanviarClick();
     control<QLineEdit>(p, "EditCodi")->setText(QStringLiteral("Canviat"));
@@ -412,7 +356,7 @@ TEST_P(AccionsFitxa, RecordMadeFromTypedTextRefillsTheCombosOfItsModule) {
     recarregar();
     TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
     ASSERT_NE(f, nullptr);
-    PaginaAccions* p = pagina(f, "TRegProva01");
+    PaginaAccions* p = accions(f, "TRegProva01");
     ASSERT_NE(p, nullptr);
     f->BotoCanviarClick();
     auto* combo = control<TComboBox>(p, "ComboCodi");
