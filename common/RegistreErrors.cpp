@@ -100,7 +100,10 @@ TRegistreErrors* instalarRegistreErrors(TRegistreErrors* registre) {
 void RegistrarError(const QString& unitat, const QString& rutina, const QString& codi, const QString& detall,
                     const QString& missatge) {
     const QString text = missatge.isEmpty() ? detall : detall + QLatin1Char(' ') + missatge;
-    for (TCapturaErrorsFil* c = capturaFil; c; c = c->anterior_) c->darrer_ = text;
+    for (TCapturaErrorsFil* c = capturaFil; c; c = c->anterior_) {
+        c->darrer_ = text;
+        c->missatge_ = missatge.isEmpty() ? detall : missatge;
+    }
     QReadLocker lock(&bloqueigSink());
     registreErrors()->RegistrarError(unitat, rutina, codi, detall, missatge);
 }
@@ -112,4 +115,7 @@ TCapturaErrorsFil::~TCapturaErrorsFil() {
     if (capturaFil == this) capturaFil = anterior_;
 }
 
-QString TCapturaErrorsFil::treure() { return std::exchange(darrer_, QString()); }
+QString TCapturaErrorsFil::treure() {
+    missatge_.clear();
+    return std::exchange(darrer_, QString());
+}

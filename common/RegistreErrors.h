@@ -71,9 +71,13 @@ public:
     TCapturaErrorsFil& operator=(const TCapturaErrorsFil&) = delete;
     // The detail and message of the last report since the previous call ("" when none).
     QString treure();
+    // What the last report says to a person: its message, or its detail when
+    // it has none ("" when none since the previous call of treure).
+    QString missatge() const { return missatge_; }
 
 private:
     friend void RegistrarError(const QString&, const QString&, const QString&, const QString&, const QString&);
     TCapturaErrorsFil* anterior_;
     QString darrer_;
+    QString missatge_;
 };

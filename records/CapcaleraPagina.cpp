@@ -264,8 +264,8 @@ void CanviarVersio(TReg& p, bool anterior) {
     p.Element->RegId = nou;
     p.Element->Estat = EstatRegistre(nou);
     if (p.Hoste) {
-        for (TReg* altra : p.Hoste->Pagines())
-            if (altra->Element && altra->Element->IdElement == p.Element->IdElement) altra->Element->RegId = nou;
+        // The element's pages show the version; its child elements hang from it.
+        AssignarDadaPagines(p.PaginesHoste, p.Element->IdElement, nou);
         p.Hoste->NotificarPagines(p.Element->IdElement, 2);
         p.Hoste->ActualitzarBotons();
     } else {

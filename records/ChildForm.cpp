@@ -96,6 +96,7 @@ struct EntradaClasse {
     QString nom;
     TFabricaPagina fabrica;
     bool fixa = false;
+    bool sensePaginaAvisada = false;  // its missing factory was reported
 };
 
 QList<EntradaClasse>& classes() {
@@ -129,6 +130,7 @@ bool RegistrarClassePagina(const QString& classe, const TFabricaPagina& fabrica)
     if (nom.isEmpty() || prohibida(nom)) return false;
     if (EntradaClasse* e = entrada(nom)) {
         e->fabrica = fabrica;
+        e->sensePaginaAvisada = false;
         return true;
     }
     classes().append({nom, fabrica, false});
@@ -142,6 +144,13 @@ TFabricaPagina ClassePagina(const QString& classe) {
 
 bool ClasseRegistrada(const QString& classe) { return entrada(classe) != nullptr; }
 
+bool AvisarClasseSenseFabrica(const QString& classe) {
+    EntradaClasse* e = entrada(classe);
+    if (!e || e->fabrica || e->sensePaginaAvisada) return false;
+    e->sensePaginaAvisada = true;
+    return true;
+}
+
 QStringList ClassesPagina() {
     QStringList noms;
     for (const auto& e : classes()) noms << e.nom;
@@ -152,9 +161,10 @@ void TreureClassePagina(const QString& classe) {
     auto& c = classes();
     for (qsizetype i = 0; i < c.size(); ++i) {
         if (c[i].nom.compare(classe.trimmed(), Qt::CaseInsensitive) != 0) continue;
-        if (c[i].fixa)
+        if (c[i].fixa) {
             c[i].fabrica = {};
-        else
+            c[i].sensePaginaAvisada = false;
+        } else
             c.removeAt(i);
         return;
     }

@@ -91,6 +91,9 @@ TChildForm* ObrirFormulariFill(const TFabricaPagina& fabrica, QTabWidget* pagine
 bool RegistrarClassePagina(const QString& classe, const TFabricaPagina& fabrica);
 TFabricaPagina ClassePagina(const QString& classe);
 bool ClasseRegistrada(const QString& classe);
+// True the first time it is asked about a listed class that has no factory
+// (since the class's entry last changed): its absence is reported once.
+bool AvisarClasseSenseFabrica(const QString& classe);
 QStringList ClassesPagina();
 // Takes a registered name (and its factory) out again; the fixed names keep
 // their place with no factory.

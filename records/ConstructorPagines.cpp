@@ -112,6 +112,11 @@ bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const 
             TDefElement* d = descripcioPagina(descripcio, i);
             if (!AfegirPaginaConfiguracio(estructura, d, pagines, titol) && d != descripcio) delete d;
             ++i;
+        } else if (AvisarClasseSenseFabrica(classe)) {
+            // A listed class whose page this program lacks is left out, and
+            // reported the first time a window names it.
+            RegistrarError(QStringLiteral("TMarc"), QStringLiteral("ConstruirPaginesDetall"), QStringLiteral("D00002"),
+                           QStringLiteral("Classe de pàgina sense formulari: %1 (finestra %2)").arg(classe).arg(finestra));
         }
         // Any other class adds nothing.
     }

@@ -173,9 +173,22 @@ bool ValidarRegistrePagina(TReg& p) {
         return p.ComprovarAgentsInactius();
     }
     QApplication::beep();
-    if (index >= 0) {
-        QWidget* w = p.ControlDeCamp(index);
+    if (index >= 0 && !(p.Hoste && p.Hoste->NoRegistrada)) {
         const TCBas* c = p.Ext->Definicio(index);
+        // The failing field's page comes forward (this page for a field of
+        // its own class), then the field takes the focus.
+        if (p.Hoste && p.PaginesHoste && c) {
+            const int fulla = c->CmpCla.compare(p.NomClasse(), Qt::CaseInsensitive) == 0
+                                  ? p.PaginesHoste->indexOf(p.FullaPagina)
+                                  : p.Hoste->IndexPaginaClasse(c->CmpCla);
+            if (fulla >= 0) {
+                if (p.PaginesHoste->currentIndex() != fulla)
+                    p.PaginesHoste->setCurrentIndex(fulla);
+                else
+                    p.Hoste->PageControlDetallChange();
+            }
+        }
+        QWidget* w = p.ControlDeCamp(index);
         static const QList<int> enfocables = {0, 1, 2, 4, 8, 9, 10, 11, 13, 14, 15, 17, 18, 21, 23, 30, 37, 38, 41};
         if (w && c && w->isVisibleTo(&p) && w->isEnabled() && enfocables.contains(c->CmpAct)) {
             if (c->CmpAct == 2) p.FormatDataHora(w);

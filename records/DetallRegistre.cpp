@@ -8,6 +8,7 @@
 #include "controls/Contenidors.h"
 #include "controls/RutinesControl.h"
 #include "data/ArbreRegistres.h"
+#include "data/CanviRegistres.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
@@ -1003,7 +1004,10 @@ struct CopiaDescripcions {
 };
 
 // Runs the saves of the pages as one change: all of them stand, or none.
+// Messages of the record routines wait until the change has ended, so that
+// none is shown while the change holds the numbering turn.
 bool desarComUnCanvi(const std::function<bool()>& desar) {
+    TCanviObert avisos;
     TConnexioBD* connexio = marc().connexio.get();
     if (!connexio) return desar();
     TTransaccio t(connexio, true);
@@ -1250,9 +1254,16 @@ void TDetallRegistre::BotoEliminarClick() {
     // The pages answer whether the record went: a refusal keeps the card
     // and the owning list's item.
     Esborrant = true;
-    const bool esborrat = desarComUnCanvi([&] { return NotificarPagines(el->IdElement, 4); });
+    TCapturaErrorsFil captura;
+    bool paginesEsborren = false;
+    const bool esborrat = desarComUnCanvi([&] { return paginesEsborren = NotificarPagines(el->IdElement, 4); });
     Esborrant = false;
-    if (!esborrat) return;
+    if (!esborrat) {
+        // The pages deleted the record but the change did not stand: nothing
+        // was deleted, and the user is told why.
+        if (paginesEsborren) avis(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + captura.missatge());
+        return;
+    }
     RegResultat = -1;
     QObject* propietari = Propietari;
     close();
@@ -1388,6 +1399,10 @@ void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
     ValorsRelacionat = ValorsRelacionats.back().get();
     ValorsRelacionat->TipusVincle = el->TipusVincle;
     NotificarPagines(0, 15);
+    // Internal notes and notices take every value of the card's place page.
+    if (emissor == BotoInt || emissor == BotoAvi)
+        if (TReg* lloc = PaginaReg(IndexPaginaClasse(QStringLiteral("TRegLloc01"))))
+            lloc->SetLlistesValorsDefecte(lloc, ValorsRelacionat, QString(), QString(), QString(), QString());
     bool llista = true;
     if ((emissor == BotoInt && !sempreLlista) || emissor == BotoAlerta) {
         TConsulta q(marc().connexio.get());
@@ -1618,9 +1633,10 @@ int ObrirDetallRegistre(const TObrirDetall& o) {
     f->NotificarPagines(0, 2);
     if (f->PageControlDetall->count() > 0) f->ActualitzarBotons();
     f->NotificarPagines(0, 11);
-    // 11. No page: nothing to show.
+    // 11. No page: nothing to show, and the user is told so.
     if (f->PageControlDetall->count() == 0) {
         f->close();
+        avis(TextLiteral(TDetallRegistre::LiteralSensePagines));
         return registre;
     }
     if (TReg* primera = f->PaginaReg(0)) f->PrimeraPaginaNua = primera->PaginaNua;

@@ -212,6 +212,8 @@ public:
 
     // The message shown when a save fails (literal).
     static constexpr int LiteralDesarFallit = 28371;
+    // The message of a card whose module's window gives no page.
+    static constexpr int LiteralSensePagines = 37151;
 
     // ---- the main window's registry ----
     QWidget* FinestraFitxa() override { return this; }

@@ -1,6 +1,7 @@
 #include "records/EsborrarRegistre.h"
 
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "data/CanviRegistres.h"
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
@@ -11,6 +12,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Tau.h"
 #include "data/TaulaPag.h"
+#include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
 #include "roster/Grups.h"
@@ -35,7 +37,9 @@ struct Pla {
     QList<int> assignacions;
 };
 
-void refusar(int literal) { marc().ui().missatge(TextLiteral(literal)); }
+// Refusals are said once no change of the record routines is open (a card
+// deleting its record holds one until it ends).
+void refusar(int literal) { AvisarUsuari(TextLiteral(literal)); }
 
 TQuaAssig* assignacionsModul(int modul) {
     TGrups* g = marc().grups;
@@ -189,6 +193,7 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     const int finestra = element.Modul == 1 ? FitFitPerId(element.RegId) : 0;
     const QList<TTaulaSupressio> taulesAssignacio =
         pla.assignacions.isEmpty() ? QList<TTaulaSupressio>() : TaulesSupressioModul(KModulAssignacions);
+    TCapturaErrorsFil captura;
     const bool ok = ferCanviRegistres(nullptr, true, [&] {
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;
@@ -197,10 +202,23 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             return false;
         return true;
     });
-    if (!ok) return false;
+    if (!ok) {
+        // The routines reported the failure; the user is told why too.
+        const QString motiu = captura.missatge();
+        if (!captura.treure().isEmpty())
+            AvisarUsuari(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + motiu);
+        return false;
+    }
 
-    for (int a : pla.assignacions) actualitzarMemoria(KModulAssignacions, a, 0);
-    actualitzarMemoria(element.Modul, element.RegId, finestra);
+    // Memory follows once the change stands: at once, or when the change the
+    // caller holds (a card deleting its record) is committed.
+    const QList<int> assignacions = pla.assignacions;
+    const int modul = element.Modul, registre = element.RegId;
+    AlAcabarCanvi(connexioDe(nullptr), [assignacions, modul, registre, finestra](bool confirmat) {
+        if (!confirmat) return;
+        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0);
+        actualitzarMemoria(modul, registre, finestra);
+    });
     return true;
 }
 

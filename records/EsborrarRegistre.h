@@ -14,6 +14,9 @@
 #include <QList>
 #include <functional>
 
+// The message of a removal that the database refused (followed by the reason).
+inline constexpr int LiteralEsborratFallit = 37150;
+
 // The tables of the module's pages, as the removal routine takes them.
 QList<TTaulaSupressio> TaulesSupressioModul(int modul);
 // The description of a stored record for its removal: module, id, state and
@@ -22,7 +25,9 @@ TDefElement DefElementSupressio(int modul, int registre);
 
 // True when the record was removed; false when a rule refused it (said to
 // the user), an open card of it stayed open, or the database change failed
-// (nothing changed then).
+// (nothing changed then; the user is told, with the reason reported). Within
+// a change that the caller holds, the messages wait until it ends and the
+// memory changes until it is committed.
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa);
 
 // The roster reload that the copy of a calendar calls back once the copy

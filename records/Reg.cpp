@@ -1161,9 +1161,11 @@ void TReg::ImgTanClick() {
         return;
     }
     Element->Tancat = AlternarTancament(Element->Tancat);
-    if (Hoste && Hoste->GetPosicioLlista() >= 0 && serveisLlistes())
-        serveisLlistes()->RefrescarItem(Hoste->parent(), Element->RegId, Element->RegId, QLatin1Char('M'));
     ActualitzarTancament();
+    // The owning list's line shows the flag as written.
+    TServeisLlistes* s = serveisLlistes();
+    if (Hoste && s && s->EsLlista(Hoste->Propietari) && Hoste->GetPosicioLlista() >= 0)
+        s->PosarTancatItem(Hoste->Propietari, Hoste->GetPosicioLlista(), Element->Tancat);
 }
 
 void TReg::ActualitzarTancament() {

@@ -354,10 +354,8 @@ static int crearDesDeText(TReg& p, QWidget* control, const EnllacCamp& e, const 
     const int id = NouRegistreDesDeText(modul, control->objectName(), text, 71189, 71190, &p);
     if (id <= 0) return 0;
     if (auto* combo = qobject_cast<QComboBox*>(control)) AfegirItemComboOrdenat(combo, id, text);
-    if (p.Hoste && p.Element) {
-        QStringList dades{QString::number(id)};
-        p.Hoste->NotificarPagines(p.Element->IdElement, 16, &dades);
-    }
+    // The card's combos of that module refill, so they hold the new record too.
+    if (p.Hoste) p.Hoste->EnviarEsdevenimentRegistre(modul);
     return id;
 }
 
@@ -730,7 +728,8 @@ void TReg::EnfocarPrimerCamp() {
 
 void TReg::SortirSensePreguntar() {
     if (!Hoste) return;
-    if (Element && Element->Mode != 0) Hoste->CanviarMode(0);
+    // Editing ends through the card's Cancel, so that the pages hear of it.
+    if (Element && Element->Mode != 0) Hoste->BotoCancelarClick();
     if (Hoste->TimerSortir) Hoste->TimerSortir->start();
 }
 

@@ -73,6 +73,11 @@ public:
     virtual std::optional<int> TancatItem(const QObject* llista, int posicio) const {
         Q_UNUSED(llista); Q_UNUSED(posicio); return std::nullopt;
     }
+    // The closed flag that the line of the item at that position holds
+    // takes a new value (nothing when the item has no line object).
+    virtual void PosarTancatItem(QObject* llista, int posicio, int tancat) {
+        Q_UNUSED(llista); Q_UNUSED(posicio); Q_UNUSED(tancat);
+    }
     // The record ids of the tree in tree order.
     virtual QList<int> IdsArbre(QObject* llista) { Q_UNUSED(llista); return {}; }
     // The linked-id list of a list (embedded or restricted).

@@ -309,8 +309,7 @@ void TValorsDefecte::AplicarVincles(TReg* pagina, int clau) const {
         for (const auto& e : rel->Vincles) e->XnoFix = fix ? 1 : 0;
         // The card marks the pages of that link type and updates its toolbar.
         if (TDetallRegistre* card = pagina->Hoste) {
-            for (TReg* p : card->Pagines())
-                if (p->Element && p->Element->TipusVincle == clau) p->Element->VinclesFixats = fix ? 1 : 0;
+            card->MarcarPaginesElement(clau, fix ? 1 : 0);
             card->ActualitzarBotons();
         }
     }

@@ -122,10 +122,16 @@ TEST(RegistreErrors, AThreadsCaptureSeesOnlyItsOwnReports) {
         delete altre;
         EXPECT_EQ(captura.treure(), QString());
         RegistrarError("u", "r", "C00003", "SQL:[x]", "missatge");
+        // What a person is told: the message alone, or the detail of a report without one.
+        EXPECT_EQ(captura.missatge(), QStringLiteral("missatge"));
         EXPECT_EQ(captura.treure(), QStringLiteral("SQL:[x] missatge"));
         EXPECT_EQ(captura.treure(), QString());
+        EXPECT_EQ(captura.missatge(), QString());
+        RegistrarError("u", "r", "C00001", "Taula no vàlida");
+        EXPECT_EQ(captura.missatge(), QStringLiteral("Taula no vàlida"));
+        EXPECT_EQ(captura.treure(), QStringLiteral("Taula no vàlida"));
     }
     // Every report reached the installed sink as well.
-    EXPECT_EQ(sink.informes.load(), 2);
+    EXPECT_EQ(sink.informes.load(), 3);
     EXPECT_EQ(instalarRegistreErrors(abans), &sink);
 }

@@ -51,10 +51,9 @@ constexpr int LlistaDependent = 3997000;  // allowed by 3990000: Vermell -> A, B
 constexpr int ElementC = 3997003;
 constexpr int VincleNota = 39940;    // TRegProva01's memo MemoVincle as note field
 
-// The test page loading its bound controls from the record's detail row and
-// then showing the state of its mode, and reading its date/time pairs back
-// with the other values, as an entity page does.
-class PaginaProva : public TRegProva01 {
+// The test page as an entity page loads it, reading its date/time pairs
+// back with the other values.
+class PaginaProva : public TRegProva01Carregada {
 public:
     // The page's own change handler of a field: whether it ran inside a load.
     void AbansPrepararControls() override {
@@ -64,18 +63,6 @@ public:
     // The page's own controls, filled at the end of every load and refresh.
     void OmplirControlsPropis() override { modesOmplir << EnModeEdicio; }
     QList<bool> modesCanvi, modesOmplir;
-    void CarregarRegistre() override {
-        TRegProva01::CarregarRegistre();
-        TConsulta* q = ObrirConsultaRegistre();
-        for (int i = 0; q && i < Ext->count(); ++i) {
-            const TCBas* c = Ext->Definicio(i);
-            if (!c || !TaulaPrincipal || c->CmpTau.compare(TaulaPrincipal->TauNom, Qt::CaseInsensitive) != 0) continue;
-            if ((c->CmpAct == 2 && c->CmpN01 == 1) || c->CmpCol.startsWith(QLatin1Char('#'))) continue;
-            OmplirCampConsulta(q, c->CmpCtr, c->CmpAct == 2 ? QStringLiteral("HoraAlta") : QString());
-        }
-        FinalitzarCarrega();
-        ActualitzarEstat();
-    }
     // The pickers' dates and times join the field model with the other values.
     void LlegirValors() override {
         TRegProva01::LlegirValors();
@@ -143,33 +130,6 @@ protected:
         marc_.posarUi(nullptr);
         restaurarClasses();
         ProvaFitxa::TearDown();
-    }
-    // Caches the card reads, after direct changes to their tables.
-    void recarregar() {
-        QString error;
-        ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag, &error)) << error.toStdString();
-        ASSERT_TRUE(CarregarCmp(*marc_.connexio, *marc_.cmp, &error)) << error.toStdString();
-        ASSERT_TRUE(CarregarLlistesDesp(*marc_.connexio, *marc_.llistesDesp, &error)) << error.toStdString();
-    }
-    TDetallRegistre* obrir(int registre, int modul, int mode = 0, TValorsDefecte* valors = nullptr) {
-        TObrirDetall o;
-        o.registre = registre;
-        o.estructura = modul;
-        o.mode = mode;
-        o.tipus = 4;
-        o.valorsDefecte = valors;
-        TDetallRegistre* f = obrirFitxa(o);
-        if (f) f->resize(760, 720);
-        return f;
-    }
-    static TReg* pagina(const TDetallRegistre* f, const char* classe) {
-        for (TReg* p : f->Pagines())
-            if (p->NomClasse() == QLatin1String(classe)) return p;
-        return nullptr;
-    }
-    template <class T>
-    static T* control(TReg* p, const char* nom) {
-        return p->findChild<T*>(QLatin1String(nom));
     }
     int compta(const QString& sql) const { return files(sql).value(0).toInt(); }
     // The test record's card with its TRegProva01 page in change mode; nullptr

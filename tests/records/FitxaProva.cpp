@@ -1,11 +1,14 @@
 #include "FitxaProva.h"
 #include "support/FilesSql.h"
 
+#include "data/Cmp.h"
 #include "data/DetReg.h"
+#include "data/LlistesDesp.h"
 #include "data/MemoriaMetadades.h"
 #include "data/MemoriaTaules.h"
 #include "data/RegistreReg.h"
 #include "data/TaulaCfg.h"
+#include "data/TaulaPag.h"
 #include "records/DetallRegistre.h"
 
 #include <QCoreApplication>
@@ -45,6 +48,32 @@ void ProvaFitxa::TearDown() {
     marc_.llistaReg.reset();
     marc_.detReg.reset();
     marc_.connexio.reset();
+}
+
+void ProvaFitxa::recarregar() {
+    QString error;
+    ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarCmp(*marc_.connexio, *marc_.cmp, &error)) << error.toStdString();
+    ASSERT_TRUE(CarregarLlistesDesp(*marc_.connexio, *marc_.llistesDesp, &error)) << error.toStdString();
+}
+
+TDetallRegistre* ProvaFitxa::obrir(int registre, int modul, int mode, TValorsDefecte* valors, QObject* propietari) {
+    TObrirDetall o;
+    o.registre = registre;
+    o.estructura = modul;
+    o.mode = mode;
+    o.tipus = 4;
+    o.valorsDefecte = valors;
+    o.propietari = propietari;
+    TDetallRegistre* f = obrirFitxa(o);
+    if (f) f->resize(760, 720);
+    return f;
+}
+
+TReg* ProvaFitxa::pagina(const TDetallRegistre* f, const char* classe) {
+    for (TReg* p : f->Pagines())
+        if (p->NomClasse() == QLatin1String(classe)) return p;
+    return nullptr;
 }
 
 QSqlDatabase ProvaFitxa::bd() const { return marc_.connexio->bd(); }

@@ -20,6 +20,7 @@
 #include <memory>
 
 class TDetallRegistre;
+class TValorsDefecte;
 struct TObrirDetall;
 
 namespace fitxa {
@@ -78,6 +79,19 @@ protected:
     // Page classes registered for a test (by factory), put back by restaurarClasses.
     void registrarClasse(const QString& classe, const TFabricaPagina& fabrica);
     void restaurarClasses();
+
+    // Caches the card reads, after direct changes to their tables (pages,
+    // fields, dependent lists).
+    void recarregar();
+    // A card of the record opened to be shown (kind 4), sized for its pictures.
+    static TDetallRegistre* obrir(int registre, int modul, int mode = 0, TValorsDefecte* valors = nullptr,
+                                  QObject* propietari = nullptr);
+    // The card's first page of a class, and a page's control by name.
+    static TReg* pagina(const TDetallRegistre* f, const char* classe);
+    template <class T>
+    static T* control(TReg* p, const char* nom) {
+        return p->findChild<T*>(QLatin1String(nom));
+    }
 
     QSqlDatabase bd() const;
     QStringList files(const QString& sql) const;

@@ -1,6 +1,10 @@
 #include "RegProva01.h"
 
+#include "common/Consulta.h"
 #include "controls/Contenidors.h"
+#include "data/Cmp.h"
+#include "data/Tau.h"
+#include "records/RegExt.h"
 #include "data/DefElement.h"
 
 #include <QTabWidget>
@@ -13,6 +17,19 @@ TRegProva01::TRegProva01(QWidget* pare) : TReg(pare) {
     Ui::RegProva01 ui;
     ui.setupUi(disseny);
     InstallarDisseny(disseny);
+}
+
+void TRegProva01Carregada::CarregarRegistre() {
+    TRegProva01::CarregarRegistre();
+    TConsulta* q = ObrirConsultaRegistre();
+    for (int i = 0; q && i < Ext->count(); ++i) {
+        const TCBas* c = Ext->Definicio(i);
+        if (!c || !TaulaPrincipal || c->CmpTau.compare(TaulaPrincipal->TauNom, Qt::CaseInsensitive) != 0) continue;
+        if ((c->CmpAct == 2 && c->CmpN01 == 1) || c->CmpCol.startsWith(QLatin1Char('#'))) continue;
+        OmplirCampConsulta(q, c->CmpCtr, c->CmpAct == 2 ? QStringLiteral("HoraAlta") : QString());
+    }
+    FinalitzarCarrega();
+    ActualitzarEstat();
 }
 
 HostePagines::HostePagines() : finestra_(std::make_unique<QWidget>()) {

@@ -11,6 +11,14 @@ public:
     QString NomClasse() const override { return QStringLiteral("TRegProva01"); }
 };
 
+// The test page loading its bound controls from the record's detail row and
+// then showing the state of its mode, as an entity page does.
+class TRegProva01Carregada : public TRegProva01 {
+public:
+    using TRegProva01::TRegProva01;
+    void CarregarRegistre() override;
+};
+
 class QTabWidget;
 struct TDefElement;
 

@@ -50,14 +50,8 @@ private:
     QString classe_;
 };
 
-// A list embedded in a card: it keeps its description.
-class LlistaIncrustada : public TChildForm {
-public:
-    std::unique_ptr<TDefElement> element;
-};
-
 // Embeds the lists a card asks for; answers choosers from a script.
-class LlistesVincles : public TLlistesMudes {
+class LlistesVincles : public TLlistesIncrustades {
 public:
     struct Peticio {
         int mode = 0, tipus = 0;
@@ -67,12 +61,7 @@ public:
     };
     int ObrirRegistre(const TPeticioLlista& p) override {
         if (p.mode == 3) {
-            auto* e = const_cast<TDefElement*>(p.element);
-            LlistaIncrustada* l = nullptr;
-            ObrirFormulariFill([&](TFormSheet*) { return l = new LlistaIncrustada; }, p.pagines,
-                               p.titol.isEmpty() ? QStringLiteral("Llista") : p.titol, e);
-            l->element.reset(e);
-            incrustades << l;
+            incrustar(p);
             return 0;
         }
         peticions << Peticio{p.mode, p.tipusLlista, p.valorsDefecte, p.parametres, p.idsPagina, p.parella,
@@ -88,17 +77,6 @@ public:
     }
     QList<int> IdsArbre(QObject*) override { return arbre; }
 
-    LlistaIncrustada* llista(const QObject* o) const {
-        for (const auto& l : incrustades)
-            if (l && l == o) return l;
-        return nullptr;
-    }
-    LlistaIncrustada* llistaDeTipus(int tipus) const {
-        for (const auto& l : incrustades)
-            if (l && l->element && l->element->TipusVincle == tipus) return l;
-        return nullptr;
-    }
-    QList<QPointer<LlistaIncrustada>> incrustades;
     QList<Peticio> peticions;
     QList<int> arbre, tria;
     int resposta = 0;
@@ -142,15 +120,6 @@ protected:
         restaurarClasses();
         ProvaFitxa::TearDown();
     }
-    TDetallRegistre* obrir(int registre, int modul, int mode = 0, QObject* propietari = nullptr) {
-        TObrirDetall o;
-        o.registre = registre;
-        o.estructura = modul;
-        o.mode = mode;
-        o.tipus = 4;
-        o.propietari = propietari;
-        return obrirFitxa(o);
-    }
 
     testdb::UiRegistrada ui_{1};
     LlistesVincles llistes_;
@@ -171,7 +140,7 @@ TEST_P(VinclesFitxa, SaveFromAnEmbeddedListRebuildsTheHoldingCardsLinkList) {
 
     // The list now holds a superseded record, one in force and an empty item.
     llistes_.arbre = {RegAntic, fitxa::RegEnllacatDos, 0};
-    TDetallRegistre* b = obrir(fitxa::RegEnllacatU, fitxa::ModulEnllacats, 0, llista);
+    TDetallRegistre* b = obrir(fitxa::RegEnllacatU, fitxa::ModulEnllacats, 0, nullptr, llista);
     ASSERT_NE(b, nullptr);
     ASSERT_NE(b, a);
     // A failed save rebuilds nothing.
