@@ -355,7 +355,11 @@ int CaracterProhibitElement(const QString& text) {
 
 bool ExportarFitxerElements(int llista, const QString& fitxer, QString* error) {
     QByteArray dades;
-    const TElementsLlista* e = elementsLlista(llista);
+    // A list the definitions do not know is not one: its empty read would
+    // write an empty file.
+    const TLlistesDesp* definicions = marc().llistesDesp.get();
+    const bool coneguda = !definicions || definicions->count() == 0 || definicions->IdLlista(llista) != 0;
+    const TElementsLlista* e = coneguda ? elementsLlista(llista) : nullptr;
     if (!e) {
         if (error) *error = TextLiteral(37350);
         return false;

@@ -191,6 +191,7 @@ TEST_P(OperacionsLlistaTest, ManagerWritesOrderDefaultAndDeletions) {
     EXPECT_EQ(elements904(), (QStringList{"904002|D|B|1", "904001|U|A|2", "904003|T|C|3"}));
     EXPECT_EQ(ordres->value(904002), 1);
     EXPECT_EQ(ordres->value(904003), 3);
+    ASSERT_TRUE(DesarOrdreElements({904003, 904001, 904002}));
     EXPECT_TRUE(DesarElementPerDefecte(904000, 904001));
     EXPECT_EQ(files("SELECT LisDef FROM detlis WHERE LisLis=904000"), QStringList{"904001"});
     EXPECT_EQ(marc_.llistesDesp->ValorEnter(904000, "LisDef"), 904001);

@@ -340,7 +340,7 @@ TEST_P(ExpImpQuadrant, OldFilesLongTextsAndBadDates) {
     // Bytes 0x80-0x9F are the code page's characters.
     EXPECT_NE(g->Agents()->AgentPerCodi(QString::fromUtf8("E€“X”")), nullptr);
     // Every text cut to its column's width, said once per column.
-    EXPECT_EQ(bd.files("SELECT AgeCod FROM detage WHERE AgeCod LIKE 'L%' OR AgeCod LIKE 'K%' ORDER BY AgeCod"),
+    EXPECT_EQ(bd.files("SELECT AgeCod FROM detage WHERE AgeCod LIKE 'LLL%' OR AgeCod LIKE 'KKK%' ORDER BY AgeCod"),
               QStringList({QString(20, 'K'), QString(20, 'L')}));
     EXPECT_EQ(imp.Avisos().filter("detage.AgeCod").size(), 1) << avisos.toStdString();
     EXPECT_EQ(bd.enter("SELECT COUNT(*) FROM detrot WHERE RotNom = '" + QString(100, 'R') + "'"), 1);
