@@ -97,11 +97,8 @@ void ImportXml(benchmark::State& state) {
         state.SkipWithError("no MariaDB test server");
         return;
     }
-    if (calent) {
-        state.PauseTiming();
-        if (Importar(tipus, state) < 0) return;
-        state.ResumeTiming();
-    }
+    // Outside the timed loop: an import that warms the process.
+    if (calent && Importar(tipus, state) < 0) return;
     int registres = 0;
     double segons = 0;
     for (auto _ : state) {

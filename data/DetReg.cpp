@@ -12,7 +12,6 @@
 #include "common/EntornPrograma.h"
 #include "common/RegistreErrors.h"
 #include "common/RenderSQL.h"
-#include "data/EscripturaVincles.h"
 #include "data/EstructModuls.h"
 #include "data/Tau.h"
 #include "data/TaulaMeta.h"
@@ -415,17 +414,30 @@ public:
     // Where the values of the next row are bound, under names of its own.
     TConsulta& Fila() { return fila_; }
     // Adds the row: its columns and their values' SQL text.
-    bool Afegir(const QStringList& columnes, const QStringList& valors) {
+    bool Afegir(const QStringList& columnes, QStringList valors) {
         const int n = fila_.NombreParametres();
         if (!files_.isEmpty() && (columnes != columnes_ || parametres_ + n > MaximParametres ||
                                   files_.size() >= MaximFiles) &&
             !Buidar())
             return false;
         columnes_ = columnes;
-        files_ << QLatin1Char('(') + valors.join(QLatin1Char(',')) + QLatin1Char(')');
-        for (const QStringList& p : fila_.Parametres()) q_->AfegirParametre(p.value(0), p.value(1), p.value(2).at(0));
+        for (const QStringList& p : fila_.Parametres()) {
+            // A date-time bound already in the statement is shared, not bound again.
+            if (p.value(2) == QLatin1String("D")) {
+                const auto it = dates_.constFind(p.value(1));
+                if (it != dates_.constEnd()) {
+                    const QString propi = QLatin1Char(':') + p.value(0);
+                    for (QString& v : valors)
+                        if (v == propi) v = QLatin1Char(':') + *it;
+                    continue;
+                }
+                dates_.insert(p.value(1), p.value(0));
+            }
+            q_->AfegirParametre(p.value(0), p.value(1), p.value(2).at(0));
+            ++parametres_;
+        }
         fila_.BuidarParametres();
-        parametres_ += n;
+        files_ << QLatin1Char('(') + valors.join(QLatin1Char(',')) + QLatin1Char(')');
         return true;
     }
     // Writes the rows gathered.
@@ -437,14 +449,16 @@ public:
         q_->Param.Camps = files_;
         const bool ok = q_->Executar();
         files_.clear();
+        dates_.clear();
         parametres_ = 0;
         nova();
         return ok;
     }
 
 private:
-    // Each value bound looks for its name among those bound before it.
-    static constexpr int MaximParametres = 300;
+    // Binding a value costs in proportion to the values already bound: few
+    // per statement (a date-time shared by many rows is bound once).
+    static constexpr int MaximParametres = 16;
     static constexpr int MaximFiles = 250;
     void nova() { q_ = std::make_unique<TConsulta>(c_); }
     TConnexioBD* c_;
@@ -452,6 +466,7 @@ private:
     TConsulta fila_;
     std::unique_ptr<TConsulta> q_;
     QStringList columnes_, files_;
+    QHash<QString, QString> dates_;  // value -> the parameter that holds it
     int parametres_ = 0;
 };
 
@@ -527,8 +542,14 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
         }
         if (!mestres.Buidar() || !files.Buidar()) return false;
         if (!vincles) return true;
-        // The links, as CrearVinclesLlista writes them, a run at a time.
-        QList<TDadesVincle> lot;
+        // The links, as CrearVinclesLlista writes them (new records hold no
+        // link to replace), a run at a time; the database gives their ids.
+        TInsercioLot enllacos(connexio_, xno);
+        const QStringList columnesXno{QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
+                                      QStringLiteral("XnoDst"), QStringLiteral("XnoAtr"), QStringLiteral("XnoEst"),
+                                      QStringLiteral("XnoDat"), QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"),
+                                      QStringLiteral("XnoFix")};
+        int n = 0;
         for (qsizetype i = 0; i < ids.size() && i < vincles->size(); ++i)
             for (const TEntradaVincle& e : (*vincles)[i]) {
                 const QChar direccio = e.text.isEmpty() ? QChar() : e.text.at(0);
@@ -538,20 +559,24 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
                 const int altre = enter(e.text.mid(igual + 1));
                 if ((direccio != QLatin1Char('D') && direccio != QLatin1Char('I')) || tipus < 1 || altre < 1) continue;
                 const bool directe = direccio == QLatin1Char('D');
-                TDadesVincle v;
-                v.Tipus = tipus;
-                v.Origen = directe ? ids[i] : altre;
-                v.Desti = directe ? altre : ids[i];
-                v.Ordre = enter(valorDe(e.columnes, QStringLiteral("XnoOrd")));
-                v.Atribut = enter(valorDe(e.columnes, QStringLiteral("XnoAtr")));
-                v.DataVincle = ara;
-                v.DataInici = TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt1")));
-                v.DataFi = TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt2")));
-                v.Silenci = true;
-                v.LlegirId = false;
-                lot << v;
+                const QString sufix = QStringLiteral("_%1").arg(n++);
+                TConsulta& fila = enllacos.Fila();
+                QStringList textos;
+                for (int x : {tipus, directe ? ids[i] : altre, enter(valorDe(e.columnes, QStringLiteral("XnoOrd"))),
+                              directe ? altre : ids[i], enter(valorDe(e.columnes, QStringLiteral("XnoAtr"))), 0})
+                    textos << QString::number(x);
+                const auto data = [&](const char* columna, TDateTime x) {
+                    const QString nom = QStringLiteral("_") + QLatin1String(columna) + sufix;
+                    fila.AfegirParametre(nom, DataHoraAText(QLatin1Char('D'), x), QLatin1Char('D'));
+                    textos << QLatin1Char(':') + nom;
+                };
+                data("XnoDat", ara);
+                data("XnoDt1", TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt1"))));
+                data("XnoDt2", TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt2"))));
+                textos << QStringLiteral("0");
+                if (!enllacos.Afegir(columnesXno, textos)) return false;
             }
-        return lot.isEmpty() || DesarVinclesLot(lot, connexio_);
+        return enllacos.Buidar();
     };
     if (!escriure(cos)) {
         ids.clear();
