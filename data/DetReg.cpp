@@ -456,9 +456,9 @@ public:
     }
 
 private:
-    // Binding a value costs in proportion to the values already bound: few
-    // per statement (a date-time shared by many rows is bound once).
-    static constexpr int MaximParametres = 16;
+    // Adding a value looks for its name among those added before it: a few
+    // dozen per statement (a date-time shared by many rows is bound once).
+    static constexpr int MaximParametres = 64;
     static constexpr int MaximFiles = 250;
     void nova() { q_ = std::make_unique<TConsulta>(c_); }
     TConnexioBD* c_;
