@@ -131,11 +131,10 @@ bool OpcioImpQuadrant(QWidget* pare, TEntornExpImp& entorn) {
     bool ok = false;
     {
         TOcupat ocupat(pare);
-        QFile fitxer(cami);
-        if (entorn.model && fitxer.open(QIODevice::ReadOnly)) {
+        if (entorn.model) {
             const TDateTime referencia = DataHoraServidor();
             TQuaExpImp importador(entorn.model, entorn.meta, referencia);
-            ok = importador.ImportarDades(fitxer.readAll());
+            ok = importador.ImportarFitxer(cami);
             if (!ok) RegistrarError(QStringLiteral("WMarc"), QStringLiteral("opcioImpQuadrantClick"),
                                     QStringLiteral("X03219"), cami, importador.Error());
         }

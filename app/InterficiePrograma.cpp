@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -62,6 +64,19 @@ void TInterficiePrograma::missatge(const QString& text) {
     if (!HiHaPantalla()) return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Morvalitren"), text, QMessageBox::Ok, finestra_);
     box.exec();
+}
+
+void TInterficiePrograma::espera(const QString& text) {
+    // In the main window's status bar, painted at once: the wait that
+    // follows holds the event loop.
+    if (auto* finestra = qobject_cast<QMainWindow*>(finestra_)) {
+        if (text.isEmpty())
+            finestra->statusBar()->clearMessage();
+        else
+            finestra->statusBar()->showMessage(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!text.isEmpty()) qWarning().noquote() << text;
 }
 
 void TInterficiePrograma::progres(const QString& text, int posicio) {

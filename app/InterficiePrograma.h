@@ -33,6 +33,7 @@ public:
     int pregunta(const QString& titol, const QString& text, const QStringList& botons) override;
     void missatge(const QString& text) override;
     void progres(const QString& text, int posicio) override;
+    void espera(const QString& text) override;
 
     // False on the offscreen and minimal platforms: no one can answer a box
     // there, so messages only go to the standard error and questions are

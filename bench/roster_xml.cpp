@@ -1,13 +1,18 @@
 // The roster XML exchange: import of a file of 2,000 agents with 20
-// assignments each into the shipped database (SQLite and MariaDB), the
-// export of the model it gives, and the export of 10,000 agents. Each runs
-// once, in a fresh database (cold).
+// assignments each (42,000 records) into the shipped database (SQLite and
+// MariaDB), cold and warm, with the peak resident size beside the file's;
+// the export of the model it gives, and the export of 10,000 agents. Each
+// runs once, in a fresh database and a fresh process.
 #include "roster/BdQuadrant.h"
 #include "roster/QuaExpImp.h"
+#include "ProcesPerCas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -43,50 +48,103 @@ QByteArray Fitxer(const TTorn& mati, int agents, int assignacions) {
     return l.join("\r\n").toUtf8();
 }
 
-void ImportarIExportar(benchmark::State& state) {
+// Peak resident size of the process so far, in MB.
+double PicMb() {
+    rusage us{};
+    getrusage(RUSAGE_SELF, &us);
+    return double(us.ru_maxrss) / 1024.0;
+}
+
+// One import of the file into a fresh shipped database; the seconds it took
+// (negative with the error told).
+double Importar(int tipus, benchmark::State& state, int* registres = nullptr) {
+    BdQuadrant bd(tipus);
+    if (!bd.Obrir()) {
+        state.SkipWithError("database");
+        return -1;
+    }
+    const TTorn* mati = bd.grups()->Torns()->TornPerAlt(QStringLiteral("M"), 0);
+    QTemporaryDir dir;
+    const QString cami = dir.filePath(QStringLiteral("quadrant.xml"));
+    {
+        QFile f(cami);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Fitxer(*mati, Agents, AssignacionsPerAgent)) < 0) {
+            state.SkipWithError("file");
+            return -1;
+        }
+        state.counters["file_MB"] = double(f.size()) / (1024.0 * 1024.0);
+    }
+    QElapsedTimer rellotge;
+    rellotge.start();
+    TQuaExpImp importador(bd.grups(), bd.marc.taulaMeta.get(), DataHoraLocal());
+    if (!importador.ImportarFitxer(cami)) {
+        state.SkipWithError(importador.Error().toStdString().c_str());
+        return -1;
+    }
+    const double segons = rellotge.nsecsElapsed() / 1e9;
+    const auto& c = importador.Comptes();
+    if (registres) *registres = c.agents + c.assignacions + c.rotacions + c.torns;
+    return segons;
+}
+
+// 42,000 records (2,000 agents and 40,000 assignments, one rotation) read
+// from a file; "cold" is the first import of a fresh process, "warm" one
+// after an import in the same process. Goal: under 5 s.
+void ImportXml(benchmark::State& state) {
     const int tipus = int(state.range(0));
+    const bool calent = state.range(1) == 1;
     if (tipus == BD_MYSQL && !testdb::MariaDbServer::fromEnvironment()) {
         state.SkipWithError("no MariaDB test server");
         return;
     }
-    double registres = 0, segonsImport = 0, segonsExport = 0;
+    // Outside the timed loop: an import that warms the process.
+    if (calent && Importar(tipus, state) < 0) return;
+    int registres = 0;
+    double segons = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        BdQuadrant bd(tipus);
-        if (!bd.Obrir()) {
-            state.SkipWithError("database");
-            return;
-        }
-        const TTorn* mati = bd.grups()->Torns()->TornPerAlt(QStringLiteral("M"), 0);
-        const QByteArray dades = Fitxer(*mati, Agents, AssignacionsPerAgent);
-        state.ResumeTiming();
-        QElapsedTimer rellotge;
-        rellotge.start();
-        TQuaExpImp importador(bd.grups(), bd.marc.taulaMeta.get(), DataHoraLocal());
-        if (!importador.ImportarDades(dades)) {
-            state.SkipWithError(importador.Error().toStdString().c_str());
-            return;
-        }
-        segonsImport = rellotge.nsecsElapsed() / 1e9;
-        const auto& c = importador.Comptes();
-        registres = c.agents + c.assignacions + c.rotacions + c.torns;
-        rellotge.restart();
-        TQuaExpImp exportador(bd.grups(), bd.marc.taulaMeta.get(), DataHoraLocal());
-        const auto linies = exportador.Exportar(TQuaExpImp::ExportTot, nullptr, 0, FiObert);
-        benchmark::DoNotOptimize(linies);
-        segonsExport = rellotge.nsecsElapsed() / 1e9;
+        segons = Importar(tipus, state, &registres);
+        if (segons < 0) return;
     }
     state.counters["imported"] = registres;
-    state.counters["import_records_per_s"] = registres / segonsImport;
-    state.counters["export_records_per_s"] = registres / segonsExport;
-    state.counters["export_s"] = segonsExport;
+    state.counters["import_s"] = segons;
+    state.counters["goal_s"] = 5;
+    state.counters["records_per_s"] = registres / segons;
+    state.counters["peak_RSS_MB"] = PicMb();
 }
-BENCHMARK(ImportarIExportar)
-    ->Arg(BD_SQLITE)
-    ->Arg(BD_MYSQL)
+BENCHMARK(ImportXml)
+    ->ArgNames({"db", "warm"})
+    ->Args({BD_SQLITE, 0})
+    ->Args({BD_SQLITE, 1})
+    ->Args({BD_MYSQL, 0})
+    ->Args({BD_MYSQL, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The export of the model an import gives.
+void ExportarImportat(benchmark::State& state) {
+    BdQuadrant bd(BD_SQLITE);
+    if (!bd.Obrir()) {
+        state.SkipWithError("database");
+        return;
+    }
+    const TTorn* mati = bd.grups()->Torns()->TornPerAlt(QStringLiteral("M"), 0);
+    TQuaExpImp importador(bd.grups(), bd.marc.taulaMeta.get(), DataHoraLocal());
+    if (!importador.ImportarDades(Fitxer(*mati, Agents, AssignacionsPerAgent))) {
+        state.SkipWithError(importador.Error().toStdString().c_str());
+        return;
+    }
+    const auto& c = importador.Comptes();
+    const double registres = c.agents + c.assignacions + c.rotacions + c.torns;
+    for (auto _ : state) {
+        TQuaExpImp exportador(bd.grups(), bd.marc.taulaMeta.get(), DataHoraLocal());
+        const auto linies = exportador.Exportar(TQuaExpImp::ExportTot, nullptr, 0, FiObert);
+        benchmark::DoNotOptimize(linies);
+    }
+    state.counters["exported"] = registres;
+    state.counters["export_records_per_s"] = benchmark::Counter(registres, benchmark::Counter::kIsRate);
+}
+BENCHMARK(ExportarImportat)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 10,000 agents held in the model, written with the sample roster.
 void Exportar10000Agents(benchmark::State& state) {
@@ -116,6 +174,11 @@ BENCHMARK(Exportar10000Agents)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Each case in a fresh process: the cold figures are those of a first import.
+    if (const auto codi = banc::UnProcesPerCas(argc, argv,
+                                               {"ImportXml/db:5/warm:0", "ImportXml/db:5/warm:1", "ImportXml/db:4/warm:0",
+                                                "ImportXml/db:4/warm:1", "ExportarImportat", "Exportar10000Agents"}))
+        return *codi;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "common/Consulta.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -211,17 +212,22 @@ bool TConsulta::preparar() {
     const QString text = sql_.join(QLatin1Char('\n'));
     if (!TeParametres()) return true;
     if (!q_->prepare(text)) return false;
-    const QStringList marques = marcadors(text);
+    // Each spelling of a name once (the driver binds every place it stands
+    // in), found by the name without case.
+    QHash<QString, QStringList> marques;
+    for (const QString& m : marcadors(text)) {
+        QStringList& grafies = marques[m.mid(1).toCaseFolded()];
+        if (!grafies.contains(m)) grafies << m;
+    }
     // Binds one value under every spelling of its name in the text.
     auto lligar = [&](const QString& nom, const QVariant& valor, QSql::ParamType mode) {
-        bool trobat = false;
-        for (const QString& m : marques)
-            if (QStringView(m).mid(1).compare(nom, Qt::CaseInsensitive) == 0) {
-                q_->bindValue(m, valor, mode);
-                trobat = true;
-            }
-        if (!trobat) errorPreparacio_ = QStringLiteral("Paràmetre sense lloc: ") + nom;
-        return trobat;
+        const auto it = marques.constFind(nom.toCaseFolded());
+        if (it == marques.constEnd()) {
+            errorPreparacio_ = QStringLiteral("Paràmetre sense lloc: ") + nom;
+            return false;
+        }
+        for (const QString& m : *it) q_->bindValue(m, valor, mode);
+        return true;
     };
     for (const QStringList& p : parametres_) {
         const QString& valor = p.value(1);

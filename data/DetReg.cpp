@@ -5,6 +5,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
+#include <memory>
 
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
@@ -66,8 +67,9 @@ QStringList separarMestre(QStringList& valors) {
 // travels in the value list one character per byte (see LlegirDetall). An
 // empty date (a NULL read back, or a date the user cleared) is bound as NULL
 // when the column takes it, else as the zero date the column always got.
-void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra, bool dataNula = false) {
-    const QString param = QLatin1Char('_') + columna;
+void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra, bool dataNula = false,
+            const QString& sufix = {}) {
+    const QString param = QLatin1Char('_') + columna + sufix;
     if (lletra == QLatin1String("D") && v.trimmed().isEmpty()) {
         if (dataNula)
             q.AfegirParametreDataNula(param);
@@ -78,12 +80,6 @@ void lligar(TConsulta& q, const QString& columna, const QString& v, const QStrin
     else
         q.AfegirParametre(param, v, lletra.at(0));
 }
-
-// The columns of "reg" with the values of a new row, in insert order.
-struct ColumnaNova {
-    QString nom;
-    QString valor;  // SQL text
-};
 
 QString textNumero(const QVariant& v) {
     switch (v.typeId()) {
@@ -276,6 +272,36 @@ bool TDetReg::conflicte() {
 
 // ---- master rows -----------------------------------------------------------
 
+QList<TDetReg::TColumna> TDetReg::columnesMestre(TConsulta& q, int modul, int numero, int base,
+                                                const QStringList& valorsMestre, const QString& sufix) {
+    const QString zero = QStringLiteral("0"), buit = QStringLiteral("''");
+    QList<TColumna> cols{{QStringLiteral("RegStr"), QString::number(modul)},
+                         {QStringLiteral("RegTip"), zero},
+                         {QStringLiteral("RegNum"), QString::number(numero)},
+                         {QStringLiteral("RegBase"), QString::number(base)},
+                         {QStringLiteral("RegEst"), QStringLiteral("'A'")},
+                         {QStringLiteral("RegNom"), buit},
+                         {QStringLiteral("RegCre"), QStringLiteral(":_RegCre") + sufix},
+                         {QStringLiteral("RegMod"), QStringLiteral(":_RegMod") + sufix}};
+    for (const char* c : {"RegPare", "RegFill", "RegDarrer", "RegGran", "RegPetit", "RegAnt", "RegPos"})
+        cols << TColumna{QLatin1String(c), zero};
+    cols << TColumna{QStringLiteral("RegBlo"), QStringLiteral("'D'")}
+         << TColumna{QStringLiteral("RegUlt"), QString::number(estacio_)}
+         << TColumna{QStringLiteral("RegUMo"), QString::number(estacio_)}
+         << TColumna{QStringLiteral("RegPrf"), buit} << TColumna{QStringLiteral("RegSuf"), buit}
+         << TColumna{QStringLiteral("RegTan"), zero};
+    for (int i = 1; i < cols.size(); ++i) {
+        const qsizetype j = buscar(valorsMestre, cols[i].nom);
+        if (j < 0) continue;
+        const QString v = valor(valorsMestre[j]);
+        const QString lletra = TipusCamp(reg, cols[i].nom);
+        if (v.isEmpty() || lletra.isEmpty()) continue;
+        cols[i].valor = QStringLiteral(":_") + cols[i].nom + sufix;
+        lligar(q, cols[i].nom, v, lletra, false, sufix);
+    }
+    return cols;
+}
+
 int TDetReg::NouRegistre(int modul, const QStringList& valorsMestre) {
     if (!connexio_) return 0;
     int resultat = 0;
@@ -288,39 +314,15 @@ int TDetReg::NouRegistre(int modul, const QStringList& valorsMestre) {
         const TModul* m = obj_.MOD ? obj_.MOD->Modul(modul) : nullptr;
         const int base = m ? BaseNumeracio(*m, AraServidor()) : aQDate(ara).year();
         const int numero = SeguentNumero(modul, base);
-        const QString zero = QStringLiteral("0"), buit = QStringLiteral("''");
-        QList<ColumnaNova> cols{{QStringLiteral("RegStr"), QString::number(modul)},
-                                {QStringLiteral("RegTip"), zero},
-                                {QStringLiteral("RegNum"), QString::number(numero)},
-                                {QStringLiteral("RegBase"), QString::number(base)},
-                                {QStringLiteral("RegEst"), QStringLiteral("'A'")},
-                                {QStringLiteral("RegNom"), buit},
-                                {QStringLiteral("RegCre"), QStringLiteral(":_RegCre")},
-                                {QStringLiteral("RegMod"), QStringLiteral(":_RegMod")}};
-        for (const char* c : {"RegPare", "RegFill", "RegDarrer", "RegGran", "RegPetit", "RegAnt", "RegPos"})
-            cols << ColumnaNova{QLatin1String(c), zero};
-        cols << ColumnaNova{QStringLiteral("RegBlo"), QStringLiteral("'D'")}
-             << ColumnaNova{QStringLiteral("RegUlt"), QString::number(estacio_)}
-             << ColumnaNova{QStringLiteral("RegUMo"), QString::number(estacio_)}
-             << ColumnaNova{QStringLiteral("RegPrf"), buit} << ColumnaNova{QStringLiteral("RegSuf"), buit}
-             << ColumnaNova{QStringLiteral("RegTan"), zero};
         TConsulta q(connexio_);
         const QString textAra = DataHoraAText(QLatin1Char('D'), ara);
         q.AfegirParametre(QStringLiteral("_RegCre"), textAra, QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_RegMod"), textAra, QLatin1Char('D'));
-        for (int i = 1; i < cols.size(); ++i) {
-            const qsizetype j = buscar(valorsMestre, cols[i].nom);
-            if (j < 0) continue;
-            const QString v = valor(valorsMestre[j]);
-            const QString lletra = TipusCamp(reg, cols[i].nom);
-            if (v.isEmpty() || lletra.isEmpty()) continue;
-            cols[i].valor = QStringLiteral(":_") + cols[i].nom;
-            lligar(q, cols[i].nom, v, lletra);
-        }
+        QList<TColumna> cols = columnesMestre(q, modul, numero, base, valorsMestre, QString());
         if (id > 0) cols.prepend({QStringLiteral("RegId"), QString::number(id)});
         q.Param.Tipus = QLatin1Char('I');
         q.Param.Taules << reg;
-        for (const ColumnaNova& c : std::as_const(cols)) {
+        for (const TColumna& c : std::as_const(cols)) {
             q.Param.Camps << c.nom;
             q.Param.Valors << c.valor;
         }
@@ -399,6 +401,189 @@ int TDetReg::CrearRegistreComplet(int modul, QStringList& valors, const TLlistaV
     if (!escriure(cos)) return 0;
     valors = detall;
     return id;
+}
+
+namespace {
+
+// Rows of one table written a run at a time: rows of the same columns go
+// into one INSERT of many rows, within a number of bound values every
+// database takes.
+class TInsercioLot {
+public:
+    TInsercioLot(TConnexioBD* c, const QString& taula) : c_(c), taula_(taula), fila_(c, QLatin1Char('-')) { nova(); }
+    // Where the values of the next row are bound, under names of its own.
+    TConsulta& Fila() { return fila_; }
+    // Adds the row: its columns and their values' SQL text.
+    bool Afegir(const QStringList& columnes, QStringList valors) {
+        const int n = fila_.NombreParametres();
+        if (!files_.isEmpty() && (columnes != columnes_ || parametres_ + n > MaximParametres ||
+                                  files_.size() >= MaximFiles) &&
+            !Buidar())
+            return false;
+        columnes_ = columnes;
+        for (const QStringList& p : fila_.Parametres()) {
+            // A date-time bound already in the statement is shared, not bound again.
+            if (p.value(2) == QLatin1String("D")) {
+                const auto it = dates_.constFind(p.value(1));
+                if (it != dates_.constEnd()) {
+                    const QString propi = QLatin1Char(':') + p.value(0);
+                    for (QString& v : valors)
+                        if (v == propi) v = QLatin1Char(':') + *it;
+                    continue;
+                }
+                dates_.insert(p.value(1), p.value(0));
+            }
+            q_->AfegirParametre(p.value(0), p.value(1), p.value(2).at(0));
+            ++parametres_;
+        }
+        fila_.BuidarParametres();
+        files_ << QLatin1Char('(') + valors.join(QLatin1Char(',')) + QLatin1Char(')');
+        return true;
+    }
+    // Writes the rows gathered.
+    bool Buidar() {
+        if (files_.isEmpty()) return true;
+        q_->Param.Tipus = QLatin1Char('E');
+        q_->Param.TextInicial = QStringLiteral("INSERT INTO ") + taula_ + QStringLiteral(" (") +
+                                columnes_.join(QLatin1Char(',')) + QStringLiteral(") VALUES");
+        q_->Param.Camps = files_;
+        const bool ok = q_->Executar();
+        files_.clear();
+        dates_.clear();
+        parametres_ = 0;
+        nova();
+        return ok;
+    }
+
+private:
+    // Adding a value looks for its name among those added before it: a few
+    // dozen per statement (a date-time shared by many rows is bound once).
+    static constexpr int MaximParametres = 64;
+    static constexpr int MaximFiles = 250;
+    void nova() { q_ = std::make_unique<TConsulta>(c_); }
+    TConnexioBD* c_;
+    QString taula_;
+    TConsulta fila_;
+    std::unique_ptr<TConsulta> q_;
+    QStringList columnes_, files_;
+    QHash<QString, QString> dates_;  // value -> the parameter that holds it
+    int parametres_ = 0;
+};
+
+}  // namespace
+
+bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QList<TLlistaVincles>* vincles,
+                                QList<int>& ids) {
+    ids.clear();
+    if (!connexio_) return false;
+    const int tipusBd = connexio_->tipus();
+    if (tipusBd != BD_SQLITE && tipusBd != BD_MYSQL && tipusBd != BD_MYSQL_ODBC) {
+        // Ids from sequences or the server: one record at a time.
+        return escriure([&] {
+            ids.clear();
+            for (qsizetype i = 0; i < valors.size(); ++i) {
+                QStringList v = valors[i];
+                const int id = CrearRegistreComplet(modul, v, vincles ? &(*vincles)[i] : nullptr);
+                if (id <= 0) return false;
+                ids << id;
+            }
+            return true;
+        });
+    }
+    const TTaulaDetall d = TaulaDetall(modul);
+    if (d.buida()) return false;
+    QList<QStringList> detalls;
+    const auto cos = [&] {
+        ids.clear();
+        detalls.clear();
+        const int primer = SeguentIdMax();
+        if (primer <= 0) return false;
+        const TDateTime ara = AraServidor();
+        const TModul* m = obj_.MOD ? obj_.MOD->Modul(modul) : nullptr;
+        const int base = m ? BaseNumeracio(*m, ara) : aQDate(ara).year();
+        int numero = SeguentNumero(modul, base);
+        const QString textAra = DataHoraAText(QLatin1Char('D'), ara);
+        TInsercioLot mestres(connexio_, reg), files(connexio_, d.taula);
+        for (qsizetype i = 0; i < valors.size(); ++i) {
+            const int id = primer + int(i);
+            const QString sufix = QStringLiteral("_%1").arg(i);
+            QStringList detall = valors[i];
+            const QStringList mestre = separarMestre(detall);
+            posarValor(detall, d.clau, QString::number(id));
+            // The master row, as NouRegistre writes it.
+            TConsulta& fila = mestres.Fila();
+            fila.AfegirParametre(QStringLiteral("_RegCre") + sufix, textAra, QLatin1Char('D'));
+            fila.AfegirParametre(QStringLiteral("_RegMod") + sufix, textAra, QLatin1Char('D'));
+            QList<TColumna> cols = columnesMestre(fila, modul, numero++, base, mestre, sufix);
+            cols.prepend({QStringLiteral("RegId"), QString::number(id)});
+            QStringList noms, textos;
+            for (const TColumna& c : std::as_const(cols)) noms << c.nom, textos << c.valor;
+            if (!mestres.Afegir(noms, textos)) return false;
+            regIds_ << id;
+            // The detail row, as CrearRegistreComplet writes it.
+            noms.clear(), textos.clear();
+            for (const QString& l : std::as_const(detall)) {
+                const QString n = nom(l), lletra = TipusCamp(d.taula, n);
+                if (lletra.isEmpty() || noms.contains(n, Qt::CaseInsensitive)) continue;
+                noms << n;
+                if (lletra == QLatin1String("I")) {
+                    // An integer goes as its own digits, as binding would send it.
+                    bool ok = false;
+                    const qint64 x = valor(l).trimmed().toLongLong(&ok);
+                    textos << QString::number(ok ? x : 0);
+                    continue;
+                }
+                textos << QStringLiteral(":_") + n + sufix;
+                lligar(files.Fila(), n, valor(l), lletra, lletra == QLatin1String("D") && admetNul(d.taula, n), sufix);
+            }
+            if (!files.Afegir(noms, textos)) return false;
+            ids << id;
+            detalls << detall;
+        }
+        if (!mestres.Buidar() || !files.Buidar()) return false;
+        if (!vincles) return true;
+        // The links, as CrearVinclesLlista writes them (new records hold no
+        // link to replace), a run at a time; the database gives their ids.
+        TInsercioLot enllacos(connexio_, xno);
+        const QStringList columnesXno{QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
+                                      QStringLiteral("XnoDst"), QStringLiteral("XnoAtr"), QStringLiteral("XnoEst"),
+                                      QStringLiteral("XnoDat"), QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"),
+                                      QStringLiteral("XnoFix")};
+        int n = 0;
+        for (qsizetype i = 0; i < ids.size() && i < vincles->size(); ++i)
+            for (const TEntradaVincle& e : (*vincles)[i]) {
+                const QChar direccio = e.text.isEmpty() ? QChar() : e.text.at(0);
+                const qsizetype igual = e.text.indexOf(QLatin1Char('='));
+                if (igual < 0) continue;
+                const int tipus = enter(e.text.mid(1, igual - 1));
+                const int altre = enter(e.text.mid(igual + 1));
+                if ((direccio != QLatin1Char('D') && direccio != QLatin1Char('I')) || tipus < 1 || altre < 1) continue;
+                const bool directe = direccio == QLatin1Char('D');
+                const QString sufix = QStringLiteral("_%1").arg(n++);
+                TConsulta& fila = enllacos.Fila();
+                QStringList textos;
+                for (int x : {tipus, directe ? ids[i] : altre, enter(valorDe(e.columnes, QStringLiteral("XnoOrd"))),
+                              directe ? altre : ids[i], enter(valorDe(e.columnes, QStringLiteral("XnoAtr"))), 0})
+                    textos << QString::number(x);
+                const auto data = [&](const char* columna, TDateTime x) {
+                    const QString nom = QStringLiteral("_") + QLatin1String(columna) + sufix;
+                    fila.AfegirParametre(nom, DataHoraAText(QLatin1Char('D'), x), QLatin1Char('D'));
+                    textos << QLatin1Char(':') + nom;
+                };
+                data("XnoDat", ara);
+                data("XnoDt1", TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt1"))));
+                data("XnoDt2", TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt2"))));
+                textos << QStringLiteral("0");
+                if (!enllacos.Afegir(columnesXno, textos)) return false;
+            }
+        return enllacos.Buidar();
+    };
+    if (!escriure(cos)) {
+        ids.clear();
+        return false;
+    }
+    valors = detalls;
+    return true;
 }
 
 int TDetReg::DesarRegistre(int modul, int id, const QList<int>* tipusVincles, const TLlistaVincles* vincles,

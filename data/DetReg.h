@@ -77,6 +77,14 @@ public:
     // id) and links. Answers the new id, 0 on failure (nothing written, the
     // value list unchanged).
     int CrearRegistreComplet(int modul, QStringList& valors, const TLlistaVincles* vincles = nullptr);
+    // Creates records of one module as CrearRegistreComplet would one after
+    // another (the same rows, ids and numbers following on), but a run of
+    // rows per statement, as one change: each value list, and the link list
+    // of the same position when given. On SQLite and MySQL/MariaDB; on the
+    // other kinds one record at a time. The new ids in list order, the value
+    // lists carrying their keys; false on failure (nothing written).
+    bool CrearRegistresLot(int modul, QList<QStringList>& valors, const QList<TLlistaVincles>* vincles,
+                           QList<int>& ids);
     // Inserts the master row of a new record: new id, number and base, server
     // time stamps, the defaults, and the master values given (RegStr cannot
     // be given). Answers the new RegId, 0 on failure.
@@ -133,6 +141,17 @@ private:
     // Runs a write as one change (joining a change in progress); torn: it
     // takes new ids, so it waits for the numbering turn.
     bool escriure(const std::function<bool()>& cos, bool torn = true);
+    // A column of a new "reg" row and its value's SQL text.
+    struct TColumna {
+        QString nom;
+        QString valor;
+    };
+    // The columns of a new "reg" row but RegId, in insert order: defaults,
+    // the server time stamps (parameters _RegCre and _RegMod followed by
+    // sufix, bound by the caller) and the master values given, bound in q
+    // under their column names followed by sufix.
+    QList<TColumna> columnesMestre(TConsulta& q, int modul, int numero, int base, const QStringList& valorsMestre,
+                                   const QString& sufix);
     int nouId(bool vincle);
     bool conflicte();
     bool actualitzarDetall(const TTaulaDetall& d, int id, const QStringList& valors);

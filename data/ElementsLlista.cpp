@@ -107,21 +107,25 @@ bool EsborrarElementLlistaAlt(int llista, const QString& codi, TConnexioBD* conn
             q.AfegirParametre(QStringLiteral("_LidAlt"), codi, QLatin1Char('S'));
             if (!q.Executar()) return false;
         }
-        QList<int> ids;
-        {
-            TConsulta q(c);
-            q.Param.Camps << QStringLiteral("LidId");
-            q.Param.Taules << lid;
-            q.Param.Condicions << QStringLiteral("LidLis = %1").arg(llista);
-            q.Param.Ordre << QStringLiteral("LidOrd") << QStringLiteral("LidId");
-            if (!q.Executar() || !q.Resultat()) return false;
-            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) ids << r->Enter(QStringLiteral("LidId"));
-        }
-        for (int i = 0; i < ids.size(); ++i)
-            if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg(ids[i]), c))
+        const auto ids = IdsElementsPerOrdre(llista, c);
+        if (!ids) return false;
+        for (int i = 0; i < ids->size(); ++i)
+            if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg((*ids)[i]), c))
                 return false;
         return true;
     });
+}
+
+std::optional<QList<int>> IdsElementsPerOrdre(int llista, TConnexioBD* connexio) {
+    TConsulta q(connexioDe(connexio));
+    q.Param.Camps << QStringLiteral("LidId");
+    q.Param.Taules << lid;
+    q.Param.Condicions << QStringLiteral("LidLis = %1").arg(llista);
+    q.Param.Ordre << QStringLiteral("LidOrd") << QStringLiteral("LidId");
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    QList<int> ids;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) ids << r->Enter(QStringLiteral("LidId"));
+    return ids;
 }
 
 QString NomLlistaDesplegable(int llista) {

@@ -4,6 +4,7 @@
 // typed into the combo boxes of each form (table "cmb"), the newest ten kept.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,8 @@ bool DesarElementLlista(int element, int literal, const std::optional<QByteArray
 // Deletes the list's elements whose LidAlt is the code and numbers the rest
 // 1, 2, ... in their order, as one change. False on failure (nothing changed).
 bool EsborrarElementLlistaAlt(int llista, const QString& codi, TConnexioBD* connexio = nullptr);
+// The ids of the list's elements by LidOrd (then LidId); none when the read fails.
+std::optional<QList<int>> IdsElementsPerOrdre(int llista, TConnexioBD* connexio = nullptr);
 // Where the records of a module are listed from: its detail table, key
 // column and display column. Finds the module's table in the loader's module
 // tables and that table's descriptor: table = TauNom, key = TauCla, text =

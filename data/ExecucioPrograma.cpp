@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 bool ExecutarIEsperar(const QString& programa, const QStringList& arguments, int* codi) {
     if (codi) *codi = -1;
     const QFileInfo info(programa);
@@ -41,11 +43,10 @@ bool ExecutarIEsperar(const QString& programa, const QStringList& arguments, int
     }
     if (proces.state() != QProcess::NotRunning && !acabat) bucle.exec();
     QObject::disconnect(sortida);
-    if (proces.state() != QProcess::NotRunning) {
-        // The application is quitting: the program is left to end on its own.
-        proces.waitForFinished(0);
-        return true;
-    }
+    // The application is quitting: the caller stays until the program has
+    // ended (without events), for the process object would kill it when it
+    // goes.
+    if (proces.state() != QProcess::NotRunning) proces.waitForFinished(-1);
     if (codi && proces.exitStatus() == QProcess::NormalExit) *codi = proces.exitCode();
     return true;
 }
@@ -57,6 +58,17 @@ QString Citat(const QString& valor) {
     text.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
     text.replace(u'\n', QLatin1String("\\n")).replace(u'\r', QLatin1String("\\r"));
     return u'"' + text + u'"';
+}
+
+// A dump that ran to its end closes with the "-- Dump completed" comment
+// line; one cut short (killed, a full disc) does not.
+bool BolcatComplet(const QString& fitxer) {
+    QFile f(fitxer);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return false;
+    if (!f.seek(std::max<qint64>(0, f.size() - 4096))) return false;
+    const QByteArray final = f.readAll().trimmed();
+    const qsizetype inici = final.lastIndexOf('\n') + 1;
+    return final.mid(inici).startsWith("-- Dump completed");
 }
 
 }  // namespace
@@ -89,20 +101,25 @@ bool BolcarMySql(const TConnexioBD& connexio, const QString& fitxer, const QStri
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (f.write(OpcionsClientMySql(connexio).toUtf8()) < 0) return false;
     }
-    // The dump goes to a file beside the target, which takes its place only
-    // when the dump ended well.
+    // The dump goes to a file of that folder, which takes the target's place
+    // only when the dump ended well and holds what a whole dump ends with.
+    // --defaults-file must come first: with it no other option file (the
+    // user's ~/.my.cnf, /etc/mysql) is read, so nothing there can change
+    // what is dumped.
     const QString parcial = carpeta.filePath(QStringLiteral("bolcat.sql"));
     int codi = -1;
     const bool ok = ExecutarIEsperar(programa,
-                                     {QStringLiteral("--defaults-extra-file=") + opcions,
+                                     {QStringLiteral("--defaults-file=") + opcions, QStringLiteral("--comments"),
                                       QStringLiteral("--single-transaction"), QStringLiteral("--result-file=") + parcial,
                                       connexio.BASE},
                                      &codi);
     QFile::remove(opcions);
-    if (!ok || codi != 0) return false;
+    if (!ok || codi != 0 || !BolcatComplet(parcial)) return false;
     QFile entrada(parcial);
     QSaveFile sortida(fitxer);
     if (!entrada.open(QIODevice::ReadOnly) || !sortida.open(QIODevice::WriteOnly)) return false;
+    // The rows of the database: only the user may read them.
+    if (!sortida.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     while (!entrada.atEnd()) {
         const QByteArray bloc = entrada.read(1 << 20);
         if (sortida.write(bloc) != bloc.size()) return false;

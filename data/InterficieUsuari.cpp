@@ -2,6 +2,8 @@
 
 TInterficieUsuari::~TInterficieUsuari() = default;
 
+void TInterficieUsuari::espera(const QString&) {}
+
 void TInterficieMuda::cursorOcupat(bool) {}
 
 int TInterficieMuda::pregunta(const QString&, const QString&, const QStringList&) { return 0; }

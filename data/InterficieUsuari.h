@@ -21,6 +21,10 @@ public:
     virtual void missatge(const QString& text) = 0;
     // Caption and position of the start-up progress window, when there is one.
     virtual void progres(const QString& text, int posicio) = 0;
+    // A wait the user should know about (another workstation holds the
+    // write turn): the text shown without stopping the program, an empty
+    // text takes it away. Shows nothing unless overridden.
+    virtual void espera(const QString& text);
 };
 
 // Shows nothing; every question is closed without a choice.

@@ -168,7 +168,15 @@ bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
         const int ost = r->Enter(QStringLiteral("XfiOst"));
         const bool fora = ost == 7 || ost == 9 || ost == 11 || ost == 12;
         if (!fora && r->Text(QStringLiteral("RegEst")) != QLatin1String("A")) continue;
-        noms << (fora ? QString() : r->Text(QStringLiteral("RegNom")));
+        // An origin kept outside "reg" has no record name: its module's
+        // name and its id stand for it.
+        if (fora) {
+            const QString modul = NomModul(ost);
+            noms << (modul.isEmpty() ? QString::number(ost) : modul) + QLatin1Char(' ') +
+                        QString::number(r->Enter(QStringLiteral("XnoOri")));
+        } else {
+            noms << r->Text(QStringLiteral("RegNom"));
+        }
     }
     if (noms.isEmpty()) return false;
     const QString salt = QStringLiteral("\n\r");

@@ -7,6 +7,9 @@
 
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
 
 namespace {
 
@@ -20,14 +23,60 @@ struct Estat {
 thread_local QHash<const TConnexioBD*, Estat> estats;
 
 const QString unitat = QStringLiteral("PTransaccio");
-// The server lock that gives the numbering turn on MySQL/MariaDB, and how
-// long a writer waits for it (seconds). Locks are server-wide: the name holds
+// The server lock that gives the numbering turn on MySQL/MariaDB. Locks are server-wide: the name holds
 // the database's own (hashed, to stay within the 64 characters a lock name
 // may have), so that databases on one server do not wait on each other.
 const QString nomTorn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(DATABASE(), '')))");
-const int esperaTorn = 30;
 
 bool esMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }
+
+// How a try for the turn ended.
+enum class Intent { Fet, Ocupat, Error };
+
+// GET_LOCK answers 1 when had, 0 when its wait ran out (someone holds it).
+Intent provarTornMySql(QSqlDatabase bd, QString& error) {
+    QSqlQuery q(bd);
+    const QString sql = QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nomTorn).arg(SegonsEsperaTorn());
+    if (!q.exec(sql) || !q.next()) {
+        error = QStringLiteral("SQL:[") + sql + QStringLiteral("] ") + q.lastError().text();
+        return Intent::Error;
+    }
+    if (q.value(0).isNull()) {
+        error = QStringLiteral("SQL:[") + sql + QStringLiteral("] NULL");
+        return Intent::Error;
+    }
+    return q.value(0).toInt() == 1 ? Intent::Fet : Intent::Ocupat;
+}
+
+// SQLite's write lock at the start; "database is locked" (SQLITE_BUSY) when
+// the busy timeout ran out.
+Intent provarTornSqlite(QSqlDatabase bd, QString& error) {
+    QSqlQuery q(bd);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Intent::Fet;
+    error = QStringLiteral("SQL:[BEGIN IMMEDIATE] ") + q.lastError().text();
+    const QString codi = q.lastError().nativeErrorCode();
+    return codi == QLatin1String("5") || codi == QLatin1String("6") ? Intent::Ocupat : Intent::Error;
+}
+
+// Tries for the turn, and while someone else holds it past a wait, tells the
+// user and waits once more (at most EsperesTornMaximes() waits).
+Intent esperarTorn(const std::function<Intent(QString&)>& provar, QString& error) {
+    Intent r = provar(error);
+    bool avisat = false;
+    for (int vegada = 1; r == Intent::Ocupat && vegada < EsperesTornMaximes(); ++vegada) {
+        if (!avisat) {
+            marc().ui().cursorOcupat(true);
+            marc().ui().espera(TextLiteral(37356));
+            avisat = true;
+        }
+        r = provar(error);
+    }
+    if (avisat) {
+        marc().ui().espera(QString());
+        marc().ui().cursorOcupat(false);
+    }
+    return r;
+}
 
 void informar(const QString& rutina, const QString& detall, const QString& missatge) {
     RegistrarError(unitat, rutina, QStringLiteral("C00003"), detall, missatge);
@@ -43,6 +92,16 @@ bool executar(QSqlDatabase bd, const QString& sql, bool resultat, const QString&
 
 }  // namespace
 
+int& SegonsEsperaTorn() {
+    static int segons = 30;
+    return segons;
+}
+
+int& EsperesTornMaximes() {
+    static int maximes = 20;
+    return maximes;
+}
+
 TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio) {
     if (!connexio_) {
         informar(QStringLiteral("Iniciar"), QStringLiteral("Sense connexió"), QString());
@@ -56,9 +115,10 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
         return;
     }
     QSqlDatabase bd = connexio_->bd();
+    QString error;
     if (torn && esMySql(connexio_)) {
-        if (!executar(bd, QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nomTorn).arg(esperaTorn), true,
-                      QStringLiteral("Torn"))) {
+        if (esperarTorn([&](QString& e) { return provarTornMySql(bd, e); }, error) != Intent::Fet) {
+            informar(QStringLiteral("Torn"), error, QString());
             estats.remove(connexio_);
             acabada_ = true;
             return;
@@ -67,9 +127,13 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
     }
     // SQLite takes its write lock at the start, so that writers queue up
     // (busy timeout) instead of failing halfway.
-    const bool ok = connexio_->tipus() == BD_SQLITE
-                        ? executar(bd, QStringLiteral("BEGIN IMMEDIATE"), false, QStringLiteral("Iniciar"))
-                        : bd.transaction();
+    bool ok = true;
+    if (connexio_->tipus() == BD_SQLITE) {
+        ok = esperarTorn([&](QString& e) { return provarTornSqlite(bd, e); }, error) == Intent::Fet;
+        if (!ok) informar(QStringLiteral("Iniciar"), error, QString());
+    } else {
+        ok = bd.transaction();
+    }
     if (!ok) {
         if (connexio_->tipus() != BD_SQLITE)
             informar(QStringLiteral("Iniciar"), QStringLiteral("BEGIN"), bd.lastError().text());

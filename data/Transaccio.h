@@ -12,6 +12,16 @@
 
 class TConnexioBD;
 
+// A change that meets another workstation's long change (an import holding
+// the write turn) does not fail when its first wait for the turn runs out:
+// it shows the busy cursor and the literal 37356 (the user interface's
+// espera) and waits once more, up to this many waits in all; then it
+// fails as it did. Tests may lower it.
+int& EsperesTornMaximes();
+// How long one wait for the turn lasts on MySQL/MariaDB (seconds; SQLite
+// waits for its busy timeout).
+int& SegonsEsperaTorn();
+
 class TTransaccio {
 public:
     // Begins a transaction on the connection, or joins the one open on it.

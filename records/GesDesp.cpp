@@ -490,9 +490,11 @@ void TGesDesp::BotoPujarClick(bool amunt) {
 void TGesDesp::BotoOrdreClick() {
     QList<int> ids;
     for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) ids << idFila(f);
-    if (!DesarOrdreElements(ids)) return;
+    const auto ordres = DesarOrdreElementsLlista(llista_, ids);
+    if (!ordres) return;
     QSignalBlocker b(graella_);
-    for (int i = 0; i < ids.size(); ++i) graella_->setCell(ColOrd, i + 1, QStringLiteral("   %1").arg(i + 1));
+    for (int i = 0; i < ids.size(); ++i)
+        graella_->setCell(ColOrd, i + 1, QStringLiteral("   %1").arg(ordres->value(ids[i])));
 }
 
 void TGesDesp::BotoEliminarClick() {

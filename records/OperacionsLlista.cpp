@@ -103,6 +103,31 @@ QByteArray ansi(const QString& text) {
 
 // ---- Manager ----------------------------------------------------------------------
 
+std::optional<QHash<int, int>> DesarOrdreElementsLlista(int llista, const QList<int>& mostrats) {
+    TConnexioBD* c = marc().connexio.get();
+    QHash<int, int> ordres;
+    const bool ok = ferTransaccio(c, false, [&] {
+        const auto llegits = IdsElementsPerOrdre(llista, c);
+        if (!llegits) return false;
+        QList<int> tots = *llegits;
+        // The shown rows take, in their new order, the places the shown rows
+        // held among the hidden ones.
+        const QSet<int> setMostrats(mostrats.begin(), mostrats.end());
+        qsizetype seguent = 0;
+        for (int& id : tots)
+            if (setMostrats.contains(id)) id = mostrats.value(seguent++);
+        for (qsizetype i = seguent; i < mostrats.size(); ++i) tots << mostrats[i];  // not in the list (any more)
+        for (qsizetype i = 0; i < tots.size(); ++i) {
+            if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg(tots[i])))
+                return false;
+            ordres.insert(tots[i], int(i + 1));
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return ordres;
+}
+
 bool DesarOrdreElements(const QList<int>& ids) {
     return ferTransaccio(marc().connexio.get(), false, [&] {
         for (int i = 0; i < ids.size(); ++i)
@@ -319,20 +344,45 @@ TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer) {
     return r;
 }
 
+int CaracterProhibitElement(const QString& text) {
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\t')) return 37352;
+        if (ch == QLatin1Char('\r')) return 37353;
+        if (ch == QLatin1Char('\n')) return 37354;
+    }
+    return 0;
+}
+
 bool ExportarFitxerElements(int llista, const QString& fitxer, QString* error) {
     QByteArray dades;
-    if (const TElementsLlista* e = elementsLlista(llista))
-        for (const TElementsLlista::Element& el : e->elements) {
-            QByteArray linia;
-            if (!AWindows1252(el.elem.nom + QLatin1Char('\t') + el.elem.alternatiu, linia)) {
-                if (error)
-                    *error = QStringLiteral("L'element \"%1\" té caràcters que el fitxer no pot guardar; no s'ha "
-                                            "exportat res.")
-                                 .arg(el.elem.nom);
-                return false;
-            }
-            dades += linia + "\r\n";
+    // A list the definitions do not know is not one: its empty read would
+    // write an empty file.
+    const TLlistesDesp* definicions = marc().llistesDesp.get();
+    const bool coneguda = !definicions || definicions->count() == 0 || definicions->IdLlista(llista) != 0;
+    const TElementsLlista* e = coneguda ? elementsLlista(llista) : nullptr;
+    if (!e) {
+        if (error) *error = TextLiteral(37350);
+        return false;
+    }
+    for (const TElementsLlista::Element& el : e->elements) {
+        int prohibit = CaracterProhibitElement(el.elem.nom);
+        if (prohibit == 0) prohibit = CaracterProhibitElement(el.elem.alternatiu);
+        if (prohibit != 0) {
+            // Written as it stands, it would come back as other fields or as
+            // two elements.
+            if (error) *error = TextLiteral(37355).arg(el.elem.nom) + QLatin1Char('\n') + TextLiteral(prohibit);
+            return false;
         }
+        QByteArray linia;
+        if (!AWindows1252(el.elem.nom + QLatin1Char('\t') + el.elem.alternatiu, linia)) {
+            if (error)
+                *error = QStringLiteral("L'element \"%1\" té caràcters que el fitxer no pot guardar; no s'ha "
+                                        "exportat res.")
+                             .arg(el.elem.nom);
+            return false;
+        }
+        dades += linia + "\r\n";
+    }
     QSaveFile f(fitxer);
     if (!f.open(QIODevice::WriteOnly) || f.write(dades) != dades.size() || !f.commit()) {
         if (error) *error = QStringLiteral("No es pot escriure el fitxer %1.").arg(fitxer);
@@ -359,6 +409,9 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
     }
     if (d.sistema && d.alternatiu.isEmpty()) return 71427;
     if (d.nom.isEmpty()) return 29038;
+    // The text file holds one element a line, name and code parted by a tab.
+    if (const int prohibit = CaracterProhibitElement(d.nom)) return prohibit;
+    if (const int prohibit = CaracterProhibitElement(d.alternatiu)) return prohibit;
     for (int obligatoria : llistesObligatories) {
         bool te = false;
         for (const auto& [llista, elements] : d.dependencies) te = te || (llista == obligatoria && !elements.isEmpty());

@@ -8,6 +8,7 @@
 #include "data/LectorSql.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -18,6 +19,12 @@ class TConnexioBD;
 // ---- Manager ----
 // LidOrd = 1, 2, ... in the order given, as one change.
 bool DesarOrdreElements(const QList<int>& ids);
+// The order of a list of which only some elements are shown (a filter): the
+// whole list is numbered 1, 2, ... by its stored order, the shown elements
+// taking, in the order given, the places the shown ones held among the
+// hidden ones. One change; each element's new LidOrd, nullopt on failure
+// (nothing changed).
+std::optional<QHash<int, int>> DesarOrdreElementsLlista(int llista, const QList<int>& mostrats);
 // Sets LisDef in "detlis", then in the list definitions. False on failure
 // (nothing changed).
 bool DesarElementPerDefecte(int llista, int element);
@@ -60,11 +67,15 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
 // beside it (file + ".log"). The cache entry is reloaded whatever happened.
 TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer);
 // Writes every cached element (name, tab, code, CR LF) in Windows-1252 as a
-// whole file; false with *error when a name or code has no Windows-1252
-// form or the file cannot be written (an existing file stays as it was).
+// whole file; false with *error when the list's elements cannot be read, a
+// name or code has no Windows-1252 form or holds a tab, CR or LF, or the
+// file cannot be written (an existing file stays as it was).
 bool ExportarFitxerElements(int llista, const QString& fitxer, QString* error = nullptr);
 
 // ---- Element editor ----
+// The literal naming the first tab (37352), CR (37353) or LF (37354) of an
+// element's name or code; 0 when it has none.
+int CaracterProhibitElement(const QString& text);
 struct TDadesElement {
     int id = 0;            // 0: a new element
     int llista = 0;

@@ -10,14 +10,17 @@ bool TAgent::EsInactiu(TDateTime x) const { return inactiu && DataDe(x) >= inact
 
 bool TAgent::Desar() {
     if (!servei_) return false;
-    const int id = servei_->DesarRegistre(ModulAgents, AgeId, {}, {},
-                                          {QStringLiteral("AgeId=%1").arg(AgeId), QStringLiteral("AgeCod=") + AgeCod,
-                                           QStringLiteral("AgeOrd=%1").arg(AgeOrd), QStringLiteral("RegNom=") + AgeCod});
+    const int id = servei_->DesarRegistre(ModulAgents, AgeId, {}, {}, Valors());
     if (id <= 0) return false;
     AgeId = id;
     nou = false;
     reg = RegistrePerId(id, servei_->Connexio());
     return true;
+}
+
+QStringList TAgent::Valors() const {
+    return {QStringLiteral("AgeId=%1").arg(AgeId), QStringLiteral("AgeCod=") + AgeCod,
+            QStringLiteral("AgeOrd=%1").arg(AgeOrd), QStringLiteral("RegNom=") + AgeCod};
 }
 
 TLisAgents::TLisAgents(TServeiRegistres* servei, TLlistes* llistes) : servei_(servei), llistes_(llistes) { Carregar(); }

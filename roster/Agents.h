@@ -30,6 +30,8 @@ public:
     bool EsInactiu(TDateTime x) const;
     // Saves code and order as a module-3028 record (RegNom = the code).
     bool Desar();
+    // The values Desar writes.
+    QStringList Valors() const;
 
     int AgeId = 0;
     QString AgeCod;

@@ -209,11 +209,10 @@ bool TCicleAssigMul::Igual(const TCicleAssigMul& a) const {
     return TCicleAssig::Igual(a) && Objectius() == a.Objectius();
 }
 
-int TCicleAssigMul::Desar(const QStringList* extres) {
-    if (agents.isEmpty() && grups.isEmpty()) return 0;
-    if (!servei || !servei->DetReg()) return 0;
-    bool propis = false;
-    TLlistaVincles vincles;
+void TCicleAssigMul::ValorsNous(const QStringList* extres, QStringList& valors, TLlistaVincles& vincles,
+                                bool& propis) const {
+    propis = false;
+    vincles.clear();
     auto objectius = [&](const QList<int>& ids, const QList<QPair<QString, int>>& textos, int tipusVincle) {
         for (int i = 0; i < ids.size(); ++i) {
             QString atr = QString::number(desplacament);
@@ -229,17 +228,30 @@ int TCicleAssigMul::Desar(const QStringList* extres) {
     if (perCalendari && calendari > 0)
         vincles.append({QStringLiteral("D%1=%2").arg(VincleAssigCalendari).arg(calendari), {}});
     vincles.append({QStringLiteral("D%1=%2").arg(VincleAssigRotacio).arg(rotacio), {}});
-    QStringList valors = columnesBase();
+    valors = columnesBase();
     valors << QStringLiteral("AgeCicDsi=") + u0(propis) << QStringLiteral("AgeCicPar=") + u0(ambHores)
            << QStringLiteral("AgeCicHin=") + textD(ambHores ? horaInici : 0)
            << QStringLiteral("AgeCicHfi=") + textD(ambHores ? horaFi : 0)
            << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
            << QStringLiteral("AgeCicAcu=") + u0(acumula);
     if (extres) valors << *extres;
-    const int id = servei->DetReg()->CrearRegistreComplet(ModulAssignacions, valors, &vincles);
-    if (id <= 0) return 0;
+}
+
+void TCicleAssigMul::Creat(int id, bool propis, std::optional<TRegistreReg> registre) {
     AgeCicId = id;
     AgeCicDsi = propis ? 1 : 0;
-    reg = RegistrePerId(id, servei->Connexio());
+    reg = std::move(registre);
+}
+
+int TCicleAssigMul::Desar(const QStringList* extres) {
+    if (agents.isEmpty() && grups.isEmpty()) return 0;
+    if (!servei || !servei->DetReg()) return 0;
+    bool propis = false;
+    TLlistaVincles vincles;
+    QStringList valors;
+    ValorsNous(extres, valors, vincles, propis);
+    const int id = servei->DetReg()->CrearRegistreComplet(ModulAssignacions, valors, &vincles);
+    if (id <= 0) return 0;
+    Creat(id, propis, RegistrePerId(id, servei->Connexio()));
     return id;
 }

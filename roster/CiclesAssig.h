@@ -133,6 +133,11 @@ public:
     // Saves as a new record with every target; 0 and nothing saved without
     // targets.
     int Desar(const QStringList* extres = nullptr) override;
+    // What Desar writes of a new record: its values (with the extra ones)
+    // and links; propis tells whether a target has a displacement of its own.
+    void ValorsNous(const QStringList* extres, QStringList& valors, TLlistaVincles& vincles, bool& propis) const;
+    // Takes the id and master row of the record written with those values.
+    void Creat(int id, bool propis, std::optional<TRegistreReg> registre);
     // Same assignment: the single comparison, and the same targets with the
     // same displacements.
     bool Igual(const TCicleAssigMul& altre) const;

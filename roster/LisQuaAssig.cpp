@@ -136,6 +136,16 @@ bool TLisQuaAssig::CarregarMultiples(int id) {
 }
 
 void TLisQuaAssig::RecarregarMultiple(int id) {
+    if (id > 0) {
+        // One multiple: found by its id, not by a walk over all of them.
+        if (TCicleAssigMul* m = MultiplePerId(id))
+            if (TQuaAssig* q = ModulPerId(m->AgeCicMod)) {
+                q->TreureExpansions(*m);
+                m->expansions.clear();
+                q->Expandir(*m);
+            }
+        return;
+    }
     for (const auto& m : multiples_) {
         if (id > 0 && m->AgeCicId != id) continue;
         if (TQuaAssig* q = ModulPerId(m->AgeCicMod)) {

@@ -8,7 +8,10 @@
 #include "roster/Grups.h"
 #include "roster/Llistes.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -56,10 +59,10 @@ private:
 // when unreadable.
 TDateTime DataCurta(const QString& text) { return LlegirDataHora(text.trimmed()).value_or(0); }
 
-// "dd/mm/yyyy[ hh:nn:ss]" by character position; 0 when not a valid date.
-TDateTime DataFixa(const QString& text, bool ambHora) {
+// "dd/mm/yyyy[ hh:nn:ss]" by character position; none when not a valid date.
+std::optional<TDateTime> DataFixa(const QString& text, bool ambHora) {
     const QDate data(text.mid(6, 4).toInt(), text.mid(3, 2).toInt(), text.mid(0, 2).toInt());
-    if (!data.isValid()) return 0;
+    if (!data.isValid()) return std::nullopt;
     QTime hora(0, 0);
     if (ambHora && text.size() >= 16) {
         hora = QTime(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.size() >= 19 ? text.mid(17, 2).toInt() : 0);
@@ -100,6 +103,8 @@ void Afegir(QStringList& linies, const QString& llista, int modul, const QString
 
 TQuaExpImp::TQuaExpImp(TGrups* model, const TTaulaMeta* meta, TDateTime dataExport)
     : model_(model), meta_(meta), dataExport_(dataExport) {}
+
+TQuaExpImp::~TQuaExpImp() = default;
 
 // ---- export ----------------------------------------------------------------------------
 
@@ -224,7 +229,9 @@ bool TQuaExpImp::ExportarFitxer(const QString& cami, int tipus, const QList<int>
 
 bool TQuaExpImp::clash(int modulRegistre, const QString& columna, int modul, const QString& nom) const {
     switch (modulRegistre) {
-        case ModulAgents: return model_->Agents()->AgentPerCodi(nom) != nullptr;
+        case ModulAgents:
+            return codisAgents_.isEmpty() ? model_->Agents()->AgentPerCodi(nom) != nullptr
+                                          : codisAgents_.contains(nom.toCaseFolded());
         case ModulCalendaris: return model_->Calendaris()->CalendariPerNom(nom) != nullptr;
         case ModulClassesTorn:
             return columna == u"TclNom" ? model_->Torns()->ClassePerNom(nom, 0) != nullptr
@@ -259,22 +266,63 @@ std::optional<QString> TQuaExpImp::NomUnic(const QString& text, const QString& t
 // ---- import ----------------------------------------------------------------------------------
 
 bool TQuaExpImp::Importar(const QStringList& linies) {
-    error_.clear();
-    avisos_.clear();
     QString text;
     for (const QString& l : linies) text += l + QStringLiteral("\r\n");
-    const std::unique_ptr<TElementXml> arrel = LlegirXml(text, error_);
-    return arrel && importar(*arrel);
+    return importar([&](const TPassada& passada) {
+        QXmlStreamReader xml(text);
+        return passada(xml);
+    });
 }
 
 bool TQuaExpImp::ImportarDades(const QByteArray& dades) {
-    error_.clear();
-    avisos_.clear();
-    const std::unique_ptr<TElementXml> arrel = LlegirXml(dades, error_);
-    return arrel && importar(*arrel);
+    return importar([&](const TPassada& passada) {
+        QBuffer buffer;
+        buffer.setData(dades);
+        buffer.open(QIODevice::ReadOnly);
+        TEntradaXml entrada(&buffer);
+        QXmlStreamReader xml(&entrada);
+        return passada(xml);
+    });
 }
 
-bool TQuaExpImp::importar(const TElementXml& arrel) {
+bool TQuaExpImp::ImportarFitxer(const QString& cami) {
+    {
+        QFile prova(cami);
+        if (!prova.open(QIODevice::ReadOnly)) {
+            error_ = QStringLiteral("%1: %2").arg(cami, prova.errorString());
+            avisos_.clear();
+            return false;
+        }
+    }
+    return importar([&](const TPassada& passada) {
+        QFile fitxer(cami);
+        if (!fitxer.open(QIODevice::ReadOnly)) {
+            error_ = QStringLiteral("%1: %2").arg(cami, fitxer.errorString());
+            return false;
+        }
+        TEntradaXml entrada(&fitxer);
+        QXmlStreamReader xml(&entrada);
+        return passada(xml);
+    });
+}
+
+QString TQuaExpImp::Retallar(const QString& text, const QString& taula, const QString& columna) {
+    const int amplada = meta_ ? meta_->MidaCamp(taula, columna) : 0;
+    if (amplada <= 0 || text.size() <= amplada) return text;
+    qsizetype fins = amplada;
+    if (text.at(fins - 1).isHighSurrogate()) --fins;  // never half a character
+    const QString camp = taula + u'.' + columna;
+    if (!tallats_.contains(camp)) {
+        tallats_.insert(camp);
+        avis(QStringLiteral("Texts longer than the %1 characters of %2 were cut to that width").arg(amplada).arg(camp));
+    }
+    return text.left(fins);
+}
+
+bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
+    error_.clear();
+    avisos_.clear();
+    tallats_.clear();
     comptes_ = {};
     mapaAgents_.clear();
     mapaCalendaris_.clear();
@@ -290,6 +338,13 @@ bool TQuaExpImp::importar(const TElementXml& arrel) {
     afegitsTorns_.clear();
     afegitsAssignacions_.clear();
     afegitsRotacions_.clear();
+    agentsPendents_.clear();
+    assignacionsPendents_.clear();
+    codisAgents_.clear();
+    // The codes taken, for the clash test of the agents.
+    const TLisAgents* agents = model_->Agents();
+    codisAgents_.insert(QString());  // never empty while the import runs
+    for (int i = 0; agents && i < agents->count(); ++i) codisAgents_.insert(agents->at(i)->AgeCod.toCaseFolded());
     TServeiRegistres* servei = model_->Servei();
     if (!servei || !servei->Connexio()) {
         error_ = QStringLiteral("no database to import into");
@@ -298,10 +353,31 @@ bool TQuaExpImp::importar(const TElementXml& arrel) {
     TTransaccio transaccio(servei->Connexio(), true);
     bool ok = transaccio.iniciada();
     if (!ok) error_ = QStringLiteral("the import's transaction could not begin");
-    ok = ok && importarAgents(arrel) && importarCalendaris(arrel) && importarClasses(arrel) && importarTorns(arrel) &&
-         importarRotacions(arrel);
+    // The file is read twice as a stream: first the agents, stored as they
+    // come, and the rest but the assignments, kept; then the assignments,
+    // once every record they refer to is there.
+    // Records are written a run at a time (RegistresPerLot).
+    const QString llistaAgents = QStringLiteral("llista_agents"), assignacions = QStringLiteral("llista_assig_quadrant");
+    std::unique_ptr<TElementXml> arrel;
+    ok = ok && llegir([&](QXmlStreamReader& xml) {
+        return RecorrerXml(xml,
+                           {{llistaAgents, [this](const TElementXml& e) { return importarAgent(e); }},
+                            {assignacions, [](const TElementXml&) { return true; }}},
+                           &arrel, error_);
+    });
+    ok = ok && desarAgents();
+    ok = ok && importarCalendaris(*arrel) && importarClasses(*arrel) && importarTorns(*arrel) &&
+         importarRotacions(*arrel);
     if (ok) ciclesAutomatics();
-    ok = ok && importarAssignacions(arrel);
+    arrel.reset();
+    ok = ok && llegir([&](QXmlStreamReader& xml) {
+        return RecorrerXml(xml, {{assignacions, [this](const TElementXml& e) { return importarAssignacio(e); }}},
+                           nullptr, error_);
+    });
+    ok = ok && desarAssignacions();
+    agentsPendents_.clear();
+    assignacionsPendents_.clear();
+    codisAgents_.clear();
     if (ok) {
         ok = transaccio.Confirmar();
         if (!ok) error_ = QStringLiteral("the import could not be committed");
@@ -329,34 +405,55 @@ void TQuaExpImp::desferModel() {
     TCalendari::Canviat();
 }
 
-bool TQuaExpImp::importarAgents(const TElementXml& arrel) {
-    for (const TElementXml* e : Registres(arrel, QStringLiteral("llista_agents"))) {
-        const TValors v(*e);
-        const int id = Id(*e);
-        const QString codi = v.Text("codi");
+bool TQuaExpImp::importarAgent(const TElementXml& e) {
+    {
+        const TValors v(e);
+        const int id = Id(e);
+        const QString codi = Retallar(v.Text("codi"), QStringLiteral("detage"), QStringLiteral("AgeCod"));
         if (codi.isEmpty() || id <= 0) {
             avis(QStringLiteral("Agent %1 skipped: no id or no code").arg(id));
-            continue;
+            return true;
         }
         const std::optional<QString> unic =
             NomUnic(codi, QStringLiteral("detage"), ModulAgents, ModulAgents, QStringLiteral("AgeCod"));
         if (!unic) {
             avis(QStringLiteral("Agent %1 (%2) skipped: no unique code fits the column").arg(id).arg(codi));
-            continue;
+            return true;
         }
         auto agent = std::make_unique<TAgent>(model_->Servei());
         agent->AgeCod = *unic;
         agent->AgeOrd = Enter(v.Text("ordre"));
-        if (!agent->Desar()) {
-            error_ = QStringLiteral("Agent %1 (%2) could not be saved").arg(id).arg(codi);
-            return false;
-        }
-        const int nou = agent->AgeId;
+        codisAgents_.insert(unic->toCaseFolded());
+        agentsPendents_.push_back({id, std::move(agent)});
+        if (agentsPendents_.size() >= RegistresPerLot) return desarAgents();
+    }
+    return true;
+}
+
+bool TQuaExpImp::desarAgents() {
+    if (agentsPendents_.empty()) return true;
+    QList<QStringList> valors;
+    for (const auto& [id, agent] : agentsPendents_) valors << agent->Valors();
+    const auto creats = model_->Servei()->CrearRegistres(ModulAgents, valors);
+    if (!creats || creats->size() != qsizetype(agentsPendents_.size())) {
+        error_ = QStringLiteral("Agent %1 (%2), or one of the %3 saved with it, could not be saved")
+                     .arg(agentsPendents_.front().first)
+                     .arg(agentsPendents_.front().second->AgeCod)
+                     .arg(agentsPendents_.size() - 1);
+        return false;
+    }
+    for (size_t i = 0; i < agentsPendents_.size(); ++i) {
+        auto& [id, agent] = agentsPendents_[i];
+        const int nou = (*creats)[qsizetype(i)].first;
+        agent->AgeId = nou;
+        agent->nou = false;
+        agent->reg = (*creats)[qsizetype(i)].second;
         model_->Agents()->Afegir(std::move(agent));
         afegitsAgents_ << nou;
         if (!mapaAgents_.contains(id)) mapaAgents_.insert(id, nou);
         ++comptes_.agents;
     }
+    agentsPendents_.clear();
     return true;
 }
 
@@ -373,6 +470,7 @@ bool TQuaExpImp::importarCalendari(const TElementXml& e) {
     const TValors v(e);
     v.Enter("cal_idf", c.CalIdf);
     v.Text("cal_nom", c.Nom);
+    c.Nom = Retallar(c.Nom, QStringLiteral("detcal"), QStringLiteral("CalNom"));
     v.Enter("cal_lit", c.CalLit);
     v.Enter("cal_tot", c.CalTot);
     TDateTime inici = c.Inici(), fi = c.Fi();
@@ -445,6 +543,8 @@ bool TQuaExpImp::importarClasses(const TElementXml& arrel) {
         TClaTorn c(torns, model_->Lit(), model_->Servei());
         v.Text("nom", c.Nom);
         v.Text("alt", c.TclAlt);
+        c.Nom = Retallar(c.Nom, QStringLiteral("dettcl"), QStringLiteral("TclNom"));
+        c.TclAlt = Retallar(c.TclAlt, QStringLiteral("dettcl"), QStringLiteral("TclAlt"));
         v.Enter("color", c.TclCol);
         v.Flag("inactiu", c.TclIna);
         v.Enter("literal", c.TclLit);
@@ -516,6 +616,8 @@ bool TQuaExpImp::importarTorns(const TElementXml& arrel) {
         v.Enter("torn_color", t.TorCol);
         v.Enter("torn_ordre", t.TorOrd);
         v.Text("torn_alt", t.TorAlt);
+        t.Nom = Retallar(t.Nom, QStringLiteral("dettor"), QStringLiteral("TorNom"));
+        t.TorAlt = Retallar(t.TorAlt, QStringLiteral("dettor"), QStringLiteral("TorAlt"));
         v.Enter("torn_minuts", t.TorNmi);
         v.Flag("torn_tipus_horari", t.TorTot);
         v.Enter("torn_prioritat", t.TorPri);
@@ -611,6 +713,7 @@ bool TQuaExpImp::importarRotacions(const TElementXml& arrel) {
                                              : std::make_unique<TRotacio>(model_->Torns(), model_->Lit(), model_->Servei());
         r->RotMod = modul;
         v.Text("nom", r->RotNom);
+        r->RotNom = Retallar(r->RotNom, QStringLiteral("detrot"), QStringLiteral("RotNom"));
         v.Enter("durada", r->RotDur);
         v.Enter("unitats", r->RotUni);
         v.Text("cicle_text", r->RotRot);
@@ -700,17 +803,27 @@ void TQuaExpImp::ciclesAutomatics() {
     }
 }
 
-bool TQuaExpImp::importarAssignacions(const TElementXml& arrel) {
+bool TQuaExpImp::importarAssignacio(const TElementXml& e) {
     TLisQuaAssig* llista = model_->Assignacions();
-    for (const TElementXml* e : Registres(arrel, QStringLiteral("llista_assig_quadrant"))) {
-        const int id = Id(*e);
-        const TValors v(*e);
+    {
+        const int id = Id(e);
+        const TValors v(e);
         std::unique_ptr<TCicleAssigMul> m = llista->NouBuit(0);
         int modul = 0;
         v.Enter("cicle_id", m->rotacio);
         v.Enter("modul", modul);
-        if (v.Te("data_ini")) m->inici = DataFixa(v.Text("data_ini"), false);
-        if (v.Te("data_fin")) m->fi = DataFixa(v.Text("data_fin"), false);
+        const QString que = QStringLiteral("Assignment %1").arg(id);
+        // A fixed date that is no date refuses the entry (it would stand
+        // for 30/12/1899).
+        for (const auto& [nom, desti] : {std::pair{"data_ini", &m->inici}, std::pair{"data_fin", &m->fi}}) {
+            if (!v.Te(nom)) continue;
+            const std::optional<TDateTime> data = DataFixa(v.Text(nom), false);
+            if (!data) {
+                avis(que + QStringLiteral(" not stored: %1 \"%2\" is not a date").arg(QLatin1String(nom), v.Text(nom)));
+                return true;
+            }
+            *desti = *data;
+        }
         v.Enter("aux_data_fin", m->AgeCicDfx);
         v.Enter("qas_despl", m->desplacament);
         v.Enter("qas_pri", m->AgeCicPri);
@@ -724,19 +837,18 @@ bool TQuaExpImp::importarAssignacions(const TElementXml& arrel) {
         v.Enter("qas_cal", m->calendari);
         if (v.Te("qas_bui")) m->ambBuits = Enter(v.Text("qas_bui")) == 1;
         if (v.Te("qas_acu")) m->acumula = Enter(v.Text("qas_acu")) == 1;
-        const TDateTime creat = v.Te("reg_cre") ? DataFixa(v.Text("reg_cre"), true) : 0;
-        const TDateTime modificat = v.Te("reg_mod") ? DataFixa(v.Text("reg_mod"), true) : 0;
+        const TDateTime creat = v.Te("reg_cre") ? DataFixa(v.Text("reg_cre"), true).value_or(0) : 0;
+        const TDateTime modificat = v.Te("reg_mod") ? DataFixa(v.Text("reg_mod"), true).value_or(0) : 0;
         QList<QPair<int, QString>> objectius;
         if (const TElementXml* agents = v.Element("qas_age_lis"))
             for (const auto& a : agents->fills) {
-                if (a->nom != u"qas_age" || Id(*a) <= 0) continue;
+                if (a->nom != u"qas_age" || Id(*a) <= 0) return true;
                 const bool ambText = !a->fills.empty() && a->fills.front()->nom == u"qas_ind_despl";
                 objectius << qMakePair(Id(*a), ambText ? a->fills.front()->Text() : QStringLiteral("0"));
             }
-        const QString que = QStringLiteral("Assignment %1").arg(id);
         if (id < 1 || m->rotacio < 1 || modul < 1) {
             avis(que + QStringLiteral(" skipped: no id, rotation or module"));
-            continue;
+            return true;
         }
         if (m->ambHores) m->PosarHores(m->horaInici, m->horaFi);
         m->PosarModul(modul);
@@ -749,7 +861,7 @@ bool TQuaExpImp::importarAssignacions(const TElementXml& arrel) {
             m->calendari = m->calendari > 0 ? mapaCalendaris_.value(m->calendari, 0) : 0;
             if (m->calendari <= 0) {
                 avis(que + QStringLiteral(" not stored: its calendar is not in the file"));
-                continue;
+                return true;
             }
         } else {
             m->calendari = 0;
@@ -757,24 +869,52 @@ bool TQuaExpImp::importarAssignacions(const TElementXml& arrel) {
         m->rotacio = mapaCicles_.value(m->rotacio, 0);
         if (m->rotacio <= 0) {
             avis(que + QStringLiteral(" not stored: its rotation is not in the file"));
-            continue;
+            return true;
         }
         if (m->agents.isEmpty()) {
             avis(que + QStringLiteral(" not stored: none of its agents is in the file"));
-            continue;
+            return true;
         }
         QStringList extres;
         if (creat > 0) extres << QStringLiteral("RegCre=") + DataHoraAText(u'D', creat);
         if (modificat > 0) extres << QStringLiteral("RegMod=") + DataHoraAText(u'D', modificat);
-        if (m->Desar(&extres) <= 0) {
-            error_ = que + QStringLiteral(" could not be saved");
-            return false;
-        }
-        const int nou = m->AgeCicId;
+        assignacionsPendents_.push_back({id, std::move(m), extres});
+        if (assignacionsPendents_.size() >= RegistresPerLot) return desarAssignacions();
+    }
+    return true;
+}
+
+bool TQuaExpImp::desarAssignacions() {
+    if (assignacionsPendents_.empty()) return true;
+    QList<QStringList> valors;
+    QList<TLlistaVincles> vincles;
+    QList<bool> propis;
+    for (const TAssignacioPendent& p : assignacionsPendents_) {
+        QStringList v;
+        TLlistaVincles l;
+        bool propi = false;
+        p.assignacio->ValorsNous(&p.extres, v, l, propi);
+        valors << v;
+        vincles << l;
+        propis << propi;
+    }
+    const auto creats = model_->Servei()->CrearRegistres(ModulAssignacions, valors, &vincles);
+    if (!creats || creats->size() != qsizetype(assignacionsPendents_.size())) {
+        error_ = QStringLiteral("Assignment %1, or one of the %2 saved with it, could not be saved")
+                     .arg(assignacionsPendents_.front().id)
+                     .arg(assignacionsPendents_.size() - 1);
+        return false;
+    }
+    TLisQuaAssig* llista = model_->Assignacions();
+    for (size_t i = 0; i < assignacionsPendents_.size(); ++i) {
+        const int nou = (*creats)[qsizetype(i)].first;
+        std::unique_ptr<TCicleAssigMul>& m = assignacionsPendents_[i].assignacio;
+        m->Creat(nou, propis[qsizetype(i)], (*creats)[qsizetype(i)].second);
         llista->AfegirMultiple(std::move(m));
         llista->RecarregarMultiple(nou);
         afegitsAssignacions_ << nou;
         ++comptes_.assignacions;
     }
+    assignacionsPendents_.clear();
     return true;
 }

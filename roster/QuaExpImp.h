@@ -17,14 +17,22 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class QXmlStreamReader;
 class TGrups;
 class TTaulaMeta;
 class TElementXml;
 class TCalendari;
+class TAgent;
+class TCicleAssigMul;
 
 class TQuaExpImp {
 public:
@@ -36,6 +44,7 @@ public:
     // none: widths unknown) and the export date (written, and the day the
     // exported agents must be active on).
     TQuaExpImp(TGrups* model, const TTaulaMeta* meta, TDateTime dataExport);
+    ~TQuaExpImp();
 
     // The file's lines; none, with Error() naming the record, when a text
     // holds a character that an XML file cannot carry.
@@ -48,6 +57,8 @@ public:
     // nested too deep) or an import that failed part-way (rolled back).
     bool Importar(const QStringList& linies);
     bool ImportarDades(const QByteArray& dades);
+    // Reads the file as it goes (it is never held whole in memory).
+    bool ImportarFitxer(const QString& cami);
 
     // Unique name: the text, or, while the clash test finds it taken, the
     // text cut to the column's width less the suffix, with "_" + n. A width
@@ -68,8 +79,16 @@ public:
     const TComptes& Comptes() const { return comptes_; }
 
 private:
-    bool importar(const TElementXml& arrel);
-    bool importarAgents(const TElementXml& arrel);
+    // One reading of the file: given the reader, over the file from its start.
+    using TPassada = std::function<bool(QXmlStreamReader& xml)>;
+    bool importar(const std::function<bool(const TPassada&)>& llegir);
+    // The text cut to its column's width (detmeta), said once per column.
+    QString Retallar(const QString& text, const QString& taula, const QString& columna);
+    bool importarAgent(const TElementXml& e);
+    // Writes the agents or assignments waiting, as one run, and takes them
+    // into the model.
+    bool desarAgents();
+    bool desarAssignacions();
     bool importarCalendaris(const TElementXml& arrel);
     bool importarCalendari(const TElementXml& e);
     bool importarClasses(const TElementXml& arrel);
@@ -77,7 +96,7 @@ private:
     bool crearRotacioTorn(int idTorn);
     bool importarRotacions(const TElementXml& arrel);
     void ciclesAutomatics();
-    bool importarAssignacions(const TElementXml& arrel);
+    bool importarAssignacio(const TElementXml& e);
     void desferModel();
     bool clash(int modulRegistre, const QString& columna, int modul, const QString& nom) const;
     void avis(const QString& text) { avisos_ << text; }
@@ -100,7 +119,21 @@ private:
     QList<int> afegitsAgents_, afegitsCalendaris_, afegitsClasses_, afegitsTorns_, afegitsAssignacions_;
     QList<QPair<int, int>> afegitsRotacions_;  // module, id
 
+    // Records waiting to be written, a run at a time: agents with their
+    // file id; assignments with their file id and extra values.
+    static constexpr size_t RegistresPerLot = 500;
+    std::vector<std::pair<int, std::unique_ptr<TAgent>>> agentsPendents_;
+    struct TAssignacioPendent {
+        int id;
+        std::unique_ptr<TCicleAssigMul> assignacio;
+        QStringList extres;
+    };
+    std::vector<TAssignacioPendent> assignacionsPendents_;
+    // The agent codes taken (case folded), those waiting included.
+    QSet<QString> codisAgents_;
+
     QString error_;
     QStringList avisos_;
+    QSet<QString> tallats_;  // table.column of the texts cut
     TComptes comptes_;
 };

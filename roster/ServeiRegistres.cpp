@@ -1,5 +1,6 @@
 #include "roster/ServeiRegistres.h"
 
+#include "common/CondicionsLot.h"
 #include "common/Consulta.h"
 #include "data/DetReg.h"
 #include "data/Transaccio.h"
@@ -50,6 +51,32 @@ int TServeiRegistres::DesarRegistre(int modul, int id, const QList<int>& tipus, 
         return llista.isEmpty() || detReg_->CrearVinclesLlista(desat, llista, 0);
     });
     return ok ? desat : 0;
+}
+
+std::optional<QList<std::pair<int, std::optional<TRegistreReg>>>> TServeiRegistres::CrearRegistres(
+    int modul, QList<QStringList> valors, const QList<TLlistaVincles>* vincles) {
+    if (!detReg_) return std::nullopt;
+    QList<int> ids;
+    if (!ferTransaccio(connexio_, true, [&] { return detReg_->CrearRegistresLot(modul, valors, vincles, ids); }))
+        return std::nullopt;
+    QHash<int, TRegistreReg> llegits;
+    for (const QString& condicio : CondicionsInPerLots(QStringLiteral("RegId"), ids, 500)) {
+        TConsulta q(connexio_);
+        q.Param.Taules << QStringLiteral("reg");
+        q.Param.Condicions << condicio;
+        if (!q.Executar() || !q.Resultat()) return std::nullopt;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+            TRegistreReg fila = TRegistreReg::CreateDeDades(r);
+            llegits.insert(fila.RegId, fila);
+        }
+    }
+    QList<std::pair<int, std::optional<TRegistreReg>>> resultat;
+    resultat.reserve(ids.size());
+    for (int id : ids) {
+        const auto it = llegits.constFind(id);
+        resultat.append({id, it == llegits.constEnd() ? std::nullopt : std::optional<TRegistreReg>(*it)});
+    }
+    return resultat;
 }
 
 bool TServeiRegistres::EsborrarRegistre(int modul, int id) { return detReg_ && detReg_->EsborrarRegistre(modul, id); }

@@ -8,12 +8,14 @@
 // one change; a caller that saves several records as one change opens an
 // outer TTransaccio on the connection and the saves join it.
 
+#include "data/DetReg.h"
 #include "data/RegistreReg.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class TConnexioBD;
 class TDetReg;
@@ -40,6 +42,12 @@ public:
     // record's id, 0 on failure (nothing written then).
     int DesarRegistre(int modul, int id, const QList<int>& tipusVincles, const QStringList& vincles,
                       QStringList valors);
+    // Creates new records of a module as DesarRegistre would one by one,
+    // a run of rows per statement (TDetReg::CrearRegistresLot), as one
+    // change, with their master rows read back in one go. The new ids and
+    // master rows in list order; none on failure (nothing written).
+    std::optional<QList<std::pair<int, std::optional<TRegistreReg>>>> CrearRegistres(
+        int modul, QList<QStringList> valors, const QList<TLlistaVincles>* vincles = nullptr);
     // Deletes the master row, the detail row and every link of a record.
     bool EsborrarRegistre(int modul, int id);
     // The detail row of a record joined with its master row as name=value

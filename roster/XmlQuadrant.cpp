@@ -1,6 +1,7 @@
 #include "roster/XmlQuadrant.h"
 
 #include "common/Cadenes.h"
+#include "common/Codificacio.h"
 #include "roster/Agents.h"
 #include "roster/Calendari.h"
 #include "roster/CiclesAssig.h"
@@ -8,7 +9,11 @@
 #include "roster/Rotacions.h"
 #include "roster/Torn.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstring>
 
 namespace xmlquadrant {
 
@@ -254,62 +259,134 @@ void TElementXml::Cercar(const QString& n, QList<const TElementXml*>& trobats) c
     for (const auto& f : fills) f->Cercar(n, trobats);
 }
 
-namespace {
-
-std::unique_ptr<TElementXml> Llegir(QXmlStreamReader& xml, QString& error) {
-    std::unique_ptr<TElementXml> arrel;
-    QList<TElementXml*> pila;
+bool RecorrerXml(QXmlStreamReader& xml, const QHash<QString, TFerRegistreXml>& registres,
+                 std::unique_ptr<TElementXml>* arrel, QString& error) {
+    std::unique_ptr<TElementXml> document, registre;
+    // Per open element: the element built for it (nullptr: not kept) and
+    // its name.
+    std::vector<TElementXml*> pila;
+    QStringList noms;
+    qsizetype nivellRegistre = -1;  // the depth of the record being built
+    const TFerRegistreXml* fer = nullptr;
+    bool arrelVista = false;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
             case QXmlStreamReader::DTD:
                 error = QStringLiteral("the document has a DOCTYPE, which is not read");
-                return nullptr;
+                return false;
             case QXmlStreamReader::StartElement: {
-                if (pila.size() >= xmlquadrant::ProfunditatMaxima) {
+                if (noms.size() >= xmlquadrant::ProfunditatMaxima) {
                     error = QStringLiteral("elements nested more than %1 deep").arg(xmlquadrant::ProfunditatMaxima);
-                    return nullptr;
+                    return false;
                 }
-                auto element = std::make_unique<TElementXml>();
-                element->nom = xml.name().toString();
-                for (const QXmlStreamAttribute& a : xml.attributes())
-                    element->atributs.append({a.qualifiedName().toString(), a.value().toString()});
-                TElementXml* punter = element.get();
-                if (pila.isEmpty())
-                    arrel = std::move(element);
-                else
-                    pila.last()->fills.push_back(std::move(element));
-                pila << punter;
+                arrelVista = true;
+                const auto llista = noms.isEmpty() || nivellRegistre >= 0 ? registres.constEnd()
+                                                                          : registres.constFind(noms.last());
+                const bool nouRegistre = llista != registres.constEnd();
+                TElementXml* pare = pila.empty() ? nullptr : pila.back();
+                TElementXml* punter = nullptr;
+                if (nouRegistre || pare || (noms.isEmpty() && arrel)) {
+                    auto element = std::make_unique<TElementXml>();
+                    element->nom = xml.name().toString();
+                    for (const QXmlStreamAttribute& a : xml.attributes())
+                        element->atributs.append({a.qualifiedName().toString(), a.value().toString()});
+                    punter = element.get();
+                    if (nouRegistre) {
+                        registre = std::move(element);
+                        nivellRegistre = noms.size();
+                        fer = &llista.value();
+                    } else if (pare) {
+                        pare->fills.push_back(std::move(element));
+                    } else {
+                        document = std::move(element);
+                    }
+                }
+                pila.push_back(punter);
+                noms << xml.name().toString();
                 break;
             }
-            case QXmlStreamReader::EndElement: pila.removeLast(); break;
+            case QXmlStreamReader::EndElement:
+                pila.pop_back();
+                noms.removeLast();
+                if (nivellRegistre >= 0 && noms.size() == nivellRegistre) {
+                    const bool seguir = (*fer)(*registre);
+                    registre.reset();
+                    nivellRegistre = -1;
+                    if (!seguir) return false;
+                }
+                break;
             case QXmlStreamReader::Characters:
-                if (!pila.isEmpty()) pila.last()->textPropi += xml.text();
+                if (!pila.empty() && pila.back()) pila.back()->textPropi += xml.text();
                 break;
             case QXmlStreamReader::EntityReference:
                 error = QStringLiteral("an entity that is not defined: %1").arg(xml.name());
-                return nullptr;
+                return false;
             default: break;
         }
     }
     if (xml.hasError()) {
         error = QStringLiteral("line %1, column %2: %3").arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString());
-        return nullptr;
+        return false;
     }
-    if (!arrel) {
+    if (!arrelVista) {
         error = QStringLiteral("the document is empty");
-        return nullptr;
+        return false;
     }
-    return arrel;
+    if (arrel) *arrel = std::move(document);
+    return true;
 }
-
-}  // namespace
 
 std::unique_ptr<TElementXml> LlegirXml(const QByteArray& dades, QString& error) {
     QXmlStreamReader xml(dades);
-    return Llegir(xml, error);
+    std::unique_ptr<TElementXml> arrel;
+    return RecorrerXml(xml, {}, &arrel, error) ? std::move(arrel) : nullptr;
 }
 
 std::unique_ptr<TElementXml> LlegirXml(const QString& text, QString& error) {
     QXmlStreamReader xml(text);
-    return Llegir(xml, error);
+    std::unique_ptr<TElementXml> arrel;
+    return RecorrerXml(xml, {}, &arrel, error) ? std::move(arrel) : nullptr;
+}
+
+// ---- reading a file ---------------------------------------------------------------------
+
+namespace {
+
+// The names of ISO-8859-1 an XML declaration may use (IANA), in lower case.
+bool NomLatin1(const QByteArray& nom) {
+    static const QByteArrayList noms{"iso-8859-1", "iso_8859-1", "iso8859-1", "iso_8859-1:1987", "latin1",
+                                     "latin-1",    "l1",         "cp819",     "ibm819",          "iso-ir-100",
+                                     "csisolatin1"};
+    return noms.contains(nom.toLower());
+}
+
+}  // namespace
+
+TEntradaXml::TEntradaXml(QIODevice* origen) : origen_(origen) {
+    // The declaration, when there is one, is within the first bytes.
+    const QByteArray inici = origen_->peek(1024);
+    if (inici.startsWith("<?xml")) {
+        const qsizetype fi = inici.indexOf("?>");
+        static const QRegularExpression codificacio(QStringLiteral("encoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+        const QString declaracio = fi > 0 ? QString::fromLatin1(inici.left(fi + 2)) : QString();
+        const QRegularExpressionMatch m = codificacio.match(declaracio);
+        if (m.hasMatch() && NomLatin1(m.captured(2).toLatin1())) {
+            windows1252_ = true;
+            pendent_ = origen_->read(fi + 2);
+            pendent_.replace(m.capturedStart(2), m.capturedLength(2), "UTF-8");
+        }
+    }
+    open(QIODevice::ReadOnly);
+}
+
+qint64 TEntradaXml::readData(char* dades, qint64 maxim) {
+    if (pendent_.isEmpty()) {
+        const QByteArray bloc = origen_->read(1 << 16);
+        if (bloc.isEmpty()) return origen_->atEnd() ? -1 : 0;
+        pendent_ = windows1252_ ? DesdeWindows1252(bloc).toUtf8() : bloc;
+    }
+    const qint64 n = std::min<qint64>(maxim, pendent_.size());
+    std::memcpy(dades, pendent_.constData(), size_t(n));
+    pendent_.remove(0, n);
+    return n;
 }

@@ -12,13 +12,17 @@
 #include "common/DataHora.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QXmlStreamReader;
 class TAgent;
 class TCalendari;
 class TLlistaCalendaris;
@@ -87,3 +91,39 @@ public:
 // defined) or elements nested more than 64 deep.
 std::unique_ptr<TElementXml> LlegirXml(const QByteArray& dades, QString& error);
 std::unique_ptr<TElementXml> LlegirXml(const QString& text, QString& error);
+
+// What is done with one record of a list read as a stream; false stops the
+// reading.
+using TFerRegistreXml = std::function<bool(const TElementXml& registre)>;
+// Reads a document as a stream. Each element whose parent element bears the
+// name of a key of registres (a list) is built alone, with what it holds,
+// handed to that key's function in document order and dropped. The rest of
+// the document (the lists without those records) is built into *arrel, or
+// not kept when arrel is nullptr; memory thus holds one record at a time
+// beside the rest. False, with the reason in error, for the faults LlegirXml
+// refuses; false, with error untouched, when a function answered false.
+bool RecorrerXml(QXmlStreamReader& xml, const QHash<QString, TFerRegistreXml>& registres,
+                 std::unique_ptr<TElementXml>* arrel, QString& error);
+
+// A roster file as the XML reader takes it, read from origen (open, at its
+// start) as it goes. A file whose declaration says ISO-8859-1 is read as
+// Windows-1252, what files of older versions hold in fact (bytes 0x80-0x9F
+// are the euro sign, curly quotes and the like, not control characters),
+// and passed on as UTF-8 with its declaration saying so. Any other file is
+// passed on as it stands.
+class TEntradaXml : public QIODevice {
+public:
+    explicit TEntradaXml(QIODevice* origen);
+    bool isSequential() const override { return true; }
+    // Whether the file is read as Windows-1252.
+    bool Windows1252() const { return windows1252_; }
+
+protected:
+    qint64 readData(char* dades, qint64 maxim) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* origen_;
+    bool windows1252_ = false;
+    QByteArray pendent_;
+};

@@ -18,7 +18,8 @@ public:
     int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
     void progres(const QString&, int) override {}
     void missatge(const QString& text) override { missatges << text; }
-    QStringList missatges;
+    void espera(const QString& text) override { esperes << text; }
+    QStringList missatges, esperes;
 };
 
 class ProvaRegistres : public testing::TestWithParam<int> {

@@ -3,6 +3,7 @@
 // link types, on the database built from the shipped script.
 #include "BaseRegistres.h"
 
+#include "data/ConsultesModuls.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
@@ -137,6 +138,15 @@ TEST_P(Supressio, BlockingLinkTypes) {
     EXPECT_FALSE(TipusVinclesDesti(82011, 3034));  // type that does not block
     EXPECT_FALSE(TipusVinclesDesti(82003, 3028));  // other module
     EXPECT_EQ(ui_.missatges, QStringList());
+    // An origin kept outside "reg" (a literal) is named by its kind and id.
+    exec({"INSERT INTO xfi (XfiId, XfiOst, XfiDst, XfiEsb) VALUES (8103, 9, 3034, 1)",
+          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst, XnoOrd) VALUES (8103, 37357, 82010, 0, 1)",
+          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst, XnoOrd) VALUES (8101, 82602, 82010, 0, 2)"});
+    EXPECT_TRUE(TipusVinclesDesti(82010, 3034));
+    const QString tipus = NomModul(9).isEmpty() ? QStringLiteral("9") : NomModul(9);
+    EXPECT_EQ(ui_.missatges, QStringList(TextLiteral(33325) + " " + TextLiteral(33326) + salt + "Segon," + tipus +
+                                         " 37357" + salt + TextLiteral(33327)));
+    ui_.missatges.clear();
     exec({"ALTER TABLE xno RENAME TO xnoprv"});
     EXPECT_TRUE(TipusVinclesDesti(82011, 3034));  // a failed check blocks and says so
     EXPECT_EQ(ui_.missatges.size(), 1);

@@ -18,7 +18,11 @@
 #include "data/EstructModuls.h"
 #include "data/MemoriaMetadades.h"
 #include "data/NumeracioRegistres.h"
+#include "data/Literals.h"
 #include "data/TaulaMeta.h"
+#include "data/Transaccio.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -109,6 +113,39 @@ TEST_P(TornNumeracio, AHolderWhoseConnectionEndsFreesTheTurnAndLeavesNothing) {
     EXPECT_TRUE(titular->Desbloquejar());
     mort->wait();
     EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegStr=3034 AND RegBase=1"), QStringList("viu"));
+}
+
+// Another workstation holds the turn longer than one wait (a long import):
+// the change waits again, saying so, and goes through once it is free.
+TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
+    const int segons = SegonsEsperaTorn();
+    SegonsEsperaTorn() = 1;
+    std::atomic<bool> pres{false};
+    auto llarg = fil([&](TConnexioBD& c) {
+        TTransaccio t(&c, true);
+        pres = true;
+        if (!t.iniciada()) return;
+        QSqlQuery q(c.bd());
+        q.exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83010, 3034, 'A')");
+        // Past one wait: SQLite's busy timeout (5 s), MariaDB's one second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(GetParam() == BD_SQLITE ? 6500 : 2500));
+        t.Confirmar();
+    });
+    llarg->start();
+    while (!pres) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        TTransaccio t(&connexio(), true);
+        EXPECT_TRUE(t.iniciada()) << informes().join('\n').toStdString();
+        QSqlQuery q(bd());
+        EXPECT_TRUE(q.exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83011, 3034, 'A')"));
+        EXPECT_TRUE(t.Confirmar());
+    }
+    llarg->wait();
+    SegonsEsperaTorn() = segons;
+    EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
+    EXPECT_EQ(files("SELECT RegId FROM reg WHERE RegId IN (83010, 83011) ORDER BY RegId"),
+              QStringList({"83010", "83011"}));
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
 
 TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {

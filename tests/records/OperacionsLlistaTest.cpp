@@ -12,6 +12,7 @@
 #include "records/OperacionsLlista.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -153,6 +154,27 @@ TEST_P(OperacionsLlistaTest, FilesRoundTripWithTheirLog) {
     EXPECT_TRUE(error.contains(QString::fromUtf8("Ωmega")));
     ASSERT_TRUE(s.open(QIODevice::ReadOnly));
     EXPECT_TRUE(s.readAll().startsWith("Blau\tB"));
+    s.close();
+    // A name with a tab, CR or LF inside (written before the editor refused
+    // them) would come back as other fields: refused, naming the character.
+    for (const auto& [nom, literal] : {std::pair{"Bl\tau", 37352}, {"Bl\rau", 37353}, {"Bl\nau", 37354}}) {
+        QSqlQuery q(bd());
+        ASSERT_TRUE(q.prepare("UPDATE lid SET LidNom=? WHERE LidId=904001"));
+        q.addBindValue(QString(nom));
+        ASSERT_TRUE(q.exec());
+        descarregarLlista(904000);
+        EXPECT_FALSE(ExportarFitxerElements(904000, sortida, &error));
+        EXPECT_TRUE(error.contains(TextLiteral(literal))) << error.toStdString();
+        ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(s.readAll().startsWith("Blau\tB"));
+        s.close();
+    }
+    // A list that cannot be loaded: refused, the file untouched.
+    error.clear();
+    EXPECT_FALSE(ExportarFitxerElements(987000, sortida, &error));
+    EXPECT_EQ(error, TextLiteral(37350));
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(s.readAll().startsWith("Blau\tB"));
 }
 
 TEST_P(OperacionsLlistaTest, ManagerWritesOrderDefaultAndDeletions) {
@@ -162,6 +184,14 @@ TEST_P(OperacionsLlistaTest, ManagerWritesOrderDefaultAndDeletions) {
     recarregarDefinicions();
     EXPECT_TRUE(DesarOrdreElements({904003, 904001, 904002}));
     EXPECT_EQ(elements904(), (QStringList{"904003|T|C|1", "904001|U|A|2", "904002|D|B|3"}));
+    // A filtered list shows 904003 and 904002 only: they swap places, the
+    // hidden 904001 keeps its own, the whole list numbered once.
+    const auto ordres = DesarOrdreElementsLlista(904000, {904002, 904003});
+    ASSERT_TRUE(ordres);
+    EXPECT_EQ(elements904(), (QStringList{"904002|D|B|1", "904001|U|A|2", "904003|T|C|3"}));
+    EXPECT_EQ(ordres->value(904002), 1);
+    EXPECT_EQ(ordres->value(904003), 3);
+    ASSERT_TRUE(DesarOrdreElements({904003, 904001, 904002}));
     EXPECT_TRUE(DesarElementPerDefecte(904000, 904001));
     EXPECT_EQ(files("SELECT LisDef FROM detlis WHERE LisLis=904000"), QStringList{"904001"});
     EXPECT_EQ(marc_.llistesDesp->ValorEnter(904000, "LisDef"), 904001);
@@ -210,6 +240,7 @@ TEST_P(OperacionsLlistaTest, EditorValidatesAsTheListsAsk) {
         {3113000, "x", "ab", false, 35112},  {3003000, "pere", "P2", false, 0},  {3003000, "PERE", "p1", false, 23037},
         {3239000, "Joan", "J2", false, 0},   {3239000, "joan", "J1", false, 23037}, {904000, "x", "", true, 71427},
         {904000, " ", "", false, 29038},     {904000, "BLAU", "", false, 23037}, {904000, "Cel", "b", false, 28369},
+        {904000, "C\tel", "", false, 37352}, {904000, "Cel", "b\rc", false, 37353}, {904000, "C\nel", "", false, 37354},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(QString("%1 %2 %3").arg(c.llista).arg(c.nom, c.alt).toStdString());

@@ -6,7 +6,9 @@
 #include "roster/QuaExpImp.h"
 #include "roster/XmlQuadrant.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QXmlStreamReader>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -293,6 +295,104 @@ TEST_P(ExpImpQuadrant, AFailedSaveRollsEverythingBack) {
     EXPECT_EQ(g->Calendaris()->count(), calendaris);
     EXPECT_EQ(g->Torns()->count(), torns);
     EXPECT_EQ(g->Assignacions()->NombreMultiples(), multiples);
+}
+
+// A file of an older version read from disk: ISO-8859-1 labelled but
+// Windows-1252 in fact, texts longer than their columns, a fixed date that
+// is no date.
+TEST_P(ExpImpQuadrant, OldFilesLongTextsAndBadDates) {
+    BdQuadrant bd(GetParam());
+    ASSERT_TRUE(bd.Obrir());
+    TGrups* g = bd.grups();
+    const TTorn* m = g->Torns()->TornPerAlt("M", 0);
+    ASSERT_NE(m, nullptr);
+    const QByteArray llarg(200000, 'L');
+    QByteArray dades = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<quadrant>\r\n"
+                       "<llista_agents lis_mod=\"3028\">\r\n"
+                       "<agent id=\"1\" modul=\"3028\"><codi>E\x80\x93X\x94</codi></agent>\r\n"
+                       "<agent id=\"2\" modul=\"3028\"><codi>" + llarg + "</codi></agent>\r\n"
+                       "<agent id=\"3\" modul=\"3028\"><codi>" + QByteArray(30, 'K') + "</codi></agent>\r\n"
+                       "</llista_agents>\r\n<llista_assig_quadrant lis_mod=\"3219\">\r\n";
+    for (const auto& [id, inici] : {std::pair{70, "31/02/2026"}, {71, "01/02/2026"}, {72, "xx/02/2026"}})
+        dades += QStringLiteral("<assig_mult_quadrant id=\"%1\" mod=\"3219\"><cicle_id>7</cicle_id><modul>3105</modul>"
+                                "<data_ini>%2</data_ini><data_fin>28/02/2026</data_fin>"
+                                "<qas_age_lis><qas_age id=\"1\" mod=\"3028\"/></qas_age_lis></assig_mult_quadrant>\r\n")
+                     .arg(id)
+                     .arg(QLatin1String(inici))
+                     .toLatin1();
+    dades += "</llista_assig_quadrant>\r\n<llista_cicles lis_mod=\"3224\"><cicle id=\"7\" mod=\"3224\">"
+             "<nom>" + QByteArray(120, 'R') + "</nom><durada>2</durada><unitats>15001</unitats>"
+             "<cicle_text>0.L</cicle_text><modul>3105</modul>"
+             "<llista_id_torns><torn_id ord=\"0\">9</torn_id></llista_id_torns></cicle></llista_cicles>\r\n"
+             "<llista_torns lis_mod=\"3105\"><torn id=\"9\" modul=\"3105\"><torn_nom>" + m->Nom.toLatin1() +
+             "</torn_nom><torn_alt>M</torn_alt><torn_minuts>" + QByteArray::number(m->TorNmi) +
+             "</torn_minuts></torn></llista_torns>\r\n</quadrant>\r\n";
+    QTemporaryDir dir;
+    const QString cami = dir.filePath("antic.xml");
+    {
+        QFile f(cami);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dades);
+    }
+    TQuaExpImp imp(g, bd.marc.taulaMeta.get(), DataHoraLocal());
+    ASSERT_TRUE(imp.ImportarFitxer(cami)) << imp.Error().toStdString();
+    const QString avisos = imp.Avisos().join('\n');
+    // Bytes 0x80-0x9F are the code page's characters.
+    EXPECT_NE(g->Agents()->AgentPerCodi(QString::fromUtf8("E€“X”")), nullptr);
+    // Every text cut to its column's width, said once per column.
+    EXPECT_EQ(bd.files("SELECT AgeCod FROM detage WHERE AgeCod LIKE 'LLL%' OR AgeCod LIKE 'KKK%' ORDER BY AgeCod"),
+              QStringList({QString(20, 'K'), QString(20, 'L')}));
+    EXPECT_EQ(imp.Avisos().filter("detage.AgeCod").size(), 1) << avisos.toStdString();
+    EXPECT_EQ(bd.enter("SELECT COUNT(*) FROM detrot WHERE RotNom = '" + QString(100, 'R') + "'"), 1);
+    EXPECT_EQ(imp.Avisos().filter("detrot.RotNom").size(), 1) << avisos.toStdString();
+    // The dates that are none refuse their entries, each said.
+    EXPECT_EQ(imp.Comptes().assignacions, 1);
+    EXPECT_TRUE(avisos.contains("Assignment 70") && avisos.contains("31/02/2026")) << avisos.toStdString();
+    EXPECT_TRUE(avisos.contains("Assignment 72")) << avisos.toStdString();
+    EXPECT_FALSE(avisos.contains("Assignment 71")) << avisos.toStdString();
+    EXPECT_EQ(bd.enter("SELECT COUNT(*) FROM detagecic WHERE AgeCicDat < '2000-01-01'"), 0);
+    // A file that cannot be read changes nothing and says why.
+    EXPECT_FALSE(imp.ImportarFitxer(dir.filePath("no_hi_es.xml")));
+    EXPECT_TRUE(imp.Error().contains("no_hi_es.xml"));
+}
+
+// A document read as a stream: the records of the named lists come one at a
+// time, in order, and are not kept in the rest of the tree.
+TEST(XmlQuadrant, RecordsOfAListComeOneAtATime) {
+    const QByteArray dades = "<?xml version=\"1.0\"?><q><a><r id=\"1\"><x>u</x></r>"
+                             "<r id=\"2\"/></a><b><s>t</s></b><a><r id=\"3\"/></a></q>";
+    QStringList vistos;
+    std::unique_ptr<TElementXml> arrel;
+    QString error;
+    QXmlStreamReader xml(dades);
+    ASSERT_TRUE(RecorrerXml(xml,
+                            {{"a",
+                              [&](const TElementXml& r) {
+                                  vistos << r.nom + r.Atribut("id") + r.Text();
+                                  return true;
+                              }}},
+                            &arrel, error))
+        << error.toStdString();
+    EXPECT_EQ(vistos, QStringList({"r1u", "r2", "r3"}));
+    ASSERT_NE(arrel, nullptr);
+    EXPECT_EQ(arrel->fills.size(), 3u);
+    EXPECT_TRUE(arrel->fills[0]->fills.empty());
+    EXPECT_EQ(arrel->Fill("b")->Text(), "t");
+    // A function that answers false stops the reading.
+    QXmlStreamReader xml2(dades);
+    int n = 0;
+    EXPECT_FALSE(RecorrerXml(xml2, {{"a", [&](const TElementXml&) { return ++n < 2; }}}, nullptr, error));
+    EXPECT_EQ(n, 2);
+    // An ISO-8859-1 declaration reads the bytes as Windows-1252.
+    QByteArray latin = "<?xml version='1.0' encoding='iso-8859-1'?><q>\x80\x9C\xE9</q>";
+    QBuffer buffer(&latin);
+    buffer.open(QIODevice::ReadOnly);
+    TEntradaXml entrada(&buffer);
+    EXPECT_TRUE(entrada.Windows1252());
+    QXmlStreamReader xml3(&entrada);
+    std::unique_ptr<TElementXml> q;
+    ASSERT_TRUE(RecorrerXml(xml3, {}, &q, error)) << error.toStdString();
+    EXPECT_EQ(q->Text(), QString::fromUtf8("€œé"));
 }
 
 // Characters: one XML cannot carry refuses the export, naming the record;
