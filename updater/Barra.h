@@ -94,6 +94,7 @@ private:
     QString versioRequerida_, versioNova_;
     QString missatge_;          // for the connection dialog
     QString camiNuc_;
+    QStringList liniesNuc_;     // the script's lines, read when it was located
     bool interactiu_ = false;   // a person answered the connection dialog
     bool aturat_ = false;       // the tool does not proceed
     Resultat resultat_ = Resultat::NP;

@@ -139,9 +139,11 @@ TImpExp::~TImpExp() = default;
 
 QStringList TImpExp::Paraules(const QString& linia) { return TrossejarTrim(linia, QStringLiteral(" "), true, false); }
 
-QStringList TImpExp::ParaulesOrdre(const QString& linia) { return Paraules(linia.left(100)); }
+QStringList TImpExp::ParaulesOrdre(const QString& linia, int maxim) {
+    return PrimeresParaules(QStringView(linia).left(100), maxim);
+}
 
-QStringList TImpExp::PrimeresParaules(const QString& linia, int maxim) {
+QStringList TImpExp::PrimeresParaules(QStringView linia, int maxim) {
     QStringList paraules;
     qsizetype inici = 0;
     while (paraules.size() < maxim) {
@@ -149,7 +151,7 @@ QStringList TImpExp::PrimeresParaules(const QString& linia, int maxim) {
         if (inici >= linia.size()) break;
         qsizetype fi = linia.indexOf(u' ', inici);
         if (fi < 0) fi = linia.size();
-        const QString paraula = Retallar(linia.mid(inici, fi - inici));
+        const QString paraula = Retallar(linia.mid(inici, fi - inici).toString());
         if (!paraula.isEmpty()) paraules << paraula;
         inici = fi;
     }
@@ -277,7 +279,20 @@ void TImpExp::LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia,
     Usar(grup, error);
 }
 
-void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio) {
+bool TImpExp::ExecutarOptimista(const Pendent& p) {
+    QString error;
+    optimista_ = true;
+    retenir_ = p.acumulable && retenirPermes_;
+    // A line that is not an INSERT runs after the rows held before it.
+    if (retenir_ || preparades_.Enviar())
+        p.accio(error);
+    else
+        error = QStringLiteral("?");
+    optimista_ = retenir_ = false;
+    return error.isEmpty();
+}
+
+void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio, bool acumulable) {
     if (!t.activa() || !t.iniciada() || midaLot_ <= 1) {
         LiniaAmbPunt(t, grup, linia, accio);
         return;
@@ -293,20 +308,25 @@ void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, A
         // What the batch's lines would log stays aside until the batch holds.
         Entorn().registre.Retenir();
     }
-    lot_.append({&grup, linia, std::move(accio)});
-    QString error;
-    optimista_ = true;
-    lot_.last().accio(error);
-    optimista_ = false;
-    if (!error.isEmpty()) {
-        RepetirLot(t);
+    lot_.append({&grup, linia, std::move(accio), acumulable});
+    if (!ExecutarOptimista(lot_.last())) {
+        // Rows held for earlier lines failed with this one's or before it:
+        // which line failed is not known.
+        if (preparades_.fallat())
+            RepetirSenseRetenir(t);
+        else
+            RepetirLot(t);
         return;
     }
-    if (lot_.size() >= midaLot_) TancarLot();
+    if (lot_.size() >= midaLot_) TancarLot(t);
 }
 
-void TImpExp::TancarLot() {
+void TImpExp::TancarLot(TTransaccioFase& t) {
     if (lot_.isEmpty()) return;
+    if (!preparades_.Enviar()) {
+        RepetirSenseRetenir(t);
+        return;
+    }
     const bool ok = puntLot_->Confirmar();
     puntLot_.reset();
     Entorn().registre.Alliberar(true);
@@ -315,11 +335,27 @@ void TImpExp::TancarLot() {
         Usar(*p.grup, ok ? QString() : TextLiteralNucli(90) + QStringLiteral(": ") + p.linia);
 }
 
-void TImpExp::RepetirLot(TTransaccioFase& t) {
+void TImpExp::DesferLot() {
     puntLot_->Desfer();
     puntLot_.reset();
+    preparades_.Descartar();
     Entorn().registre.Alliberar(false);
     colId_ = colIdLot_;
+}
+
+void TImpExp::RepetirSenseRetenir(TTransaccioFase& t) {
+    DesferLot();
+    QList<Pendent> linies = std::exchange(lot_, {});
+    // The lines run again as a batch with each row sent on its own, so that
+    // a failing line is found as it runs.
+    const bool permes = std::exchange(retenirPermes_, false);
+    for (Pendent& p : linies) LiniaEnLot(t, *p.grup, p.linia, std::move(p.accio), p.acumulable);
+    TancarLot(t);
+    retenirPermes_ = permes;
+}
+
+void TImpExp::RepetirLot(TTransaccioFase& t) {
+    DesferLot();
     QList<Pendent> linies = std::exchange(lot_, {});
     const Pendent fallida = linies.takeLast();
     // The lines before the failed one held on the same data: they run again
@@ -330,24 +366,17 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
         if (puntLot_->iniciada()) {
             Entorn().registre.Retenir();
             bool ok = true;
-            optimista_ = true;
-            for (const Pendent& p : std::as_const(linies)) {
-                QString error;
-                p.accio(error);
-                if (!error.isEmpty()) {
+            for (const Pendent& p : std::as_const(linies))
+                if (!ExecutarOptimista(p)) {
                     ok = false;
                     break;
                 }
-            }
-            optimista_ = false;
-            if (ok) {
+            if (ok && preparades_.Enviar()) {
                 lot_ = linies;
-                TancarLot();
+                TancarLot(t);
                 fetes = true;
             } else {
-                puntLot_->Desfer();
-                Entorn().registre.Alliberar(false);
-                colId_ = colIdLot_;
+                DesferLot();
             }
         }
         puntLot_.reset();
@@ -389,13 +418,17 @@ bool TImpExp::Executar(const QString& camiNuc) {
     MostrarFase(118);
     QStringList linies;
     const LecturaNuc lectura = LlegirNuc(camiNuc, linies);
+    if (lectura == LecturaNuc::Llegit) return Executar(camiNuc, linies);
     if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
-    if (lectura != LecturaNuc::Llegit) {
-        // Nothing runs from a file that is not a text script.
-        EscriureLog(TextLiteralNucli(lectura == LecturaNuc::NoText ? 122 : 112) + QStringLiteral(": ") + camiNuc);
-        Entorn().registre.Tancar();
-        return false;
-    }
+    // Nothing runs from a file that is not a text script.
+    EscriureLog(TextLiteralNucli(lectura == LecturaNuc::NoText ? 122 : 112) + QStringLiteral(": ") + camiNuc);
+    Entorn().registre.Tancar();
+    return false;
+}
+
+bool TImpExp::Executar(const QString& camiNuc, const QStringList& linies) {
+    MostrarFase(118);
+    if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
 
     IniciarBarra(int(linies.size()));
     MostrarFase(119);
@@ -421,7 +454,7 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
     if (!transaccio.iniciada()) return FaseNoIniciada();
     for (const QString& text : linies) {
         Avancar();
-        const QStringList paraules = ParaulesOrdre(text);
+        const QStringList paraules = ParaulesOrdre(text, 3);
         if (paraules.size() < 2) continue;
         const QString& p1 = paraules[0];
         // Markers are resolved only in the lines this phase runs.
@@ -457,7 +490,8 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
     QString pas1, pas3;
     for (const QString& text : linies) {
         Avancar();
-        const QStringList paraules = ParaulesOrdre(text);
+        // Six words at most: an ICONA line has exactly five.
+        const QStringList paraules = ParaulesOrdre(text, 6);
         if (paraules.size() < 2) continue;
         const QString linia = ResoldreMarcadors(text);
         const QString& p1 = paraules[0];
@@ -474,9 +508,9 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
         } else if (linia.contains(QLatin1String("ELEMENT (@"))) {
             ubicacions_ << linia;
         } else if (p1 == u"INSERT" && p3.toUpper() == u"COL") {
-            LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); });
+            LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); }, false);
         } else if (p1 == u"INSERT" && p3.toUpper() == u"LID") {
-            LiniaEnLot(transaccio, lid_, linia, [this, linia](QString& e) { InserirLid(*this, linia, e); });
+            LiniaEnLot(transaccio, lid_, linia, [this, linia](QString& e) { InserirLid(*this, linia, e); }, false);
         } else if (sentencies.contains(p1)) {
             if (paraules.size() > 2 && p1 == u"INSERT" && (p1 != pas1 || p3 != pas3)) {
                 pas1 = p1;
@@ -486,11 +520,12 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             // MySQL commits a GRANT on its own: it runs between two transactions.
             const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
             if (!fora) {
-                LiniaEnLot(transaccio, sentencies_, linia,
-                           [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); });
+                LiniaEnLot(
+                    transaccio, sentencies_, linia,
+                    [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); }, p1 == u"INSERT");
                 continue;
             }
-            TancarLot();
+            TancarLot(transaccio);
             QString error;
             if (!transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); })) {
                 EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
@@ -498,7 +533,7 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             }
             Usar(sentencies_, error);
         } else if (p1 == u"ICONA" && paraules.size() == 5) {
-            TancarLot();
+            TancarLot(transaccio);
             QString error;
             const bool fet = transaccio.Linia(
                 [&] { return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error); });
@@ -507,7 +542,7 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             if (!error.isEmpty()) Usar(sentencies_, error);
         }
     }
-    TancarLot();
+    TancarLot(transaccio);
     if (transaccio.Confirmar()) return ok;
     EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
     return false;

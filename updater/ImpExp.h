@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <memory>
 
@@ -45,13 +46,16 @@ public:
     // Runs the script; false when the script could not be read, the run log
     // could not be written, or any line failed.
     bool Executar(const QString& camiNuc) override;
+    bool Executar(const QString& camiNuc, const QStringList& linies) override;
 
     // The words of a line: trimmed, cut at blanks, empty pieces dropped. The
     // dispatcher takes them from the first 100 characters only.
     static QStringList Paraules(const QString& linia);
-    static QStringList ParaulesOrdre(const QString& linia);
+    // The first words of a line's first 100 characters (at most maxim), as
+    // Paraules cuts them: the words the dispatcher reads.
+    static QStringList ParaulesOrdre(const QString& linia, int maxim);
     // Only the first words of a line (at most maxim of them), as Paraules cuts them.
-    static QStringList PrimeresParaules(const QString& linia, int maxim);
+    static QStringList PrimeresParaules(QStringView linia, int maxim);
 
     // Replaces each list-element marker "@@A[list,code]" by the LidId of that
     // code in that list (-1 when there is none); a marker whose text is not
@@ -88,6 +92,10 @@ public:
     // on a prepared statement, and a failure need not be reported (the line
     // runs again on its own when it fails).
     bool optimista() const { return optimista_; }
+    // True while an INSERT line runs inside an optimistic batch: its row may
+    // be held and sent with the next rows of its shape (any other line sends
+    // the rows held before it runs).
+    bool retenirFiles() const { return optimista_ && retenir_; }
     // Lines per optimistic batch (1 or less: every line under its own savepoint).
     void PosarMidaLot(int mida) { midaLot_ = mida; }
     TSentenciesPreparades& preparades() { return preparades_; }
@@ -127,10 +135,15 @@ private:
     // One line's work: sets the error text when the line fails.
     using AccioLinia = std::function<void(QString& error)>;
     void LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia, const AccioLinia& accio);
-    void LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio);
-    void TancarLot();
+    // acumulable: an INSERT line, whose row may be held.
+    void LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio, bool acumulable);
+    void TancarLot(TTransaccioFase& t);
     void RepetirLot(TTransaccioFase& t);
+    void RepetirSenseRetenir(TTransaccioFase& t);
+    void DesferLot();
     void EscriureGrups(std::initializer_list<Grup*> grups);
+    struct Pendent;
+    bool ExecutarOptimista(const Pendent& p);
     bool ExecutarFase2(const QStringList& linies);
     bool ExecutarFase3(const QStringList& linies);
     bool ExecutarFase4();
@@ -157,11 +170,14 @@ private:
         Grup* grup;
         QString linia;
         AccioLinia accio;
+        bool acumulable;
     };
     QList<Pendent> lot_;                 // the lines of the open batch
     std::unique_ptr<TTransaccio> puntLot_;
     int colIdLot_ = 0;
     bool optimista_ = false;
+    bool retenir_ = false;           // the line running may hold its row
+    bool retenirPermes_ = true;      // off while a failed batch runs again
     int midaLot_;
     TSentenciesPreparades preparades_;
 };
