@@ -131,6 +131,9 @@ constexpr int kMidaLot = 256;
 }  // namespace
 
 TImpExp::TImpExp() : midaLot_(kMidaLot) {
+    // SQLite keeps what each savepoint must be able to undo in memory, not
+    // in a temporary file written page by page.
+    if (TipusBD() == BD_SQLITE) QSqlQuery(Entorn().connexio->bd()).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     if (ExisteixTaula(QStringLiteral("col")))
         colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
 }
@@ -279,16 +282,18 @@ void TImpExp::LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia,
     Usar(grup, error);
 }
 
-bool TImpExp::ExecutarOptimista(const Pendent& p) {
+bool TImpExp::ExecutarOptimista(Pendent& p) {
     QString error;
     optimista_ = true;
-    retenir_ = p.acumulable && retenirPermes_;
+    retenir_ = p.retenir;
+    const qint64 fila = preparades_.filesRebudes();
     // A line that is not an INSERT runs after the rows held before it.
     if (retenir_ || preparades_.Enviar())
         p.accio(error);
     else
         error = QStringLiteral("?");
     optimista_ = retenir_ = false;
+    p.fila = preparades_.filesRebudes() > fila ? fila : -1;
     return error.isEmpty();
 }
 
@@ -308,7 +313,7 @@ void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, A
         // What the batch's lines would log stays aside until the batch holds.
         Entorn().registre.Retenir();
     }
-    lot_.append({&grup, linia, std::move(accio), acumulable});
+    lot_.append({&grup, linia, std::move(accio), acumulable, -1});
     if (!ExecutarOptimista(lot_.last())) {
         // Rows held for earlier lines failed with this one's or before it:
         // which line failed is not known.
@@ -344,14 +349,20 @@ void TImpExp::DesferLot() {
 }
 
 void TImpExp::RepetirSenseRetenir(TTransaccioFase& t) {
+    const qint64 primera = preparades_.primeraFallida();
     DesferLot();
     QList<Pendent> linies = std::exchange(lot_, {});
-    // The lines run again as a batch with each row sent on its own, so that
-    // a failing line is found as it runs.
-    const bool permes = std::exchange(retenirPermes_, false);
-    for (Pendent& p : linies) LiniaEnLot(t, *p.grup, p.linia, std::move(p.accio), p.acumulable);
+    // The lines before the first row of the statement that failed held: they
+    // run again as before. That line and the ones after it run again with
+    // each row sent on its own, so that a failing line is found as it runs.
+    qsizetype primeraLinia = 0;
+    while (primeraLinia < linies.size() && linies[primeraLinia].fila < primera) ++primeraLinia;
+    if (primeraLinia == linies.size()) primeraLinia = 0;
+    for (qsizetype i = 0; i < linies.size(); ++i) {
+        Pendent& p = linies[i];
+        LiniaEnLot(t, *p.grup, p.linia, std::move(p.accio), p.retenir && i < primeraLinia);
+    }
     TancarLot(t);
-    retenirPermes_ = permes;
 }
 
 void TImpExp::RepetirLot(TTransaccioFase& t) {
@@ -366,7 +377,7 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
         if (puntLot_->iniciada()) {
             Entorn().registre.Retenir();
             bool ok = true;
-            for (const Pendent& p : std::as_const(linies))
+            for (Pendent& p : linies)
                 if (!ExecutarOptimista(p)) {
                     ok = false;
                     break;

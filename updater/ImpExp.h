@@ -143,7 +143,7 @@ private:
     void DesferLot();
     void EscriureGrups(std::initializer_list<Grup*> grups);
     struct Pendent;
-    bool ExecutarOptimista(const Pendent& p);
+    bool ExecutarOptimista(Pendent& p);
     bool ExecutarFase2(const QStringList& linies);
     bool ExecutarFase3(const QStringList& linies);
     bool ExecutarFase4();
@@ -170,14 +170,14 @@ private:
         Grup* grup;
         QString linia;
         AccioLinia accio;
-        bool acumulable;
+        bool retenir;   // its row may be held
+        qint64 fila;    // the row it gave the statements of its shape, -1 none
     };
     QList<Pendent> lot_;                 // the lines of the open batch
     std::unique_ptr<TTransaccio> puntLot_;
     int colIdLot_ = 0;
     bool optimista_ = false;
     bool retenir_ = false;           // the line running may hold its row
-    bool retenirPermes_ = true;      // off while a failed batch runs again
     int midaLot_;
     TSentenciesPreparades preparades_;
 };

@@ -7,6 +7,9 @@
 #include "common/TextNumeros.h"
 
 #include <QDateTime>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 namespace ombrelix {
 
@@ -143,6 +146,78 @@ QVariant ValorLligat(int tipusBD, ClasseValor classe, const QString& valor) {
     return {};
 }
 
+// One prepared statement of a shape, for some number of rows.
+class TSentenciesPreparades::Sentencia {
+public:
+    virtual ~Sentencia() = default;
+    // Runs with the values bound by position; false when it failed.
+    virtual bool Executar(const QVariant* valors, qsizetype n) = 0;
+};
+
+namespace {
+
+// Through the Qt driver.
+class SentenciaQt : public TSentenciesPreparades::Sentencia {
+public:
+    explicit SentenciaQt(const QSqlDatabase& bd) : q_(bd) { q_.setForwardOnly(true); }
+    bool Preparar(const QString& text) { return q_.prepare(text); }
+    bool Executar(const QVariant* valors, qsizetype n) override {
+        for (qsizetype i = 0; i < n; ++i) q_.bindValue(int(i), valors[i]);
+        const bool ok = q_.exec();
+        q_.finish();
+        return ok;
+    }
+
+private:
+    QSqlQuery q_;
+};
+
+// SQLite: straight on the connection's handle, with the values bound as the
+// Qt driver binds them (integers, 64-bit integers, doubles, UTF-16 text).
+class SentenciaSqlite : public TSentenciesPreparades::Sentencia {
+public:
+    ~SentenciaSqlite() override { sqlite3_finalize(s_); }
+    bool Preparar(sqlite3* bd, const QString& text) {
+        return sqlite3_prepare16_v2(bd, text.utf16(), int(text.size() * 2), &s_, nullptr) == SQLITE_OK && s_;
+    }
+    bool Executar(const QVariant* valors, qsizetype n) override {
+        if (sqlite3_bind_parameter_count(s_) != n) return false;
+        bool ok = true;
+        for (int i = 0; i < int(n) && ok; ++i) {
+            const QVariant& v = valors[i];
+            int r = SQLITE_OK;
+            switch (v.typeId()) {
+            case QMetaType::Int: r = sqlite3_bind_int(s_, i + 1, *static_cast<const int*>(v.constData())); break;
+            case QMetaType::LongLong: r = sqlite3_bind_int64(s_, i + 1, *static_cast<const qlonglong*>(v.constData())); break;
+            case QMetaType::Double: r = sqlite3_bind_double(s_, i + 1, *static_cast<const double*>(v.constData())); break;
+            case QMetaType::QString: {
+                const QString& t = *static_cast<const QString*>(v.constData());
+                r = sqlite3_bind_text16(s_, i + 1, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+                break;
+            }
+            default: ok = false; break;
+            }
+            ok = ok && r == SQLITE_OK;
+        }
+        ok = ok && sqlite3_step(s_) == SQLITE_DONE;
+        sqlite3_reset(s_);
+        return ok;
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// The SQLite handle of a connection of the Qt driver; nullptr otherwise.
+sqlite3* HandleSqlite(const QSqlDatabase& bd) {
+    if (!bd.driver()) return nullptr;
+    const QVariant h = bd.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+}  // namespace
+
 // One shape: the statement texts and the statements prepared, by rows.
 struct TSentenciesPreparades::Forma {
     QString clau;
@@ -151,9 +226,10 @@ struct TSentenciesPreparades::Forma {
     QList<int> columnes;        // the column of each bound value, in order
     int maximFiles = 1;         // rows one statement may take
     QSqlDatabase bd;
-    QHash<int, std::shared_ptr<QSqlQuery>> perFiles;
+    sqlite3* sqlite = nullptr;  // SQLite's handle, when the statements go straight to it
+    QHash<int, std::shared_ptr<Sentencia>> perFiles;
 
-    QSqlQuery* Sentencia(int files) {
+    Sentencia* Preparada(int files) {
         auto it = perFiles.find(files);
         if (it != perFiles.end()) return it->get();
         QString text = cap;
@@ -162,10 +238,17 @@ struct TSentenciesPreparades::Forma {
             if (i) text += u',';
             text += tupla;
         }
-        auto q = std::make_shared<QSqlQuery>(bd);
-        q->setForwardOnly(true);
-        if (!q->prepare(text)) return nullptr;
-        return perFiles.insert(files, std::move(q))->get();
+        std::shared_ptr<Sentencia> s;
+        if (sqlite) {
+            auto q = std::make_shared<SentenciaSqlite>();
+            if (!q->Preparar(sqlite, text)) return nullptr;
+            s = std::move(q);
+        } else {
+            auto q = std::make_shared<SentenciaQt>(bd);
+            if (!q->Preparar(text)) return nullptr;
+            s = std::move(q);
+        }
+        return perFiles.insert(files, std::move(s))->get();
     }
 };
 
@@ -187,6 +270,8 @@ void TSentenciesPreparades::Descartar() {
     files_ = 0;
     mida_ = 0;
     fallat_ = false;
+    rebudes_ = 0;
+    primeraFallida_ = 0;
 }
 
 const TPlaInsercio& TSentenciesPreparades::Pla(const QString& taula, const std::function<TPlaInsercio()>& fer) {
@@ -254,8 +339,9 @@ TSentenciesPreparades::Forma* TSentenciesPreparades::FormaDe(TConnexioBD* connex
     const bool natiu = tipus == BD_MYSQL || tipus == BD_SQLITE;
     if (natiu && !connexio->teZeos()) connexio->CrearConnexioZeos();
     forma->bd = natiu ? connexio->bdZeos() : connexio->bd();
+    if (tipus == BD_SQLITE) forma->sqlite = HandleSqlite(forma->bd);
     // A statement that cannot be prepared: the row goes through the query object.
-    if (!forma->Sentencia(1)) return nullptr;
+    if (!forma->Preparada(1)) return nullptr;
     return formes_.insert(clau_, std::move(forma))->get();
 }
 
@@ -274,6 +360,7 @@ bool TSentenciesPreparades::Afegir(TConnexioBD* connexio, const QString& taula, 
         mida_ += valor.size() * 2 + 8;
     }
     ++files_;
+    ++rebudes_;
     if (retenir && files_ < forma->maximFiles && mida_ < kMaximMida) return true;
     if (Enviar()) return true;
     // Only this line's row failed: the failure is this line's.
@@ -282,14 +369,10 @@ bool TSentenciesPreparades::Afegir(TConnexioBD* connexio, const QString& taula, 
 }
 
 bool TSentenciesPreparades::EnviarFiles(qsizetype primera, int files) {
-    QSqlQuery* q = forma_->Sentencia(files);
-    if (!q) return false;
+    Sentencia* s = forma_->Preparada(files);
+    if (!s) return false;
     const qsizetype n = forma_->columnes.size();
-    const qsizetype inici = primera * n;
-    for (qsizetype i = 0; i < files * n; ++i) q->bindValue(int(i), valors_.at(inici + i));
-    const bool ok = q->exec();
-    q->finish();
-    return ok;
+    return s->Executar(valors_.constData() + primera * n, files * n);
 }
 
 bool TSentenciesPreparades::Enviar() {
@@ -299,12 +382,15 @@ bool TSentenciesPreparades::Enviar() {
     while (ok && fetes < files_) {
         const int files = PotenciaDeDos(std::min(files_ - fetes, forma_->maximFiles));
         ok = EnviarFiles(fetes, files);
+        if (!ok) {
+            fallat_ = true;
+            primeraFallida_ = rebudes_ - files_ + fetes;
+        }
         fetes += files;
     }
     valors_.clear();
     files_ = 0;
     mida_ = 0;
-    if (!ok) fallat_ = true;
     return ok;
 }
 

@@ -68,7 +68,10 @@ public:
     void Descartar();
     // True after a statement that carried rows held for earlier lines failed.
     bool fallat() const { return fallat_; }
-    bool retenint() const { return files_ > 0; }
+    // Rows given to Afegir since Descartar, counted from 0; and the first row
+    // of the statement that failed.
+    qint64 filesRebudes() const { return rebudes_; }
+    qint64 primeraFallida() const { return primeraFallida_; }
     // Frees every prepared statement and plan (before the connection goes,
     // or after a schema change); rows held are dropped.
     void Buidar();
@@ -76,6 +79,8 @@ public:
 
     // Rows one statement takes at most (rounded down to a power of two).
     void PosarMaximFiles(int maxim);
+
+    class Sentencia;
 
 private:
     struct Forma;
@@ -93,6 +98,8 @@ private:
     int files_ = 0;
     qsizetype mida_ = 0;
     bool fallat_ = false;
+    qint64 rebudes_ = 0;
+    qint64 primeraFallida_ = 0;
     QString clau_;  // scratch: the key of a row's shape
 };
 
