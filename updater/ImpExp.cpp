@@ -147,18 +147,29 @@ QStringList TImpExp::ParaulesOrdre(const QString& linia, int maxim) {
 }
 
 QStringList TImpExp::PrimeresParaules(QStringView linia, int maxim) {
+    QList<QStringView> vistes(maxim);
     QStringList paraules;
+    const int n = PrimeresParaules(linia, vistes.data(), maxim);
+    for (int i = 0; i < n; ++i) paraules << vistes[i].toString();
+    return paraules;
+}
+
+int TImpExp::PrimeresParaules(QStringView linia, QStringView* paraules, int maxim) {
+    auto blanc = [](QChar c) { return c.unicode() <= 32; };
+    int n = 0;
     qsizetype inici = 0;
-    while (paraules.size() < maxim) {
+    while (n < maxim) {
         while (inici < linia.size() && linia.at(inici) == u' ') ++inici;
         if (inici >= linia.size()) break;
         qsizetype fi = linia.indexOf(u' ', inici);
         if (fi < 0) fi = linia.size();
-        const QString paraula = Retallar(linia.mid(inici, fi - inici).toString());
-        if (!paraula.isEmpty()) paraules << paraula;
+        qsizetype a = inici, b = fi;
+        while (a < b && blanc(linia.at(a))) ++a;
+        while (b > a && blanc(linia.at(b - 1))) --b;
+        if (b > a) paraules[n++] = linia.mid(a, b - a);
         inici = fi;
     }
-    return paraules;
+    return n;
 }
 
 TExecutorEsquema& TImpExp::ExecutorEsquema() {
@@ -502,12 +513,15 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
     for (const QString& text : linies) {
         Avancar();
         // Six words at most: an ICONA line has exactly five.
-        const QStringList paraules = ParaulesOrdre(text, 6);
-        if (paraules.size() < 2) continue;
+        QStringView paraules[6];
+        const int nParaules = PrimeresParaules(QStringView(text).left(100), paraules, 6);
+        if (nParaules < 2) continue;
         const QString linia = ResoldreMarcadors(text);
-        const QString& p1 = paraules[0];
-        const QString p3 = paraules.value(2);
-        const QString p1Maj = p1.toUpper();
+        const QStringView p1 = paraules[0];
+        const QStringView p3 = nParaules > 2 ? paraules[2] : QStringView();
+        const bool insert = p1 == u"INSERT";
+        const QString p1Maj = insert ? QString() : p1.toString().toUpper();
+        const QString p3Maj = insert ? p3.toString().toUpper() : QString();
         if (linia.startsWith(QLatin1String("# NOUXNO ("))) {
             vincles_ << linia;
         } else if (linia.contains(QLatin1String("VALUES (@"))) {
@@ -518,22 +532,22 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             copiesLloc_ << linia;
         } else if (linia.contains(QLatin1String("ELEMENT (@"))) {
             ubicacions_ << linia;
-        } else if (p1 == u"INSERT" && p3.toUpper() == u"COL") {
+        } else if (insert && p3Maj == u"COL") {
             LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); }, false);
-        } else if (p1 == u"INSERT" && p3.toUpper() == u"LID") {
+        } else if (insert && p3Maj == u"LID") {
             LiniaEnLot(transaccio, lid_, linia, [this, linia](QString& e) { InserirLid(*this, linia, e); }, false);
         } else if (sentencies.contains(p1)) {
-            if (paraules.size() > 2 && p1 == u"INSERT" && (p1 != pas1 || p3 != pas3)) {
-                pas1 = p1;
-                pas3 = p3;
-                if (Progres()) Progres()->MostrarPas(p1 + u' ' + p3);
+            if (nParaules > 2 && insert && (p1 != pas1 || p3 != pas3)) {
+                pas1 = p1.toString();
+                pas3 = p3.toString();
+                if (Progres()) Progres()->MostrarPas(pas1 + u' ' + pas3);
             }
             // MySQL commits a GRANT on its own: it runs between two transactions.
             const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
             if (!fora) {
                 LiniaEnLot(
                     transaccio, sentencies_, linia,
-                    [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); }, p1 == u"INSERT");
+                    [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); }, insert);
                 continue;
             }
             TancarLot(transaccio);
@@ -543,11 +557,13 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
                 ok = false;
             }
             Usar(sentencies_, error);
-        } else if (p1 == u"ICONA" && paraules.size() == 5) {
+        } else if (p1 == u"ICONA" && nParaules == 5) {
             TancarLot(transaccio);
             QString error;
-            const bool fet = transaccio.Linia(
-                [&] { return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error); });
+            const bool fet = transaccio.Linia([&] {
+                return CarregarIcona(*this, paraules[1].toString(), paraules[2].toString(), paraules[3].toString(),
+                                     paraules[4].toString(), error);
+            });
             if (!fet && error.isEmpty()) error = TextLiteralNucli(90) + QStringLiteral(": ") + linia;
             // An icon that was not loaded is an error of the statements.
             if (!error.isEmpty()) Usar(sentencies_, error);

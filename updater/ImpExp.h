@@ -56,6 +56,8 @@ public:
     static QStringList ParaulesOrdre(const QString& linia, int maxim);
     // Only the first words of a line (at most maxim of them), as Paraules cuts them.
     static QStringList PrimeresParaules(QStringView linia, int maxim);
+    // The same as views into the line, put in paraules; their count.
+    static int PrimeresParaules(QStringView linia, QStringView* paraules, int maxim);
 
     // Replaces each list-element marker "@@A[list,code]" by the LidId of that
     // code in that list (-1 when there is none); a marker whose text is not

@@ -226,9 +226,11 @@ bool ExecutarUpdate(TImpExp& ie, const QString& taula, const QString& assignacio
 
 void ExecutarSentencia(TImpExp& ie, const QString& linia, QString& error) {
     error.clear();
-    const QStringList paraules = TImpExp::PrimeresParaules(linia, 3);
-    const QString p1 = paraules.value(0);
-    const QString taula = paraules.value(p1 == u"DELETE" || p1 == u"INSERT" ? 2 : 1);
+    QStringView paraules[3];
+    const int n = TImpExp::PrimeresParaules(linia, paraules, 3);
+    const QStringView p1 = n > 0 ? paraules[0] : QStringView();
+    const int posTaula = p1 == u"DELETE" || p1 == u"INSERT" ? 2 : 1;
+    const QString taula = posTaula < n ? paraules[posTaula].toString() : QString();
     if (p1 == u"DELETE") {
         const QStringList totes = TImpExp::Paraules(linia);
         const QString condicio = totes.size() > 3 ? totes.mid(4).join(u' ') : QString();
