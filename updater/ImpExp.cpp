@@ -321,6 +321,7 @@ void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, A
             return;
         }
         colIdLot_ = colId_;
+        lot_.reserve(midaLot_);
         // What the batch's lines would log stays aside until the batch holds.
         Entorn().registre.Retenir();
     }
