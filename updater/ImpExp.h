@@ -12,10 +12,13 @@
 // the run goes on with the next line. The run log names every failed line
 // under its group; any failure makes the run fail.
 // Statement lines run in optimistic batches under one savepoint, their
-// statements prepared once per shape; when a line of a batch fails, the
-// batch is undone and its lines run again one by one, each under its own
-// savepoint, so that the outcome and the run log are those of a run line by
-// line.
+// statements prepared once per shape; the rows of INSERT lines are held and
+// sent several to a statement. When a line of a batch fails, the batch is
+// undone and its lines run again one by one, each under its own savepoint,
+// so that the outcome and the run log are those of a run line by line; when
+// a statement of held rows fails, the lines before its first row run again
+// as before and the others with each row on its own, until the failing line
+// shows.
 
 #include "updater/Cataleg.h"
 #include "updater/Interpret.h"

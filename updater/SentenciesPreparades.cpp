@@ -19,6 +19,9 @@ namespace {
 // values pass this many bytes.
 constexpr int kMaximFiles = 64;
 constexpr qsizetype kMaximMida = 1 << 20;
+// Shapes kept prepared at most (each with a statement per row count it has
+// sent): past them, the statements are prepared again as needed.
+constexpr qsizetype kMaximFormes = 128;
 // Values one SQLite statement may bind (the smallest limit SQLite builds have had).
 constexpr int kMaximValorsSqlite = 999;
 
@@ -280,7 +283,8 @@ const TPlaInsercio& TSentenciesPreparades::Pla(const QString& taula, const std::
     return *it;
 }
 
-TSentenciesPreparades::Forma* TSentenciesPreparades::FormaDe(TConnexioBD* connexio, const QString& taula,
+std::shared_ptr<TSentenciesPreparades::Forma> TSentenciesPreparades::FormaDe(TConnexioBD* connexio,
+                                                                            const QString& taula,
                                                               const TPlaInsercio& pla, const QStringList& valors) {
     clau_.clear();
     clau_ += taula;
@@ -288,7 +292,9 @@ TSentenciesPreparades::Forma* TSentenciesPreparades::FormaDe(TConnexioBD* connex
     for (const QString& v : valors) clau_ += v.isNull() ? u'0' : u'1';
     if (forma_ && forma_->clau == clau_) return forma_;
     auto it = formes_.find(clau_);
-    if (it != formes_.end()) return it->get();
+    if (it != formes_.end()) return *it;
+    // The rows held keep their shape alive.
+    if (formes_.size() >= kMaximFormes) formes_.clear();
 
     // The row's INSERT as the query object renders it: ":_" + column for a
     // value, NULL for none.
@@ -342,13 +348,14 @@ TSentenciesPreparades::Forma* TSentenciesPreparades::FormaDe(TConnexioBD* connex
     if (tipus == BD_SQLITE) forma->sqlite = HandleSqlite(forma->bd);
     // A statement that cannot be prepared: the row goes through the query object.
     if (!forma->Preparada(1)) return nullptr;
-    return formes_.insert(clau_, std::move(forma))->get();
+    formes_.insert(clau_, forma);
+    return forma;
 }
 
 bool TSentenciesPreparades::Afegir(TConnexioBD* connexio, const QString& taula, const TPlaInsercio& pla,
                                    const QStringList& valors, bool retenir) {
     if (!connexio || pla.perConsulta || valors.size() != pla.columnes.size()) return false;
-    Forma* forma = FormaDe(connexio, taula, pla, valors);
+    std::shared_ptr<Forma> forma = FormaDe(connexio, taula, pla, valors);
     if (!forma) return false;
     if (forma_ != forma && files_ > 0 && !Enviar()) return false;
     forma_ = forma;

@@ -84,7 +84,8 @@ public:
 
 private:
     struct Forma;
-    Forma* FormaDe(TConnexioBD* connexio, const QString& taula, const TPlaInsercio& pla, const QStringList& valors);
+    std::shared_ptr<Forma> FormaDe(TConnexioBD* connexio, const QString& taula, const TPlaInsercio& pla,
+                                   const QStringList& valors);
     bool EnviarFiles(qsizetype primera, int files);
 
     QHash<QString, TPlaInsercio> plans_;
@@ -92,7 +93,7 @@ private:
     int maximFiles_;
 
     // The rows held: their shape, values in binding order, count and size.
-    Forma* forma_ = nullptr;
+    std::shared_ptr<Forma> forma_;
     int tipusBD_ = 6;
     QList<QVariant> valors_;
     int files_ = 0;

@@ -164,6 +164,31 @@ TEST_P(FilesRetingudes, ComLiniaALinia) {
     }
 }
 
+// More shapes (which values are NULL) than the statements kept prepared.
+TEST_P(FilesRetingudes, MoltesFormes) {
+    MORV_BD_PROVA(GetParam());
+    QStringList script = {"CREAR TAULA m CAMPS (id,INT,11,,,,) (a,INT,11,YES,,,) (b,INT,11,YES,,,) (c,INT,11,YES,,,) "
+                          "(d,INT,11,YES,,,) (e,INT,11,YES,,,) (f,INT,11,YES,,,) (g,INT,11,YES,,,) (h,INT,11,YES,,,) "
+                          "INDEXOS (S,PRIMARY,id)",
+                          "COLSTAU m (id,a,b,c,d,e,f,g,h)"};
+    for (int i = 1; i <= 600; ++i) {
+        QStringList valors = {QString::number(i == 333 || i == 600 ? 1 : i)};
+        for (int bit = 0; bit < 8; ++bit)
+            valors << ((i * 37) % 256 & (1 << bit) ? QStringLiteral("NULL") : QString::number(i + bit));
+        script << QStringLiteral("INSERT INTO m VALUES (%1);").arg(valors.join(QStringLiteral(", ")));
+    }
+    auto executar = [&](int mida) {
+        Script s(GetParam());
+        s.PosarMidaLot(mida);
+        s.Executar(script);
+        return std::pair{s.Files("SELECT * FROM m ORDER BY id"), s.log()};
+    };
+    const auto linia = executar(1), lots = executar(256);
+    EXPECT_EQ(linia.first.size(), 598);
+    EXPECT_EQ(lots.first, linia.first);
+    EXPECT_EQ(lots.second, linia.second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, FilesRetingudes, ::testing::Values(BD_SQLITE, BD_MYSQL, BD_MYSQL_ODBC),
                          prova::NomTipus);
 
