@@ -1,19 +1,18 @@
-// Applying an update script of many INSERT lines: the whole run of the
-// interpreter (reading, typing the values against the catalogue, optimistic
-// batches of lines under one savepoint inside the phase's transaction), next
-// to the database's own command-line client running the same rows as plain
-// SQL in one transaction. SQLite always; MariaDB (native driver and ODBC)
-// when the test server's MORV_TEST_MYSQL_* variables are set. Prints the
-// ratios of the tool's time to the client's at the end: the first run of each
-// (cold, in this fresh process) and the mean of the runs.
+// Applying an update script of many INSERT lines: the update tool started as
+// an installer starts it (process start, reading, typing the values against
+// the catalogue, optimistic batches of lines under one savepoint inside the
+// phase's transaction, the run log and the result file), next to the
+// database's own command-line client running the same rows as plain SQL in
+// one transaction, each timed as a whole process. SQLite always; MariaDB
+// (native driver and ODBC) when the test server's MORV_TEST_MYSQL_* variables
+// are set. A run counts only when the table holds the rows it should (with
+// one bad line in every thousand: all but those). Prints the ratios of the
+// tool's time to the client's beside their goals.
 #include "common/ConnexioBD.h"
-#include "updater/ConsultaOmbrelix.h"
-#include "updater/Entorn.h"
-#include "updater/ImpExp.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -21,7 +20,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <string>
@@ -139,52 +140,80 @@ private:
 
 // ---- runs ---------------------------------------------------------------------
 
-// The interpreter on a new connection of the kind, over the script's bytes;
-// the seconds it took, or a negative value when it did not apply as expected.
-double ExecutarOmbrelix(int tipus, const QStringList& parametres, const QByteArray& script, bool dolentes) {
-    QTemporaryDir carpeta;
-    const QString cami = carpeta.path() + QStringLiteral("/script.nuc");
-    QFile f(cami);
-    f.open(QIODevice::WriteOnly);
-    f.write(script);
-    f.close();
-    TConnexioBD connexio(tipus, &parametres);
-    if (!connexio.connectada()) return -1;
-    ombrelix::TConsultesOmbrelix consultes;
-    ombrelix::TEntorn entorn;
-    entorn.connexio = &connexio;
-    entorn.textos = ombrelix::TNucli::LiteralsInicials(ombrelix::IDIOMA_CASTELLA);
-    entorn.carpetaLog = carpeta.path() + QLatin1Char('/');
-    entorn.carpetaNuc = carpeta.path() + QLatin1Char('/');
-    ombrelix::TEntornActiu actiu(entorn);
-    QElapsedTimer rellotge;
-    rellotge.start();
-    bool ok = false;
+// Rows in table lit after a run, or -1 when they cannot be counted.
+qint64 FilesLit(const QString& driver, const std::function<void(QSqlDatabase&)>& configurar) {
+    const QString nom = QStringLiteral("bench_comptar");
+    qint64 files = -1;
     {
-        ombrelix::TImpExp ie;
-        ok = ie.Executar(cami);
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, nom);
+        configurar(db);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM lit")) && q.next()) files = q.value(0).toLongLong();
+        }
+        db.close();
     }
-    const double segons = double(rellotge.nsecsElapsed()) / 1e9;
-    if (tipus == BD_MYSQL_ODBC) connexio.EsborrarODBC();
-    return ok != dolentes ? segons : -1;
+    QSqlDatabase::removeDatabase(nom);
+    return files;
 }
 
-// The client program over the SQL on its standard input; seconds, or negative.
-double ExecutarClient(const QString& programa, const QStringList& arguments, const QByteArray& sql) {
+// A program over the input on its standard input (may be empty), timed from
+// its start to its end; seconds, or negative when it did not end with the
+// expected exit code.
+double ExecutarProces(const QString& programa, const QStringList& arguments, const QProcessEnvironment& env,
+                      const QByteArray& entrada, int codiEsperat) {
     QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer rellotge;
     rellotge.start();
     p.start(programa, arguments);
-    if (!p.waitForStarted()) return -1;
-    p.write(sql);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(600000)) {
+    double segons = -1;
+    if (p.waitForStarted()) {
+        if (!entrada.isEmpty()) p.write(entrada);
+        p.closeWriteChannel();
+        if (p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == codiEsperat)
+            segons = double(rellotge.nsecsElapsed()) / 1e9;
+    }
+    if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
-        return -1;
     }
-    const double segons = double(rellotge.nsecsElapsed()) / 1e9;
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? segons : -1;
+    return segons;
+}
+
+// The script written into the folder; its path.
+QString EscriureScript(const QString& carpeta, const QByteArray& script) {
+    const QString cami = carpeta + QStringLiteral("/script.nuc");
+    QFile f(cami);
+    if (!f.open(QIODevice::WriteOnly) || f.write(script) != script.size()) return QString();
+    return cami;
+}
+
+// The tool as an installer starts it, process start included: 0 when every
+// line applied, 1 when the bad lines failed (and only they: the other rows
+// are there).
+double ExecutarOmbrelix(const QStringList& opcions, const QString& carpeta, const QByteArray& script,
+                        bool dolentes, const QString& clau, const std::function<qint64()>& files) {
+    const QString cami = EscriureScript(carpeta, script);
+    if (cami.isEmpty()) return -1;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The password goes through the environment, never the command line.
+    if (!clau.isEmpty()) env.insert(QStringLiteral("OMBRELIX_PASSWORD"), clau);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QStringList arguments = opcions;
+    arguments << QStringLiteral("-f") + cami << QStringLiteral("-l") + carpeta + QStringLiteral("/log");
+    const double segons = ExecutarProces(QStringLiteral(MORV_OMBRELIX), arguments, env, {}, dolentes ? 1 : 0);
+    const qint64 esperades = dolentes ? kLinies - kLinies / 1000 : kLinies;
+    return segons >= 0 && files() == esperades ? segons : -1;
+}
+
+double ExecutarClient(const QString& programa, const QStringList& arguments, const QByteArray& sql,
+                      const QString& clau = QString()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!clau.isEmpty()) env.insert(QStringLiteral("MYSQL_PWD"), clau);
+    return ExecutarProces(programa, arguments, env, sql, 0);
 }
 
 // Records one run's time under the key the ratios read.
@@ -209,8 +238,13 @@ void BM_OmbrelixSqlite(benchmark::State& state) {
     const QByteArray script = ScriptOmbrelix(dolentes);
     for (auto _ : state) {
         QTemporaryDir carpeta;
-        const QStringList parametres = {QStringLiteral("BASE=bench.db3"), QStringLiteral("CAMI=") + carpeta.path()};
-        Registrar(state, dolentes ? "sqlite_bad" : "sqlite", ExecutarOmbrelix(BD_SQLITE, parametres, script, dolentes));
+        const QString fitxer = carpeta.path() + QStringLiteral("/bench.db3");
+        const double segons = ExecutarOmbrelix(
+            {QStringLiteral("-tL"), QStringLiteral("-d") + carpeta.path(), QStringLiteral("-bbench.db3")},
+            carpeta.path(), script, dolentes, QString(), [&] {
+                return FilesLit(QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) { db.setDatabaseName(fitxer); });
+            });
+        Registrar(state, dolentes ? "sqlite_bad" : "sqlite", segons);
     }
     Comptadors(state);
 }
@@ -238,11 +272,24 @@ void BM_OmbrelixMariaDb(benchmark::State& state) {
     const QByteArray script = ScriptOmbrelix(dolentes);
     for (auto _ : state) {
         BaseNova base(s);
-        const QStringList parametres = {QStringLiteral("BASE=") + base.nom(), QStringLiteral("CODI=") + s.user,
-                                        QStringLiteral("CLAU=") + s.password, QStringLiteral("SERV=") + s.host,
-                                        QStringLiteral("PORT=") + QString::number(s.port)};
+        QTemporaryDir carpeta;
+        const QStringList opcions = {QStringLiteral("-t") + (tipus == BD_MYSQL_ODBC ? u'M' : u'Z'),
+                                     QStringLiteral("-b") + base.nom(), QStringLiteral("-u") + s.user,
+                                     QStringLiteral("-h") + s.host, QStringLiteral("-r") + QString::number(s.port)};
         const std::string clau = std::string(tipus == BD_MYSQL_ODBC ? "odbc" : "mariadb") + (dolentes ? "_bad" : "");
-        Registrar(state, clau, base.ok() ? ExecutarOmbrelix(tipus, parametres, script, dolentes) : -1);
+        const double segons =
+            base.ok() ? ExecutarOmbrelix(opcions, carpeta.path(), script, dolentes, s.password,
+                                         [&] {
+                                             return FilesLit(QStringLiteral("QMYSQL"), [&](QSqlDatabase& db) {
+                                                 db.setHostName(s.host);
+                                                 db.setPort(s.port);
+                                                 db.setUserName(s.user);
+                                                 db.setPassword(s.password);
+                                                 db.setDatabaseName(base.nom());
+                                             });
+                                         })
+                      : -1;
+        Registrar(state, clau, segons);
     }
     Comptadors(state);
 }
@@ -256,55 +303,53 @@ void BM_MariaDbClient(benchmark::State& state) {
     const QByteArray sql = ScriptClient(true);
     for (auto _ : state) {
         BaseNova base(s);
-        // The password goes through the environment, never the command line.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MYSQL_PWD"), s.password);
-        QProcess p;
-        p.setProcessEnvironment(env);
-        QElapsedTimer rellotge;
-        rellotge.start();
-        p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-h") + s.host,
-                                            QStringLiteral("-P") + QString::number(s.port),
-                                            QStringLiteral("-u") + s.user, base.nom()});
-        double segons = -1;
-        if (base.ok() && p.waitForStarted()) {
-            p.write(sql);
-            p.closeWriteChannel();
-            if (p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-                segons = double(rellotge.nsecsElapsed()) / 1e9;
-        }
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-        }
+        const double segons =
+            base.ok() ? ExecutarClient(QStringLiteral("mariadb"),
+                                       {QStringLiteral("--no-defaults"), QStringLiteral("-h") + s.host,
+                                        QStringLiteral("-P") + QString::number(s.port), QStringLiteral("-u") + s.user,
+                                        base.nom()},
+                                       sql, s.password)
+                      : -1;
         Registrar(state, "mariadb_client", segons);
     }
     Comptadors(state);
 }
 
-BENCHMARK(BM_OmbrelixSqlite)->ArgName("bad_per_1000")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Sqlite3Client)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+constexpr int kRuns = 5;
+BENCHMARK(BM_Sqlite3Client)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK(BM_OmbrelixSqlite)
+    ->ArgName("bad_per_1000")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK(BM_MariaDbClient)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 BENCHMARK(BM_OmbrelixMariaDb)
     ->ArgNames({"kind", "bad_per_1000"})
     ->Args({BD_MYSQL, 0})
     ->Args({BD_MYSQL, 1})
     ->Args({BD_MYSQL_ODBC, 0})
+    ->Args({BD_MYSQL_ODBC, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_MariaDbClient)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Iterations(kRuns);
 
-// The ratio of two benchmarks' times: first runs and means.
-void Ratio(const char* titol, const std::string& eina, const std::string& client) {
+// The ratio of two benchmarks' mean times beside its goal, and the ratio of
+// their fastest runs (less touched by a busy machine).
+void Ratio(const char* titol, const std::string& eina, const std::string& client, double objectiu) {
     const auto& t = Temps();
     const auto a = t.find(eina), b = t.find(client);
     if (a == t.end() || b == t.end() || a->second.empty() || b->second.empty()) {
-        std::printf("%-52s n/a\n", titol);
+        std::printf("%-48s   n/a\n", titol);
         return;
     }
     auto mitjana = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
-    std::printf("%-52s %5.2f (first run %5.2f)\n", titol, mitjana(a->second) / mitjana(b->second),
-                a->second.front() / b->second.front());
+    auto minim = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const double r = mitjana(a->second) / mitjana(b->second);
+    std::printf("%-48s %5.2f  goal %4.1f  %-6s (fastest runs %5.2f; %.2f s against %.2f s)\n", titol, r, objectiu,
+                r <= objectiu ? "met" : "missed", minim(a->second) / minim(b->second), mitjana(a->second),
+                mitjana(b->second));
 }
 
 }  // namespace
@@ -315,11 +360,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nombrelix time / client time (%d INSERT lines):\n", kLinies);
-    Ratio("SQLite vs sqlite3", "sqlite", "sqlite3");
-    Ratio("SQLite, 1 bad line in 1000, vs sqlite3", "sqlite_bad", "sqlite3");
-    Ratio("MariaDB native vs mariadb", "mariadb", "mariadb_client");
-    Ratio("MariaDB native, 1 bad line in 1000, vs mariadb", "mariadb_bad", "mariadb_client");
-    Ratio("MariaDB ODBC vs mariadb", "odbc", "mariadb_client");
+    std::printf("\nombrelix process time / client process time, mean of %d runs (%d INSERT lines):\n", kRuns,
+                kLinies);
+    Ratio("SQLite vs sqlite3", "sqlite", "sqlite3", 1.5);
+    Ratio("SQLite, 1 bad line in 1000, vs sqlite3", "sqlite_bad", "sqlite3", 2.0);
+    Ratio("MariaDB native vs mariadb", "mariadb", "mariadb_client", 1.2);
+    Ratio("MariaDB native, 1 bad line in 1000, vs mariadb", "mariadb_bad", "mariadb_client", 2.0);
+    Ratio("MariaDB ODBC vs mariadb", "odbc", "mariadb_client", 1.2);
+    Ratio("MariaDB ODBC, 1 bad line in 1000, vs mariadb", "odbc_bad", "mariadb_client", 2.0);
     return 0;
 }

@@ -8,7 +8,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server mariadb-client
   unixodbc unixodbc-dev odbcinst odbc-mariadb
-  sqlite3
+  sqlite3 libsqlite3-dev
   python3-sqlglot
   sqlfluff
 )

@@ -328,10 +328,10 @@ bool TBarra::LocalitzarNuc() {
     }
     camiNuc_ = QFileInfo(nuc).absoluteFilePath();
     entorn_.carpetaNuc = AmbBarra(QFileInfo(camiNuc_).absolutePath());
-    // Nothing is run from a file that is not a text script.
-    QStringList linies;
-    switch (LlegirNuc(camiNuc_, linies)) {
-    case LecturaNuc::Llegit: versionsNuc_ = VersionsRequeridesNuc(linies); return true;
+    // Nothing is run from a file that is not a text script; the lines read
+    // here are the ones the run runs.
+    switch (LlegirNuc(camiNuc_, liniesNuc_)) {
+    case LecturaNuc::Llegit: versionsNuc_ = VersionsRequeridesNuc(liniesNuc_); return true;
     case LecturaNuc::NoText: Aturar(TextLiteralNucli(122) + QStringLiteral(": ") + camiNuc_); return false;
     case LecturaNuc::NoLlegible: break;
     }
@@ -366,12 +366,13 @@ void TBarra::ExecutarNuc() {
     bool ok = false;
     QString excepcio;
     try {
-        ok = CrearInterpret()->Executar(camiNuc_);
+        ok = CrearInterpret()->Executar(camiNuc_, liniesNuc_);
     } catch (const std::exception& e) {
         excepcio = QString::fromLocal8Bit(e.what());
     } catch (...) {
         excepcio = QStringLiteral("?");
     }
+    liniesNuc_.clear();
     if (!excepcio.isEmpty()) {
         if (entorn_.registre.obert())
             entorn_.registre.EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + excepcio);

@@ -95,6 +95,7 @@ private:
     QString missatge_;          // for the connection dialog
     QString camiNuc_;
     QStringList versionsNuc_;   // the versions the script requires ("VERSIO REQUERIDA")
+    QStringList liniesNuc_;     // the script's lines, read when it was located
     bool interactiu_ = false;   // a person answered the connection dialog
     bool aturat_ = false;       // the tool does not proceed
     Resultat resultat_ = Resultat::NP;

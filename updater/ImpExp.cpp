@@ -131,6 +131,9 @@ constexpr int kMidaLot = 256;
 }  // namespace
 
 TImpExp::TImpExp() : midaLot_(kMidaLot) {
+    // SQLite keeps what each savepoint must be able to undo in memory, not
+    // in a temporary file written page by page.
+    if (TipusBD() == BD_SQLITE) QSqlQuery(Entorn().connexio->bd()).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     if (ExisteixTaula(QStringLiteral("col")))
         colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
 }
@@ -139,21 +142,34 @@ TImpExp::~TImpExp() = default;
 
 QStringList TImpExp::Paraules(const QString& linia) { return TrossejarTrim(linia, QStringLiteral(" "), true, false); }
 
-QStringList TImpExp::ParaulesOrdre(const QString& linia) { return Paraules(linia.left(100)); }
+QStringList TImpExp::ParaulesOrdre(const QString& linia, int maxim) {
+    return PrimeresParaules(QStringView(linia).left(100), maxim);
+}
 
-QStringList TImpExp::PrimeresParaules(const QString& linia, int maxim) {
+QStringList TImpExp::PrimeresParaules(QStringView linia, int maxim) {
+    QList<QStringView> vistes(maxim);
     QStringList paraules;
+    const int n = PrimeresParaules(linia, vistes.data(), maxim);
+    for (int i = 0; i < n; ++i) paraules << vistes[i].toString();
+    return paraules;
+}
+
+int TImpExp::PrimeresParaules(QStringView linia, QStringView* paraules, int maxim) {
+    auto blanc = [](QChar c) { return c.unicode() <= 32; };
+    int n = 0;
     qsizetype inici = 0;
-    while (paraules.size() < maxim) {
+    while (n < maxim) {
         while (inici < linia.size() && linia.at(inici) == u' ') ++inici;
         if (inici >= linia.size()) break;
         qsizetype fi = linia.indexOf(u' ', inici);
         if (fi < 0) fi = linia.size();
-        const QString paraula = Retallar(linia.mid(inici, fi - inici));
-        if (!paraula.isEmpty()) paraules << paraula;
+        qsizetype a = inici, b = fi;
+        while (a < b && blanc(linia.at(a))) ++a;
+        while (b > a && blanc(linia.at(b - 1))) --b;
+        if (b > a) paraules[n++] = linia.mid(a, b - a);
         inici = fi;
     }
-    return paraules;
+    return n;
 }
 
 TExecutorEsquema& TImpExp::ExecutorEsquema() {
@@ -277,7 +293,22 @@ void TImpExp::LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia,
     Usar(grup, error);
 }
 
-void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio) {
+bool TImpExp::ExecutarOptimista(Pendent& p) {
+    QString error;
+    optimista_ = true;
+    retenir_ = p.retenir;
+    const qint64 fila = preparades_.filesRebudes();
+    // A line that is not an INSERT runs after the rows held before it.
+    if (retenir_ || preparades_.Enviar())
+        p.accio(error);
+    else
+        error = QStringLiteral("?");
+    optimista_ = retenir_ = false;
+    p.fila = preparades_.filesRebudes() > fila ? fila : -1;
+    return error.isEmpty();
+}
+
+void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio, bool acumulable) {
     if (!t.activa() || !t.iniciada() || midaLot_ <= 1) {
         LiniaAmbPunt(t, grup, linia, accio);
         return;
@@ -290,23 +321,29 @@ void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, A
             return;
         }
         colIdLot_ = colId_;
+        lot_.reserve(midaLot_);
         // What the batch's lines would log stays aside until the batch holds.
         Entorn().registre.Retenir();
     }
-    lot_.append({&grup, linia, std::move(accio)});
-    QString error;
-    optimista_ = true;
-    lot_.last().accio(error);
-    optimista_ = false;
-    if (!error.isEmpty()) {
-        RepetirLot(t);
+    lot_.append({&grup, linia, std::move(accio), acumulable, -1});
+    if (!ExecutarOptimista(lot_.last())) {
+        // Rows held for earlier lines failed with this one's or before it:
+        // which line failed is not known.
+        if (preparades_.fallat())
+            RepetirSenseRetenir(t);
+        else
+            RepetirLot(t);
         return;
     }
-    if (lot_.size() >= midaLot_) TancarLot();
+    if (lot_.size() >= midaLot_) TancarLot(t);
 }
 
-void TImpExp::TancarLot() {
+void TImpExp::TancarLot(TTransaccioFase& t) {
     if (lot_.isEmpty()) return;
+    if (!preparades_.Enviar()) {
+        RepetirSenseRetenir(t);
+        return;
+    }
     const bool ok = puntLot_->Confirmar();
     puntLot_.reset();
     Entorn().registre.Alliberar(true);
@@ -315,11 +352,33 @@ void TImpExp::TancarLot() {
         Usar(*p.grup, ok ? QString() : TextLiteralNucli(90) + QStringLiteral(": ") + p.linia);
 }
 
-void TImpExp::RepetirLot(TTransaccioFase& t) {
+void TImpExp::DesferLot() {
     puntLot_->Desfer();
     puntLot_.reset();
+    preparades_.Descartar();
     Entorn().registre.Alliberar(false);
     colId_ = colIdLot_;
+}
+
+void TImpExp::RepetirSenseRetenir(TTransaccioFase& t) {
+    const qint64 primera = preparades_.primeraFallida();
+    DesferLot();
+    QList<Pendent> linies = std::exchange(lot_, {});
+    // The lines before the first row of the statement that failed held: they
+    // run again as before. That line and the ones after it run again with
+    // each row sent on its own, so that a failing line is found as it runs.
+    qsizetype primeraLinia = 0;
+    while (primeraLinia < linies.size() && linies[primeraLinia].fila < primera) ++primeraLinia;
+    if (primeraLinia == linies.size()) primeraLinia = 0;
+    for (qsizetype i = 0; i < linies.size(); ++i) {
+        Pendent& p = linies[i];
+        LiniaEnLot(t, *p.grup, p.linia, std::move(p.accio), p.retenir && i < primeraLinia);
+    }
+    TancarLot(t);
+}
+
+void TImpExp::RepetirLot(TTransaccioFase& t) {
+    DesferLot();
     QList<Pendent> linies = std::exchange(lot_, {});
     const Pendent fallida = linies.takeLast();
     // The lines before the failed one held on the same data: they run again
@@ -330,24 +389,17 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
         if (puntLot_->iniciada()) {
             Entorn().registre.Retenir();
             bool ok = true;
-            optimista_ = true;
-            for (const Pendent& p : std::as_const(linies)) {
-                QString error;
-                p.accio(error);
-                if (!error.isEmpty()) {
+            for (Pendent& p : linies)
+                if (!ExecutarOptimista(p)) {
                     ok = false;
                     break;
                 }
-            }
-            optimista_ = false;
-            if (ok) {
+            if (ok && preparades_.Enviar()) {
                 lot_ = linies;
-                TancarLot();
+                TancarLot(t);
                 fetes = true;
             } else {
-                puntLot_->Desfer();
-                Entorn().registre.Alliberar(false);
-                colId_ = colIdLot_;
+                DesferLot();
             }
         }
         puntLot_.reset();
@@ -389,13 +441,17 @@ bool TImpExp::Executar(const QString& camiNuc) {
     MostrarFase(118);
     QStringList linies;
     const LecturaNuc lectura = LlegirNuc(camiNuc, linies);
+    if (lectura == LecturaNuc::Llegit) return Executar(camiNuc, linies);
     if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
-    if (lectura != LecturaNuc::Llegit) {
-        // Nothing runs from a file that is not a text script.
-        EscriureLog(TextLiteralNucli(lectura == LecturaNuc::NoText ? 122 : 112) + QStringLiteral(": ") + camiNuc);
-        Entorn().registre.Tancar();
-        return false;
-    }
+    // Nothing runs from a file that is not a text script.
+    EscriureLog(TextLiteralNucli(lectura == LecturaNuc::NoText ? 122 : 112) + QStringLiteral(": ") + camiNuc);
+    Entorn().registre.Tancar();
+    return false;
+}
+
+bool TImpExp::Executar(const QString& camiNuc, const QStringList& linies) {
+    MostrarFase(118);
+    if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
 
     IniciarBarra(int(linies.size()));
     MostrarFase(119);
@@ -421,7 +477,7 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
     if (!transaccio.iniciada()) return FaseNoIniciada();
     for (const QString& text : linies) {
         Avancar();
-        const QStringList paraules = ParaulesOrdre(text);
+        const QStringList paraules = ParaulesOrdre(text, 3);
         if (paraules.size() < 2) continue;
         const QString& p1 = paraules[0];
         // Markers are resolved only in the lines this phase runs.
@@ -457,12 +513,16 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
     QString pas1, pas3;
     for (const QString& text : linies) {
         Avancar();
-        const QStringList paraules = ParaulesOrdre(text);
-        if (paraules.size() < 2) continue;
+        // Six words at most: an ICONA line has exactly five.
+        QStringView paraules[6];
+        const int nParaules = PrimeresParaules(QStringView(text).left(100), paraules, 6);
+        if (nParaules < 2) continue;
         const QString linia = ResoldreMarcadors(text);
-        const QString& p1 = paraules[0];
-        const QString p3 = paraules.value(2);
-        const QString p1Maj = p1.toUpper();
+        const QStringView p1 = paraules[0];
+        const QStringView p3 = nParaules > 2 ? paraules[2] : QStringView();
+        const bool insert = p1 == u"INSERT";
+        const QString p1Maj = insert ? QString() : p1.toString().toUpper();
+        const QString p3Maj = insert ? p3.toString().toUpper() : QString();
         if (linia.startsWith(QLatin1String("# NOUXNO ("))) {
             vincles_ << linia;
         } else if (linia.contains(QLatin1String("VALUES (@"))) {
@@ -473,41 +533,44 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             copiesLloc_ << linia;
         } else if (linia.contains(QLatin1String("ELEMENT (@"))) {
             ubicacions_ << linia;
-        } else if (p1 == u"INSERT" && p3.toUpper() == u"COL") {
-            LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); });
-        } else if (p1 == u"INSERT" && p3.toUpper() == u"LID") {
-            LiniaEnLot(transaccio, lid_, linia, [this, linia](QString& e) { InserirLid(*this, linia, e); });
+        } else if (insert && p3Maj == u"COL") {
+            LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); }, false);
+        } else if (insert && p3Maj == u"LID") {
+            LiniaEnLot(transaccio, lid_, linia, [this, linia](QString& e) { InserirLid(*this, linia, e); }, false);
         } else if (sentencies.contains(p1)) {
-            if (paraules.size() > 2 && p1 == u"INSERT" && (p1 != pas1 || p3 != pas3)) {
-                pas1 = p1;
-                pas3 = p3;
-                if (Progres()) Progres()->MostrarPas(p1 + u' ' + p3);
+            if (nParaules > 2 && insert && (p1 != pas1 || p3 != pas3)) {
+                pas1 = p1.toString();
+                pas3 = p3.toString();
+                if (Progres()) Progres()->MostrarPas(pas1 + u' ' + pas3);
             }
             // MySQL commits a GRANT on its own: it runs between two transactions.
             const bool fora = p1 == u"GRANT" && (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC);
             if (!fora) {
-                LiniaEnLot(transaccio, sentencies_, linia,
-                           [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); });
+                LiniaEnLot(
+                    transaccio, sentencies_, linia,
+                    [this, linia](QString& e) { ExecutarSentencia(*this, linia, e); }, insert);
                 continue;
             }
-            TancarLot();
+            TancarLot(transaccio);
             QString error;
             if (!transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); })) {
                 EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
                 ok = false;
             }
             Usar(sentencies_, error);
-        } else if (p1 == u"ICONA" && paraules.size() == 5) {
-            TancarLot();
+        } else if (p1 == u"ICONA" && nParaules == 5) {
+            TancarLot(transaccio);
             QString error;
-            const bool fet = transaccio.Linia(
-                [&] { return CarregarIcona(*this, paraules[1], paraules[2], paraules[3], paraules[4], error); });
+            const bool fet = transaccio.Linia([&] {
+                return CarregarIcona(*this, paraules[1].toString(), paraules[2].toString(), paraules[3].toString(),
+                                     paraules[4].toString(), error);
+            });
             if (!fet && error.isEmpty()) error = TextLiteralNucli(90) + QStringLiteral(": ") + linia;
             // An icon that was not loaded is an error of the statements.
             if (!error.isEmpty()) Usar(sentencies_, error);
         }
     }
-    TancarLot();
+    TancarLot(transaccio);
     if (transaccio.Confirmar()) return ok;
     EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
     return false;

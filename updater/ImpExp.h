@@ -12,10 +12,13 @@
 // the run goes on with the next line. The run log names every failed line
 // under its group; any failure makes the run fail.
 // Statement lines run in optimistic batches under one savepoint, their
-// statements prepared once per shape; when a line of a batch fails, the
-// batch is undone and its lines run again one by one, each under its own
-// savepoint, so that the outcome and the run log are those of a run line by
-// line.
+// statements prepared once per shape; the rows of INSERT lines are held and
+// sent several to a statement. When a line of a batch fails, the batch is
+// undone and its lines run again one by one, each under its own savepoint,
+// so that the outcome and the run log are those of a run line by line; when
+// a statement of held rows fails, the lines before its first row run again
+// as before and the others with each row on its own, until the failing line
+// shows.
 
 #include "updater/Cataleg.h"
 #include "updater/Interpret.h"
@@ -25,6 +28,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <memory>
 
@@ -45,13 +49,18 @@ public:
     // Runs the script; false when the script could not be read, the run log
     // could not be written, or any line failed.
     bool Executar(const QString& camiNuc) override;
+    bool Executar(const QString& camiNuc, const QStringList& linies) override;
 
     // The words of a line: trimmed, cut at blanks, empty pieces dropped. The
     // dispatcher takes them from the first 100 characters only.
     static QStringList Paraules(const QString& linia);
-    static QStringList ParaulesOrdre(const QString& linia);
+    // The first words of a line's first 100 characters (at most maxim), as
+    // Paraules cuts them: the words the dispatcher reads.
+    static QStringList ParaulesOrdre(const QString& linia, int maxim);
     // Only the first words of a line (at most maxim of them), as Paraules cuts them.
-    static QStringList PrimeresParaules(const QString& linia, int maxim);
+    static QStringList PrimeresParaules(QStringView linia, int maxim);
+    // The same as views into the line, put in paraules; their count.
+    static int PrimeresParaules(QStringView linia, QStringView* paraules, int maxim);
 
     // Replaces each list-element marker "@@A[list,code]" by the LidId of that
     // code in that list (-1 when there is none); a marker whose text is not
@@ -88,6 +97,10 @@ public:
     // on a prepared statement, and a failure need not be reported (the line
     // runs again on its own when it fails).
     bool optimista() const { return optimista_; }
+    // True while an INSERT line runs inside an optimistic batch: its row may
+    // be held and sent with the next rows of its shape (any other line sends
+    // the rows held before it runs).
+    bool retenirFiles() const { return optimista_ && retenir_; }
     // Lines per optimistic batch (1 or less: every line under its own savepoint).
     void PosarMidaLot(int mida) { midaLot_ = mida; }
     TSentenciesPreparades& preparades() { return preparades_; }
@@ -127,10 +140,15 @@ private:
     // One line's work: sets the error text when the line fails.
     using AccioLinia = std::function<void(QString& error)>;
     void LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia, const AccioLinia& accio);
-    void LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio);
-    void TancarLot();
+    // acumulable: an INSERT line, whose row may be held.
+    void LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, AccioLinia accio, bool acumulable);
+    void TancarLot(TTransaccioFase& t);
     void RepetirLot(TTransaccioFase& t);
+    void RepetirSenseRetenir(TTransaccioFase& t);
+    void DesferLot();
     void EscriureGrups(std::initializer_list<Grup*> grups);
+    struct Pendent;
+    bool ExecutarOptimista(Pendent& p);
     bool ExecutarFase2(const QStringList& linies);
     bool ExecutarFase3(const QStringList& linies);
     bool ExecutarFase4();
@@ -157,11 +175,14 @@ private:
         Grup* grup;
         QString linia;
         AccioLinia accio;
+        bool retenir;   // its row may be held
+        qint64 fila;    // the row it gave the statements of its shape, -1 none
     };
     QList<Pendent> lot_;                 // the lines of the open batch
     std::unique_ptr<TTransaccio> puntLot_;
     int colIdLot_ = 0;
     bool optimista_ = false;
+    bool retenir_ = false;           // the line running may hold its row
     int midaLot_;
     TSentenciesPreparades preparades_;
 };

@@ -4,6 +4,7 @@
 // connection, folders, texts, progress and run log through Entorn().
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace ombrelix {
@@ -16,6 +17,8 @@ public:
     // no message itself: the run reports a failed script ("KO;", exit code,
     // text 76) and stores the new version only after a successful one.
     virtual bool Executar(const QString& camiNuc) = 0;
+    // The same over the script's lines, already read from that file.
+    virtual bool Executar(const QString& camiNuc, const QStringList& linies) = 0;
 };
 
 // The interpreter the run uses.

@@ -8,12 +8,12 @@
 #include "updater/Entorn.h"
 #include "updater/IdentityInsert.h"
 #include "updater/ImpExp.h"
+#include "updater/SentenciesPreparades.h"
 #include "updater/ValorsScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace ombrelix {
 
@@ -40,19 +40,6 @@ QString NetejarCondicio(QString condicio) {
     return condicio;
 }
 
-// A date written as ISO text ("2024-01-31" or "2024-01-31 10:30[:15]") in
-// the compact form the query object reads; any other text as it is.
-QString TextData(const QString& valor) {
-    static const QRegularExpression iso(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
-    const QRegularExpressionMatch m = iso.match(valor.trimmed());
-    if (!m.hasMatch()) return valor;
-    QString text = m.captured(1) + m.captured(2) + m.captured(3);
-    if (m.hasCaptured(4))
-        text += m.captured(4) + m.captured(5) + (m.hasCaptured(6) ? m.captured(6) : QStringLiteral("00"));
-    return text;
-}
-
 // The bytes of a "@stream_" file of the script's folder: empty when it is not
 // there; false for a name that would leave the folder.
 bool LlegirStream(const QString& valor, QByteArray& dades) {
@@ -77,15 +64,13 @@ bool AfegirValor(TConsulta& q, const QString& columna, const QString& valor, con
         text = QStringLiteral("NULL");
         return true;
     }
-    const QString t = tipus.toUpper();
     const bool insercio = us == UsValor::Insercio;
-    if (t.contains(u"INT") || (insercio && t.contains(u"NUMBER"))) {
-        q.AfegirParametre(nom, valor, u'I');
-    } else if (t.contains(u"CHAR")) {
-        q.AfegirParametre(nom, TextSenseEscapes(valor), u'S');
-    } else if (t.contains(u"DATE") || t.contains(u"TIME")) {
-        q.AfegirParametre(nom, TextData(valor), u'D');
-    } else if (t.contains(u"BLOB") || t.contains(u"IMAGE")) {
+    switch (ClassificarValor(tipus, insercio)) {
+    case ClasseValor::Enter: q.AfegirParametre(nom, valor, u'I'); break;
+    case ClasseValor::Text: q.AfegirParametre(nom, TextSenseEscapes(valor), u'S'); break;
+    case ClasseValor::Data: q.AfegirParametre(nom, TextData(valor), u'D'); break;
+    case ClasseValor::Real: q.AfegirParametre(nom, valor, u'Y'); break;
+    case ClasseValor::Binari: {
         QByteArray dades;
         if (insercio && valor.startsWith(kStream)) {
             if (!LlegirStream(valor, dades)) return false;
@@ -93,10 +78,8 @@ bool AfegirValor(TConsulta& q, const QString& columna, const QString& valor, con
             dades = FluxDeText(valor);
         }
         q.AfegirParametreBlob(nom, dades);
-    } else if (t.contains(u"FLOAT")) {
-        q.AfegirParametre(nom, valor, u'Y');
-    } else {
-        q.AfegirParametre(nom, TextSenseEscapes(valor), u'S');
+        break;
+    }
     }
     return true;
 }
@@ -108,34 +91,76 @@ bool ExecutarText(const QString& text) {
     return q.Executar();
 }
 
+namespace {
+
+bool EsBinari(const QString& tipus) {
+    return tipus.contains(u"BLOB", Qt::CaseInsensitive) || tipus.contains(u"IMAGE", Qt::CaseInsensitive);
+}
+
+// The INSERT lines of a table: its COLSTAU columns typed by the catalogue.
+TPlaInsercio PlaInsercio(TImpExp& ie, const QString& taula) {
+    TPlaInsercio pla;
+    const TColumnesTaula& cataleg = ie.LlegirColumnes(taula);
+    pla.columnes = ie.ColumnesInsert(taula);
+    pla.columnesCataleg = cataleg.size();
+    QStringList noms;
+    for (const QString& columna : std::as_const(pla.columnes)) {
+        const TColumnaCataleg* c = cataleg.Columna(columna);
+        const QString tipus = c ? c->tipus : QString();
+        pla.classes << ClassificarValor(tipus, true);
+        const QString nom = columna.toLower();
+        pla.perConsulta = pla.perConsulta || pla.classes.last() == ClasseValor::Binari || EsBinari(tipus) ||
+                          noms.contains(nom);
+        noms << nom;
+    }
+    return pla;
+}
+
+// A detstr row of a new module: the module is given to the administrator.
+void ModulNou(const QStringList& columnes, const QStringList& valors) {
+    int strId = 0, strStr = 0;
+    for (qsizetype i = 0; i < columnes.size(); ++i) {
+        if (columnes[i].compare(QLatin1String("StrId"), Qt::CaseInsensitive) == 0) strId = valors[i].toInt();
+        if (columnes[i].compare(QLatin1String("StrStr"), Qt::CaseInsensitive) == 0) strStr = valors[i].toInt();
+    }
+    if (strId > 0 && strStr > 0) AssignarModulAdministrador(strId);
+}
+
+}  // namespace
+
 bool InserirFila(TImpExp& ie, const QString& taula, const QStringList& valors) {
+    const bool detstr = taula.compare(QLatin1String("detstr"), Qt::CaseInsensitive) == 0;
+    // Inside a batch, rows go on the prepared statements of their shape;
+    // rows of INSERT lines are held and sent several at a time.
+    TSentenciesPreparades& preparades = ie.preparades();
+    if (ie.optimista() && Connexio() && Connexio()->tipus() != BD_SQLSERVER) {
+        const TPlaInsercio& pla = preparades.Pla(taula, [&] { return PlaInsercio(ie, taula); });
+        if (!pla.perConsulta) {
+            if (pla.columnesCataleg < valors.size() || pla.columnes.size() != valors.size() || valors.isEmpty())
+                return false;
+            // A new module's row is written at once: the administrator's links read it.
+            if (!preparades.Afegir(Connexio(), taula, pla, valors, ie.retenirFiles() && !detstr)) return false;
+            if (detstr) ModulNou(pla.columnes, valors);
+            return true;
+        }
+        // The rows held go first.
+        if (!preparades.Enviar()) return false;
+    }
     const TColumnesTaula& cataleg = ie.LlegirColumnes(taula);
     const QStringList columnes = ie.ColumnesInsert(taula);
     if (cataleg.size() < valors.size() || columnes.size() != valors.size() || valors.isEmpty()) return false;
     TConsulta q(Connexio());
     q.Param.Taules = {taula};
     q.Param.Camps = columnes;
-    const bool detstr = taula.compare(QLatin1String("detstr"), Qt::CaseInsensitive) == 0;
-    int strId = 0, strStr = 0;
-    bool binari = false;
     for (qsizetype i = 0; i < columnes.size(); ++i) {
         const TColumnaCataleg* c = cataleg.Columna(columnes[i]);
         QString text;
         if (!AfegirValor(q, columnes[i], valors[i], c ? c->tipus : QString(), UsValor::Insercio, text)) return false;
-        binari = binari || (c && (c->tipus.contains(u"BLOB", Qt::CaseInsensitive) ||
-                                  c->tipus.contains(u"IMAGE", Qt::CaseInsensitive)));
         q.Param.Valors << text;
-        if (detstr && columnes[i].compare(QLatin1String("StrId"), Qt::CaseInsensitive) == 0) strId = valors[i].toInt();
-        if (detstr && columnes[i].compare(QLatin1String("StrStr"), Qt::CaseInsensitive) == 0)
-            strStr = valors[i].toInt();
     }
     PermetreIdentitat(taula);
-    // Inside a batch, rows of the same shape share one prepared statement.
-    const bool fet = ie.optimista() && !binari && Connexio() && Connexio()->tipus() != BD_SQLSERVER
-                         ? ie.preparades().Executar(q)
-                         : q.Executar();
-    if (!fet) return false;
-    if (detstr && strId > 0 && strStr > 0) AssignarModulAdministrador(strId);
+    if (!q.Executar()) return false;
+    if (detstr) ModulNou(columnes, valors);
     return true;
 }
 
@@ -201,9 +226,11 @@ bool ExecutarUpdate(TImpExp& ie, const QString& taula, const QString& assignacio
 
 void ExecutarSentencia(TImpExp& ie, const QString& linia, QString& error) {
     error.clear();
-    const QStringList paraules = TImpExp::PrimeresParaules(linia, 3);
-    const QString p1 = paraules.value(0);
-    const QString taula = paraules.value(p1 == u"DELETE" || p1 == u"INSERT" ? 2 : 1);
+    QStringView paraules[3];
+    const int n = TImpExp::PrimeresParaules(linia, paraules, 3);
+    const QStringView p1 = n > 0 ? paraules[0] : QStringView();
+    const int posTaula = p1 == u"DELETE" || p1 == u"INSERT" ? 2 : 1;
+    const QString taula = posTaula < n ? paraules[posTaula].toString() : QString();
     if (p1 == u"DELETE") {
         const QStringList totes = TImpExp::Paraules(linia);
         const QString condicio = totes.size() > 3 ? totes.mid(4).join(u' ') : QString();

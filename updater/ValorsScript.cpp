@@ -8,26 +8,16 @@ namespace {
 
 // The text without a pair of enclosing single quotes; an unquoted NULL is a
 // null QString.
-QString ValorNet(const QString& cru) {
-    const QString valor = cru.trimmed();
-    if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\'')) return valor.mid(1, valor.size() - 2);
+QString ValorNet(QStringView cru) {
+    const QStringView valor = cru.trimmed();
+    if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\'')) return valor.mid(1, valor.size() - 2).toString();
     if (valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return QString();
-    return valor;
+    return valor.toString();
 }
 
-}  // namespace
-
-QStringList ValorsLinia(const QString& linia) {
-    const qsizetype obre = linia.indexOf(u'(');
-    const qsizetype tanca = linia.lastIndexOf(QLatin1String(");"));
-    if (obre < 0 || tanca < 0 || tanca < obre) return {};
-    QStringList valors;
-    for (const QString& cru : TallarForaCometes(linia.mid(obre + 1, tanca - obre - 1), u',')) valors << ValorNet(cru);
-    return valors;
-}
-
-QStringList TallarForaCometes(const QString& text, QChar separador) {
-    QStringList trossos;
+// TallarForaCometes over views of the text.
+template <class Accio>
+void TallarVistes(QStringView text, QChar separador, Accio accio) {
     bool dins = false;
     qsizetype inici = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -37,11 +27,28 @@ QStringList TallarForaCometes(const QString& text, QChar separador) {
         } else if (c == u'\'') {
             dins = !dins;
         } else if (!dins && c == separador) {
-            trossos << text.mid(inici, i - inici);
+            accio(text.mid(inici, i - inici));
             inici = i + 1;
         }
     }
-    trossos << text.mid(inici);
+    accio(text.mid(inici));
+}
+
+}  // namespace
+
+QStringList ValorsLinia(const QString& linia) {
+    const qsizetype obre = linia.indexOf(u'(');
+    const qsizetype tanca = linia.lastIndexOf(QLatin1String(");"));
+    if (obre < 0 || tanca < 0 || tanca < obre) return {};
+    QStringList valors;
+    TallarVistes(QStringView(linia).mid(obre + 1, tanca - obre - 1), u',',
+                 [&](QStringView cru) { valors << ValorNet(cru); });
+    return valors;
+}
+
+QStringList TallarForaCometes(const QString& text, QChar separador) {
+    QStringList trossos;
+    TallarVistes(text, separador, [&](QStringView tros) { trossos << tros.toString(); });
     return trossos;
 }
 
@@ -53,7 +60,7 @@ void LlegirAssignacio(const QString& assignacio, QString& nom, QString& valor) {
         return;
     }
     nom = assignacio.left(igual).trimmed();
-    valor = ValorNet(assignacio.mid(igual + 1));
+    valor = ValorNet(QStringView(assignacio).mid(igual + 1));
 }
 
 }  // namespace ombrelix

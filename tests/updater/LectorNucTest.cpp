@@ -1,5 +1,8 @@
 #include "updater/LectorNuc.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ombrelix;
@@ -58,6 +61,43 @@ TEST(LecturaNuc, Utf16IFitxersQueNoSonText) {
     };
     for (const QByteArray& bytes : noText) EXPECT_FALSE(EsTextNuc(DescodificarNuc(bytes))) << bytes.toHex().constData();
     EXPECT_TRUE(EsTextNuc(DescodificarNuc("a\tb\r\n\fc\n")));
+}
+
+// Reading a file gives the lines of its whole text, decoded at once: byte-order
+// marks (kept past the start), every encoding, control characters, and
+// random bytes.
+TEST(LecturaNuc, FitxerComElTextSencer) {
+    QTemporaryDir carpeta;
+    const QString cami = carpeta.filePath(QStringLiteral("s.nuc"));
+    auto comparar = [&](const QByteArray& bytes) {
+        QFile f(cami);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const QString text = DescodificarNuc(bytes);
+        QStringList linies;
+        const ombrelix::LecturaNuc lectura = LlegirNuc(cami, linies);
+        if (!EsTextNuc(text)) {
+            EXPECT_EQ(lectura, ombrelix::LecturaNuc::NoText) << bytes.toHex().constData();
+            EXPECT_TRUE(linies.isEmpty());
+            return;
+        }
+        EXPECT_EQ(lectura, ombrelix::LecturaNuc::Llegit) << bytes.toHex().constData();
+        EXPECT_EQ(linies, LiniesNuc(text)) << bytes.toHex().constData();
+    };
+    for (const QByteArray& bytes :
+         {QByteArray(""), QByteArray("\n"), QByteArray("a\r\n\r\nb"), QByteArray("\xEF\xBB\xBF"),
+          QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "x\n\xEF\xBB\xBF\xEF\xBB\xBF" "y"), QByteArray("a\n\xEF\xBB\xBF" "b\r\n"),
+          QByteArray("caf\xC3\xA9\n\x01"), QByteArray("caf\xE9\r\nb\n"), QByteArray("\xFF\xFE" "a\0\n\0", 6),
+          QByteArray("a\rb\n"), QByteArray("\xE2\x82"), QByteArray("x\n\xC3")})
+        comparar(bytes);
+    auto* r = QRandomGenerator::global();
+    const char peces[][4] = {"a", "\n", "\r", "\xEF\xBB\xBF", "\xC3\xA9", "\xE9", "\x01", "\t", "\xE2\x82\xAC", "\x80"};
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray bytes;
+        for (int k = r->bounded(12); k > 0; --k) bytes += peces[r->bounded(int(std::size(peces)))];
+        comparar(bytes);
+    }
 }
 
 TEST(LecturaNuc, BytesWindows1252) {

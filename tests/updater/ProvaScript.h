@@ -22,13 +22,15 @@ namespace prova {
 
 class Script {
 public:
-    // kind BD_SQLITE or BD_MYSQL (call MORV_REQUIRE_MARIADB() first for the latter).
+    // kind BD_SQLITE, BD_MYSQL or BD_MYSQL_ODBC (call MORV_REQUIRE_MARIADB()
+    // first for the MariaDB kinds).
     explicit Script(int tipus) : tipus_(tipus) {
         QStringList parametres;
         if (tipus == BD_SQLITE) {
             sqlite_ = std::make_unique<testdb::SqliteFile>();
             parametres = sqlite_->parameters();
         } else {
+            if (tipus == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
             maria_ = std::make_unique<testdb::MariaDbDatabase>();
             parametres = maria_->parameters();
         }
@@ -58,6 +60,7 @@ public:
         {
             ombrelix::TImpExp ie;
             if (midaLot_ > 0) ie.PosarMidaLot(midaLot_);
+            if (maximFiles_ > 0) ie.preparades().PosarMaximFiles(maximFiles_);
             ok = ie.Executar(cami);
         }
         QFile registre(entorn_.carpetaLog + QStringLiteral("Log_prova.log"));
@@ -69,6 +72,8 @@ public:
     const QString& log() const { return log_; }
     // Lines per optimistic batch of the next runs (1: every line on its own).
     void PosarMidaLot(int mida) { midaLot_ = mida; }
+    // Rows one INSERT statement takes at most in the next runs.
+    void PosarMaximFiles(int maxim) { maximFiles_ = maxim; }
 
     // Rows of a query, each row's values joined with "|" (NULL as "<null>").
     QStringList Files(const QString& sql) {
@@ -94,6 +99,7 @@ public:
 private:
     int tipus_;
     QTemporaryDir carpeta_;
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::unique_ptr<testdb::SqliteFile> sqlite_;
     std::unique_ptr<testdb::MariaDbDatabase> maria_;
     std::unique_ptr<TConnexioBD> connexio_;
@@ -102,11 +108,12 @@ private:
     std::unique_ptr<ombrelix::TEntornActiu> actiu_;
     QString log_;
     int midaLot_ = 0;
+    int maximFiles_ = 0;
 };
 
 // Test parameter: the database kind, named for the test's name.
 inline std::string NomTipus(const ::testing::TestParamInfo<int>& info) {
-    return info.param == BD_SQLITE ? "SQLite" : "MariaDB";
+    return info.param == BD_SQLITE ? "SQLite" : info.param == BD_MYSQL_ODBC ? "MariaDBOdbc" : "MariaDB";
 }
 
 }  // namespace prova
@@ -114,5 +121,5 @@ inline std::string NomTipus(const ::testing::TestParamInfo<int>& info) {
 // Skips a MariaDB case when no server runs.
 #define MORV_BD_PROVA(tipus)                             \
     do {                                                 \
-        if ((tipus) == BD_MYSQL) MORV_REQUIRE_MARIADB(); \
+        if ((tipus) != BD_SQLITE) MORV_REQUIRE_MARIADB(); \
     } while (0)

@@ -18,6 +18,12 @@ TEST(ValorsScript, ValorsDeLinia) {
     EXPECT_TRUE(valors[5].isEmpty());
     EXPECT_FALSE(valors[5].isNull());
     EXPECT_EQ(valors[6], u"x\\\\");
+    // A value left blank is empty text, never NULL.
+    const QStringList blanc = ValorsLinia(QStringLiteral("INSERT INTO x VALUES (1, , null,'');"));
+    ASSERT_EQ(blanc.size(), 4);
+    EXPECT_TRUE(blanc[1].isEmpty() && !blanc[1].isNull());
+    EXPECT_TRUE(blanc[2].isNull());
+    EXPECT_TRUE(blanc[3].isEmpty() && !blanc[3].isNull());
     EXPECT_TRUE(ValorsLinia(QStringLiteral("INSERT INTO x VALUES (1, 2)")).isEmpty());
     EXPECT_TRUE(ValorsLinia(QStringLiteral("sense parentesi);")).isEmpty());
 }
