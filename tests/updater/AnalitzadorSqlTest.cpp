@@ -111,7 +111,7 @@ QStringList LiniesEsquemaBase() {
     QStringList linies, esquema;
     if (ombrelix::LlegirNuc(testdb::baseScriptPath(), linies) != ombrelix::LecturaNuc::Llegit) return {};
     for (const QString& l : linies) {
-        const QString p1 = ombrelix::TImpExp::ParaulesOrdre(l).value(0);
+        const QString p1 = ombrelix::TImpExp::ParaulesOrdre(l, 1).value(0);
         if (p1 == u"CREAR" || p1 == u"DESTRUIR" || p1 == u"MODIFICAR") esquema << l;
     }
     return esquema;
