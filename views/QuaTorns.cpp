@@ -143,8 +143,8 @@ int TFQuaTorns::AmpladaMaxima(int columna, const QFontMetrics& normal, const QFo
         const TQuaEfeTorDia* d = n->dades.entrada ? n->dades.entrada->Dia(dia) : nullptr;
         maxim = std::max(maxim, normal.horizontalAdvance(QString::number(d ? d->NombreAgents() : 0)));
         if (!d) continue;
-        for (const auto& [agent, registre] : d->Agents()) {
-            Q_UNUSED(registre);
+        for (int i = 0; i < d->NombreAgents(); ++i) {
+            const int agent = d->Agent(i);
             auto it = amplesAgent_.constFind(agent);
             if (it == amplesAgent_.constEnd()) it = amplesAgent_.insert(agent, normal.horizontalAdvance(entorn_.Codi(agent)));
             maxim = std::max(maxim, *it);
