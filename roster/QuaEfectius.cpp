@@ -34,6 +34,7 @@ public:
         return it != altres_.constEnd() ? size_t(*it) : size_t(altres_[id] = nova(id));
     }
     int Id(size_t posicio) const { return ids_[posicio]; }
+    size_t Nombre() const { return ids_.size(); }
 
 private:
     static constexpr qint64 Base = SenseTorn, LimitTaula = qint64(1) << 20;
@@ -421,19 +422,18 @@ bool TQuaEfectius::Cobreix(const QList<int>& agents, const QList<int>& dies, con
 
 QList<int> TQuaEfectius::TornsUsats(const QList<int>& agents, const QList<int>& dies) const {
     QList<int> r;
-    QSet<int> vistos;
+    TPosicionsTorns vistos;
     std::vector<int> indexos;
     for (int d : dies) indexos.push_back(IndexDia(d));
     for (int id : agents) {
         const TQuaEfeAgent* a = Agent(id);
         if (!a) continue;
         for (int index : indexos)
-            if (const TQuaEfeAgeDia* r0 = a->DiaIndex(index))
-                for (int t : r0->Torns())
-                    if (t != SenseTorn && !vistos.contains(t)) {
-                        vistos.insert(t);
-                        r.append(t);
-                    }
+            if (const TQuaEfeAgeDia* dia = a->DiaIndex(index))
+                for (int t : dia->Torns()) {
+                    const size_t abans = vistos.Nombre();
+                    if (vistos.Posicio(t) == abans && t != SenseTorn) r.append(t);
+                }
     }
     return r;
 }
@@ -581,21 +581,42 @@ const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
     if (!llista) return r.get();
     const QSet<int> filtrat(filtre.begin(), filtre.end());
+    // Each shift met is looked up once: whether it counts, its minutes and
+    // the lines it adds to (made in the order a count at a time makes them).
+    // The lines of the classes sit in one list, a run per shift.
+    std::vector<TTornResum>& vistos = tornsResum_;
+    std::vector<size_t>& classes = classesResum_;
+    vistos.clear();
+    classes.clear();
+    const auto tornResum = [&](int id) -> const TTornResum& {
+        for (const TTornResum& v : vistos)
+            if (v.id == id) return v;
+        TTornResum v{id, false, 0, 0, classes.size(), 0};
+        const TTorn* t = llista->Torn(id);
+        if ((filtrat.isEmpty() || filtrat.contains(id)) && t) {
+            v.compta = true;
+            v.minuts = t->Minuts();
+            v.linia = size_t(&r->linia(1, id) - r->linies_.data());
+            for (int classe : t->classes)
+                if (llista->Classe(classe)) classes.push_back(size_t(&r->linia(3, classe) - r->linies_.data()));
+            v.nombreClasses = classes.size() - v.primeraClasse;
+        }
+        return vistos.emplace_back(v);
+    };
     for (int d : dies) {
         const TQuaEfeAgeDia* dia = a->Dia(d);
         if (!dia) continue;  // a day the cache lacks adds nothing; the others still count
-        for (qsizetype i = 0; i < dia->Torns().size(); ++i) {
-            const int id = dia->Torns()[i];
-            const TTorn* t = llista->Torn(id);
-            if ((!filtrat.isEmpty() && !filtrat.contains(id)) || !t) continue;
-            TQuaEfeResDet& l = r->linia(1, id);
+        const TTornsDia torns = dia->Torns();
+        for (qsizetype i = 0; i < torns.size(); ++i) {
+            const TTornResum& t = tornResum(torns[i]);
+            if (!t.compta) continue;
+            TQuaEfeResDet& l = r->linies_[t.linia];
             ++l.compte;
-            l.minuts += t->Minuts();
-            for (int classe : t->classes) {
-                if (!llista->Classe(classe)) continue;
-                TQuaEfeResDet& c = r->linia(3, classe);
-                c.minuts += t->Minuts();
-                if (i == 0) ++c.compte;
+            l.minuts += t.minuts;
+            for (size_t c = t.primeraClasse; c < t.primeraClasse + t.nombreClasses; ++c) {
+                TQuaEfeResDet& lc = r->linies_[classes[c]];
+                lc.minuts += t.minuts;
+                if (i == 0) ++lc.compte;
             }
         }
     }

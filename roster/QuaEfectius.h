@@ -187,6 +187,8 @@ public:
     // The id of the agent at a position (from 0), and its record of the day.
     int Agent(int posicio) const;
     const TQuaEfeAgeDia* DiaAgent(int posicio) const;
+    // The place in the cache's list of the agent at a position (from 0).
+    size_t PosicioAgent(int posicio) const { return agents_[size_t(posicio)]; }
 
 private:
     friend class TQuaEfectius;
@@ -397,4 +399,15 @@ private:
     std::vector<std::unique_ptr<TLlosa>> lloses_;
     size_t blocsUsats_ = 0;  // of the last slab
     std::vector<TQuaEfeAgeDia*> blocsLliures_;
+    // Room the summaries use again from one agent to the next: each shift
+    // met once, whether it counts, its minutes and the lines it adds to.
+    struct TTornResum {
+        int id;
+        bool compta;
+        int minuts;
+        size_t linia;
+        size_t primeraClasse, nombreClasses;
+    };
+    std::vector<TTornResum> tornsResum_;
+    std::vector<size_t> classesResum_;
 };
