@@ -11,6 +11,7 @@
 //
 // Each case runs in a fresh process (started without --benchmark_filter the
 // program starts itself once per case), so the time printed is a cold build.
+#include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "ProcesPerCas.h"
 
@@ -155,6 +156,7 @@ void mesurar(benchmark::State& state, Crear crear) {
     std::unique_ptr<QWidget> otra = crear(e);
     state.counters["warm_ms"] = t.nsecsElapsed() / 1e6;
     state.counters["goal_ms"] = 300;
+    state.counters["peak_rss_MB"] = banc::PicResidentMB();
     state.counters["frame_ms_max"] = fotograma;
     state.counters["first_paint_ms"] = primer;
 }

@@ -16,6 +16,7 @@
 // Each case runs in a fresh process (started without --benchmark_filter the
 // program starts itself once per case) and once: the time printed is the
 // first, cold run; warm_ms is a second run of the same work.
+#include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "ProcesPerCas.h"
 #include "roster/Agents.h"
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
                                      [&c, &graella](benchmark::State& state) {
                                          graella = std::make_unique<Graella>(c.agents, c.dies, c.omplir);
                                          c.f(state, *graella);
+                                         state.counters["peak_rss_MB"] = banc::PicResidentMB();
                                          graella.reset();
                                      })
             ->Iterations(1)

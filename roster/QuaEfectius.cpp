@@ -340,8 +340,8 @@ void TQuaEfectius::Esborrar(int agent) {
 }
 
 void TQuaEfectius::descobrir(int agent) {
-    if (agent == 0) cobertura_ = TCobertura();
-    else cobertura_.agents.remove(agent);
+    if (agent == 0) cobertura_.valida = false;
+    else if (TQuaEfeAgent* a = Agent(agent)) a->omplert_ = 0;
 }
 
 // A key is recognised by the agent's key generation: moving it leaves every
@@ -397,12 +397,13 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
             a->claus_.push_back(clau);
     }
     // What was filed, for Cobreix.
+    ++cobertura_.ompliment;
     if (nomesBuits || diesCalculats_.isEmpty()) {
-        cobertura_ = TCobertura();
+        cobertura_.valida = false;
         return;
     }
+    for (int id : agents) Agent(id)->omplert_ = cobertura_.ompliment;
     cobertura_.valida = true;
-    cobertura_.agents = QSet<int>(agents.begin(), agents.end());
     cobertura_.dies = diesCalculats_;
     cobertura_.filtre = DiesOrdenats(filtre);
     cobertura_.model = model_ ? model_->DarrerCanvi() : 0;
@@ -413,8 +414,10 @@ bool TQuaEfectius::Cobreix(const QList<int>& agents, const QList<int>& dies, con
     const TCobertura& c = cobertura_;
     if (!c.valida || (model_ && (c.model != model_->DarrerCanvi() || c.revisio != model_->Revisio()))) return false;
     if (DiesOrdenats(filtre) != c.filtre) return false;
-    for (int a : agents)
-        if (!c.agents.contains(a) || !Agent(a)) return false;
+    for (int id : agents) {
+        const TQuaEfeAgent* a = Agent(id);
+        if (!a || a->omplert_ != c.ompliment) return false;
+    }
     for (int d : dies)
         if (diaValid(d) && !std::binary_search(c.dies.begin(), c.dies.end(), d)) return false;
     return true;

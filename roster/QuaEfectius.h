@@ -164,6 +164,9 @@ private:
     // Where the agent sits in the cache's list (the agents per shift name
     // agents by it).
     quint32 posicio_ = 0;
+    // The number of the cache's last computation that filed this agent and
+    // still holds for it (0: none).
+    quint64 omplert_ = 0;
     // Block b holds the records of day indexes b * DiesBloc onwards; the
     // blocks belong to the cache's store and never move.
     std::vector<TQuaEfeAgeDia*> blocs_;
@@ -377,9 +380,10 @@ private:
     int nombreIndexos_ = 0;
     std::vector<int> diaPerIndex_;
     // What the last computation filed, while it still holds.
+    // The agents it filed carry its number (TQuaEfeAgent::omplert_).
     struct TCobertura {
         bool valida = false;
-        QSet<int> agents;
+        quint64 ompliment = 0;
         QList<int> dies;    // ascending
         QList<int> filtre;  // ascending, each once
         TDateTime model = 0;
