@@ -18,6 +18,8 @@
 
 #include "MemoriaPic.h"
 
+#include "InsercioLots.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QElapsedTimer>
@@ -43,14 +45,6 @@ bool construir(const QString& carpeta, const QString& base) {
         return false;
     }
     return true;
-}
-
-// Inserts rows as bound value columns in one batch.
-bool inserir(QSqlDatabase bd, const QString& sql, const QList<QVariantList>& columnes) {
-    QSqlQuery q(bd);
-    q.prepare(sql);
-    for (const QVariantList& c : columnes) q.addBindValue(c);
-    return q.execBatch();
 }
 
 // 10,000 agents (module 3028) with a person each (module 3002), linked as
@@ -82,13 +76,13 @@ bool crearAgents(TConnexioBD& connexio) {
     const QVariantList estat(regId.size(), QStringLiteral("A"));
     const QVariantList zeros(ageId.size(), 0);
     bool ok = bd.transaction() &&
-              inserir(bd, QStringLiteral("INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (?,?,?,?)"),
+              banc::InserirLot(bd, QStringLiteral("INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (?,?,?,?)"),
                       {regId, regStr, estat, regNom}) &&
-              inserir(bd, QStringLiteral("INSERT INTO detage (AgeId,AgeCod,AgeOrd) VALUES (?,?,?)"),
+              banc::InserirLot(bd, QStringLiteral("INSERT INTO detage (AgeId,AgeCod,AgeOrd) VALUES (?,?,?)"),
                       {ageId, ageCod, zeros}) &&
-              inserir(bd, QStringLiteral("INSERT INTO dethum (HumId,HumCog,HumNom) VALUES (?,?,?)"),
+              banc::InserirLot(bd, QStringLiteral("INSERT INTO dethum (HumId,HumCog,HumNom) VALUES (?,?,?)"),
                       {humId, humCog, humNom}) &&
-              inserir(bd,
+              banc::InserirLot(bd,
                       QStringLiteral("INSERT INTO xno (XnoId,XnoXfi,XnoOri,XnoOrd,XnoDst,XnoEst) VALUES (?,?,?,?,?,?)"),
                       {xnoId, xfi, xnoOri, zeros, xnoDst, zeros});
     ok = ok ? bd.commit() : (bd.rollback(), false);
