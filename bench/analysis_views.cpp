@@ -1,12 +1,19 @@
 // The analysis views of the roster window over a generated roster: 10,000
 // agents over a year (the hours view: 10,000 agents and 288 five-minute
-// slots). Each benchmark builds its view once in this process (the cache
-// filled for the view's days, the node tree, the columns): that is the timed
-// figure, a cold build. It then renders the tree's viewport page by page
-// (down the rows, and across the day columns) and reports the slowest frame
-// as "frame_ms_max" (the first paint of the shown view apart, as
-// "first_paint_ms"). Rendering is offscreen.
+// slots). As in the window, the staffing cache is filled for the agents and
+// days first ("fill_ms", not part of the view's time); the view then builds
+// (the node tree, the columns, what it counts): that is the timed figure,
+// against its goal ("goal_ms"). It then renders the tree's viewport page by
+// page (down the rows, and across the day columns) and reports the slowest
+// frame as "frame_ms_max" (the first paint of the shown view apart, as
+// "first_paint_ms"). A second build of the same view on the same cache is
+// "warm_ms". Rendering is offscreen.
+//
+// Each case runs in a fresh process (started without --benchmark_filter the
+// program starts itself once per case), so the time printed is a cold build.
+#include "MemoriaPic.h"
 #include "ModelGenerat.h"
+#include "ProcesPerCas.h"
 
 #include "controls/Arbres.h"
 #include "roster/QuaEfectius.h"
@@ -127,6 +134,11 @@ void mesurar(benchmark::State& state, Crear crear) {
         state.SkipWithError("no shift list");
         return;
     }
+    // The window's fill: the visible agents over the period's days.
+    QElapsedTimer omplir;
+    omplir.start();
+    e.cache->Calcular(e.opcions->AgentsVisibles(*e.periode), e.periode->Dies());
+    state.counters["fill_ms"] = omplir.nsecsElapsed() / 1e6;
     double fotograma = 0, primer = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -139,6 +151,12 @@ void mesurar(benchmark::State& state, Crear crear) {
         QApplication::processEvents();
         fotograma = pitjorFotograma(vista->findChild<TVirtualStringTree*>(QStringLiteral("VArbre")), &primer);
     }
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<QWidget> otra = crear(e);
+    state.counters["warm_ms"] = t.nsecsElapsed() / 1e6;
+    state.counters["goal_ms"] = 300;
+    state.counters["peak_rss_MB"] = banc::PicResidentMB();
     state.counters["frame_ms_max"] = fotograma;
     state.counters["first_paint_ms"] = primer;
 }
@@ -178,16 +196,27 @@ void BM_VistaHores(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_VistaTotals)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VistaResum)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VistaTorns)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VistaHores)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+struct Cas {
+    const char* nom;
+    void (*f)(benchmark::State&);
+};
+const Cas casos[] = {
+    {"BM_VistaTotals", BM_VistaTotals},
+    {"BM_VistaResum", BM_VistaResum},
+    {"BM_VistaTorns", BM_VistaTorns},
+    {"BM_VistaHores", BM_VistaHores},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::vector<std::string> noms;
+    for (const Cas& c : casos) noms.push_back(c.nom);
+    if (const std::optional<int> resultat = banc::UnProcesPerCas(argc, argv, noms)) return *resultat;
+    for (const Cas& c : casos)
+        benchmark::RegisterBenchmark(c.nom, c.f)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

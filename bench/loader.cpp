@@ -6,6 +6,8 @@
 #include "data/MemoriaTaules.h"
 #include "support/MetadadesProva.h"
 
+#include "InsercioLots.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,14 +24,6 @@ constexpr int nombreElements = 2000;
 constexpr int nombreColumnes = 3000;
 
 QStringList parametres;
-
-// Inserts rows as bound value columns in one batch.
-bool inserir(QSqlDatabase bd, const QString& sql, const QList<QVariantList>& columnes) {
-    QSqlQuery q(bd);
-    q.prepare(sql);
-    for (const QVariantList& c : columnes) q.addBindValue(c);
-    return q.execBatch();
-}
 
 bool prepararBase(const QString& carpeta) {
     parametres = {QStringLiteral("BASE=base.db3"), QStringLiteral("CAMI=") + carpeta};
@@ -72,11 +66,11 @@ bool prepararBase(const QString& carpeta) {
         mord << i % 20;
     }
     const bool ok =
-        inserir(bd, "INSERT INTO lit (Num,Mis,Idi,Opc) VALUES (?,?,?,?)", {num, mis, idi, opc}) &&
-        inserir(bd, "INSERT INTO cmp (CmpId,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol) VALUES (?,?,?,?,?,?)",
+        banc::InserirLot(bd, "INSERT INTO lit (Num,Mis,Idi,Opc) VALUES (?,?,?,?)", {num, mis, idi, opc}) &&
+        banc::InserirLot(bd, "INSERT INTO cmp (CmpId,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol) VALUES (?,?,?,?,?,?)",
                 {cid, ccla, clit, cord, ctau, ccol}) &&
-        inserir(bd, "INSERT INTO lid (LidId,LidLis,LidNom,LidOrd) VALUES (?,?,?,?)", {lid, llis, lnom, lord}) &&
-        inserir(bd, "INSERT INTO detmeta (MetaCol,MetaTau,MetaTip,MetaOrd) VALUES (?,?,'VARCHAR',?)",
+        banc::InserirLot(bd, "INSERT INTO lid (LidId,LidLis,LidNom,LidOrd) VALUES (?,?,?,?)", {lid, llis, lnom, lord}) &&
+        banc::InserirLot(bd, "INSERT INTO detmeta (MetaCol,MetaTau,MetaTip,MetaOrd) VALUES (?,?,'VARCHAR',?)",
                 {mcol, mtau, mord});
     bd.commit();
     return ok;

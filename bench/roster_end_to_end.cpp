@@ -12,6 +12,7 @@
 // runs once (the first run is what a user meets); the time printed is the
 // job alone, without building the model. peak_growth_MB is the peak resident
 // memory during the job less the resident memory before it.
+#include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "ProcesPerCas.h"
 #include "roster/QuaEfectius.h"
@@ -102,6 +103,7 @@ void BM_Omplir(benchmark::State& state, const Cas& c) {
         benchmark::DoNotOptimize(cache.Agent(agents)->Dia(PrimerDia));
     }
     comptadors(state, *m, dies);
+    state.counters["goal_ms"] = 600;
 }
 
 // After the first fill, one assignment of one agent changes; the cache
@@ -170,7 +172,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const Cas& c : casos)
-        benchmark::RegisterBenchmark(nom(c).c_str(), [&c](benchmark::State& state) { c.f(state, c); })
+        benchmark::RegisterBenchmark(nom(c).c_str(), [&c](benchmark::State& state) {
+            c.f(state, c);
+            state.counters["peak_rss_MB"] = banc::PicResidentMB();
+        })
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -2,14 +2,21 @@
 // memory (ModelGenerat.h) over 10,000 agents and a year, its staffing cache
 // filled first (not measured); then the grid's rebuild (OmplirGraella's work:
 // days, rows, the name column sized from the names, the cell sizes) with the
-// first paint of the viewport, the data() calls of one visible page and a
-// viewport paint after scrolling one page, select-all read into a selection,
+// first paint of the whole grid, the data() calls of one visible page, a
+// scroll page by page painting the viewport, select-all read into a selection,
 // and sorting by a day column. A 2,000-agent month is measured from an empty
 // cache: fill, build and first paint.
+//
+// Paints go into one image made beforehand and used again (as the screen's
+// backing store is), so a figure holds no allocation of a new picture. The
+// goals are printed beside the figures: build and first paint within
+// goal_ms (100), and each frame of a scroll, the first included, within
+// frame_goal_ms (16).
 //
 // Each case runs in a fresh process (started without --benchmark_filter the
 // program starts itself once per case) and once: the time printed is the
 // first, cold run; warm_ms is a second run of the same work.
+#include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "ProcesPerCas.h"
 #include "roster/Agents.h"
@@ -21,9 +28,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -47,6 +56,9 @@ struct Graella {
     std::unique_ptr<TModelGraella> graella;
     TGraellaQuadrant vista;
     QList<int> ids, dies;
+    // Where the paints go, made once.
+    QImage imatge;
+    QImage imatgeVista;
 
     Graella(int nombre, int nombreDies, bool omplir) {
         model = banc::generar(torns.torns.get(), nombre);
@@ -66,7 +78,13 @@ struct Graella {
         vista.resize(1600, 900);
         vista.PosarModel(graella.get());
         vista.show();
+        imatge = QImage(vista.size(), QImage::Format_ARGB32_Premultiplied);
+        imatgeVista = QImage(vista.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
+
+    // The whole grid (headers and fixed columns too), and its viewport alone.
+    void pintar() { vista.render(&imatge); }
+    void pintarVista() { vista.viewport()->render(&imatgeVista); }
 
     // The grid's rebuild as the window does it, and the first paint.
     void construir() {
@@ -81,7 +99,7 @@ struct Graella {
         vista.AplicarDimensions(CalcularDimensions(0, vista.width(), vista.height(), vista.AmpleFixes(),
                                                    vista.horizontalHeader()->height(), graella->NombreDies(),
                                                    graella->rowCount()));
-        benchmark::DoNotOptimize(vista.grab());
+        pintar();
     }
 };
 
@@ -102,6 +120,7 @@ void BM_ConstruirIPintar(benchmark::State& state, Graella& g) {
     g.construir();
     state.counters["warm_ms"] = ms(t0);
     state.counters["rows"] = g.graella->rowCount();
+    state.counters["goal_ms"] = 100;
 }
 
 // The 2,000-agent month: the cache is empty; fill, build and paint.
@@ -117,6 +136,7 @@ void BM_OmplirConstruirIPintar(benchmark::State& state, Graella& g) {
     g.cache->Calcular(g.ids, g.dies);
     g.construir();
     state.counters["warm_ms"] = ms(t0);
+    state.counters["goal_ms"] = 100;
 }
 
 // What painting one visible page asks of the model: each cell's text and the
@@ -150,21 +170,27 @@ void BM_DadesPagina(benchmark::State& state, Graella& g) {
     state.counters["cells"] = double(cells);
 }
 
-// A paint of the viewport after scrolling one page down.
+// A scroll page by page: each frame is a page down and the paint of the
+// viewport. The time printed is the first frame; frame_ms_max the slowest of
+// the first 30 frames (the first included); warm_ms a frame after those.
 void BM_PintarDesplacat(benchmark::State& state, Graella& g) {
     g.construir();
-    const auto pintar = [&g] {
-        g.vista.verticalScrollBar()->setValue(g.vista.verticalScrollBar()->value() + g.vista.viewport()->height());
-        benchmark::DoNotOptimize(g.vista.viewport()->grab());
-    };
-    for (auto _ : state) {
+    const auto fotograma = [&g] {
         const auto t0 = Rellotge::now();
-        pintar();
-        state.SetIterationTime(ms(t0) / 1000);
+        g.vista.verticalScrollBar()->setValue(g.vista.verticalScrollBar()->value() + g.vista.viewport()->height());
+        g.pintarVista();
+        return ms(t0);
+    };
+    double pitjor = 0;
+    for (auto _ : state) {
+        const double primer = fotograma();
+        state.SetIterationTime(primer / 1000);
+        pitjor = primer;
     }
-    const auto t0 = Rellotge::now();
-    pintar();
-    state.counters["warm_ms"] = ms(t0);
+    for (int i = 1; i < 30; ++i) pitjor = std::max(pitjor, fotograma());
+    state.counters["warm_ms"] = fotograma();
+    state.counters["frame_ms_max"] = pitjor;
+    state.counters["frame_goal_ms"] = 16;
 }
 
 void BM_SeleccionarTot(benchmark::State& state, Graella& g) {
@@ -229,6 +255,7 @@ int main(int argc, char** argv) {
                                      [&c, &graella](benchmark::State& state) {
                                          graella = std::make_unique<Graella>(c.agents, c.dies, c.omplir);
                                          c.f(state, *graella);
+                                         state.counters["peak_rss_MB"] = banc::PicResidentMB();
                                          graella.reset();
                                      })
             ->Iterations(1)

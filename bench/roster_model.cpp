@@ -5,6 +5,7 @@
 // second of the day-by-day resolution and of the resolution through pieces,
 // side by side; start-up duplicate detection over 100,000 and 1,000,000
 // multiple assignments; tearing an expanded model down.
+#include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "roster/Grups.h"
 
@@ -59,6 +60,7 @@ void resoldre(benchmark::State& state, bool referencia) {
     state.counters["agents"] = agents;
     state.counters["assignments"] = double(m->assignacions);
     state.counters["days_with_items"] = double(ocupats) / double(state.iterations());
+    state.counters["peak_rss_MB"] = banc::PicResidentMB();
 }
 
 void BM_TornsAgentDies(benchmark::State& state) { resoldre(state, false); }

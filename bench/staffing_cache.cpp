@@ -3,6 +3,7 @@
 // number, and by the day index a grid resolves once per column). The model
 // answers from a weekly pattern per agent, so the figures are the cache's
 // own work.
+#include "MemoriaPic.h"
 #include "roster/ModelQuadrant.h"
 #include "roster/QuaEfectius.h"
 
@@ -53,6 +54,7 @@ void BM_OmplirCache(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * agents.size() * dies.size());
     state.counters["cells"] = double(agents.size() * dies.size());
+    state.counters["peak_rss_MB"] = banc::PicResidentMB();
 }
 BENCHMARK(BM_OmplirCache)
     ->ArgNames({"agents", "days"})

@@ -82,8 +82,16 @@ bool TResultat::First() {
 
 QVariant TResultat::Valor(int i) const { return q_.isValid() ? q_.value(i) : QVariant(); }
 
-QVariant TResultat::Valor(const QString& camp) const {
+int TResultat::Posicio(const QString& camp) const {
+    const auto it = posicions_.constFind(camp);
+    if (it != posicions_.constEnd()) return *it;
     const int i = int(registre_.indexOf(camp));
+    posicions_.insert(camp, i);
+    return i;
+}
+
+QVariant TResultat::Valor(const QString& camp) const {
+    const int i = Posicio(camp);
     return i < 0 ? QVariant() : Valor(i);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
@@ -39,6 +40,9 @@ public:
     // no current row. Field names are compared without case.
     QVariant Valor(int i) const;
     QVariant Valor(const QString& camp) const;
+    // The position of a field by its name (compared without case), -1 when
+    // none: found once per result and name, then read from what was found.
+    int Posicio(const QString& camp) const;
     QString Text(const QString& camp) const { return Valor(camp).toString(); }
     int Enter(const QString& camp) const { return Valor(camp).toInt(); }
     double Real(const QString& camp) const { return Valor(camp).toDouble(); }
@@ -52,6 +56,8 @@ public:
 private:
     QSqlQuery& q_;
     QSqlRecord registre_;
+    // Positions found so far, by the name as the caller spelled it.
+    mutable QHash<QString, int> posicions_;
 };
 
 class TConsulta {

@@ -4,23 +4,24 @@
 
 namespace {
 
+// The names are literals: reading a row builds no text.
 template <class F>
 void perEnters(F&& f) {
-    f("RegId", &TRegistreReg::RegId);
-    f("RegStr", &TRegistreReg::RegStr);
-    f("RegTip", &TRegistreReg::RegTip);
-    f("RegNum", &TRegistreReg::RegNum);
-    f("RegBase", &TRegistreReg::RegBase);
-    f("RegPare", &TRegistreReg::RegPare);
-    f("RegFill", &TRegistreReg::RegFill);
-    f("RegDarrer", &TRegistreReg::RegDarrer);
-    f("RegGran", &TRegistreReg::RegGran);
-    f("RegPetit", &TRegistreReg::RegPetit);
-    f("RegAnt", &TRegistreReg::RegAnt);
-    f("RegPos", &TRegistreReg::RegPos);
-    f("RegUlt", &TRegistreReg::RegUlt);
-    f("RegUMo", &TRegistreReg::RegUMo);
-    f("RegTan", &TRegistreReg::RegTan);
+    f(QStringLiteral("RegId"), &TRegistreReg::RegId);
+    f(QStringLiteral("RegStr"), &TRegistreReg::RegStr);
+    f(QStringLiteral("RegTip"), &TRegistreReg::RegTip);
+    f(QStringLiteral("RegNum"), &TRegistreReg::RegNum);
+    f(QStringLiteral("RegBase"), &TRegistreReg::RegBase);
+    f(QStringLiteral("RegPare"), &TRegistreReg::RegPare);
+    f(QStringLiteral("RegFill"), &TRegistreReg::RegFill);
+    f(QStringLiteral("RegDarrer"), &TRegistreReg::RegDarrer);
+    f(QStringLiteral("RegGran"), &TRegistreReg::RegGran);
+    f(QStringLiteral("RegPetit"), &TRegistreReg::RegPetit);
+    f(QStringLiteral("RegAnt"), &TRegistreReg::RegAnt);
+    f(QStringLiteral("RegPos"), &TRegistreReg::RegPos);
+    f(QStringLiteral("RegUlt"), &TRegistreReg::RegUlt);
+    f(QStringLiteral("RegUMo"), &TRegistreReg::RegUMo);
+    f(QStringLiteral("RegTan"), &TRegistreReg::RegTan);
 }
 
 QString valorDe(const QStringList& valors, const QString& nom) {
@@ -40,7 +41,7 @@ TRegistreReg TRegistreReg::CreateDeDades(const TResultat* dades) {
 }
 
 void TRegistreReg::LlegirDades(const TResultat& d) {
-    perEnters([&](const char* nom, int TRegistreReg::*camp) { this->*camp = d.Enter(QLatin1String(nom)); });
+    perEnters([&](const QString& nom, int TRegistreReg::*camp) { this->*camp = d.Enter(nom); });
     RegEst = d.Text(QStringLiteral("RegEst"));
     RegNom = d.Text(QStringLiteral("RegNom"));
     RegCre = d.DataHora(QStringLiteral("RegCre"));
@@ -61,9 +62,9 @@ TRegistreReg TRegistreReg::CreatePerId(int id, TConnexioBD* connexio) {
 TRegistreReg TRegistreReg::CreateDeValors(const QStringList* valors) {
     TRegistreReg r;
     if (!valors) return r;
-    perEnters([&](const char* nom, int TRegistreReg::*camp) {
+    perEnters([&](const QString& nom, int TRegistreReg::*camp) {
         bool ok = false;
-        const int n = valorDe(*valors, QLatin1String(nom)).trimmed().toInt(&ok);
+        const int n = valorDe(*valors, nom).trimmed().toInt(&ok);
         r.*camp = ok ? n : 0;
     });
     const QString est = valorDe(*valors, QStringLiteral("RegEst")).left(1);
@@ -84,8 +85,8 @@ QString TRegistreReg::TextNumero() const {
 
 std::optional<int> TRegistreReg::ValorEnter(const QString& columna) const {
     std::optional<int> r;
-    perEnters([&](const char* nom, int TRegistreReg::*camp) {
-        if (!r && columna.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) r = this->*camp;
+    perEnters([&](const QString& nom, int TRegistreReg::*camp) {
+        if (!r && columna.compare(nom, Qt::CaseInsensitive) == 0) r = this->*camp;
     });
     return r;
 }

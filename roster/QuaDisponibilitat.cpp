@@ -13,16 +13,16 @@ const TQuaDisDatTip* TQuaDisDat::Categoria(int categoria) const {
     return it == categories_.constEnd() ? nullptr : &*it;
 }
 
-void TQuaDisDat::Comptar(int categoria, int torn, int grup, int carrec) {
+void TQuaDisDat::Comptar(int categoria, int torn, int grup, int carrec, int vegades) {
     if (categoria == 3) torn = 0;
     auto e = std::find_if(entrades_.begin(), entrades_.end(), [&](const TEntradaDis& x) {
         return x.categoria == categoria && x.torn == torn && x.grup == grup && x.carrec == carrec;
     });
     if (e == entrades_.end()) e = entrades_.insert(e, TEntradaDis{categoria, torn, grup, carrec, 0});
-    ++e->compte;
+    e->compte += vegades;
     auto c = categories_.find(categoria);
     if (c == categories_.end()) c = categories_.insert(categoria, TQuaDisDatTip(categoria));
-    ++(categoria == 3 ? c->Linia(0, 0) : c->Linia(1, torn)).compte;
+    (categoria == 3 ? c->Linia(0, 0) : c->Linia(1, torn)).compte += vegades;
 }
 
 TQuaDisDat* TQuaDis::AfegirData(int dia) {

@@ -43,8 +43,9 @@ public:
     int Dia() const { return dia_; }
     const std::vector<TEntradaDis>& Entrades() const { return entrades_; }
     const TQuaDisDatTip* Categoria(int categoria) const;
-    // One more agent-day of a shift (0 with category 3) under a group and position.
-    void Comptar(int categoria, int torn, int grup, int carrec);
+    // One more agent-day (or `vegades` more) of a shift (0 with category 3)
+    // under a group and position.
+    void Comptar(int categoria, int torn, int grup, int carrec, int vegades = 1);
 
 private:
     int dia_;

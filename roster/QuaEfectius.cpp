@@ -8,6 +8,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
+#include <type_traits>
 #include <memory>
 #include <new>
 #ifdef __linux__
@@ -16,18 +18,34 @@
 
 namespace {
 
-int senseZero(int v) { return v == 0 ? ClauBuida : v; }
-
-// Calls f(agent, day, record) for every day the cache holds of each agent.
-template <typename F>
-void perCadaDia(const TQuaEfectius& cache, const QList<int>& agents, const QList<int>& dies, F f) {
-    for (int agent : agents) {
-        const TQuaEfeAgent* a = cache.Agent(agent);
-        if (!a) continue;
-        for (int d : dies)
-            if (const TQuaEfeAgeDia* r = a->Dia(d)) f(agent, d, *r);
+// Shift ids numbered from 0 in the order first asked: ids of the usual
+// range through a table, others through a hash.
+class TPosicionsTorns {
+public:
+    size_t Posicio(int id) {
+        const qint64 i = qint64(id) - Base;
+        if (i >= 0 && i < LimitTaula) {
+            if (size_t(i) >= taula_.size()) taula_.resize(size_t(i) + 1, -1);
+            int& p = taula_[size_t(i)];
+            if (p < 0) p = nova(id);
+            return size_t(p);
+        }
+        const auto it = altres_.constFind(id);
+        return it != altres_.constEnd() ? size_t(*it) : size_t(altres_[id] = nova(id));
     }
-}
+    int Id(size_t posicio) const { return ids_[posicio]; }
+    size_t Nombre() const { return ids_.size(); }
+
+private:
+    static constexpr qint64 Base = SenseTorn, LimitTaula = qint64(1) << 20;
+    int nova(int id) {
+        ids_.push_back(id);
+        return int(ids_.size() - 1);
+    }
+    std::vector<int> taula_;
+    QHash<int, int> altres_;
+    std::vector<int> ids_;
+};
 
 // Day numbers of real dates (years 1 to 9999); others are never filed.
 bool diaValid(int dia) { return dia >= -693593 && dia <= 2958465; }
@@ -37,41 +55,54 @@ bool diaValid(int dia) { return dia >= -693593 && dia <= 2958465; }
 // --- one agent on one day ---------------------------------------------------
 
 std::optional<TClauEfe> TQuaEfeAgeDia::Clau() const {
-    if (!agent_ || generacio_ != agent_->generacio_) return std::nullopt;
-    return TClauEfe{agentId_, senseZero(grup_), senseZero(carrec_)};
+    if (!agent_ || generacio() != (agent_->generacio_ & MascaraGeneracio)) return std::nullopt;
+    return TClauEfe{agent_->Id(), ClauBuida, ClauBuida};
+}
+
+int TQuaEfeAgeDia::Agent() const { return agent_ ? agent_->Id() : 0; }
+
+int TQuaEfeAgeDia::Dia() const {
+    const int index = agent_ ? agent_->indexDe(this) : -1;
+    return index < 0 ? 0 : agent_->cache_->diaDeIndex(index);
 }
 
 // --- one agent --------------------------------------------------------------
 
 const TQuaEfeAgeDia* TQuaEfeAgent::Dia(int dia) const { return DiaIndex(cache_->IndexDia(dia)); }
 
-TQuaEfeAgeDia& TQuaEfeAgent::crear(int index, int dia) {
+TQuaEfeAgeDia& TQuaEfeAgent::crear(int index, int) {
     const size_t b = size_t(index) / DiesBloc;
     while (blocs_.size() <= b) blocs_.push_back(cache_->bloc());
     TQuaEfeAgeDia& d = blocs_[b][size_t(index) % DiesBloc];
     if (!d.agent_) {
         d.agent_ = this;
-        d.agentId_ = id_;
-        d.dia_ = dia;
         ++nombreDies_;
     }
     return d;
 }
 
+int TQuaEfeAgent::indexDe(const TQuaEfeAgeDia* d) const {
+    for (size_t b = 0; b < blocs_.size(); ++b)
+        if (d >= blocs_[b] && d < blocs_[b] + DiesBloc) return int(b * DiesBloc + size_t(d - blocs_[b]));
+    return -1;
+}
+
 void TQuaEfeAgent::posarTorns(TQuaEfeAgeDia& d, const int* ids, qsizetype n) {
     if (n <= 2) {
         std::copy(ids, ids + n, d.torns_);
-    } else {
-        // The room a day had in the overflow area is used again when the new
-        // ids fit; else they go at its end.
-        if (d.nombreTorns_ <= 2 || d.torns_[1] < n) {
-            d.torns_[0] = int(desbord_.size());
-            d.torns_[1] = int(n);
-            desbord_.resize(desbord_.size() + size_t(n));
-        }
-        std::copy(ids, ids + n, desbord_.begin() + d.torns_[0]);
+        d.estat_ = (d.estat_ & ~quint32(3)) | quint32(n);
+        return;
     }
-    d.nombreTorns_ = quint32(n);
+    // The room a day had in the overflow area is used again when the new ids
+    // fit; else they go at its end, after a cell that holds their room.
+    if (d.forma() != TQuaEfeAgeDia::Desbordat || desbord_[size_t(d.torns_[0]) - 1] < n) {
+        desbord_.push_back(int(n));
+        d.torns_[0] = int(desbord_.size());
+        desbord_.resize(desbord_.size() + size_t(n));
+    }
+    std::copy(ids, ids + n, desbord_.begin() + d.torns_[0]);
+    d.torns_[1] = int(n);
+    d.estat_ |= TQuaEfeAgeDia::Desbordat;
 }
 
 const TTorn* TQuaEfeAgent::TornEnMoment(TDateTime x) const {
@@ -106,28 +137,33 @@ QList<int> TQuaEfeAgent::TornsEntreDates(TDateTime primer, TDateTime darrer) con
 
 // --- agents per shift -------------------------------------------------------
 
-void TQuaEfeTorDia::Posar(int agent, const TQuaEfeAgeDia* dia) {
-    for (; indexats_ < agents_.size(); ++indexats_) posicio_.insert(agents_[indexats_].first, indexats_);
-    const auto it = posicio_.constFind(agent);
-    if (it != posicio_.constEnd()) {
-        agents_[*it].second = dia;
-        return;
-    }
+int TQuaEfeTorDia::Agent(int posicio) const {
+    return posicio >= 0 && size_t(posicio) < agents_.size() ? cache_->AgentAt(int(agents_[size_t(posicio)]))->Id() : 0;
+}
+
+const TQuaEfeAgeDia* TQuaEfeTorDia::DiaAgent(int posicio) const {
+    if (posicio < 0 || size_t(posicio) >= agents_.size()) return nullptr;
+    return cache_->AgentAt(int(agents_[size_t(posicio)]))->DiaIndex(cache_->IndexDia(dia_));
+}
+
+void TQuaEfeTorDia::Posar(quint32 agent) {
+    for (; indexats_ < agents_.size(); ++indexats_) posicio_.insert(agents_[indexats_], indexats_);
+    if (posicio_.contains(agent)) return;
     posicio_.insert(agent, agents_.size());
-    agents_.emplace_back(agent, dia);
+    agents_.push_back(agent);
     indexats_ = agents_.size();
 }
 
 TQuaEfeTorDia* TQuaEfeTorn::AfegirDia(int dia) {
     if (TQuaEfeTorDia* d = Dia(dia)) return d;
-    dies_.push_back(std::make_unique<TQuaEfeTorDia>(torn_, dia));
+    dies_.push_back(std::make_unique<TQuaEfeTorDia>(cache_, torn_, dia));
     perDia_.insert(dia, dies_.back().get());
     return dies_.back().get();
 }
 
 int TQuaEfeTorn::AgentDia(int dia, int posicio) const {
     const TQuaEfeTorDia* d = Dia(dia);
-    return d && posicio >= 0 && posicio < d->NombreAgents() ? d->Agents()[size_t(posicio)].first : 0;
+    return d ? d->Agent(posicio) : 0;
 }
 
 int TQuaEfeTorn::MaxAgentsDia() const {
@@ -136,9 +172,9 @@ int TQuaEfeTorn::MaxAgentsDia() const {
     return maxim;
 }
 
-TQuaEfeTorn* TQuaEfeLisTor::AfegirTorn(int torn) {
+TQuaEfeTorn* TQuaEfeLisTor::AfegirTorn(const TQuaEfectius* cache, int torn) {
     if (TQuaEfeTorn* t = Torn(torn)) return t;
-    torns_.push_back(std::make_unique<TQuaEfeTorn>(torn));
+    torns_.push_back(std::make_unique<TQuaEfeTorn>(cache, torn));
     perId_.insert(torn, torns_.back().get());
     return torns_.back().get();
 }
@@ -217,14 +253,16 @@ TQuaEfectius::TLlosa::TLlosa(size_t n) : blocs(n) {
         p = std::malloc(bytes);
     }
     if (!p) throw std::bad_alloc();
+    // Raw memory: a block's records are made when the block is handed out,
+    // so the part of a slab never used is never touched.
     dies = static_cast<TQuaEfeAgeDia*>(p);
-    std::uninitialized_value_construct_n(dies, blocs * TQuaEfeAgent::DiesBloc);
 }
 
-TQuaEfectius::TLlosa::~TLlosa() {
-    std::destroy_n(dies, blocs * TQuaEfeAgent::DiesBloc);
-    std::free(dies);
-}
+// Records hold nothing to release: a slab is freed without visiting them.
+static_assert(std::is_trivially_destructible_v<TQuaEfeAgeDia>);
+static_assert(sizeof(TQuaEfeAgeDia) <= 20);
+
+TQuaEfectius::TLlosa::~TLlosa() { std::free(dies); }
 
 TQuaEfeAgeDia* TQuaEfectius::bloc() {
     if (!blocsLliures_.empty()) {
@@ -238,7 +276,9 @@ TQuaEfeAgeDia* TQuaEfectius::bloc() {
         lloses_.push_back(std::make_unique<TLlosa>(blocs));
         blocsUsats_ = 0;
     }
-    return lloses_.back()->dies + TQuaEfeAgent::DiesBloc * blocsUsats_++;
+    TQuaEfeAgeDia* b = lloses_.back()->dies + TQuaEfeAgent::DiesBloc * blocsUsats_++;
+    std::uninitialized_value_construct_n(b, TQuaEfeAgent::DiesBloc);
+    return b;
 }
 
 void TQuaEfectius::tornarBlocs(TQuaEfeAgent& agent) {
@@ -258,7 +298,10 @@ int TQuaEfectius::indexPerDia(int dia) {
     }
     const size_t i = size_t(qint64(dia) - base_);
     if (i >= index_.size()) index_.resize(i + 1, -1);
-    if (index_[i] < 0) index_[i] = nombreIndexos_++;
+    if (index_[i] < 0) {
+        index_[i] = nombreIndexos_++;
+        diaPerIndex_.push_back(dia);
+    }
     return index_[i];
 }
 
@@ -268,12 +311,14 @@ void TQuaEfectius::AfegirAgent(int agent) {
     if (Agent(agent)) Esborrar(agent);
     agents_.push_back(std::make_unique<TQuaEfeAgent>(this, agent));
     TQuaEfeAgent* a = agents_.back().get();
+    a->posicio_ = quint32(agents_.size() - 1);
     perId_.insert(agent, a);
     for (int d : diesCalculats_) dia(*a, d);
 }
 
 void TQuaEfectius::Esborrar(int agent) {
     llistesTorns_.Buidar();
+    descobrir(agent);
     if (agent == 0) {
         resums_.clear();
         EsborrarClaus(0);
@@ -289,7 +334,14 @@ void TQuaEfectius::Esborrar(int agent) {
     EsborrarClaus(agent);
     tornarBlocs(*a);
     perId_.remove(agent);
-    agents_.erase(std::find_if(agents_.begin(), agents_.end(), [agent](const auto& a) { return a->Id() == agent; }));
+    const size_t p = a->posicio_;
+    agents_.erase(agents_.begin() + qsizetype(p));
+    for (size_t i = p; i < agents_.size(); ++i) agents_[i]->posicio_ = quint32(i);
+}
+
+void TQuaEfectius::descobrir(int agent) {
+    if (agent == 0) cobertura_.valida = false;
+    else if (TQuaEfeAgent* a = Agent(agent)) a->omplert_ = 0;
 }
 
 // A key is recognised by the agent's key generation: moving it leaves every
@@ -338,14 +390,55 @@ void TQuaEfectius::Calcular(const QList<int>& agents, const QList<int>& dies, co
                         ids.push_back(t);
             if (ids.empty()) ids.push_back(SenseTorn);
             a->posarTorns(d, ids.data(), qsizetype(ids.size()));
-            // Filed without group and position.
-            d.grup_ = d.carrec_ = 0;
-            d.generacio_ = a->generacio_;
+            d.posarGeneracio(a->generacio_);
         }
         const TClauEfe clau{id, ClauBuida, ClauBuida};
         if (!diesCalculats_.isEmpty() && std::find(a->claus_.begin(), a->claus_.end(), clau) == a->claus_.end())
             a->claus_.push_back(clau);
     }
+    // What was filed, for Cobreix.
+    ++cobertura_.ompliment;
+    if (nomesBuits || diesCalculats_.isEmpty()) {
+        cobertura_.valida = false;
+        return;
+    }
+    for (int id : agents) Agent(id)->omplert_ = cobertura_.ompliment;
+    cobertura_.valida = true;
+    cobertura_.dies = diesCalculats_;
+    cobertura_.filtre = DiesOrdenats(filtre);
+    cobertura_.model = model_ ? model_->DarrerCanvi() : 0;
+    cobertura_.revisio = model_ ? model_->Revisio() : 0;
+}
+
+bool TQuaEfectius::Cobreix(const QList<int>& agents, const QList<int>& dies, const QList<int>& filtre) const {
+    const TCobertura& c = cobertura_;
+    if (!c.valida || (model_ && (c.model != model_->DarrerCanvi() || c.revisio != model_->Revisio()))) return false;
+    if (DiesOrdenats(filtre) != c.filtre) return false;
+    for (int id : agents) {
+        const TQuaEfeAgent* a = Agent(id);
+        if (!a || a->omplert_ != c.ompliment) return false;
+    }
+    for (int d : dies)
+        if (diaValid(d) && !std::binary_search(c.dies.begin(), c.dies.end(), d)) return false;
+    return true;
+}
+
+QList<int> TQuaEfectius::TornsUsats(const QList<int>& agents, const QList<int>& dies) const {
+    QList<int> r;
+    TPosicionsTorns vistos;
+    std::vector<int> indexos;
+    for (int d : dies) indexos.push_back(IndexDia(d));
+    for (int id : agents) {
+        const TQuaEfeAgent* a = Agent(id);
+        if (!a) continue;
+        for (int index : indexos)
+            if (const TQuaEfeAgeDia* dia = a->DiaIndex(index))
+                for (int t : dia->Torns()) {
+                    const size_t abans = vistos.Nombre();
+                    if (vistos.Posicio(t) == abans && t != SenseTorn) r.append(t);
+                }
+    }
+    return r;
 }
 
 TQuaEfeAgeDia* TQuaEfectius::Dia(int agent, int d) {
@@ -357,8 +450,7 @@ TQuaEfeAgeDia* TQuaEfectius::DiaDeClau(const TClauEfe& fila, int d) {
     TQuaEfeAgeDia* r = Dia(fila.agent, d);
     // A row key's ClauBuida names "no group" (or position), as the keys the
     // cache hands out do, and matches the days filed without one.
-    if (!r || (fila.grup != 0 && fila.grup != senseZero(r->grup_)) ||
-        (fila.carrec != 0 && fila.carrec != senseZero(r->carrec_)))
+    if (!r || (fila.grup != 0 && fila.grup != ClauBuida) || (fila.carrec != 0 && fila.carrec != ClauBuida))
         return nullptr;
     return r;
 }
@@ -367,6 +459,7 @@ bool TQuaEfectius::PosarTornsDia(int agent, int d, const QList<int>& torns) {
     TQuaEfeAgent* a = Agent(agent);
     if (!a || !diaValid(d)) return false;
     TQuaEfeAgeDia& r = dia(*a, d);
+    descobrir(agent);
     std::vector<int> ids;
     for (int t : torns)
         if (std::find(ids.begin(), ids.end(), t) == ids.end()) ids.push_back(t);
@@ -385,45 +478,98 @@ QList<int> TQuaEfectius::TornsDelDia(int d, const QList<int>& agents) {
 }
 
 void TQuaEfectius::OmplirTorns(const QList<int>& dies, const QList<int>& agents, int torn) {
-    // Day by day, each agent and day once: a shift's list of a day made in
-    // this fill takes its agents without a lookup, one made before replaces
-    // an agent it holds already.
-    std::vector<std::pair<int, const TQuaEfeAgent*>> tinguts;
-    QSet<int> vistos;
-    for (int id : agents)
-        if (const TQuaEfeAgent* a = Agent(id); a && !vistos.contains(id)) {
-            vistos.insert(id);
-            tinguts.emplace_back(id, a);
-        }
-    struct TLlistaDia {
-        int torn;
-        TQuaEfeTorDia* llista;
-        bool nova;
-    };
-    std::vector<TLlistaDia> delDia;
-    QSet<int> diesVistos;
-    for (int d : dies) {
-        const int index = IndexDia(d);
-        if (index < 0 || diesVistos.contains(d)) continue;
-        diesVistos.insert(d);
-        delDia.clear();
-        for (const auto& [id, a] : tinguts) {
-            const TQuaEfeAgeDia* r = a->DiaIndex(index);
-            if (!r) continue;
-            for (int t : r->Torns()) {
-                if (torn != 0 && t != torn) continue;
-                auto it = std::find_if(delDia.begin(), delDia.end(), [t](const TLlistaDia& l) { return l.torn == t; });
-                if (it == delDia.end()) {
-                    TQuaEfeTorn* et = llistesTorns_.AfegirTorn(t);
-                    const bool nova = !et->Dia(d);
-                    delDia.push_back({t, et->AfegirDia(d), nova});
-                    it = delDia.end() - 1;
-                }
-                if (it->nova) it->llista->Afegir(id, r);
-                else it->llista->Posar(id, r);
+    // The held agents, each once, by their place in the cache; the days the
+    // cache has seen, each once, by their day index.
+    std::vector<const TQuaEfeAgent*> tinguts;
+    {
+        std::vector<char> vist(agents_.size(), 0);
+        for (int id : agents)
+            if (const TQuaEfeAgent* a = Agent(id); a && !vist[a->posicio_]) {
+                vist[a->posicio_] = 1;
+                tinguts.push_back(a);
             }
+    }
+    std::vector<int> diesFill, indexos;
+    {
+        std::vector<char> vist(size_t(nombreIndexos_), 0);
+        for (int d : dies) {
+            const int index = IndexDia(d);
+            if (index < 0 || vist[size_t(index)]) continue;
+            vist[size_t(index)] = 1;
+            diesFill.push_back(d);
+            indexos.push_back(index);
         }
     }
+    const size_t nDies = indexos.size();
+    if (tinguts.empty() || nDies == 0) {
+        llistesTorns_.Ordenar(*this);
+        return;
+    }
+    // First the agents of each shift and day are counted, agent by agent;
+    // each shift keeps the place it is first met at walking the days in
+    // order and, within a day, the agents in order: that is the order the
+    // shifts are added in, as a walk day by day meets them.
+    TPosicionsTorns posicions;
+    std::vector<std::vector<quint32>> comptes;  // per shift position, per day
+    struct TPrimer {
+        size_t dia, agent;
+        qsizetype ordre;
+    };
+    std::vector<TPrimer> primers;
+    const auto perCadaTorn = [&](auto f) {
+        for (size_t ai = 0; ai < tinguts.size(); ++ai) {
+            const TQuaEfeAgent& a = *tinguts[ai];
+            for (size_t j = 0; j < nDies; ++j) {
+                const TQuaEfeAgeDia* r = a.DiaIndex(indexos[j]);
+                if (!r) continue;
+                const TTornsDia ts = r->Torns();
+                for (qsizetype k = 0; k < ts.size(); ++k)
+                    if (torn == 0 || ts[k] == torn) f(ai, j, k, ts[k]);
+            }
+        }
+    };
+    perCadaTorn([&](size_t ai, size_t j, qsizetype k, int t) {
+        const size_t p = posicions.Posicio(t);
+        if (p == comptes.size()) {
+            comptes.emplace_back(nDies, 0);
+            primers.push_back({j, ai, k});
+        } else {
+            TPrimer& pr = primers[p];
+            if (std::tie(j, ai, k) < std::tie(pr.dia, pr.agent, pr.ordre)) pr = {j, ai, k};
+        }
+        ++comptes[p][j];
+    });
+    // The lists, made (or found from an earlier fill) in that order, each
+    // new one with room for its agents.
+    std::vector<size_t> ordre(comptes.size());
+    for (size_t p = 0; p < ordre.size(); ++p) ordre[p] = p;
+    std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
+        return std::tie(primers[x].dia, primers[x].agent, primers[x].ordre) <
+               std::tie(primers[y].dia, primers[y].agent, primers[y].ordre);
+    });
+    struct TLlista {
+        TQuaEfeTorDia* llista = nullptr;
+        bool nova = false;
+    };
+    std::vector<std::vector<TLlista>> llistes(comptes.size());
+    for (size_t p : ordre) {
+        TQuaEfeTorn* et = llistesTorns_.AfegirTorn(this, posicions.Id(p));
+        llistes[p].resize(nDies);
+        for (size_t j = 0; j < nDies; ++j) {
+            if (comptes[p][j] == 0) continue;
+            const bool nova = !et->Dia(diesFill[j]);
+            TQuaEfeTorDia* l = et->AfegirDia(diesFill[j]);
+            if (nova) l->agents_.reserve(comptes[p][j]);
+            llistes[p][j] = {l, nova};
+        }
+    }
+    // Then each agent goes into its lists: a list made in this fill takes it
+    // without a lookup, one made before keeps an agent it holds already.
+    perCadaTorn([&](size_t ai, size_t j, qsizetype, int t) {
+        const TLlista& l = llistes[posicions.Posicio(t)][j];
+        if (l.nova) l.llista->agents_.push_back(tinguts[ai]->posicio_);
+        else l.llista->Posar(tinguts[ai]->posicio_);
+    });
     llistesTorns_.Ordenar(*this);
 }
 
@@ -438,21 +584,42 @@ const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
     if (!llista) return r.get();
     const QSet<int> filtrat(filtre.begin(), filtre.end());
+    // Each shift met is looked up once: whether it counts, its minutes and
+    // the lines it adds to (made in the order a count at a time makes them).
+    // The lines of the classes sit in one list, a run per shift.
+    std::vector<TTornResum>& vistos = tornsResum_;
+    std::vector<size_t>& classes = classesResum_;
+    vistos.clear();
+    classes.clear();
+    const auto tornResum = [&](int id) -> const TTornResum& {
+        for (const TTornResum& v : vistos)
+            if (v.id == id) return v;
+        TTornResum v{id, false, 0, 0, classes.size(), 0};
+        const TTorn* t = llista->Torn(id);
+        if ((filtrat.isEmpty() || filtrat.contains(id)) && t) {
+            v.compta = true;
+            v.minuts = t->Minuts();
+            v.linia = size_t(&r->linia(1, id) - r->linies_.data());
+            for (int classe : t->classes)
+                if (llista->Classe(classe)) classes.push_back(size_t(&r->linia(3, classe) - r->linies_.data()));
+            v.nombreClasses = classes.size() - v.primeraClasse;
+        }
+        return vistos.emplace_back(v);
+    };
     for (int d : dies) {
         const TQuaEfeAgeDia* dia = a->Dia(d);
         if (!dia) continue;  // a day the cache lacks adds nothing; the others still count
-        for (qsizetype i = 0; i < dia->Torns().size(); ++i) {
-            const int id = dia->Torns()[i];
-            const TTorn* t = llista->Torn(id);
-            if ((!filtrat.isEmpty() && !filtrat.contains(id)) || !t) continue;
-            TQuaEfeResDet& l = r->linia(1, id);
+        const TTornsDia torns = dia->Torns();
+        for (qsizetype i = 0; i < torns.size(); ++i) {
+            const TTornResum& t = tornResum(torns[i]);
+            if (!t.compta) continue;
+            TQuaEfeResDet& l = r->linies_[t.linia];
             ++l.compte;
-            l.minuts += t->Minuts();
-            for (int classe : t->classes) {
-                if (!llista->Classe(classe)) continue;
-                TQuaEfeResDet& c = r->linia(3, classe);
-                c.minuts += t->Minuts();
-                if (i == 0) ++c.compte;
+            l.minuts += t.minuts;
+            for (size_t c = t.primeraClasse; c < t.primeraClasse + t.nombreClasses; ++c) {
+                TQuaEfeResDet& lc = r->linies_[classes[c]];
+                lc.minuts += t.minuts;
+                if (i == 0) ++lc.compte;
             }
         }
     }
@@ -463,15 +630,51 @@ void TQuaEfectius::OmplirDisponibilitat(TQuaDis* dis, const QList<int>& agents, 
     if (!dis) return;
     disponibilitat_ = dis;
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
-    perCadaDia(*this, agents, dies, [&](int, int d, const TQuaEfeAgeDia& r) {
-        TQuaDisDat* data = dis->AfegirData(d);
-        const std::optional<TClauEfe> clau = r.Clau();
-        const int grup = clau ? senseZero(clau->grup) : ClauBuida;
-        const int carrec = clau ? senseZero(clau->carrec) : ClauBuida;
-        for (int id : r.Torns()) {
-            const TTorn* t = llista && id != SenseTorn ? llista->Torn(id) : nullptr;
-            if (id != SenseTorn && !t) continue;
-            data->Comptar(!t ? 3 : t->EsDeClasseTotal() ? 1 : 2, id, grup, carrec);
+    // Agent by agent, each day's counts gather in an array by shift
+    // position (with the category of each shift found once); each day keeps
+    // the order its shifts are first met in, and the days the order they
+    // are first met in, so that the counters get their entries in the order
+    // one count at a time would give them. A day listed twice counts twice.
+    std::vector<int> indexos;
+    indexos.reserve(size_t(dies.size()));
+    for (int d : dies) indexos.push_back(IndexDia(d));
+    struct TDiaComptes {
+        int dia = 0;
+        std::vector<int> comptes;  // by shift position
+        std::vector<int> ordre;    // shift positions, first met first
+    };
+    std::vector<int> ranura(size_t(nombreIndexos_), -1);  // day index -> place in perDia
+    std::vector<TDiaComptes> perDia;
+    TPosicionsTorns posicions;
+    std::vector<int> categories;  // by shift position; 0: not counted
+    for (int id : agents) {
+        const TQuaEfeAgent* a = Agent(id);
+        if (!a) continue;
+        for (qsizetype j = 0; j < dies.size(); ++j) {
+            const TQuaEfeAgeDia* r = a->DiaIndex(indexos[size_t(j)]);
+            if (!r) continue;
+            int& s = ranura[size_t(indexos[size_t(j)])];
+            if (s < 0) {
+                s = int(perDia.size());
+                perDia.push_back({dies[j], {}, {}});
+            }
+            TDiaComptes& dc = perDia[size_t(s)];
+            for (int t : r->Torns()) {
+                const size_t p = posicions.Posicio(t);
+                if (p == categories.size()) {
+                    const TTorn* torn = llista && t != SenseTorn ? llista->Torn(t) : nullptr;
+                    categories.push_back(t != SenseTorn && !torn ? 0 : !torn ? 3 : torn->EsDeClasseTotal() ? 1 : 2);
+                }
+                if (categories[p] == 0) continue;
+                if (dc.comptes.size() <= p) dc.comptes.resize(p + 1, 0);
+                if (dc.comptes[p]++ == 0) dc.ordre.push_back(int(p));
+            }
         }
-    });
+    }
+    // Days are filed without group and position.
+    for (const TDiaComptes& dc : perDia) {
+        TQuaDisDat* data = dis->AfegirData(dc.dia);
+        for (int p : dc.ordre)
+            data->Comptar(categories[size_t(p)], posicions.Id(size_t(p)), ClauBuida, ClauBuida, dc.comptes[size_t(p)]);
+    }
 }

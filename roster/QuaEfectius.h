@@ -24,6 +24,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -70,11 +71,17 @@ private:
     qsizetype n_ = 0;
 };
 
-// One agent on one day.
+// One agent on one day. The record holds only its shifts and the
+// generation of its last filing: its agent, and through the agent its id;
+// its day follows from the block and the position the record sits at.
+// Records are packed to 20 bytes (a year of 10,000 agents is 3.6 million of
+// them).
+#pragma pack(push, 4)
 class TQuaEfeAgeDia {
 public:
     // The key of the last filing; none until filed, and none again once the
-    // agent's keys are dropped (TQuaEfectius::EsborrarClaus).
+    // agent's keys are dropped (TQuaEfectius::EsborrarClaus). Days are filed
+    // without group and position.
     std::optional<TClauEfe> Clau() const;
     // The day's shifts in computed order, each once, or the single no-shift
     // id (-999); empty for a record not filed yet.
@@ -85,26 +92,29 @@ public:
     }
     bool Conte(int torn) const { return Torns().contains(torn); }
 
-    int Agent() const { return agentId_; }
-    int Dia() const { return dia_; }
-    // Group and position given at the last filing; 0 = none.
-    int Grup() const { return grup_; }
-    int Carrec() const { return carrec_; }
+    int Agent() const;
+    int Dia() const;
 
 private:
     friend class TQuaEfeAgent;
     friend class TQuaEfectius;
+    // How the shifts are held (the low two bits of estat_): 0 to 2 ids in
+    // torns_, or more in the agent's overflow area.
+    static constexpr quint32 Desbordat = 3;
+    static constexpr quint32 MascaraGeneracio = 0x3FFFFFFF;
+    quint32 forma() const { return estat_ & 3; }
+    quint32 generacio() const { return estat_ >> 2; }
+    void posarGeneracio(quint32 g) { estat_ = ((g & MascaraGeneracio) << 2) | forma(); }
+
     const TQuaEfeAgent* agent_ = nullptr;  // nullptr: no record in this slot
-    int agentId_ = 0;
-    int dia_ = 0;
-    int grup_ = 0;
-    int carrec_ = 0;
-    quint32 generacio_ = 0;  // the agent's key generation at the last filing
-    quint32 nombreTorns_ = 0;
-    // Up to two shift ids; with more, [0] is where they start in the agent's
-    // overflow area and [1] the room they have there.
+    // The agent's key generation at the last filing (upper 30 bits), and the form.
+    quint32 estat_ = 0;
+    // Up to two shift ids; in the overflow form, [0] is where they start in
+    // the agent's overflow area (the room they have there sits just before)
+    // and [1] how many there are.
     int torns_[2] = {0, 0};
 };
+#pragma pack(pop)
 
 // One agent of the cache.
 class TQuaEfeAgent {
@@ -146,45 +156,62 @@ private:
     // Puts a day's shift ids (already without repeats) into its record.
     void posarTorns(TQuaEfeAgeDia& d, const int* ids, qsizetype n);
 
+    // The block and the position of a record of this agent's (-1: none).
+    int indexDe(const TQuaEfeAgeDia* d) const;
+
     TQuaEfectius* cache_;
     int id_;
+    // Where the agent sits in the cache's list (the agents per shift name
+    // agents by it).
+    quint32 posicio_ = 0;
+    // The number of the cache's last computation that filed this agent and
+    // still holds for it (0: none).
+    quint64 omplert_ = 0;
     // Block b holds the records of day indexes b * DiesBloc onwards; the
     // blocks belong to the cache's store and never move.
     std::vector<TQuaEfeAgeDia*> blocs_;
-    // Shift ids of the days that have more than two.
+    // Shift ids of the days that have more than two, each run after a cell
+    // that holds its room.
     std::vector<int> desbord_;
     int nombreDies_ = 0;
     std::vector<TClauEfe> claus_;
     quint32 generacio_ = 1;
 };
 
-// One shift on one day: the agents that work it, in the order added.
+// One shift on one day: the agents that work it, in the order added, held
+// by their position in the cache's list of agents (valid while the list is:
+// dropping an agent empties the agents per shift).
 class TQuaEfeTorDia {
 public:
-    TQuaEfeTorDia(int torn, int dia) : torn_(torn), dia_(dia) {}
+    TQuaEfeTorDia(const TQuaEfectius* cache, int torn, int dia) : cache_(cache), torn_(torn), dia_(dia) {}
     int Torn() const { return torn_; }
     int Dia() const { return dia_; }
     int NombreAgents() const { return int(agents_.size()); }
-    const std::vector<std::pair<int, const TQuaEfeAgeDia*>>& Agents() const { return agents_; }
-    // Puts an agent's day record, replacing the one held under its id.
-    void Posar(int agent, const TQuaEfeAgeDia* dia);
-    // Appends an agent the list is known not to hold (a list made in the
-    // same fill, which meets each agent once).
-    void Afegir(int agent, const TQuaEfeAgeDia* dia) { agents_.emplace_back(agent, dia); }
+    // The id of the agent at a position (from 0), and its record of the day.
+    int Agent(int posicio) const;
+    const TQuaEfeAgeDia* DiaAgent(int posicio) const;
+    // The place in the cache's list of the agent at a position (from 0).
+    size_t PosicioAgent(int posicio) const { return agents_[size_t(posicio)]; }
 
 private:
+    friend class TQuaEfectius;
+    // Puts an agent (by its position in the cache), keeping its place when
+    // the list holds it already.
+    void Posar(quint32 agent);
+
+    const TQuaEfectius* cache_;
     int torn_, dia_;
-    std::vector<std::pair<int, const TQuaEfeAgeDia*>> agents_;
-    // Positions by agent id, brought up to date when Posar needs them:
-    // the first `indexats_` agents are in it.
-    QHash<int, size_t> posicio_;
+    std::vector<quint32> agents_;
+    // Places by agent, brought up to date when Posar needs them: the first
+    // `indexats_` agents are in it.
+    QHash<quint32, size_t> posicio_;
     size_t indexats_ = 0;
 };
 
 // One shift with its days.
 class TQuaEfeTorn {
 public:
-    explicit TQuaEfeTorn(int torn) : torn_(torn) {}
+    TQuaEfeTorn(const TQuaEfectius* cache, int torn) : cache_(cache), torn_(torn) {}
     int Torn() const { return torn_; }
     TQuaEfeTorDia* Dia(int dia) const { return perDia_.value(dia); }
     TQuaEfeTorDia* AfegirDia(int dia);
@@ -194,6 +221,7 @@ public:
     const std::vector<std::unique_ptr<TQuaEfeTorDia>>& Dies() const { return dies_; }
 
 private:
+    const TQuaEfectius* cache_;
     int torn_;
     std::vector<std::unique_ptr<TQuaEfeTorDia>> dies_;
     QHash<int, TQuaEfeTorDia*> perDia_;
@@ -203,7 +231,7 @@ private:
 class TQuaEfeLisTor {
 public:
     TQuaEfeTorn* Torn(int torn) const { return perId_.value(torn); }
-    TQuaEfeTorn* AfegirTorn(int torn);
+    TQuaEfeTorn* AfegirTorn(const TQuaEfectius* cache, int torn);
     int count() const { return int(torns_.size()); }
     TQuaEfeTorn* at(int i) const { return torns_[size_t(i)].get(); }
     void Buidar();
@@ -245,8 +273,9 @@ private:
 };
 
 inline TTornsDia TQuaEfeAgeDia::Torns() const {
-    if (nombreTorns_ <= 2) return TTornsDia(torns_, nombreTorns_);
-    return TTornsDia(agent_->desbord_.data() + torns_[0], nombreTorns_);
+    const quint32 f = forma();
+    if (f != Desbordat) return TTornsDia(torns_, f);
+    return TTornsDia(agent_->desbord_.data() + torns_[0], torns_[1]);
 }
 
 class TQuaEfectius {
@@ -304,6 +333,15 @@ public:
     const TQuaEfeResum* Resum(int agent, const QList<int>& dies, const QList<int>& filtre = {});
     // Adds the agents' days to the availability counters.
     void OmplirDisponibilitat(TQuaDis* disponibilitat, const QList<int>& agents, const QList<int>& dies);
+
+    // Whether the last computation filed these agents over these days with
+    // this filter (as a set; empty for none), none of them was dropped or
+    // edited since, and the model has not changed: computing them again
+    // would file the same shifts.
+    bool Cobreix(const QList<int>& agents, const QList<int>& dies, const QList<int>& filtre = {}) const;
+    // Every shift id the agents' records of the days hold, each once (the
+    // no-shift id left out), in order of first appearance agent by agent.
+    QList<int> TornsUsats(const QList<int>& agents, const QList<int>& dies) const;
     TQuaDis* Disponibilitat() const { return disponibilitat_; }
 
     // The days of the last computation, ascending.
@@ -317,8 +355,13 @@ public:
 
 private:
     friend class TQuaEfeAgent;
+    friend class TQuaEfeAgeDia;
     int indexPerDia(int dia);
     TQuaEfeAgeDia& dia(TQuaEfeAgent& agent, int dia);
+    // The day number of a day index.
+    int diaDeIndex(int index) const { return diaPerIndex_[size_t(index)]; }
+    // Forgets that an agent (0: every agent) was filed as the last computation says.
+    void descobrir(int agent);
     // A block of DiesBloc empty records, and giving one back.
     TQuaEfeAgeDia* bloc();
     void tornarBlocs(TQuaEfeAgent& agent);
@@ -335,6 +378,17 @@ private:
     qint64 base_ = 0;
     std::vector<int> index_;
     int nombreIndexos_ = 0;
+    std::vector<int> diaPerIndex_;
+    // What the last computation filed, while it still holds.
+    // The agents it filed carry its number (TQuaEfeAgent::omplert_).
+    struct TCobertura {
+        bool valida = false;
+        quint64 ompliment = 0;
+        QList<int> dies;    // ascending
+        QList<int> filtre;  // ascending, each once
+        TDateTime model = 0;
+        quint64 revisio = 0;
+    } cobertura_;
     // The day records: slabs of blocks, each slab twice the last up to a
     // ceiling, handed out in order; and the blocks of dropped agents, handed
     // out again first.
@@ -349,4 +403,15 @@ private:
     std::vector<std::unique_ptr<TLlosa>> lloses_;
     size_t blocsUsats_ = 0;  // of the last slab
     std::vector<TQuaEfeAgeDia*> blocsLliures_;
+    // Room the summaries use again from one agent to the next: each shift
+    // met once, whether it counts, its minutes and the lines it adds to.
+    struct TTornResum {
+        int id;
+        bool compta;
+        int minuts;
+        size_t linia;
+        size_t primeraClasse, nombreClasses;
+    };
+    std::vector<TTornResum> tornsResum_;
+    std::vector<size_t> classesResum_;
 };

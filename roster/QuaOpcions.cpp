@@ -1,6 +1,7 @@
 #include "roster/QuaOpcions.h"
 
 #include "roster/FormatData.h"
+#include "roster/QuaEfectius.h"
 #include "roster/ModelGrups.h"
 #include "roster/QuaOpcDates.h"
 #include "roster/ServeiRegistres.h"
@@ -327,16 +328,26 @@ QList<int> TQuaOpcions::TornsVisibles(const TQuaOpcDat& dates) {
     return tornsVisibles(&dates, altres_[&dates].second);
 }
 
-QList<int> TQuaOpcions::tornsVisibles(const TQuaOpcDat* periode, TMemoria& memoria) {
+QList<int> TQuaOpcions::TornsVisibles(const TQuaOpcDat& dates, const TQuaEfectius* efectius) {
+    if (&dates == dates_) return tornsVisibles(dates_, torns_, efectius);
+    return tornsVisibles(&dates, altres_[&dates].second, efectius);
+}
+
+QList<int> TQuaOpcions::tornsVisibles(const TQuaOpcDat* periode, TMemoria& memoria, const TQuaEfectius* efectius) {
     if (vigent(memoria, periode)) return memoria.ids;
     QList<int> torns;
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
     if (llista && periode) {
         QSet<int> usats;
         if (!tornsBuits_) {
-            const QList<int> u = model_->TornsAgentsPeriodes(periode == dates_ ? AgentsVisibles() : AgentsVisibles(*periode),
-                                                               false, periode->Dies(), ModulTorns);
-            usats = conjunt(u);
+            const QList<int> agents = periode == dates_ ? AgentsVisibles() : AgentsVisibles(*periode);
+            const QList<int> dies = periode->Dies();
+            // The cache filed every shift, or only the filter's: the filter's
+            // shifts are all that is asked of it then.
+            const bool deLaCache =
+                efectius && (efectius->Cobreix(agents, dies) || (FiltreTorns() && efectius->Cobreix(agents, dies, filtreTorns_)));
+            usats = conjunt(deLaCache ? efectius->TornsUsats(agents, dies)
+                                      : model_->TornsAgentsPeriodes(agents, false, dies, ModulTorns));
         }
         const auto mostrar = [&](int id) { return tornsBuits_ || usats.contains(id); };
         if (FiltreTorns()) {

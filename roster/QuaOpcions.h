@@ -22,6 +22,7 @@
 
 class TGrups;
 class TModelQuadrant;
+class TQuaEfectius;
 class TQuaOpcDat;
 
 class TQuaOpcions {
@@ -108,6 +109,10 @@ public:
     // change. The period must outlive its use here or be forgotten first.
     QList<int> AgentsVisibles(const TQuaOpcDat& dates);
     QList<int> TornsVisibles(const TQuaOpcDat& dates);
+    // The same, reading the shifts the agents work from a staffing cache of
+    // the same roster when it holds them for these agents and days (TQuaEfectius::Cobreix),
+    // from the model otherwise: the same answer, without resolving again.
+    QList<int> TornsVisibles(const TQuaOpcDat& dates, const TQuaEfectius* efectius);
     void OblidarPeriode(const TQuaOpcDat& dates) { altres_.remove(&dates); }
 
     TDateTime Segell(TSegell s) const { return segells_[s]; }
@@ -172,7 +177,7 @@ private:
     bool vigent(const TMemoria& m, const TQuaOpcDat* periode) const;
     void guardar(TMemoria& m, QList<int> ids, const TQuaOpcDat* periode) const;
     QList<int> agentsVisibles(const TQuaOpcDat* periode, TMemoria& memoria);
-    QList<int> tornsVisibles(const TQuaOpcDat* periode, TMemoria& memoria);
+    QList<int> tornsVisibles(const TQuaOpcDat* periode, TMemoria& memoria, const TQuaEfectius* efectius = nullptr);
     TMemoria agents_, torns_;
     QHash<const TQuaOpcDat*, std::pair<TMemoria, TMemoria>> altres_;
 };

@@ -41,6 +41,9 @@ void TEntornVistes::CalcularDies(const QList<int>& agentsIds, const QList<int>& 
     if (!efectius) return;
     QList<int> filtre;
     if (opcions && opcions->FiltreTorns()) filtre = opcions->Filtre(QChar('T'));
+    // Filled already (by the grid or another view) for these agents and days:
+    // computing again would file the same shifts.
+    if (efectius->Cobreix(agentsIds, dies, filtre)) return;
     efectius->Calcular(agentsIds, dies, filtre);
 }
 

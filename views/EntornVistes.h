@@ -53,7 +53,8 @@ struct TEntornVistes {
     // The moment the main window started (seeds the own periods).
     TDateTime referencia = 0;
     // Fills the cache for the agents over the days; when not set, the cache
-    // computes them with the options' shift filter when it is active.
+    // computes them with the options' shift filter when it is active, unless
+    // it holds them so already.
     std::function<void(const QList<int>& agents, const QList<int>& dies)> calcularDies;
     // Opens an agent's record card (the view is the owner); not set: nothing.
     std::function<void(int agent, QWidget* propietari)> obrirAgent;

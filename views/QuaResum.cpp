@@ -141,7 +141,7 @@ void TFQuaResum::crearColumnes() {
         model_->AfegirColumna(col);
     }
     aux_->AfegirColumnaSeparador(1, aQColor(Colors::clBlue));
-    const QList<int> visibles = entorn_.opcions ? entorn_.opcions->TornsVisibles(*periode_) : QList<int>();
+    const QList<int> visibles = entorn_.opcions ? entorn_.opcions->TornsVisibles(*periode_, entorn_.efectius) : QList<int>();
     for (int id : visibles) {
         const TTorn* t = torns->Torn(id);
         if (!t) continue;

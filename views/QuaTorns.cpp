@@ -143,11 +143,12 @@ int TFQuaTorns::AmpladaMaxima(int columna, const QFontMetrics& normal, const QFo
         const TQuaEfeTorDia* d = n->dades.entrada ? n->dades.entrada->Dia(dia) : nullptr;
         maxim = std::max(maxim, normal.horizontalAdvance(QString::number(d ? d->NombreAgents() : 0)));
         if (!d) continue;
-        for (const auto& [agent, registre] : d->Agents()) {
-            Q_UNUSED(registre);
-            auto it = amplesAgent_.constFind(agent);
-            if (it == amplesAgent_.constEnd()) it = amplesAgent_.insert(agent, normal.horizontalAdvance(entorn_.Codi(agent)));
-            maxim = std::max(maxim, *it);
+        for (int i = 0; i < d->NombreAgents(); ++i) {
+            const size_t p = d->PosicioAgent(i);
+            if (p >= amplesAgent_.size()) amplesAgent_.resize(p + 1, -1);
+            int& ample = amplesAgent_[p];
+            if (ample < 0) ample = normal.horizontalAdvance(entorn_.Codi(d->Agent(i)));
+            maxim = std::max(maxim, ample);
         }
     }
     return maxim;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 class TColumnesFixes;
@@ -57,8 +58,9 @@ private:
     TColumnesFixes* fixes_;
     std::unique_ptr<TArbreTorns> arbreTorns_;
     QList<int> finsMes_;
-    // Widths of the agents' codes, measured once per rebuild.
-    mutable QHash<int, int> amplesAgent_;
+    // Widths of the agents' codes by their place in the cache (-1: not
+    // measured yet), measured once per rebuild.
+    mutable std::vector<int> amplesAgent_;
     std::unique_ptr<TQuaOpcDat> periode_;
     TFramePeriodeVista frame_;
     QPushButton* botoDesplegar_;

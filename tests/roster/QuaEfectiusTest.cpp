@@ -312,7 +312,7 @@ TEST(EfectiusMemoria, ManyShiftsADayRefilledAndRecordsThatStayPut) {
     cache.OmplirTorns(mes, {1, 2, 3});
     const TQuaEfeAgeDia* primer = cache.Agent(2)->Dia(d0);
     const TQuaEfeTorDia* vist = cache.LlistesTorns().at(0)->Dies().front().get();
-    const TQuaEfeAgeDia* vistDia = vist->Agents().front().second;
+    const TQuaEfeAgeDia* vistDia = vist->DiaAgent(0);
     // Computed again and again with other lengths, then a year of new days
     // (new blocks of records): every day reads what was filed last, and the
     // records held before are still the same ones.
@@ -325,7 +325,7 @@ TEST(EfectiusMemoria, ManyShiftsADayRefilledAndRecordsThatStayPut) {
         for (int d : mes + any)
             ASSERT_EQ(cache.Agent(agent)->Dia(d)->LlistaTorns(), esperat(agent, d)) << agent << " " << d - d0;
     EXPECT_EQ(cache.Agent(2)->Dia(d0), primer);
-    EXPECT_EQ(vist->Agents().front().second, vistDia);
+    EXPECT_EQ(vist->DiaAgent(0), vistDia);
     EXPECT_EQ(vistDia->Dia(), vist->Dia());
     EXPECT_EQ(cache.Agent(3)->NombreDies(), 400);
     // A dropped agent's records are used again for the next one.

@@ -1,5 +1,6 @@
 #include "QuadrantProva.h"
 
+#include "roster/QuaEfectius.h"
 #include "roster/QuaOpcDates.h"
 #include "roster/QuaOpcions.h"
 
@@ -159,6 +160,61 @@ TEST_P(OpcionsModel, AgentsAndShiftsToShow) {
         EXPECT_EQ(op.AgentsVisibles(), c.agents) << c.nom;
         EXPECT_EQ(op.TornsVisibles(), c.torns) << c.nom;
     }
+}
+
+// The shifts to show read from a staffing cache that holds the agents and
+// days give what the model gives, with the cache filled with the options'
+// shift filter, without it, or with another filter (then the model answers).
+TEST_P(OpcionsModel, ShiftsToShowFromAFilledCacheAsFromTheModel) {
+    struct {
+        const char* nom;
+        QStringList opcions;
+        QList<int> filtreCache;
+        bool deLaCache;
+    } casos[] = {
+        {"defaults", {"FILACT=1"}, {}, true},
+        {"shift filter, cache filled with it", {"FILACT=1", "FILTOR=313,999,311"}, {311, 313, 999}, true},
+        {"shift filter, cache filled without", {"FILACT=1", "FILTOR=313,999,311"}, {}, true},
+        {"no filter, cache filled with one", {}, {N}, false},
+        {"agent filter", {"FILACT=1", "FILAGE=1003,1001"}, {}, true},
+        {"agent filter, unused shifts hidden", {"FILACT=1", "FILAGE=1001"}, {}, true},
+    };
+    for (const auto& c : casos) {
+        TQuaOpcions model(dates_.get(), &c.opcions, grups_.get());
+        TQuaOpcions op(dates_.get(), &c.opcions, grups_.get());
+        TQuaEfectius cache(grups_.get());
+        const QList<int> agents = op.AgentsVisibles();
+        cache.Calcular(agents, dates_->Dies(), c.filtreCache);
+        const QList<int> filtre = op.FiltreTorns() ? op.Filtre(QChar('T')) : QList<int>();
+        EXPECT_EQ(cache.Cobreix(agents, dates_->Dies(), filtre) || cache.Cobreix(agents, dates_->Dies()), c.deLaCache)
+            << c.nom;
+        EXPECT_EQ(op.TornsVisibles(*dates_, &cache), model.TornsVisibles()) << c.nom;
+    }
+}
+
+// The cache knows what its last computation filed, until the model changes,
+// an agent is dropped or a cell edited.
+TEST_P(OpcionsModel, CacheCoverageOfAgentsAndDays) {
+    EstablirAra(dia(2026, 3, 20));
+    TQuaEfectius cache(grups_.get());
+    const QList<int> dies = dates_->Dies();
+    cache.Calcular({A1, A2, A3}, dies);
+    EXPECT_TRUE(cache.Cobreix({A3, A1}, dies.mid(2, 3)));
+    EXPECT_FALSE(cache.Cobreix({A1, A4}, dies));
+    EXPECT_FALSE(cache.Cobreix({A1}, {dies.first() - 1}));
+    EXPECT_FALSE(cache.Cobreix({A1}, dies, {N}));
+    cache.PosarTornsDia(A2, dies.first(), {N});
+    EXPECT_FALSE(cache.Cobreix({A2}, dies));
+    EXPECT_TRUE(cache.Cobreix({A1, A3}, dies));
+    cache.Esborrar(A3);
+    EXPECT_FALSE(cache.Cobreix({A3}, dies));
+    EstablirAra(dia(2026, 3, 20) + 0.1);
+    grups_->MarcarCanvi();
+    EXPECT_FALSE(cache.Cobreix({A1}, dies));
+    cache.Calcular({A1}, dies, {N, M, N});
+    EXPECT_TRUE(cache.Cobreix({A1}, dies, {M, N}));
+    cache.Calcular({A1}, dies, {}, true);
+    EXPECT_FALSE(cache.Cobreix({A1}, dies));
 }
 
 TEST_P(OpcionsModel, ResultsKeptUntilOptionsDaysOrModelChange) {

@@ -163,6 +163,51 @@ TEST_P(VistaTorns, RowsPerShiftAndAgentsPerDay) {
     EXPECT_EQ(v.FinsMes(), QList<int>({dia(2026, 2, 28)}));
 }
 
+// Answers as the roster model does and counts the agents it resolves.
+class ModelComptat final : public TModelQuadrant {
+public:
+    explicit ModelComptat(TModelQuadrant* m) : m_(m) {}
+    const TLlistaTorns* Torns() const override { return m_->Torns(); }
+    TDateTime DarrerCanvi() const override { return m_->DarrerCanvi(); }
+    quint64 Revisio() const override { return m_->Revisio(); }
+    QList<int> AgentsActiusDates(TDateTime a, TDateTime b) override { return m_->AgentsActiusDates(a, b); }
+    QList<int> AgentsActiusDies(const QList<int>& d) override { return m_->AgentsActiusDies(d); }
+    QList<int> DiesCalendari(int c, TDateTime a, TDateTime b) override { return m_->DiesCalendari(c, a, b); }
+    TDiesTorns TornsAgentPeriodes(int agent, bool buits, const QList<int>& dies, int modul) override {
+        ++resolts;
+        return m_->TornsAgentPeriodes(agent, buits, dies, modul);
+    }
+    int resolts = 0;
+
+private:
+    TModelQuadrant* m_;
+};
+
+TEST_P(VistaTorns, AViewFindingTheCacheFilledForItDoesNotFillItAgain) {
+    ModelComptat comptat(entorn_.model);
+    TQuaEfectius cache(&comptat);
+    TEntornVistes e = entorn_;
+    e.efectius = &cache;
+    const QStringList feb{"DATINI=01/02/2026", "DATFIN=28/02/2026"};
+    TFQuaTorns primera(e, &feb);
+    primera.Actualitzar(&cache);
+    const int resolts = comptat.resolts;
+    EXPECT_GT(resolts, 0);
+    const int d15 = columnaDia(primera.Aux(), dia(2026, 2, 15));
+    const QStringList agentsM = columna(primera.Model(), d15, primera.Model()->index(0, 0));
+    EXPECT_EQ(agentsM, QStringList({"A1", "A5", "A6", "A7"}));
+    TFQuaTorns segona(e, &feb);
+    segona.Actualitzar(&cache);
+    EXPECT_EQ(comptat.resolts, resolts);
+    EXPECT_EQ(columna(segona.Model(), d15, segona.Model()->index(0, 0)), agentsM);
+    // A change of the roster: filled again.
+    EstablirAra(dia(2026, 3, 20));
+    grups_->MarcarCanvi();
+    TFQuaTorns tercera(e, &feb);
+    tercera.Actualitzar(&cache);
+    EXPECT_GT(comptat.resolts, resolts);
+}
+
 TEST_P(VistaTorns, AFilterChangeCountsOnlyWhatItShows) {
     const QStringList feb{"DATINI=01/02/2026", "DATFIN=28/02/2026"};
     TFQuaTorns v(entorn_, &feb);
