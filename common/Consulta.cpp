@@ -156,7 +156,7 @@ void TConsulta::TANCAR() {
 QStringList TConsulta::TextSQL() {
     TRenderSQL render(tipus_, Param, variant_);
     render.valorParametre = [this](const QString& nom) {
-        const int i = buscarNom(parametres_, nom, Qt::CaseInsensitive);
+        const int i = llocNoms_.value(nom.toCaseFolded(), -1);
         return i < 0 ? QString() : parametres_[i].value(1);
     };
     QStringList linies = render.TextSQL();
@@ -317,15 +317,21 @@ void TConsulta::NovaConsulta() {
 
 void TConsulta::AfegirParametre(const QString& nom, const QString& valor, QChar tipus) {
     const QStringList fila{nom, valor, QString(tipus)};
+    const QString clau = nom.toCaseFolded();
     if (variant_.parametresPrimerValor) {
-        if (buscarNom(parametres_, nom, Qt::CaseSensitive) < 0) parametres_ << fila;
+        if (buscarNom(parametres_, nom, Qt::CaseSensitive) < 0) {
+            llocNoms_.insert(clau, llocNoms_.value(clau, int(parametres_.size())));
+            parametres_ << fila;
+        }
         return;
     }
-    const int i = buscarNom(parametres_, nom, Qt::CaseInsensitive);
-    if (i < 0)
+    const auto it = llocNoms_.constFind(clau);
+    if (it == llocNoms_.constEnd()) {
+        llocNoms_.insert(clau, int(parametres_.size()));
         parametres_ << fila;
-    else
-        parametres_[i] = fila;
+    } else {
+        parametres_[*it] = fila;
+    }
 }
 
 int TConsulta::FilesAfectades() const { return q_ ? q_->numRowsAffected() : -1; }
@@ -338,6 +344,7 @@ void TConsulta::AfegirParametreBlob(const QString& nom, const QByteArray& dades)
 
 void TConsulta::BuidarParametres() {
     parametres_.clear();
+    llocNoms_.clear();
     blobs_.clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
@@ -162,6 +163,8 @@ private:
     std::unique_ptr<TResultat> resultat_;
     QStringList sql_;
     Array2 parametres_;
+    // Where each name (case folded) first stands in parametres_.
+    QHash<QString, int> llocNoms_;
     QList<QPair<QString, QByteArray>> blobs_;
     bool informar_ = true;
     bool desplacable_ = false;
