@@ -83,8 +83,9 @@ bool TResultat::First() {
 QVariant TResultat::Valor(int i) const { return q_.isValid() ? q_.value(i) : QVariant(); }
 
 QVariant TResultat::Valor(const QString& camp) const {
-    const int i = int(registre_.indexOf(camp));
-    return i < 0 ? QVariant() : Valor(i);
+    auto it = posicions_.constFind(camp);
+    if (it == posicions_.constEnd()) it = posicions_.insert(camp, int(registre_.indexOf(camp)));
+    return *it < 0 ? QVariant() : Valor(*it);
 }
 
 TDateTime TResultat::DataHora(const QString& camp) const {

@@ -53,6 +53,8 @@ public:
 private:
     QSqlQuery& q_;
     QSqlRecord registre_;
+    // Column positions already looked up, by the name asked for.
+    mutable QHash<QString, int> posicions_;
 };
 
 class TConsulta {
