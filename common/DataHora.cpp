@@ -46,9 +46,6 @@ TDateTime compondre(qint64 dia, qint64 ms) {
     return dia < 0 ? double(dia) - fraccio : double(dia) + fraccio;
 }
 
-QString n2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString n3(int v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); }
-QString n4(int v) { return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0')); }
 
 const QString SenseData = QStringLiteral("00000000000000");
 
@@ -111,31 +108,58 @@ bool MateixaHora(TDateTime a, TDateTime b) {
     return std::fabs(fa - fb) < 1.0 / MilisegonsPerDia;
 }
 
+namespace {
+
+// Writes the fields of a date-time digit by digit (every field lies within
+// its width: years 1 to 9999, hours below 24).
+class TEscriptura {
+public:
+    void n(int v, int xifres) {
+        for (int i = xifres - 1; i >= 0; --i, v /= 10) b_[m_ + i] = char16_t(u'0' + v % 10);
+        m_ += xifres;
+    }
+    void c(char16_t x) { b_[m_++] = x; }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(b_), m_); }
+
+private:
+    char16_t b_[32];
+    int m_ = 0;
+};
+
+}  // namespace
+
 QString DataHoraAText(QChar codi, TDateTime x) {
-    static const QString codis = QStringLiteral("ABCDEFGHIQRTU");
-    if (!codis.contains(codi)) return QString();
+    switch (codi.unicode()) {
+        case u'A': case u'B': case u'C': case u'D': case u'E': case u'F': case u'G':
+        case u'H': case u'I': case u'Q': case u'R': case u'T': case u'U': break;
+        default: return QString();
+    }
     Parts p;
     if (!descompondre(x, p)) return SenseData;
-    const QString s = SeparadorData();
-    const QString ymd = n4(p.any) + n2(p.mes) + n2(p.dia);
-    const QString dmy = n2(p.dia) + s + n2(p.mes) + s + n4(p.any);
-    const QString hn = n2(p.hora) + n2(p.minut);
-    const QString hms = n2(p.hora) + u':' + n2(p.minut) + u':' + n2(p.segon);
+    TEscriptura e;
+    const auto ymd = [&] { e.n(p.any, 4), e.n(p.mes, 2), e.n(p.dia, 2); };
+    const auto hn = [&] { e.n(p.hora, 2), e.n(p.minut, 2); };
+    const auto hms = [&] { e.n(p.hora, 2), e.c(u':'), e.n(p.minut, 2), e.c(u':'), e.n(p.segon, 2); };
+    const auto ambSeparador = [&](char16_t s, bool dmy) {
+        if (dmy) e.n(p.dia, 2), e.c(s), e.n(p.mes, 2), e.c(s), e.n(p.any, 4);
+        else e.n(p.any, 4), e.c(s), e.n(p.mes, 2), e.c(s), e.n(p.dia, 2);
+    };
     switch (codi.unicode()) {
-        case u'A': return ymd;
-        case u'B': return ymd + hn;
-        case u'C': return ymd + hn + n2(p.segon) + n3(p.ms);
-        case u'D': return ymd + hn + n2(p.segon);
-        case u'E': return n4(p.any) + u'-' + n2(p.mes) + u'-' + n2(p.dia);
-        case u'F': return dmy;
-        case u'G': return dmy + u' ' + hms;
-        case u'H': return hn;
-        case u'I': return n4(p.any) + s + n2(p.mes) + s + n2(p.dia);
-        case u'Q': return n4(p.any) + u'-' + n2(p.mes) + u'-' + n2(p.dia) + u' ' + hms;
-        case u'R': return n2(p.mes) + n2(p.any % 100);
-        case u'T': return hn + n2(p.segon);
-        default: return hms;  // U
+        case u'A': ymd(); break;
+        case u'B': ymd(), hn(); break;
+        case u'C': ymd(), hn(), e.n(p.segon, 2), e.n(p.ms, 3); break;
+        case u'D': ymd(), hn(), e.n(p.segon, 2); break;
+        case u'E': ambSeparador(u'-', false); break;
+        case u'F': ambSeparador(SeparadorData().unicode(), true); break;
+        case u'G': ambSeparador(SeparadorData().unicode(), true), e.c(u' '), hms(); break;
+        case u'H': hn(); break;
+        case u'I': ambSeparador(SeparadorData().unicode(), false); break;
+        case u'Q': ambSeparador(u'-', false), e.c(u' '), hms(); break;
+        case u'R': e.n(p.mes, 2), e.n(p.any % 100, 2); break;
+        case u'T': hn(), e.n(p.segon, 2); break;
+        default: hms(); break;  // U
     }
+    return e.text();
 }
 
 TDateTime TextADataHora(const QString& text, const QString& format) {

@@ -271,8 +271,14 @@ void establirFontColumnes(TFontColumnes font) {
 // ---- pieces ----------------------------------------------------------------
 
 bool TRenderSQL::NomValid(const QString& nom) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\z"));
-    return re.match(nom).hasMatch();
+    // [A-Za-z_][A-Za-z0-9_]*, ASCII only.
+    if (nom.isEmpty()) return false;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const char16_t c = nom.at(i).unicode();
+        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!lletra && (i == 0 || c < u'0' || c > u'9')) return false;
+    }
+    return true;
 }
 
 QString TRenderSQL::ExpandirMacros(int tipus, const QString& item) {

@@ -456,9 +456,9 @@ public:
     }
 
 private:
-    // Adding a value looks for its name among those added before it: a few
-    // dozen per statement (a date-time shared by many rows is bound once).
-    static constexpr int MaximParametres = 64;
+    // Bound values per statement, well within what SQLite (32,766) and
+    // MariaDB (65,535) take; a date-time shared by many rows is bound once.
+    static constexpr int MaximParametres = 900;
     static constexpr int MaximFiles = 250;
     void nova() { q_ = std::make_unique<TConsulta>(c_); }
     TConnexioBD* c_;

@@ -467,6 +467,21 @@ TEST(Consulta, RunsAndParametersOfOneObject) {
     EXPECT_EQ(q.Resultat()->Enter("N"), 4);
 }
 
+TEST(Consulta, ParametersKeepTheirPlaceWhenReplaced) {
+    BaseProva bd(BD_SQLITE);
+    TConsulta q(bd.con.get());
+    for (int i = 0; i < 300; ++i) q.AfegirParametre(QStringLiteral("_P%1").arg(i), QString::number(i), 'I');
+    q.AfegirParametre("_p150", "x", 'S');
+    ASSERT_EQ(q.NombreParametres(), 300);
+    EXPECT_EQ(q.Parametres()[150], QStringList({"_p150", "x", "S"}));
+    EXPECT_EQ(q.Parametres()[151], QStringList({"_P151", "151", "I"}));
+    // Cleared parameters leave no name behind.
+    q.BuidarParametres();
+    q.AfegirParametre("_P7", "7", 'I');
+    q.AfegirParametre("_P150", "1", 'I');
+    EXPECT_EQ(q.Parametres(), Array2({{"_P7", "7", "I"}, {"_P150", "1", "I"}}));
+}
+
 TEST(Consulta, UpdateToolVariant) {
     BaseProva bd(BD_SQLITE);
     crearDades(*bd.con);

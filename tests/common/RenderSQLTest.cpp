@@ -192,6 +192,14 @@ TEST(RenderSQL, SqliteAggregatesAndAccessNames) {
     });
 }
 
+TEST(RenderSQL, IdentifierNames) {
+    for (const char* nom : {"a", "_", "RegId", "_x9", "Z_0_z"}) EXPECT_TRUE(TRenderSQL::NomValid(nom)) << nom;
+    for (const QString& nom : {QString(), QStringLiteral("9a"), QStringLiteral("a b"), QStringLiteral("a-b"),
+                               QStringLiteral("a\n"), QStringLiteral("\u00e9s"), QStringLiteral("a\u0660"),
+                               QStringLiteral("reg;")})
+        EXPECT_FALSE(TRenderSQL::NomValid(nom)) << nom.toStdString();
+}
+
 TEST(RenderSQL, NamesThatAreNotIdentifiersAreRefused) {
     const std::vector<std::function<void(TParamConsulta&)>> refusats = {
         [](auto& p) { p.Taules << "reg; DROP TABLE reg"; },
