@@ -174,12 +174,18 @@ int TQuaEfeTorn::MaxAgentsDia() const {
 
 TQuaEfeTorn* TQuaEfeLisTor::AfegirTorn(const TQuaEfectius* cache, int torn) {
     if (TQuaEfeTorn* t = Torn(torn)) return t;
-    torns_.push_back(std::make_unique<TQuaEfeTorn>(cache, torn));
-    perId_.insert(torn, torns_.back().get());
-    return torns_.back().get();
+    std::unique_ptr<TQuaEfeTorn>& fet = fets_[torn];
+    if (!fet) fet = std::make_unique<TQuaEfeTorn>(cache, torn);
+    torns_.push_back(fet.get());
+    perId_.insert(torn, fet.get());
+    return fet.get();
 }
 
 void TQuaEfeLisTor::Buidar() {
+    for (TQuaEfeTorn* t : torns_) {
+        t->dies_.clear();
+        t->perDia_.clear();
+    }
     torns_.clear();
     perId_.clear();
 }
@@ -197,12 +203,9 @@ void TQuaEfeLisTor::Ordenar(const TQuaEfectius& cache) {
         if (!posats.contains(id)) altres.append(id);
     std::sort(altres.begin(), altres.end(),
               [](int a, int b) { return QString::number(a) < QString::number(b); });
-    std::vector<std::unique_ptr<TQuaEfeTorn>> abans;
-    abans.swap(torns_);
-    QHash<int, std::unique_ptr<TQuaEfeTorn>*> perId;
-    for (auto& t : abans) perId.insert(t->Torn(), &t);
+    torns_.clear();
     for (const QList<int>* llistaIds : {&ordenats, &altres})
-        for (int id : *llistaIds) torns_.push_back(std::move(*perId.value(id)));
+        for (int id : *llistaIds) torns_.push_back(perId_.value(id));
 }
 
 // --- summaries ----------------------------------------------------------------

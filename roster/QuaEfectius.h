@@ -221,6 +221,7 @@ public:
     const std::vector<std::unique_ptr<TQuaEfeTorDia>>& Dies() const { return dies_; }
 
 private:
+    friend class TQuaEfeLisTor;
     const TQuaEfectius* cache_;
     int torn_;
     std::vector<std::unique_ptr<TQuaEfeTorDia>> dies_;
@@ -228,20 +229,26 @@ private:
 };
 
 // The reverse view: for each shift and day the agents that work it.
+// A shift's entry, once made, lives as long as the lists: emptying them
+// takes the entries out and drops their days, and a later fill takes the
+// same entry again for the shift, so that whoever holds one (several views
+// share these lists) reads the latest fill and never a freed entry.
 class TQuaEfeLisTor {
 public:
     TQuaEfeTorn* Torn(int torn) const { return perId_.value(torn); }
     TQuaEfeTorn* AfegirTorn(const TQuaEfectius* cache, int torn);
     int count() const { return int(torns_.size()); }
-    TQuaEfeTorn* at(int i) const { return torns_[size_t(i)].get(); }
+    TQuaEfeTorn* at(int i) const { return torns_[size_t(i)]; }
     void Buidar();
     // Shift order for the ids the shift list holds (the no-shift id last),
     // then the others in text order of their ids.
     void Ordenar(const TQuaEfectius& cache);
 
 private:
-    std::vector<std::unique_ptr<TQuaEfeTorn>> torns_;
+    std::vector<TQuaEfeTorn*> torns_;
     QHash<int, TQuaEfeTorn*> perId_;
+    // Every entry made, by shift id, whether in the lists now or not.
+    std::unordered_map<int, std::unique_ptr<TQuaEfeTorn>> fets_;
 };
 
 // A summary line: kind 1 a shift, 3 a shift class.

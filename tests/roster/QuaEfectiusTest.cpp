@@ -63,6 +63,39 @@ TEST_P(Efectius, DaysFiledOnTheirOwnDayWhateverTheCallersOrder) {
     EXPECT_NE(cache_->Agent(A1), nullptr);
 }
 
+TEST_P(Efectius, ShiftEntriesHeldAcrossAnEmptyingAndRefill) {
+    const QList<int> agents = {A1, A2, A3, A4};
+    cache_->Calcular(agents, {d1, d1 + 1});
+    cache_->OmplirTorns({d1, d1 + 1}, agents);
+    const TQuaEfeLisTor& lt = cache_->LlistesTorns();
+    const TQuaEfeTorn* n = lt.Torn(N);
+    const TQuaEfeTorn* m = lt.Torn(M);
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(m, nullptr);
+    const int agentsN = n->Dia(d1)->NombreAgents();
+    ASSERT_GT(agentsN, 0);
+    // Emptied and filled again with the same: a holder of the entries reads
+    // the same agents from them.
+    cache_->BuidarLlistesTorns();
+    EXPECT_EQ(n->Dia(d1), nullptr);
+    cache_->OmplirTorns({d1, d1 + 1}, agents);
+    EXPECT_EQ(lt.Torn(N), n);
+    ASSERT_NE(n->Dia(d1), nullptr);
+    EXPECT_EQ(n->Dia(d1)->NombreAgents(), agentsN);
+    EXPECT_EQ(n->AgentDia(d1, 0), A2);
+    // Filled with one shift only: the other entry is out of the lists and
+    // empty, still there to read.
+    cache_->BuidarLlistesTorns();
+    cache_->OmplirTorns({d1, d1 + 1}, agents, N);
+    EXPECT_EQ(lt.Torn(M), nullptr);
+    EXPECT_EQ(m->Dia(d1), nullptr);
+    EXPECT_EQ(m->MaxAgentsDia(), 0);
+    EXPECT_EQ(n->AgentDia(d1, 0), A2);
+    cache_->Esborrar();
+    EXPECT_EQ(lt.count(), 0);
+    EXPECT_EQ(n->Dia(d1), nullptr);
+}
+
 struct CasFiltre {
     const char* nom;
     QList<int> filtre;

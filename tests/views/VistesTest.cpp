@@ -208,6 +208,31 @@ TEST_P(VistaTorns, AViewFindingTheCacheFilledForItDoesNotFillItAgain) {
     EXPECT_GT(comptat.resolts, resolts);
 }
 
+TEST_P(VistaTorns, AViewKeepsItsShiftsWhenAnotherRebuildsOnTheSameCache) {
+    TQuaEfectius cache(entorn_.model);
+    TEntornVistes e = entorn_;
+    e.efectius = &cache;
+    const QStringList feb{"DATINI=01/02/2026", "DATFIN=28/02/2026"};
+    TFQuaTorns primera(e, &feb);
+    primera.Actualitzar(&cache);
+    const int d15 = columnaDia(primera.Aux(), dia(2026, 2, 15));
+    const QModelIndex torn = primera.Model()->index(0, 0);
+    const QString compte = primera.Model()->index(0, d15).data().toString();
+    const QStringList agents = columna(primera.Model(), d15, torn);
+    ASSERT_EQ(agents, QStringList({"A1", "A5", "A6", "A7"}));
+    {
+        TFQuaTorns segona(e, &feb);
+        segona.Actualitzar(&cache);
+        EXPECT_EQ(columna(segona.Model(), d15, segona.Model()->index(0, 0)), agents);
+        EXPECT_EQ(primera.Model()->index(0, d15).data().toString(), compte);
+        EXPECT_EQ(columna(primera.Model(), d15, torn), agents);
+        primera.grab().save(QStringLiteral(MORV_SCREENS "/torns_dues_vistes.png"));
+    }
+    // The first view rebuilt after the second went: the same again.
+    primera.Actualitzar(&cache);
+    EXPECT_EQ(columna(primera.Model(), d15, primera.Model()->index(0, 0)), agents);
+}
+
 TEST_P(VistaTorns, AFilterChangeCountsOnlyWhatItShows) {
     const QStringList feb{"DATINI=01/02/2026", "DATFIN=28/02/2026"};
     TFQuaTorns v(entorn_, &feb);
