@@ -7,6 +7,7 @@
 #include "app/Nucli.h"
 #include "common/FitxerIni.h"
 #include "controls/Recursos.h"
+#include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
 #include "records/GesDesp.h"
 #include "views/Efectius2.h"
@@ -80,8 +81,9 @@ void PosarPlataformaAmbReserva(const QByteArray& demanada) {
 }  // namespace
 
 void RegistrarClassesPagina() {
-    // Each entity page class adds its factory here; a listed class without
-    // one builds no page.
+    // The entity pages register their classes; a listed class without a
+    // factory builds no page.
+    RegistrarPagines();
 }
 
 int ExecutarPrograma(int argc, char** argv) {
