@@ -19,9 +19,13 @@ function(morv_library name)
 endfunction()
 
 # morv_test(<folder> [DEPS <targets...>])
-# One test program per tests/<folder>, from every .cpp in it.
+# One test program per tests/<folder>, from every .cpp in it; none for the
+# folders listed in MORV_TESTS_SKIP (a tree whose tests another tree runs).
 function(morv_test folder)
   cmake_parse_arguments(MT "" "" "DEPS" ${ARGN})
+  if(folder IN_LIST MORV_TESTS_SKIP)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
