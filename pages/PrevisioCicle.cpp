@@ -31,12 +31,7 @@ void TModelPrevisioCicle::PosarGrups(const TGrups* grups) {
     endResetModel();
 }
 
-void TModelPrevisioCicle::PosarAssignacio(int rotacio, int modul, TDateTime inici, TDateTime fi, int calendari,
-                                          const QList<int>& dies) {
-    const int abans = int(dies_.size());
-    const int despres = int(dies.size());
-    if (despres < abans) beginRemoveColumns({}, PrimeraColumnaDia + despres, PrimeraColumnaDia + abans - 1);
-    if (despres > abans) beginInsertColumns({}, PrimeraColumnaDia + abans, PrimeraColumnaDia + despres - 1);
+void TModelPrevisioCicle::PosarFase(int rotacio, int modul, TDateTime inici, TDateTime fi, int calendari) {
     modul_ = modul;
     fase_.reset();
     rotacio_ = nullptr;
@@ -52,9 +47,24 @@ void TModelPrevisioCicle::PosarAssignacio(int rotacio, int modul, TDateTime inic
         rotacio_ = rotacio > 0 && fase_->rotacions ? fase_->rotacions->Rotacio(rotacio) : nullptr;
     }
     perCalendari_ = calendari > 0;
-    dies_ = dies;
-    if (despres < abans) endRemoveColumns();
-    if (despres > abans) endInsertColumns();
+    if (!files_.isEmpty() && !dies_.isEmpty())
+        emit dataChanged(index(0, ColDesplacament), index(int(files_.size()) - 1, columnCount() - 1));
+}
+
+void TModelPrevisioCicle::PosarDies(const QList<int>& dies) {
+    const int abans = int(dies_.size());
+    const int despres = int(dies.size());
+    if (despres < abans) {
+        beginRemoveColumns({}, PrimeraColumnaDia + despres, PrimeraColumnaDia + abans - 1);
+        dies_ = dies;
+        endRemoveColumns();
+    } else if (despres > abans) {
+        beginInsertColumns({}, PrimeraColumnaDia + abans, PrimeraColumnaDia + despres - 1);
+        dies_ = dies;
+        endInsertColumns();
+    } else {
+        dies_ = dies;
+    }
     const int n = std::min(abans, despres);
     if (n > 0 && !files_.isEmpty())
         emit dataChanged(index(0, PrimeraColumnaDia), index(int(files_.size()) - 1, PrimeraColumnaDia + n - 1));

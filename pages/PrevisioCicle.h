@@ -56,9 +56,15 @@ public:
 
     // The assignment the cells follow: its rotation (0 none), item module,
     // start and end (FiObert when it has none), and the calendar it follows
-    // (0: the date range). The columns are the days given, in order.
+    // (0: the date range). The columns stay.
+    void PosarFase(int rotacio, int modul, TDateTime inici, TDateTime fi, int calendari);
+    // The columns: the days given, in order.
+    void PosarDies(const QList<int>& dies);
     void PosarAssignacio(int rotacio, int modul, TDateTime inici, TDateTime fi, int calendari,
-                         const QList<int>& dies);
+                         const QList<int>& dies) {
+        PosarFase(rotacio, modul, inici, fi, calendari);
+        PosarDies(dies);
+    }
     // The common displacement (days) and whether each row has its own.
     void PosarDesplacamentComu(int dies, bool perFila);
     int DesplacamentComu() const { return desplacamentComu_; }

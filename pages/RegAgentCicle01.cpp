@@ -511,7 +511,7 @@ void TRegAgentCicle01::OmplirControlsPropis() {
         ComboAccioSelect();
         seleccionarRotacio(rotacio);
         ComboRotSelect();
-    } else if (!AccioBloquejada && Parametres == std::nullopt) {
+    } else if (!AccioBloquejada) {
         // A new record follows its (absent) rotation: no action chosen.
         ComboAccio->setCurrentIndex(-1);
         ComboAccioSelect();
@@ -921,7 +921,11 @@ QList<int> TRegAgentCicle01::FilesDeVincles(int tipus) {
 // ---- preview ----
 
 void TRegAgentCicle01::RefrescarGraella() {
-    if (!Carregat || refrescPendent_) return;
+    if (!Carregat) return;
+    // The phase and the displacement mode at once (the grid's editors and
+    // limits follow them); the columns and sizes once per turn of the event loop.
+    aplicarFase();
+    if (refrescPendent_) return;
     refrescPendent_ = true;
     QTimer::singleShot(0, this, [this] {
         if (refrescPendent_) FerRefrescGraella();
@@ -953,20 +957,22 @@ QList<int> TRegAgentCicle01::DiesPrevisio() const {
     return dies;
 }
 
-void TRegAgentCicle01::FerRefrescGraella() {
-    refrescPendent_ = false;
-    if (!Carregat) return;
-    const int rotacio = rotacioTriada();
-    // The rotation first, so the period and the limits know its length.
+void TRegAgentCicle01::aplicarFase() {
     const int inici = DiaDe(DataInici->valor());
     const TDateTime fi = DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert) : DataDe(DataFi->valor());
     const int calendari = CBCal->isChecked() ? calendariTriat() : 0;
     const int modul = ModulCicle ? ModulCicle : ModulAccio(Accio());
-    previsio_->PosarAssignacio(rotacio, modul, inici, fi, calendari, previsio_->Dies());
+    // The rotation first, so the limits know its length.
+    previsio_->PosarFase(rotacioTriada(), modul, inici, fi, calendari);
     LimitsDesplasament();
     previsio_->PosarDesplacamentComu(DesplasamentComu(), DesplasamentPerFila());
-    const QList<int> dies = DiesPrevisio();
-    previsio_->PosarAssignacio(rotacio, modul, inici, fi, calendari, dies);
+}
+
+void TRegAgentCicle01::FerRefrescGraella() {
+    refrescPendent_ = false;
+    if (!Carregat) return;
+    aplicarFase();
+    previsio_->PosarDies(DiesPrevisio());
     Graella->horizontalHeader()->resizeSection(TModelPrevisioCicle::ColEstat, 0);
     ActualitzarEstat();
     AjustarCeles();

@@ -159,6 +159,8 @@ public:
 
 private:
     void desarDesplasamentFila(int fila);
+    // The preview's phase and displacement mode from the controls.
+    void aplicarFase();
     void rotacioOrigen();
     void aplicarObertura(bool nou);
     QString parametre(const QString& nom) const;

@@ -155,7 +155,8 @@ protected:
         return p;
     }
     // Action, rotation, dates (end 0: none) and priority 5.
-    static void triar(TRegAgentCicle01* p, const char* accio, int rot, TDateTime inici, TDateTime fi) {
+    static void triar(TRegAgentCicle01* p, const char* accio, int rot, TDateTime inici, TDateTime fi,
+                      int prioritat = 5) {
         p->ComboAccio->setCurrentIndex(indexPerAlt(p->ComboAccio, QLatin1String(accio)));
         p->ComboAccioSelect();
         p->ComboRot->setCurrentIndex(p->ComboRot->findData(rot));
@@ -163,7 +164,7 @@ protected:
         p->DataInici->setValor(inici);
         p->DataFi->setFormat(fi > 0 ? QString() : QStringLiteral(" "));
         if (fi > 0) p->DataFi->setValor(fi);
-        p->EditPri->setText(QStringLiteral("5"));
+        p->EditPri->setText(QString::number(prioritat));
         p->EditPriChange();
     }
     // Checks the agents on the tree and adds them.
@@ -248,7 +249,8 @@ TEST_P(PrevisioAgentCicle, CadaCellaEsLaDelModel) {
         TRegAgentCicle01* p = nova(f);
         ASSERT_NE(p, nullptr);
         TRevisorModel revisor(p->Previsio());
-        triar(p, "CTO", rot, cas.calendari ? Dia(2026, 2, 1) : Dia(2026, 3, 2), cas.senseFi ? 0 : Dia(2026, 4, 30));
+        triar(p, "CTO", rot, cas.calendari ? Dia(2026, 2, 1) : Dia(2026, 3, 2), cas.senseFi ? 0 : Dia(2026, 4, 30),
+              2 + int(&cas - casos.data()));
         afegir(p, {a1, a2});
         ASSERT_EQ(p->Previsio()->NombreFiles(), 2);
         if (cas.calendari) {
