@@ -9,6 +9,7 @@
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "controls/Recursos.h"
+#include "data/Cmp.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/ElementsLlistes.h"
@@ -216,6 +217,10 @@ void TRegAgentCicle01::FormCreate() {
     if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqDFi"))) l->setText(TextLiteral(LitDFi));
     if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqPri"))) l->setText(TextLiteral(LitPrioritat));
     if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqRefDat"))) l->setText(TextLiteral(LitRefDat));
+    // Check boxes show their field's caption.
+    for (TCheckBox* c : {CBDesp, CBCal, CBBuit, CBAcu, CBAsgPar, CheckIna})
+        if (const TCBas* camp = Ext ? Ext->Definicio(Ext->IndexCamp(c->objectName())) : nullptr)
+            if (camp->CmpLit > 0) c->setText(TextLiteral(camp->CmpLit));
     RBAge->setText(TextLiteral(LitAgents));
     RBGru->setText(TextLiteral(LitGrups));
     CBDobleTorn->setText(TextLiteral(LitDobleTorn));
@@ -240,6 +245,8 @@ void TRegAgentCicle01::FormCreate() {
     previsio_->PosarGrups(Grups());
     previsio_->PosarTextsUnitats(textPerAlt(LlistaUnitats, QStringLiteral("D")), textPerAlt(LlistaUnitats, QStringLiteral("S")));
     previsio_->PosarTitols(TextLiteral(LitCapcaleraCodi), TextLiteral(LitCapcaleraDespl));
+    Graella->horizontalHeader()->resizeSection(TModelPrevisioCicle::ColMarca, 22);
+    Graella->horizontalHeader()->resizeSection(TModelPrevisioCicle::ColCodi, 90);
     Graella->horizontalHeader()->resizeSection(TModelPrevisioCicle::ColEstat, 0);
     RBAge->setChecked(true);
     RBGru->setChecked(false);
@@ -804,6 +811,7 @@ void TRegAgentCicle01::OmplirArbreAgents() {
         itemsAgents_.insert(agent->AgeId, item);
     }
     ArbreAge->addTopLevelItems(items);
+    ArbreAge->resizeColumnToContents(0);
 }
 
 void TRegAgentCicle01::amagarArbre(int id, bool amagat) {
