@@ -270,7 +270,7 @@ Qt::ItemFlags TModelPrevisioCicle::flags(const QModelIndex& index) const {
     const int c = index.column();
     const TFilaPrevisio& fila = files_[index.row()];
     const bool editable = editable_ && (fila.tipus == 0 || fila.tipus == 1);
-    if (c == ColMarca) f |= Qt::ItemIsUserCheckable;
+    if (c == ColMarca && editable) f |= Qt::ItemIsUserCheckable;
     if (editable && perFila_ && (c == ColDesplacament || c == ColUnitat)) f |= Qt::ItemIsEditable;
     return f;
 }

@@ -347,7 +347,8 @@ void TRegAgentCicle01::ComboAccioSelect() {
 }
 
 void TRegAgentCicle01::ComboRotSelect() {
-    posarVincleUnic(VincleAssigRotacio, rotacioTriada());
+    // Loading a stored record shows its rotation and changes no link.
+    if (!carregantExistent_) posarVincleUnic(VincleAssigRotacio, rotacioTriada());
     RefrescarGraella();
 }
 
@@ -396,6 +397,7 @@ void TRegAgentCicle01::CarregarRegistre() {
             DataFi->setValor(avui);
             seleccionarPerAlt(ComboUni, QStringLiteral("D"));
         }
+        if (EditPri->text().trimmed().isEmpty()) EditPri->setText(QStringLiteral("0"));
         ComboAccio->setCurrentIndex(ComboAccio->count() > 0 ? 0 : -1);
         ComboAccioSelect();
         ActualitzarEstat();
@@ -424,11 +426,12 @@ void TRegAgentCicle01::CarregarRegistre() {
         RefrescarGraella();
         return;
     }
+    carregantExistent_ = true;
     aplicarObertura(false);
     TConsulta* q = ObrirConsultaRegistre();
     TResultat* r = q ? q->Resultat() : nullptr;
     if (!r || r->Eof()) {
-        omplint_ = false;
+        omplint_ = carregantExistent_ = false;
         marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
                              QString::number(Element->RegId));
         return;
@@ -465,7 +468,7 @@ void TRegAgentCicle01::CarregarRegistre() {
     FilesDeVincles(1);
     ActualitzarEstat();
     FinalitzarCarrega();
-    omplint_ = false;
+    omplint_ = carregantExistent_ = false;
     ActualitzarEstat();
     RefrescarGraella();
 }
@@ -477,8 +480,16 @@ void TRegAgentCicle01::aplicarObertura(bool nou) {
     if (graella <= 0 || vincle <= 0) return;
     const bool sentit = parametreEnter(QStringLiteral("Sentit")) == 1;
     if (!nou) {
-        if (sentit) rotacioOrigen();
-        else ObjectiuFixat = true;
+        // A stored record keeps its own rotation: only the action is locked.
+        if (sentit) {
+            const int modul = parametreEnter(QStringLiteral("Modul"));
+            if (modul == ModulGrups || modul == ModulIncidencies || modul == ModulTorns || modul == ModulLlocs) {
+                ModulCicle = modul;
+                AccioBloquejada = true;
+            }
+        } else {
+            ObjectiuFixat = true;
+        }
         return;
     }
     if (sentit) {
@@ -516,6 +527,10 @@ void TRegAgentCicle01::OmplirControlsPropis() {
     if (rotacio > 0) {
         seleccionarPerAlt(ComboAccio, AccioDeRotacio(rotacio));
         ComboAccioSelect();
+        // A stored rotation the action does not offer is still shown.
+        if (ComboRot->findData(rotacio) < 0)
+            if (const TRotacio* r = Grups() ? Grups()->Cicles()->Rotacio(rotacio) : nullptr)
+                ComboRot->addItem(r->RotNom, rotacio);
         seleccionarRotacio(rotacio);
         ComboRotSelect();
     } else if (!AccioBloquejada) {

@@ -175,6 +175,7 @@ private:
     TModelPrevisioCicle* previsio_ = nullptr;
     bool refrescPendent_ = false;
     bool omplint_ = false;
+    bool carregantExistent_ = false;
     // Tree items of the agents in the grid (hidden), by agent id.
     QHash<int, QTreeWidgetItem*> itemsAgents_;
 };

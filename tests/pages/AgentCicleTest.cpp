@@ -25,6 +25,7 @@
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "roster/Calendari.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/FormatData.h"
 #include "roster/Grups.h"
@@ -434,6 +435,110 @@ TEST_P(ProvaAgentCicle, ParametresDolentsIFilaQueFalta) {
     EXPECT_TRUE(ui_.missatges.join('\n').contains(QStringLiteral("[1002] : ") + TextLiteral(28013)))
         << ui_.missatges.join('\n').toStdString();
     EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detagecic WHERE AgeCicId=991901")), 0);
+}
+
+TEST_P(ProvaAgentCicle, AccioDeCadaRotacio) {
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = nova(f);
+    ASSERT_NE(p, nullptr);
+    const auto rotacioDeTorn = [this](const char* alt) {
+        return grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(
+            enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(QLatin1String(alt))));
+    };
+    p->ModulCicle = ModulTorns;
+    struct Cas {
+        int rotacio;
+        const char* accio;
+    };
+    for (const Cas& c : {Cas{rotacio(QStringLiteral("Rotació de tres torns")), "CTO"}, Cas{rotacioDeTorn("M"), "TOR"},
+                         Cas{rotacioDeTorn("F"), "FES"}, Cas{rotacioDeTorn("V"), "VAC"}, Cas{999999, ""}}) {
+        EXPECT_GT(c.rotacio, 0) << c.accio;
+        EXPECT_EQ(p->AccioDeRotacio(c.rotacio), QLatin1String(c.accio)) << c.rotacio;
+    }
+    tancarFitxes();
+
+    // Opened from a holiday shift's list: its own rotation and "FES", both locked.
+    const int festiu = enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='F'"));
+    const QStringList llista{QStringLiteral("Graella=%1").arg(festiu), QStringLiteral("Vincle=3105"),
+                             QStringLiteral("Modul=3105"), QStringLiteral("Sentit=1")};
+    p = nova(f, llista);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Accio(), QStringLiteral("FES"));
+    EXPECT_EQ(p->ComboRot->currentData().toInt(), rotacioDeTorn("F"));
+    EXPECT_EQ(p->PrimerIdVincle(3531), rotacioDeTorn("F"));
+    EXPECT_TRUE(p->AccioBloquejada);
+    EXPECT_FALSE(p->ComboAccio->isEnabled());
+    EXPECT_TRUE(p->PanelLlista->isVisible());
+    DesarPantalla(f, QStringLiteral("agent_cicle_des_d_un_festiu"));
+    // Saved for an agent, then opened again from another shift's list: the
+    // stored rotation stays, no link changes.
+    afegir(p, {agent("JGARCIA")});
+    p->DataFi->setValor(Dia(2026, 3, 3));
+    const int id = desar(f, p);
+    ASSERT_GT(id, 0) << ui_.missatges.join('\n').toStdString();
+    tancarFitxes();
+    const QStringList abans = files(QStringLiteral("SELECT XnoXfi, XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 ORDER BY XnoId").arg(id));
+    TObrirDetall o;
+    o.registre = id;
+    o.estructura = TRegAgentCicle01::Modul;
+    o.tipus = 4;
+    o.valorsInicials = QStringList{QStringLiteral("Graella=%1").arg(enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'"))),
+                                   QStringLiteral("Vincle=3105"), QStringLiteral("Modul=3105"), QStringLiteral("Sentit=1")};
+    f = obrirFitxa(o);
+    ASSERT_NE(f, nullptr);
+    p = static_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
+    EXPECT_EQ(p->PrimerIdVincle(3531), rotacioDeTorn("F"));
+    EXPECT_EQ(p->Accio(), QStringLiteral("FES"));
+    f->BotoCanviarClick();
+    f->BotoSalvarClick();
+    EXPECT_EQ(files(QStringLiteral("SELECT XnoXfi, XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 ORDER BY XnoId").arg(id)), abans);
+}
+
+TEST_P(ProvaAgentCicle, CalendariRelatiuNomesSiNoPerdDies) {
+    const int rot = rotacio(QStringLiteral("Rotació de tres torns"));
+    // "Mes actual": every weekday, no links: stored as this month's dates.
+    const int mes = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Mes actual'"));
+    ASSERT_GT(mes, 0);
+    std::unique_ptr<TCalendari> avui = grups()->Calendari(mes)->Copia();
+    avui->CalcularRangRelatiu();
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = nova(f);
+    triar(p, "CTO", rot, Dia(2026, 3, 2), 0, 6);
+    afegir(p, {agent("JPEREZ")});
+    p->CBCal->setChecked(true);
+    p->CBCalClick();
+    p->ComboCal->setCurrentIndex(p->ComboCal->findData(mes));
+    p->ComboCalSelect();
+    const int id = desar(f, p);
+    ASSERT_GT(id, 0) << ui_.missatges.join('\n').toStdString();
+    const TCicleAssigMul* m = grups()->Assignacions()->MultiplePerId(id);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->perCalendari);
+    EXPECT_EQ(m->inici, DataDe(avui->Inici()));
+    EXPECT_EQ(m->fi, DataDe(avui->Fi()));
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3538").arg(id)), 0);
+    tancarFitxes();
+
+    // Weekdays only: refused, naming the calendar; nothing written.
+    exec({QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom) "
+                         "VALUES (991902,3034,0,991902,0,'A','Setmana laboral')"),
+          QStringLiteral("INSERT INTO detcal (CalId,CalNom,CalIni,CalFin,CalSet,CalRel,CalRpi,CalRpn) "
+                         "VALUES (991902,'Setmana laboral','0','0',12345,1,1,1)")});
+    ASSERT_TRUE(quadrant_.Carregar(marc_, Dia(2026, 3, 2)));
+    const int abans = enter(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=3219"));
+    p = nova(f);
+    triar(p, "CTO", rot, Dia(2026, 3, 2), 0, 6);
+    afegir(p, {agent("JPEREZ")});
+    p->CBCal->setChecked(true);
+    p->CBCalClick();
+    p->ComboCal->setCurrentIndex(p->ComboCal->findData(991902));
+    p->ComboCalSelect();
+    ui_.missatges.clear();
+    EXPECT_EQ(desar(f, p), 0);
+    EXPECT_TRUE(ui_.missatges.join('\n').contains(QStringLiteral("Setmana laboral"))) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=3219")), abans);
+    EXPECT_TRUE(p->CBCal->isChecked());
+    EXPECT_EQ(p->Element->Mode, 1);
 }
 
 MORV_PROVA_FITXA(ProvaAgentCicle);
