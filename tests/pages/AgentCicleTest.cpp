@@ -357,6 +357,30 @@ TEST_P(ProvaAgentCicle, DesaITornaACarregarPelModel) {
     EXPECT_TRUE(ui_.missatges.join('\n').contains(TextLiteral(36041))) << ui_.missatges.join('\n').toStdString();
 }
 
+TEST_P(ProvaAgentCicle, RefrescsDUnTornEnUnaSolaReconstruccio) {
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = nova(f);
+    ASSERT_NE(p, nullptr);
+    triar(p, "CTO", rotacio(QStringLiteral("Rotació de tres torns")), Dia(2026, 3, 2), Dia(2026, 3, 31));
+    afegir(p, {agent("JGARCIA")});
+    QCoreApplication::processEvents();
+    int reconstruccions = 0;
+    QObject::connect(p->Previsio(), &QAbstractItemModel::headerDataChanged, p,
+                     [&](Qt::Orientation o, int primera) {
+                         if (o == Qt::Horizontal && primera >= TModelPrevisioCicle::PrimeraColumnaDia) ++reconstruccions;
+                     });
+    for (int d = 1; d <= 5; ++d) {
+        p->EditDespl->setText(QString::number(d));
+        p->ComboUniSelect();
+        p->RefrescarGraella();
+    }
+    // The cells already follow the last displacement; the columns wait for the turn.
+    EXPECT_EQ(p->Previsio()->DesplacamentFila(0), 5);
+    EXPECT_EQ(reconstruccions, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reconstruccions, 1);
+}
+
 TEST_P(ProvaAgentCicle, UnaSentenciaFallidaNoCanviaRes) {
     if (GetParam() == BD_SQLITE)
         exec({QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON detagecic BEGIN SELECT RAISE(ABORT,'provat'); END")});
