@@ -625,6 +625,12 @@ void TRegAgentCicle01::AjustarBotonsHoste() {
     }
 }
 
+void TRegAgentCicle01::showEvent(QShowEvent* event) {
+    TReg::showEvent(event);
+    Mostrat = true;
+    AjustarCeles();
+}
+
 void TRegAgentCicle01::TancarPagina() {
     TReg::TancarPagina();
     Tancant = true;
@@ -884,15 +890,7 @@ void TRegAgentCicle01::AfegirMarcats() {
                     }
                 }
                 if (r && !enllacats.contains(id)) {
-                    auto v = std::make_unique<DefVincle>();
-                    v->Propi = Element ? Element->RegId : 0;
-                    v->Altre = id;
-                    v->XnoXfi = r->XfiId;
-                    v->XnoAtr = comu;
-                    v->XnoOrd = int(r->Vincles.size());
-                    v->EstatEdicio = 1;
-                    r->Vincles.push_back(std::move(v));
-                    r->Canviat = true;
+                    AfegirVincle(r->XfiId, id, 0, 0, comu);
                     enllacats.insert(id);
                 }
             }
@@ -1032,13 +1030,9 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
         missatge = TextLiteral(LitCalendariRelatiu).replace(QStringLiteral("%1"), c->Nom);
         return false;
     }
-    const bool objectiu = std::any_of(LlistaVincles(VincleAssigAgent).cbegin(), LlistaVincles(VincleAssigAgent).cend(),
-                                      [](int id) { return id > 0; }) ||
-                          PrimerIdVincle(VincleAssigGrup) > 0;
     QList<int> agents = LlistaVincles(VincleAssigAgent), grups = LlistaVincles(VincleAssigGrup);
     if (std::none_of(agents.cbegin(), agents.cend(), [](int id) { return id > 0; }) &&
         std::none_of(grups.cbegin(), grups.cend(), [](int id) { return id > 0; })) {
-        Q_UNUSED(objectiu);
         indexCamp = -1;
         missatge = TextLiteral(LitSenseObjectiu);
         return false;

@@ -157,6 +157,9 @@ public:
             *BotoRot = nullptr, *BotoCal = nullptr;
     TLabel* EtiqRot = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void desarDesplasamentFila(int fila);
     // The preview's phase and displacement mode from the controls.

@@ -276,9 +276,11 @@ TEST_P(PrevisioAgentCicle, CadaCellaEsLaDelModel) {
                                        QString::number(cas.perFila[r]));
         }
         p->FerRefrescGraella();
-        if (cas.referencia) EXPECT_EQ(p->Previsio()->DiaColumna(TModelPrevisioCicle::PrimeraColumnaDia), int(Dia(2026, 3, 12)));
-        if (cas.calendari)
-            EXPECT_EQ(p->Previsio()->DiaColumna(TModelPrevisioCicle::PrimeraColumnaDia), int(Dia(2026, 2, 20)));
+        // The period begins on the reference date, or on the calendar's first listed day.
+        const int primer = cas.referencia ? int(Dia(2026, 3, 12)) : cas.calendari ? int(Dia(2026, 2, 20)) : 0;
+        if (primer > 0) {
+            EXPECT_EQ(p->Previsio()->DiaColumna(TModelPrevisioCicle::PrimeraColumnaDia), primer);
+        }
         if (!cas.perFila.isEmpty()) {
             EXPECT_EQ(p->Previsio()->DesplacamentFila(0), cas.perFila[0]);
             EXPECT_EQ(p->Previsio()->DesplacamentFila(1), cas.perFila[1]);
