@@ -13,6 +13,7 @@
 
 #include "controls/Arbres.h"
 #include "controls/Botons.h"
+#include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
@@ -34,6 +35,9 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLocale>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -381,6 +385,50 @@ TEST_P(ProvaAgentCicle, RefrescsDUnTornEnUnaSolaReconstruccio) {
     EXPECT_EQ(reconstruccions, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(reconstruccions, 1);
+}
+
+// The colour painted at the middle of each band of a day cell.
+QList<QColor> ColorsBandes(TRegAgentCicle01* p, int fila, int columna, int bandes) {
+    const QModelIndex i = p->Previsio()->index(fila, columna);
+    QStyleOptionViewItem opcio;
+    opcio.rect = QRect(0, 0, 40, 60);
+    opcio.font = p->font();
+    QImage imatge(40, 60, QImage::Format_ARGB32);
+    imatge.fill(Qt::black);
+    QPainter pintor(&imatge);
+    p->Graella->itemDelegate()->paint(&pintor, opcio, i);
+    pintor.end();
+    QList<QColor> colors;
+    for (int b = 0; b < bandes; ++b) colors << imatge.pixelColor(2, 60 * b / bandes + 60 / bandes / 2);
+    return colors;
+}
+
+TEST_P(ProvaAgentCicle, CellesDeTornsEnBandesIAltresEnBlanc) {
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = nova(f);
+    ASSERT_NE(p, nullptr);
+    triar(p, "CTO", rotacio(QStringLiteral("Rotació de tres torns")), Dia(2026, 3, 2), Dia(2026, 3, 15));
+    afegir(p, {agent("JGARCIA")});
+    p->FerRefrescGraella();
+    const int c0 = TModelPrevisioCicle::PrimeraColumnaDia;
+    // Day 0 of the rotation is the morning shift; day 6 is free.
+    const QList<int> mati = p->Previsio()->TornsCella(0, c0);
+    ASSERT_EQ(mati.size(), 1);
+    const QColor color = aQColor(grups()->Torn(mati.first())->TorCol);
+    EXPECT_EQ(ColorsBandes(p, 0, c0, 1), QList<QColor>{color});
+    EXPECT_TRUE(p->Previsio()->TornsCella(0, c0 + 6).isEmpty());
+    EXPECT_EQ(ColorsBandes(p, 0, c0 + 6, 1), QList<QColor>{QColor(Qt::white)});
+    // The tooltip names the day, the agent and the shift.
+    const QString pista = p->Previsio()->data(p->Previsio()->index(0, c0), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(pista.contains(QStringLiteral("JGARCIA")) && pista.endsWith(grups()->Torn(mati.first())->TorAlt))
+        << pista.toStdString();
+    // The weekend's headers are red.
+    for (int c = c0; c < p->Previsio()->columnCount(); ++c)
+        EXPECT_EQ(p->Previsio()->headerData(c, Qt::Horizontal, Qt::ForegroundRole).isValid(),
+                  aQDate(p->Previsio()->DiaColumna(c)).dayOfWeek() >= 6);
+    // Items of another module are not drawn: the cell stays white.
+    p->Previsio()->PosarFase(rotacio(QStringLiteral("Rotació de tres torns")), 3030, Dia(2026, 3, 2), Dia(2026, 3, 15), 0);
+    EXPECT_EQ(ColorsBandes(p, 0, c0, 1), QList<QColor>{QColor(Qt::white)});
 }
 
 TEST_P(ProvaAgentCicle, UnaSentenciaFallidaNoCanviaRes) {
