@@ -118,6 +118,10 @@ TRegCalendari01::~TRegCalendari01() = default;
 void TRegCalendari01::PrepararControls() {
     TReg::PrepararControls();
     Controls& c = *c_;
+    // The day list stands for the stored day text (CalDia): the page reads
+    // and writes it, the binding leaves grids alone.
+    if (Ext && Ext->IndexCamp(QStringLiteral("Graella")) >= 0)
+        CampsControls.insert(IndexComponent(c.Graella), Ext->IndexCamp(QStringLiteral("Graella")));
     if (FullaPagina && PaginesHoste) {
         const int i = PaginesHoste->indexOf(FullaPagina);
         if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(LitPestanya));
@@ -529,15 +533,15 @@ bool TRegCalendari01::ComprovarDades(int& indexCamp, QString& missatge) {
 void TRegCalendari01::LlegirValors() {
     TReg::LlegirValors();
     if (!Ext) return;
-    Ext->SetValor(QStringLiteral("CLEDiesSet"), QString::number(NumeroDiesSet()));
+    Ext->PosarValor(Ext->IndexCamp(QStringLiteral("CLEDiesSet")), QString::number(NumeroDiesSet()));
     if (c_->CBLisDia->isChecked()) {
         QStringList dies;
         for (int d : DiesDeGraella()) dies << QString::number(d);
-        Ext->SetValor(QStringLiteral("Graella"), dies.join(QLatin1Char(',')));
+        Ext->PosarValor(Ext->IndexCamp(QStringLiteral("Graella")), dies.join(QLatin1Char(',')));
     }
     for (const char* nom : {"EditCalRni", "EditCalRnn"})
         if (QWidget* w = ControlPerNom(QLatin1String(nom)); w && static_cast<TEdit*>(w)->text().trimmed().isEmpty())
-            Ext->SetValor(QLatin1String(nom), QStringLiteral("0"));
+            Ext->PosarValor(Ext->IndexCamp(QLatin1String(nom)), QStringLiteral("0"));
 }
 
 bool TRegCalendari01::DesarRegistre() {

@@ -307,12 +307,18 @@ void TRegRotacio01::GraellaResize() {
 
 // ---------------------------------------------------------------- handlers
 
+void TRegRotacio01::AjustarDies(int n) {
+    // The model cuts a rotation; a longer one grows by free days.
+    if (rotacio_->NombreDies() < n) rotacio_->PosarDia(0, n, false);
+    else rotacio_->Escurcar(n);
+}
+
 bool TRegRotacio01::Editant() const { return Element && (Element->Mode == 1 || Element->Mode == 2); }
 
 void TRegRotacio01::EditDurChange() {
     if (EnModeEdicio) return;
     if (c_->EditDur->text().isEmpty()) return;
-    rotacio_->Escurcar(Dies());
+    AjustarDies(Dies());
     ConstruirGraella(Dies());
 }
 
@@ -472,7 +478,7 @@ void TRegRotacio01::CarregarRegistre() {
         primerDia_ = 1;
         c.ComboRotMod->setCurrentIndex(0);
         ComboRotModSelect();
-        rotacio_->Escurcar(Dies());
+        AjustarDies(Dies());
         ConstruirGraella(Dies());
         if (!ModeMultiple) FinalitzarCarrega();
         ActualitzarEstat();
@@ -561,8 +567,8 @@ void TRegRotacio01::LlegirValors() {
     TReg::LlegirValors();
     if (!Ext) return;
     // The length is stored in days, the module of the days' elements as its number.
-    Ext->SetValor(QStringLiteral("EditDur"), QString::number(Dies()));
-    Ext->SetValor(QStringLiteral("ComboRotMod"), QString::number(rotacio_->RotMod));
+    Ext->PosarValor(Ext->IndexCamp(QStringLiteral("EditDur")), QString::number(Dies()));
+    Ext->PosarValor(Ext->IndexCamp(QStringLiteral("ComboRotMod")), QString::number(rotacio_->RotMod));
 }
 
 int TRegRotacio01::UnitatId(const QString& alt) const {
@@ -586,7 +592,7 @@ bool TRegRotacio01::DesarRegistre() {
     const int anterior = Element->RegId;
     // The day links follow the shift list of the composed text, in order.
     const int tipus = TipusVincleDiesModul(rotacio_->RotMod);
-    rotacio_->Escurcar(Dies());
+    AjustarDies(Dies());
     ActualitzarVinclesClau(tipus);
     const QString text = rotacio_->ComposarText();
     for (int item : rotacio_->items) AfegirVincle(tipus, item);

@@ -84,6 +84,8 @@ public:
 
 private:
     void OmplirTorns();
+    // The working rotation cut or grown to n days.
+    void AjustarDies(int n);
     // The cell colours and texts follow the working rotation and the mode.
     void PintarGraella();
     void GraellaResize();

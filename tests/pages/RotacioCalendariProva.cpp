@@ -1,6 +1,7 @@
 #include "RotacioCalendariProva.h"
 
 #include "data/MemoriaMetadades.h"
+#include "data/RellotgeServidor.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegRotacio01.h"
 #include "roster/Grups.h"
