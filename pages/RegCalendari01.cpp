@@ -23,6 +23,7 @@
 #include "roster/Calendari.h"
 #include "roster/Grups.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QTextCharFormat>
 #include <algorithm>
@@ -131,8 +132,12 @@ void TRegCalendari01::PrepararControls() {
     c.EtiqNumDia->clear();
     c.EtiqNumDia->setContentsMargins(4, 0, 0, 0);
     // The planner's texts: the weekday and month names of the literals.
-    QLocale local = QLocale();
-    c.FullMes->setLocale(local);
+    // The planner names weekdays and months in the program's language.
+    static const QHash<int, QLocale::Language> llengues = {{1, QLocale::Catalan}, {2, QLocale::Spanish},
+                                                            {3, QLocale::French},  {4, QLocale::Galician},
+                                                            {9, QLocale::English}};
+    c.FullMes->setLocale(QLocale(llengues.value(marc().idioma, QLocale::Spanish)));
+    c.FullMes->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     c.FullMes->setFirstDayOfWeek(Qt::Monday);
     c.FullMes->setToolTip(QStringLiteral("%1 %2").arg(TextLiteral(LitAvui), textData(QDate::currentDate())));
     for (int d = 0; d < 7; ++d) {

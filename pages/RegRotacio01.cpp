@@ -25,6 +25,7 @@
 #include "roster/Rotacions.h"
 #include "roster/Torn.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -38,7 +39,8 @@ constexpr int DiesMaxims = 366;
 constexpr int SetmanesMaximes = DiesMaxims / 7;  // 52: 53 weeks would pass the model's 366 days
 constexpr int ColumnesLinia = 28;
 constexpr int LitNom = 9014, LitDur = 29883, LitDis = 29911, LitOcup = 29472, LitRef = 29888, LitData = 9013,
-              LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004, LitSenseFila = 28013;
+              LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004, LitSenseFila = 28013,
+              LitDilluns = 28741;
 
 bool esNombre(const QString& text, int* valor = nullptr) {
     bool ok = false;
@@ -139,6 +141,9 @@ TRegRotacio01::TRegRotacio01(QWidget* pare) : TReg(pare), c_(std::make_unique<Co
     c.BotoOcup->Events.alClicar = [](QWidget*) {};
     connect(c.Graella, &QTableWidget::cellClicked, this, [this](int fila, int col) { GraellaClickCell(fila, col); });
     c.Graella->setItemDelegate(new DelegatTorns(this));
+    c.Graella->setTextElideMode(Qt::ElideNone);
+    c.Graella->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.Graella->installEventFilter(this);
 
     TGrups* grups = marc().grups;
     rotacio_ = std::make_unique<TRotacio>(grups ? grups->Torns() : nullptr, grups ? grups->Lit() : nullptr,
@@ -237,7 +242,7 @@ void TRegRotacio01::ConstruirGraella(int n) {
             const int ample = std::min(resta, n - i + 1);
             if (ample > 1) g->mergeCells(col, fila, ample, 1);
         }
-        g->setCell(col, fila + 1, QLocale().dayName(d.dayOfWeek(), QLocale::ShortFormat));
+        g->setCell(col, fila + 1, TextLiteral(LitDilluns + d.dayOfWeek() - 1).left(3));
         g->setObjecte(col, fila + 1, d);
         g->setCell(col, fila + 2, QString::number(d.day()));
         g->setObjecte(col, fila + 2, d);
@@ -303,6 +308,11 @@ void TRegRotacio01::GraellaResize() {
     }
     for (int col = 0; col < columnes; ++col) g->setColumnWidth(col, std::max(20, a + (col < extra ? 1 : 0)));
     for (int f = 0; f < files; ++f) g->setRowHeight(f, std::max(21, alt));
+}
+
+bool TRegRotacio01::eventFilter(QObject* objecte, QEvent* event) {
+    if (objecte == c_->Graella && event->type() == QEvent::Resize) GraellaResize();
+    return TReg::eventFilter(objecte, event);
 }
 
 // ---------------------------------------------------------------- handlers

@@ -82,6 +82,10 @@ public:
     void EditLitExit();
     void BotoLitClick();
 
+protected:
+    // The days grid keeps its cells sized to the grid.
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
 private:
     void OmplirTorns();
     // The working rotation cut or grown to n days.
