@@ -18,6 +18,7 @@
 #include "data/DefElement.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "pages/NomLiteral.h"
 #include "records/DetallRegistre.h"
 #include "records/RegExt.h"
 #include "roster/Calendari.h"
@@ -107,9 +108,21 @@ TRegCalendari01::TRegCalendari01(QWidget* pare) : TReg(pare), c_(std::make_uniqu
     c.EditLit->Events.alSortir = [this](QWidget*) { EditLitExit(); };
     c.BotoLit->Events.alClicar = [this](QWidget*) { BotoLitClick(); };
 
+    cal_ = NouCalendari(nullptr);
+}
+
+std::unique_ptr<TCalendari> TRegCalendari01::NouCalendari(const TOpcionsCalendari* opcions) {
     TGrups* grups = marc().grups;
-    cal_ = std::make_unique<TCalendari>(grups ? grups->Calendaris() : nullptr, grups ? grups->Lit() : nullptr, nullptr,
+    return std::make_unique<TCalendari>(grups ? grups->Calendaris() : nullptr, grups ? grups->Lit() : nullptr, opcions,
                                         grups ? grups->Servei() : nullptr);
+}
+
+void TRegCalendari01::LlegirCalendariDesat() {
+    TOpcionsCalendari opcions;
+    opcions.valors = {QStringLiteral("CAL=%1").arg(Element ? Element->RegId : 0)};
+    cal_ = NouCalendari(&opcions);
+    inclosos_ = cal_->IdsInclosos();
+    exclosos_ = cal_->IdsExclosos();
 }
 
 TRegCalendari01::~TRegCalendari01() = default;
@@ -316,9 +329,7 @@ void TRegCalendari01::Refrescar() {
     if (!construida_) return;
     // A fresh calendar read by the model from the controls' columns, with
     // the calendars it includes and excludes.
-    TGrups* grups = marc().grups;
-    auto nou = std::make_unique<TCalendari>(grups ? grups->Calendaris() : nullptr, grups ? grups->Lit() : nullptr,
-                                            nullptr, grups ? grups->Servei() : nullptr);
+    std::unique_ptr<TCalendari> nou = NouCalendari(nullptr);
     nou->Carregar(Columnes());
     nou->AfegirCalendaris(inclosos_, 1);
     nou->AfegirCalendaris(exclosos_, -1);
@@ -416,19 +427,12 @@ void TRegCalendari01::EditNomChange() {
 }
 
 void TRegCalendari01::EditLitExit() {
-    const int n = enter(c_->EditLit->text());
-    if (n != 0) {
-        guarda_ = true;
-        c_->EditNom->setText(TextLiteral(n));
-        guarda_ = false;
-    }
+    NomDeLiteral(c_->EditLit, c_->EditNom, guarda_);
     ActualitzarEstat();
 }
 
 void TRegCalendari01::BotoLitClick() {
-    guarda_ = true;
-    SeleccionarIdEdit(c_->EditNom, c_->EditLit);
-    guarda_ = false;
+    TriarLiteral(*this, c_->EditLit, c_->EditNom, guarda_);
     ActualitzarEstat();
 }
 
@@ -451,22 +455,13 @@ void TRegCalendari01::CarregarRegistre() {
                                  QString::number(Element->RegId));
             return;
         }
-        // The stored calendar with its links, as the model reads it.
-        TGrups* grups = marc().grups;
-        TOpcionsCalendari opcions;
-        opcions.valors = {QStringLiteral("CAL=%1").arg(Element->RegId)};
-        cal_ = std::make_unique<TCalendari>(grups ? grups->Calendaris() : nullptr, grups ? grups->Lit() : nullptr,
-                                            &opcions, grups ? grups->Servei() : nullptr);
-        inclosos_ = cal_->IdsInclosos();
-        exclosos_ = cal_->IdsExclosos();
+        LlegirCalendariDesat();
         construida_ = false;
         for (const char* nom : {"EditNom", "CBSempre", "CBLisDia", "DataIni", "DataFin", "EditLit", "SpinCalOrd",
                                 "CBCalRel", "CBCalVis", "EditCalIdf", "ComboCalRpi", "ComboCalRpn", "EditCalRni",
                                 "EditCalRnn"})
             OmplirCampConsulta(q, QLatin1String(nom));
-        guarda_ = true;
-        if (const int lit = enter(c.EditLit->text())) c.EditNom->setText(TextLiteral(lit));
-        guarda_ = false;
+        NomDeLiteral(c.EditLit, c.EditNom, guarda_);
         MarcarDiesSet(c.CLEDiesSet, r->Enter(QStringLiteral("CalSet")));
         if (c.CBLisDia->isChecked()) CarregarDies(r->Text(QStringLiteral("CalDia")));
         else CarregarDies(QString());
@@ -550,19 +545,15 @@ void TRegCalendari01::LlegirValors() {
 }
 
 bool TRegCalendari01::DesarRegistre() {
+    // The roster model reads the stored calendar on the card's connection.
+    Q_ASSERT(!marc().grups || !marc().grups->Servei() || marc().grups->Servei()->Connexio() == marc().connexio.get());
     if (!TReg::DesarRegistre()) return false;
     if (!Element) return true;
     DespresTransaccio([this](bool confirmat) {
         if (!confirmat || !Element) return;
         // The stored calendar, read again with its links, replaces the model's.
-        TGrups* grups = marc().grups;
-        TOpcionsCalendari opcions;
-        opcions.valors = {QStringLiteral("CAL=%1").arg(Element->RegId)};
-        cal_ = std::make_unique<TCalendari>(grups ? grups->Calendaris() : nullptr, grups ? grups->Lit() : nullptr,
-                                            &opcions, grups ? grups->Servei() : nullptr);
-        inclosos_ = cal_->IdsInclosos();
-        exclosos_ = cal_->IdsExclosos();
-        if (grups) grups->AfegirCalendari(*cal_);
+        LlegirCalendariDesat();
+        if (TGrups* grups = marc().grups) grups->AfegirCalendari(*cal_);
         MarcarMes();
     });
     return true;

@@ -70,6 +70,10 @@ public:
     void BotoLitClick();
 
 private:
+    // A calendar of the model's list (options as the model takes them).
+    static std::unique_ptr<TCalendari> NouCalendari(const struct TOpcionsCalendari* opcions);
+    // The working calendar read from the stored record with its links.
+    void LlegirCalendariDesat();
     // The model's columns of a calendar as the controls give them.
     QStringList Columnes() const;
     void AfegirDiaGraella(const QDate& dia);

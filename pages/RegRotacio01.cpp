@@ -19,6 +19,7 @@
 #include "data/Literals.h"
 #include "data/RellotgeServidor.h"
 #include "data/Transaccio.h"
+#include "pages/NomLiteral.h"
 #include "records/DetallRegistre.h"
 #include "records/RegExt.h"
 #include "roster/Grups.h"
@@ -458,19 +459,12 @@ void TRegRotacio01::EditNomChange() {
 }
 
 void TRegRotacio01::EditLitExit() {
-    int n = 0;
-    if (esNombre(c_->EditLit->text(), &n) && n != 0) {
-        guarda_ = true;
-        c_->EditNom->setText(TextLiteral(n));
-        guarda_ = false;
-    }
+    NomDeLiteral(c_->EditLit, c_->EditNom, guarda_);
     ActualitzarEstat();
 }
 
 void TRegRotacio01::BotoLitClick() {
-    guarda_ = true;
-    SeleccionarIdEdit(c_->EditNom, c_->EditLit);
-    guarda_ = false;
+    TriarLiteral(*this, c_->EditLit, c_->EditNom, guarda_);
     ActualitzarEstat();
 }
 
@@ -599,6 +593,8 @@ bool TRegRotacio01::DesarText(int id, const QString& text) {
 
 bool TRegRotacio01::DesarRegistre() {
     if (!Element) return TReg::DesarRegistre();
+    // The roster model reads and writes on the card's connection, inside its change.
+    Q_ASSERT(!marc().grups || !marc().grups->Servei() || marc().grups->Servei()->Connexio() == marc().connexio.get());
     const int anterior = Element->RegId;
     // The day links follow the shift list of the composed text, in order.
     const int tipus = TipusVincleDiesModul(rotacio_->RotMod);
