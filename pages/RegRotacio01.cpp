@@ -136,6 +136,13 @@ TRegRotacio01::TRegRotacio01(QWidget* pare) : TReg(pare), c_(std::make_unique<Co
         FormatDataHora(c_->DataRef);
         DataRefChange();
     };
+    c.DataRef->Events.alTecla = [this](QWidget*, QKeyEvent*) {
+        if (c_->DataRef->enBlanc()) {
+            FormatDataHora(c_->DataRef);
+            DataRefChange();
+        }
+        return false;
+    };
     c.EditNom->Events.alCanviar = [this](QWidget*) { EditNomChange(); };
     c.EditLit->Events.alSortir = [this](QWidget*) { EditLitExit(); };
     c.BotoLit->Events.alClicar = [this](QWidget*) { BotoLitClick(); };

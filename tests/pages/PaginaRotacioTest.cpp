@@ -322,6 +322,13 @@ TEST_P(PaginaRotacio, AMissingRowIsSaidAndTheShiftsOwnRotationHasNoEditingButton
     p = obrirRotacio(f, rotcal::RotMatiTarda);
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(f->BotoCanviar->isHidden());
+    // In view mode the days cannot change, but the reference date and the
+    // first weekday can be tried without editing.
+    EXPECT_FALSE(control<TAdvStringGrid>(p, "Graella")->isEnabled());
+    EXPECT_TRUE(control<TDateTimePicker>(p, "DataRef")->isEnabled());
+    EXPECT_TRUE(control<TComboBox>(p, "ComboDia")->isEnabled());
+    p->GraellaClickCell(1, 4);
+    EXPECT_TRUE(p->Rotacio()->Dia(5)->isEmpty());
 }
 
 MORV_PROVA_FITXA(PaginaRotacio);
