@@ -210,17 +210,35 @@ void TQuaEfeLisTor::Ordenar(const TQuaEfectius& cache) {
 
 // --- summaries ----------------------------------------------------------------
 
+// An agent's summary mostly holds a few lines: they are searched in place,
+// and only a summary that grows past LiniesSenseIndex gets an index by key.
+constexpr size_t LiniesSenseIndex = 24;
+
+TQuaEfeResDet* TQuaEfeResum::cercar(int tipus, int id) {
+    if (!posicio_.isEmpty()) {
+        const auto it = posicio_.constFind((qint64(tipus) << 32) | quint32(id));
+        return it == posicio_.constEnd() ? nullptr : &linies_[*it];
+    }
+    for (TQuaEfeResDet& l : linies_)
+        if (l.id == id && l.tipus == tipus) return &l;
+    return nullptr;
+}
+
 TQuaEfeResDet& TQuaEfeResum::linia(int tipus, int id) {
-    const qint64 clau = (qint64(tipus) << 32) | quint32(id);
-    const auto it = posicio_.constFind(clau);
-    if (it != posicio_.constEnd()) return linies_[*it];
-    posicio_.insert(clau, linies_.size());
-    return linies_.emplace_back(TQuaEfeResDet{tipus, id, 0, 0, 0});
+    if (TQuaEfeResDet* l = cercar(tipus, id)) return *l;
+    if (linies_.empty()) linies_.reserve(LiniesSenseIndex);
+    linies_.emplace_back(TQuaEfeResDet{tipus, id, 0, 0, 0});
+    if (!posicio_.isEmpty()) {
+        posicio_.insert((qint64(tipus) << 32) | quint32(id), linies_.size() - 1);
+    } else if (linies_.size() > LiniesSenseIndex) {
+        for (size_t i = 0; i < linies_.size(); ++i)
+            posicio_.insert((qint64(linies_[i].tipus) << 32) | quint32(linies_[i].id), i);
+    }
+    return linies_.back();
 }
 
 const TQuaEfeResDet* TQuaEfeResum::Detall(int tipus, int id) const {
-    const auto it = posicio_.constFind((qint64(tipus) << 32) | quint32(id));
-    return it == posicio_.constEnd() ? nullptr : &linies_[*it];
+    return const_cast<TQuaEfeResum*>(this)->cercar(tipus, id);
 }
 
 // --- the cache ----------------------------------------------------------------

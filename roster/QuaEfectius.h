@@ -272,10 +272,11 @@ public:
 private:
     friend class TQuaEfectius;
     TQuaEfeResDet& linia(int tipus, int id);
+    TQuaEfeResDet* cercar(int tipus, int id);
 
     const TQuaEfeAgent* agent_;
     std::vector<TQuaEfeResDet> linies_;
-    QHash<qint64, size_t> posicio_;
+    QHash<qint64, size_t> posicio_;  // (kind, id) -> line, once the lines are many
     QList<int> dies_;
 };
 
