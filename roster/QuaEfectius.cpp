@@ -226,7 +226,6 @@ TQuaEfeResDet* TQuaEfeResum::cercar(int tipus, int id) {
 
 TQuaEfeResDet& TQuaEfeResum::linia(int tipus, int id) {
     if (TQuaEfeResDet* l = cercar(tipus, id)) return *l;
-    if (linies_.empty()) linies_.reserve(LiniesSenseIndex);
     linies_.emplace_back(TQuaEfeResDet{tipus, id, 0, 0, 0});
     if (!posicio_.isEmpty()) {
         posicio_.insert((qint64(tipus) << 32) | quint32(id), linies_.size() - 1);
@@ -604,6 +603,10 @@ const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const
     r->dies_ = dies;
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
     if (!llista) return r.get();
+    // The lines grow in a list the cache keeps for every summary; the
+    // agent's summary then takes them at their exact size.
+    std::swap(r->linies_, liniesResum_);
+    r->linies_.clear();
     const QSet<int> filtrat(filtre.begin(), filtre.end());
     // Each shift met is looked up once: whether it counts, its minutes and
     // the lines it adds to (made in the order a count at a time makes them).
@@ -644,6 +647,8 @@ const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const
             }
         }
     }
+    std::swap(r->linies_, liniesResum_);
+    r->linies_.assign(liniesResum_.begin(), liniesResum_.end());
     return r.get();
 }
 

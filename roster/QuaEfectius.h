@@ -422,4 +422,5 @@ private:
     };
     std::vector<TTornResum> tornsResum_;
     std::vector<size_t> classesResum_;
+    std::vector<TQuaEfeResDet> liniesResum_;
 };
