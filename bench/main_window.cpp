@@ -115,30 +115,15 @@ void BM_FinestraPrincipal(benchmark::State& state, int esperaBenvingudaMs) {
     }
 }
 
-struct Cas {
-    const char* nom;
-    int esperaMs;
-};
-const Cas casos[] = {
-    {"BM_FinestraPrincipal/benvinguda_1s", 1000},
-    {"BM_FinestraPrincipal/benvinguda_tancada", 0},
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<std::string> noms;
-    for (const Cas& c : casos) noms.push_back(c.nom);
-    if (const std::optional<int> resultat = banc::UnProcesPerCas(argc, argv, noms)) return *resultat;
-    for (const Cas& c : casos)
-        benchmark::RegisterBenchmark(c.nom, [c](benchmark::State& s) { BM_FinestraPrincipal(s, c.esperaMs); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const auto cas = [](int esperaMs) {
+        return [esperaMs](benchmark::State& s) { BM_FinestraPrincipal(s, esperaMs); };
+    };
+    return banc::ExecutarCasosUnCop(argc, argv,
+                                    {{"BM_FinestraPrincipal/benvinguda_1s", cas(1000)},
+                                     {"BM_FinestraPrincipal/benvinguda_tancada", cas(0)}});
 }
