@@ -412,20 +412,24 @@ TDiesTorns TQuaAssig::TornsDiesReferencia(int objectiu, int tipus, TDateTime pri
 namespace {
 
 // An assignment that reaches the range, with what its days are looked up in.
+// What the days ask of the assignment is copied here once, so that the walk
+// over the days never goes back to the assignment object.
 struct Entrada {
-    const TCicleAssig* a;
     const TRotacio* rot;
     const TCalendari* cal;
     int des, fins;  // the days it can claim within the range
+    int origen;     // the assignment's first day
+    int desplacament;
+    bool ambBuits, acumula;
 
     const QList<int>* dia(int d) const {
-        const int i = cal ? cal->IndexDia(d) : d - DiaDe(a->inici);
-        return rot->DiaDesplacat(i, a->desplacament);
+        const int i = cal ? cal->IndexDia(d) : d - origen;
+        return rot->DiaDesplacat(i, desplacament);
     }
     bool reclama(int d) const {
         if (d < des || d > fins) return false;
         if (cal) return cal->ConteDia(d);
-        if (a->ambBuits) return true;
+        if (ambBuits) return true;
         const QList<int>* l = dia(d);
         return l && !l->isEmpty();
     }
@@ -440,7 +444,7 @@ struct Resolucio {
     QList<int> items(int j, int d) const {
         const QList<int>* l = e[size_t(j)].dia(d);
         QList<int> r = l ? *l : QList<int>();
-        if (!e[size_t(j)].a->acumula) return r;
+        if (!e[size_t(j)].acumula) return r;
         const QList<int> sota = itemsSota(j - 1, d);
         if (!sota.isEmpty() &&
             (modul != ModulTorns || (rotacions->TotsTotals(r) && rotacions->TotsTotals(sota))))
@@ -464,7 +468,19 @@ TDiesTorns TQuaAssig::TornsDies(int objectiu, int tipus, TDateTime primer, TDate
     if (!llista || n == 0 || !rotacions_) return dies;
     std::vector<Entrada> e;
     e.reserve(llista->size());
-    for (const auto& a : *llista) {
+    // A target's assignments lie scattered in memory and most of them miss
+    // the range: the objects a few places ahead are asked for while this one
+    // is looked at, so that the reads overlap instead of waiting one by one.
+    constexpr size_t Avancament = 8;
+    const size_t total = llista->size();
+    for (size_t i = 0; i < total; ++i) {
+        if (i + Avancament < total) {
+            const char* seguent = reinterpret_cast<const char*>((*llista)[i + Avancament].get());
+            __builtin_prefetch(seguent);
+            __builtin_prefetch(seguent + 64);
+            __builtin_prefetch(seguent + 128);
+        }
+        const auto& a = (*llista)[i];
         if (a->AgeCicIna != 0) continue;
         const int des = a->perCalendari ? f : std::max(f, DiaDe(a->inici));
         const int fins = a->perCalendari ? l : std::min(l, DiaDe(a->fi));
@@ -473,7 +489,7 @@ TDiesTorns TQuaAssig::TornsDies(int objectiu, int tipus, TDateTime primer, TDate
         if (!rot || rot->RotDur < 1) continue;
         const TCalendari* cal = a->Calendari();
         if (a->perCalendari && !cal) continue;
-        e.push_back({a.get(), rot, cal, des, fins});
+        e.push_back({rot, cal, des, fins, DiaDe(a->inici), a->desplacament, a->ambBuits, a->acumula});
     }
     // Each day goes to the highest entry that claims it.
     std::vector<int> guanyador(size_t(n), -1);
