@@ -3,6 +3,7 @@
 #include "browser/JerarquiaRegistres.h"
 #include "common/RegistreErrors.h"
 #include "controls/Colors.h"
+#include "data/Context.h"
 #include "data/Literals.h"
 
 #include <QApplication>
@@ -72,8 +73,25 @@ double dataHora(const QString& text) {
 
 int signe(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-QCollator collatorLlista() {
-    QCollator c;
+// Texts compare in the program's language (the user's choice), whatever the
+// system's locale.
+QLocale localeLlista() {
+    switch (marc().idioma) {
+    case 1:
+        return QLocale(QLocale::Catalan);
+    case 2:
+        return QLocale(QLocale::Spanish);
+    case 3:
+        return QLocale(QLocale::French);
+    case 4:
+        return QLocale(QLocale::Galician);
+    default:
+        return QLocale(QLocale::English);
+    }
+}
+
+QCollator collatorLlista(const QLocale& locale) {
+    QCollator c(locale);
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
 }
@@ -116,8 +134,8 @@ struct GrupOrdre {
 
 // Sorts the groups (any thread).
 void ordenarGrups(std::vector<GrupOrdre>& grups, const std::vector<int>& tipus, const std::vector<bool>& dataHores,
-                  bool descendent, const std::atomic<bool>* cancel) {
-    const QCollator collator = collatorLlista();
+                  bool descendent, const QLocale& locale, const std::atomic<bool>* cancel) {
+    const QCollator collator = collatorLlista(locale);
     for (GrupOrdre& g : grups) {
         if (cancel && cancel->load()) return;
         const size_t n = g.files.size();
@@ -256,6 +274,7 @@ struct TArbreLlista::Intern {
     std::shared_ptr<std::atomic<bool>> cancel;
     bool ordenant = false;
     quint64 generacioOrdre = 0;
+    bool reiniciant = false;  // inside a model reset: no other signals
 
     void aturarOrdre() {
         if (cancel) cancel->store(true);
@@ -828,7 +847,7 @@ TClauOrdre TArbreLlista::ClauDeText(int tipus, const QString& text, bool ambData
     TClauOrdre c;
     switch (tipus) {
     case 1: {
-        const QCollator collator = collatorLlista();
+        const QCollator collator = collatorLlista(localeLlista());
         c.Text = collator.sortKey(text.toCaseFolded());
         break;
     }
@@ -975,8 +994,9 @@ void TArbreLlista::Ordenar() {
     d_->ordenant = true;
     d_->generacioOrdre = d_->generacio;
     const bool descendent = direccio_ == Qt::DescendingOrder;
-    d_->fil = std::thread([this, grups, so, cancel, descendent] {
-        ordenarGrups(*grups, so.tipus, so.dataHores, descendent, cancel.get());
+    const QLocale locale = localeLlista();
+    d_->fil = std::thread([this, grups, so, cancel, descendent, locale] {
+        ordenarGrups(*grups, so.tipus, so.dataHores, descendent, locale, cancel.get());
         if (cancel->load()) return;
         QMetaObject::invokeMethod(
             this,
@@ -1039,7 +1059,7 @@ void TArbreLlista::OrdenarAra() {
         }
         grups.push_back(std::move(g));
     });
-    ordenarGrups(grups, so.tipus, so.dataHores, direccio_ == Qt::DescendingOrder, nullptr);
+    ordenarGrups(grups, so.tipus, so.dataHores, direccio_ == Qt::DescendingOrder, localeLlista(), nullptr);
     emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList antics = model_->persistentIndexList();
     std::vector<std::pair<TFila, int>> persistents;
@@ -1110,7 +1130,7 @@ void TArbreLlista::OrdenarGermans(TFila fila) {
     bool igual = true;
     for (size_t i = 0; i < ordre.size(); ++i) igual = igual && ordre[i] == int(i);
     if (igual) return;
-    const bool enModel = v.front()->EnModel;
+    const bool enModel = v.front()->EnModel && !d_->reiniciant;
     if (enModel) emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList antics = enModel ? model_->persistentIndexList() : QModelIndexList();
     std::vector<std::pair<TFila, int>> persistents;
@@ -1214,8 +1234,10 @@ void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
         for (size_t k = 0; k < f->Fills.size(); ++k) f->Fills[k]->Posicio = int(k);
     }
     arrel->Posicio = 0;
+    d_->reiniciant = true;
     for (TFila f : totes)
         if (f->Fills.size() > 1) OrdenarGermans(f);
+    d_->reiniciant = false;
     ++d_->generacio;
     model_->endResetModel();
     expandAll();
