@@ -57,6 +57,7 @@ public:
     bool PotEditar(int col, int fila) const;
     // GraellaSelGetCellColor: not editable, or date kind 1's end column.
     bool CellaVista(int col, int fila) const;
+    void PintarFila(int fila);
     // Sort by a column keeping each row's record.
     void OrdenarFiles(const QList<QPair<int, Qt::SortOrder>>& claus);
     // Called when an edit ends (date kind 1 chains the dates).

@@ -48,7 +48,8 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->RGMostrar->setItems({lit(200600), lit(9011)});
     ui_->CBEnOrig->setChecked(true);
     ui_->CBEnlDesti->setChecked(false);
-    ui_->StatusBar1->afegirPanell(50);
+    // One panel; as the last one it reaches the bar's right end.
+    ui_->StatusBar1->afegirPanell(0);
     ui_->NumCop->installEventFilter(this);
     if (auto* edit = ui_->NumCop->findChild<QLineEdit*>()) edit->installEventFilter(this);
 
