@@ -106,8 +106,8 @@ TEST(ArbreLlista, SortsOnSeveralKeysAtOnceAndOffTheInterfaceThread) {
         }
     }
     // Row numbers follow the new order.
-    EXPECT_EQ(petit.FilaArrel(0)->Numero, 1);
-    EXPECT_EQ(petit.FilaArrel(39)->Numero, 40);
+    EXPECT_EQ(petit.NumeroFila(petit.FilaArrel(0)), 1);
+    EXPECT_EQ(petit.NumeroFila(petit.FilaArrel(39)), 40);
 
     // Big: the same order, applied in one step when the worker is done; a
     // second click before it ends starts it again.
@@ -238,6 +238,11 @@ TEST(ArbreLlista, HierarchyHangsACycleUnderTheRootReportedOnce) {
     EXPECT_EQ(sota, (QList<int>{10, 11, 13}));
     EXPECT_EQ(a.TrobarId(12)->Pare, a.TrobarId(10));
     EXPECT_EQ(informes.linies.size(), 1) << informes.linies.join('\n').toStdString();
+    // Numbers in tree order, through the levels.
+    a.NumerarFiles();
+    EXPECT_EQ(a.NumeroFila(arrel), 1);
+    TFila deu = a.TrobarId(10);
+    EXPECT_EQ(a.NumeroFila(a.TrobarId(12)), a.NumeroFila(deu) + 1);
     a.DesferJerarquia();
     EXPECT_EQ(a.NombreArrel(), 4);
     EXPECT_FALSE(a.TrobarId(0));
