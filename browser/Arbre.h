@@ -85,6 +85,8 @@ struct TColumnaArbre {
     int Direccio = 0; // 1 ascending, -1 descending, 0 none
     int ColId = 0;
     int ColCmp = 0;
+    int ColIni = 0;   // initial sort: 0 none; the value orders the keys; mod 10: 0 ascending, 1 descending
+    QString ColCam;   // the column's name
     QString Titol;
     QString Consell;  // hint
     int Ample = 100;
