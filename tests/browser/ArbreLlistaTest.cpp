@@ -136,6 +136,64 @@ TEST(ArbreLlista, SortsOnSeveralKeysAtOnceAndOffTheInterfaceThread) {
     EXPECT_EQ(revisor.Faltes().toStdString(), "");
 }
 
+TEST(ArbreLlista, ABigSortFollowsChangesAndKeepsTheSelection) {
+    TArbreLlista a;
+    omplirOrdre(a, 20000);
+    a.resize(400, 300);
+    a.show();
+    TRevisorModel revisor(a.model());
+    a.PosarSeleccio({7, 19999});
+    a.PosarFilaActual(a.TrobarId(7));
+    QSignalSpy ordenat(&a, &TArbreLlista::ordenat);
+    a.ClicCapcalera(3);  // Codi: number/base
+    ASSERT_TRUE(a.Ordenant());
+    // Rows change while the worker sorts: it stops, and the sort starts again.
+    a.PosarText(a.TrobarId(7), 3, "1/1999");
+    TNouItem nou = item(50000, {"z", "0", "0/1000"});
+    a.AfegirItem(nou);
+    ASSERT_TRUE(ordenat.wait(60000));
+    EXPECT_FALSE(a.Ordenant());
+    EXPECT_EQ(a.FilaArrel(0)->Id, 50000);  // base 1000 first
+    EXPECT_EQ(a.FilaArrel(1)->Id, 7);      // base 1999 next
+    for (int i = 2; i < a.NombreArrel(); i += 101)
+        ASSERT_LE(TArbreLlista::CompararTextos(3, a.Text(a.FilaArrel(i - 1), 3), a.Text(a.FilaArrel(i), 3)), 0) << i;
+    // The selection and the current row followed their rows.
+    QList<int> sel;
+    for (TFila f : a.Seleccionats()) sel << f->Id;
+    std::sort(sel.begin(), sel.end());
+    EXPECT_EQ(sel, (QList<int>{7, 19999}));
+    EXPECT_EQ(a.IdSeleccionat(), 7);
+    EXPECT_EQ(a.model()->data(a.model()->indexDe(a.TrobarId(7), 3)).toString(), "1/1999");
+    EXPECT_EQ(a.NumeroFila(a.TrobarId(7)), 2);
+    EXPECT_EQ(revisor.Faltes().toStdString(), "");
+}
+
+TEST(ArbreLlista, TheAttributeComboEditsOnlyWhenAllowed) {
+    TArbreLlista a;
+    TColumnaArbre combo = columna(1, "Rol");
+    combo.ColCmb = 1;
+    a.PosarColumnes({columna(1, "Nom"), combo});
+    a.PosarItemsCombo({{"Titular", 1}, {"Suplent", 2}});
+    TNouItem n = item(1, {"Ana", "1"});
+    n.Bloc.Atribut = 1;
+    TFila f = a.AfegirItem(n);
+    EXPECT_EQ(a.SeccioCombo(), 2);
+    const QModelIndex i = a.model()->indexDe(f, 2);
+    EXPECT_EQ(a.model()->data(i).toString(), "Titular");
+    int canvis = 0;
+    a.alAtributCanviat = [&canvis](TFila) { ++canvis; };
+    // A list not made in an edit mode does not edit.
+    EXPECT_FALSE(a.model()->flags(i) & Qt::ItemIsEditable);
+    EXPECT_FALSE(a.model()->setData(i, 2));
+    a.PosarComboEditable(true);
+    EXPECT_TRUE(a.model()->flags(i) & Qt::ItemIsEditable);
+    EXPECT_TRUE(a.model()->setData(i, 2));
+    EXPECT_EQ(f->Bloc.Atribut, 2);
+    EXPECT_EQ(a.Text(f, 2), "2");
+    EXPECT_EQ(a.model()->data(i).toString(), "Suplent");
+    EXPECT_EQ(canvis, 1);
+}
+
 TEST(ArbreLlista, KeepsTheItemModelRules) {
     TArbreLlista a;
     TRevisorModel revisor(a.model());
