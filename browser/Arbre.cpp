@@ -397,6 +397,18 @@ QModelIndex TModelArbre::indexDe(TFila fila, int columna) const {
     return createIndex(arbre_->Posicio(fila), columna, fila->Pare);
 }
 
+void TModelArbre::canviarAmbPersistents(const std::function<void()>& canvi) {
+    const QModelIndexList antics = persistentIndexList();
+    std::vector<std::pair<TFila, int>> persistents;
+    persistents.reserve(size_t(antics.size()));
+    for (const QModelIndex& i : antics) persistents.emplace_back(filaDe(i), i.column());
+    canvi();
+    QModelIndexList nous;
+    nous.reserve(antics.size());
+    for (auto& [f, c] : persistents) nous << indexDe(f, c);
+    changePersistentIndexList(antics, nous);
+}
+
 void TModelArbre::Reordenar(const std::function<void()>& canvi) {
     if (arbre_->d_->niuades == 0 && arbre_->selectionModel()) {
         // A flat tree: the rows change places under the view's rows, which
@@ -409,15 +421,7 @@ void TModelArbre::Reordenar(const std::function<void()>& canvi) {
             QSignalBlocker b(sel);
             sel->clearSelection();
         }
-        const QModelIndexList antics = persistentIndexList();
-        std::vector<std::pair<TFila, int>> persistents;
-        persistents.reserve(size_t(antics.size()));
-        for (const QModelIndex& i : antics) persistents.emplace_back(filaDe(i), i.column());
-        canvi();
-        QModelIndexList nous;
-        nous.reserve(antics.size());
-        for (auto& [f, c] : persistents) nous << indexDe(f, c);
-        changePersistentIndexList(antics, nous);
+        canviarAmbPersistents(canvi);
         // The selection again, as runs of places.
         std::vector<int> llocs;
         llocs.reserve(size_t(seleccionades.size()));
@@ -444,15 +448,7 @@ void TModelArbre::Reordenar(const std::function<void()>& canvi) {
         return;
     }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList antics = persistentIndexList();
-    std::vector<std::pair<TFila, int>> persistents;
-    persistents.reserve(size_t(antics.size()));
-    for (const QModelIndex& i : antics) persistents.emplace_back(filaDe(i), i.column());
-    canvi();
-    QModelIndexList nous;
-    nous.reserve(antics.size());
-    for (auto& [f, c] : persistents) nous << indexDe(f, c);
-    changePersistentIndexList(antics, nous);
+    canviarAmbPersistents(canvi);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -1266,6 +1262,21 @@ void TArbreLlista::OrdenarGermans(TFila fila) {
     ++d_->generacio;
 }
 
+namespace {
+// Every row, in tree order.
+std::vector<TFila> filesEnOrdre(const std::vector<TFila>& arrel) {
+    std::vector<TFila> totes;
+    std::vector<TFila> pila(arrel.rbegin(), arrel.rend());
+    while (!pila.empty()) {
+        TFila f = pila.back();
+        pila.pop_back();
+        totes.push_back(f);
+        for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
+    }
+    return totes;
+}
+}  // namespace
+
 void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
     d_->aturarOrdre();
@@ -1274,16 +1285,7 @@ void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     jerarquia_ = true;
     model_->beginResetModel();
     // Every row, flat, in tree order.
-    std::vector<TFila> totes;
-    {
-        std::vector<TFila> pila(d_->arrel.rbegin(), d_->arrel.rend());
-        while (!pila.empty()) {
-            TFila f = pila.back();
-            pila.pop_back();
-            totes.push_back(f);
-            for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
-        }
-    }
+    std::vector<TFila> totes = filesEnOrdre(d_->arrel);
     TFila arrel = nullptr;
     for (TFila f : totes)
         if (f->Id == 0 && !arrel) arrel = f;
@@ -1370,16 +1372,7 @@ void TArbreLlista::DesferJerarquia() {
     const QList<TFila> seleccio = Seleccionats();
     jerarquia_ = false;
     model_->beginResetModel();
-    std::vector<TFila> totes;
-    {
-        std::vector<TFila> pila(d_->arrel.rbegin(), d_->arrel.rend());
-        while (!pila.empty()) {
-            TFila f = pila.back();
-            pila.pop_back();
-            totes.push_back(f);
-            for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
-        }
-    }
+    std::vector<TFila> totes = filesEnOrdre(d_->arrel);
     d_->arrel.clear();
     QList<TFila> seleccioViva;
     for (TFila f : totes) {

@@ -182,6 +182,8 @@ public:
 
 private:
     friend class TArbreLlista;
+    // Runs the change with every persistent index following its row.
+    void canviarAmbPersistents(const std::function<void()>& canvi);
     TArbreLlista* arbre_;
 };
 

@@ -1,6 +1,8 @@
 #include "browser/ArbreSel.h"
 
 #include "controls/Colors.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RellotgeServidor.h"
 
@@ -287,7 +289,12 @@ bool TSeleccioArbres::Afegir() {
     if (!jerarquiaMode1())
         for (TFila f : afegides) arbre_->TreureFila(f);
     if (AmbGraella() && TipusData == 1) EncadenarDatesGraella();
-    if (rebutjat && AvisarRebuig) AvisarRebuig();
+    if (rebutjat) {
+        if (AvisarRebuig)
+            AvisarRebuig();
+        else
+            marc().ui().missatge(TextLiteral(36039));
+    }
     arbre_->NumerarFiles();
     arbreSel_->NumerarFiles();
     return !rebutjat;

@@ -113,7 +113,7 @@ public:
     // and end dates; 2: start date and time, no end); a date that cannot be
     // read gives "now" and no end.
     QList<TVincleSel> RecollirVincles() const;
-    // The warning of a refused row (literal 36039); tests replace it.
+    // The warning of a refused row; unassigned: a message box with literal 36039.
     std::function<void()> AvisarRebuig;
 
 private:

@@ -12,6 +12,8 @@
 #include "data/RellotgeServidor.h"
 
 #include <QBuffer>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -375,6 +377,14 @@ TEST_P(ArbreSelTest, ASingleChoiceSendsTheFirstBackAndAGridRowOfTodayRefuses) {
     EXPECT_EQ(graella->rowCount(), 2);
     EXPECT_TRUE(graella->PotEditar(1, 1));
     EXPECT_FALSE(graella->PotEditar(2, 1));  // the end column of date kind 1
+    {
+        QStyleOptionViewItem o;
+        std::unique_ptr<QWidget> e(graella->itemDelegate()->createEditor(graella->viewport(), o, graella->model()->index(1, 1)));
+        auto* data = qobject_cast<QDateEdit*>(e.get());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->displayFormat(), "dd/MM/yyyy");
+        EXPECT_FALSE(graella->itemDelegate()->createEditor(graella->viewport(), o, graella->model()->index(1, 2)));
+    }
     // Read back: the start of the grid's date, no end on the newest.
     const QList<TVincleSel> v = sel.RecollirVincles();
     ASSERT_EQ(v.size(), 1);
