@@ -121,8 +121,9 @@ inline std::unique_ptr<Model> generar(const TLlistaTorns* torns, int agents) {
         a->fi = fi;
         a->AgeCicPri = pri;
         a->desplacament = n(-10, 10);
-        a->reg = TRegistreReg();
-        a->reg->RegMod = 46000 + n(0, 1000) / 86400.0;
+        TRegistreReg fila;
+        fila.RegMod = 46000 + n(0, 1000) / 86400.0;
+        a->reg = fila;
         ++m->assignacions;
         return m->assig->Afegir(std::move(a));
     };

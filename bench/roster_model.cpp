@@ -85,8 +85,9 @@ std::unique_ptr<TLisQuaAssig> multiples(TCiclesModuls* cicles, TLlistaCalendaris
         m->AgeCicPri = base % 5;
         m->agents = {1 + base % 10000};
         m->desplacamentsAgents = {{QString::number(base % 7), 0}};
-        m->reg = TRegistreReg();
-        m->reg->RegMod = 46000 + (i % 1000) / 86400.0;
+        TRegistreReg fila;
+        fila.RegMod = 46000 + (i % 1000) / 86400.0;
+        m->reg = fila;
         llista->AfegirMultiple(std::move(m));
     }
     return llista;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -21,15 +23,29 @@ void unir(QList<int>& a, const QList<int>& b) {
 
 }  // namespace
 
+const TCicleAssig::TEntorn* TCicleAssig::entorn(const TEntorn& e) {
+    // The last one asked is nearly always the one asked again.
+    thread_local const TEntorn* darrer = nullptr;
+    if (darrer && *darrer == e) return darrer;
+    static std::mutex mutex;
+    static std::deque<TEntorn> entorns;
+    const std::lock_guard<std::mutex> bloqueig(mutex);
+    auto it = std::find(entorns.begin(), entorns.end(), e);
+    darrer = it != entorns.end() ? &*it : &entorns.emplace_back(e);
+    return darrer;
+}
+
 TCicleAssig::TCicleAssig(TCicleAssigMul* propietari_, TLlistaCalendaris* calendaris_, int modul, TCiclesModuls* cicles_,
                          TServeiRegistres* servei_)
-    : propietari(propietari_), servei(servei_), cicles(cicles_), calendaris(calendaris_) {
+    : propietari(propietari_), entorn_(entorn({servei_, cicles_, nullptr, calendaris_})) {
     PosarModul(modul);
 }
 
 void TCicleAssig::PosarModul(int modul) {
     AgeCicMod = modul;
-    rotacions = cicles ? cicles->Rotacions(modul) : nullptr;
+    TEntorn e = *entorn_;
+    e.rotacions = e.cicles ? e.cicles->Rotacions(modul) : nullptr;
+    entorn_ = entorn(e);
 }
 
 void TCicleAssig::PosarHores(TDateTime ini, TDateTime fin) {
@@ -40,7 +56,7 @@ void TCicleAssig::PosarHores(TDateTime ini, TDateTime fin) {
 }
 
 std::unique_ptr<TCicleAssig> TCicleAssig::Copia() const {
-    auto c = std::make_unique<TCicleAssig>(propietari, calendaris, AgeCicMod, cicles, servei);
+    auto c = std::make_unique<TCicleAssig>(propietari, Calendaris(), AgeCicMod, Cicles(), Servei());
     c->AgeCicId = AgeCicId;
     c->tipus = tipus;
     c->objectiu = objectiu;
@@ -72,6 +88,7 @@ QStringList TCicleAssig::columnesBase() const {
 }
 
 int TCicleAssig::Desar(const QStringList*) {
+    TServeiRegistres* servei = Servei();
     if (!servei || !servei->DetReg()) return 0;
     QStringList valors = columnesBase();
     valors << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
@@ -88,7 +105,7 @@ int TCicleAssig::Desar(const QStringList*) {
     return id;
 }
 
-bool TCicleAssig::Esborrar() { return servei && servei->EsborrarRegistre(ModulAssignacions, AgeCicId); }
+bool TCicleAssig::Esborrar() { return Servei() && Servei()->EsborrarRegistre(ModulAssignacions, AgeCicId); }
 
 bool TCicleAssig::Igual(const TCicleAssig& a) const {
     if (tipus != a.tipus || objectiu != a.objectiu || rotacio != a.rotacio || AgeCicMod != a.AgeCicMod ||
@@ -100,7 +117,7 @@ bool TCicleAssig::Igual(const TCicleAssig& a) const {
 }
 
 const TCalendari* TCicleAssig::Calendari() const {
-    return perCalendari && calendari > 0 && calendaris ? calendaris->Calendari(calendari) : nullptr;
+    return perCalendari && calendari > 0 && Calendaris() ? Calendaris()->Calendari(calendari) : nullptr;
 }
 
 bool TCicleAssig::ConteDia(TDateTime dia) const {
@@ -120,6 +137,7 @@ int TCicleAssig::IndexDia(TDateTime dia) const {
 TDiesTorns TCicleAssig::TornsPerDia(TDateTime primer, TDateTime darrer) const {
     const int f = DiaDe(primer), l = DiaDe(darrer);
     TDiesTorns dies(size_t(std::max(0, l - f + 1)));
+    const TLlistaRotacions* rotacions = Rotacions();
     const TRotacio* rot = rotacions ? rotacions->Rotacio(rotacio) : nullptr;
     if (!rot || dies.empty()) return dies;
     const int des = std::max(f, DiaDe(inici)), fins = std::min(l, DiaDe(fi));
@@ -245,6 +263,7 @@ void TCicleAssigMul::Creat(int id, bool propis, std::optional<TRegistreReg> regi
 
 int TCicleAssigMul::Desar(const QStringList* extres) {
     if (agents.isEmpty() && grups.isEmpty()) return 0;
+    TServeiRegistres* servei = Servei();
     if (!servei || !servei->DetReg()) return 0;
     bool propis = false;
     TLlistaVincles vincles;

@@ -63,7 +63,7 @@ QList<TInterval> TAssignacionsDies::Buits(TDateTime primer, TDateTime darrer) co
     for (const auto& t : trossos_) {
         if (t->fi < f) break;
         if (t->inici > l) continue;
-        const double oi = std::max(t->inici, double(f)), of = std::min(t->fi, double(l));
+        const double oi = std::max<double>(t->inici, f), of = std::min<double>(t->fi, l);
         QList<TInterval> nous;
         for (const TInterval& b : buits) {
             if (of < b.inici || oi > b.fi) {
@@ -92,7 +92,7 @@ void TAssignacionsDies::Resoldre(const TAssignacionsObjectiu& llista, int i, TDa
         AfegirTrossos(a, &nous, primer, darrer);
         if (a.acumula) {
             for (TCicleAssig* q : nous) {
-                q->diesAcumulats = TDiesTorns(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
+                q->diesAcumulats = std::make_unique<TDiesTorns>(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
                 TAssignacionsDies sota(rotacions_, calendaris_);
                 sota.Resoldre(llista, i - 1, q->inici, q->fi);
                 for (const auto& p : sota.trossos_) {
@@ -288,7 +288,7 @@ QList<TCicleAssig*> TQuaAssig::Expandir(TCicleAssigMul& m) {
     QList<TCicleAssig*> r;
     auto expandir = [&](int tipus, const QList<int>& ids, const QList<QPair<QString, int>>& textos) {
         for (int i = 0; i < ids.size(); ++i) {
-            auto a = std::make_unique<TCicleAssig>(&m, calendaris_, m.AgeCicMod, cicles_, m.servei);
+            auto a = std::make_unique<TCicleAssig>(&m, calendaris_, m.AgeCicMod, cicles_, m.Servei());
             a->AgeCicId = m.AgeCicId;
             a->tipus = tipus;
             a->objectiu = ids[i];
