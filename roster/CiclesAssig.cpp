@@ -10,6 +10,10 @@
 #include <deque>
 #include <mutex>
 
+// A model holds millions of single assignments: each, with its allocation,
+// fits in 112 bytes.
+static_assert(sizeof(TCicleAssig) <= 104, "a single assignment grew");
+
 namespace {
 
 QString textD(TDateTime x) { return DataHoraAText(QLatin1Char('D'), x); }
@@ -50,9 +54,26 @@ void TCicleAssig::PosarModul(int modul) {
 
 void TCicleAssig::PosarHores(TDateTime ini, TDateTime fin) {
     ambHores = true;
-    horaInici = HoraDe(ini);
-    horaFi = HoraDe(fin);
-    if (horaFi < horaInici || MateixaHora(horaFi, horaInici)) horaFi += 1;
+    const TDateTime i = HoraDe(ini);
+    TDateTime f = HoraDe(fin);
+    if (f < i || MateixaHora(f, i)) f += 1;
+    FixarHores(i, f);
+}
+
+TCicleAssig::TApart& TCicleAssig::apart() {
+    if (!apart_) apart_ = std::make_unique<TApart>();
+    return *apart_;
+}
+
+void TCicleAssig::FixarHores(TDateTime ini, TDateTime fin) {
+    if (!apart_ && ini == 0 && fin == 0) return;
+    apart().horaInici = ini;
+    apart().horaFi = fin;
+}
+
+TDiesTorns& TCicleAssig::CrearDiesAcumulats(size_t dies) {
+    apart().diesAcumulats = std::make_unique<TDiesTorns>(dies);
+    return *apart_->diesAcumulats;
 }
 
 std::unique_ptr<TCicleAssig> TCicleAssig::Copia() const {
@@ -70,8 +91,7 @@ std::unique_ptr<TCicleAssig> TCicleAssig::Copia() const {
     c->AgeCicUni = AgeCicUni;
     c->AgeCicDir = AgeCicDir;
     c->ambHores = ambHores;
-    c->horaInici = horaInici;
-    c->horaFi = horaFi;
+    c->FixarHores(HoraInici(), HoraFi());
     c->perCalendari = perCalendari;
     c->calendari = calendari;
     c->ambBuits = ambBuits;
@@ -146,6 +166,7 @@ TDiesTorns TCicleAssig::TornsPerDia(TDateTime primer, TDateTime darrer) const {
         if (i == TCalendari::SenseIndex) continue;
         QList<int>& slot = dies[size_t(d - f)];
         if (const QList<int>* dia = rot->DiaDesplacat(i, desplacament)) slot = *dia;
+        const TDiesTorns* diesAcumulats = DiesAcumulats();
         if (!diesAcumulats || size_t(k) >= diesAcumulats->size()) continue;
         const QList<int>& acumulat = (*diesAcumulats)[size_t(k)];
         if (acumulat.isEmpty()) continue;
@@ -161,7 +182,7 @@ std::vector<std::vector<TTornAssignat>> TCicleAssig::TornsAssignatsPerDia(TDateT
     for (size_t s = 0; s < dies.size(); ++s)
         for (int item : dies[s]) {
             TTornAssignat t{item, AgeCicMod, AgeCicId, double(DiaDe(primer) + qint64(s)), std::nullopt};
-            if (ambHores) t.hores = TInterval{t.data + horaInici, t.data + horaFi};
+            if (ambHores) t.hores = TInterval{t.data + HoraInici(), t.data + HoraFi()};
             r[s].push_back(t);
         }
     return r;
@@ -248,8 +269,8 @@ void TCicleAssigMul::ValorsNous(const QStringList* extres, QStringList& valors, 
     vincles.append({QStringLiteral("D%1=%2").arg(VincleAssigRotacio).arg(rotacio), {}});
     valors = columnesBase();
     valors << QStringLiteral("AgeCicDsi=") + u0(propis) << QStringLiteral("AgeCicPar=") + u0(ambHores)
-           << QStringLiteral("AgeCicHin=") + textD(ambHores ? horaInici : 0)
-           << QStringLiteral("AgeCicHfi=") + textD(ambHores ? horaFi : 0)
+           << QStringLiteral("AgeCicHin=") + textD(ambHores ? HoraInici() : 0)
+           << QStringLiteral("AgeCicHfi=") + textD(ambHores ? HoraFi() : 0)
            << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
            << QStringLiteral("AgeCicAcu=") + u0(acumula);
     if (extres) valors << *extres;

@@ -92,6 +92,16 @@ public:
     // "%.3d" of the priority, ".", and the last change as yyyymmddhhnnss.
     QString ClauPrioritat() const;
     void PosarHores(TDateTime inici, TDateTime fi);
+    // The assignment's own hours (times of day; after PosarHores the end
+    // lies one day on when it is not after the start), 0 until given.
+    TDateTime HoraInici() const { return apart_ ? apart_->horaInici : 0; }
+    TDateTime HoraFi() const { return apart_ ? apart_->horaFi : 0; }
+    // Sets both times as given.
+    void FixarHores(TDateTime inici, TDateTime fi);
+    // Built by the resolution: slot k holds what the lower assignments give
+    // on day inici + k; nullptr until built.
+    const TDiesTorns* DiesAcumulats() const { return apart_ ? apart_->diesAcumulats.get() : nullptr; }
+    TDiesTorns& CrearDiesAcumulats(size_t dies);
     void PosarModul(int modul);
 
     // What the assignment works with: the record service, the module
@@ -103,7 +113,8 @@ public:
 
     // The fields are laid out so that a single assignment takes little room
     // (a model holds millions): dates as day numbers, the master row shared,
-    // the lists and calendar the assignment works with held once for all.
+    // the lists and calendar the assignment works with held once for all,
+    // the own hours and accumulated days (which few have) apart.
     TCicleAssigMul* propietari = nullptr;
     int AgeCicId = 0;
     int tipus = 0;     // 0 agent, 1 group
@@ -123,11 +134,7 @@ public:
     bool perCalendari = false;
     bool ambBuits = false;
     bool acumula = false;
-    TDateTime horaInici = 0, horaFi = 0;
     TRegistreCompartit reg;
-    // Built by the resolution: slot k holds what the lower assignments give
-    // on day inici + k.
-    std::unique_ptr<TDiesTorns> diesAcumulats;
 
 protected:
     QStringList columnesBase() const;
@@ -145,6 +152,12 @@ private:
     static const TEntorn* entorn(const TEntorn& e);
 
     const TEntorn* entorn_;
+    struct TApart {
+        TDateTime horaInici = 0, horaFi = 0;
+        std::unique_ptr<TDiesTorns> diesAcumulats;
+    };
+    TApart& apart();
+    std::unique_ptr<TApart> apart_;
 };
 
 class TCicleAssigMul : public TCicleAssig {

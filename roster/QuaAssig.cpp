@@ -92,15 +92,15 @@ void TAssignacionsDies::Resoldre(const TAssignacionsObjectiu& llista, int i, TDa
         AfegirTrossos(a, &nous, primer, darrer);
         if (a.acumula) {
             for (TCicleAssig* q : nous) {
-                q->diesAcumulats = std::make_unique<TDiesTorns>(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
+                TDiesTorns& acumulats = q->CrearDiesAcumulats(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
                 TAssignacionsDies sota(rotacions_, calendaris_);
                 sota.Resoldre(llista, i - 1, q->inici, q->fi);
                 for (const auto& p : sota.trossos_) {
                     TDiesTorns dies = p->TornsPerDia(p->inici, p->fi);
                     const int despl = DiaDe(p->inici) - DiaDe(q->inici);
                     for (size_t k = 0; k < dies.size(); ++k)
-                        if (!dies[k].isEmpty() && despl + qint64(k) < qint64(q->diesAcumulats->size()))
-                            (*q->diesAcumulats)[size_t(despl) + k] = std::move(dies[k]);
+                        if (!dies[k].isEmpty() && despl + qint64(k) < qint64(acumulats.size()))
+                            acumulats[size_t(despl) + k] = std::move(dies[k]);
                 }
             }
         }
@@ -300,8 +300,7 @@ QList<TCicleAssig*> TQuaAssig::Expandir(TCicleAssigMul& m) {
             a->AgeCicIna = m.AgeCicIna;
             a->AgeCicDir = m.AgeCicDir;
             a->ambHores = m.ambHores;
-            a->horaInici = m.horaInici;
-            a->horaFi = m.horaFi;
+            a->FixarHores(m.HoraInici(), m.HoraFi());
             a->desplacament = m.DesplacamentObjectiu(tipus, i);
             a->AgeCicUni = i < textos.size() ? textos[i].second : m.AgeCicUni;
             a->perCalendari = m.perCalendari;

@@ -51,8 +51,8 @@ TEST_P(Assignacions, OwnHoursEndOnTheNextDayWhenNotAfterTheStart) {
     for (const auto& [ini, fi, esperat] : {std::tuple{22.0 / 24, 6.0 / 24, 1 + 6.0 / 24}, {8.0 / 24, 8.0 / 24, 1 + 8.0 / 24},
                                            {8.0 / 24, 15.0 / 24, 15.0 / 24}}) {
         a.PosarHores(40000 + ini, 40000 + fi);
-        EXPECT_NEAR(a.horaFi, esperat, 1e-9);
-        EXPECT_NEAR(a.horaInici, ini, 1e-9);
+        EXPECT_NEAR(a.HoraFi(), esperat, 1e-9);
+        EXPECT_NEAR(a.HoraInici(), ini, 1e-9);
     }
 }
 
