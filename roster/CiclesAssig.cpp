@@ -41,9 +41,8 @@ const TCicleAssig::TEntorn* TCicleAssig::entorn(const TEntorn& e) {
 
 TCicleAssig::TCicleAssig(TCicleAssigMul* propietari_, TLlistaCalendaris* calendaris_, int modul, TCiclesModuls* cicles_,
                          TServeiRegistres* servei_)
-    : propietari(propietari_), entorn_(entorn({servei_, cicles_, nullptr, calendaris_})) {
-    PosarModul(modul);
-}
+    : propietari(propietari_), AgeCicMod(modul),
+      entorn_(entorn({servei_, cicles_, cicles_ ? cicles_->Rotacions(modul) : nullptr, calendaris_})) {}
 
 void TCicleAssig::PosarModul(int modul) {
     AgeCicMod = modul;
