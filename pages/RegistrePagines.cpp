@@ -1,7 +1,27 @@
 #include "pages/RegistrePagines.h"
 
+#include "pages/RegAgentCicle01.h"
+#include "pages/RegCalendari01.h"
+#include "pages/RegRotacio01.h"
 #include "records/ChildForm.h"
+
+namespace {
+
+// A page of a class: built, then its creation steps.
+template <class Pagina>
+TFabricaPagina Fabrica() {
+    return [](TFormSheet*) -> TChildForm* {
+        auto* p = new Pagina;
+        p->FormCreate();
+        return p;
+    };
+}
+
+}  // namespace
 
 void RegistrarPagines() {
     // One line per page class: RegistrarClassePagina(<class name>, <factory>).
+    RegistrarClassePagina(QStringLiteral("TRegAgentCicle01"), Fabrica<TRegAgentCicle01>());
+    RegistrarClassePagina(QStringLiteral("TRegRotacio01"), CrearRegRotacio01);
+    RegistrarClassePagina(QStringLiteral("TRegCalendari01"), CrearRegCalendari01);
 }
