@@ -63,7 +63,7 @@ QList<TInterval> TAssignacionsDies::Buits(TDateTime primer, TDateTime darrer) co
     for (const auto& t : trossos_) {
         if (t->fi < f) break;
         if (t->inici > l) continue;
-        const double oi = std::max(t->inici, double(f)), of = std::min(t->fi, double(l));
+        const double oi = std::max<double>(t->inici, f), of = std::min<double>(t->fi, l);
         QList<TInterval> nous;
         for (const TInterval& b : buits) {
             if (of < b.inici || oi > b.fi) {
@@ -92,15 +92,15 @@ void TAssignacionsDies::Resoldre(const TAssignacionsObjectiu& llista, int i, TDa
         AfegirTrossos(a, &nous, primer, darrer);
         if (a.acumula) {
             for (TCicleAssig* q : nous) {
-                q->diesAcumulats = TDiesTorns(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
+                TDiesTorns& acumulats = q->CrearDiesAcumulats(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
                 TAssignacionsDies sota(rotacions_, calendaris_);
                 sota.Resoldre(llista, i - 1, q->inici, q->fi);
                 for (const auto& p : sota.trossos_) {
                     TDiesTorns dies = p->TornsPerDia(p->inici, p->fi);
                     const int despl = DiaDe(p->inici) - DiaDe(q->inici);
                     for (size_t k = 0; k < dies.size(); ++k)
-                        if (!dies[k].isEmpty() && despl + qint64(k) < qint64(q->diesAcumulats->size()))
-                            (*q->diesAcumulats)[size_t(despl) + k] = std::move(dies[k]);
+                        if (!dies[k].isEmpty() && despl + qint64(k) < qint64(acumulats.size()))
+                            acumulats[size_t(despl) + k] = std::move(dies[k]);
                 }
             }
         }
@@ -288,7 +288,7 @@ QList<TCicleAssig*> TQuaAssig::Expandir(TCicleAssigMul& m) {
     QList<TCicleAssig*> r;
     auto expandir = [&](int tipus, const QList<int>& ids, const QList<QPair<QString, int>>& textos) {
         for (int i = 0; i < ids.size(); ++i) {
-            auto a = std::make_unique<TCicleAssig>(&m, calendaris_, m.AgeCicMod, cicles_, m.servei);
+            auto a = std::make_unique<TCicleAssig>(&m, calendaris_, m.AgeCicMod, cicles_, m.Servei());
             a->AgeCicId = m.AgeCicId;
             a->tipus = tipus;
             a->objectiu = ids[i];
@@ -300,8 +300,7 @@ QList<TCicleAssig*> TQuaAssig::Expandir(TCicleAssigMul& m) {
             a->AgeCicIna = m.AgeCicIna;
             a->AgeCicDir = m.AgeCicDir;
             a->ambHores = m.ambHores;
-            a->horaInici = m.horaInici;
-            a->horaFi = m.horaFi;
+            a->FixarHores(m.HoraInici(), m.HoraFi());
             a->desplacament = m.DesplacamentObjectiu(tipus, i);
             a->AgeCicUni = i < textos.size() ? textos[i].second : m.AgeCicUni;
             a->perCalendari = m.perCalendari;
