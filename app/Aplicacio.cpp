@@ -86,6 +86,26 @@ void RegistrarClassesPagina() {
     RegistrarPagines();
 }
 
+void InstalarServeisPrograma() {
+    // The roster window's frames and views; the value-list manager that the
+    // list controls open.
+    InstalarVistesQuadrant();
+    InstalarGestorLlistes();
+    // Record cards: the roster views open agents' cards, and a deletion
+    // first closes the record's open card.
+    InstalarFitxes();
+    RegistrarClassesPagina();
+    ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
+        TObrirDetall o;
+        o.registre = registre;
+        o.estructura = modul;
+        o.propietari = propietari;
+        return ObrirDetallRegistre(o);
+    };
+}
+
+void VistaInicialPrograma(TMarc&) { ObrirQuadrant(); }
+
 int ExecutarPrograma(int argc, char** argv) {
     // Only a headless platform the user asked for runs without a display.
     const QByteArray plataformaDemanada = qgetenv("QT_QPA_PLATFORM");
@@ -118,25 +138,11 @@ int ExecutarPrograma(int argc, char** argv) {
     icona.addPixmap(CarregarBitmapRecurs(QStringLiteral("PROGRAMA-16")));
     icona.addPixmap(CarregarBitmapRecurs(QStringLiteral("PROGRAMA-48")));
     QApplication::setWindowIcon(icona);
-    // The roster window's frames and views; the value-list manager that the
-    // list controls open.
-    InstalarVistesQuadrant();
-    InstalarGestorLlistes();
-    // Record cards: the roster views open agents' cards, and a deletion
-    // first closes the record's open card.
-    InstalarFitxes();
-    RegistrarClassesPagina();
-    ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
-        TObrirDetall o;
-        o.registre = registre;
-        o.estructura = modul;
-        o.propietari = propietari;
-        return ObrirDetallRegistre(o);
-    };
+    InstalarServeisPrograma();
 
     TOpcionsMarc opcions;
     opcions.guarda = &guarda;
-    opcions.vistaInicial = [](TMarc&) { ObrirQuadrant(); };
+    opcions.vistaInicial = VistaInicialPrograma;
     TMarc marc(opcions);
     // Cards that the record routines open (modal, preset with initial values).
     marc.PosarObridorFitxa([](int registre, int modul, const QStringList& valors, QObject* propietari) {

@@ -22,6 +22,15 @@ private:
 // Exit code 0 for a normal run and for a second start, 1 when the start-up failed.
 int ExecutarPrograma(int argc, char** argv);
 
+class TMarc;
+
+// What the program installs before its main window: the roster's frames and
+// views, the value-list manager, the record cards, the entity pages and the
+// roster's card opener.
+void InstalarServeisPrograma();
+// The main window's first activation: the roster window.
+void VistaInicialPrograma(TMarc& marc);
+
 // Registers the factory of every entity page class (records/ChildForm.h,
 // RegistrarClassePagina) once at start-up, before any record card opens.
 void RegistrarClassesPagina();

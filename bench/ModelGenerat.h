@@ -5,6 +5,7 @@
 // assignments (a base rotation, seasonal ones, by-calendar, accumulating
 // and one-day cell edits); and the roster model interface over it, as the
 // staffing cache asks it.
+#include "MemoriaPic.h"
 #include "common/ConnexioBD.h"
 #include "roster/Calendari.h"
 #include "roster/ModelQuadrant.h"
@@ -80,9 +81,12 @@ struct Model {
     std::unique_ptr<TQuaAssig> assig;
     int agents = 0;
     qint64 assignacions = 0;
+    // The peak resident growth while it was generated, per assignment.
+    double octetsPerAssignacio = 0;
 };
 
 inline std::unique_ptr<Model> generar(const TLlistaTorns* torns, int agents) {
+    const CreixementResident creixement;
     auto m = std::make_unique<Model>();
     m->agents = agents;
     m->cicles.Posar(ModulTorns, std::make_unique<TLlistaRotacions>(torns, nullptr, nullptr, ModulTorns));
@@ -117,8 +121,9 @@ inline std::unique_ptr<Model> generar(const TLlistaTorns* torns, int agents) {
         a->fi = fi;
         a->AgeCicPri = pri;
         a->desplacament = n(-10, 10);
-        a->reg = TRegistreReg();
-        a->reg->RegMod = 46000 + n(0, 1000) / 86400.0;
+        TRegistreReg fila;
+        fila.RegMod = 46000 + n(0, 1000) / 86400.0;
+        a->reg = fila;
         ++m->assignacions;
         return m->assig->Afegir(std::move(a));
     };
@@ -143,6 +148,7 @@ inline std::unique_ptr<Model> generar(const TLlistaTorns* torns, int agents) {
             nova(agent, 100 + n(1, 8), d, d, 8);
         }
     }
+    m->octetsPerAssignacio = m->assignacions ? creixement.Octets() / double(m->assignacions) : 0;
     return m;
 }
 

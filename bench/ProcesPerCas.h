@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <benchmark/benchmark.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,25 @@ inline std::optional<int> UnProcesPerCas(int argc, char** argv, const std::vecto
         if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) resultat = 1;
     }
     return resultat;
+}
+
+// Cases that each run once, timed by hand, in ms, each in a fresh process:
+// the answer is main's exit code.
+struct CasUnCop {
+    std::string nom;
+    std::function<void(benchmark::State&)> f;
+};
+
+inline int ExecutarCasosUnCop(int argc, char** argv, const std::vector<CasUnCop>& casos) {
+    std::vector<std::string> noms;
+    for (const CasUnCop& c : casos) noms.push_back(c.nom);
+    if (const std::optional<int> resultat = UnProcesPerCas(argc, argv, noms)) return *resultat;
+    for (const CasUnCop& c : casos)
+        benchmark::RegisterBenchmark(c.nom.c_str(), c.f)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace banc

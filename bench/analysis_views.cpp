@@ -196,29 +196,14 @@ void BM_VistaHores(benchmark::State& state) {
     });
 }
 
-struct Cas {
-    const char* nom;
-    void (*f)(benchmark::State&);
-};
-const Cas casos[] = {
-    {"BM_VistaTotals", BM_VistaTotals},
-    {"BM_VistaResum", BM_VistaResum},
-    {"BM_VistaTorns", BM_VistaTorns},
-    {"BM_VistaHores", BM_VistaHores},
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<std::string> noms;
-    for (const Cas& c : casos) noms.push_back(c.nom);
-    if (const std::optional<int> resultat = banc::UnProcesPerCas(argc, argv, noms)) return *resultat;
-    for (const Cas& c : casos)
-        benchmark::RegisterBenchmark(c.nom, c.f)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banc::ExecutarCasosUnCop(argc, argv,
+                                    {{"BM_VistaTotals", BM_VistaTotals},
+                                     {"BM_VistaResum", BM_VistaResum},
+                                     {"BM_VistaTorns", BM_VistaTorns},
+                                     {"BM_VistaHores", BM_VistaHores}});
 }

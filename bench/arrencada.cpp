@@ -18,7 +18,7 @@
 
 #include "MemoriaPic.h"
 
-#include "InsercioLots.h"
+#include "BaseAgents.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -33,70 +33,15 @@
 namespace {
 
 QStringList parametres, parametresGran;
-constexpr int AgentsGran = 10000;
-
-bool construir(const QString& carpeta, const QString& base) {
-    QProcess ombrelix;
-    ombrelix.start(QStringLiteral(MORV_OMBRELIX),
-                   {QStringLiteral("-tL"), QStringLiteral("-d") + carpeta, QStringLiteral("-b") + base,
-                    QStringLiteral("-f") + QStringLiteral(MORV_BASE_NUC), QStringLiteral("-l") + carpeta + "/log"});
-    if (!ombrelix.waitForFinished(300000) || ombrelix.exitCode() != 0) {
-        std::fprintf(stderr, "ombrelix could not build the database\n");
-        return false;
-    }
-    return true;
-}
-
-// 10,000 agents (module 3028) with a person each (module 3002), linked as
-// agent and person (link type 3029), in one transaction.
-bool crearAgents(TConnexioBD& connexio) {
-    QSqlDatabase bd = connexio.bd();
-    QSqlQuery max(bd);
-    if (!max.exec(QStringLiteral("SELECT COALESCE(MAX(RegId),0), (SELECT COALESCE(MAX(XnoId),0) FROM xno) FROM reg")) ||
-        !max.next())
-        return false;
-    const int primerReg = max.value(0).toInt() + 1, primerXno = max.value(1).toInt() + 1;
-    QVariantList regId, regStr, regNom, ageId, ageCod, humId, humCog, humNom, xnoId, xnoOri, xnoDst, xfi;
-    for (int i = 0; i < AgentsGran; ++i) {
-        const int agent = primerReg + 2 * i, persona = agent + 1;
-        const QString codi = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0'));
-        regId << agent << persona;
-        regStr << 3028 << 3002;
-        regNom << codi << QStringLiteral("Cognom%1 Segon, Nom%2").arg(i % 977).arg(i % 131);
-        ageId << agent;
-        ageCod << codi;
-        humId << persona;
-        humCog << QStringLiteral("Cognom%1 Segon").arg(i % 977);
-        humNom << QStringLiteral("Nom%1").arg(i % 131);
-        xnoId << primerXno + i;
-        xnoOri << agent;
-        xnoDst << persona;
-        xfi << 3029;
-    }
-    const QVariantList estat(regId.size(), QStringLiteral("A"));
-    const QVariantList zeros(ageId.size(), 0);
-    bool ok = bd.transaction() &&
-              banc::InserirLot(bd, QStringLiteral("INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (?,?,?,?)"),
-                      {regId, regStr, estat, regNom}) &&
-              banc::InserirLot(bd, QStringLiteral("INSERT INTO detage (AgeId,AgeCod,AgeOrd) VALUES (?,?,?)"),
-                      {ageId, ageCod, zeros}) &&
-              banc::InserirLot(bd, QStringLiteral("INSERT INTO dethum (HumId,HumCog,HumNom) VALUES (?,?,?)"),
-                      {humId, humCog, humNom}) &&
-              banc::InserirLot(bd,
-                      QStringLiteral("INSERT INTO xno (XnoId,XnoXfi,XnoOri,XnoOrd,XnoDst,XnoEst) VALUES (?,?,?,?,?,?)"),
-                      {xnoId, xfi, xnoOri, zeros, xnoDst, zeros});
-    ok = ok ? bd.commit() : (bd.rollback(), false);
-    if (!ok) std::fprintf(stderr, "the agents could not be written\n");
-    return ok;
-}
 
 bool prepararBase(const QString& carpeta) {
     parametres = {QStringLiteral("BASE=base.db3"), QStringLiteral("CAMI=") + carpeta};
     parametresGran = {QStringLiteral("BASE=gran.db3"), QStringLiteral("CAMI=") + carpeta};
-    if (!construir(carpeta, QStringLiteral("base.db3")) || !construir(carpeta, QStringLiteral("gran.db3")))
+    if (!banc::ConstruirBase(carpeta, QStringLiteral("base.db3")) ||
+        !banc::ConstruirBase(carpeta, QStringLiteral("gran.db3")))
         return false;
     TConnexioBD connexio(BD_SQLITE, &parametresGran);
-    return crearAgents(connexio);
+    return banc::CrearAgents(connexio);
 }
 
 // One start-up from the loader to the staffing cache.

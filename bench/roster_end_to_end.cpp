@@ -11,7 +11,9 @@
 // touched; with a filter the chosen cases run in this process. Each case
 // runs once (the first run is what a user meets); the time printed is the
 // job alone, without building the model. peak_growth_MB is the peak resident
-// memory during the job less the resident memory before it.
+// memory during the job less the resident memory before it;
+// model_bytes_per_assignment the same growth while the model was generated,
+// divided by its assignments (goal 150).
 #include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "ProcesPerCas.h"
@@ -22,7 +24,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -42,27 +43,17 @@ using banc::llista;
 
 double segons(Rellotge::time_point t0) { return std::chrono::duration<double>(Rellotge::now() - t0).count(); }
 
-// Resident memory now and its peak since the last reset, in MB (Linux).
-double memoriaMB(const char* camp) {
-    std::ifstream status("/proc/self/status");
-    std::string linia;
-    while (std::getline(status, linia))
-        if (linia.rfind(camp, 0) == 0) return std::stod(linia.substr(std::string(camp).size())) / 1024.0;
-    return 0;
-}
-void reiniciarPic() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 struct Mesura {
     double rss = 0;
     Rellotge::time_point t0;
     Mesura() {
-        reiniciarPic();
-        rss = memoriaMB("VmRSS:");
+        banc::ReiniciarPic();
+        rss = banc::EstatKB("VmRSS:") / 1024.0;
         t0 = Rellotge::now();
     }
     void acabar(benchmark::State& state) {
         state.SetIterationTime(segons(t0));
-        state.counters["peak_growth_MB"] = memoriaMB("VmHWM:") - rss;
+        state.counters["peak_growth_MB"] = banc::EstatKB("VmHWM:") / 1024.0 - rss;
     }
 };
 
@@ -70,6 +61,8 @@ void comptadors(benchmark::State& state, const banc::Model& m, int dies) {
     state.counters["agents"] = m.agents;
     state.counters["days"] = dies;
     state.counters["assignments"] = double(m.assignacions);
+    state.counters["model_bytes_per_assignment"] = m.octetsPerAssignacio;
+    state.counters["goal_bytes_per_assignment"] = 150;
 }
 
 // Every agent over the range by the day-by-day resolution, nothing filed.

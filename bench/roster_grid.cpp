@@ -8,7 +8,9 @@
 // cache: fill, build and first paint.
 //
 // Paints go into one image made beforehand and used again (as the screen's
-// backing store is), so a figure holds no allocation of a new picture. The
+// backing store is), so a figure holds no allocation of a new picture; a
+// scroll frame paints the viewport into its place in the same image, as the
+// window's frames go to the backing store its first paint filled. The
 // goals are printed beside the figures: build and first paint within
 // goal_ms (100), and each frame of a scroll, the first included, within
 // frame_goal_ms (16).
@@ -58,7 +60,6 @@ struct Graella {
     QList<int> ids, dies;
     // Where the paints go, made once.
     QImage imatge;
-    QImage imatgeVista;
 
     Graella(int nombre, int nombreDies, bool omplir) {
         model = banc::generar(torns.torns.get(), nombre);
@@ -79,12 +80,12 @@ struct Graella {
         vista.PosarModel(graella.get());
         vista.show();
         imatge = QImage(vista.size(), QImage::Format_ARGB32_Premultiplied);
-        imatgeVista = QImage(vista.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
 
-    // The whole grid (headers and fixed columns too), and its viewport alone.
+    // The whole grid (headers and fixed columns too), and its viewport alone
+    // in its place.
     void pintar() { vista.render(&imatge); }
-    void pintarVista() { vista.viewport()->render(&imatgeVista); }
+    void pintarVista() { vista.viewport()->render(&imatge, vista.viewport()->mapTo(&vista, QPoint(0, 0))); }
 
     // The grid's rebuild as the window does it, and the first paint.
     void construir() {

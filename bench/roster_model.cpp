@@ -4,7 +4,9 @@
 // ones, by-calendar, accumulating and one-day cell edits). Agent-days per
 // second of the day-by-day resolution and of the resolution through pieces,
 // side by side; start-up duplicate detection over 100,000 and 1,000,000
-// multiple assignments; tearing an expanded model down.
+// multiple assignments; tearing an expanded model down. Beside the
+// resolution, the resident growth of generating the model per assignment
+// (goal 150 bytes).
 #include "MemoriaPic.h"
 #include "ModelGenerat.h"
 #include "roster/Grups.h"
@@ -59,6 +61,8 @@ void resoldre(benchmark::State& state, bool referencia) {
     }
     state.counters["agents"] = agents;
     state.counters["assignments"] = double(m->assignacions);
+    state.counters["model_bytes_per_assignment"] = m->octetsPerAssignacio;
+    state.counters["goal_bytes_per_assignment"] = 150;
     state.counters["days_with_items"] = double(ocupats) / double(state.iterations());
     state.counters["peak_rss_MB"] = banc::PicResidentMB();
 }
@@ -81,8 +85,9 @@ std::unique_ptr<TLisQuaAssig> multiples(TCiclesModuls* cicles, TLlistaCalendaris
         m->AgeCicPri = base % 5;
         m->agents = {1 + base % 10000};
         m->desplacamentsAgents = {{QString::number(base % 7), 0}};
-        m->reg = TRegistreReg();
-        m->reg->RegMod = 46000 + (i % 1000) / 86400.0;
+        TRegistreReg fila;
+        fila.RegMod = 46000 + (i % 1000) / 86400.0;
+        m->reg = fila;
         llista->AfegirMultiple(std::move(m));
     }
     return llista;

@@ -44,7 +44,7 @@ void TModelPrevisioCicle::PosarFase(int rotacio, int modul, TDateTime inici, TDa
         fase_->fi = DataDe(fi);
         fase_->perCalendari = calendari > 0;
         fase_->calendari = calendari;
-        rotacio_ = rotacio > 0 && fase_->rotacions ? fase_->rotacions->Rotacio(rotacio) : nullptr;
+        rotacio_ = rotacio > 0 && fase_->Rotacions() ? fase_->Rotacions()->Rotacio(rotacio) : nullptr;
     }
     perCalendari_ = calendari > 0;
     if (!files_.isEmpty() && !dies_.isEmpty())

@@ -1,6 +1,8 @@
 #include "pages/RegistrePagines.h"
 
 #include "pages/RegAgentCicle01.h"
+#include "pages/RegCalendari01.h"
+#include "pages/RegRotacio01.h"
 #include "records/ChildForm.h"
 
 namespace {
@@ -20,4 +22,6 @@ TFabricaPagina Fabrica() {
 void RegistrarPagines() {
     // One line per page class: RegistrarClassePagina(<class name>, <factory>).
     RegistrarClassePagina(QStringLiteral("TRegAgentCicle01"), Fabrica<TRegAgentCicle01>());
+    RegistrarClassePagina(QStringLiteral("TRegRotacio01"), CrearRegRotacio01);
+    RegistrarClassePagina(QStringLiteral("TRegCalendari01"), CrearRegCalendari01);
 }

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
+
+// A model holds millions of single assignments: each, with its allocation,
+// fits in 112 bytes.
+static_assert(sizeof(TCicleAssig) <= 104, "a single assignment grew");
 
 namespace {
 
@@ -21,26 +27,56 @@ void unir(QList<int>& a, const QList<int>& b) {
 
 }  // namespace
 
+const TCicleAssig::TEntorn* TCicleAssig::entorn(const TEntorn& e) {
+    // The last one asked is nearly always the one asked again.
+    thread_local const TEntorn* darrer = nullptr;
+    if (darrer && *darrer == e) return darrer;
+    static std::mutex mutex;
+    static std::deque<TEntorn> entorns;
+    const std::lock_guard<std::mutex> bloqueig(mutex);
+    auto it = std::find(entorns.begin(), entorns.end(), e);
+    darrer = it != entorns.end() ? &*it : &entorns.emplace_back(e);
+    return darrer;
+}
+
 TCicleAssig::TCicleAssig(TCicleAssigMul* propietari_, TLlistaCalendaris* calendaris_, int modul, TCiclesModuls* cicles_,
                          TServeiRegistres* servei_)
-    : propietari(propietari_), servei(servei_), cicles(cicles_), calendaris(calendaris_) {
-    PosarModul(modul);
-}
+    : propietari(propietari_), AgeCicMod(modul),
+      entorn_(entorn({servei_, cicles_, cicles_ ? cicles_->Rotacions(modul) : nullptr, calendaris_})) {}
 
 void TCicleAssig::PosarModul(int modul) {
     AgeCicMod = modul;
-    rotacions = cicles ? cicles->Rotacions(modul) : nullptr;
+    TEntorn e = *entorn_;
+    e.rotacions = e.cicles ? e.cicles->Rotacions(modul) : nullptr;
+    entorn_ = entorn(e);
 }
 
 void TCicleAssig::PosarHores(TDateTime ini, TDateTime fin) {
     ambHores = true;
-    horaInici = HoraDe(ini);
-    horaFi = HoraDe(fin);
-    if (horaFi < horaInici || MateixaHora(horaFi, horaInici)) horaFi += 1;
+    const TDateTime i = HoraDe(ini);
+    TDateTime f = HoraDe(fin);
+    if (f < i || MateixaHora(f, i)) f += 1;
+    FixarHores(i, f);
+}
+
+TCicleAssig::TApart& TCicleAssig::apart() {
+    if (!apart_) apart_ = std::make_unique<TApart>();
+    return *apart_;
+}
+
+void TCicleAssig::FixarHores(TDateTime ini, TDateTime fin) {
+    if (!apart_ && ini == 0 && fin == 0) return;
+    apart().horaInici = ini;
+    apart().horaFi = fin;
+}
+
+TDiesTorns& TCicleAssig::CrearDiesAcumulats(size_t dies) {
+    apart().diesAcumulats = std::make_unique<TDiesTorns>(dies);
+    return *apart_->diesAcumulats;
 }
 
 std::unique_ptr<TCicleAssig> TCicleAssig::Copia() const {
-    auto c = std::make_unique<TCicleAssig>(propietari, calendaris, AgeCicMod, cicles, servei);
+    auto c = std::make_unique<TCicleAssig>(propietari, Calendaris(), AgeCicMod, Cicles(), Servei());
     c->AgeCicId = AgeCicId;
     c->tipus = tipus;
     c->objectiu = objectiu;
@@ -54,8 +90,7 @@ std::unique_ptr<TCicleAssig> TCicleAssig::Copia() const {
     c->AgeCicUni = AgeCicUni;
     c->AgeCicDir = AgeCicDir;
     c->ambHores = ambHores;
-    c->horaInici = horaInici;
-    c->horaFi = horaFi;
+    c->FixarHores(HoraInici(), HoraFi());
     c->perCalendari = perCalendari;
     c->calendari = calendari;
     c->ambBuits = ambBuits;
@@ -72,6 +107,7 @@ QStringList TCicleAssig::columnesBase() const {
 }
 
 int TCicleAssig::Desar(const QStringList*) {
+    TServeiRegistres* servei = Servei();
     if (!servei || !servei->DetReg()) return 0;
     QStringList valors = columnesBase();
     valors << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
@@ -88,7 +124,7 @@ int TCicleAssig::Desar(const QStringList*) {
     return id;
 }
 
-bool TCicleAssig::Esborrar() { return servei && servei->EsborrarRegistre(ModulAssignacions, AgeCicId); }
+bool TCicleAssig::Esborrar() { return Servei() && Servei()->EsborrarRegistre(ModulAssignacions, AgeCicId); }
 
 bool TCicleAssig::Igual(const TCicleAssig& a) const {
     if (tipus != a.tipus || objectiu != a.objectiu || rotacio != a.rotacio || AgeCicMod != a.AgeCicMod ||
@@ -100,7 +136,7 @@ bool TCicleAssig::Igual(const TCicleAssig& a) const {
 }
 
 const TCalendari* TCicleAssig::Calendari() const {
-    return perCalendari && calendari > 0 && calendaris ? calendaris->Calendari(calendari) : nullptr;
+    return perCalendari && calendari > 0 && Calendaris() ? Calendaris()->Calendari(calendari) : nullptr;
 }
 
 bool TCicleAssig::ConteDia(TDateTime dia) const {
@@ -120,6 +156,7 @@ int TCicleAssig::IndexDia(TDateTime dia) const {
 TDiesTorns TCicleAssig::TornsPerDia(TDateTime primer, TDateTime darrer) const {
     const int f = DiaDe(primer), l = DiaDe(darrer);
     TDiesTorns dies(size_t(std::max(0, l - f + 1)));
+    const TLlistaRotacions* rotacions = Rotacions();
     const TRotacio* rot = rotacions ? rotacions->Rotacio(rotacio) : nullptr;
     if (!rot || dies.empty()) return dies;
     const int des = std::max(f, DiaDe(inici)), fins = std::min(l, DiaDe(fi));
@@ -128,6 +165,7 @@ TDiesTorns TCicleAssig::TornsPerDia(TDateTime primer, TDateTime darrer) const {
         if (i == TCalendari::SenseIndex) continue;
         QList<int>& slot = dies[size_t(d - f)];
         if (const QList<int>* dia = rot->DiaDesplacat(i, desplacament)) slot = *dia;
+        const TDiesTorns* diesAcumulats = DiesAcumulats();
         if (!diesAcumulats || size_t(k) >= diesAcumulats->size()) continue;
         const QList<int>& acumulat = (*diesAcumulats)[size_t(k)];
         if (acumulat.isEmpty()) continue;
@@ -143,7 +181,7 @@ std::vector<std::vector<TTornAssignat>> TCicleAssig::TornsAssignatsPerDia(TDateT
     for (size_t s = 0; s < dies.size(); ++s)
         for (int item : dies[s]) {
             TTornAssignat t{item, AgeCicMod, AgeCicId, double(DiaDe(primer) + qint64(s)), std::nullopt};
-            if (ambHores) t.hores = TInterval{t.data + horaInici, t.data + horaFi};
+            if (ambHores) t.hores = TInterval{t.data + HoraInici(), t.data + HoraFi()};
             r[s].push_back(t);
         }
     return r;
@@ -230,8 +268,8 @@ void TCicleAssigMul::ValorsNous(const QStringList* extres, QStringList& valors, 
     vincles.append({QStringLiteral("D%1=%2").arg(VincleAssigRotacio).arg(rotacio), {}});
     valors = columnesBase();
     valors << QStringLiteral("AgeCicDsi=") + u0(propis) << QStringLiteral("AgeCicPar=") + u0(ambHores)
-           << QStringLiteral("AgeCicHin=") + textD(ambHores ? horaInici : 0)
-           << QStringLiteral("AgeCicHfi=") + textD(ambHores ? horaFi : 0)
+           << QStringLiteral("AgeCicHin=") + textD(ambHores ? HoraInici() : 0)
+           << QStringLiteral("AgeCicHfi=") + textD(ambHores ? HoraFi() : 0)
            << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
            << QStringLiteral("AgeCicAcu=") + u0(acumula);
     if (extres) valors << *extres;
@@ -245,6 +283,7 @@ void TCicleAssigMul::Creat(int id, bool propis, std::optional<TRegistreReg> regi
 
 int TCicleAssigMul::Desar(const QStringList* extres) {
     if (agents.isEmpty() && grups.isEmpty()) return 0;
+    TServeiRegistres* servei = Servei();
     if (!servei || !servei->DetReg()) return 0;
     bool propis = false;
     TLlistaVincles vincles;

@@ -15,9 +15,11 @@
 
 #include "common/DataHora.h"
 #include "data/RegistreReg.h"
+#include "roster/DataDia.h"
 #include "roster/FormatData.h"
 #include "roster/Intervals.h"
 #include "roster/Periodes.h"
+#include "roster/RegistreCompartit.h"
 #include "roster/ServeiRegistres.h"
 
 #include <QList>
@@ -90,39 +92,72 @@ public:
     // "%.3d" of the priority, ".", and the last change as yyyymmddhhnnss.
     QString ClauPrioritat() const;
     void PosarHores(TDateTime inici, TDateTime fi);
+    // The assignment's own hours (times of day; after PosarHores the end
+    // lies one day on when it is not after the start), 0 until given.
+    TDateTime HoraInici() const { return apart_ ? apart_->horaInici : 0; }
+    TDateTime HoraFi() const { return apart_ ? apart_->horaFi : 0; }
+    // Sets both times as given.
+    void FixarHores(TDateTime inici, TDateTime fi);
+    // Built by the resolution: slot k holds what the lower assignments give
+    // on day inici + k; nullptr until built.
+    const TDiesTorns* DiesAcumulats() const { return apart_ ? apart_->diesAcumulats.get() : nullptr; }
+    TDiesTorns& CrearDiesAcumulats(size_t dies);
     void PosarModul(int modul);
 
+    // What the assignment works with: the record service, the module
+    // rotation lists, its module's rotation list and the calendar list.
+    TServeiRegistres* Servei() const { return entorn_->servei; }
+    TCiclesModuls* Cicles() const { return entorn_->cicles; }
+    TLlistaRotacions* Rotacions() const { return entorn_->rotacions; }
+    TLlistaCalendaris* Calendaris() const { return entorn_->calendaris; }
+
+    // The fields are laid out so that a single assignment takes little room
+    // (a model holds millions): dates as day numbers, the master row shared,
+    // the lists and calendar the assignment works with held once for all,
+    // the own hours and accumulated days (which few have) apart.
     TCicleAssigMul* propietari = nullptr;
-    TServeiRegistres* servei = nullptr;
-    TCiclesModuls* cicles = nullptr;
-    TLlistaRotacions* rotacions = nullptr;
-    TLlistaCalendaris* calendaris = nullptr;
     int AgeCicId = 0;
     int tipus = 0;     // 0 agent, 1 group
     int objectiu = 0;  // agent or group id
     int rotacio = 0;
     int AgeCicMod = 0;
-    TDateTime inici = 0;
-    TDateTime fi = FiObert;
+    TDataDia inici = 0;
+    TDataDia fi = FiObert;
     int AgeCicDfx = 0;
     int desplacament = 0;
     int AgeCicPri = 0;
     int AgeCicIna = 0;
     int AgeCicUni = 0;
     int AgeCicDir = 0;
-    bool ambHores = false;
-    TDateTime horaInici = 0, horaFi = 0;
-    bool perCalendari = false;
     int calendari = 0;
+    bool ambHores = false;
+    bool perCalendari = false;
     bool ambBuits = false;
     bool acumula = false;
-    std::optional<TRegistreReg> reg;
-    // Built by the resolution: slot k holds what the lower assignments give
-    // on day inici + k.
-    std::optional<TDiesTorns> diesAcumulats;
+    TRegistreCompartit reg;
 
 protected:
     QStringList columnesBase() const;
+
+private:
+    struct TEntorn {
+        TServeiRegistres* servei;
+        TCiclesModuls* cicles;
+        TLlistaRotacions* rotacions;
+        TLlistaCalendaris* calendaris;
+        bool operator==(const TEntorn&) const = default;
+    };
+    // The one copy of an environment, kept for the life of the process
+    // (there are a few per model).
+    static const TEntorn* entorn(const TEntorn& e);
+
+    const TEntorn* entorn_;
+    struct TApart {
+        TDateTime horaInici = 0, horaFi = 0;
+        std::unique_ptr<TDiesTorns> diesAcumulats;
+    };
+    TApart& apart();
+    std::unique_ptr<TApart> apart_;
 };
 
 class TCicleAssigMul : public TCicleAssig {

@@ -33,7 +33,7 @@ quint64 empremta(const TCicleAssigMul& m) {
 // record that differs in them is not a copy and must not be deleted).
 bool duplicat(const TCicleAssigMul& a, const TCicleAssigMul& b) {
     if (!a.Igual(b) || a.ambBuits != b.ambBuits || a.acumula != b.acumula || a.ambHores != b.ambHores) return false;
-    return !a.ambHores || (MateixaDataHora(a.horaInici, b.horaInici) && MateixaDataHora(a.horaFi, b.horaFi));
+    return !a.ambHores || (MateixaDataHora(a.HoraInici(), b.HoraInici()) && MateixaDataHora(a.HoraFi(), b.HoraFi()));
 }
 
 }  // namespace

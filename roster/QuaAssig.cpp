@@ -63,7 +63,7 @@ QList<TInterval> TAssignacionsDies::Buits(TDateTime primer, TDateTime darrer) co
     for (const auto& t : trossos_) {
         if (t->fi < f) break;
         if (t->inici > l) continue;
-        const double oi = std::max(t->inici, double(f)), of = std::min(t->fi, double(l));
+        const double oi = std::max<double>(t->inici, f), of = std::min<double>(t->fi, l);
         QList<TInterval> nous;
         for (const TInterval& b : buits) {
             if (of < b.inici || oi > b.fi) {
@@ -92,15 +92,15 @@ void TAssignacionsDies::Resoldre(const TAssignacionsObjectiu& llista, int i, TDa
         AfegirTrossos(a, &nous, primer, darrer);
         if (a.acumula) {
             for (TCicleAssig* q : nous) {
-                q->diesAcumulats = TDiesTorns(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
+                TDiesTorns& acumulats = q->CrearDiesAcumulats(size_t(DiaDe(q->fi) - DiaDe(q->inici) + 1));
                 TAssignacionsDies sota(rotacions_, calendaris_);
                 sota.Resoldre(llista, i - 1, q->inici, q->fi);
                 for (const auto& p : sota.trossos_) {
                     TDiesTorns dies = p->TornsPerDia(p->inici, p->fi);
                     const int despl = DiaDe(p->inici) - DiaDe(q->inici);
                     for (size_t k = 0; k < dies.size(); ++k)
-                        if (!dies[k].isEmpty() && despl + qint64(k) < qint64(q->diesAcumulats->size()))
-                            (*q->diesAcumulats)[size_t(despl) + k] = std::move(dies[k]);
+                        if (!dies[k].isEmpty() && despl + qint64(k) < qint64(acumulats.size()))
+                            acumulats[size_t(despl) + k] = std::move(dies[k]);
                 }
             }
         }
@@ -288,7 +288,7 @@ QList<TCicleAssig*> TQuaAssig::Expandir(TCicleAssigMul& m) {
     QList<TCicleAssig*> r;
     auto expandir = [&](int tipus, const QList<int>& ids, const QList<QPair<QString, int>>& textos) {
         for (int i = 0; i < ids.size(); ++i) {
-            auto a = std::make_unique<TCicleAssig>(&m, calendaris_, m.AgeCicMod, cicles_, m.servei);
+            auto a = std::make_unique<TCicleAssig>(&m, calendaris_, m.AgeCicMod, cicles_, m.Servei());
             a->AgeCicId = m.AgeCicId;
             a->tipus = tipus;
             a->objectiu = ids[i];
@@ -300,8 +300,7 @@ QList<TCicleAssig*> TQuaAssig::Expandir(TCicleAssigMul& m) {
             a->AgeCicIna = m.AgeCicIna;
             a->AgeCicDir = m.AgeCicDir;
             a->ambHores = m.ambHores;
-            a->horaInici = m.horaInici;
-            a->horaFi = m.horaFi;
+            a->FixarHores(m.HoraInici(), m.HoraFi());
             a->desplacament = m.DesplacamentObjectiu(tipus, i);
             a->AgeCicUni = i < textos.size() ? textos[i].second : m.AgeCicUni;
             a->perCalendari = m.perCalendari;
@@ -412,20 +411,24 @@ TDiesTorns TQuaAssig::TornsDiesReferencia(int objectiu, int tipus, TDateTime pri
 namespace {
 
 // An assignment that reaches the range, with what its days are looked up in.
+// What the days ask of the assignment is copied here once, so that the walk
+// over the days never goes back to the assignment object.
 struct Entrada {
-    const TCicleAssig* a;
     const TRotacio* rot;
     const TCalendari* cal;
     int des, fins;  // the days it can claim within the range
+    int origen;     // the assignment's first day
+    int desplacament;
+    bool ambBuits, acumula;
 
     const QList<int>* dia(int d) const {
-        const int i = cal ? cal->IndexDia(d) : d - DiaDe(a->inici);
-        return rot->DiaDesplacat(i, a->desplacament);
+        const int i = cal ? cal->IndexDia(d) : d - origen;
+        return rot->DiaDesplacat(i, desplacament);
     }
     bool reclama(int d) const {
         if (d < des || d > fins) return false;
         if (cal) return cal->ConteDia(d);
-        if (a->ambBuits) return true;
+        if (ambBuits) return true;
         const QList<int>* l = dia(d);
         return l && !l->isEmpty();
     }
@@ -440,7 +443,7 @@ struct Resolucio {
     QList<int> items(int j, int d) const {
         const QList<int>* l = e[size_t(j)].dia(d);
         QList<int> r = l ? *l : QList<int>();
-        if (!e[size_t(j)].a->acumula) return r;
+        if (!e[size_t(j)].acumula) return r;
         const QList<int> sota = itemsSota(j - 1, d);
         if (!sota.isEmpty() &&
             (modul != ModulTorns || (rotacions->TotsTotals(r) && rotacions->TotsTotals(sota))))
@@ -464,7 +467,19 @@ TDiesTorns TQuaAssig::TornsDies(int objectiu, int tipus, TDateTime primer, TDate
     if (!llista || n == 0 || !rotacions_) return dies;
     std::vector<Entrada> e;
     e.reserve(llista->size());
-    for (const auto& a : *llista) {
+    // A target's assignments lie scattered in memory and most of them miss
+    // the range: the objects a few places ahead are asked for while this one
+    // is looked at, so that the reads overlap instead of waiting one by one.
+    constexpr size_t Avancament = 8;
+    const size_t total = llista->size();
+    for (size_t i = 0; i < total; ++i) {
+        if (i + Avancament < total) {
+            const char* seguent = reinterpret_cast<const char*>((*llista)[i + Avancament].get());
+            __builtin_prefetch(seguent);
+            __builtin_prefetch(seguent + 64);
+            __builtin_prefetch(seguent + 128);
+        }
+        const auto& a = (*llista)[i];
         if (a->AgeCicIna != 0) continue;
         const int des = a->perCalendari ? f : std::max(f, DiaDe(a->inici));
         const int fins = a->perCalendari ? l : std::min(l, DiaDe(a->fi));
@@ -473,7 +488,7 @@ TDiesTorns TQuaAssig::TornsDies(int objectiu, int tipus, TDateTime primer, TDate
         if (!rot || rot->RotDur < 1) continue;
         const TCalendari* cal = a->Calendari();
         if (a->perCalendari && !cal) continue;
-        e.push_back({a.get(), rot, cal, des, fins});
+        e.push_back({rot, cal, des, fins, DiaDe(a->inici), a->desplacament, a->ambBuits, a->acumula});
     }
     // Each day goes to the highest entry that claims it.
     std::vector<int> guanyador(size_t(n), -1);

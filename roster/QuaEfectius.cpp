@@ -210,17 +210,34 @@ void TQuaEfeLisTor::Ordenar(const TQuaEfectius& cache) {
 
 // --- summaries ----------------------------------------------------------------
 
+// An agent's summary mostly holds a few lines: they are searched in place,
+// and only a summary that grows past LiniesSenseIndex gets an index by key.
+constexpr size_t LiniesSenseIndex = 24;
+
+TQuaEfeResDet* TQuaEfeResum::cercar(int tipus, int id) {
+    if (!posicio_.isEmpty()) {
+        const auto it = posicio_.constFind((qint64(tipus) << 32) | quint32(id));
+        return it == posicio_.constEnd() ? nullptr : &linies_[*it];
+    }
+    for (TQuaEfeResDet& l : linies_)
+        if (l.id == id && l.tipus == tipus) return &l;
+    return nullptr;
+}
+
 TQuaEfeResDet& TQuaEfeResum::linia(int tipus, int id) {
-    const qint64 clau = (qint64(tipus) << 32) | quint32(id);
-    const auto it = posicio_.constFind(clau);
-    if (it != posicio_.constEnd()) return linies_[*it];
-    posicio_.insert(clau, linies_.size());
-    return linies_.emplace_back(TQuaEfeResDet{tipus, id, 0, 0, 0});
+    if (TQuaEfeResDet* l = cercar(tipus, id)) return *l;
+    linies_.emplace_back(TQuaEfeResDet{tipus, id, 0, 0, 0});
+    if (!posicio_.isEmpty()) {
+        posicio_.insert((qint64(tipus) << 32) | quint32(id), linies_.size() - 1);
+    } else if (linies_.size() > LiniesSenseIndex) {
+        for (size_t i = 0; i < linies_.size(); ++i)
+            posicio_.insert((qint64(linies_[i].tipus) << 32) | quint32(linies_[i].id), i);
+    }
+    return linies_.back();
 }
 
 const TQuaEfeResDet* TQuaEfeResum::Detall(int tipus, int id) const {
-    const auto it = posicio_.constFind((qint64(tipus) << 32) | quint32(id));
-    return it == posicio_.constEnd() ? nullptr : &linies_[*it];
+    return const_cast<TQuaEfeResum*>(this)->cercar(tipus, id);
 }
 
 // --- the cache ----------------------------------------------------------------
@@ -586,6 +603,10 @@ const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const
     r->dies_ = dies;
     const TLlistaTorns* llista = model_ ? model_->Torns() : nullptr;
     if (!llista) return r.get();
+    // The lines grow in a list the cache keeps for every summary; the
+    // agent's summary then takes them at their exact size.
+    std::swap(r->linies_, liniesResum_);
+    r->linies_.clear();
     const QSet<int> filtrat(filtre.begin(), filtre.end());
     // Each shift met is looked up once: whether it counts, its minutes and
     // the lines it adds to (made in the order a count at a time makes them).
@@ -626,6 +647,8 @@ const TQuaEfeResum* TQuaEfectius::Resum(int agent, const QList<int>& dies, const
             }
         }
     }
+    std::swap(r->linies_, liniesResum_);
+    r->linies_.assign(liniesResum_.begin(), liniesResum_.end());
     return r.get();
 }
 

@@ -272,10 +272,11 @@ public:
 private:
     friend class TQuaEfectius;
     TQuaEfeResDet& linia(int tipus, int id);
+    TQuaEfeResDet* cercar(int tipus, int id);
 
     const TQuaEfeAgent* agent_;
     std::vector<TQuaEfeResDet> linies_;
-    QHash<qint64, size_t> posicio_;
+    QHash<qint64, size_t> posicio_;  // (kind, id) -> line, once the lines are many
     QList<int> dies_;
 };
 
@@ -421,4 +422,5 @@ private:
     };
     std::vector<TTornResum> tornsResum_;
     std::vector<size_t> classesResum_;
+    std::vector<TQuaEfeResDet> liniesResum_;
 };

@@ -831,8 +831,8 @@ bool TQuaExpImp::importarAssignacio(const TElementXml& e) {
         v.Enter("qas_uni", m->AgeCicUni);
         v.Enter("qas_dir", m->AgeCicDir);
         if (v.Te("qas_par")) m->ambHores = Enter(v.Text("qas_par")) == 1;
-        if (v.Te("hora_ini")) m->horaInici = std::max<TDateTime>(0, Hora(v.Text("hora_ini")));
-        if (v.Te("hora_fin")) m->horaFi = std::max<TDateTime>(0, Hora(v.Text("hora_fin")));
+        if (v.Te("hora_ini")) m->FixarHores(std::max<TDateTime>(0, Hora(v.Text("hora_ini"))), m->HoraFi());
+        if (v.Te("hora_fin")) m->FixarHores(m->HoraInici(), std::max<TDateTime>(0, Hora(v.Text("hora_fin"))));
         if (v.Te("qas_tecal")) m->perCalendari = Enter(v.Text("qas_tecal")) == 1;
         v.Enter("qas_cal", m->calendari);
         if (v.Te("qas_bui")) m->ambBuits = Enter(v.Text("qas_bui")) == 1;
@@ -850,7 +850,7 @@ bool TQuaExpImp::importarAssignacio(const TElementXml& e) {
             avis(que + QStringLiteral(" skipped: no id, rotation or module"));
             return true;
         }
-        if (m->ambHores) m->PosarHores(m->horaInici, m->horaFi);
+        if (m->ambHores) m->PosarHores(m->HoraInici(), m->HoraFi());
         m->PosarModul(modul);
         for (const auto& [agent, text] : objectius)
             if (mapaAgents_.contains(agent)) {

@@ -139,8 +139,8 @@ void Assignacio(const TCicleAssigMul& m, QStringList& linies) {
            << Simple("qas_despl", N(m.desplacament)) << Simple("qas_pri", N(m.AgeCicPri))
            << Simple("qas_ina", N(m.AgeCicIna)) << Simple("qas_uni", N(m.AgeCicUni)) << Simple("qas_dir", N(m.AgeCicDir));
     if (m.ambHores)
-        linies << Simple("qas_par", QStringLiteral("1")) << Simple("hora_ini", Hora(m.horaInici))
-               << Simple("hora_fin", Hora(m.horaFi));
+        linies << Simple("qas_par", QStringLiteral("1")) << Simple("hora_ini", Hora(m.HoraInici()))
+               << Simple("hora_fin", Hora(m.HoraFi()));
     if (m.perCalendari && m.calendari > 0)
         linies << Simple("qas_tecal", QStringLiteral("1")) << Simple("qas_cal", N(m.calendari));
     if (m.ambBuits) linies << Simple("qas_bui", QStringLiteral("1"));

@@ -51,8 +51,8 @@ TEST_P(Assignacions, OwnHoursEndOnTheNextDayWhenNotAfterTheStart) {
     for (const auto& [ini, fi, esperat] : {std::tuple{22.0 / 24, 6.0 / 24, 1 + 6.0 / 24}, {8.0 / 24, 8.0 / 24, 1 + 8.0 / 24},
                                            {8.0 / 24, 15.0 / 24, 15.0 / 24}}) {
         a.PosarHores(40000 + ini, 40000 + fi);
-        EXPECT_NEAR(a.horaFi, esperat, 1e-9);
-        EXPECT_NEAR(a.horaInici, ini, 1e-9);
+        EXPECT_NEAR(a.HoraFi(), esperat, 1e-9);
+        EXPECT_NEAR(a.HoraInici(), ini, 1e-9);
     }
 }
 
@@ -92,8 +92,8 @@ TEST_P(Assignacions, EqualPriorityGoesToTheLaterChange) {
     const int d = dia(2025, 2, 1);
     for (const auto& [modA, modB, esperat] : {std::tuple{45001.5, 45001.0, "301"}, {45001.0, 45001.5, "302"},
                                               {45001.0, 45001.0, "302"}}) {  // same second: the later id
-        a->reg->RegMod = modA;
-        b->reg->RegMod = modB;
+        a->reg.Modificar().RegMod = modA;
+        b->reg.Modificar().RegMod = modB;
         m_->assig->Ordenar(1, 0);
         EXPECT_EQ(dies(1, d, d), esperat);
     }

@@ -140,8 +140,9 @@ TCicleAssig* ModelMemoria::assignacio(int objectiu, int rotacio, int inici, int 
     a->AgeCicDfx = 1;
     a->AgeCicPri = pri;
     a->desplacament = dsp;
-    a->reg = TRegistreReg();
-    a->reg->RegMod = 45000;
+    TRegistreReg fila;
+    fila.RegMod = 45000;
+    a->reg = fila;
     return assig->Afegir(std::move(a));
 }
 

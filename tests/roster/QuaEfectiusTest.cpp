@@ -275,6 +275,67 @@ TEST_P(Efectius, Summaries) {
     EXPECT_EQ(cache_->Resum(A2, {d1}), nullptr);
 }
 
+// An agent working thirty shifts in turn: its summary holds more lines than
+// are searched in place, and each count and total equals the days' shifts.
+TEST_P(Efectius, SummaryOfManyShiftsCountsEachDay) {
+    QList<int> ids;
+    QStringList dies;
+    for (int i = 0; i < 30; ++i) {
+        ids << 700 + i;
+        torn(700 + i, QString("S%1").arg(i), 202 + i % 2, 10 + i);
+        exec({QString("UPDATE dettor SET TorNmi=%1 WHERE TorId=%2").arg(60 + i).arg(700 + i)});
+        dies << QString::number(i);
+    }
+    rotacio(540, dies.join('.'), ids);
+    FilaAssig f;
+    f.id = 640;
+    f.rotacio = 540;
+    f.inici = "2026-02-01";
+    f.agents = {{A4, 0}};
+    assignacio(f);
+    grups_ = model();
+    cache_ = std::make_unique<TQuaEfectius>(grups_.get());
+    QList<int> periode;
+    for (int d = d1; d < d1 + 45; ++d) periode << d;
+    cache_->Calcular({A4}, periode);
+    // What the days hold, counted here one by one.
+    QMap<std::pair<int, int>, std::pair<int, int>> esperat;  // (kind, id) -> (count, minutes)
+    QList<std::pair<int, int>> ordre;
+    const auto sumar = [&](int tipus, int id, int compte, int minuts) {
+        if (!esperat.contains({tipus, id})) ordre << std::pair{tipus, id};
+        esperat[{tipus, id}].first += compte;
+        esperat[{tipus, id}].second += minuts;
+    };
+    for (int d : periode) {
+        const QList<int> t = torns(A4, d);
+        ASSERT_EQ(t.size(), 1) << d;
+        const int i = t[0] - 700;
+        sumar(1, t[0], 1, 60 + i);
+        sumar(3, 202 + i % 2, 1, 60 + i);
+    }
+    const TQuaEfeResum* r = cache_->Resum(A4, periode);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->Linies().size(), size_t(ordre.size()));
+    ASSERT_GT(ordre.size(), 24);
+    for (qsizetype i = 0; i < ordre.size(); ++i) {
+        const auto [tipus, id] = ordre[i];
+        EXPECT_EQ(r->Linies()[size_t(i)].tipus, tipus) << i;
+        EXPECT_EQ(r->Linies()[size_t(i)].id, id) << i;
+        const TQuaEfeResDet* l = r->Detall(tipus, id);
+        ASSERT_NE(l, nullptr) << id;
+        const std::pair<int, int> x = esperat.value({tipus, id});
+        EXPECT_EQ(l->compte, x.first) << id;
+        EXPECT_EQ(l->minuts, x.second) << id;
+    }
+    EXPECT_EQ(r->Detall(1, 799), nullptr);
+    EXPECT_EQ(r->Detall(3, 700), nullptr);
+    // Rebuilt in place over fewer days: back to a few lines, still found.
+    r = cache_->Resum(A4, {d1, d1 + 1});
+    ASSERT_EQ(r->Linies().size(), 4u);
+    EXPECT_EQ(r->Detall(1, r->Linies()[0].id)->compte, 1);
+    EXPECT_EQ(r->Detall(1, 705), nullptr);
+}
+
 TEST_P(Efectius, AvailabilityCounters) {
     const QList<int> agents = {A1, A2, A3, A4, 9999};
     cache_->Calcular({A1, A2, A3, A4}, {d1, d1 + 1});

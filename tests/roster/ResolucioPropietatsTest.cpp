@@ -75,7 +75,7 @@ TEST_P(ResolucioPropietats, FastPathMatchesPieces) {
                         a->perCalendari = true;
                         a->calendari = p(10) ? 77 : n(1, nCal);
                     }
-                    a->reg->RegMod = 45000 + n(0, 3) / 86400.0;
+                    a->reg.Modificar().RegMod = 45000 + n(0, 3) / 86400.0;
                 }
         for (int tipus : {0, 1})
             m.assig->Ordenar(0, tipus);
