@@ -1,0 +1,44 @@
+#include "pages/RegIntervalTemps01.h"
+
+#include "common/Consulta.h"
+#include "controls/Dates.h"
+#include "data/CanviRegistres.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "records/DetallRegistre.h"
+
+#include "ui_RegIntervalTemps01.h"
+
+TRegIntervalTemps01::TRegIntervalTemps01(QWidget* pare) : TReg(pare) {
+    auto* disseny = new QWidget;
+    Ui::RegIntervalTemps01 ui;
+    ui.setupUi(disseny);
+    for (auto* s : disseny->findChildren<TSelectorDataHora*>()) {
+        s->setTipus(TSelectorDataHora::Tipus::Hora);
+        s->setFormat(QStringLiteral("HH:mm"));
+    }
+    InstallarDisseny(disseny);
+}
+
+void TRegIntervalTemps01::CarregarRegistre() {
+    TReg::CarregarRegistre();
+    auto* ini = findChild<TSelectorDataHora*>(QStringLiteral("HoraIni"));
+    auto* fi = findChild<TSelectorDataHora*>(QStringLiteral("HoraFin"));
+    if (ini) ini->setValor(DataHora(QDate(1899, 12, 30), QTime(6, 0)));
+    if (fi) fi->setValor(DataHora(QDate(1899, 12, 30), QTime(14, 0)));
+    if (!Element) return;
+    if (Element->RegId > 0) {
+        TConsulta* q = ObrirConsultaRegistre();
+        if (!q || !q->Resultat() || q->Resultat()->Eof()) {
+            AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') + QString::number(Element->RegId));
+            return;
+        }
+        OmplirCampConsulta(q, QStringLiteral("HoraIni"));
+        OmplirCampConsulta(q, QStringLiteral("HoraFin"));
+        ActualitzarEstat();
+        FinalitzarCarrega();
+        return;
+    }
+    ActualitzarEstat();
+    FinalitzarCarrega();
+}
