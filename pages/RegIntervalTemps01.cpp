@@ -6,6 +6,7 @@
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "records/DetallRegistre.h"
+#include "roster/FormatData.h"
 
 #include "ui_RegIntervalTemps01.h"
 
@@ -33,8 +34,9 @@ void TRegIntervalTemps01::CarregarRegistre() {
             AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') + QString::number(Element->RegId));
             return;
         }
-        OmplirCampConsulta(q, QStringLiteral("HoraIni"));
-        OmplirCampConsulta(q, QStringLiteral("HoraFin"));
+        // Times of day of the row's date-times.
+        if (ini) ini->setValor(HoraDe(q->Resultat()->DataHora(QStringLiteral("HorIni"))));
+        if (fi) fi->setValor(HoraDe(q->Resultat()->DataHora(QStringLiteral("HorFin"))));
         ActualitzarEstat();
         FinalitzarCarrega();
         return;

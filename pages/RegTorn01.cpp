@@ -72,6 +72,10 @@ TServeiRegistres* serveiModel() {
 
 bool TParellHorari::Buit() const { return minutsDia(inici) == 0 && minutsDia(fi) == 0; }
 
+bool TParellHorari::operator==(const TParellHorari& altre) const {
+    return minutsDia(inici) == minutsDia(altre.inici) && minutsDia(fi) == minutsDia(altre.fi);
+}
+
 // ---- arithmetic ------------------------------------------------------------------
 
 double TRegTorn01::TotalHores(const QList<TParellHorari>& parells, bool ambBuits) {
@@ -123,6 +127,13 @@ int TRegTorn01::ComprovarHorari(const QList<TParellHorari>& treball, const QList
 }
 
 QString TRegTorn01::TextColor(int color) { return QStringLiteral("$") + QString::number(quint32(color), 16); }
+
+int TRegTorn01::ValorColor(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qint64 v = t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
+    return ok && v >= 0 && v <= 0xFFFFFFFFLL ? int(quint32(v)) : 0;
+}
 
 // ---- creation ----------------------------------------------------------------------
 
@@ -387,9 +398,7 @@ void TRegTorn01::posarColor(int color) {
 void TRegTorn01::BotoColorClick() {
     auto* edit = findChild<TEdit*>(QStringLiteral("EditColor"));
     const QString actual = edit ? edit->text() : QString();
-    bool ok = false;
-    const int color = actual.startsWith(QLatin1Char('$')) ? int(actual.mid(1).toUInt(&ok, 16)) : 0xFFFFFF;
-    const QColor inicial = aQColor(ok ? color : 0xFFFFFF);
+    const QColor inicial = aQColor(actual.trimmed().isEmpty() ? 0xFFFFFF : ValorColor(actual));
     std::optional<QColor> triat;
     if (DemanarColor) {
         triat = DemanarColor(inicial);
@@ -647,6 +656,10 @@ void TRegTorn01::LlegirValors() {
     const int camp = Ext->IndexCamp(QStringLiteral("RBTot"));
     if (camp >= 0)
         Ext->PosarValor(camp, marcat("RBTre") ? QStringLiteral("1") : marcat("RBAlt") ? QStringLiteral("2") : QStringLiteral("0"));
+    // The colour column is a number: "$" and hexadecimal on the page.
+    const int color = Ext->IndexCamp(QStringLiteral("EditColor"));
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EditColor")); e && color >= 0)
+        Ext->PosarValor(color, QString::number(ValorColor(e->text())));
 }
 
 void TRegTorn01::PrepararCopia() {

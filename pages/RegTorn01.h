@@ -29,6 +29,8 @@ struct TParellHorari {
     // 00:00 to 00:00 is a pair left empty: it counts nothing, is checked
     // against nothing and saves no interval record.
     bool Buit() const;
+    // The same times of day, to the minute.
+    bool operator==(const TParellHorari& altre) const;
 };
 
 class TRegTorn01 : public TReg {
@@ -64,6 +66,9 @@ public:
     static int ComprovarHorari(const QList<TParellHorari>& treball, const QList<TParellHorari>& descans);
     // A colour value as the page stores it: "$" and lower-case hexadecimal.
     static QString TextColor(int color);
+    // The colour value of such a text ("$" and hexadecimal, or a number); 0
+    // when it is neither.
+    static int ValorColor(const QString& text);
 
     // ---- the page's timetable ----
     // The pairs of a list ("Hora" work, "Desc" rest) on screen, all of them.

@@ -118,6 +118,14 @@ bool TRegTornCla01::ComprovarDades(int& indexCamp, QString& missatge) {
     return true;
 }
 
+void TRegTornCla01::LlegirValors() {
+    TReg::LlegirValors();
+    // The colour column is a number: "$" and hexadecimal on the page.
+    const int camp = Ext ? Ext->IndexCamp(QStringLiteral("EditTclCol")) : -1;
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("EditTclCol")); e && camp >= 0)
+        Ext->PosarValor(camp, QString::number(TRegTorn01::ValorColor(e->text())));
+}
+
 bool TRegTornCla01::DesarRegistre() {
     if (!Element) return false;
     const int anterior = Element->RegId;

@@ -23,6 +23,7 @@ public:
     void AjustarBotonsHoste() override;
     bool DesarRegistre() override;
     bool ComprovarDades(int& indexCamp, QString& missatge) override;
+    void LlegirValors() override;
 
     void BotoTclColClick();
     void EditTclLitExit();
