@@ -206,10 +206,10 @@ void TRegTorn01::FormCreate() {
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinPri"))) s->setRange(0, 100);
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinTorOrd"))) s->setRange(0, 999);
     if (auto* c = findChild<TCheckListEdit*>(QStringLiteral("CLEClaHor"))) {
-        c->clear();
+        c->buidar();
         for (const TNomId& e : LlistaNomsIds(QStringLiteral("dettcl"), QStringLiteral("TclNom"), QStringLiteral("TclId"), nullptr,
                                              {}, QStringLiteral("TclLit")))
-            c->addItem(e.nom, e.id);
+            c->afegir(e.nom, e.id);
     }
     for (bool treball : {true, false}) {
         const int n = treball ? 2 : 1;
@@ -465,6 +465,32 @@ bool TRegTorn01::ControlKeyDown(QWidget* control, QKeyEvent* tecla) {
 
 void TRegTorn01::CarregarRegistre() {
     TReg::CarregarRegistre();
+    // A copy keeps what the page shows: only the new record's steps.
+    const bool copiant = Hoste && Hoste->Copiant && Element && Element->RegId <= 0;
+    if (!copiant) reiniciar();
+    if (!Element) return;
+    if (Element->RegId > 0) {
+        carregarFila();
+        return;
+    }
+    // A new record: the total class, white unless copied.
+    const TGrups* g = marc().grups;
+    const TClaTorn* total = g && g->Torns() ? g->Torns()->ClassePerIdf(IdfClasseTotal, 0) : nullptr;
+    MarcarIdsCheckList(findChild<QWidget*>(QStringLiteral("CLEClaHor")), total ? QList<int>{total->TclId} : QList<int>{});
+    CLEClaHorExit();
+    auto* edit = findChild<TEdit*>(QStringLiteral("EditColor"));
+    if (copiant) {
+        const auto* p = findChild<TPanel*>(QStringLiteral("PanelColor"));
+        if (edit && p) edit->setText(TextColor(deQColor(p->palette().color(QPalette::Window))));
+    } else {
+        if (edit) edit->setText(QStringLiteral("$FFFFFF"));
+        posarColor(0xFFFFFF);
+    }
+    ActualitzarEstat();
+    FinalitzarCarrega();
+}
+
+void TRegTorn01::reiniciar() {
     auto posar = [this](const char* nom, bool marcat) {
         if (auto* b = findChild<QAbstractButton*>(QLatin1String(nom))) b->setChecked(marcat);
     };
@@ -484,8 +510,13 @@ void TRegTorn01::CarregarRegistre() {
     if (auto* e = findChild<TEdit*>(QStringLiteral("EditUni"))) e->clear();
     for (bool inici : {true, false})
         if (TSelectorDataHora* s = Selector(true, 1, inici)) s->setValor(horaDeMinuts(0));
-    if (!Element) return;
-    if (Element->RegId > 0) {
+}
+
+void TRegTorn01::carregarFila() {
+    auto posar = [this](const char* nom, bool marcat) {
+        if (auto* b = findChild<QAbstractButton*>(QLatin1String(nom))) b->setChecked(marcat);
+    };
+    {
         TConsulta* q = ObrirConsultaRegistre();
         TResultat* r = q ? q->Resultat() : nullptr;
         if (!r || r->Eof()) {
@@ -515,23 +546,7 @@ void TRegTorn01::CarregarRegistre() {
         }
         ActualitzarEstat();
         FinalitzarCarrega();
-        return;
     }
-    // A new record: the total class, white unless copied.
-    const TGrups* g = marc().grups;
-    const TClaTorn* total = g && g->Torns() ? g->Torns()->ClassePerIdf(IdfClasseTotal, 0) : nullptr;
-    MarcarIdsCheckList(findChild<QWidget*>(QStringLiteral("CLEClaHor")), total ? QList<int>{total->TclId} : QList<int>{});
-    CLEClaHorExit();
-    auto* edit = findChild<TEdit*>(QStringLiteral("EditColor"));
-    if (Hoste && Hoste->Copiant) {
-        const auto* p = findChild<TPanel*>(QStringLiteral("PanelColor"));
-        if (edit && p) edit->setText(TextColor(deQColor(p->palette().color(QPalette::Window))));
-    } else {
-        if (edit) edit->setText(QStringLiteral("$FFFFFF"));
-        posarColor(0xFFFFFF);
-    }
-    ActualitzarEstat();
-    FinalitzarCarrega();
 }
 
 void TRegTorn01::OmplirControlsPropis() {

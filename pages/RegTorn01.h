@@ -98,6 +98,9 @@ public:
     static inline std::function<std::optional<QColor>(const QColor&)> DemanarColor;
 
 private:
+    // Loading: the controls back to a blank shift, then filled from the row.
+    void reiniciar();
+    void carregarFila();
     void mostrarAvancats(bool visibles);
     void posarColor(int color);
     void moureBotons(bool treball);
