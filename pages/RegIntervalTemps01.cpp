@@ -17,6 +17,7 @@ TRegIntervalTemps01::TRegIntervalTemps01(QWidget* pare) : TReg(pare) {
     for (auto* s : disseny->findChildren<TSelectorDataHora*>()) {
         s->setTipus(TSelectorDataHora::Tipus::Hora);
         s->setFormat(QStringLiteral("HH:mm"));
+        s->setMaximumWidth(80);
     }
     InstallarDisseny(disseny);
 }
@@ -27,6 +28,9 @@ void TRegIntervalTemps01::CarregarRegistre() {
     auto* fi = findChild<TSelectorDataHora*>(QStringLiteral("HoraFin"));
     if (ini) ini->setValor(DataHora(QDate(1899, 12, 30), QTime(6, 0)));
     if (fi) fi->setValor(DataHora(QDate(1899, 12, 30), QTime(14, 0)));
+    // Both pickers always hold a time.
+    for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fi)})
+        if (w) ActivarDataHora(w, true, true);
     if (!Element) return;
     if (Element->RegId > 0) {
         TConsulta* q = ObrirConsultaRegistre();

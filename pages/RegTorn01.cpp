@@ -7,6 +7,7 @@
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Dates.h"
+#include "controls/EsborrarDates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "data/CanviRegistres.h"
@@ -200,6 +201,8 @@ void TRegTorn01::FormCreate() {
     etiqueta("EtiqHorFin", lit(55154));
     etiqueta("EtiqDesFin", lit(55154));
     if (auto* e = findChild<TEdit*>(QStringLiteral("EditAlt"))) e->setMaxLength(10);
+    if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckInact"))) c->setText(TextLiteral(530002));
+    if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckNoCal"))) c->setText(TextLiteral(530021));
     if (auto* e = findChild<TEdit*>(QStringLiteral("EditNom"))) e->setMaxLength(50);
     if (auto* w = findChild<QWidget*>(QStringLiteral("EditColor"))) w->hide();
     if (auto* w = findChild<QWidget*>(QStringLiteral("PanelDisseny"))) w->hide();
@@ -219,6 +222,12 @@ void TRegTorn01::FormCreate() {
             for (bool inici : {true, false})
                 if (TSelectorDataHora* s = Selector(treball, i, inici)) s->setValor(horaDeMinuts(0));
     }
+    // A slot's pickers are a pair of times, never blank: no erase buttons.
+    for (auto* s : findChildren<TSelectorDataHora*>())
+        if (QWidget* panell = PanellEsborrarData(s)) {
+            panell->hide();
+            panell->setFixedSize(0, 0);
+        }
     avancats_.clear();
     for (const char* nom : {"PanelAvan", "PanelDescans", "EtiqHorDes"})
         if (auto* w = findChild<QWidget*>(QLatin1String(nom))) avancats_ << w;

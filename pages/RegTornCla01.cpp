@@ -38,6 +38,8 @@ void TRegTornCla01::FormCreate() {
     if (auto* w = findChild<QWidget*>(QStringLiteral("PanelDisseny"))) w->hide();
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinTclOrd"))) s->setRange(0, 100);
     if (auto* e = findChild<QLabel*>(QStringLiteral("EtiqDis"))) e->setText(TextLiteral(29911));
+    if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckTclIna"))) c->setText(TextLiteral(530002));
+    if (auto* p = findChild<QWidget*>(QStringLiteral("PanelTclCol"))) p->setMaximumWidth(60);
 }
 
 int TRegTornCla01::idf() const {
