@@ -403,6 +403,24 @@ TEST_P(ProvaPaginaTorn, MissingRowIsSaidAndNothingWritten) {
     EXPECT_EQ(taules(), abans);
 }
 
+TEST_P(ProvaPaginaTorn, SlotWhoseTimesDoNotParseIsLeftOut) {
+    TDetallRegistre* f = nouTorn(QStringLiteral("Prova partit"), QStringLiteral("PP"));
+    ASSERT_NE(f, nullptr);
+    f->BotoSalvarClick();
+    const int id = paginaTorn(f)->Element->RegId;
+    ASSERT_GT(id, 0);
+    tancarFitxes();
+    const int primer = enter(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3530 ORDER BY XnoOrd").arg(id));
+    exec({QStringLiteral("UPDATE dethor SET HorIni=NULL WHERE HorId=%1").arg(primer)});
+    const QString abans = taules();
+    f = obrir(id, 3105);
+    ASSERT_NE(f, nullptr);
+    TRegTorn01* p = paginaTorn(f);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Parells(true), (QList<TParellHorari>{parell(16, 0, 20, 0), parell(0, 0, 0, 0)}));
+    EXPECT_EQ(taules(), abans);
+}
+
 TEST_P(ProvaPaginaTorn, IntervalPageShowsItsTimes) {
     TDetallRegistre* f = nouTorn(QStringLiteral("Prova matí"), QStringLiteral("PM"));
     ASSERT_NE(f, nullptr);
