@@ -182,24 +182,14 @@ void TRegTorn01::FormCreate() {
     if (auto* w = findChild<QWidget*>(QStringLiteral("CheckInact"))) w->hide();
     if (auto* w = findChild<QWidget*>(QStringLiteral("PanelClaTorn"))) w->hide();
     setWindowTitle(lit(90127));
-    etiqueta("EtiqNom", lit(7001));
-    etiqueta("EtiqHorDes", lit(54631));
-    etiqueta("EtiqHorCom", lit(90204));
-    etiqueta("EtiqMinCom", lit(90205));
-    etiqueta("EtiqHoraris", lit(42154));
-    etiqueta("EtiqDis", lit(29911));
-    etiqueta("RBTot", lit(29902));
+    static const QList<QPair<const char*, int>> etiquetes = {
+        {"EtiqNom", 7001},       {"EtiqHorDes", 54631}, {"EtiqHorCom", 90204}, {"EtiqMinCom", 90205},
+        {"EtiqHoraris", 42154},  {"EtiqDis", 29911},    {"RBTot", 29902},      {"RBAlt", 29903},
+        {"CheckAvan", 29910},    {"EtiqTipHor", 30290}, {"RBHorCon", 30291},   {"RBHorPar", 30292},
+        {"RBHorTot", 29898},     {"EtiqHorIni", 50564}, {"EtiqDesIni", 50564}, {"EtiqHorFin", 55154},
+        {"EtiqDesFin", 55154}};
+    for (const auto& [nom, literal] : etiquetes) etiqueta(nom, lit(literal));
     etiqueta("RBTre", lit(29902) + QStringLiteral(" (") + lit(29904) + QLatin1Char(')'));
-    etiqueta("RBAlt", lit(29903));
-    etiqueta("CheckAvan", lit(29910));
-    etiqueta("EtiqTipHor", lit(30290));
-    etiqueta("RBHorCon", lit(30291));
-    etiqueta("RBHorPar", lit(30292));
-    etiqueta("RBHorTot", lit(29898));
-    etiqueta("EtiqHorIni", lit(50564));
-    etiqueta("EtiqDesIni", lit(50564));
-    etiqueta("EtiqHorFin", lit(55154));
-    etiqueta("EtiqDesFin", lit(55154));
     if (auto* e = findChild<TEdit*>(QStringLiteral("EditAlt"))) e->setMaxLength(10);
     if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckInact"))) c->setText(TextLiteral(530002));
     if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckNoCal"))) c->setText(TextLiteral(530021));
@@ -395,30 +385,36 @@ void TRegTorn01::RBTotClick() {
     ActualitzarEstat();
 }
 
-void TRegTorn01::posarColor(int color) {
-    if (auto* p = findChild<TPanel*>(QStringLiteral("PanelColor"))) {
-        QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, aQColor(color));
-        p->setPalette(pal);
-        p->setAutoFillBackground(true);
-    }
+void TRegTorn01::PintarPanellColor(QWidget* panell, int color) {
+    if (!panell) return;
+    QPalette pal = panell->palette();
+    pal.setColor(QPalette::Window, aQColor(color));
+    panell->setPalette(pal);
+    panell->setAutoFillBackground(true);
 }
 
-void TRegTorn01::BotoColorClick() {
-    auto* edit = findChild<TEdit*>(QStringLiteral("EditColor"));
-    const QString actual = edit ? edit->text() : QString();
-    const QColor inicial = aQColor(actual.trimmed().isEmpty() ? 0xFFFFFF : ValorColor(actual));
+std::optional<int> TRegTorn01::TriarColor(QWidget* pare, int actual) {
+    const QColor inicial = aQColor(actual);
     std::optional<QColor> triat;
     if (DemanarColor) {
         triat = DemanarColor(inicial);
     } else {
-        const QColor c = QColorDialog::getColor(inicial, this);
+        const QColor c = QColorDialog::getColor(inicial, pare);
         if (c.isValid()) triat = c;
     }
-    if (!triat) return;
-    const int nou = deQColor(*triat);
-    posarColor(nou);
-    if (edit) edit->setText(TextColor(nou));
+    if (!triat) return std::nullopt;
+    return deQColor(*triat);
+}
+
+void TRegTorn01::posarColor(int color) { PintarPanellColor(findChild<TPanel*>(QStringLiteral("PanelColor")), color); }
+
+void TRegTorn01::BotoColorClick() {
+    auto* edit = findChild<TEdit*>(QStringLiteral("EditColor"));
+    const QString actual = edit ? edit->text() : QString();
+    const std::optional<int> nou = TriarColor(this, actual.trimmed().isEmpty() ? 0xFFFFFF : ValorColor(actual));
+    if (!nou) return;
+    posarColor(*nou);
+    if (edit) edit->setText(TextColor(*nou));
 }
 
 void TRegTorn01::EditNomChange() {
@@ -633,9 +629,13 @@ void TRegTorn01::ActualitzarEstat() {
 void TRegTorn01::AjustarBotonsHoste() {
     TReg::AjustarBotonsHoste();
     auto* uni = findChild<TEdit*>(QStringLiteral("EditUni"));
-    if (!Hoste || !uni || enter(uni->text()) == 0) return;
-    for (QWidget* b : {static_cast<QWidget*>(Hoste->BotoEliminar), static_cast<QWidget*>(Hoste->BotoNou),
-                       static_cast<QWidget*>(Hoste->BotoCopiar)})
+    if (uni && enter(uni->text()) != 0) AmagarBotonsFixos(Hoste);
+}
+
+void TRegTorn01::AmagarBotonsFixos(TDetallRegistre* hoste) {
+    if (!hoste) return;
+    for (QWidget* b : {static_cast<QWidget*>(hoste->BotoEliminar), static_cast<QWidget*>(hoste->BotoNou),
+                       static_cast<QWidget*>(hoste->BotoCopiar)})
         if (b) b->hide();
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class TDetallRegistre;
 class TRotacio;
 class TSelectorDataHora;
 class TServeiRegistres;
@@ -94,8 +95,16 @@ public:
     void BotoClaHorClick();
     void CLEClaHorExit();
 
-    // The colour dialog (tests answer it): the chosen colour, or none.
+    // The colour dialog of the shift and class pages (tests answer it
+    // through DemanarColor): the colour value chosen from the current one,
+    // or none when cancelled.
     static inline std::function<std::optional<QColor>(const QColor&)> DemanarColor;
+    static std::optional<int> TriarColor(QWidget* pare, int actual);
+    // A record with a fixed identifier: its card shows no Delete, New or
+    // Copy button.
+    static void AmagarBotonsFixos(TDetallRegistre* hoste);
+    // A colour panel shows a colour value.
+    static void PintarPanellColor(QWidget* panell, int color);
 
 private:
     // Loading: the controls back to a blank shift, then filled from the row.

@@ -15,8 +15,6 @@
 #include "records/RegExt.h"
 #include "roster/Grups.h"
 
-#include <QColorDialog>
-
 #include "ui_RegTornCla01.h"
 
 namespace {
@@ -48,12 +46,7 @@ int TRegTornCla01::idf() const {
 }
 
 void TRegTornCla01::posarColor(int color) {
-    if (auto* p = findChild<TPanel*>(QStringLiteral("PanelTclCol"))) {
-        QPalette pal = p->palette();
-        pal.setColor(QPalette::Window, aQColor(color));
-        p->setPalette(pal);
-        p->setAutoFillBackground(true);
-    }
+    TRegTorn01::PintarPanellColor(findChild<QWidget*>(QStringLiteral("PanelTclCol")), color);
 }
 
 void TRegTornCla01::CarregarRegistre() {
@@ -102,10 +95,7 @@ void TRegTornCla01::ActualitzarEstat() {
 
 void TRegTornCla01::AjustarBotonsHoste() {
     TReg::AjustarBotonsHoste();
-    if (!Hoste || idf() == 0) return;
-    for (QWidget* b : {static_cast<QWidget*>(Hoste->BotoEliminar), static_cast<QWidget*>(Hoste->BotoNou),
-                       static_cast<QWidget*>(Hoste->BotoCopiar)})
-        if (b) b->hide();
+    if (idf() != 0) TRegTorn01::AmagarBotonsFixos(Hoste);
 }
 
 bool TRegTornCla01::ComprovarDades(int& indexCamp, QString& missatge) {
@@ -146,19 +136,12 @@ bool TRegTornCla01::DesarRegistre() {
 }
 
 void TRegTornCla01::BotoTclColClick() {
-    auto* p = findChild<TPanel*>(QStringLiteral("PanelTclCol"));
-    const QColor inicial = p ? p->palette().color(QPalette::Window) : QColor(Qt::white);
-    std::optional<QColor> triat;
-    if (DemanarColor) {
-        triat = DemanarColor(inicial);
-    } else {
-        const QColor c = QColorDialog::getColor(inicial, this);
-        if (c.isValid()) triat = c;
-    }
-    if (!triat) return;
-    const int color = deQColor(*triat);
-    posarColor(color);
-    if (auto* e = findChild<TEdit*>(QStringLiteral("EditTclCol"))) e->setText(TRegTorn01::TextColor(color));
+    auto* p = findChild<QWidget*>(QStringLiteral("PanelTclCol"));
+    const std::optional<int> color =
+        TRegTorn01::TriarColor(this, p ? deQColor(p->palette().color(QPalette::Window)) : 0xFFFFFF);
+    if (!color) return;
+    posarColor(*color);
+    if (auto* e = findChild<TEdit*>(QStringLiteral("EditTclCol"))) e->setText(TRegTorn01::TextColor(*color));
 }
 
 void TRegTornCla01::EditTclLitExit() {

@@ -6,9 +6,6 @@
 
 #include "records/Reg.h"
 
-#include <QColor>
-#include <functional>
-#include <optional>
 
 class TRegTornCla01 : public TReg {
     Q_OBJECT
@@ -28,9 +25,6 @@ public:
     void BotoTclColClick();
     void EditTclLitExit();
     void BotoTclLitClick();
-
-    // The colour dialog (tests answer it): the chosen colour, or none.
-    static inline std::function<std::optional<QColor>(const QColor&)> DemanarColor;
 
 private:
     void posarColor(int color);

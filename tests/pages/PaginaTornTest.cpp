@@ -103,7 +103,6 @@ protected:
         for (int m : {3105, 3106, 3223, 3224})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         marc_.posarUi(&ui_);
-        TRegTornCla01::DemanarColor = {};
         TRegTorn01::DemanarColor = {};
     }
     void TearDown() override {
@@ -453,7 +452,7 @@ TEST_P(ProvaPaginaTorn, ClassPageRoundTripThroughTheModel) {
     EXPECT_EQ(valor(p, "EditTclCol"), QStringLiteral("$FFFFFF"));
     text(p, "EditTclNom", QStringLiteral("Nits"));
     text(p, "EditTclAlt", QStringLiteral("N"));
-    TRegTornCla01::DemanarColor = [](const QColor&) { return std::optional<QColor>(QColor(255, 0, 0)); };
+    TRegTorn01::DemanarColor = [](const QColor&) { return std::optional<QColor>(QColor(255, 0, 0)); };
     control<QAbstractButton>(p, "BotoTclCol")->click();
     EXPECT_EQ(valor(p, "EditTclCol"), QStringLiteral("$ff"));
     quint64 revisio = grups_->Revisio();
