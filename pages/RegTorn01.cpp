@@ -10,6 +10,7 @@
 #include "controls/EsborrarDates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "common/RegistreErrors.h"
 #include "data/CanviRegistres.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
@@ -754,8 +755,12 @@ bool TRegTorn01::DesarRegistre() {
     if (!Element) return false;
     TServeiRegistres* model = serveiModel();
     // The roster model writes on the card's connection, so that its writes
-    // join the card's change.
-    Q_ASSERT(!model || model->Connexio() == marc().connexio.get());
+    // join the card's change: on another one they could not be undone with it.
+    if (model && model->Connexio() != marc().connexio.get()) {
+        RegistrarError(QStringLiteral("TRegTorn01"), QStringLiteral("DesarRegistre"), QStringLiteral("R03105"), QString(),
+                       QStringLiteral("The roster model does not write on the card's connection"));
+        return false;
+    }
     std::unique_ptr<TServeiRegistres> propi;
     TServeiRegistres* servei = model;
     if (!servei) {

@@ -15,6 +15,7 @@
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "common/ConnexioBD.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
@@ -23,12 +24,15 @@
 #include "pages/RegTornCla01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "records/OmplirCamps.h"
 #include "roster/Grups.h"
 #include "roster/ServeiRegistres.h"
 #include "support/UiRegistrada.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -418,6 +422,41 @@ TEST_P(ProvaPaginaTorn, SlotWhoseTimesDoNotParseIsLeftOut) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Parells(true), (QList<TParellHorari>{parell(16, 0, 20, 0), parell(0, 0, 0, 0)}));
     EXPECT_EQ(taules(), abans);
+}
+
+// The model's writes must join the card's change: a model on another
+// connection makes the save refuse, writing nothing.
+TEST_P(ProvaPaginaTorn, ModelOnAnotherConnectionRefusesTheSave) {
+    std::unique_ptr<TConnexioBD> altra = base_->connect();
+    TServeiRegistres serveiAltre(marc_.detReg.get(), altra.get());
+    TGrups altre(2, QString(), DataHoraLocal(), marc_.literals.get(), &serveiAltre);
+    marc_.grups = &altre;
+    TDetallRegistre* f = nouTorn(QStringLiteral("Prova aliena"), QStringLiteral("PX"));
+    ASSERT_NE(f, nullptr);
+    const QString abans = taules();
+    f->BotoSalvarClick();
+    EXPECT_FALSE(ui_.missatges.isEmpty());
+    EXPECT_EQ(taules(), abans);
+    EXPECT_EQ(paginaTorn(f)->Element->Mode, 1);
+    tancarFitxes();
+    marc_.grups = grups_.get();
+}
+
+// The abbreviation takes digits and letters, upper-cased; other keys drop.
+TEST_P(ProvaPaginaTorn, AbbreviationKeysAreFiltered) {
+    TDetallRegistre* f = obrir(0, 3105, 1);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QApplication::processEvents();
+    auto* alt = control<QLineEdit>(paginaTorn(f), "EditAlt");
+    ASSERT_NE(alt, nullptr);
+    alt->setFocus();
+    QTest::keyClicks(alt, QStringLiteral("a-1 "));
+    QKeyEvent enye(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ñ"));
+    QApplication::sendEvent(alt, &enye);
+    QTest::keyClicks(alt, QStringLiteral("b."));
+    EXPECT_EQ(alt->text(), QStringLiteral("A1") + QString(FiltrarTeclaCodi(QChar(0xF1)).tecla) + QStringLiteral("B"));
+    EXPECT_FALSE(FiltrarTeclaCodi(QChar(0xF1)).tecla.isNull());
 }
 
 TEST_P(ProvaPaginaTorn, IntervalPageShowsItsTimes) {
