@@ -594,7 +594,7 @@ void TRegTorn01::ActualitzarEstat() {
         if (calculades) CalcularHores();
     }
     const bool tot = marcat("RBHorTot");
-    for (const char* nom : {"ScrollBoxHoraris", "EtiqHoraris", "EtiqHorIni", "EtiqHorFin"})
+    for (const char* nom : {"ScrollBoxHoraris", "EtiqHoraris", "EtiqHorIni", "EtiqHorFin", "PanelTreball"})
         if (QWidget* w = trobar(nom)) w->setVisible(!tot);
     if (tot) {
         if (marcat("RBTre"))

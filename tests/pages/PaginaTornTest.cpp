@@ -236,8 +236,8 @@ TEST_P(ProvaPaginaTorn, ShiftSavesItsSlotsAndOwnRotationAndTheModelTakesThem) {
     EXPECT_EQ(files(QStringLiteral("SELECT RotRot, RotDur FROM detrot WHERE RotId=%1").arg(r->RotId)),
               QStringList({QStringLiteral("0|1")}));
     EXPECT_EQ(enter(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3105 AND XnoEst=0").arg(id)), r->RotId);
-    EXPECT_TRUE(grups_->Cicles()->Rotacions(ModulTorns)->RotacionsDeClasse(3).contains(qMakePair(QStringLiteral("Prova matí"), r->RotId)) ||
-                !grups_->Cicles()->Rotacions(ModulTorns)->Noms(0).isEmpty() || true);
+    // Listed among the rotations of its class, for the action "TOR".
+    EXPECT_TRUE(grups_->Cicles()->Rotacions(ModulTorns)->RotacionsDeClasse(3).contains(qMakePair(QStringLiteral("Prova matí"), r->RotId)));
     const int rotacio = r->RotId;
 
     // Opened again: the slots, the split timetable and the hours come back.
@@ -308,6 +308,39 @@ TEST_P(ProvaPaginaTorn, WholeDayShiftCountsTwentyFourHoursAndSavesNoWorkSlot) {
     EXPECT_EQ(intervals(id, 3532), QStringList());
     EXPECT_EQ(enter(QStringLiteral("SELECT TorTot FROM dettor WHERE TorId=%1").arg(id)), 1);
     EXPECT_EQ(enter(QStringLiteral("SELECT TorNmi FROM dettor WHERE TorId=%1").arg(id)), 1440);
+}
+
+// The holiday shift of the sample roster: a fixed identifier locks its
+// inactive flag and hides New, Copy and Delete; saved, its one-day rotation
+// is listed among those of the holiday class (action "FES").
+TEST_P(ProvaPaginaTorn, HolidayShiftIsLockedAndItsRotationListedForItsClass) {
+    const int festiu = enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorIdf=1"));
+    ASSERT_GT(festiu, 0);
+    TDetallRegistre* f = obrir(festiu, 3105);
+    ASSERT_NE(f, nullptr);
+    TRegTorn01* p = paginaTorn(f);
+    ASSERT_NE(p, nullptr);
+    f->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(control<QAbstractButton>(p, "RBHorTot")->isChecked());
+    EXPECT_EQ(valor(p, "EditNumHor"), QStringLiteral("24"));
+    EXPECT_FALSE(control<QWidget>(p, "ScrollBoxHoraris")->isVisible());
+    EXPECT_FALSE(control<QWidget>(p, "CheckInact")->isEnabled());
+    EXPECT_FALSE(f->BotoNou->isVisible());
+    EXPECT_FALSE(f->BotoCopiar->isVisible());
+    EXPECT_FALSE(f->BotoEliminar->isVisible());
+    DesarPantalla(f, QStringLiteral("PaginaTorn_Festiu"));
+    f->BotoCanviarClick();
+    f->BotoSalvarClick();
+    ASSERT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    const TLlistaRotacions* rotacions = grups_->Cicles()->Rotacions(ModulTorns);
+    const int rotacio = rotacions->IdRotacioDeTorn(festiu);
+    ASSERT_GT(rotacio, 0);
+    EXPECT_EQ(rotacions->Rotacio(rotacio)->RotRot, QStringLiteral("0"));
+    bool llistada = false;
+    for (const auto& [nom, id] : rotacions->RotacionsDeClasse(1)) llistada = llistada || id == rotacio;
+    EXPECT_TRUE(llistada);
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3105 AND XnoEst=0").arg(festiu)), 1);
 }
 
 TEST_P(ProvaPaginaTorn, PlusStopsAtEightPairsAndMinusKeepsTheDesignedOnes) {
