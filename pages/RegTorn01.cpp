@@ -703,20 +703,25 @@ bool TRegTorn01::desarSlots(TServeiRegistres* servei, QList<int>& antics) {
     antics = LlistaVincles(VincleHorariTreball) + LlistaVincles(VincleHorariDescans);
     TTorn auxiliar(nullptr, marc().literals.get(), nullptr, servei);
     auto* tot = findChild<QAbstractButton*>(QStringLiteral("RBHorTot"));
-    QList<int> nous[2];
+    // Work slots (none for a whole-day shift), then rest slots; empty pairs
+    // save nothing.
+    std::vector<TInterval> horaris;
+    int treball = 0;
     for (int l = 0; l < 2; ++l) {
-        const bool treball = l == 0;
-        if (treball && tot && tot->isChecked()) continue;
-        for (const TParellHorari& p : treball ? ParellsTreball() : Parells(false)) {
+        const bool deTreball = l == 0;
+        if (deTreball && tot && tot->isChecked()) continue;
+        for (const TParellHorari& p : deTreball ? ParellsTreball() : Parells(false)) {
             if (p.Buit()) continue;
             TInterval h;
             h.inici = p.inici;
             h.fi = p.fi;
-            const int id = auxiliar.DesarHorari(h);
-            if (id <= 0) return false;
-            nous[l] << id;
+            horaris.push_back(h);
+            if (deTreball) ++treball;
         }
     }
+    const std::optional<QList<int>> ids = auxiliar.DesarHoraris(horaris);
+    if (!ids) return false;
+    const QList<int> nous[2] = {ids->mid(0, treball), ids->mid(treball)};
     ActualitzarVinclesClau(VincleHorariTreball);
     ActualitzarVinclesClau(VincleHorariDescans);
     for (int id : nous[0]) AfegirVincle(VincleHorariTreball, id);
