@@ -1,5 +1,7 @@
 #include "pages/RegTorn01.h"
 
+#include "pages/NomLiteral.h"
+
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "controls/Botons.h"
@@ -424,20 +426,13 @@ void TRegTorn01::EditNomChange() {
 }
 
 void TRegTorn01::EditLitExit() {
-    auto* lit = findChild<TEdit*>(QStringLiteral("EditLit"));
-    auto* nom = findChild<TEdit*>(QStringLiteral("EditNom"));
-    if (lit && nom && enter(lit->text()) != 0) {
-        omplintNom_ = true;
-        nom->setText(TextLiteral(enter(lit->text())));
-        omplintNom_ = false;
-    }
+    NomDeLiteral(findChild<QLineEdit*>(QStringLiteral("EditLit")), findChild<QLineEdit*>(QStringLiteral("EditNom")), omplintNom_);
     ActualitzarEstat();
 }
 
 void TRegTorn01::BotoLitClick() {
-    omplintNom_ = true;
-    SeleccionarIdEdit(findChild<QWidget*>(QStringLiteral("EditNom")), findChild<QWidget*>(QStringLiteral("EditLit")));
-    omplintNom_ = false;
+    TriarLiteral(*this, findChild<QLineEdit*>(QStringLiteral("EditLit")), findChild<QLineEdit*>(QStringLiteral("EditNom")),
+                 omplintNom_);
     ActualitzarEstat();
 }
 
@@ -543,9 +538,8 @@ void TRegTorn01::carregarFila() {
         posar("RBHorTot", r->Enter(QStringLiteral("TorTot")) == 1);
         if (r->Enter(QStringLiteral("TorTot")) == 1) posar("RBHorCon", false);
         for (const char* nom : {"SpinPri", "EditUni", "EditLit"}) OmplirCampConsulta(q, QLatin1String(nom));
-        if (auto* lit = findChild<TEdit*>(QStringLiteral("EditLit")); lit && enter(lit->text()) != 0)
-            if (auto* nom = findChild<TEdit*>(QStringLiteral("EditNom"))) nom->setText(TextLiteral(enter(lit->text())));
         omplintNom_ = false;
+        NomDeLiteral(findChild<QLineEdit*>(QStringLiteral("EditLit")), findChild<QLineEdit*>(QStringLiteral("EditNom")), omplintNom_);
         if (com == 2) {
             posar("CheckAvan", true);
             mostrarAvancats(true);

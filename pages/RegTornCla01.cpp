@@ -10,6 +10,7 @@
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
+#include "pages/NomLiteral.h"
 #include "pages/RegTorn01.h"
 #include "records/DetallRegistre.h"
 #include "records/RegExt.h"
@@ -68,9 +69,8 @@ void TRegTornCla01::CarregarRegistre() {
         posarColor(color);
         if (col) col->setText(TRegTorn01::TextColor(color));
         for (const char* nom : {"EditTclIdf", "EditTclLit"}) OmplirCampConsulta(q, QLatin1String(nom));
-        auto* lit = findChild<TEdit*>(QStringLiteral("EditTclLit"));
-        if (lit && enter(lit->text()) != 0)
-            if (auto* nom = findChild<TEdit*>(QStringLiteral("EditTclNom"))) nom->setText(TextLiteral(enter(lit->text())));
+        bool guarda = false;
+        NomDeLiteral(findChild<QLineEdit*>(QStringLiteral("EditTclLit")), findChild<QLineEdit*>(QStringLiteral("EditTclNom")), guarda);
         ActualitzarEstat();
         FinalitzarCarrega();
         return;
@@ -145,13 +145,14 @@ void TRegTornCla01::BotoTclColClick() {
 }
 
 void TRegTornCla01::EditTclLitExit() {
-    auto* lit = findChild<TEdit*>(QStringLiteral("EditTclLit"));
-    if (lit && enter(lit->text()) != 0)
-        if (auto* nom = findChild<TEdit*>(QStringLiteral("EditTclNom"))) nom->setText(TextLiteral(enter(lit->text())));
+    bool guarda = false;
+    NomDeLiteral(findChild<QLineEdit*>(QStringLiteral("EditTclLit")), findChild<QLineEdit*>(QStringLiteral("EditTclNom")), guarda);
     ActualitzarEstat();
 }
 
 void TRegTornCla01::BotoTclLitClick() {
-    SeleccionarIdEdit(findChild<QWidget*>(QStringLiteral("EditTclNom")), findChild<QWidget*>(QStringLiteral("EditTclLit")));
+    bool guarda = false;
+    TriarLiteral(*this, findChild<QLineEdit*>(QStringLiteral("EditTclLit")), findChild<QLineEdit*>(QStringLiteral("EditTclNom")),
+                 guarda);
     ActualitzarEstat();
 }

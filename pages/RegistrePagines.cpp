@@ -1,13 +1,33 @@
 #include "pages/RegistrePagines.h"
 
+#include "pages/RegAgentCicle01.h"
+#include "pages/RegCalendari01.h"
+#include "pages/RegRotacio01.h"
 #include "pages/RegIntervalTemps01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegTornCla01.h"
 #include "records/ChildForm.h"
 
+namespace {
+
+// A page of a class: built, then its creation steps.
+template <class Pagina>
+TFabricaPagina Fabrica() {
+    return [](TFormSheet*) -> TChildForm* {
+        auto* p = new Pagina;
+        p->FormCreate();
+        return p;
+    };
+}
+
+}  // namespace
+
 void RegistrarPagines() {
     // One line per page class: RegistrarClassePagina(<class name>, <factory>).
-    RegistrarClassePagina(QStringLiteral("TRegTorn01"), [](TFormSheet*) -> TChildForm* { auto* p = new TRegTorn01; p->FormCreate(); return p; });
-    RegistrarClassePagina(QStringLiteral("TRegIntervalTemps01"), [](TFormSheet*) -> TChildForm* { auto* p = new TRegIntervalTemps01; p->FormCreate(); return p; });
-    RegistrarClassePagina(QStringLiteral("TRegTornCla01"), [](TFormSheet*) -> TChildForm* { auto* p = new TRegTornCla01; p->FormCreate(); return p; });
+    RegistrarClassePagina(QStringLiteral("TRegAgentCicle01"), Fabrica<TRegAgentCicle01>());
+    RegistrarClassePagina(QStringLiteral("TRegRotacio01"), CrearRegRotacio01);
+    RegistrarClassePagina(QStringLiteral("TRegCalendari01"), CrearRegCalendari01);
+    RegistrarClassePagina(QStringLiteral("TRegTorn01"), Fabrica<TRegTorn01>());
+    RegistrarClassePagina(QStringLiteral("TRegIntervalTemps01"), Fabrica<TRegIntervalTemps01>());
+    RegistrarClassePagina(QStringLiteral("TRegTornCla01"), Fabrica<TRegTornCla01>());
 }

@@ -6,9 +6,8 @@
 // trip through the roster model. The name audit runs on every page class
 // the program registers.
 
-#include "FitxaProva.h"
-
-#include "AuditoriaNoms.h"
+#include "../records/AuditoriaNoms.h"
+#include "../records/FitxaProva.h"
 
 #include "controls/Botons.h"
 #include "controls/Combos.h"

@@ -212,7 +212,7 @@ TEST_P(ServeisPaginaTest, DefaultValuesEditingStoresEveryMarkedField) {
 
 TEST_P(ServeisPaginaTest, DefaultValuesOfANewLinkedRecord) {
     // The source links: the card's first page, a calendar page with its links.
-    PaginaServeis* calendaris = pagina("TRegVinclesCal01", 95003, 0);
+    PaginaServeis* calendaris = pagina("TRegCalendari01", 95003, 0);
     descriptor(calendaris, 3058);
     calendaris->CarregarVincles();
     PaginaServeis* p = pagina("TRegPersona01", 95003, 0);

@@ -1,0 +1,184 @@
+#pragma once
+// The page of a cycle assignment (module 3219): one rotation applied to
+// agents or groups over a date range or the days of a calendar, with a
+// priority and a displacement that shifts the cycle's phase, common to all
+// targets or per target. The agents are chosen on a check tree (an agent in
+// the grid is hidden there) and listed in the preview grid, which shows day
+// by day the shifts the roster model will give each of them.
+//
+// Saving writes the detail row and the links (targets with their
+// displacement as the link attribute, rotation, calendar) in the card's
+// change; once it has been committed the assignment is reloaded into the
+// roster model, which moves its last-change stamp.
+
+#include "records/Reg.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTreeWidgetItem;
+class TBitBtn;
+class TCheckBox;
+class TComboBox;
+class TDateTimePicker;
+class TEdit;
+class TElTree;
+class TGrups;
+class TLabel;
+class TModelPrevisioCicle;
+class TPanel;
+class TRadioButton;
+class TSpeedButton;
+class TTaulaPrevisio;
+class TUpDown;
+
+class TRegAgentCicle01 : public TReg {
+    Q_OBJECT
+public:
+    explicit TRegAgentCicle01(QWidget* pare = nullptr);
+    ~TRegAgentCicle01() override;
+    QString NomClasse() const override { return QStringLiteral("TRegAgentCicle01"); }
+
+    static constexpr int Modul = 3219;
+    static constexpr int ModulAgents = 3028;
+    static constexpr int ModulGrupsAgents = 3030;
+    static constexpr int LlistaUnitats = 15000;
+
+    // The page's own creation steps (after the base's).
+    void FormCreate();
+
+    // ---- overridden operations ----
+    void OmplirControlsPropis() override;
+    void VincleCanviat(QWidget* control) override;
+    void FormatDataHora(QWidget* selector) override;
+    void CarregarRegistre() override;
+    void TancarConsultesMemo() override;
+    void ActualitzarEstat() override;
+    void AjustarBotonsHoste() override;
+    bool DesarRegistre() override;
+    bool ComprovarDades(int& indexCamp, QString& missatge) override;
+    void LlegirValors() override;
+    void DataEsborrada(int index) override;
+    void TancarPagina() override;
+
+    // ---- actions and rules ----
+    // Cycle actions ("CTO", "CGR", "CCA", "CIN") and incidence actions ("INC", "CIN").
+    static bool EsCicle(const QString& accio);
+    static bool EsIncidencia(const QString& accio);
+    // The item module of an action; 0 for any other code.
+    static int ModulAccio(const QString& accio);
+    // The action of a stored rotation of the module (cycle module 0: the
+    // chosen action's); "" when none.
+    QString AccioDeRotacio(int rotacio) const;
+    QString Accio() const;
+    // Priority text as typed: not a whole number of at least 0 -> "0"; above 10 -> "10".
+    static QString PrioritatCorregida(const QString& text, int maxim = 10);
+    // The unit a stored displacement loads with: weeks when the rotation's
+    // length and the displacement are multiples of 7, else days.
+    static bool UnitatSetmanes(int longitud, int desplacament);
+
+    // ---- handlers ----
+    void ComboAccioSelect();
+    void ComboRotSelect();
+    void CBCalClick();
+    void ComboCalSelect();
+    void BotoCalClick();
+    void CBDespClick();
+    void ComboUniSelect();
+    void EditPriChange();
+    void DataIniciChange();
+    void DataAplicChange();
+    void CBAsgParClick();
+    void RBAgeClick();
+    void BotoAgeClick(QWidget* boto);
+    void BotoAfegirClick();
+    void BotoTreureClick();
+    void GraellaDblClickCell(int fila, int columna);
+
+    // ---- displacement ----
+    int DesplasamentMaxim(bool setmanes) const;
+    int DesplasamentComu() const;
+    bool DesplasamentPerFila() const;
+    void LimitsDesplasament();
+    // The displacement of every target link follows the grid rows (their
+    // displacement in days) and, for groups, the common one.
+    void AplicarDesplasamentComu();
+
+    // ---- targets ----
+    void OmplirArbreAgents();
+    // An agent row (kind 0 only, once per id, for an agent the model knows).
+    bool AfegirAgent(int id, int tipus, bool setmanes, int desplacament);
+    // Adds the checked items of the tree in front as targets, in one pass.
+    void AfegirMarcats();
+    void TreureMarcats();
+    QList<int> FilesDeVincles(int tipus);
+
+    // ---- preview ----
+    // Asks for a rebuild of the preview; requests within one turn of the
+    // event loop give one rebuild.
+    void RefrescarGraella();
+    // Rebuilds the preview now (the pending request, if any, is dropped).
+    void FerRefrescGraella();
+    // The preview's days (period or calendar) for the current controls.
+    QList<int> DiesPrevisio() const;
+    void AjustarCeles();
+    TModelPrevisioCicle* Previsio() const { return previsio_; }
+
+    // ---- state ----
+    bool Carregat = false;
+    bool ObjectiuFixat = false;
+    bool AccioBloquejada = false;
+    int ModulCicle = 0;
+    std::optional<QStringList> Parametres;
+    bool Mostrat = false;
+    bool Tancant = false;
+    // The roster model the page works with.
+    TGrups* Grups() const;
+
+    // Designed controls the page drives.
+    TComboBox *ComboAccio = nullptr, *ComboRot = nullptr, *ComboCal = nullptr, *ComboUni = nullptr;
+    TCheckBox *CBCal = nullptr, *CBDesp = nullptr, *CBBuit = nullptr, *CBAcu = nullptr, *CBAsgPar = nullptr,
+              *CheckIna = nullptr, *CBDobleTorn = nullptr;
+    TDateTimePicker *DataInici = nullptr, *DataFi = nullptr, *DataAplic = nullptr, *HoraIni = nullptr,
+                    *HoraFin = nullptr;
+    TEdit *EditPri = nullptr, *EditDespl = nullptr, *EditModul = nullptr;
+    TUpDown *UpDownPri = nullptr, *UpDownDespl = nullptr;
+    TElTree *ArbreAge = nullptr, *ArbreGru = nullptr;
+    TRadioButton *RBAge = nullptr, *RBGru = nullptr;
+    TTaulaPrevisio* Graella = nullptr;
+    QWidget *PanelRot = nullptr, *PanelDates = nullptr, *PanelCal = nullptr, *PanelPrioritat = nullptr,
+            *PanelDesplasament = nullptr, *PanelOpcAva = nullptr, *PanelDataAplic = nullptr, *PanelHor = nullptr,
+            *PanelAgeGru = nullptr, *PanelGrups = nullptr, *PanelCopiar = nullptr, *PanelLlista = nullptr,
+            *PFletxes = nullptr, *PanelBotoAge = nullptr, *PanelBotoGru = nullptr;
+    QWidget *BotoAge = nullptr, *BotoGru = nullptr, *BotoAfegir = nullptr, *BotoTreure = nullptr,
+            *BotoRot = nullptr, *BotoCal = nullptr;
+    TLabel* EtiqRot = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void desarDesplasamentFila(int fila);
+    // The preview's phase and displacement mode from the controls.
+    void aplicarFase();
+    void rotacioOrigen();
+    void aplicarObertura(bool nou);
+    QString parametre(const QString& nom) const;
+    int parametreEnter(const QString& nom) const;
+    void seleccionarRotacio(int id);
+    int rotacioTriada() const;
+    int calendariTriat() const;
+    void posarVincleUnic(int clau, int id);
+    void omplirCalendaris();
+    void amagarArbre(int id, bool amagat);
+
+    TModelPrevisioCicle* previsio_ = nullptr;
+    bool refrescPendent_ = false;
+    bool omplint_ = false;
+    bool carregantExistent_ = false;
+    // Tree items of the agents in the grid (hidden), by agent id.
+    QHash<int, QTreeWidgetItem*> itemsAgents_;
+};

@@ -1,0 +1,653 @@
+#include "pages/RegRotacio01.h"
+
+#include "common/Consulta.h"
+#include "common/DataHora.h"
+#include "controls/Botons.h"
+#include "controls/Colors.h"
+#include "controls/Combos.h"
+#include "controls/Contenidors.h"
+#include "controls/ControlsLlista.h"
+#include "controls/Dates.h"
+#include "controls/Edicions.h"
+#include "controls/Graella.h"
+#include "controls/Llistes.h"
+#include "controls/ValorsControls.h"
+#include "data/Context.h"
+#include "data/DefElement.h"
+#include "data/EstructModuls.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+#include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
+#include "pages/NomLiteral.h"
+#include "records/DetallRegistre.h"
+#include "records/RegExt.h"
+#include "roster/Grups.h"
+#include "roster/Rotacions.h"
+#include "roster/Torn.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "ui_RegRotacio01.h"
+
+namespace {
+
+constexpr int DiesMaxims = 366;
+constexpr int SetmanesMaximes = DiesMaxims / 7;  // 52: 53 weeks would pass the model's 366 days
+constexpr int ColumnesLinia = 28;
+constexpr int LitNom = 9014, LitDur = 29883, LitDis = 29911, LitOcup = 29472, LitRef = 29888, LitData = 9013,
+              LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004, LitSenseFila = 28013,
+              LitDilluns = 28741;
+
+bool esNombre(const QString& text, int* valor = nullptr) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (valor) *valor = ok ? v : 0;
+    return ok;
+}
+
+}  // namespace
+
+struct TRegRotacio01::Controls {
+    TEdit *EditNom, *EditDur, *EditLit;
+    TComboBox *ComboUniDur, *ComboRotMod, *ComboTor, *ComboDia, *ComboCar, *ComboGru, *ComboQmi;
+    TPanel *PanelRotMod, *PanelTor, *PanelCar, *PanelGru, *PanelQmi, *PanelSep, *PanelRef, *PanelDisseny;
+    TCheckBox *CBDobleTorn, *CBRef;
+    TButton *BotoOcup, *BotoLit;
+    TLabel *EtiqNom, *EtiqDur, *EtiqDis, *EtiqData, *EtiqTor;
+    TDateTimePicker* DataRef;
+    TAdvStringGrid* Graella;
+};
+
+// Draws a shift cell: the day's shifts in equal bands, each in its shift's
+// colour with its abbreviation, the font shrunk until it fits.
+class TRegRotacio01::DelegatTorns : public QStyledItemDelegate {
+public:
+    explicit DelegatTorns(TRegRotacio01* pagina) : QStyledItemDelegate(pagina), p_(pagina) {}
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcio, const QModelIndex& index) const override {
+        const int mode = p_->mode_;
+        const int n = p_->rotacio_ ? p_->rotacio_->NombreDies() : 0;
+        const TipusCella tipus = TipusDeCella(index.column(), index.row(), mode, std::max(n, p_->Dies()));
+        if (tipus != TipusCella::Torn) {
+            QStyledItemDelegate::paint(pintor, opcio, index);
+            return;
+        }
+        const QRect r = opcio.rect;
+        pintor->save();
+        pintor->fillRect(r, Qt::white);
+        const QList<int>* dia = p_->rotacio_->Dia(DiaCella(index.column(), index.row(), mode));
+        TGrups* grups = marc().grups;
+        if (dia && !dia->isEmpty() && p_->rotacio_->RotMod == ModulTorns && grups) {
+            QList<const TTorn*> torns;
+            for (int id : *dia)
+                if (const TTorn* t = grups->Torn(id)) torns << t;
+            const int bandes = std::max(1, int(dia->size()));
+            const int alt = r.height() / bandes;
+            for (int i = 0; i < torns.size(); ++i) {
+                const TTorn* t = torns[i];
+                const QRect banda(r.left(), r.top() + i * alt, r.width(), i == bandes - 1 ? r.bottom() - (r.top() + i * alt) + 1 : alt);
+                pintor->fillRect(banda, t->TorCol == 0 ? QColor(Qt::white) : aQColor(t->TorCol));
+                QFont lletra = pintor->font();
+                int mida = 10;
+                lletra.setPointSize(mida);
+                while (mida >= 4 && QFontMetrics(lletra).horizontalAdvance(t->TorAlt) > r.width() - 6)
+                    lletra.setPointSize(--mida);
+                pintor->setFont(lletra);
+                pintor->setPen(Qt::black);
+                pintor->drawText(banda, Qt::AlignCenter, t->TorAlt);
+            }
+        }
+        pintor->restore();
+    }
+
+private:
+    TRegRotacio01* p_;
+};
+
+TRegRotacio01::TRegRotacio01(QWidget* pare) : TReg(pare), c_(std::make_unique<Controls>()) {
+    auto* disseny = new QWidget;
+    Ui::RegRotacio01 ui;
+    ui.setupUi(disseny);
+    *c_ = Controls{ui.EditNom,     ui.EditDur,     ui.EditLit,      ui.ComboUniDur, ui.ComboRotMod, ui.ComboTor,
+                   ui.ComboDia,    ui.ComboCar,    ui.ComboGru,     ui.ComboQmi,    ui.PanelRotMod, ui.PanelTor,
+                   ui.PanelCar,    ui.PanelGru,    ui.PanelQmi,     ui.PanelSep,    ui.PanelRef,    ui.PanelDisseny,
+                   ui.CBDobleTorn, ui.CBRef,       ui.BotoOcup,     ui.BotoLit,     ui.EtiqNom,     ui.EtiqDur,
+                   ui.EtiqDis,     ui.EtiqData,    ui.EtiqTor,      ui.DataRef,     ui.Graella};
+    InstallarDisseny(disseny);
+    // The page's own handlers, before the binding gives the controls its own.
+    Controls& c = *c_;
+    c.EditDur->Events.alCanviar = [this](QWidget*) { EditDurChange(); };
+    c.EditDur->Events.alSortir = [this](QWidget*) { EditDurExit(); };
+    c.ComboUniDur->Events.alSeleccionar = [this](QWidget*) { EditDurChange(); };
+    c.ComboUniDur->Events.alSortir = [this](QWidget*) { EditDurExit(); };
+    c.ComboUniDur->Events.alTecla = [](QWidget*, QKeyEvent*) { return false; };
+    c.ComboRotMod->Events.alSeleccionar = [this](QWidget*) { ComboRotModSelect(); };
+    c.ComboTor->Events.alSeleccionar = [this](QWidget*) { ComboTorSelect(); };
+    c.ComboTor->Events.alTecla = [](QWidget*, QKeyEvent*) { return false; };
+    c.ComboGru->Events.alDesplegar = [](QWidget*) {};
+    c.CBRef->Events.alClicar = [this](QWidget*) { CBRefClick(); };
+    c.ComboDia->Events.alSeleccionar = [this](QWidget*) { ComboDiaSelect(); };
+    c.DataRef->Events.alCanviar = [this](QWidget*) { DataRefChange(); };
+    c.DataRef->Events.alClicar = [this](QWidget*) {
+        FormatDataHora(c_->DataRef);
+        DataRefChange();
+    };
+    c.DataRef->Events.alTecla = [this](QWidget*, QKeyEvent*) {
+        if (c_->DataRef->enBlanc()) {
+            FormatDataHora(c_->DataRef);
+            DataRefChange();
+        }
+        return false;
+    };
+    c.EditNom->Events.alCanviar = [this](QWidget*) { EditNomChange(); };
+    c.EditLit->Events.alSortir = [this](QWidget*) { EditLitExit(); };
+    c.BotoLit->Events.alClicar = [this](QWidget*) { BotoLitClick(); };
+    c.BotoOcup->Events.alClicar = [](QWidget*) {};
+    connect(c.Graella, &QTableWidget::cellClicked, this, [this](int fila, int col) { GraellaClickCell(fila, col); });
+    c.Graella->setItemDelegate(new DelegatTorns(this));
+    c.Graella->setTextElideMode(Qt::ElideNone);
+    c.Graella->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.Graella->installEventFilter(this);
+
+    TGrups* grups = marc().grups;
+    rotacio_ = std::make_unique<TRotacio>(grups ? grups->Torns() : nullptr, grups ? grups->Lit() : nullptr,
+                                          grups ? grups->Servei() : nullptr);
+    rotacio_->RotMod = ModulTorns;
+}
+
+TRegRotacio01::~TRegRotacio01() = default;
+
+// ---------------------------------------------------------------- creation
+
+void TRegRotacio01::PrepararControls() {
+    TReg::PrepararControls();
+    Controls& c = *c_;
+    c.EtiqNom->setText(TextLiteral(LitNom));
+    c.EtiqDur->setText(TextLiteral(LitDur));
+    c.EtiqDis->setText(TextLiteral(LitDis));
+    c.BotoOcup->setText(TextLiteral(LitOcup));
+    c.BotoOcup->setVisible(false);
+    c.CBRef->setText(TextLiteral(LitRef));
+    c.CBRef->setChecked(false);
+    c.EtiqData->setText(TextLiteral(LitData));
+    c.CBDobleTorn->setText(TextLiteral(LitDobleTorn));
+    c.CBDobleTorn->setVisible(false);
+    c.PanelRef->setVisible(false);
+    c.Graella->setEnabled(false);
+    c.Graella->setFixedRows(0);
+    c.Graella->setFixedCols(0);
+    c.Graella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.Graella->setSelectionMode(QAbstractItemView::NoSelection);
+    // Module 3105 alone: the panel stays hidden.
+    c.ComboRotMod->clear();
+    const TModul* m = marc().estructModuls ? marc().estructModuls->Modul(ModulTorns) : nullptr;
+    c.ComboRotMod->addItem(m ? m->StrNom : QString::number(ModulTorns));
+    c.ComboRotMod->setItemData(0, ModulTorns, RolsControl::Objecte);
+    c.ComboRotMod->setCurrentIndex(0);
+    c.PanelRotMod->setVisible(c.ComboRotMod->count() > 1);
+    for (const char* u : {"M", "T", "A", "W"}) treureElementPerAlt(c.ComboUniDur, QLatin1String(u));
+    c.PanelCar->setVisible(false);
+    c.PanelGru->setVisible(false);
+    c.PanelQmi->setVisible(false);
+    mode_ = 2;
+    dataRef_ = QDate();
+    mesos_.clear();
+    for (int i = 0; i < 12; ++i) mesos_ << TextLiteral(LitGener + i);
+    c.PanelDisseny->setVisible(false);
+}
+
+// ---------------------------------------------------------------- length and cells
+
+int TRegRotacio01::DiesDe(const QString& nombre, const QString& unitat) {
+    int n = 0;
+    esNombre(nombre, &n);
+    const bool dies = unitat == QLatin1String("D");
+    if (!dies) n = std::min(n, SetmanesMaximes) * 7;
+    if (n <= 0) return 28;
+    return std::min(n, DiesMaxims);
+}
+
+int TRegRotacio01::Dies() const { return DiesDe(c_->EditDur->text(), altElement(c_->ComboUniDur)); }
+
+TRegRotacio01::TipusCella TRegRotacio01::TipusDeCella(int columna, int fila, int mode, int dies) {
+    if (DiaCella(columna, fila, mode) > dies) return TipusCella::Fora;
+    const int r = fila % mode;
+    if (r == mode - 1) return TipusCella::Torn;
+    if (mode == 2) return TipusCella::NumeroDia;
+    return r == 0 ? TipusCella::Mes : r == 1 ? TipusCella::DiaSetmana : TipusCella::DiaMes;
+}
+
+bool TRegRotacio01::CapDeSetmana(int columna, int mode, int primerDia, const QDate& data) {
+    if (mode == 4) return data.isValid() && data.dayOfWeek() > 5;
+    const int d = (columna + primerDia - 1) % 7;
+    return d == 5 || d == 6;
+}
+
+void TRegRotacio01::ConstruirGraella(int n) {
+    TAdvStringGrid* g = c_->Graella;
+    QSignalBlocker bloqueig(g);
+    g->clearSpans();
+    g->clear();
+    n = std::max(n, 1);
+    g->setColumnCount(std::min(n, ColumnesLinia));
+    g->setRowCount(((n - 1) / ColumnesLinia + 1) * mode_);
+    for (int i = 1; i <= n; ++i) {
+        const int col = (i - 1) % ColumnesLinia;
+        const int fila = (i - 1) / ColumnesLinia * mode_;
+        if (mode_ == 2) {
+            g->setCell(col, fila, QString::number(i));
+            continue;
+        }
+        const QDate d = dataRef_.addDays(i - 1);
+        if (col == 0 || d.day() == 1) {
+            // The month's name over its days within the line.
+            g->setCell(col, fila, mesos_.value(d.month() - 1));
+            const int resta = std::min(ColumnesLinia - col, d.daysInMonth() - d.day() + 1);
+            const int ample = std::min(resta, n - i + 1);
+            if (ample > 1) g->mergeCells(col, fila, ample, 1);
+        }
+        g->setCell(col, fila + 1, TextLiteral(LitDilluns + d.dayOfWeek() - 1).left(3));
+        g->setObjecte(col, fila + 1, d);
+        g->setCell(col, fila + 2, QString::number(d.day()));
+        g->setObjecte(col, fila + 2, d);
+    }
+    PintarGraella();
+    GraellaResize();
+}
+
+void TRegRotacio01::PintarGraella() {
+    TAdvStringGrid* g = c_->Graella;
+    const int dies = Dies();
+    const QDate primer = dataRef_;
+    for (int f = 0; f < g->rowCount(); ++f)
+        for (int col = 0; col < g->columnCount(); ++col) {
+            const int dia = DiaCella(col, f, mode_);
+            const TipusCella t = TipusDeCella(col, f, mode_, dies);
+            QTableWidgetItem* it = g->item(f, col);
+            if (!it) {
+                g->setCell(col, f, QString());
+                it = g->item(f, col);
+            }
+            it->setTextAlignment(Qt::AlignCenter);
+            it->setForeground(Qt::black);
+            switch (t) {
+            case TipusCella::Fora: it->setBackground(aQColor(Colors::clBtnFace)); break;
+            case TipusCella::Torn: break;
+            case TipusCella::Mes: {
+                const QDate d = primer.addDays(dia - 1);
+                int distancia = (d.month() - primer.month());
+                if (distancia < 0) distancia += 12;
+                it->setBackground(aQColor(distancia % 2 ? 49407 : 33023));
+                break;
+            }
+            default: {
+                const QDate d = mode_ == 4 ? primer.addDays(dia - 1) : QDate();
+                if (CapDeSetmana(col, mode_, primerDia_, d)) {
+                    it->setBackground(QColor(160, 160, 160));
+                    it->setForeground(Qt::red);
+                } else {
+                    it->setBackground(QColor(208, 208, 208));
+                }
+            }
+            }
+        }
+    g->viewport()->update();
+}
+
+void TRegRotacio01::GraellaResize() {
+    TAdvStringGrid* g = c_->Graella;
+    const int columnes = g->columnCount(), files = g->rowCount();
+    if (columnes <= 0 || files <= 0) return;
+    const int W = g->width() - 4;
+    int a = W / columnes;
+    const int r = g->height() / files - 2;
+    int extra = W % columnes - 1;
+    int alt = a + 1;
+    if (!(a + 1 < r)) {
+        alt = r;
+        if (r < a) {
+            a = r;
+            extra = 0;
+        }
+    }
+    for (int col = 0; col < columnes; ++col) g->setColumnWidth(col, std::max(20, a + (col < extra ? 1 : 0)));
+    for (int f = 0; f < files; ++f) g->setRowHeight(f, std::max(21, alt));
+}
+
+bool TRegRotacio01::eventFilter(QObject* objecte, QEvent* event) {
+    if (objecte == c_->Graella && event->type() == QEvent::Resize) GraellaResize();
+    return TReg::eventFilter(objecte, event);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TRegRotacio01::AjustarDies(int n) {
+    // The model cuts a rotation; a longer one grows by free days.
+    if (rotacio_->NombreDies() < n) rotacio_->PosarDia(0, n, false);
+    else rotacio_->Escurcar(n);
+}
+
+bool TRegRotacio01::Editant() const { return Element && (Element->Mode == 1 || Element->Mode == 2); }
+
+void TRegRotacio01::EditDurChange() {
+    if (EnModeEdicio) return;
+    if (c_->EditDur->text().isEmpty()) return;
+    AjustarDies(Dies());
+    ConstruirGraella(Dies());
+}
+
+void TRegRotacio01::EditDurExit() {
+    if (EnModeEdicio) return;
+    const bool dies = altElement(c_->ComboUniDur) == QLatin1String("D");
+    QSignalBlocker b(c_->EditDur);
+    if (c_->EditDur->text().trimmed().isEmpty()) {
+        const int n = rotacio_->NombreDies();
+        c_->EditDur->setText(QString::number(dies ? n : n / 7));
+        return;
+    }
+    int n = 0;
+    if (!esNombre(c_->EditDur->text(), &n)) return;
+    if (dies && n > DiesMaxims) c_->EditDur->setText(QString::number(DiesMaxims));
+    else if (!dies && n > SetmanesMaximes) c_->EditDur->setText(QString::number(SetmanesMaximes));
+}
+
+void TRegRotacio01::OmplirTorns() {
+    if (tornsFets_) return;
+    tornsFets_ = true;
+    TComboBox* combo = c_->ComboTor;
+    combo->clear();
+    combo->addItem(QString());
+    combo->setItemData(0, 0, RolsControl::Objecte);
+    TGrups* grups = marc().grups;
+    if (!grups) return;
+    const QDate avui = aQDate(DataHoraActual());
+    const QDate dilluns = avui.addDays(1 - avui.dayOfWeek());
+    auto torns = grups->TornsActius(DataHora(dilluns), DataHora(dilluns.addDays(6)));
+    grups->OrdenarTorns(torns);
+    for (const auto& [nom, torn] : torns) {
+        combo->addItem(nom);
+        combo->setItemData(combo->count() - 1, torn->TorId, RolsControl::Objecte);
+    }
+}
+
+void TRegRotacio01::ComboRotModSelect() {
+    rotacio_->BuidarDies();
+    const int modul = c_->ComboRotMod->currentIndex() >= 0 ? c_->ComboRotMod->objecte(c_->ComboRotMod->currentIndex()).toInt() : ModulTorns;
+    rotacio_->RotMod = modul > 0 ? modul : ModulTorns;
+    c_->CBDobleTorn->setChecked(false);
+    c_->CBDobleTorn->setVisible(false);
+    if (rotacio_->RotMod == ModulTorns) {
+        OmplirTorns();
+        c_->EtiqTor->setText(TextLiteral(LitTorn));
+        ComboTorSelect();
+        c_->PanelTor->raise();
+    }
+    c_->Graella->viewport()->update();
+}
+
+void TRegRotacio01::ComboTorSelect() {
+    const int id = c_->ComboTor->currentIndex() >= 0 ? c_->ComboTor->objecte(c_->ComboTor->currentIndex()).toInt() : 0;
+    const TTorn* t = id > 0 && marc().grups ? marc().grups->Torn(id) : nullptr;
+    const bool total = t && t->EsDeClasseTotal();
+    c_->CBDobleTorn->setVisible(total);
+    if (!total) c_->CBDobleTorn->setChecked(false);
+}
+
+void TRegRotacio01::GraellaClickCell(int fila, int columna) {
+    if (!Editant() || rotacio_->RotMod != ModulTorns) return;
+    if (TipusDeCella(columna, fila, mode_, Dies()) != TipusCella::Torn) return;
+    const int i = c_->ComboTor->currentIndex();
+    const int torn = i >= 0 ? c_->ComboTor->objecte(i).toInt() : 0;
+    rotacio_->PosarDia(torn, DiaCella(columna, fila, mode_), c_->CBDobleTorn->isChecked());
+    c_->Graella->viewport()->update();
+}
+
+void TRegRotacio01::CBRefClick() {
+    c_->PanelRef->setVisible(c_->CBRef->isChecked());
+    if (c_->CBRef->isChecked()) return;
+    mode_ = 2;
+    primerDia_ = 1;
+    dataRef_ = QDate();
+    c_->ComboDia->setCurrentIndex(0);
+    c_->DataRef->setValor(0);
+    c_->DataRef->setFormat(QStringLiteral(" "));
+    MarcarControlEdicio(c_->ComboDia, !Editant(), false);
+    ConstruirGraella(Dies());
+}
+
+void TRegRotacio01::ComboDiaSelect() {
+    int dia = 0;
+    if (!esNombre(altElement(c_->ComboDia), &dia)) dia = 1;
+    if (dia == primerDia_) return;
+    primerDia_ = dia;
+    ConstruirGraella(Dies());
+}
+
+void TRegRotacio01::DataRefChange() {
+    const bool te = !c_->DataRef->enBlanc() && c_->DataRef->valor() > 0;
+    const QDate d = te ? aQDate(c_->DataRef->valor()) : QDate();
+    if (te && mode_ == 2) {
+        mode_ = 4;
+        dataRef_ = d;
+        ConstruirGraella(Dies());
+        primerDia_ = d.dayOfWeek();
+        seleccionarPerAlt(c_->ComboDia, QString::number(primerDia_));
+        ValorsControlsDinamics(c_->ComboDia, c_->ComboDia->currentText(), c_->ComboDia->currentIndex());
+    } else if (te && d != dataRef_) {
+        primerDia_ = d.dayOfWeek();
+        seleccionarPerAlt(c_->ComboDia, QString::number(primerDia_));
+        dataRef_ = d;
+        ConstruirGraella(Dies());
+    } else if (!te && mode_ == 4) {
+        mode_ = 2;
+        ConstruirGraella(Dies());
+    }
+}
+
+void TRegRotacio01::DataEsborrada(int index) {
+    TReg::DataEsborrada(index);
+    if (!c_->DataRef->enBlanc() && c_->DataRef->valor() > 0) {
+        mode_ = 4;
+    } else {
+        mode_ = 2;
+        dataRef_ = QDate();
+        MarcarControlEdicio(c_->ComboDia, false, false);
+        c_->ComboDia->setEnabled(true);
+    }
+    ConstruirGraella(Dies());
+}
+
+void TRegRotacio01::EditNomChange() {
+    if (Editant() && !guarda_ && !EnModeEdicio) c_->EditLit->clear();
+}
+
+void TRegRotacio01::EditLitExit() {
+    NomDeLiteral(c_->EditLit, c_->EditNom, guarda_);
+    ActualitzarEstat();
+}
+
+void TRegRotacio01::BotoLitClick() {
+    TriarLiteral(*this, c_->EditLit, c_->EditNom, guarda_);
+    ActualitzarEstat();
+}
+
+// ---------------------------------------------------------------- operations
+
+void TRegRotacio01::CarregarRegistre() {
+    TReg::CarregarRegistre();
+    Controls& c = *c_;
+    if (!Element) return;
+    if (Element->RegId < 1 || ModeMultiple) {
+        rotacio_->BuidarDies();
+        c.EditDur->setText(QStringLiteral("1"));
+        seleccionarPerAlt(c.ComboUniDur, QStringLiteral("S"));
+        seleccionarPerAlt(c.ComboDia, QStringLiteral("1"));
+        primerDia_ = 1;
+        c.ComboRotMod->setCurrentIndex(0);
+        ComboRotModSelect();
+        AjustarDies(Dies());
+        ConstruirGraella(Dies());
+        if (!ModeMultiple) FinalitzarCarrega();
+        ActualitzarEstat();
+        return;
+    }
+    TConsulta* q = ObrirConsultaRegistre();
+    TResultat* r = q ? q->Resultat() : nullptr;
+    if (!r || r->Eof()) {
+        marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
+                             QString::number(Element->RegId));
+        return;
+    }
+    OmplirCampConsulta(q, QStringLiteral("EditNom"));
+    OmplirCampConsulta(q, QStringLiteral("ComboDia"));
+    if (!esNombre(altElement(c.ComboDia), &primerDia_)) primerDia_ = 1;
+    c.CBRef->setChecked(primerDia_ > 1);
+    mode_ = 2;
+    dataRef_ = QDate();
+    OmplirCampConsulta(q, QStringLiteral("DataRef"));
+    if (!c.DataRef->enBlanc() && c.DataRef->valor() > 0) {
+        c.CBRef->setChecked(true);
+        DataRefChange();
+    }
+    c.PanelRef->setVisible(c.CBRef->isChecked());
+    OmplirCampConsulta(q, QStringLiteral("ComboUniDur"));
+    const QString unitat = altElement(c.ComboUniDur);
+    if (unitat != QLatin1String("D") && unitat != QLatin1String("S")) seleccionarPerAlt(c.ComboUniDur, QStringLiteral("S"));
+    const int durada = r->Enter(QStringLiteral("RotDur"));
+    {
+        QSignalBlocker b(c.EditDur);
+        c.EditDur->setText(QString::number(altElement(c.ComboUniDur) == QLatin1String("S") ? durada / 7 : durada));
+    }
+    const int modul = r->Enter(QStringLiteral("RotMod"));
+    c.ComboRotMod->setCurrentIndex(std::max(0, c.ComboRotMod->findData(modul > 0 ? modul : ModulTorns, RolsControl::Objecte)));
+    ComboRotModSelect();
+    if (TGrups* grups = marc().grups)
+        if (const TRotacio* model = grups->Rotacio(Element->RegId, rotacio_->RotMod)) rotacio_->Copiar(*model);
+    OmplirCampConsulta(q, QStringLiteral("EditLit"));
+    EditLitExit();
+    ConstruirGraella(durada);
+    FinalitzarCarrega();
+    ActualitzarEstat();
+}
+
+void TRegRotacio01::ActualitzarEstat() {
+    TReg::ActualitzarEstat();
+    if (!Element) return;
+    Controls& c = *c_;
+    if (Element->Mode == 0) {
+        c.Graella->setEnabled(false);
+        // The view can be shown against any reference date without editing.
+        PosarValorControl(c.DataRef, QString(), 0);
+        c.DataRef->setEnabled(true);
+        ActivarControlsGrup(c.PanelRef, true);
+        if (c.DataRef->enBlanc()) {
+            MarcarControlEdicio(c.ComboDia, false, false);
+            c.ComboDia->setEnabled(true);
+        }
+    } else {
+        c.Graella->setEnabled(true);
+        if (mode_ == 4) ValorsControlsDinamics(c.ComboDia, c.ComboDia->currentText(), c.ComboDia->currentIndex());
+    }
+    c.CBRef->setEnabled(true);
+    if (Element->RegId > 0) {
+        c.ComboRotMod->setEnabled(false);
+        MarcarControlEdicio(c.ComboRotMod, true, false);
+    }
+}
+
+void TRegRotacio01::AjustarBotonsHoste() {
+    TReg::AjustarBotonsHoste();
+    if (!Element || !Hoste || Element->Mode != 0) return;
+    if (ClauMarcada(TipusVincleOrigenModul(rotacio_->RotMod))) Hoste->MostrarBotonsEdicio(false);
+}
+
+bool TRegRotacio01::ComprovarDades(int& indexCamp, QString& missatge) {
+    int n = 0;
+    esNombre(c_->EditDur->text(), &n);
+    if (n > 0) return TReg::ComprovarDades(indexCamp, missatge);
+    indexCamp = Ext ? Ext->IndexCamp(QStringLiteral("EditDur")) : -1;
+    missatge = TextLiteral(LitDurNul);
+    return false;
+}
+
+void TRegRotacio01::LlegirValors() {
+    TReg::LlegirValors();
+    if (!Ext) return;
+    // The length is stored in days, the module of the days' elements as its number.
+    Ext->PosarValor(Ext->IndexCamp(QStringLiteral("EditDur")), QString::number(Dies()));
+    Ext->PosarValor(Ext->IndexCamp(QStringLiteral("ComboRotMod")), QString::number(rotacio_->RotMod));
+}
+
+int TRegRotacio01::UnitatId(const QString& alt) const {
+    const int i = indexPerAlt(c_->ComboUniDur, alt);
+    return i >= 0 ? idElement(c_->ComboUniDur, i) : 0;
+}
+
+bool TRegRotacio01::DesarText(int id, const QString& text) {
+    TConsulta q(marc().connexio.get());
+    q.Param.Tipus = QLatin1Char('U');
+    q.Param.Taules = {QStringLiteral("detrot")};
+    q.Param.Sets = {QStringLiteral("RotRot = :_RotRot")};
+    q.Param.Condicions = {QStringLiteral("RotId = :_RotId")};
+    q.AfegirParametre(QStringLiteral("_RotRot"), text, QLatin1Char('S'));
+    q.AfegirParametre(QStringLiteral("_RotId"), QString::number(id), QLatin1Char('I'));
+    return q.Executar();
+}
+
+bool TRegRotacio01::DesarRegistre() {
+    if (!Element) return TReg::DesarRegistre();
+    // The roster model reads and writes on the card's connection, inside its change.
+    Q_ASSERT(!marc().grups || !marc().grups->Servei() || marc().grups->Servei()->Connexio() == marc().connexio.get());
+    const int anterior = Element->RegId;
+    // The day links follow the shift list of the composed text, in order.
+    const int tipus = TipusVincleDiesModul(rotacio_->RotMod);
+    AjustarDies(Dies());
+    ActualitzarVinclesClau(tipus);
+    const QString text = rotacio_->ComposarText();
+    for (int item : rotacio_->items) AfegirVincle(tipus, item);
+    if (!TReg::DesarRegistre()) return false;
+    if (!DesarText(Element->RegId, text)) {
+        if (ErrorDesat.isEmpty()) ErrorDesat = QStringLiteral("RotRot");
+        return false;
+    }
+    rotacio_->RotRot = text;
+    DespresTransaccio([this, anterior](bool confirmat) {
+        if (confirmat) ActualitzarModel(anterior);
+    });
+    return true;
+}
+
+void TRegRotacio01::ActualitzarModel(int anterior) {
+    TGrups* grups = marc().grups;
+    TLlistaRotacions* llista = grups && grups->Cicles() ? grups->Cicles()->Rotacions(rotacio_->RotMod) : nullptr;
+    if (!llista || !Element) return;
+    // The model's rotation is replaced by a new one: those holding the old
+    // one keep it valid until the list goes.
+    std::unique_ptr<TRotacio> r = llista->NovaRotacio();
+    r->Copiar(*rotacio_);
+    int lit = 0;
+    esNombre(c_->EditLit->text(), &lit);
+    r->RotId = Element->RegId;
+    r->RotNom = c_->EditNom->text();
+    r->RotLit = lit;
+    r->RotDur = Dies();
+    r->RotMod = rotacio_->RotMod;
+    const int uni = c_->ComboUniDur->currentIndex() >= 0 ? idElement(c_->ComboUniDur) : 0;
+    r->RotUni = uni > 0 ? uni : UnitatId(QStringLiteral("S"));
+    r->RotDir = c_->ComboDia->currentIndex() >= 0 ? idElement(c_->ComboDia) : 0;
+    const bool ref = !c_->DataRef->enBlanc() && c_->DataRef->valor() > 0;
+    r->dataReferencia = ref ? DataDe(c_->DataRef->valor()) : 0;
+    r->RotDax = ref ? 1 : 0;
+    r->reg = RegistrePerId(Element->RegId, grups->Servei() ? grups->Servei()->Connexio() : marc().connexio.get());
+    grups->AfegirRotacio(std::move(r), anterior, rotacio_->RotMod);
+}
+
+TChildForm* CrearRegRotacio01(TFormSheet*) {
+    auto* p = new TRegRotacio01;
+    p->FormCreate();
+    return p;
+}
