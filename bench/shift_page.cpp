@@ -19,6 +19,7 @@
 #include "support/BaseProva.h"
 #include "support/UiRegistrada.h"
 #include "DuesBases.h"
+#include "MarcFitxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,21 +42,7 @@ std::unique_ptr<Base> preparar(int tipus) {
     auto b = std::make_unique<Base>();
     b->base = std::make_unique<testdb::BaseProva>(tipus, QStringList());
     if (!b->base->ok()) return nullptr;
-    b->marc.connexio = b->base->connect();
-    b->marc.numeroSessio = 1;
-    b->marc.taulaCfg = std::make_unique<TTaulaCfg>(b->marc.connexio.get());
-    {
-        TMemoriaTaules carregador(b->marc);
-        carregador.start();
-        if (!carregador.Esperar()) return nullptr;
-    }
-    TObjectesDetReg objectes;
-    objectes.META = b->marc.taulaMeta.get();
-    objectes.TAU = b->marc.memoria ? &b->marc.memoria->taules : nullptr;
-    objectes.TAUMOD = b->marc.memoria ? &b->marc.memoria->taulesModuls : nullptr;
-    objectes.MOD = b->marc.estructModuls.get();
-    b->marc.detReg = std::make_unique<TDetReg>(3, b->marc.connexio.get(), objectes);
-    b->marc.llistaReg = std::make_unique<TLlistaReg>(b->marc.connexio.get());
+    if (!banc::PrepararMarcFitxes(b->marc, *b->base)) return nullptr;
     b->servei = std::make_unique<TServeiRegistres>(b->marc.detReg.get(), b->marc.connexio.get());
     b->grups = std::make_unique<TGrups>(2, QString(), DataHoraLocal(), b->marc.literals.get(), b->servei.get());
     b->marc.grups = b->grups.get();
