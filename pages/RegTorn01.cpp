@@ -31,6 +31,7 @@
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <algorithm>
 #include <cmath>
 
 #include "ui_RegTorn01.h"
@@ -723,7 +724,7 @@ bool TRegTorn01::desarSlots(TServeiRegistres* servei, QList<int>& antics) {
     return true;
 }
 
-bool TRegTorn01::desarRotacio(TServeiRegistres* servei, int idTorn, std::unique_ptr<TRotacio>& rotacio, int& anterior) {
+bool TRegTorn01::desarRotacio(int idTorn, std::unique_ptr<TRotacio>& rotacio, int& anterior) {
     TGrups* g = marc().grups;
     TLlistaRotacions* rotacions = g && g->Cicles() ? g->Cicles()->Rotacions(ModulTorns) : nullptr;
     if (!rotacions) return true;
@@ -738,15 +739,16 @@ bool TRegTorn01::desarRotacio(TServeiRegistres* servei, int idTorn, std::unique_
     rotacio->RotNom = text("EditNom");
     rotacio->RotLit = enter(text("EditLit"));
     rotacio->RotDur = 1;
-    rotacio->RotUni = g->Llistes() ? g->Llistes()->IdPerAlt(LlistaUnitats, QStringLiteral("D")) : UnitatDiaria;
-    rotacio->RotDir = g->Llistes() ? g->Llistes()->IdPerAlt(LlistaPrimerDia, QStringLiteral("1")) : 0;
+    const int unitat = g->Llistes() ? g->Llistes()->IdPerAlt(LlistaUnitats, QStringLiteral("D")) : 0;
+    const int primerDia = g->Llistes() ? g->Llistes()->IdPerAlt(LlistaPrimerDia, QStringLiteral("1")) : 0;
+    rotacio->RotUni = unitat > 0 ? unitat : UnitatDiaria;
+    rotacio->RotDir = std::max(primerDia, 0);
     rotacio->dataReferencia = 0;
     rotacio->RotDax = 0;
     rotacio->RotMod = ModulTorns;
     rotacio->RotRot = QStringLiteral("0");
     rotacio->origen = idTorn;
     rotacio->items = {idTorn};
-    (void)servei;
     return rotacio->Desar();
 }
 
@@ -790,7 +792,7 @@ bool TRegTorn01::DesarRegistre() {
     if (id <= 0) return false;
     auto rotacio = std::make_shared<std::unique_ptr<TRotacio>>();
     int anterior = 0;
-    if (!desarRotacio(servei, id, *rotacio, anterior)) return false;
+    if (!desarRotacio(id, *rotacio, anterior)) return false;
     DespresTransaccio([id, rotacio, anterior](bool confirmat) {
         TGrups* g = marc().grups;
         if (!confirmat || !g) return;

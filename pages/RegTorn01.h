@@ -116,7 +116,9 @@ private:
     // Writes the interval records of the slots and the link lists; false
     // (nothing kept) when one could not be written.
     bool desarSlots(TServeiRegistres* servei, QList<int>& antics);
-    bool desarRotacio(TServeiRegistres* servei, int idTorn, std::unique_ptr<TRotacio>& rotacio, int& anterior);
+    // The shift's own one-day rotation, saved in the change; the model takes
+    // it once the change is committed.
+    bool desarRotacio(int idTorn, std::unique_ptr<TRotacio>& rotacio, int& anterior);
 
     QList<QWidget*> avancats_;
     bool omplintNom_ = false;
