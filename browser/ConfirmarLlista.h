@@ -1,0 +1,104 @@
+#pragma once
+// The bulk-action confirm dialog ("ConfirmarLlista"): the selected records
+// of a list's tree, then, on "Continuar", the action on each of them with a
+// progress bar and a status line. Kinds: 0 delete or reactivate (as the
+// module's removal letter says), 1 copy (NumCop copies of each, chained), 5
+// close (RegTan=1). Kind 2 (multiple modification) is built by no window:
+// the dialog of another kind answers the neutral values.
+//
+// Contract for the list window:
+// - ConfirmarLlista(window, tree, module, kind) shows the dialog modally and
+//   answers its result: 1 (QDialog::Accepted) when an action ran (or nothing
+//   was listed and "Continuar" closed it), 2 when closed before an action.
+//   The window reloads after 1 for kinds 0 and 1.
+// - One record per event-loop turn (no nested event processing); closing
+//   the dialog while it works stops after the current record. Each record is
+//   one transaction (the removal or reactivation, or its chained copies, or
+//   its close); a failure rolls that record back, keeps it listed with the
+//   reason and the others go on; the status counts those done. Each record
+//   keeps its own state letter. Closed rows get the closed flag in the tree.
+
+#include "data/DescriptorsTaula.h"
+#include "data/EstructModuls.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TArbreLlista;
+namespace Ui {
+class ConfirmarLlista;
+}
+
+class TConfirmarLlista : public QDialog {
+    Q_OBJECT
+public:
+    // ids nullptr: the tree's selected rows (CarregarSeleccio); modul -1: the
+    // caller names none (the owner's list type is then taken by the caller).
+    TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, const QList<int>* ids, int tipus, int modul);
+    ~TConfirmarLlista() override;
+
+    int Tipus() const { return tipus_; }
+    int Modul() const { return modul_; }
+    const QList<int>& Ids() const { return ids_; }
+    const QStringList& Noms() const { return noms_; }
+    const QStringList& Numeros() const { return numeros_; }
+    QString LletraEstat() const;  // kind 0: RegEst of the first listed record
+    // The records that failed, each with its reason.
+    const QList<QPair<int, QString>>& Fallats() const { return fallats_; }
+    int Fets() const { return fets_; }
+    QString TextEstat() const;
+    bool Treballant() const { return treballant_; }
+
+    void IniciarProgres(int minim, int maxim, int pas);
+    void AvancarProgres(int index);
+    // RGMostrar: 0 names, 1 numbers.
+    void MostrarLlista(int quins);
+
+    // "Continuar": starts the action (one record per event-loop turn);
+    // finished() comes when it ends.
+    void BotoSelClick();
+    void BotoTancarClick();
+
+    // A test hook: runs inside each record's transaction after the action,
+    // before it commits; false fails that record.
+    std::function<bool(int registre)> provaDinsTransaccio;
+
+signals:
+    void accioAcabada();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objecte, QEvent* event) override;
+
+private:
+    void carregarSeleccio();
+    void prepararCopiaVincles();
+    void seguentRegistre();
+    bool ferRegistre(int index, QString& motiu);
+    void acabar();
+
+    std::unique_ptr<Ui::ConfirmarLlista> ui_;
+    TArbreLlista* arbre_;
+    int tipus_;
+    int modul_;
+    QList<QString> estats_;  // the state letter of each listed record
+    TLlistaTau classes_;
+    QStringList noms_;
+    QStringList numeros_;
+    int resultatTancar_ = 2;
+    QList<int> ids_;
+    QList<QPair<int, QString>> fallats_;
+    int fets_ = 0;
+    int pendent_ = -1;   // next index to do (from the last down)
+    int copies_ = 1;
+    bool treballant_ = false;
+    bool aturar_ = false;
+    int aFer_ = 0;
+};
+
+// Shows the dialog of that kind over the tree's selection, modally; the
+// dialog's result (1 done, 2 closed before an action).
+int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus);
