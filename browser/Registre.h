@@ -17,6 +17,7 @@
 // window open.
 
 #include "browser/Arbre.h"
+#include "browser/ArbreSel.h"
 #include "browser/PanelForm0.h"
 #include "records/ChildForm.h"
 

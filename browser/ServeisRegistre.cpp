@@ -6,6 +6,7 @@
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/ElementsLlistes.h"
+#include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "records/GesDespEle.h"
 
