@@ -557,6 +557,13 @@ TRegistre* TRegistre::CrearRegistre(TObrirRegistre o) {
     (void)maximitzat;  // the embedded list leaves the MDI children as they were
     f->CrearPanell();
     f->ConfigurarBotons();
+    // The link attribute is edited in place only in a list created while its card was editing.
+    f->Arbre->PosarComboEditable(f->modeElement_ == 1 || f->modeElement_ == 2);
+    f->Arbre->alAtributCanviat = [f](TFila) {
+        if (f->mode_ == 3 && f->modeElement_ != 0) f->IdsArbre();
+    };
+    // Folder lists of the MDI window reorder their records by dragging.
+    f->Arbre->potArrossegar = [f] { return f->mode_ == 1 && f->lletraTipus_ == QLatin1String("A"); };
     // Tree buttons: the hierarchy view only for folder lists.
     const bool arbre = lletra == QLatin1String("A") && !(o.tipusLlista == 1050);
     f->BotoArbre->setVisible(arbre);
