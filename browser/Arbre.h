@@ -39,6 +39,7 @@
 #include "controls/Arbres.h"
 
 #include <QAbstractItemModel>
+#include <QCollator>
 #include <QColor>
 #include <QHash>
 #include <QIcon>
@@ -102,9 +103,10 @@ struct TFilaArbre {
     int Imatge = -1;
     quint8 Estil = 0;
     int Numero = 0;      // row number (section 0)
-    TFila Pare = nullptr;
-    int Posicio = 0;     // among its parent's children
+    TFila Pare = nullptr;  // nullptr at the top level
+    int Posicio = 0;       // among its parent's children
     std::vector<TFila> Fills;
+    bool EnModel = false;  // shown (not waiting in an update)
 };
 
 // A row to add.
@@ -142,7 +144,7 @@ std::function<TZebraArbre()>& preferenciesZebra();
 
 // A sort key of one cell, computed once per row and sort.
 struct TClauOrdre {
-    QByteArray Text;   // kind 1: the collation key (case-insensitive)
+    std::optional<QCollatorSortKey> Text;  // kind 1: the collation key (case-insensitive)
     double Primer = 0; // kinds 2, 4, 5: the value; kind 3: the base
     double Segon = 0;  // kind 3: the number
 };
@@ -228,6 +230,8 @@ public:
     TFila FilaArrel(int posicio) const;
     QList<TFila> Files() const;
     TFila Seguent(TFila fila) const;  // next row in tree order
+    TFila GermaSeguent(TFila fila) const;  // nullptr for the last sibling
+    const std::vector<TFila>& Germans(TFila fila) const;  // its parent's children
     bool EsAvantpassat(TFila avantpassat, TFila fila) const;
 
     // ---- selection and current row ----
@@ -295,6 +299,11 @@ public:
 
     // ---- hooks ----
     std::function<bool()> potArrossegar;
+    // ArbreDragOver: the current row exists, the target exists, is not the
+    // current row and does not lie under it.
+    bool PotDeixar(TFila desti) const;
+    // ArbreDragDrop on the target: alDeixar, or DeixarFila when unassigned.
+    void Deixar(TFila desti);
     std::function<void(TFila arrossegada, TFila desti)> alDeixar;
     std::function<void(TFila)> alAtributCanviat;
 

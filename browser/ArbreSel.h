@@ -26,7 +26,9 @@
 #include <QList>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 // A link record of the grid (the caller's link entry: destination, dates,
 // editable flag).
@@ -61,8 +63,11 @@ public:
     std::function<void()> alAcabarEdicio;
 
 private:
+    // The link records by the key kept in column 0 of their row (rows move
+    // with their records when sorted).
     int tipusData_ = 1;
-    std::vector<std::optional<TVincleSel>> vincles_;  // per row
+    std::map<int, TVincleSel> vincles_;
+    int seguent_ = 1;
 };
 
 // EncadenarDates on rows given as (record id, start text, end text): with
@@ -103,8 +108,9 @@ public:
     void Preseleccionar(const QList<int>& ids, bool primeraRecerca);
     void PreseleccionarVincles(const QList<TVincleSel>& vincles, bool primeraRecerca);
     QList<int> IdsSeleccionats() const;
-    // The grid's link records with the dates read back; false (and the list
-    // as far as it got) when refusa, given, refuses one.
+    // The grid's link records with the dates read back (date kind 1: start
+    // and end dates; 2: start date and time, no end); a date that cannot be
+    // read gives "now" and no end.
     QList<TVincleSel> RecollirVincles() const;
     // The warning of a refused row (literal 36039); tests replace it.
     std::function<void()> AvisarRebuig;

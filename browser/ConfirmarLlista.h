@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TArbreLlista;
@@ -61,6 +62,8 @@ public:
     // finished() comes when it ends.
     void BotoSelClick();
     void BotoTancarClick();
+    // Escape: as BotoTancar.
+    void reject() override;
 
     // A test hook: runs inside each record's transaction after the action,
     // before it commits; false fails that record.

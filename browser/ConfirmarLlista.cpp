@@ -1,0 +1,401 @@
+#include "browser/ConfirmarLlista.h"
+#include "ui_ConfirmarLlista.h"
+
+#include "browser/Arbre.h"
+#include "common/Consulta.h"
+#include "data/ArbreRegistres.h"
+#include "data/ConsultesModuls.h"
+#include "data/Context.h"
+#include "data/DuplicacioRegistre.h"
+#include "data/Literals.h"
+#include "data/NumeracioRegistres.h"
+#include "data/SupressioRegistres.h"
+#include "data/Transaccio.h"
+#include "records/ConstructorPagines.h"
+#include "records/EsborrarRegistre.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Messages of the dialog's own.
+constexpr int LitBloquejat = 37400;     // held by records linked to it
+constexpr int LitFallat = 37401;        // failed, left as it was
+constexpr int LitNoFets = 37402;        // not done
+
+QString lit(int n) { return TextLiteral(n); }
+
+TConnexioBD* connexio() { return TConsulta::connexioPerDefecte(); }
+
+}  // namespace
+
+TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, const QList<int>* ids, int tipus,
+                                   int modul)
+    : QDialog(propietari), ui_(std::make_unique<Ui::ConfirmarLlista>()), arbre_(arbre), tipus_(tipus), modul_(modul) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("ConfirmarLlista"));
+    // Captions.
+    ui_->BotoTancar->setText(lit(1014));
+    ui_->BotoSel->setText(lit(1024));
+    ui_->EtiqNumCop->setText(lit(70542));
+    ui_->CBEnOrig->setText(lit(70544));
+    ui_->CBEnlDesti->setText(lit(70545));
+    ui_->RGMostrar->setTitle(lit(90489));
+    ui_->RGMostrar->setColumnes(2);
+    ui_->RGMostrar->setItems({lit(200600), lit(9011)});
+    ui_->CBEnOrig->setChecked(true);
+    ui_->CBEnlDesti->setChecked(false);
+    ui_->StatusBar1->afegirPanell(50);
+    ui_->NumCop->installEventFilter(this);
+    if (auto* edit = ui_->NumCop->findChild<QLineEdit*>()) edit->installEventFilter(this);
+
+    prepararCopiaVincles();
+    if (ids)
+        ids_ = *ids;
+    carregarSeleccio();
+    if (ids_.isEmpty()) ui_->StatusBar1->setTextPanell(0, lit(28140).toHtmlEscaped());
+
+    ui_->RGMostrar->setItemIndex(0);
+    MostrarLlista(0);
+    if (!ids_.isEmpty()) {
+        switch (tipus_) {
+        case 0:
+            ui_->PanelSota->hide();
+            if (LletraEstat() == QLatin1String("A"))
+                setWindowTitle(lit(90487));
+            else if (LletraEstat() == QLatin1String("D"))
+                setWindowTitle(lit(90488));
+            break;
+        case 1:
+            ui_->PanelSota->show();
+            setWindowTitle(lit(90493));
+            break;
+        case 5:
+            ui_->PanelSota->hide();
+            setWindowTitle(lit(91498));
+            break;
+        default:
+            ui_->PanelSota->hide();
+            break;
+        }
+        ClassesPaginesModul(modul_, classes_);
+        ui_->CBEnOrig->hide();
+        ui_->CBEnlDesti->hide();
+    } else {
+        ui_->PanelSota->hide();
+    }
+
+    connect(ui_->BotoSel, &QPushButton::clicked, this, &TConfirmarLlista::BotoSelClick);
+    connect(ui_->BotoTancar, &QPushButton::clicked, this, &TConfirmarLlista::BotoTancarClick);
+    for (int i = 0; i < 2; ++i)
+        if (QRadioButton* b = ui_->RGMostrar->boto(i))
+            connect(b, &QRadioButton::toggled, this, [this, i](bool marcat) {
+                if (marcat) MostrarLlista(i);
+            });
+    // A click in the list takes its selection away.
+    connect(ui_->LlistaElem, &QListWidget::itemClicked, this, [this] { ui_->LlistaElem->clearSelection(); });
+}
+
+TConfirmarLlista::~TConfirmarLlista() = default;
+
+QString TConfirmarLlista::LletraEstat() const { return estats_.value(0); }
+
+QString TConfirmarLlista::TextEstat() const { return ui_->StatusBar1->panell(0) ? ui_->StatusBar1->panell(0)->text() : QString(); }
+
+void TConfirmarLlista::prepararCopiaVincles() {
+    QStringList origens, destins;
+    for (const auto& [lletra, estructura] : EstructuresRelacionades(modul_)) {
+        const QString nom = NomModul(estructura);
+        if (lletra == QLatin1Char('O'))
+            origens << nom;
+        else if (lletra == QLatin1Char('D'))
+            destins << nom;
+    }
+    if (!origens.isEmpty()) {
+        ui_->CBEnOrig->setToolTip(lit(70546) + QStringLiteral("\r\n") + origens.join(QStringLiteral(", ")));
+        ui_->CBEnOrig->setEnabled(true);
+        ui_->CBEnOrig->setChecked(true);
+    } else {
+        ui_->CBEnOrig->setEnabled(false);
+        ui_->CBEnOrig->setChecked(false);
+    }
+    ui_->CBEnlDesti->setChecked(false);
+    if (!destins.isEmpty())
+        ui_->CBEnlDesti->setToolTip(lit(70546) + QStringLiteral("\r\n") + destins.join(QStringLiteral(", ")));
+    else
+        ui_->CBEnlDesti->setEnabled(false);
+}
+
+void TConfirmarLlista::carregarSeleccio() {
+    auto afegir = [this](int id, const QString& nom) {
+        const int vigent = RegistreVigent(id, modul_);
+        if (vigent < 0) return;  // no row: nothing to act on
+        ids_ << vigent;
+        noms_ << nom;
+        numeros_ << CodiRegistre(vigent, true);
+        estats_ << EstatRegistre(vigent);
+    };
+    if (!ids_.isEmpty()) {
+        const QList<int> donats = ids_;
+        ids_.clear();
+        for (int id : donats) {
+            TFila f = arbre_ ? arbre_->TrobarId(id) : nullptr;
+            afegir(id, f ? arbre_->TextPrincipal(f) : QString());
+        }
+        return;
+    }
+    if (!arbre_) return;
+    const QList<TFila> seleccio = arbre_->Seleccionats();
+    for (TFila f : seleccio) {
+        if (f->Id == 0) continue;
+        QString nom = arbre_->TextPrincipal(f);
+        if (nom.isEmpty()) nom = arbre_->Text(f, 2);
+        afegir(f->Id, nom);
+        if (ids_.size() >= seleccio.size()) break;
+    }
+}
+
+void TConfirmarLlista::MostrarLlista(int quins) {
+    ui_->LlistaElem->hide();
+    ui_->LlistaElem->clear();
+    const QStringList& textos = quins == 1 ? numeros_ : noms_;
+    for (int i = 0; i < textos.size(); ++i) {
+        QString t = textos[i];
+        for (const auto& [id, motiu] : fallats_)
+            if (id == ids_.value(i)) t += QStringLiteral(" \u2014 ") + motiu;
+        ui_->LlistaElem->addItem(t);
+    }
+    ui_->LlistaElem->show();
+    if (!treballant_ && fets_ == 0 && fallats_.isEmpty())
+        ui_->StatusBar1->setTextPanell(0, (lit(9029) + QStringLiteral(": ") + QString::number(ids_.size())).toHtmlEscaped());
+}
+
+void TConfirmarLlista::IniciarProgres(int minim, int maxim, int pas) {
+    ui_->AdvProgress1->setRange(minim, maxim);
+    ui_->AdvProgress1->setValue(minim);
+    Q_UNUSED(pas);
+}
+
+void TConfirmarLlista::AvancarProgres(int index) {
+    QProgressBar* p = ui_->AdvProgress1;
+    p->setValue(qMin(p->maximum(), p->value() + 1));
+    const int abast = p->maximum() - p->minimum();
+    const int percent = abast > 0 ? (p->value() - p->minimum()) * 100 / abast : 100;
+    QString text;
+    if (index >= 0 && index < ui_->LlistaElem->count()) text = ui_->LlistaElem->item(index)->text();
+    ui_->StatusBar1->setTextPanell(0, (text + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)")).toHtmlEscaped());
+}
+
+void TConfirmarLlista::BotoSelClick() {
+    if (treballant_) return;
+    if (ids_.isEmpty()) {
+        // Nothing listed: "Continuar" closes with OK.
+        done(QDialog::Accepted);
+        return;
+    }
+    const int n = int(ids_.size());
+    copies_ = tipus_ == 1 ? ui_->NumCop->value() : 1;
+    IniciarProgres(0, tipus_ == 1 ? copies_ * n : n, 1);
+    treballant_ = true;
+    aturar_ = false;
+    ui_->BotoSel->setEnabled(false);
+    fets_ = 0;
+    fallats_.clear();
+    aFer_ = n;
+    pendent_ = n - 1;  // from the last to the first
+    QTimer::singleShot(0, this, &TConfirmarLlista::seguentRegistre);
+}
+
+void TConfirmarLlista::seguentRegistre() {
+    if (!treballant_) return;
+    if (aturar_ || pendent_ < 0) {
+        acabar();
+        return;
+    }
+    const int index = pendent_--;
+    QString motiu;
+    const int id = ids_[index];
+    if (ferRegistre(index, motiu)) {
+        ++fets_;
+        if (tipus_ == 0) {
+            // Done: it leaves the list, which shows what is still to do.
+            ids_.removeAt(index);
+            noms_.removeAt(index);
+            numeros_.removeAt(index);
+            estats_.removeAt(index);
+            delete ui_->LlistaElem->takeItem(index);
+        }
+    } else {
+        fallats_.append({id, motiu});
+        if (QListWidgetItem* it = ui_->LlistaElem->item(index)) it->setText(it->text() + QStringLiteral(" \u2014 ") + motiu);
+    }
+    // One record per turn of the event loop: the dialog repaints and a
+    // close is seen before the next record.
+    QTimer::singleShot(0, this, &TConfirmarLlista::seguentRegistre);
+}
+
+bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
+    const int id = ids_[index];
+    TConnexioBD* c = connexio();
+    switch (tipus_) {
+    case 0: {
+        if (TipusVinclesDesti(id, modul_)) {
+            // It has said which records hold it.
+            motiu = lit(LitBloquejat);
+            AvancarProgres(index);
+            return false;
+        }
+        // Each record with its own state: an active one is removed, a
+        // deleted one reactivated, as the module's removal letter says.
+        const TDefElement element = DefElementSupressio(modul_, id);
+        bool ok = false;
+        {
+            TTransaccio t(c, true);
+            ok = t.iniciada() && EsborrarRegistre(TaulesSupressioModul(modul_), element, true);
+            if (ok && provaDinsTransaccio) ok = provaDinsTransaccio(id);
+            if (!ok) t.Fallar();
+            ok = t.Confirmar() && ok;
+        }
+        if (!ok) motiu = lit(LitFallat);
+        AvancarProgres(index);
+        return ok;
+    }
+    case 1: {
+        TDefElement element;
+        element.RegId = id;
+        element.Modul = modul_;
+        if (marc().estructModuls)
+            if (const TModul* m = marc().estructModuls->Modul(modul_)) LletresModul(element, *m);
+        TDadesDuplicacio dades;
+        TipusINomRegistre(id, dades.TipusNumeracio, dades.Nom);
+        dades.Taules = classes_;
+        dades.VinclesDesti = ui_->CBEnlDesti->isChecked();
+        dades.VinclesOrigen = ui_->CBEnOrig->isChecked();
+        dades.Reanomenar = true;
+        int comptador = 0;
+        int intents = 0;
+        bool ok = false;
+        QList<TDefElement> copies;
+        {
+            // The copies of one record are one change: each made from the previous one.
+            TTransaccio t(c, true);
+            ok = t.iniciada();
+            for (int k = 0; ok && k < copies_; ++k) {
+                ok = DuplicarRegistre(element, dades, comptador) > 0;
+                if (ok) copies << element;
+                ++intents;
+                AvancarProgres(index);
+            }
+            if (ok && provaDinsTransaccio) ok = provaDinsTransaccio(id);
+            if (!ok) t.Fallar();
+            ok = t.Confirmar() && ok;
+        }
+        if (ok) {
+            for (const TDefElement& e : copies) CarregarAgentCopiat(e);
+        } else {
+            // The progress of the copies not made.
+            for (int k = intents; k < copies_; ++k) AvancarProgres(index);
+            motiu = lit(LitFallat);
+        }
+        return ok;
+    }
+    case 5: {
+        if (id <= 0) {
+            AvancarProgres(index);
+            return false;
+        }
+        bool ok = false;
+        {
+            TTransaccio t(c, true);
+            ok = t.iniciada() && ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"),
+                                           QStringLiteral("RegId=%1").arg(id), c);
+            if (ok && provaDinsTransaccio) ok = provaDinsTransaccio(id);
+            if (!ok) t.Fallar();
+            ok = t.Confirmar() && ok;
+        }
+        if (ok && arbre_) {
+            // The closed flag of its rows.
+            for (TFila f : arbre_->Files())
+                if (f->Id == id || (f->Linia && f->Linia->RegId == id)) arbre_->PosarTancat(f, 1);
+        }
+        if (!ok) motiu = lit(LitFallat);
+        AvancarProgres(index);
+        return ok;
+    }
+    default:
+        AvancarProgres(index);
+        return false;
+    }
+}
+
+void TConfirmarLlista::acabar() {
+    treballant_ = false;
+    QString estat;
+    switch (tipus_) {
+    case 0:
+        estat = lit(90492) + QStringLiteral(": ") + QString::number(fets_);
+        break;
+    case 1:
+        estat = lit(70543) + QStringLiteral(": ") + QString::number(fets_ * copies_);
+        break;
+    case 5:
+        estat = lit(91499) + QStringLiteral(": ") + QString::number(fets_);
+        break;
+    default:
+        break;
+    }
+    if (!fallats_.isEmpty()) estat += QStringLiteral("; ") + lit(LitNoFets) + QStringLiteral(": ") + QString::number(fallats_.size());
+    ui_->StatusBar1->setTextPanell(0, estat.toHtmlEscaped());
+    ui_->BotoSel->setEnabled(false);
+    resultatTancar_ = QDialog::Accepted;
+    emit accioAcabada();
+    // The records that failed stay on show with their reasons; otherwise
+    // (or when the user asked to close) the dialog closes with OK.
+    if (fallats_.isEmpty() || aturar_) done(QDialog::Accepted);
+}
+
+void TConfirmarLlista::BotoTancarClick() {
+    if (treballant_) {
+        aturar_ = true;  // after the current record
+        return;
+    }
+    done(resultatTancar_);
+}
+
+void TConfirmarLlista::closeEvent(QCloseEvent* event) {
+    if (treballant_) {
+        aturar_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TConfirmarLlista::reject() {
+    if (treballant_) {
+        aturar_ = true;
+        return;
+    }
+    done(resultatTancar_);
+}
+
+bool TConfirmarLlista::eventFilter(QObject* objecte, QEvent* event) {
+    // NumCop takes digits, backspace and Enter only.
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString t = k->text();
+        const bool digit = t.size() == 1 && t[0].isDigit();
+        const bool permesa = digit || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return ||
+                             k->key() == Qt::Key_Enter || t.isEmpty();
+        if (!permesa) return true;
+    }
+    return QDialog::eventFilter(objecte, event);
+}
+
+int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus) {
+    TConfirmarLlista dialeg(finestra, arbre, nullptr, tipus, modul);
+    return dialeg.exec();
+}
