@@ -217,11 +217,12 @@ void TPanelForm0::ExecutarRecerca() {
         }
         omplint = false;
     }
-    if (primeraParella && Finestra) Finestra->BotoFiltrarClick(nullptr);
     if (!omplint) {
         lliurar(true);
         CarregarEnllassos();
     }
+    // The first search of a two-tree pick shows the chosen records, then the criteria.
+    if (primeraParella && Finestra) Finestra->BotoFiltrarClick(nullptr);
     HoraRecerca = DataHoraLocal();
 }
 

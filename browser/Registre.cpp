@@ -1606,6 +1606,8 @@ bool ObrirRegistre(TObrirRegistre o) {
             f->setAttribute(Qt::WA_DeleteOnClose);
             fp->AfegirFillMDI(f, TagBase + f->TipusLlista(), f->windowTitle(), f->Imatges.value(0));
             f->show();
+            // A main window without an MDI area activates the list itself.
+            if (!qobject_cast<QMdiSubWindow*>(f->parentWidget())) f->FormActivate(true);
         } else {
             f->setAttribute(Qt::WA_DeleteOnClose);
             f->show();

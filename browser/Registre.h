@@ -205,6 +205,8 @@ public:
     // The element's mode while it is embedded (the card's mode).
     void PosarModePare(int mode);
     void ActivarNou(bool actiu);
+    // The MDI window became the active child (its tab, status, menu, stripes) or left it.
+    void FormActivate(bool actiu);
     // Whether the window ended with OK (modes 0 and 2).
     bool ResultatOk() const { return resultatOk_; }
     // The number of rows shown without a root row of id 0.
@@ -243,7 +245,6 @@ private:
     void acabarRecerca();
     void actualitzarEstat();
     void ArbreContextPopup(const QPoint& punt);
-    void FormActivate(bool actiu);
     bool demanarTancarFitxes();
     void alliberar();
 

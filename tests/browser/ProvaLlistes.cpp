@@ -74,10 +74,13 @@ QList<int> ProvaLlistes::ids(TArbreLlista* arbre) {
 }
 
 void ProvaLlistes::tancarLlistes() {
+    QList<QPointer<TRegistre>> llistes;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* r = qobject_cast<TRegistre*>(w)) {
+        if (auto* r = qobject_cast<TRegistre*>(w)) llistes << r;
+    for (const QPointer<TRegistre>& r : llistes)
+        if (r) {
             r->close();
-            delete r;
+            delete r.data();
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

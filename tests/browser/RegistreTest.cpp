@@ -17,6 +17,7 @@
 #include "records/Reg.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -398,11 +399,21 @@ TEST_P(RegistreBd, BadInput) {
 }
 
 TEST_P(RegistreBd, EmbeddedListHandsItsIdsToThePage) {
+    registrarClasse(QStringLiteral("TRegProva01"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaDeClasse(QStringLiteral("TRegProva01"));
+        p->FormCreate();
+        return p;
+    });
+    const auto llistaDe = [](TDetallRegistre* f) -> TRegistre* {
+        for (int i = 0; i < f->PageControlDetall->count(); ++i)
+            if (auto* r = qobject_cast<TRegistre*>(f->LlistaPagina(i));
+                r && r->ElementFinestra() && r->ElementFinestra()->TipusVincle == VincleMultiple)
+                return r;
+        return nullptr;
+    };
     TDetallRegistre* f = obrir(RegProvaU, ModulProva, 0);
     ASSERT_TRUE(f);
-    TRegistre* llista = nullptr;
-    for (int i = 0; i < f->PageControlDetall->count(); ++i)
-        if (auto* r = qobject_cast<TRegistre*>(f->LlistaPagina(i))) llista = r;
+    TRegistre* llista = llistaDe(f);
     ASSERT_TRUE(llista) << "no embedded list";
     esperar(llista);
     EXPECT_EQ(llista->Mode(), 3);
@@ -430,12 +441,30 @@ TEST_P(RegistreBd, EmbeddedListHandsItsIdsToThePage) {
     EXPECT_EQ(int(d->Vincles.size()), 2);
     DesarPantalla(f, QStringLiteral("registre-incrustat"));
 
-    // Created while the card edits: the attribute is edited in place.
+    // The attribute is edited in place only in a list created while its element was editing.
+    QTabWidget pagines;
+    for (int modeElement : {0, 1, 2}) {
+        auto* e = new TDefElement;
+        e->Modul = ModulEnllacats;
+        e->Mode = modeElement;
+        e->TipusVincle = VincleMultiple;
+        e->RegOrigen = RegProvaU;
+        QList<int> vinculats{RegEnllacatU};
+        TObrirRegistre o;
+        o.tipusLlista = ModulEnllacats;
+        o.element = e;
+        o.mode = 3;
+        o.pagines = &pagines;
+        o.resultat = &vinculats;
+        o.valorInicial = -1;
+        ASSERT_TRUE(ObrirRegistre(o));
+        auto* r = pagines.findChildren<TRegistre*>().value(modeElement);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Arbre->ComboEditable(), modeElement != 0) << modeElement;
+        EXPECT_EQ(pagines.count(), modeElement + 1);
+    }
     tancarFitxes();
-    TDetallRegistre* g = obrir(RegProvaU, ModulProva, 2);
-    ASSERT_TRUE(g);
-    for (int i = 0; i < g->PageControlDetall->count(); ++i)
-        if (auto* r = qobject_cast<TRegistre*>(g->LlistaPagina(i))) EXPECT_TRUE(r->Arbre->ComboEditable());
+    restaurarClasses();
 }
 
 TEST_P(RegistreBd, ValueListManagerPicksRecords) {
