@@ -846,10 +846,9 @@ void TRegistre::BotoCercarClick(QObject* emissor) {
     }
     ocupat(1, this);
     cercant_ = true;
-    Arbre->BeginUpdate();
     if (valorInicial_ >= 0 && valorInicial_ <= 9) panel_->ValorObridor(valorInicial_);
+    // Each slice of rows goes in as one insertion.
     panel_->ExecutarRecerca();
-    Arbre->EndUpdate();
     ocupat(-1, this);
 }
 
@@ -1147,9 +1146,7 @@ void TRegistre::Actualitzar() {
         Arbre->Buidar();
         return;
     }
-    Arbre->BeginUpdate();
     panel_->ExecutarRecerca();
-    Arbre->EndUpdate();
 }
 
 void TRegistre::Recarregar() {

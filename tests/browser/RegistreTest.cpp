@@ -439,6 +439,8 @@ TEST_P(RegistreBd, EmbeddedListHandsItsIdsToThePage) {
     const DefRelacio* d = p->DescriptorVincle(VincleMultiple);
     ASSERT_TRUE(d);
     EXPECT_EQ(int(d->Vincles.size()), 2);
+    for (QWidget* w = llista->parentWidget(); w; w = w->parentWidget())
+        if (auto* full = qobject_cast<TFormSheet*>(w)) f->PageControlDetall->setCurrentWidget(full);
     DesarPantalla(f, QStringLiteral("registre-incrustat"));
 
     // The attribute is edited in place only in a list created while its element was editing.
