@@ -233,9 +233,12 @@ void TPanelForm0::omplirTall() {
         lliurar(true);
         return;
     }
+    // A slice ends before a new record once it holds its share; the rows of
+    // one record (joined details or links) never straddle two slices.
     int n = 0;
-    while (!r->Eof() && n < MidaTall) {
+    while (!r->Eof()) {
         const int id = r->Enter(QStringLiteral("RRegId"));
+        if (id != previ_ && n >= MidaTall) break;
         if (RegistreAdmes(id)) {
             if (id == previ_) {
                 LlegirValorsFila(*r);
@@ -254,14 +257,7 @@ void TPanelForm0::omplirTall() {
         resultatObert_ = false;
         consulta_->Buidar();
     }
-    // The last row of a slice may have more rows to come: it waits for them.
-    std::vector<TNouItem> resta;
-    if (!darrer && !pendents_.empty()) {
-        resta.push_back(std::move(pendents_.back()));
-        pendents_.pop_back();
-    }
     lliurar(darrer);
-    pendents_ = std::move(resta);
     if (darrer) {
         if (!retenirFinal_) CarregarEnllassos();
         return;

@@ -866,8 +866,10 @@ void TRegistre::RebreFiles(std::vector<TNouItem> files, bool darrer) {
 
 void TRegistre::acabarRecerca() {
     cercant_ = false;
-    if (lletraTipus_ == QLatin1String("A") && panel_ && !Arbre->VistaJerarquia() && mode_ != 2) {
-        // Folder lists show their hierarchy.
+    if (panel_ && panel_->LletraTipus == QLatin1String("A")) {
+        // Folder lists show their records under their parents.
+        if (Arbre->VistaJerarquia()) Arbre->DesferJerarquia();
+        Arbre->ConstruirJerarquia(windowTitle());
     } else if (lletraTipus_ != QLatin1String("A") && !Arbre->ClausOrdre().isEmpty()) {
         Arbre->Ordenar();
     }

@@ -12,6 +12,8 @@
 #include "data/MemoriaMetadades.h"
 #include "records/DetallRegistre.h"
 #include "records/GesDespEle.h"
+#include "browser/PanelForm0.h"
+#include "data/Transaccio.h"
 #include "data/ConsultesModuls.h"
 #include "data/VinclesRelacio.h"
 #include "records/Reg.h"
@@ -479,4 +481,138 @@ TEST_P(RegistreBd, ValueListManagerPicksRecords) {
     const auto triats = seleccionarRegistres()(ModulProva, {1, RegProvaU});
     ASSERT_TRUE(triats);
     EXPECT_EQ(*triats, QList<int>{RegProvaDos});
+}
+
+TEST_P(RegistreBd, NewSearchOrCloseStopsTheFeed) {
+    TObrirRegistre o;
+    o.tipusLlista = ModulProva;
+    o.mode = 1;
+    o.ordreRecerca = 1;
+    ASSERT_TRUE(ObrirRegistre(o));
+    QPointer<TRegistre> r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003990));
+    ASSERT_TRUE(r && r->Panel());
+    r->Panel()->MidaTall = 1;
+    r->BotoCercarClick(r->BotoCercar);
+    // The first slice is in before the search returns; the rest waits for the event loop.
+    EXPECT_EQ(r->Arbre->NombreFiles(), 1);
+    EXPECT_TRUE(r->Panel()->Omplint());
+    r->BotoNetejarClick(r->BotoNetejar);
+    EXPECT_FALSE(r->Panel()->Omplint());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r->Arbre->NombreFiles(), 0);
+    // A new search starts over; closing stops it.
+    r->BotoCercarClick(r->BotoCercar);
+    r->BotoCercarClick(r->BotoCercar);
+    EXPECT_EQ(r->Arbre->NombreFiles(), 1);
+    esperar(r);
+    EXPECT_EQ(r->Arbre->NombreFiles(), int(files("SELECT RegId FROM reg WHERE RegStr = 3990").size()));
+    r->BotoCercarClick(r->BotoCercar);
+    EXPECT_TRUE(r->close());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(r);
+}
+
+TEST_P(RegistreBd, ModificationDateIsOneChange) {
+    // 502 roster assignments: two statements of bound ids in one change.
+    QStringList sql;
+    for (int i = 0; i < 502; ++i)
+        sql << QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,"
+                              "RegPare) VALUES (%1,3219,0,%2,0,'A','A%2','20260101000000','20200101000000','D',0)")
+                   .arg(9300000 + i)
+                   .arg(i + 1);
+    exec(sql);
+    ui_.resposta = 1;  // the large-list question goes on
+    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
+                         [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
+    TObrirRegistre o;
+    o.tipusLlista = 3219;
+    o.mode = 1;
+    o.restriccio = QList<int>{};
+    QList<int> totes;
+    for (int i = 0; i < 502; ++i) totes << 9300000 + i;
+    o.restriccio = totes;
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003219));
+    ASSERT_TRUE(r);
+    esperar(r);
+    ASSERT_EQ(r->Arbre->NombreFiles(), 502);
+    EXPECT_TRUE(r->CanviarDataMod->isVisible());
+    r->Arbre->PosarSeleccio(totes);
+    const auto antics = [this] {
+        return files("SELECT COUNT(*) FROM reg WHERE RegStr = 3219 AND RegId >= 9300000 AND RegMod < '20210101000000'").value(0);
+    };
+    // A failure in the second statement leaves every row as it was.
+    if (GetParam() == BD_SQLITE)
+        exec({QStringLiteral("CREATE TRIGGER prova_mod BEFORE UPDATE OF RegMod ON reg WHEN NEW.RegId = 9300501 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")});
+    else
+        exec({QStringLiteral("CREATE TRIGGER prova_mod BEFORE UPDATE ON reg FOR EACH ROW BEGIN IF NEW.RegId = 9300501 "
+                             "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END")});
+    ASSERT_EQ(antics(), QStringLiteral("502"));
+    r->CanviarDataModClick();
+    EXPECT_EQ(antics(), QStringLiteral("502")) << informes_.linies.join(u'\n').toStdString()
+                                               << files("SELECT name FROM sqlite_master WHERE type='trigger'").join(u',').toStdString();
+    exec({QStringLiteral("DROP TRIGGER prova_mod")});
+    informes_.linies.clear();
+    r->CanviarDataModClick();
+    EXPECT_EQ(antics(), QStringLiteral("0"));
+    TreureClassePanel(QStringLiteral("TRecercaAgentCicle"));
+}
+
+TEST_P(RegistreBd, LinkEditingIsOneChange) {
+    TDefElement e;
+    e.Modul = ModulEnllacats;
+    e.TipusVincle = VincleMultiple;
+    e.RegOrigen = RegProvaU;
+    QList<int> res{0};
+    const auto actius = [this] {
+        return idsModul(files("SELECT XnoDst FROM xno WHERE XnoXfi = 39902 AND XnoOri = 9100010 AND XnoEst = 0 "
+                              "ORDER BY XnoDst"));
+    };
+    ASSERT_EQ(actius(), (QList<int>{RegEnllacatU, RegEnllacatDos}));
+    // In the pick: take "Enllaçat u" out and confirm; then close the list.
+    const auto triarTreure = [](TRegistre* r) {
+        quanObert([](TRegistre* pick) {
+            pick->ArbreSel->PosarSeleccio({RegEnllacatU});
+            pick->ArbreSel->PosarFilaActual(pick->ArbreSel->TrobarId(RegEnllacatU));
+            pick->BotoTreure->click();
+            pick->BotoSeleccionarClick();
+        });
+        r->BotoVincleClick();
+        esperar(r);
+    };
+    // A failing removal: nothing written, the list as it was.
+    if (GetParam() == BD_SQLITE)
+        exec({QStringLiteral("CREATE TRIGGER prova_xno BEFORE UPDATE ON xno WHEN OLD.XnoXfi = 39902 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")});
+    else
+        exec({QStringLiteral("CREATE TRIGGER prova_xno BEFORE UPDATE ON xno FOR EACH ROW BEGIN IF OLD.XnoXfi = 39902 "
+                             "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END")});
+    quanObert([&](TRegistre* r) {
+        EXPECT_EQ(r->Restriccio().size(), 2);
+        triarTreure(r);
+        EXPECT_EQ(r->Restriccio().size(), 2);
+        r->BotoTancarClick();
+    });
+    TObrirRegistre o;
+    o.tipusLlista = ModulEnllacats;
+    o.element = &e;
+    o.mode = 0;
+    o.resultat = &res;
+    ObrirRegistre(o);
+    EXPECT_EQ(actius(), (QList<int>{RegEnllacatU, RegEnllacatDos}));
+    exec({QStringLiteral("DROP TRIGGER prova_xno")});
+    // Removing one id of two removes exactly that link and adds none.
+    const QString abans = files("SELECT COUNT(*) FROM xno").value(0);
+    res = {0};
+    quanObert([&](TRegistre* r) {
+        triarTreure(r);
+        EXPECT_EQ(r->Restriccio(), QList<int>{RegEnllacatDos});
+        EXPECT_EQ(ids(r->Arbre), QList<int>{RegEnllacatDos});
+        r->BotoTancarClick();
+    });
+    ObrirRegistre(o);
+    EXPECT_EQ(actius(), QList<int>{RegEnllacatDos});
+    EXPECT_EQ(files("SELECT COUNT(*) FROM xno").value(0), abans);
 }
