@@ -3,6 +3,7 @@
 #include "browser/JerarquiaRegistres.h"
 #include "common/RegistreErrors.h"
 #include "controls/Colors.h"
+#include "data/Context.h"
 #include "data/Literals.h"
 
 #include <QApplication>
@@ -51,40 +52,90 @@ double enter(const QString& text) {
     return ok ? double(v) : 0;
 }
 
-// A date, a time, or both, as the lists show them; 0 when unreadable.
+// Digits from a position up to a separator; -1 when there are none or a
+// character is neither.
+int digits(QStringView t, qsizetype& i, QChar separador) {
+    int v = 0, n = 0;
+    while (i < t.size() && t[i] != separador) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9' || n >= 6) return -1;
+        v = v * 10 + (c - u'0');
+        ++n;
+        ++i;
+    }
+    if (i < t.size()) ++i;  // the separator
+    return n ? v : -1;
+}
+
+// A date "d/m/yyyy", a time "h:mm[:ss]", or a date and a time, as the lists
+// show them; 0 when unreadable.
 double dataHora(const QString& text) {
-    const QString t = text.trimmed();
-    static const char* formatsDataHora[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy H:mm"};
-    for (const char* f : formatsDataHora) {
-        const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
-        if (d.isValid()) return DataHora(d);
+    const QStringView t = QStringView(text).trimmed();
+    const qsizetype espai = t.indexOf(QLatin1Char(' '));
+    const QStringView data = espai < 0 ? (t.contains(QLatin1Char('/')) ? t : QStringView()) : t.left(espai);
+    const QStringView hora = espai < 0 ? (t.contains(QLatin1Char('/')) ? QStringView() : t) : t.mid(espai + 1).trimmed();
+    double r = 0;
+    if (!data.isEmpty()) {
+        qsizetype i = 0;
+        const int d = digits(data, i, QLatin1Char('/'));
+        const int m = digits(data, i, QLatin1Char('/'));
+        const int a = digits(data, i, QLatin1Char('/'));
+        const QDate q(a, m, d);
+        if (d < 0 || m < 0 || a < 0 || i < data.size() || !q.isValid()) return 0;
+        r = DataHora(q);
     }
-    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) return DataHora(d);
+    if (!hora.isEmpty()) {
+        qsizetype i = 0;
+        const int h = digits(hora, i, QLatin1Char(':'));
+        const int mi = digits(hora, i, QLatin1Char(':'));
+        const int se = i < hora.size() ? digits(hora, i, QLatin1Char(':')) : 0;
+        if (h < 0 || mi < 0 || se < 0 || i < hora.size() || !QTime::isValid(h, mi, se)) return 0;
+        r += (h * 3600 + mi * 60 + se) / 86400.0;
     }
-    for (const char* f : {"HH:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime h = QTime::fromString(t, QLatin1String(f));
-        if (h.isValid()) return h.msecsSinceStartOfDay() / 86400000.0;
-    }
-    return 0;
+    return r;
 }
 
 int signe(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-QCollator collatorLlista() {
-    QCollator c;
+// Texts compare in the program's language (the user's choice), whatever the
+// system's locale.
+QLocale localeLlista() {
+    switch (marc().idioma) {
+    case 1:
+        return QLocale(QLocale::Catalan);
+    case 2:
+        return QLocale(QLocale::Spanish);
+    case 3:
+        return QLocale(QLocale::French);
+    case 4:
+        return QLocale(QLocale::Galician);
+    default:
+        return QLocale(QLocale::English);
+    }
+}
+
+QCollator collatorLlista(const QLocale& locale) {
+    QCollator c(locale);
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
 }
 
 // The keys of one row for each sort section, computed once.
-std::vector<TClauOrdre> clausFila(const QCollator& collator, const std::vector<int>& tipus,
-                                  const std::vector<bool>& dataHores, const QStringList& textos) {
+// The sort sections of a sort, with their kinds.
+struct SeccionsOrdre {
+    std::vector<int> seccions;
+    std::vector<int> tipus;
+    std::vector<bool> dataHores;
+};
+
+std::vector<TClauOrdre> clausFila(const QCollator& collator, const SeccionsOrdre& so, const QStringList& textos) {
+    const std::vector<int>& tipus = so.tipus;
+    const std::vector<bool>& dataHores = so.dataHores;
     std::vector<TClauOrdre> r;
     r.reserve(tipus.size());
     for (size_t i = 0; i < tipus.size(); ++i) {
-        const QString& t = textos.at(int(i));
+        const int s = so.seccions[i];
+        const QString t = s >= 1 ? textos.value(s - 1) : QString();
         if (tipus[i] == 1) {
             TClauOrdre c;
             c.Text = collator.sortKey(t.toCaseFolded());
@@ -103,34 +154,59 @@ int compararClausFila(const std::vector<int>& tipus, const std::vector<TClauOrdr
     return 0;
 }
 
-// One group of siblings to sort: the rows with a record id and the places
-// they hold (rows without an id keep theirs).
-struct GrupOrdre {
-    TFila pare = nullptr;
-    std::vector<TFila> files;       // rows with an id, in their order
-    std::vector<int> llocs;         // their positions among the siblings
-    std::vector<int> ids;
-    std::vector<QStringList> textos;  // texts of the sort sections
-    std::vector<int> ordre;         // result: indexes into files
+// A sort asked to stop.
+struct Aturada {};
+
+// The new order of each group of siblings, and every row's new place
+// written on the side the tree does not read (costat). Reads the rows: the
+// interface thread changes none of them while this runs (every change stops
+// it first). Throws Aturada when cancel is set.
+struct ResultatOrdre {
+    std::vector<std::pair<TFila, std::vector<TFila>>> grups;  // parent (nullptr: top level), new children
 };
 
-// Sorts the groups (any thread).
-void ordenarGrups(std::vector<GrupOrdre>& grups, const std::vector<int>& tipus, const std::vector<bool>& dataHores,
-                  bool descendent, const std::atomic<bool>* cancel) {
-    const QCollator collator = collatorLlista();
-    for (GrupOrdre& g : grups) {
-        if (cancel && cancel->load()) return;
-        const size_t n = g.files.size();
-        std::vector<std::vector<TClauOrdre>> claus;
-        claus.reserve(n);
-        for (size_t i = 0; i < n; ++i) claus.push_back(clausFila(collator, tipus, dataHores, g.textos[i]));
-        g.ordre.resize(n);
-        for (size_t i = 0; i < n; ++i) g.ordre[i] = int(i);
-        std::stable_sort(g.ordre.begin(), g.ordre.end(), [&](int a, int b) {
-            if (g.ids[a] == g.ids[b]) return false;
-            const int c = compararClausFila(tipus, claus[a], claus[b]);
-            return descendent ? c > 0 : c < 0;
-        });
+void ordenarArbre(const std::vector<TFila>& arrel, const SeccionsOrdre& so, bool descendent, const QLocale& locale,
+                  int costat, const std::atomic<bool>* cancel, ResultatOrdre& r) {
+    const QCollator collator = collatorLlista(locale);
+    long comptador = 0;
+    auto comprovar = [&] {
+        if (cancel && (++comptador & 4095) == 0 && cancel->load(std::memory_order_relaxed)) throw Aturada{};
+    };
+    std::vector<std::pair<TFila, const std::vector<TFila>*>> pila{{nullptr, &arrel}};
+    while (!pila.empty()) {
+        auto [pare, v] = pila.back();
+        pila.pop_back();
+        std::vector<TFila> nou = *v;
+        if (v->size() > 1) {
+            // Rows with an id change places among themselves; the others keep theirs.
+            std::vector<int> llocs;
+            std::vector<TFila> files;
+            llocs.reserve(v->size());
+            files.reserve(v->size());
+            for (size_t i = 0; i < v->size(); ++i)
+                if ((*v)[i]->Id != 0) llocs.push_back(int(i)), files.push_back((*v)[i]);
+            std::vector<std::vector<TClauOrdre>> claus;
+            claus.reserve(files.size());
+            for (TFila f : files) {
+                comprovar();
+                claus.push_back(clausFila(collator, so, f->Textos));
+            }
+            std::vector<int> ordre(files.size());
+            for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = int(i);
+            std::stable_sort(ordre.begin(), ordre.end(), [&](int x, int y) {
+                comprovar();
+                if (files[size_t(x)]->Id == files[size_t(y)]->Id) return false;
+                const int c = compararClausFila(so.tipus, claus[size_t(x)], claus[size_t(y)]);
+                return descendent ? c > 0 : c < 0;
+            });
+            for (size_t k = 0; k < ordre.size(); ++k) nou[size_t(llocs[k])] = files[size_t(ordre[k])];
+        }
+        for (size_t k = 0; k < nou.size(); ++k) {
+            nou[k]->Posicions[costat] = int(k);
+            if (!nou[k]->Fills.empty()) pila.emplace_back(nou[k], &nou[k]->Fills);
+        }
+        comprovar();
+        r.grups.emplace_back(pare, std::move(nou));
     }
 }
 
@@ -256,12 +332,22 @@ struct TArbreLlista::Intern {
     std::shared_ptr<std::atomic<bool>> cancel;
     bool ordenant = false;
     quint64 generacioOrdre = 0;
+    bool reiniciant = false;  // inside a model reset: no other signals
+    int niuades = 0;          // rows under another row
+    bool numeracioPlana = false;
 
-    void aturarOrdre() {
+    bool reprendre = false;   // a stopped sort starts again at the next turn
+    bool canviPla = false;    // a flat tree's rows changed places
+
+    // Stops a sort running on the worker (it looks at the flag often, so
+    // the wait is short); true when one was running.
+    bool aturarOrdre() {
+        const bool corria = ordenant;
         if (cancel) cancel->store(true);
         if (fil.joinable()) fil.join();
         cancel.reset();
         ordenant = false;
+        return corria;
     }
 };
 
@@ -270,35 +356,100 @@ struct TArbreLlista::Intern {
 TModelArbre::TModelArbre(TArbreLlista* arbre) : QAbstractItemModel(arbre), arbre_(arbre) {}
 TModelArbre::~TModelArbre() = default;
 
+// An index carries its parent row (nullptr at the top level) and its
+// position: a row is found by its place, so a flat tree can be sorted
+// without the view laying out every row again.
 QModelIndex TModelArbre::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= columnCount(parent)) return {};
     if (parent.isValid() && parent.column() != 0) return {};
-    const std::vector<TFila>& v = parent.isValid() ? filaDe(parent)->Fills : arbre_->d_->arrel;
+    const TFila pare = parent.isValid() ? filaDe(parent) : nullptr;
+    if (parent.isValid() && !pare) return {};
+    const std::vector<TFila>& v = pare ? pare->Fills : arbre_->d_->arrel;
     if (row >= int(v.size())) return {};
-    return createIndex(row, column, v[size_t(row)]);
+    return createIndex(row, column, pare);
 }
 
 QModelIndex TModelArbre::parent(const QModelIndex& child) const {
-    const TFila f = filaDe(child);
-    if (!f || !f->Pare) return {};
-    return createIndex(f->Pare->Posicio, 0, f->Pare);
+    if (!child.isValid()) return {};
+    const TFila pare = static_cast<TFila>(child.internalPointer());
+    if (!pare) return {};
+    return createIndex(arbre_->Posicio(pare), 0, pare->Pare);
 }
 
 int TModelArbre::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid()) return int(arbre_->d_->arrel.size());
     if (parent.column() != 0) return 0;
-    return int(filaDe(parent)->Fills.size());
+    const TFila f = filaDe(parent);
+    return f ? int(f->Fills.size()) : 0;
 }
 
 int TModelArbre::columnCount(const QModelIndex&) const { return int(arbre_->d_->columnes.size()) + 1; }
 
 TFila TModelArbre::filaDe(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<TFila>(index.internalPointer()) : nullptr;
+    if (!index.isValid()) return nullptr;
+    const TFila pare = static_cast<TFila>(index.internalPointer());
+    const std::vector<TFila>& v = pare ? pare->Fills : arbre_->d_->arrel;
+    return index.row() < int(v.size()) ? v[size_t(index.row())] : nullptr;
 }
 
 QModelIndex TModelArbre::indexDe(TFila fila, int columna) const {
     if (!fila || !fila->EnModel) return {};
-    return createIndex(fila->Posicio, columna, fila);
+    return createIndex(arbre_->Posicio(fila), columna, fila->Pare);
+}
+
+void TModelArbre::canviarAmbPersistents(const std::function<void()>& canvi) {
+    const QModelIndexList antics = persistentIndexList();
+    std::vector<std::pair<TFila, int>> persistents;
+    persistents.reserve(size_t(antics.size()));
+    for (const QModelIndex& i : antics) persistents.emplace_back(filaDe(i), i.column());
+    canvi();
+    QModelIndexList nous;
+    nous.reserve(antics.size());
+    for (auto& [f, c] : persistents) nous << indexDe(f, c);
+    changePersistentIndexList(antics, nous);
+}
+
+void TModelArbre::Reordenar(const std::function<void()>& canvi) {
+    if (arbre_->d_->niuades == 0 && arbre_->selectionModel()) {
+        // A flat tree: the rows change places under the view's rows, which
+        // keep their layout; the selection, the current row and the other
+        // persistent indexes follow their rows, and the rows are repainted.
+        QItemSelectionModel* sel = arbre_->selectionModel();
+        const QList<TFila> seleccionades = arbre_->Seleccionats();
+        const TFila actual = arbre_->FilaActual();
+        {
+            QSignalBlocker b(sel);
+            sel->clearSelection();
+        }
+        canviarAmbPersistents(canvi);
+        // The selection again, as runs of places.
+        std::vector<int> llocs;
+        llocs.reserve(size_t(seleccionades.size()));
+        for (TFila f : seleccionades) llocs.push_back(arbre_->Posicio(f));
+        std::sort(llocs.begin(), llocs.end());
+        QItemSelection nova;
+        const int darreraColumna = columnCount() - 1;
+        for (size_t i = 0; i < llocs.size();) {
+            size_t j = i;
+            while (j + 1 < llocs.size() && llocs[j + 1] == llocs[j] + 1) ++j;
+            nova.select(createIndex(llocs[i], 0, nullptr), createIndex(llocs[j], darreraColumna, nullptr));
+            i = j + 1;
+        }
+        {
+            QSignalBlocker b(sel);
+            sel->select(nova, QItemSelectionModel::Select);
+            if (actual) sel->setCurrentIndex(indexDe(actual, 1), QItemSelectionModel::NoUpdate);
+        }
+        // Every row's data changed but the row numbers, which go by place.
+        const int n = rowCount();
+        arbre_->d_->canviPla = true;
+        if (n > 0 && darreraColumna >= 1) emit dataChanged(index(0, 1), index(n - 1, darreraColumna));
+        arbre_->d_->canviPla = false;
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    canviarAmbPersistents(canvi);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 QVariant TModelArbre::data(const QModelIndex& index, int role) const {
@@ -308,7 +459,10 @@ QVariant TModelArbre::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        if (s == 0) return f->Numero > 0 ? QString::number(f->Numero) : QString();
+        if (s == 0) {
+            const int n = arbre_->NumeroFila(f);
+            return n > 0 ? QString::number(n) : QString();
+        }
         const TColumnaArbre* c = arbre_->Columna(s);
         if (c && c->ColCmb == 1 && role == Qt::DisplayRole) {
             for (const TItemCombo& item : arbre_->ItemsCombo())
@@ -481,6 +635,7 @@ void TArbreLlista::Buidar() {
     d_->arrel.clear();
     d_->perId.clear();
     d_->total = 0;
+    d_->niuades = 0;
     ++d_->generacio;
     model_->endResetModel();
 }
@@ -497,6 +652,7 @@ QList<TFila> TArbreLlista::AfegirItems(const QList<TNouItem>& items) {
 }
 
 TFila TArbreLlista::InserirItem(const TNouItem& item, TFila abans) {
+    aturarPerCanvi();
     auto* f = new TFilaArbre;
     f->Id = item.Id;
     f->Bloc = item.Bloc;
@@ -508,11 +664,12 @@ TFila TArbreLlista::InserirItem(const TNouItem& item, TFila abans) {
     f->Pare = item.Pare;
     d_->perId.emplace(f->Id, f);
     ++d_->total;
+    if (item.Pare) ++d_->niuades;
     ++d_->generacio;
     TFila pare = item.Pare;
     if (pare && !pare->EnModel) {
         // Under a row that is not shown yet: it goes in with it.
-        f->Posicio = int(pare->Fills.size());
+        posar(f, int(pare->Fills.size()));
         pare->Fills.push_back(f);
         return f;
     }
@@ -522,10 +679,10 @@ TFila TArbreLlista::InserirItem(const TNouItem& item, TFila abans) {
     }
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();  // keep the order: the waiting rows first
     std::vector<TFila>& v = pare ? pare->Fills : d_->arrel;
-    const int pos = abans && abans->Pare == pare ? abans->Posicio : int(v.size());
+    const int pos = abans && abans->Pare == pare ? Posicio(abans) : int(v.size());
     model_->beginInsertRows(model_->indexDe(pare, 0), pos, pos);
     v.insert(v.begin() + pos, f);
-    for (size_t i = size_t(pos); i < v.size(); ++i) v[i]->Posicio = int(i);
+    for (size_t i = size_t(pos); i < v.size(); ++i) posar(v[i], int(i));
     f->EnModel = true;
     model_->endInsertRows();
     return f;
@@ -538,6 +695,7 @@ void TArbreLlista::BeginUpdate() {
 void TArbreLlista::EndUpdate() {
     if (d_->nivell == 0) return;
     if (--d_->nivell > 0) return;
+    aturarPerCanvi();
     // The waiting rows go in as one insertion per run of one parent.
     auto pendents = std::move(d_->pendents);
     d_->pendents.clear();
@@ -551,7 +709,7 @@ void TArbreLlista::EndUpdate() {
         model_->beginInsertRows(model_->indexDe(pare, 0), inici, inici + int(j - i) - 1);
         for (size_t k = i; k < j; ++k) {
             TFila f = pendents[k].second;
-            f->Posicio = int(v.size());
+            posar(f, int(v.size()));
             v.push_back(f);
             std::vector<TFila> pila{f};
             while (!pila.empty()) {
@@ -568,14 +726,15 @@ void TArbreLlista::EndUpdate() {
 }
 
 void TArbreLlista::TreureFila(TFila fila) {
+    aturarPerCanvi();
     if (!fila) return;
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
     ++d_->generacio;
     std::vector<TFila>& v = fila->Pare ? fila->Pare->Fills : d_->arrel;
-    const int pos = fila->Posicio;
+    const int pos = Posicio(fila);
     if (fila->EnModel) model_->beginRemoveRows(model_->indexDe(fila->Pare, 0), pos, pos);
     v.erase(v.begin() + pos);
-    for (size_t i = size_t(pos); i < v.size(); ++i) v[i]->Posicio = int(i);
+    for (size_t i = size_t(pos); i < v.size(); ++i) posar(v[i], int(i));
     if (fila->EnModel) model_->endRemoveRows();
     std::vector<TFila> pila{fila};
     while (!pila.empty()) {
@@ -589,6 +748,7 @@ void TArbreLlista::TreureFila(TFila fila) {
                 break;
             }
         --d_->total;
+        if (g->Pare) --d_->niuades;
         delete g;
     }
 }
@@ -604,9 +764,9 @@ int TArbreLlista::TreureId(int id) {
 
 namespace {
 // The path of positions from the top level: tree order is their order.
-std::vector<int> cami(TFila f) {
+std::vector<int> cami(TFila f, int costat) {
     std::vector<int> c;
-    for (; f; f = f->Pare) c.push_back(f->Posicio);
+    for (; f; f = f->Pare) c.push_back(f->Posicions[costat]);
     std::reverse(c.begin(), c.end());
     return c;
 }
@@ -622,8 +782,8 @@ TFila TArbreLlista::TrobarId(int id) const {
             millor = it->second;
             continue;
         }
-        if (cm.empty()) cm = cami(millor);
-        std::vector<int> c = cami(it->second);
+        if (cm.empty()) cm = cami(millor, costat_);
+        std::vector<int> c = cami(it->second, costat_);
         if (c < cm) millor = it->second, cm = std::move(c);
     }
     return millor;
@@ -634,13 +794,14 @@ TFila TArbreLlista::TrobarIdDesDelFinal(int id) const {
     TFila millor = nullptr;
     std::vector<int> cm;
     for (auto it = a; it != b; ++it) {
-        std::vector<int> c = cami(it->second);
+        std::vector<int> c = cami(it->second, costat_);
         if (!millor || c > cm) millor = it->second, cm = std::move(c);
     }
     return millor;
 }
 
 void TArbreLlista::PosarId(TFila fila, int id) {
+    aturarPerCanvi();
     if (!fila || fila->Id == id) return;
     auto [a, b] = d_->perId.equal_range(fila->Id);
     for (auto it = a; it != b; ++it)
@@ -659,6 +820,7 @@ QString TArbreLlista::Text(TFila fila, int seccio) const {
 }
 
 void TArbreLlista::PosarText(TFila fila, int seccio, const QString& text) {
+    aturarPerCanvi();
     if (!fila || seccio < 1) return;
     while (fila->Textos.size() < seccio) fila->Textos << QString();
     fila->Textos[seccio - 1] = text;
@@ -689,21 +851,23 @@ void TArbreLlista::PosarTancat(TFila fila, int tancat) {
 }
 
 void TArbreLlista::MoureFila(TFila fila, TFila nouPare, TFila abans) {
+    aturarPerCanvi();
     if (!fila || fila == nouPare || EsAvantpassat(fila, nouPare)) return;
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
     ++d_->generacio;
     std::vector<TFila>& origen = fila->Pare ? fila->Pare->Fills : d_->arrel;
     std::vector<TFila>& desti = nouPare ? nouPare->Fills : d_->arrel;
-    const int de = fila->Posicio;
-    int a = abans && abans->Pare == nouPare ? abans->Posicio : int(desti.size());
+    const int de = Posicio(fila);
+    int a = abans && abans->Pare == nouPare ? Posicio(abans) : int(desti.size());
     if (&origen == &desti && (a == de || a == de + 1)) return;
     if (!model_->beginMoveRows(model_->indexDe(fila->Pare, 0), de, de, model_->indexDe(nouPare, 0), a)) return;
     origen.erase(origen.begin() + de);
     if (&origen == &desti && a > de) --a;
-    for (size_t i = size_t(de); i < origen.size(); ++i) origen[i]->Posicio = int(i);
+    for (size_t i = size_t(de); i < origen.size(); ++i) posar(origen[i], int(i));
     desti.insert(desti.begin() + a, fila);
+    d_->niuades += (nouPare ? 1 : 0) - (fila->Pare ? 1 : 0);
     fila->Pare = nouPare;
-    for (size_t i = 0; i < desti.size(); ++i) desti[i]->Posicio = int(i);
+    for (size_t i = 0; i < desti.size(); ++i) posar(desti[i], int(i));
     model_->endMoveRows();
 }
 
@@ -728,7 +892,7 @@ const std::vector<TFila>& TArbreLlista::Germans(TFila fila) const {
 TFila TArbreLlista::GermaSeguent(TFila fila) const {
     if (!fila) return nullptr;
     const std::vector<TFila>& v = Germans(fila);
-    return fila->Posicio + 1 < int(v.size()) ? v[size_t(fila->Posicio + 1)] : nullptr;
+    return Posicio(fila) + 1 < int(v.size()) ? v[size_t(Posicio(fila) + 1)] : nullptr;
 }
 
 TFila TArbreLlista::Seguent(TFila fila) const {
@@ -751,11 +915,23 @@ bool TArbreLlista::EsAvantpassat(TFila avantpassat, TFila fila) const {
 QList<TFila> TArbreLlista::Seleccionats() const {
     QList<TFila> r;
     if (!selectionModel()) return r;
+    if (d_->niuades == 0) {
+        // A flat tree: tree order is the rows' places.
+        std::vector<TFila> v;
+        for (const QItemSelectionRange& rang : selectionModel()->selection())
+            for (int fila = rang.top(); fila <= rang.bottom(); ++fila)
+                if (fila < int(d_->arrel.size())) v.push_back(d_->arrel[size_t(fila)]);
+        std::sort(v.begin(), v.end(), [this](TFila a, TFila b) { return Posicio(a) < Posicio(b); });
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        r.reserve(qsizetype(v.size()));
+        for (TFila f : v) r << f;
+        return r;
+    }
     std::vector<std::pair<std::vector<int>, TFila>> v;
     for (const QItemSelectionRange& rang : selectionModel()->selection()) {
         for (int fila = rang.top(); fila <= rang.bottom(); ++fila) {
             const TFila f = model_->filaDe(model_->index(fila, 0, rang.parent()));
-            if (f) v.emplace_back(cami(f), f);
+            if (f) v.emplace_back(cami(f, costat_), f);
         }
     }
     std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -815,7 +991,18 @@ void TArbreLlista::SeleccioMultiple(bool multiple) {
 
 // ---- numbering, sorting ----
 
+int TArbreLlista::NumeroFila(TFila fila) const {
+    if (!fila || fila->Textos.isEmpty()) return 0;
+    return d_->numeracioPlana ? Posicio(fila) + 1 : fila->Numero;
+}
+
 void TArbreLlista::NumerarFiles() {
+    // A flat tree numbers its rows by their places when they are shown.
+    d_->numeracioPlana = d_->niuades == 0;
+    if (d_->numeracioPlana) {
+        if (NumerosVisibles()) viewport()->update();
+        return;
+    }
     int n = 0;
     for (TFila f = FilaArrel(0); f; f = Seguent(f)) {
         ++n;
@@ -828,7 +1015,7 @@ TClauOrdre TArbreLlista::ClauDeText(int tipus, const QString& text, bool ambData
     TClauOrdre c;
     switch (tipus) {
     case 1: {
-        const QCollator collator = collatorLlista();
+        const QCollator collator = collatorLlista(localeLlista());
         c.Text = collator.sortKey(text.toCaseFolded());
         break;
     }
@@ -879,14 +1066,6 @@ int TArbreLlista::CompararTextos(int tipus, const QString& a, const QString& b) 
     return CompararClaus(tipus, ClauDeText(tipus, a), ClauDeText(tipus, b));
 }
 
-namespace {
-struct SeccionsOrdre {
-    std::vector<int> seccions;
-    std::vector<int> tipus;
-    std::vector<bool> dataHores;
-};
-}  // namespace
-
 int TArbreLlista::CompararFiles(TFila a, TFila b) const {
     if (!a || !b || a->Id == 0 || b->Id == 0 || a->Id == b->Id) return 0;
     const QList<int> seccions = modeSeleccio_ ? QList<int>{seccioOrdre_} : claus_;
@@ -922,139 +1101,97 @@ void TArbreLlista::ClicCapcalera(int seccio) {
 }
 
 namespace {
-// The groups of siblings of the tree (each parent with two rows or more).
-template <class F>
-void recorrerGrups(const std::vector<TFila>& arrel, F&& f) {
-    std::vector<std::pair<TFila, const std::vector<TFila>*>> pila{{nullptr, &arrel}};
-    while (!pila.empty()) {
-        auto [pare, v] = pila.back();
-        pila.pop_back();
-        if (v->size() > 1) f(pare, *v);
-        for (TFila g : *v)
-            if (!g->Fills.empty()) pila.emplace_back(g, &g->Fills);
+SeccionsOrdre seccionsOrdre(const TArbreLlista& a, const QList<int>& claus) {
+    SeccionsOrdre so;
+    const bool modeSeleccio = a.ModeSeleccio();
+    for (int s : modeSeleccio ? QList<int>{a.SeccioOrdre()} : claus) {
+        const TColumnaArbre* c = a.Columna(s);
+        if (!c) continue;
+        so.seccions.push_back(s);
+        so.tipus.push_back(c->ColSor);
+        so.dataHores.push_back(modeSeleccio);
     }
+    return so;
 }
 }  // namespace
+
+void TArbreLlista::aturarPerCanvi() {
+    // The rows are about to change: a running sort stops and starts again
+    // (once) at the next turn of the event loop.
+    if (!d_->aturarOrdre() || d_->reprendre) return;
+    d_->reprendre = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!d_->reprendre) return;
+        d_->reprendre = false;
+        Ordenar();
+    });
+}
 
 void TArbreLlista::Ordenar() {
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
     d_->aturarOrdre();
+    d_->reprendre = false;
     if (d_->total <= LlindarOrdreFons) {
         OrdenarAra();
         return;
     }
-    SeccionsOrdre so;
-    for (int s : modeSeleccio_ ? QList<int>{seccioOrdre_} : claus_) {
-        const TColumnaArbre* c = Columna(s);
-        if (!c) continue;
-        so.seccions.push_back(s);
-        so.tipus.push_back(modeSeleccio_ && c->ColSor == 2 ? 2 : c->ColSor);
-        so.dataHores.push_back(modeSeleccio_);
-    }
+    const SeccionsOrdre so = seccionsOrdre(*this, claus_);
     if (so.seccions.empty()) return;
-    // A snapshot of the texts (shared, not copied); the worker computes the
-    // keys and the order, the order is applied here in one step.
-    auto grups = std::make_shared<std::vector<GrupOrdre>>();
-    recorrerGrups(d_->arrel, [&](TFila pare, const std::vector<TFila>& v) {
-        GrupOrdre g;
-        g.pare = pare;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (v[i]->Id == 0) continue;
-            g.files.push_back(v[i]);
-            g.llocs.push_back(int(i));
-            g.ids.push_back(v[i]->Id);
-            QStringList t;
-            t.reserve(int(so.seccions.size()));
-            for (int s : so.seccions) t << Text(v[i], s);
-            g.textos.push_back(std::move(t));
-        }
-        grups->push_back(std::move(g));
-    });
+    // The worker reads the rows, computes each row's keys once and the new
+    // order, and writes the new places on the side the tree does not read;
+    // here the order is applied in one step.
+    auto resultat = std::make_shared<ResultatOrdre>();
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     d_->cancel = cancel;
     d_->ordenant = true;
     d_->generacioOrdre = d_->generacio;
     const bool descendent = direccio_ == Qt::DescendingOrder;
-    d_->fil = std::thread([this, grups, so, cancel, descendent] {
-        ordenarGrups(*grups, so.tipus, so.dataHores, descendent, cancel.get());
+    const QLocale locale = localeLlista();
+    const int costat = 1 - costat_;
+    d_->fil = std::thread([this, arrel = d_->arrel, resultat, so, cancel, descendent, locale, costat] {
+        try {
+            ordenarArbre(arrel, so, descendent, locale, costat, cancel.get(), *resultat);
+        } catch (const Aturada&) {
+            return;
+        }
         if (cancel->load()) return;
         QMetaObject::invokeMethod(
             this,
-            [this, grups, cancel] {
+            [this, resultat, cancel, costat] {
                 if (cancel->load() || d_->cancel != cancel) return;
                 if (d_->fil.joinable()) d_->fil.join();
                 d_->cancel.reset();
                 d_->ordenant = false;
-                if (d_->generacio != d_->generacioOrdre) {
+                if (d_->generacio != d_->generacioOrdre || costat != 1 - costat_) {
                     Ordenar();  // the rows changed meanwhile
                     return;
                 }
-                // Apply in one step.
-                emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-                const QModelIndexList antics = model_->persistentIndexList();
-                std::vector<std::pair<TFila, int>> persistents;
-                persistents.reserve(size_t(antics.size()));
-                for (const QModelIndex& i : antics) persistents.emplace_back(model_->filaDe(i), i.column());
-                for (GrupOrdre& g : *grups) {
-                    std::vector<TFila>& v = g.pare ? g.pare->Fills : d_->arrel;
-                    for (size_t k = 0; k < g.ordre.size(); ++k) v[size_t(g.llocs[k])] = g.files[size_t(g.ordre[k])];
-                    for (size_t k = 0; k < v.size(); ++k) v[k]->Posicio = int(k);
-                }
-                QModelIndexList nous;
-                nous.reserve(antics.size());
-                for (auto& [f, c] : persistents) nous << model_->indexDe(f, c);
-                model_->changePersistentIndexList(antics, nous);
-                emit model_->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-                NumerarFiles();
-                emit ordenat();
+                aplicarOrdre(resultat.get());
             },
             Qt::QueuedConnection);
     });
 }
 
+void TArbreLlista::aplicarOrdre(void* resultat) {
+    auto* r = static_cast<ResultatOrdre*>(resultat);
+    model_->Reordenar([&] {
+        for (auto& [pare, nou] : r->grups) (pare ? pare->Fills : d_->arrel).swap(nou);
+        costat_ = 1 - costat_;
+    });
+    ++d_->generacio;
+    NumerarFiles();
+    emit ordenat();
+}
+
 void TArbreLlista::OrdenarAra() {
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
     d_->aturarOrdre();
-    SeccionsOrdre so;
-    for (int s : modeSeleccio_ ? QList<int>{seccioOrdre_} : claus_) {
-        const TColumnaArbre* c = Columna(s);
-        if (!c) continue;
-        so.seccions.push_back(s);
-        so.tipus.push_back(c->ColSor);
-        so.dataHores.push_back(modeSeleccio_);
-    }
+    d_->reprendre = false;
+    const SeccionsOrdre so = seccionsOrdre(*this, claus_);
     if (so.seccions.empty()) return;
-    std::vector<GrupOrdre> grups;
-    recorrerGrups(d_->arrel, [&](TFila pare, const std::vector<TFila>& v) {
-        GrupOrdre g;
-        g.pare = pare;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (v[i]->Id == 0) continue;
-            g.files.push_back(v[i]);
-            g.llocs.push_back(int(i));
-            g.ids.push_back(v[i]->Id);
-            QStringList t;
-            for (int s : so.seccions) t << Text(v[i], s);
-            g.textos.push_back(std::move(t));
-        }
-        grups.push_back(std::move(g));
-    });
-    ordenarGrups(grups, so.tipus, so.dataHores, direccio_ == Qt::DescendingOrder, nullptr);
-    emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList antics = model_->persistentIndexList();
-    std::vector<std::pair<TFila, int>> persistents;
-    for (const QModelIndex& i : antics) persistents.emplace_back(model_->filaDe(i), i.column());
-    for (GrupOrdre& g : grups) {
-        std::vector<TFila>& v = g.pare ? g.pare->Fills : d_->arrel;
-        for (size_t k = 0; k < g.ordre.size(); ++k) v[size_t(g.llocs[k])] = g.files[size_t(g.ordre[k])];
-        for (size_t k = 0; k < v.size(); ++k) v[k]->Posicio = int(k);
-    }
-    QModelIndexList nous;
-    for (auto& [f, c] : persistents) nous << model_->indexDe(f, c);
-    model_->changePersistentIndexList(antics, nous);
-    emit model_->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    NumerarFiles();
-    emit ordenat();
+    ResultatOrdre r;
+    ordenarArbre(d_->arrel, so, direccio_ == Qt::DescendingOrder, localeLlista(), 1 - costat_, nullptr, r);
+    aplicarOrdre(&r);
 }
 
 // ---- hierarchy ----
@@ -1102,6 +1239,7 @@ std::vector<int> ordreCadena(const std::vector<std::pair<int, int>>& idGerma) {
 }  // namespace
 
 void TArbreLlista::OrdenarGermans(TFila fila) {
+    if (!d_->reiniciant) aturarPerCanvi();
     std::vector<TFila>& v = fila ? fila->Fills : d_->arrel;
     if (v.size() < 2) return;
     std::vector<std::pair<int, int>> ids;
@@ -1110,23 +1248,34 @@ void TArbreLlista::OrdenarGermans(TFila fila) {
     bool igual = true;
     for (size_t i = 0; i < ordre.size(); ++i) igual = igual && ordre[i] == int(i);
     if (igual) return;
-    const bool enModel = v.front()->EnModel;
-    if (enModel) emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList antics = enModel ? model_->persistentIndexList() : QModelIndexList();
-    std::vector<std::pair<TFila, int>> persistents;
-    for (const QModelIndex& i : antics) persistents.emplace_back(model_->filaDe(i), i.column());
-    std::vector<TFila> nou;
-    for (int i : ordre) nou.push_back(v[size_t(i)]);
-    v = std::move(nou);
-    for (size_t k = 0; k < v.size(); ++k) v[k]->Posicio = int(k);
+    auto canvi = [&] {
+        std::vector<TFila> nou;
+        nou.reserve(v.size());
+        for (int i : ordre) nou.push_back(v[size_t(i)]);
+        v = std::move(nou);
+        for (size_t k = 0; k < v.size(); ++k) posar(v[k], int(k));
+    };
+    if (v.front()->EnModel && !d_->reiniciant)
+        model_->Reordenar(canvi);
+    else
+        canvi();
     ++d_->generacio;
-    if (enModel) {
-        QModelIndexList nous;
-        for (auto& [f, c] : persistents) nous << model_->indexDe(f, c);
-        model_->changePersistentIndexList(antics, nous);
-        emit model_->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
 }
+
+namespace {
+// Every row, in tree order.
+std::vector<TFila> filesEnOrdre(const std::vector<TFila>& arrel) {
+    std::vector<TFila> totes;
+    std::vector<TFila> pila(arrel.rbegin(), arrel.rend());
+    while (!pila.empty()) {
+        TFila f = pila.back();
+        pila.pop_back();
+        totes.push_back(f);
+        for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
+    }
+    return totes;
+}
+}  // namespace
 
 void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
@@ -1136,16 +1285,7 @@ void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     jerarquia_ = true;
     model_->beginResetModel();
     // Every row, flat, in tree order.
-    std::vector<TFila> totes;
-    {
-        std::vector<TFila> pila(d_->arrel.rbegin(), d_->arrel.rend());
-        while (!pila.empty()) {
-            TFila f = pila.back();
-            pila.pop_back();
-            totes.push_back(f);
-            for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
-        }
-    }
+    std::vector<TFila> totes = filesEnOrdre(d_->arrel);
     TFila arrel = nullptr;
     for (TFila f : totes)
         if (f->Id == 0 && !arrel) arrel = f;
@@ -1211,11 +1351,14 @@ void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     }
     for (TFila f : totes) {
         f->EnModel = true;
-        for (size_t k = 0; k < f->Fills.size(); ++k) f->Fills[k]->Posicio = int(k);
+        for (size_t k = 0; k < f->Fills.size(); ++k) posar(f->Fills[k], int(k));
     }
-    arrel->Posicio = 0;
+    posar(arrel, 0);
+    d_->reiniciant = true;
     for (TFila f : totes)
         if (f->Fills.size() > 1) OrdenarGermans(f);
+    d_->reiniciant = false;
+    d_->niuades = d_->total - 1;  // all but the root
     ++d_->generacio;
     model_->endResetModel();
     expandAll();
@@ -1229,16 +1372,7 @@ void TArbreLlista::DesferJerarquia() {
     const QList<TFila> seleccio = Seleccionats();
     jerarquia_ = false;
     model_->beginResetModel();
-    std::vector<TFila> totes;
-    {
-        std::vector<TFila> pila(d_->arrel.rbegin(), d_->arrel.rend());
-        while (!pila.empty()) {
-            TFila f = pila.back();
-            pila.pop_back();
-            totes.push_back(f);
-            for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
-        }
-    }
+    std::vector<TFila> totes = filesEnOrdre(d_->arrel);
     d_->arrel.clear();
     QList<TFila> seleccioViva;
     for (TFila f : totes) {
@@ -1255,10 +1389,11 @@ void TArbreLlista::DesferJerarquia() {
             continue;
         }
         f->Pare = nullptr;
-        f->Posicio = int(d_->arrel.size());
+        posar(f, int(d_->arrel.size()));
         d_->arrel.push_back(f);
         if (seleccio.contains(f)) seleccioViva << f;
     }
+    d_->niuades = 0;
     ++d_->generacio;
     model_->endResetModel();
     for (TFila f : seleccioViva) Seleccionar(f, true);
@@ -1361,6 +1496,17 @@ void TArbreLlista::AturarOmplir() {
 bool TArbreLlista::Omplint() const { return d_->omplint; }
 
 // ---- events ----
+
+void TArbreLlista::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // Rows of a flat tree that changed places keep the view's row heights
+    // and have no children: a repaint is all they need, not the views' walk
+    // over every row of the range (heights, children, the dirty rectangle).
+    if (d_->canviPla) {
+        viewport()->update();
+        return;
+    }
+    TVirtualStringTree::dataChanged(topLeft, bottomRight, roles);
+}
 
 void TArbreLlista::mousePressEvent(QMouseEvent* event) {
     setDragEnabled(potArrossegar && potArrossegar());

@@ -85,6 +85,8 @@ struct TColumnaArbre {
     int Direccio = 0; // 1 ascending, -1 descending, 0 none
     int ColId = 0;
     int ColCmp = 0;
+    int ColIni = 0;   // initial sort: 0 none; the value orders the keys; mod 10: 0 ascending, 1 descending
+    QString ColCam;   // the column's name
     QString Titol;
     QString Consell;  // hint
     int Ample = 100;
@@ -102,9 +104,11 @@ struct TFilaArbre {
     QStringList Textos;  // [0] section 1 (main), [1] section 2, ...
     int Imatge = -1;
     quint8 Estil = 0;
-    int Numero = 0;      // row number (section 0)
+    int Numero = 0;      // row number of a tree with levels (read NumeroFila())
     TFila Pare = nullptr;  // nullptr at the top level
-    int Posicio = 0;       // among its parent's children
+    // Its place among its parent's children, on the side the tree reads
+    // (TArbreLlista::Posicio); a sort writes the other side.
+    int Posicions[2] = {0, 0};
     std::vector<TFila> Fills;
     bool EnModel = false;  // shown (not waiting in an update)
 };
@@ -171,10 +175,15 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
     QModelIndex indexDe(TFila fila, int columna = 1) const;
+    // A change of the rows' order in one layout change (persistent indexes,
+    // the selection and the current row follow their rows).
+    void Reordenar(const std::function<void()>& canvi);
     TFila filaDe(const QModelIndex& index) const;
 
 private:
     friend class TArbreLlista;
+    // Runs the change with every persistent index following its row.
+    void canviarAmbPersistents(const std::function<void()>& canvi);
     TArbreLlista* arbre_;
 };
 
@@ -231,6 +240,7 @@ public:
     QList<TFila> Files() const;
     TFila Seguent(TFila fila) const;  // next row in tree order
     TFila GermaSeguent(TFila fila) const;  // nullptr for the last sibling
+    int Posicio(TFila fila) const { return fila->Posicions[costat_]; }  // among its siblings
     const std::vector<TFila>& Germans(TFila fila) const;  // its parent's children
     bool EsAvantpassat(TFila avantpassat, TFila fila) const;
 
@@ -245,8 +255,10 @@ public:
     void SeleccioMultiple(bool multiple);
 
     // ---- numbering, sorting ----
-    // Each row with texts gets its 1-based position in tree order.
+    // Each row with texts gets its 1-based position in tree order (a flat
+    // tree: its place, when shown); NumeroFila() reads it.
     void NumerarFiles();
+    int NumeroFila(TFila fila) const;
     QList<int>& ClausOrdre() { return claus_; }
     // Sorts by the keys (ArbreSel mode: only the sort section); big trees off
     // the user-interface thread, the order applied in one step.
@@ -257,6 +269,7 @@ public:
     void ClicCapcalera(int seccio);
     // ArbreSel: sorts on its one sort section, kind 2 read as date and time.
     void PosarModeSeleccio(bool seleccio) { modeSeleccio_ = seleccio; }
+    bool ModeSeleccio() const { return modeSeleccio_; }
     int SeccioOrdre() const { return seccioOrdre_; }
     Qt::SortOrder DireccioOrdre() const { return direccio_; }
     void PosarDireccioOrdre(Qt::SortOrder direccio) { direccio_ = direccio; }
@@ -312,6 +325,8 @@ signals:
     void omplertAcabat();
 
 protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void mousePressEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions accions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -320,10 +335,14 @@ protected:
 
 private:
     friend class TModelArbre;
+    void posar(TFila fila, int posicio) { fila->Posicions[costat_] = posicio; }
+    void aturarPerCanvi();
+    void aplicarOrdre(void* resultat);
     struct Intern;
     std::unique_ptr<Intern> d_;
     TModelArbre* model_;
     QList<int> claus_;
+    int costat_ = 0;  // the side of the rows' places the tree reads
     int seccioOrdre_ = -1;
     Qt::SortOrder direccio_ = Qt::AscendingOrder;
     bool modeSeleccio_ = false;

@@ -1,6 +1,8 @@
 #include "browser/ArbreSel.h"
 
 #include "controls/Colors.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RellotgeServidor.h"
 
@@ -142,9 +144,18 @@ void TGraellaSel::PosarVincle(int fila, std::optional<TVincleSel> vincle) {
         vincles_[clau] = *vincle;
         setObjecte(0, fila, clau);
     }
-    // Colours of the row (view-mode background for what cannot be edited).
-    for (int c = 0; c < columnCount(); ++c)
-        setColorCella(c, fila, CellaVista(c, fila) ? aQColor(ColorVista()) : QColor());
+    PintarFila(fila);
+}
+
+void TGraellaSel::PintarFila(int fila) {
+    // The view-mode background for what cannot be edited, the grid's own elsewhere.
+    for (int c = 0; c < columnCount(); ++c) {
+        if (CellaVista(c, fila)) {
+            setColorCella(c, fila, aQColor(ColorVista()));
+        } else if (QTableWidgetItem* i = item(fila, c)) {
+            i->setBackground(QBrush());
+        }
+    }
 }
 
 bool TGraellaSel::PotEditar(int col, int fila) const {
@@ -190,8 +201,7 @@ void TGraellaSel::OrdenarFiles(const QList<QPair<int, Qt::SortOrder>>& claus) {
         const int f = fixedRows() + int(i);
         for (int c = 0; c < columnCount(); ++c) setCell(c, f, files[i].textos.value(c));
         setObjecte(0, f, files[i].objecte);
-        for (int c = 0; c < columnCount(); ++c)
-            setColorCella(c, f, CellaVista(c, f) ? aQColor(ColorVista()) : QColor());
+        PintarFila(f);
     }
 }
 
@@ -279,7 +289,12 @@ bool TSeleccioArbres::Afegir() {
     if (!jerarquiaMode1())
         for (TFila f : afegides) arbre_->TreureFila(f);
     if (AmbGraella() && TipusData == 1) EncadenarDatesGraella();
-    if (rebutjat && AvisarRebuig) AvisarRebuig();
+    if (rebutjat) {
+        if (AvisarRebuig)
+            AvisarRebuig();
+        else
+            marc().ui().missatge(TextLiteral(36039));
+    }
     arbre_->NumerarFiles();
     arbreSel_->NumerarFiles();
     return !rebutjat;
@@ -336,8 +351,7 @@ void TSeleccioArbres::EncadenarDatesGraella() {
         graella_->setCell(1, f, files[i].Inici);
         graella_->setCell(2, f, files[i].Fi);
         graella_->setObjecte(0, f, objectes[files[i].Original]);
-        for (int c = 0; c < graella_->columnCount(); ++c)
-            graella_->setColorCella(c, f, graella_->CellaVista(c, f) ? aQColor(ColorVista()) : QColor());
+        graella_->PintarFila(f);
     }
 }
 

@@ -57,6 +57,7 @@ public:
     bool PotEditar(int col, int fila) const;
     // GraellaSelGetCellColor: not editable, or date kind 1's end column.
     bool CellaVista(int col, int fila) const;
+    void PintarFila(int fila);
     // Sort by a column keeping each row's record.
     void OrdenarFiles(const QList<QPair<int, Qt::SortOrder>>& claus);
     // Called when an edit ends (date kind 1 chains the dates).
@@ -112,7 +113,7 @@ public:
     // and end dates; 2: start date and time, no end); a date that cannot be
     // read gives "now" and no end.
     QList<TVincleSel> RecollirVincles() const;
-    // The warning of a refused row (literal 36039); tests replace it.
+    // The warning of a refused row; unassigned: a message box with literal 36039.
     std::function<void()> AvisarRebuig;
 
 private:

@@ -48,7 +48,8 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->RGMostrar->setItems({lit(200600), lit(9011)});
     ui_->CBEnOrig->setChecked(true);
     ui_->CBEnlDesti->setChecked(false);
-    ui_->StatusBar1->afegirPanell(50);
+    // One panel; as the last one it reaches the bar's right end.
+    ui_->StatusBar1->afegirPanell(0);
     ui_->NumCop->installEventFilter(this);
     if (auto* edit = ui_->NumCop->findChild<QLineEdit*>()) edit->installEventFilter(this);
 
@@ -56,7 +57,7 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     if (ids)
         ids_ = *ids;
     carregarSeleccio();
-    if (ids_.isEmpty()) ui_->StatusBar1->setTextPanell(0, lit(28140).toHtmlEscaped());
+    if (ids_.isEmpty()) posarEstat(lit(28140));
 
     ui_->RGMostrar->setItemIndex(0);
     MostrarLlista(0);
@@ -103,7 +104,10 @@ TConfirmarLlista::~TConfirmarLlista() = default;
 
 QString TConfirmarLlista::LletraEstat() const { return estats_.value(0); }
 
-QString TConfirmarLlista::TextEstat() const { return ui_->StatusBar1->panell(0) ? ui_->StatusBar1->panell(0)->text() : QString(); }
+void TConfirmarLlista::posarEstat(const QString& text) {
+    estat_ = text;
+    ui_->StatusBar1->setTextPanell(0, text.toHtmlEscaped());
+}
 
 void TConfirmarLlista::prepararCopiaVincles() {
     QStringList origens, destins;
@@ -169,8 +173,8 @@ void TConfirmarLlista::MostrarLlista(int quins) {
         ui_->LlistaElem->addItem(t);
     }
     ui_->LlistaElem->show();
-    if (!treballant_ && fets_ == 0 && fallats_.isEmpty())
-        ui_->StatusBar1->setTextPanell(0, (lit(9029) + QStringLiteral(": ") + QString::number(ids_.size())).toHtmlEscaped());
+    if (!ids_.isEmpty() && !treballant_ && fets_ == 0 && fallats_.isEmpty())
+        posarEstat((lit(9029) + QStringLiteral(": ") + QString::number(ids_.size())));
 }
 
 void TConfirmarLlista::IniciarProgres(int minim, int maxim, int pas) {
@@ -186,7 +190,7 @@ void TConfirmarLlista::AvancarProgres(int index) {
     const int percent = abast > 0 ? (p->value() - p->minimum()) * 100 / abast : 100;
     QString text;
     if (index >= 0 && index < ui_->LlistaElem->count()) text = ui_->LlistaElem->item(index)->text();
-    ui_->StatusBar1->setTextPanell(0, (text + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)")).toHtmlEscaped());
+    posarEstat((text + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)")));
 }
 
 void TConfirmarLlista::BotoSelClick() {
@@ -347,8 +351,10 @@ void TConfirmarLlista::acabar() {
     default:
         break;
     }
-    if (!fallats_.isEmpty()) estat += QStringLiteral("; ") + lit(LitNoFets) + QStringLiteral(": ") + QString::number(fallats_.size());
-    ui_->StatusBar1->setTextPanell(0, estat.toHtmlEscaped());
+    // What was not done first; the line ends with the count of those done.
+    if (!fallats_.isEmpty())
+        estat = lit(LitNoFets) + QStringLiteral(": ") + QString::number(fallats_.size()) + QStringLiteral("; ") + estat;
+    posarEstat(estat);
     ui_->BotoSel->setEnabled(false);
     resultatTancar_ = QDialog::Accepted;
     emit accioAcabada();

@@ -50,7 +50,7 @@ public:
     // The records that failed, each with its reason.
     const QList<QPair<int, QString>>& Fallats() const { return fallats_; }
     int Fets() const { return fets_; }
-    QString TextEstat() const;
+    QString TextEstat() const { return estat_; }  // the status line, as plain text
     bool Treballant() const { return treballant_; }
 
     void IniciarProgres(int minim, int maxim, int pas);
@@ -82,6 +82,7 @@ private:
     void seguentRegistre();
     bool ferRegistre(int index, QString& motiu);
     void acabar();
+    void posarEstat(const QString& text);
 
     std::unique_ptr<Ui::ConfirmarLlista> ui_;
     TArbreLlista* arbre_;
@@ -100,6 +101,7 @@ private:
     bool treballant_ = false;
     bool aturar_ = false;
     int aFer_ = 0;
+    QString estat_;
 };
 
 // Shows the dialog of that kind over the tree's selection, modally; the
