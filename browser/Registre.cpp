@@ -1,6 +1,7 @@
 #include "browser/Registre.h"
 
 #include "browser/ArbreSel.h"
+#include "browser/ColumnesArbre.h"
 #include "browser/ConfirmarLlista.h"
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
@@ -565,10 +566,12 @@ TRegistre* TRegistre::CrearRegistre(TObrirRegistre o) {
     // Folder lists of the MDI window reorder their records by dragging.
     f->Arbre->potArrossegar = [f] { return f->mode_ == 1 && f->lletraTipus_ == QLatin1String("A"); };
     // Tree buttons: the hierarchy view only for folder lists.
-    const bool arbre = lletra == QLatin1String("A") && !(o.tipusLlista == 1050);
-    f->BotoArbre->setVisible(arbre);
-    f->BotoPlegar->setVisible(arbre);
-    f->BotoDesplegar->setVisible(arbre);
+    AjustarBotonsArbre(lletra, f->BotoArbre, f->BotoPlegar, f->BotoDesplegar, f->BotoAjust);
+    if (o.tipusLlista == 1050) {
+        f->BotoArbre->hide();
+        f->BotoPlegar->hide();
+        f->BotoDesplegar->hide();
+    }
     f->Nou1->setVisible(!f->BotoNou->isHidden());
 
     if (o.ordreRecerca == 1 && o.valorInicial < 1) {
@@ -666,53 +669,8 @@ void TRegistre::ConstruirColumnes() {
         }
     } else {
         const int estructura = lletraTipus_ == QLatin1String("B") ? 0 : EstructuraFinalModul(tipusLlista_);
-        QList<const TColBas*> files;
-        if (marc().col) {
-            files = marc().col->ColumnesFinestra(estructura, tipusLlista_);
-            if (files.isEmpty()) files = marc().col->ColumnesFinestra(estructura, 0);
-        }
-        for (const TColBas* r : std::as_const(files)) {
-            if (excloses.contains(r->ColCam)) continue;
-            if (r->ColCmp > 0 && marc().cmp && !marc().cmp->Definicio(r->ColCmp)) continue;
-            TColumnaArbre c;
-            c.ColSor = r->ColSor;
-            c.ColSty = r->ColSty;
-            c.ColEsm = r->ColEsm;
-            c.ColInv = r->ColInv;
-            c.ColChk = r->ColChk;
-            c.ColBot = r->ColBot;
-            c.ColCmb = r->ColCmb;
-            c.ColDis = r->ColDis;
-            c.ColId = r->ColId;
-            c.ColCmp = r->ColCmp;
-            c.Titol = TextLiteral(r->ColCap);
-            c.Consell = TextLiteral(28394) + QStringLiteral(" '") + c.Titol + u'\'';
-            c.Ample = r->ColAmp;
-            columnes << c;
-        }
-        if (files.isEmpty()) {
-            // No column definitions: one column per field of the table.
-            const QString taula = tipusLlista_ == 11   ? QStringLiteral("col")
-                                  : tipusLlista_ == 12 ? QStringLiteral("cmp")
-                                                       : QStringLiteral("reg");
-            TConsulta q(marc().connexio.get());
-            q.Param.Camps << QStringLiteral("*");
-            q.Param.Taules << taula;
-            q.Param.Condicions << QStringLiteral("1 = 0");
-            if (q.Executar() && q.Resultat())
-                for (int i = 0; i < q.Resultat()->NombreCamps(); ++i) {
-                    TColumnaArbre c;
-                    c.Titol = q.Resultat()->NomCamp(i);
-                    c.Ample = 100;
-                    columnes << c;
-                    if (taula == QLatin1String("col") && c.Titol.compare(QLatin1String("ColCap"), Qt::CaseInsensitive) == 0) {
-                        TColumnaArbre t;
-                        t.Titol = TextLiteral(34007);
-                        t.Ample = 200;
-                        columnes << t;
-                    }
-                }
-        }
+        columnes = ColumnesLlista(estructura, tipusLlista_, excloses);
+        if (columnes.isEmpty()) columnes = ColumnesTaula(tipusLlista_, marc().connexio.get());
     }
     ColumnesExcloses.clear();
     Arbre->PosarColumnes(columnes);
@@ -721,24 +679,7 @@ void TRegistre::ConstruirColumnes() {
 
 void TRegistre::OrdenacioInicial() {
     if ((tipusLlista_ == 31 && lletraTipus_ == QLatin1String("A")) || !panel_ || panel_->CompletarArbre()) return;
-    if (!marc().col) return;
-    const int estructura = EstructuraFinalModul(tipusLlista_);
-    QList<const TColBas*> files = marc().col->ColumnesFinestra(estructura, tipusLlista_);
-    if (files.isEmpty()) files = marc().col->ColumnesFinestra(estructura, 0);
-    if (qobject_cast<TRecercaReg*>(panel_)) files.clear();
-    Arbre->ClausOrdre().clear();
-    int maxim = -1, darrera = -1;
-    for (int i = int(files.size()) - 1; i >= 0; --i) {
-        if (files[i]->ColIni != 0 && files[i]->ColIni > maxim) {
-            Arbre->ClausOrdre() << i + 1;
-            maxim = files[i]->ColIni;
-            darrera = i + 1;
-        }
-    }
-    if (darrera < 0) return;
-    Arbre->ClicCapcalera(darrera);
-    Arbre->PosarDireccioOrdre(maxim % 10 != 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
-    Arbre->Ordenar();
+    ::OrdenacioInicial(*Arbre);
 }
 
 void TRegistre::PassarColumnesPanell() {

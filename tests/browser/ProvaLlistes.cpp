@@ -52,12 +52,16 @@ void ProvaLlistes::esperar(TRegistre* r) {
 }
 
 void ProvaLlistes::quanObert(std::function<void(TRegistre*)> accio) {
+    // Only a list opened after this call: one already open (the caller's) is not it.
+    QList<QPointer<TRegistre>> oberts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TRegistre*>(w)) oberts << r;
     auto* t = new QTimer;
     t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, accio] {
+    QObject::connect(t, &QTimer::timeout, [t, accio, oberts] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* r = qobject_cast<TRegistre*>(w); r && r->isVisible() && r->Mode() != 1 && r->Mode() != 3 &&
-                                                     !(r->Panel() && r->Panel()->Omplint())) {
+            if (auto* r = qobject_cast<TRegistre*>(w); r && !oberts.contains(r) && r->isVisible() && r->Mode() != 1 &&
+                                                     r->Mode() != 3 && !(r->Panel() && r->Panel()->Omplint())) {
                 t->stop();
                 t->deleteLater();
                 accio(r);
@@ -83,4 +87,16 @@ void ProvaLlistes::tancarLlistes() {
             delete r.data();
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProvaLlistes::afegirRegistres(int modul, int primer, int n, const QString& modificat) const {
+    QStringList sql;
+    for (int i = 0; i < n; ++i)
+        sql << QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,"
+                              "RegPare) VALUES (%1,%2,0,%3,0,'A','R%3','20260101000000','%4','D',0)")
+                   .arg(primer + i)
+                   .arg(modul)
+                   .arg(primer + i - 9000000)
+                   .arg(modificat);
+    exec(sql);
 }

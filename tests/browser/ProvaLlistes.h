@@ -55,6 +55,8 @@ protected:
     static void quanObert(std::function<void(TRegistre*)> accio);
     // The record ids of a tree in row order.
     static QList<int> ids(TArbreLlista* arbre);
+    // n active records of a module from the id given, modified at that moment.
+    void afegirRegistres(int modul, int primer, int n, const QString& modificat) const;
     // Closes every list window left open.
     static void tancarLlistes();
 

@@ -223,13 +223,7 @@ TEST_P(RegistreBd, OpenListReusedWithCriteria) {
 
 TEST_P(RegistreBd, LargeListQuestion) {
     // 400 active records ask nothing; 401 ask, and the second answer leaves the tree as it was.
-    QStringList sql;
-    for (int i = 0; i < 398; ++i)
-        sql << QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,"
-                              "RegPare) VALUES (%1,3991,0,%2,0,'A','R%2','20260101000000','20260101000000','D',0)")
-                   .arg(9200000 + i)
-                   .arg(i + 10);
-    exec(sql);
+    afegirRegistres(ModulEnllacats, 9200000, 398, QStringLiteral("20260101000000"));
     ASSERT_EQ(files("SELECT COUNT(*) FROM reg WHERE RegStr = 3991 AND RegEst = 'A'").value(0), QStringLiteral("400"));
     struct Ui : testdb::UiRegistrada {
         int preguntes = 0;
@@ -245,8 +239,7 @@ TEST_P(RegistreBd, LargeListQuestion) {
     esperar(r);
     EXPECT_EQ(ui.preguntes, 0);
     EXPECT_EQ(r->Arbre->NombreFiles(), 400);
-    exec({QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,RegPare)"
-                         " VALUES (9200999,3991,0,999,0,'A','R999','20260101000000','20260101000000','D',0)")});
+    afegirRegistres(ModulEnllacats, 9200999, 1, QStringLiteral("20260101000000"));
     r->BotoCercarClick(r->BotoCercar);
     esperar(r);
     EXPECT_EQ(ui.preguntes, 1);
@@ -515,13 +508,7 @@ TEST_P(RegistreBd, NewSearchOrCloseStopsTheFeed) {
 
 TEST_P(RegistreBd, ModificationDateIsOneChange) {
     // 502 roster assignments: two statements of bound ids in one change.
-    QStringList sql;
-    for (int i = 0; i < 502; ++i)
-        sql << QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,"
-                              "RegPare) VALUES (%1,3219,0,%2,0,'A','A%2','20260101000000','20200101000000','D',0)")
-                   .arg(9300000 + i)
-                   .arg(i + 1);
-    exec(sql);
+    afegirRegistres(3219, 9300000, 502, QStringLiteral("20200101000000"));
     ui_.resposta = 1;  // the large-list question goes on
     RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
                          [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
@@ -615,4 +602,55 @@ TEST_P(RegistreBd, LinkEditingIsOneChange) {
     ObrirRegistre(o);
     EXPECT_EQ(actius(), QList<int>{RegEnllacatDos});
     EXPECT_EQ(files("SELECT COUNT(*) FROM xno").value(0), abans);
+}
+
+TEST_P(RegistreBd, BulkPreCheckDeselectsClosedRows) {
+    exec({QStringLiteral("UPDATE reg SET RegTan = 1 WHERE RegId = %1").arg(RegProvaDos)});
+    TObrirRegistre o;
+    o.tipusLlista = ModulProva;
+    o.mode = 1;
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003990));
+    ASSERT_TRUE(r);
+    esperar(r);
+    EXPECT_TRUE(r->Copiar->isVisible());
+    r->Arbre->PosarSeleccio({RegProvaU, RegProvaDos, RegFill});
+    ui_.missatges.clear();
+    const QStringList m = r->ComprovarSeleccio(u'C');
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.first().startsWith(TextLiteral(71794) + QStringLiteral("\r\n") + TextLiteral(71795)));
+    EXPECT_EQ(ui_.missatges, m);
+    QList<int> triats;
+    for (TFila f : r->Arbre->Seleccionats()) triats << f->Id;
+    EXPECT_EQ(triats, (QList<int>{RegProvaU, RegFill}));
+    // Closing records does not look at the closed flag.
+    r->Arbre->PosarSeleccio({RegProvaU, RegProvaDos});
+    EXPECT_TRUE(r->ComprovarSeleccio(u'T').isEmpty());
+    EXPECT_EQ(r->Arbre->NombreSeleccionats(), 2);
+}
+
+TEST_P(RegistreBd, TwoTreeLinkFilterReadsLinksEitherWay) {
+    const auto llistats = [](int modul, QList<int> filtre) {
+        QList<int> vistos;
+        QList<int> res{0};
+        quanObert([&vistos](TRegistre* r) {
+            r->BotoCercarClick(r->BotoCercar);
+            esperar(r);
+            vistos = ids(r->Arbre);
+            std::sort(vistos.begin(), vistos.end());
+            r->BotoTancarClick();
+        });
+        TObrirRegistre o;
+        o.tipusLlista = modul;
+        o.mode = 2;
+        o.filtreVincle = filtre;
+        o.resultat = &res;
+        ObrirRegistre(o);
+        return vistos;
+    };
+    // From the origin: its destinations; from a destination: its origin.
+    EXPECT_EQ(llistats(ModulEnllacats, {RegProvaU, VincleMultiple}), (QList<int>{RegEnllacatU, RegEnllacatDos}));
+    EXPECT_EQ(llistats(ModulProva, {RegEnllacatDos, VincleMultiple}), QList<int>{RegProvaU});
+    // Nothing linked: nothing shows.
+    EXPECT_EQ(llistats(ModulProva, {RegProvaDos, VincleMultiple}), QList<int>{});
 }
