@@ -212,6 +212,21 @@ void ordenarArbre(const std::vector<TFila>& arrel, const SeccionsOrdre& so, bool
 
 }  // namespace
 
+namespace {
+// Every row, in tree order.
+std::vector<TFila> filesEnOrdre(const std::vector<TFila>& arrel) {
+    std::vector<TFila> totes;
+    std::vector<TFila> pila(arrel.rbegin(), arrel.rend());
+    while (!pila.empty()) {
+        TFila f = pila.back();
+        pila.pop_back();
+        totes.push_back(f);
+        for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
+    }
+    return totes;
+}
+}  // namespace
+
 std::function<TZebraArbre()>& preferenciesZebra() {
     static std::function<TZebraArbre()> f = [] {
         return TZebraArbre{false, aQColor(Colors::clBtnHighlight), aQColor(Colors::clBtnShadow)};
@@ -879,10 +894,8 @@ TFila TArbreLlista::FilaArrel(int posicio) const {
 
 QList<TFila> TArbreLlista::Files() const {
     if (d_->nivell > 0) const_cast<TArbreLlista*>(this)->EndUpdate(), const_cast<TArbreLlista*>(this)->BeginUpdate();
-    QList<TFila> r;
-    r.reserve(d_->total);
-    for (TFila f = FilaArrel(0); f; f = Seguent(f)) r << f;
-    return r;
+    const std::vector<TFila> totes = filesEnOrdre(d_->arrel);
+    return QList<TFila>(totes.begin(), totes.end());
 }
 
 const std::vector<TFila>& TArbreLlista::Germans(TFila fila) const {
@@ -1261,21 +1274,6 @@ void TArbreLlista::OrdenarGermans(TFila fila) {
         canvi();
     ++d_->generacio;
 }
-
-namespace {
-// Every row, in tree order.
-std::vector<TFila> filesEnOrdre(const std::vector<TFila>& arrel) {
-    std::vector<TFila> totes;
-    std::vector<TFila> pila(arrel.rbegin(), arrel.rend());
-    while (!pila.empty()) {
-        TFila f = pila.back();
-        pila.pop_back();
-        totes.push_back(f);
-        for (auto it = f->Fills.rbegin(); it != f->Fills.rend(); ++it) pila.push_back(*it);
-    }
-    return totes;
-}
-}  // namespace
 
 void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();

@@ -395,6 +395,32 @@ TEST_P(ArbreSelTest, ASingleChoiceSendsTheFirstBackAndAGridRowOfTodayRefuses) {
 
 MORV_PROVA_CONTROLS(ArbreSelTest);
 
+TEST(SeleccioArbres, HierarchyModesOfThePick) {
+    struct Cas {
+        int mode;
+        int fila;          // the row picked
+        QList<int> triats; // ArbreSel afterwards
+        bool esQueda;      // the row stays available
+    } casos[] = {
+        {0, 20, {}, true},     // mode 0: a row with children cannot be picked
+        {0, 21, {21}, false},  // a leaf can
+        {1, 20, {20}, true},   // mode 1: the branch is picked, the row stays
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.mode * 100 + c.fila);
+        TArbreLlista arbre, arbreSel;
+        for (TArbreLlista* a : {&arbre, &arbreSel}) a->PosarColumnes({columna(1, "Nom")});
+        arbre.AfegirItems({item(20, {"pare"}), item(21, {"fill"}, 20), item(22, {"altre"})});
+        arbre.ConstruirJerarquia("Grups");
+        TSeleccioArbres sel(&arbre, &arbreSel, nullptr);
+        sel.ModeJerarquia = c.mode;
+        arbre.PosarSeleccio({c.fila});
+        sel.Afegir();
+        EXPECT_EQ(sel.IdsSeleccionats(), c.triats);
+        EXPECT_EQ(arbre.TrobarId(c.fila) != nullptr, c.esQueda);
+    }
+}
+
 TEST(IconaDeBlob, ABadOrHugeImageGivesTheEmptyIcon) {
     QImage petita(16, 16, QImage::Format_ARGB32);
     petita.fill(Qt::red);
