@@ -1,5 +1,6 @@
 #include "pages/RegistrePagines.h"
 
+#include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
 #include "records/ChildForm.h"
 
@@ -20,4 +21,5 @@ TFabricaPagina Fabrica() {
 void RegistrarPagines() {
     // One line per page class: RegistrarClassePagina(<class name>, <factory>).
     RegistrarClassePagina(QStringLiteral("TRegAgentCicle01"), Fabrica<TRegAgentCicle01>());
+    RegistrarClassePagina(QStringLiteral("TRegAgent01"), Fabrica<TRegAgent01>());
 }
