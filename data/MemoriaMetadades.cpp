@@ -1,11 +1,18 @@
 #include "data/MemoriaMetadades.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+// One counter for every list: no two states of any list share a revision.
+std::atomic<quint64> revisions{0};
+}  // namespace
 
 void TLlistaNoms::afegir(const QString& text, int valor) {
     const QString clau = text.toCaseFolded();
     if (!posicions_.contains(clau)) posicions_.insert(clau, int(entrades_.size()));  // the first one counts
     entrades_.append({text, valor});
+    revisio_ = ++revisions;
 }
 
 void TLlistaNoms::ordenar() {
@@ -21,6 +28,7 @@ void TLlistaNoms::treureValor(int valor) {
 }
 
 void TLlistaNoms::reindexar() {
+    revisio_ = ++revisions;
     posicions_.clear();
     for (int i = int(entrades_.size()) - 1; i >= 0; --i) posicions_.insert(entrades_[i].text.toCaseFolded(), i);
 }

@@ -6,6 +6,7 @@
 
 #include "common/DataHora.h"
 #include "data/ComboElem.h"
+#include "data/IndexDocuments.h"
 #include "data/Tau.h"
 
 #include <QHash>
@@ -32,12 +33,15 @@ public:
     int valor(const QString& text, int valorSiNo = -1) const;
     int count() const { return int(entrades_.size()); }
     const QList<Entrada>& entrades() const { return entrades_; }
+    // Moves whenever the entries change; indexes built on the list compare it.
+    quint64 revisio() const { return revisio_; }
 
 private:
     void reindexar();
 
     QList<Entrada> entrades_;
     QHash<QString, int> posicions_;  // case-folded text -> first position
+    quint64 revisio_ = 0;
 };
 
 // The elements of one preloaded value list, with the displayed text of each.
@@ -58,6 +62,7 @@ struct TMemoriaMetadades {
     QList<int> modulsInformes;     // modules with reports: none is loaded at start-up
     QStringList xfiInverses;       // destination + "#" + n + "=" + link type, per destination
     TLlistaNoms persones;          // HumDNI -> HumId, sorted
+    TIndexDocuments numerosPersones;  // the document numbers of persones -> HumIds
     TLlistaNoms noms3001;          // RegNom -> RegId, sorted
     QStringList definicionsErrors; // ErrNom + column + "=" + value
     TTaules taules;                // table descriptors ("TAU" of the record service)

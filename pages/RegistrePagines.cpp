@@ -2,6 +2,7 @@
 
 #include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
+#include "pages/RegPersona01.h"
 #include "records/ChildForm.h"
 
 namespace {
@@ -22,4 +23,5 @@ void RegistrarPagines() {
     // One line per page class: RegistrarClassePagina(<class name>, <factory>).
     RegistrarClassePagina(QStringLiteral("TRegAgentCicle01"), Fabrica<TRegAgentCicle01>());
     RegistrarClassePagina(QStringLiteral("TRegAgent01"), Fabrica<TRegAgent01>());
+    RegistrarClassePagina(QStringLiteral("TRegPersona01"), Fabrica<TRegPersona01>());
 }
