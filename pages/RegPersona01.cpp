@@ -484,6 +484,9 @@ void TRegPersona01::CarregarRegistre() {
         }
         OmplirCampConsulta(q, QStringLiteral("ComboNaixProv"));
         OmplirCampConsulta(q, QStringLiteral("DataNaix"));
+        // The note hangs from the record by an incoming link: a page without
+        // link descriptors has not read them.
+        if (Relacions.empty()) CarregarVincles();
         QString notes;
         CarregarAnotacions(notes);
         MemoAnot->setPlainText(notes);

@@ -155,7 +155,6 @@ TEST_P(ProvaAgent, DesaITornaACarregarPelModel) {
 }
 
 TEST_P(ProvaAgent, DataDInactiuComprovada) {
-    EstablirRellotgeLocal([] { return DiaAgent(2026, 3, 2) + 0.5; });
     const int a = agent("MLOPEZ");
     TDetallRegistre* f = nullptr;
     TRegAgent01* p = obrirAgent(a, f);
@@ -169,8 +168,10 @@ TEST_P(ProvaAgent, DataDInactiuComprovada) {
         bool bo;
         int literal;
     };
-    for (const Cas& c : {Cas{DiaAgent(2026, 3, 2), true, 0}, Cas{DiaAgent(2026, 3, 3), false, 29988},
-                         Cas{DiaAgent(2026, 1, 1), true, 0}, Cas{0, false, 29792}}) {
+    // The program's working date (the server's on MariaDB).
+    const TDateTime avui = double(qint64(DataHoraActual()));
+    for (const Cas& c : {Cas{avui, true, 0}, Cas{avui + 1, false, 29988}, Cas{avui - 60, true, 0},
+                         Cas{0, false, 29792}}) {
         if (c.data > 0) {
             p->DataIna->setFormat(QString());
             p->DataIna->setValor(c.data);
@@ -185,7 +186,6 @@ TEST_P(ProvaAgent, DataDInactiuComprovada) {
             EXPECT_GE(camp, 0);
         }
     }
-    EstablirRellotgeLocal(nullptr);
 }
 
 TEST_P(ProvaAgent, CodiDeLaPersonaTriadaONoCap) {
