@@ -239,8 +239,14 @@ void TRegPersona01::FormCreate() {
     for (QWidget* w : {static_cast<QWidget*>(CBCarnet), static_cast<QWidget*>(CBRelacions), PFeso,
                        static_cast<QWidget*>(NumGen)})
         w->hide();
-    if (const TCBas* camp = Ext ? Ext->Definicio(Ext->IndexCamp(CBDesco->objectName())) : nullptr)
-        if (camp->CmpLit > 0) CBDesco->setText(TextLiteral(camp->CmpLit));
+    // The unknown-document box and the labels of the date and place show their field's caption.
+    const auto titolCamp = [this](const char* control) {
+        const TCBas* camp = Ext ? Ext->Definicio(Ext->IndexCamp(QLatin1String(control))) : nullptr;
+        return camp && camp->CmpLit > 0 ? TextLiteral(camp->CmpLit) : QString();
+    };
+    if (const QString t = titolCamp("CBDesco"); !t.isEmpty()) CBDesco->setText(t);
+    if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqExp"))) l->setText(titolCamp("DataExp"));
+    if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqLocExp"))) l->setText(titolCamp("EditLocExp"));
     numeracio_ = std::make_unique<TNumBase>(QStringLiteral("dethum"), QStringLiteral("HumGen"), QString(), QString(),
                                             Modul, marc().numeroSessio, DataHoraActual(), QLatin1Char('G'));
     opcions_ = marc().taulaCfg ? marc().taulaCfg->Valors(GrupOpcions) : QStringList();
