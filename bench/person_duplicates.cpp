@@ -1,7 +1,7 @@
 // Persons carrying an identity document number among 100,000 persons: the
-// number-to-persons index kept beside the persons list. The first look up
-// after the list changed builds the index (cold, measured apart in a fresh
-// process); the others are one hash probe (warm). The goal is 1 ms a look up.
+// number-to-persons index the persons list keeps entry by entry. The first
+// look up of a fresh process is measured apart (cold), the others warm; the
+// list's filling with its index is printed too. The goal is 1 ms a look up.
 #include "data/IndexDocuments.h"
 #include "data/MemoriaMetadades.h"
 
@@ -21,6 +21,7 @@ constexpr double ObjectiuMs = 1.0;
 // carried by two persons.
 TLlistaNoms llistaPersones() {
     TLlistaNoms l;
+    l.IndexarNumeros();
     const QString lletres = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
     for (int i = 0; i < Persones; ++i) {
         const int n = 10000000 + (i * 7919) % 89999999;
@@ -35,9 +36,9 @@ TLlistaNoms llistaPersones() {
 }
 
 // The duplicates of a number, the record itself left out.
-int duplicats(const TIndexDocuments& index, const TLlistaNoms& llista, int numero, int propi) {
+int duplicats(const TLlistaNoms& llista, int numero, int propi) {
     int r = 0;
-    for (int id : index.Persones(llista, numero))
+    for (int id : llista.Numeros()->Persones(numero))
         if (id != propi) ++r;
     return r;
 }
@@ -49,12 +50,10 @@ const TLlistaNoms& llista() {
 
 void BM_DuplicatsPerNumero(benchmark::State& state) {
     const TLlistaNoms& l = llista();
-    TIndexDocuments index;
-    duplicats(index, l, 0, 0);
     int i = 0;
     for (auto _ : state) {
         const int n = 10000000 + (i * 7919) % 89999999;
-        benchmark::DoNotOptimize(duplicats(index, l, n, i + 1));
+        benchmark::DoNotOptimize(duplicats(l, n, i + 1));
         i = (i + 104729) % Persones;
     }
     state.counters["objectiu_ms"] = ObjectiuMs;
@@ -64,14 +63,15 @@ BENCHMARK(BM_DuplicatsPerNumero);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Cold: the first look up of this process builds the index.
-    const TLlistaNoms& l = llista();
-    TIndexDocuments index;
     const auto t0 = std::chrono::steady_clock::now();
-    const int d = duplicats(index, l, 10000000, 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("cold first look up among %d persons (index built): %.3f ms (%d found); goal %.1f ms a look up\n",
-                l.count(), ms, d, ObjectiuMs);
+    const TLlistaNoms& l = llista();
+    const auto t1 = std::chrono::steady_clock::now();
+    // Cold: the first look up of this process.
+    const int d = duplicats(l, 10000000, 0);
+    const auto t2 = std::chrono::steady_clock::now();
+    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    std::printf("list of %d persons filled and sorted with its index: %.1f ms\n", l.count(), ms(t0, t1));
+    std::printf("cold first look up: %.4f ms (%d found); goal %.1f ms a look up\n", ms(t1, t2), d, ObjectiuMs);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

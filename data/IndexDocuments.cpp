@@ -1,7 +1,5 @@
 #include "data/IndexDocuments.h"
 
-#include "data/MemoriaMetadades.h"
-
 int TIndexDocuments::NumeroDocument(const QString& document) {
     qint64 n = 0;
     bool digit = false;
@@ -14,21 +12,32 @@ int TIndexDocuments::NumeroDocument(const QString& document) {
     return digit ? int(n) : -1;
 }
 
-void TIndexDocuments::construir(const TLlistaNoms& llista) const {
-    persones_.clear();
-    persones_.reserve(llista.count());
-    for (const TLlistaNoms::Entrada& e : llista.entrades()) {
-        const int n = NumeroDocument(e.text);
-        if (n >= 0) persones_[n].append(e.valor);
-    }
-    llista_ = &llista;
-    revisio_ = llista.revisio();
-    construit_ = true;
+void TIndexDocuments::Afegir(const QString& document, int persona) {
+    const int n = NumeroDocument(document);
+    if (n < 0) return;
+    persones_[n].append(persona);
+    numeros_[persona].append(n);
 }
 
-const QList<int>& TIndexDocuments::Persones(const TLlistaNoms& llista, int numero) const {
+void TIndexDocuments::Treure(int persona) {
+    const auto i = numeros_.constFind(persona);
+    if (i == numeros_.cend()) return;
+    for (int n : *i) {
+        auto p = persones_.find(n);
+        if (p == persones_.end()) continue;
+        p->removeAll(persona);
+        if (p->isEmpty()) persones_.erase(p);
+    }
+    numeros_.erase(i);
+}
+
+void TIndexDocuments::Buidar() {
+    persones_.clear();
+    numeros_.clear();
+}
+
+const QList<int>& TIndexDocuments::Persones(int numero) const {
     static const QList<int> cap;
-    if (!construit_ || llista_ != &llista || revisio_ != llista.revisio()) construir(llista);
     const auto i = persones_.constFind(numero);
     return i == persones_.cend() ? cap : *i;
 }

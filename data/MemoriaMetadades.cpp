@@ -1,18 +1,17 @@
 #include "data/MemoriaMetadades.h"
 
 #include <algorithm>
-#include <atomic>
-
-namespace {
-// One counter for every list: no two states of any list share a revision.
-std::atomic<quint64> revisions{0};
-}  // namespace
 
 void TLlistaNoms::afegir(const QString& text, int valor) {
     const QString clau = text.toCaseFolded();
     if (!posicions_.contains(clau)) posicions_.insert(clau, int(entrades_.size()));  // the first one counts
     entrades_.append({text, valor});
-    revisio_ = ++revisions;
+    if (numeros_) numeros_->Afegir(text, valor);
+}
+
+void TLlistaNoms::IndexarNumeros() {
+    numeros_.emplace();
+    for (const Entrada& e : entrades_) numeros_->Afegir(e.text, e.valor);
 }
 
 void TLlistaNoms::ordenar() {
@@ -24,11 +23,13 @@ void TLlistaNoms::ordenar() {
 
 void TLlistaNoms::treureValor(int valor) {
     // Positions after a removed entry move: the index is built again.
-    if (entrades_.removeIf([valor](const Entrada& e) { return e.valor == valor; }) > 0) reindexar();
+    if (entrades_.removeIf([valor](const Entrada& e) { return e.valor == valor; }) > 0) {
+        reindexar();
+        if (numeros_) numeros_->Treure(valor);
+    }
 }
 
 void TLlistaNoms::reindexar() {
-    revisio_ = ++revisions;
     posicions_.clear();
     for (int i = int(entrades_.size()) - 1; i >= 0; --i) posicions_.insert(entrades_[i].text.toCaseFolded(), i);
 }

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A list of texts, each with an integer, found by text without case (the
 // first entry of a text wins). Sorted lists are in text order without case.
@@ -33,15 +34,18 @@ public:
     int valor(const QString& text, int valorSiNo = -1) const;
     int count() const { return int(entrades_.size()); }
     const QList<Entrada>& entrades() const { return entrades_; }
-    // Moves whenever the entries change; indexes built on the list compare it.
-    quint64 revisio() const { return revisio_; }
+    // Keeps, from now on, the persons by the number in their document (the
+    // texts are identity documents and the integers person ids).
+    void IndexarNumeros();
+    // Those persons; nullptr when the list does not keep them.
+    const TIndexDocuments* Numeros() const { return numeros_ ? &*numeros_ : nullptr; }
 
 private:
     void reindexar();
 
     QList<Entrada> entrades_;
     QHash<QString, int> posicions_;  // case-folded text -> first position
-    quint64 revisio_ = 0;
+    std::optional<TIndexDocuments> numeros_;
 };
 
 // The elements of one preloaded value list, with the displayed text of each.
@@ -58,11 +62,12 @@ struct TElementsLlista {
 };
 
 struct TMemoriaMetadades {
+    TMemoriaMetadades() { persones.IndexarNumeros(); }
+
     QList<int> modulsHabilitats;
     QList<int> modulsInformes;     // modules with reports: none is loaded at start-up
     QStringList xfiInverses;       // destination + "#" + n + "=" + link type, per destination
     TLlistaNoms persones;          // HumDNI -> HumId, sorted
-    TIndexDocuments numerosPersones;  // the document numbers of persones -> HumIds
     TLlistaNoms noms3001;          // RegNom -> RegId, sorted
     QStringList definicionsErrors; // ErrNom + column + "=" + value
     TTaules taules;                // table descriptors ("TAU" of the record service)

@@ -375,7 +375,7 @@ QList<QPair<int, QString>> TRegPersona01::Duplicats() const {
     if (tipusD_ || tipusX_) {
         const int n = TIndexDocuments::NumeroDocument(digitsDNI());
         if (n < 0) return r;
-        ids = m->numerosPersones.Persones(m->persones, n);
+        if (const TIndexDocuments* index = m->persones.Numeros()) ids = index->Persones(n);
     } else {
         const QString text = EditDNI->text().trimmed();
         const auto& e = m->persones.entrades();

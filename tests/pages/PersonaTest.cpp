@@ -96,19 +96,28 @@ TEST(PersonaRegles, IndexDeNumerosSegueixLaLlista) {
                                        std::pair{"Y-1234567-L", 1234567}})
         EXPECT_EQ(TIndexDocuments::NumeroDocument(QLatin1String(text)), numero) << text;
     TLlistaNoms llista;
-    TIndexDocuments index;
     llista.afegir(QStringLiteral("12345678Z"), 1);
+    EXPECT_EQ(llista.Numeros(), nullptr);
+    // Entries there before the index counts, and every change after it.
+    llista.IndexarNumeros();
     llista.afegir(QStringLiteral("12.345.678-A"), 2);
     llista.afegir(QStringLiteral("X1234567L"), 3);
     llista.ordenar();
-    EXPECT_EQ(index.Persones(llista, 12345678), (QList<int>{2, 1}));
-    EXPECT_EQ(index.Persones(llista, 1234567), QList<int>{3});
-    EXPECT_TRUE(index.Persones(llista, 7).isEmpty());
-    // A change of the list is seen at the next look up.
+    const TIndexDocuments& index = *llista.Numeros();
+    EXPECT_EQ(index.Persones(12345678), (QList<int>{1, 2}));
+    EXPECT_EQ(index.Persones(1234567), QList<int>{3});
+    EXPECT_TRUE(index.Persones(7).isEmpty());
     llista.treureValor(2);
-    EXPECT_EQ(index.Persones(llista, 12345678), QList<int>{1});
+    EXPECT_EQ(index.Persones(12345678), QList<int>{1});
     llista.afegir(QStringLiteral("00000007R"), 4);
-    EXPECT_EQ(index.Persones(llista, 7), QList<int>{4});
+    EXPECT_EQ(index.Persones(7), QList<int>{4});
+    llista.treureValor(1);
+    EXPECT_TRUE(index.Persones(12345678).isEmpty());
+    // The loader's memory keeps the persons' numbers.
+    TMemoriaMetadades m;
+    m.persones.afegir(QStringLiteral("38007919M"), 9);
+    ASSERT_NE(m.persones.Numeros(), nullptr);
+    EXPECT_EQ(m.persones.Numeros()->Persones(38007919), QList<int>{9});
 }
 
 class ProvaPersona : public ProvaFitxa {
@@ -196,7 +205,9 @@ TEST_P(ProvaPersona, DesaITornaACarregarPelModel) {
     EXPECT_EQ(files(QStringLiteral("SELECT HumDNI, HumNom FROM dethum WHERE HumId=%1").arg(h)),
               QStringList{QStringLiteral("12345678Z|Jordi Maria")});
     EXPECT_EQ(documentsDe(h), QStringList{QStringLiteral("12345678Z")});
-    EXPECT_EQ(marc_.memoria->numerosPersones.Persones(persones(), 12345678), QList<int>{h});
+    ASSERT_NE(persones().Numeros(), nullptr);
+    EXPECT_EQ(persones().Numeros()->Persones(12345678), QList<int>{h});
+    EXPECT_TRUE(persones().Numeros()->Persones(38007919).isEmpty());
     tancarFitxes();
     p = obrirPersona(h, f);
     ASSERT_NE(p, nullptr);
