@@ -13,12 +13,14 @@
 #include "data/Cmp.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
+#include "data/EstructModuls.h"
 #include "data/IndexDocuments.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "data/NumBase.h"
 #include "data/TaulaCfg.h"
+#include "data/ValorsTaula.h"
 #include "pages/DialegDuplicats.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
@@ -250,8 +252,9 @@ void TRegPersona01::FormCreate() {
     numeracio_ = std::make_unique<TNumBase>(QStringLiteral("dethum"), QStringLiteral("HumGen"), QString(), QString(),
                                             Modul, marc().numeroSessio, DataHoraActual(), QLatin1Char('G'));
     opcions_ = marc().taulaCfg ? marc().taulaCfg->Valors(GrupOpcions) : QStringList();
-    CapcaleraDuplicats = TextLiteral(LitCapcalera) + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
-                         TextLiteral(LitDuplicats).toHtmlEscaped() + QStringLiteral(":</b><br><br> ");
+    CapcaleraDuplicats = TextLiteral(LitCapcalera).toHtmlEscaped() + QStringLiteral("<br><br>");
+    if (repeticioUnica()) CapcaleraDuplicats += TextLiteral(LitRepeticio).toHtmlEscaped() + QStringLiteral("<br><br>");
+    CapcaleraDuplicats += QStringLiteral("<b>") + TextLiteral(LitDuplicats).toHtmlEscaped() + QStringLiteral(":</b><br><br> ");
 }
 
 QString TRegPersona01::TipusDocument() const {
@@ -273,14 +276,13 @@ QString TRegPersona01::DocumentActual() const {
     const QString tipus = TipusDocument();
     if (CBDesco->isChecked()) return EditDNI->text();
     if (tipus == QLatin1String("D") || tipus == QLatin1String("X"))
-        return DocumentDesat(tipus, ComboPreNIE->currentText().left(1).isEmpty() ? QChar() : ComboPreNIE->currentText().at(0),
-                             EditDNI->text(), EditLletra->text());
+        return DocumentDesat(tipus, prefixTriat(), EditDNI->text(), EditLletra->text());
     return EditDNI->text();
 }
 
 // ---- kind, number, letter ----
 
-void TRegPersona01::ComboTipDNISelect() {
+QString TRegPersona01::aplicarTipus() {
     const QString tipus = TipusDocument();
     tipusD_ = tipus == QLatin1String("D");
     tipusX_ = tipus == QLatin1String("X");
@@ -288,6 +290,15 @@ void TRegPersona01::ComboTipDNISelect() {
     EditLletra->setVisible(tipusD_ || tipusX_);
     EtiqNIE->setVisible(tipusX_);
     ComboPreNIE->setVisible(tipusX_);
+    return tipus;
+}
+
+QChar TRegPersona01::prefixTriat() const {
+    return tipusX_ && !ComboPreNIE->currentText().isEmpty() ? ComboPreNIE->currentText().at(0) : QChar();
+}
+
+void TRegPersona01::ComboTipDNISelect() {
+    const QString tipus = aplicarTipus();
     if (tipus == QLatin1String("G")) {
         NumeroAutomatic();
     } else {
@@ -339,7 +350,7 @@ void TRegPersona01::EditDNIExit(bool ambEmissor) {
     const QString numero = senseSeparadors(EditDNI->text()).left(8);
     qint64 n = 0;
     if (!esEnter(numero, &n) || Opcio(QStringLiteral("NIFSUG"))) return;
-    const QChar prefix = tipusX_ && !ComboPreNIE->currentText().isEmpty() ? ComboPreNIE->currentText().at(0) : QChar();
+    const QChar prefix = prefixTriat();
     const QChar correcta = LletraControl(n, prefix);
     if (EditLletra->text().compare(QString(correcta), Qt::CaseInsensitive) != 0) {
         if (!ambEmissor || EditLletra->text().isEmpty() || preguntarLletra()) EditLletra->setText(QString(correcta));
@@ -351,7 +362,7 @@ void TRegPersona01::EditLletraExit() {
     if (!(tipusD_ || tipusX_) || EditLletra->text().isEmpty() || Opcio(QStringLiteral("NIFSUG"))) return;
     qint64 n = 0;
     if (!esEnter(digitsDNI(), &n)) return;
-    const QChar prefix = tipusX_ && !ComboPreNIE->currentText().isEmpty() ? ComboPreNIE->currentText().at(0) : QChar();
+    const QChar prefix = prefixTriat();
     const QChar correcta = LletraControl(n, prefix);
     if (EditLletra->text().compare(QString(correcta), Qt::CaseInsensitive) != 0 && preguntarLletra())
         EditLletra->setText(QString(correcta));
@@ -390,12 +401,24 @@ QList<QPair<int, QString>> TRegPersona01::Duplicats() const {
     return r;
 }
 
+bool TRegPersona01::repeticioUnica() const {
+    const TModul* m = marc().estructModuls ? marc().estructModuls->Modul(Modul) : nullptr;
+    return m && m->StrRep == u'U';
+}
+
 bool TRegPersona01::ComprovarDuplicats() {
     const int mode = Element ? Element->Mode : 0;
     if (EditDNI->text().trimmed().isEmpty() || (mode != 1 && mode != 2) || (Hoste && Hoste->SenseConfirmar))
         return true;
     const QList<QPair<int, QString>> persones = Duplicats();
     if (persones.isEmpty()) return true;
+    if ((tipusD_ || tipusX_) && repeticioUnica()) {
+        // Unique documents: only a duplicate of the same kind counts (the last one found).
+        const int tipus = ValorEnterTaula(QStringLiteral("dethum"), QStringLiteral("HumTipDNI"),
+                                          TCondicio(QStringLiteral("HumId=:_HumId"),
+                                                    {{QStringLiteral("_HumId"), persones.last().first}}));
+        if (tipus != idSeleccionat(ComboTipDNI)) return true;
+    }
     TDialegDuplicats d(this);
     d.Mostrar(CapcaleraDuplicats, persones);
     d.obrirPersona = [this](int id) {
@@ -456,13 +479,7 @@ void TRegPersona01::CarregarRegistre() {
         if (ComboTipDNI->currentIndex() < 0)
             posarTipus(dni.contains(QLatin1String("-AUT")) ? QStringLiteral("G") : QStringLiteral("A"));
         // The kind without a reservation: a stored generated number replaces it below.
-        const QString tipus = TipusDocument();
-        tipusD_ = tipus == QLatin1String("D");
-        tipusX_ = tipus == QLatin1String("X");
-        EtiqLletra->setVisible(tipusD_ || tipusX_);
-        EditLletra->setVisible(tipusD_ || tipusX_);
-        EtiqNIE->setVisible(tipusX_);
-        ComboPreNIE->setVisible(tipusX_);
+        aplicarTipus();
         for (const char* c : {"CBDesco", "EditNaixLloc", "EditNomPare", "EditNomMare", "DataExp", "EditLocExp"})
             OmplirCampConsulta(q, QLatin1String(c));
         EditLletra->clear();
@@ -585,7 +602,7 @@ bool TRegPersona01::ComprovarDades(int& indexCamp, QString& missatge) {
     }
     if ((tipusD_ || tipusX_) && Opcio(QStringLiteral("NIFVAL"))) {
         qint64 n = 0;
-        const QChar prefix = tipusX_ && !ComboPreNIE->currentText().isEmpty() ? ComboPreNIE->currentText().at(0) : QChar();
+        const QChar prefix = prefixTriat();
         if (esEnter(digitsDNI(), &n) && n > 0 &&
             EditLletra->text().left(1).compare(QString(LletraControl(n, prefix)), Qt::CaseInsensitive) != 0) {
             indexCamp = Ext ? Ext->IndexCamp(QStringLiteral("EditLletra")) : -1;

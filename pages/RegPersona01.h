@@ -118,6 +118,12 @@ public:
 
 private:
     void posarTipus(const QString& alternatiu);
+    // Kind flags and the letter and prefix controls from the kind chosen; the kind.
+    QString aplicarTipus();
+    // The prefix chosen for kind X; a null character otherwise.
+    QChar prefixTriat() const;
+    // The module keeps its documents unique (its StrRep flag is "U").
+    bool repeticioUnica() const;
     bool preguntarLletra();
     QString digitsDNI() const;
 

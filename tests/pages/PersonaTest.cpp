@@ -14,6 +14,7 @@
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "data/DefElement.h"
+#include "data/EstructModuls.h"
 #include "data/IndexDocuments.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
@@ -341,6 +342,31 @@ TEST_P(ProvaPersona, DuplicatsEnUnDialeg) {
     q->CBDescoClick();
     q->EditDNIExit(true);
     EXPECT_EQ(vegades, 0);
+}
+
+TEST_P(ProvaPersona, DocumentsUnicsNomesDelMateixTipus) {
+    TModul* modul = marc_.estructModuls->Modul(3002);
+    ASSERT_NE(modul, nullptr);
+    const QChar abans = modul->StrRep;
+    modul->StrRep = QLatin1Char('U');
+    int vegades = 0;
+    QString text;
+    const auto provar = [&](const char* tipus) {
+        TDetallRegistre* f = nullptr;
+        TRegPersona01* p = obrirPersona(0, f, 1);
+        EXPECT_TRUE(p->CapcaleraDuplicats.contains(TextLiteral(29390).toHtmlEscaped()));
+        posarTipus(p, tipus);
+        p->MostrarDuplicats = [&](TDialegDuplicats& d) { return ++vegades, text = d.Text->text(), true; };
+        p->EditDNI->setText(QStringLiteral("38007919"));
+        p->EditDNIExit(true);
+        tancarFitxes();
+    };
+    // The person carrying the number has kind D: a kind X number of the same digits passes.
+    provar("X");
+    EXPECT_EQ(vegades, 0);
+    provar("D");
+    EXPECT_EQ(vegades, 1);
+    modul->StrRep = abans;
 }
 
 TEST_P(ProvaPersona, NumeroGeneratBloquejaElDocument) {
