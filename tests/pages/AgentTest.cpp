@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QTabWidget>
 
 namespace {
 
@@ -248,6 +249,41 @@ TEST_P(ProvaAgent, UnaSentenciaFallidaNoCanviaRes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
     EXPECT_EQ(grups()->Agents()->Agent(a)->AgeOrd, 77);
+}
+
+// A sibling page standing for the agent roster page.
+class PaginaQuadrantAgent : public TReg {
+public:
+    QString NomClasse() const override { return QStringLiteral("TRegAgent04"); }
+};
+
+TEST_P(ProvaAgent, PestanyaDelQuadrantSegonsElModul) {
+    registrarClasse(QStringLiteral("TRegAgent04"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaQuadrantAgent;
+        p->FormCreate();
+        return p;
+    });
+    const int a = agent("JGARCIA");
+    for (const bool permes : {true, false}) {
+        SCOPED_TRACE(permes);
+        if (permes) {
+            if (!marc_.memoria->modulsHabilitats.contains(3219)) marc_.memoria->modulsHabilitats << 3219;
+        } else {
+            marc_.memoria->modulsHabilitats.removeAll(3219);
+        }
+        TDetallRegistre* f = nullptr;
+        TRegAgent01* p = obrirAgent(a, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->PaginesHoste, nullptr);
+        int pestanya = -1;
+        for (int i = 0; i < p->PaginesHoste->count(); ++i)
+            for (TReg* r : p->PaginesHoste->widget(i)->findChildren<TReg*>())
+                if (r->NomClasse() == QLatin1String("TRegAgent04")) pestanya = i;
+        ASSERT_GE(pestanya, 0);
+        EXPECT_EQ(p->PaginesHoste->isTabVisible(pestanya), permes);
+        tancarFitxes();
+    }
+    restaurarClasses();
 }
 
 MORV_PROVA_FITXA(ProvaAgent);
