@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QTabWidget>
+#include <QKeyEvent>
 
 namespace {
 
@@ -216,6 +217,14 @@ TEST_P(ProvaAgent, CodiDeLaPersonaTriadaONoCap) {
     EXPECT_TRUE(p->ComprovarDades(camp, missatge));
     EXPECT_EQ(p->EditCodi->text(), QStringLiteral("ASANCHEZ"));
     DesarPantalla(f, QStringLiteral("agent_nou"));
+    // Typed into the code: capitals, ñ and ç kept, accents and signs refused.
+    p->EditCodi->clear();
+    p->EditCodi->setFocus();
+    for (const QChar c : QStringLiteral("aé-ñ1ç ")) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(p->EditCodi, &tecla);
+    }
+    EXPECT_EQ(p->EditCodi->text(), QStringLiteral("AÑ1Ç"));
 }
 
 TEST_P(ProvaAgent, UnaSentenciaFallidaNoCanviaRes) {
