@@ -191,6 +191,13 @@ TEST_P(ProvaPersona, DesaITornaACarregarPelModel) {
     EXPECT_EQ(p->EditCog->text(), QStringLiteral("Garcia Puig"));
     EXPECT_TRUE(p->EditDNI->isReadOnly());
     DesarPantalla(f, QStringLiteral("persona_vista"));
+    // What a new linked record of type 2140 starts with: number, names, age.
+    const QDate avui = aQDate(DataHoraActual());
+    const int edat = avui.year() - 1980 - (avui < QDate(avui.year(), 1, 15) ? 1 : 0);
+    EXPECT_EQ(p->DadesNouVincle(2140), (QStringList{QStringLiteral("ComboDNI=38007919M"),
+                                                    QStringLiteral("EditHumNom=Garcia Puig,Jordi"),
+                                                    QStringLiteral("EditEda=%1").arg(edat)}));
+    EXPECT_TRUE(p->DadesNouVincle(3029).isEmpty());
     // A new number: the database and the persons list once committed.
     f->BotoCanviarClick();
     p->EditDNI->setText(QStringLiteral("12345678"));
