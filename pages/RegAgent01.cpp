@@ -164,6 +164,8 @@ void TRegAgent01::CarregarRegistre() {
             OmplirCampConsulta(q, QLatin1String(c));
         IdPersona = std::max(0, IndexElementVincle(TagControl(BotoDNI)));
         if (IdPersona > 0) {
+            // The combo lists the persons by document.
+            if (ComboDNI->count() == 0) OmplirControlLlista(ComboDNI, ModulPersones, true);
             SeleccionarComboPerId(ComboDNI, IdPersona);
             posarNomPersona(IdPersona);
         } else {
