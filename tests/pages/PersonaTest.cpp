@@ -358,7 +358,15 @@ TEST_P(ProvaPersona, NumeroGeneratBloquejaElDocument) {
     EXPECT_EQ(p->NumeroAutomaticActual(), 0);
     EXPECT_TRUE(p->EditDNI->text().isEmpty());
     EXPECT_FALSE(p->EditDNI->isReadOnly());
+    // A card closed unsaved gives its reserved number back.
+    const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
+    const QStringList reservat = files(nse);
+    tancarFitxes();
+    EXPECT_EQ(files(nse), QStringList{QString::number(n - 1)}) << reservat.join(',').toStdString();
+    p = obrirPersona(0, f, 1);
+    ASSERT_NE(p, nullptr);
     posarTipus(p, "G");
+    EXPECT_EQ(p->NumeroAutomaticActual(), n);
     p->EditCog->setText(QStringLiteral("Generat"));
     f->BotoSalvarClick();
     QCoreApplication::processEvents();
