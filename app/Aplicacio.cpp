@@ -5,6 +5,10 @@
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
 #include "app/Nucli.h"
+#include "app/PreferenciesMarc.h"
+#include "browser/Arbre.h"
+#include "browser/ServeisRegistre.h"
+#include "controls/Colors.h"
 #include "common/FitxerIni.h"
 #include "controls/Recursos.h"
 #include "pages/RegistrePagines.h"
@@ -95,6 +99,10 @@ void InstalarServeisPrograma() {
     // first closes the record's open card.
     InstalarFitxes();
     RegistrarClassesPagina();
+    // The record lists: the cards' and pages' list services, the
+    // value-list manager's record pick and the main window's list opener.
+    static TServeisRegistre serveisLlistes;
+    InstalarLlistes(&serveisLlistes);
     ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
         TObrirDetall o;
         o.registre = registre;
@@ -104,7 +112,10 @@ void InstalarServeisPrograma() {
     };
 }
 
-void VistaInicialPrograma(TMarc&) { ObrirQuadrant(); }
+void VistaInicialPrograma(TMarc&) {
+    ObrirQuadrant();
+    ObrirModulInicial();
+}
 
 int ExecutarPrograma(int argc, char** argv) {
     // Only a headless platform the user asked for runs without a display.
@@ -144,6 +155,12 @@ int ExecutarPrograma(int argc, char** argv) {
     opcions.guarda = &guarda;
     opcions.vistaInicial = VistaInicialPrograma;
     TMarc marc(opcions);
+    marc.PosarObridorLlista([](int modul, int idInicial) { ObrirLlistaModul(modul, idInicial); });
+    // The lists' striped rows follow the workstation's preferences.
+    preferenciesZebra() = [&marc] {
+        const TPreferencies& p = marc.Preferencies();
+        return TZebraArbre{p.zebra, aQColor(p.ColorParell()), aQColor(p.ColorSenar())};
+    };
     // Cards that the record routines open (modal, preset with initial values).
     marc.PosarObridorFitxa([](int registre, int modul, const QStringList& valors, QObject* propietari) {
         TObrirDetall o;
@@ -160,11 +177,15 @@ int ExecutarPrograma(int argc, char** argv) {
     InstalarAccionsComuns(&accions);
     if (!marc.Iniciat()) {
         InstalarAccionsComuns(nullptr);
+        InstalarLlistes(nullptr);
+        preferenciesZebra() = nullptr;
         return 1;
     }
     app.posarGestorErrors([&marc](QObject* emissor, const QString& missatge) { marc.ErrorAplicacio(emissor, missatge); });
     marc.show();
     const int codi = app.exec();
     InstalarAccionsComuns(nullptr);
+    InstalarLlistes(nullptr);
+    preferenciesZebra() = nullptr;
     return codi;
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QMenu>
@@ -201,6 +202,35 @@ void TFinestraMdi::AfegirFillMDI(QWidget* fill, int tag, const QString& titol, c
     }
     s->showMaximized();
     area_->setActiveSubWindow(s);
+}
+
+void TFinestraMdi::TextEstat(int panel, const QString& text) {
+    if (panel >= 0 && panel < estat_->nombrePanells()) estat_->setTextPanell(panel, text.toHtmlEscaped());
+}
+
+QIcon TFinestraMdi::IconaModul(int modul) const {
+    const int i = IndexIconaModul(modul);
+    return i >= 0 ? icones_.value(i) : QIcon();
+}
+
+void TFinestraMdi::UnirMenu(QMenu* menu, bool actiu) {
+    if (!menu) return;
+    QMenuBar* barra = finestra_.menuBar();
+    QAction* accio = menu->menuAction();
+    if (!actiu) {
+        barra->removeAction(accio);
+        return;
+    }
+    if (barra->actions().contains(accio)) return;
+    // The child's menu goes before the Window menu, as the merged menu does.
+    QAction* abans = menuFinestra_ ? menuFinestra_->menuAction() : nullptr;
+    if (abans && barra->actions().contains(abans)) barra->insertAction(abans, accio);
+    else barra->addAction(accio);
+}
+
+bool TFinestraMdi::FillActiuMaximitzat() const {
+    const QMdiSubWindow* s = area_->activeSubWindow();
+    return s && s->isMaximized();
 }
 
 QWidget* TFinestraMdi::BuscarFillMDI(int tag) const {

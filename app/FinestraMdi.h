@@ -75,6 +75,10 @@ public:
     void AfegirFitxaOberta(TFitxaRegistrada* fitxa) override;
     void TitolFitxaCanviat(TFitxaRegistrada* fitxa) override;
     void TreureFitxaOberta(TFitxaRegistrada* fitxa) override;
+    void TextEstat(int panel, const QString& text) override;
+    QIcon IconaModul(int modul) const override;
+    void UnirMenu(QMenu* menu, bool actiu) override;
+    bool FillActiuMaximitzat() const override;
 
     // ---- TFitxesObertes (the same rows) ----
     int count() const override { return int(fitxes_.size()); }

@@ -1,4 +1,5 @@
 #include "app/Marc.h"
+#include "browser/ServeisRegistre.h"
 
 #include "app/Configuracio.h"
 #include "records/ConstructorPagines.h"
@@ -632,6 +633,7 @@ void TMarc::opcioEliQuadrantClick() {
 void TMarc::OpcioZebraClick() {
     preferencies_->CanviarZebra(UsuariPreferencies(), context_->connexio.get());
     menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
+    RepintarLlistes();
 }
 
 void TMarc::OpcioColorFilesClick(bool senar) {

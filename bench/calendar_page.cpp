@@ -20,6 +20,7 @@
 #include "roster/ContextQuadrant.h"
 #include "support/BaseProva.h"
 #include "DuesBases.h"
+#include "MarcFitxes.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -42,21 +43,7 @@ std::unique_ptr<Base> preparar(int tipus) {
     b->base = std::make_unique<testdb::BaseProva>(tipus,
                                                   QStringList{testdb::testsPath(QStringLiteral("pages/RotacioCalendari.nuc"))});
     if (!b->base->ok()) return nullptr;
-    b->marc.connexio = b->base->connect();
-    b->marc.numeroSessio = 1;
-    b->marc.taulaCfg = std::make_unique<TTaulaCfg>(b->marc.connexio.get());
-    {
-        TMemoriaTaules carregador(b->marc);
-        carregador.start();
-        if (!carregador.Esperar()) return nullptr;
-    }
-    TObjectesDetReg objectes;
-    objectes.META = b->marc.taulaMeta.get();
-    objectes.TAU = b->marc.memoria ? &b->marc.memoria->taules : nullptr;
-    objectes.TAUMOD = b->marc.memoria ? &b->marc.memoria->taulesModuls : nullptr;
-    objectes.MOD = b->marc.estructModuls.get();
-    b->marc.detReg = std::make_unique<TDetReg>(3, b->marc.connexio.get(), objectes);
-    b->marc.llistaReg = std::make_unique<TLlistaReg>(b->marc.connexio.get());
+    if (!banc::PrepararMarcFitxes(b->marc, *b->base)) return nullptr;
     instalarMarc(&b->marc);
     if (!b->quadrant.Carregar(b->marc, DataHora(QDate(2026, 3, 1)))) return nullptr;
     // A new calendar from 1 January 2026 on, including the listed "Festes".

@@ -23,6 +23,7 @@
 #include "roster/Grups.h"
 #include "support/BaseProva.h"
 #include "DuesBases.h"
+#include "MarcFitxes.h"
 
 #include <QApplication>
 #include <QDate>
@@ -52,21 +53,7 @@ std::unique_ptr<Base> preparar(int tipus) {
     auto b = std::make_unique<Base>();
     b->base = std::make_unique<testdb::BaseProva>(tipus);
     if (!b->base->ok()) return nullptr;
-    b->marc.connexio = b->base->connect();
-    b->marc.numeroSessio = 1;
-    b->marc.taulaCfg = std::make_unique<TTaulaCfg>(b->marc.connexio.get());
-    {
-        TMemoriaTaules carregador(b->marc);
-        carregador.start();
-        if (!carregador.Esperar()) return nullptr;
-    }
-    TObjectesDetReg objectes;
-    objectes.META = b->marc.taulaMeta.get();
-    objectes.TAU = &b->marc.memoria->taules;
-    objectes.TAUMOD = &b->marc.memoria->taulesModuls;
-    objectes.MOD = b->marc.estructModuls.get();
-    b->marc.detReg = std::make_unique<TDetReg>(1, b->marc.connexio.get(), objectes);
-    b->marc.llistaReg = std::make_unique<TLlistaReg>(b->marc.connexio.get());
+    if (!banc::PrepararMarcFitxes(b->marc, *b->base, 1)) return nullptr;
     QSqlQuery q(b->marc.connexio->bd());
     b->marc.connexio->bd().transaction();
     for (int i = 0; i < Agents; ++i) {

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 // A record card as the main window's registry sees it.
@@ -54,6 +55,17 @@ public:
     virtual void AfegirFitxaOberta(TFitxaRegistrada* fitxa) = 0;
     virtual void TitolFitxaCanviat(TFitxaRegistrada* fitxa) = 0;
     virtual void TreureFitxaOberta(TFitxaRegistrada* fitxa) = 0;
+
+    // The status bar's panel (0 to 2) takes a text.
+    virtual void TextEstat(int panel, const QString& text) { (void)panel; (void)text; }
+    // The module's icon from the main window's module icon list (none when
+    // the module has no icon).
+    virtual QIcon IconaModul(int modul) const { (void)modul; return {}; }
+    // An active MDI child's own menu joins the main menu bar (actiu) or
+    // leaves it again.
+    virtual void UnirMenu(QMenu* menu, bool actiu) { (void)menu; (void)actiu; }
+    // The active MDI child is shown maximised.
+    virtual bool FillActiuMaximitzat() const { return false; }
 };
 
 TFinestraPrincipal* finestraPrincipal();

@@ -6,6 +6,12 @@ void TLlistaNoms::afegir(const QString& text, int valor) {
     const QString clau = text.toCaseFolded();
     if (!posicions_.contains(clau)) posicions_.insert(clau, int(entrades_.size()));  // the first one counts
     entrades_.append({text, valor});
+    if (numeros_) numeros_->Afegir(text, valor);
+}
+
+void TLlistaNoms::IndexarNumeros() {
+    numeros_.emplace();
+    for (const Entrada& e : entrades_) numeros_->Afegir(e.text, e.valor);
 }
 
 void TLlistaNoms::ordenar() {
@@ -17,7 +23,10 @@ void TLlistaNoms::ordenar() {
 
 void TLlistaNoms::treureValor(int valor) {
     // Positions after a removed entry move: the index is built again.
-    if (entrades_.removeIf([valor](const Entrada& e) { return e.valor == valor; }) > 0) reindexar();
+    if (entrades_.removeIf([valor](const Entrada& e) { return e.valor == valor; }) > 0) {
+        reindexar();
+        if (numeros_) numeros_->Treure(valor);
+    }
 }
 
 void TLlistaNoms::reindexar() {

@@ -6,12 +6,14 @@
 
 #include "common/DataHora.h"
 #include "data/ComboElem.h"
+#include "data/IndexDocuments.h"
 #include "data/Tau.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A list of texts, each with an integer, found by text without case (the
 // first entry of a text wins). Sorted lists are in text order without case.
@@ -32,12 +34,18 @@ public:
     int valor(const QString& text, int valorSiNo = -1) const;
     int count() const { return int(entrades_.size()); }
     const QList<Entrada>& entrades() const { return entrades_; }
+    // Keeps, from now on, the persons by the number in their document (the
+    // texts are identity documents and the integers person ids).
+    void IndexarNumeros();
+    // Those persons; nullptr when the list does not keep them.
+    const TIndexDocuments* Numeros() const { return numeros_ ? &*numeros_ : nullptr; }
 
 private:
     void reindexar();
 
     QList<Entrada> entrades_;
     QHash<QString, int> posicions_;  // case-folded text -> first position
+    std::optional<TIndexDocuments> numeros_;
 };
 
 // The elements of one preloaded value list, with the displayed text of each.
@@ -54,6 +62,8 @@ struct TElementsLlista {
 };
 
 struct TMemoriaMetadades {
+    TMemoriaMetadades() { persones.IndexarNumeros(); }
+
     QList<int> modulsHabilitats;
     QList<int> modulsInformes;     // modules with reports: none is loaded at start-up
     QStringList xfiInverses;       // destination + "#" + n + "=" + link type, per destination

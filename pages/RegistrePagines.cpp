@@ -1,8 +1,13 @@
 #include "pages/RegistrePagines.h"
 
+#include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
+#include "pages/RegIntervalTemps01.h"
+#include "pages/RegPersona01.h"
 #include "pages/RegRotacio01.h"
+#include "pages/RegTorn01.h"
+#include "pages/RegTornCla01.h"
 #include "records/ChildForm.h"
 
 namespace {
@@ -24,4 +29,9 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegAgentCicle01"), Fabrica<TRegAgentCicle01>());
     RegistrarClassePagina(QStringLiteral("TRegRotacio01"), CrearRegRotacio01);
     RegistrarClassePagina(QStringLiteral("TRegCalendari01"), CrearRegCalendari01);
+    RegistrarClassePagina(QStringLiteral("TRegTorn01"), Fabrica<TRegTorn01>());
+    RegistrarClassePagina(QStringLiteral("TRegIntervalTemps01"), Fabrica<TRegIntervalTemps01>());
+    RegistrarClassePagina(QStringLiteral("TRegTornCla01"), Fabrica<TRegTornCla01>());
+    RegistrarClassePagina(QStringLiteral("TRegAgent01"), Fabrica<TRegAgent01>());
+    RegistrarClassePagina(QStringLiteral("TRegPersona01"), Fabrica<TRegPersona01>());
 }

@@ -29,7 +29,7 @@ struct TPeticioLlista {
     TValorsDefecte* valorsDefecte = nullptr;
     QList<int>* ids = nullptr;         // in: preselected / out: picked ids first
     QString titol;                     // caption or period label
-    QStringList criteris;
+    QStringList criteris;              // "<CmpId>=<text>" each, for the list's search panel
     int valor = 0;                     // the initial record id
     QStringList* resultat = nullptr;
     QTabWidget* pagines = nullptr;     // mode 3: the card's page control

@@ -211,11 +211,32 @@ bool TTorn::EsborrarHoraris() {
     return t.Confirmar();
 }
 
+namespace {
+// The values of a new slot record.
+QStringList valorsHorari(const TInterval& horari) {
+    return {QStringLiteral("HorId=0"), QStringLiteral("HorIni=") + TextDataHora(horari.inici),
+            QStringLiteral("HorFin=") + TextDataHora(horari.fi)};
+}
+}  // namespace
+
 int TTorn::DesarHorari(const TInterval& horari) {
     if (!servei_) return 0;
-    return servei_->DesarRegistre(ModulHoraris, 0, {}, {},
-                                  {QStringLiteral("HorId=0"), QStringLiteral("HorIni=") + TextDataHora(horari.inici),
-                                   QStringLiteral("HorFin=") + TextDataHora(horari.fi)});
+    return servei_->DesarRegistre(ModulHoraris, 0, {}, {}, valorsHorari(horari));
+}
+
+std::optional<QList<int>> TTorn::DesarHoraris(const std::vector<TInterval>& horaris) {
+    if (!servei_) return std::nullopt;
+    QList<int> ids;
+    if (horaris.empty()) return ids;
+    QList<QStringList> valors;
+    for (const TInterval& h : horaris) valors << valorsHorari(h);
+    const auto creats = servei_->CrearRegistres(ModulHoraris, valors);
+    if (!creats || creats->size() != valors.size()) return std::nullopt;
+    for (const auto& [id, reg] : *creats) {
+        if (id <= 0) return std::nullopt;
+        ids << id;
+    }
+    return ids;
 }
 
 bool TTorn::Desar() {

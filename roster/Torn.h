@@ -87,6 +87,9 @@ public:
     // written, for a shift whose slots could not be read.
     bool Desar();
     int DesarHorari(const TInterval& horari);
+    // Creates the slot records of a list as one change, a run of rows per
+    // statement: their ids in list order; none on failure (nothing written).
+    std::optional<QList<int>> DesarHoraris(const std::vector<TInterval>& horaris);
     // Deletes, in one transaction, the shift's slot records (work and rest)
     // that no other record links to. False, with nothing deleted, when the
     // transaction cannot begin or the slot records cannot be found.

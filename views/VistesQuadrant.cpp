@@ -44,7 +44,10 @@ TEntornVistes entornDe(const TCreacioVista& c) {
     e.servei = quadrant().Servei();
     e.calendaris = g ? g->Calendaris() : nullptr;
     e.referencia = g ? g->DataReferencia() : DataHoraLocal();
-    e.obrirAgent = [](int agent, QWidget* propietari) { obrirFitxa(agent, 3028, propietari); };
+    // The summary opens an agent the way the grid does: one opening for both.
+    e.obrirAgent = [](int agent, QWidget* propietari) {
+        if (ganxosQuadrant().ObrirDetallRegistre) ganxosQuadrant().ObrirDetallRegistre(agent, 3028, propietari);
+    };
     return e;
 }
 

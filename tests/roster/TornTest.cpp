@@ -186,6 +186,25 @@ TEST_P(Torns, SavingReplacesSlotsAndOnlyItsOwnLinks) {
     EXPECT_EQ(valor(QString("SELECT COUNT(*) FROM dethor")), 6);
 }
 
+TEST_P(Torns, SlotRecordsCreatedInOneGoKeepTheirOrderAndTimes) {
+    mostra();
+    const auto llista = carregar();
+    TTorn t(llista.get(), nullptr, nullptr, servei_.get());
+    const int abans = valor("SELECT COUNT(*) FROM dethor");
+    const std::optional<QList<int>> ids = t.DesarHoraris({{h(8), h(12)}, {h(16), h(20)}, {h(22), h(6)}});
+    ASSERT_TRUE(ids.has_value());
+    ASSERT_EQ(ids->size(), 3);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM dethor"), abans + 3);
+    const int hores[3][2] = {{8, 12}, {16, 20}, {22, 6}};
+    for (int i = 0; i < 3; ++i) {
+        QSqlQuery q(connexio()->bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT HorIni, HorFin FROM dethor WHERE HorId=%1").arg(ids->at(i))) && q.next());
+        EXPECT_EQ(aQTime(DataHoraDeValor(q.value(0)).value_or(0)).hour(), hores[i][0]);
+        EXPECT_EQ(aQTime(DataHoraDeValor(q.value(1)).value_or(0)).hour(), hores[i][1]);
+    }
+    EXPECT_EQ(t.DesarHoraris({}), std::optional<QList<int>>(QList<int>{}));
+}
+
 // Every slot record of the sample with its master row and its links, as one
 // count per table; the same before and after a failed change means nothing
 // was lost.

@@ -25,6 +25,7 @@
 #include "views/QuaTorns.h"
 #include "views/QuaTotals2.h"
 #include "views/VistesQuadrant.h"
+#include "views/AuxVArbre.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -124,6 +125,30 @@ TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {
     EXPECT_TRUE(a->ModeSeleccio());
     QTest::qWait(20);
     DesarPantalla(w, QStringLiteral("vistes_7_assignacio_seleccio"));
+}
+
+TEST_F(VistesInstalades, GridAndSummaryOpenAnAgentTheSameWay) {
+    QList<QPair<int, int>> oberts;
+    ganxosQuadrant().ObrirDetallRegistre = [&](int registre, int modul, QWidget*) {
+        oberts << qMakePair(registre, modul);
+        return registre;
+    };
+    TEfectius2* w = obrirMarc();
+    ASSERT_TRUE(w);
+    const int agent = w->ModelGraella()->Clau(0)->agent;
+    w->GraellaDblClickCell(0, ColGraella::PosCodi);
+    w->SeleccionarVista(TEfectius2::VistaResum);
+    auto* r = qobject_cast<TFQuaResum*>(w->VistaCreada(TEfectius2::VistaResum)->Finestra());
+    ASSERT_TRUE(r);
+    int fila = -1;
+    for (int i = 0; i < r->Model()->rowCount() && fila < 0; ++i) {
+        r->DobleClic(i, r->Aux().ColumnaPerTag(TagsVista::Agent));
+        if (oberts.size() > 1) fila = i;
+    }
+    ASSERT_EQ(oberts.size(), 2);
+    EXPECT_EQ(oberts[0], qMakePair(agent, 3028));
+    EXPECT_EQ(oberts[1].second, 3028);
+    EXPECT_GT(oberts[1].first, 0);
 }
 
 TEST_F(VistesInstalades, GridRefillsAfterTheModelChangedOnAnotherTab) {

@@ -1,0 +1,347 @@
+#include "browser/PanelForm0.h"
+
+#include "browser/Registre.h"
+#include "common/Consulta.h"
+#include "common/ConnexioBD.h"
+#include "data/ArbreRegistres.h"
+#include "data/Context.h"
+#include "data/ConsultesModuls.h"
+#include "data/DefElement.h"
+
+#include <QCloseEvent>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QHash<QString, TFabricaPanel>& registre() {
+    static QHash<QString, TFabricaPanel> r;
+    return r;
+}
+
+QString clau(const QString& classe) { return classe.trimmed().toLower(); }
+
+}  // namespace
+
+// ---- registry ---------------------------------------------------------------------------
+
+void RegistrarClassePanel(const QString& classe, const TFabricaPanel& fabrica) {
+    if (!classe.trimmed().isEmpty()) registre().insert(clau(classe), fabrica);
+}
+
+void TreureClassePanel(const QString& classe) { registre().remove(clau(classe)); }
+
+TFabricaPanel ClassePanel(const QString& classe) {
+    const QString k = clau(classe);
+    if (const auto i = registre().constFind(k); i != registre().cend()) return *i;
+    if (k.isEmpty() || k == QLatin1String("trecercareg"))
+        return [](TRegistre* f, QWidget* amfitrio) -> TPanelForm0* { return new TRecercaReg(f, amfitrio); };
+    return {};
+}
+
+TPanelForm0* CrearPanelRecerca(const QString& classe, TRegistre* finestra, QWidget* amfitrio) {
+    const TFabricaPanel fabrica = ClassePanel(classe);
+    if (!fabrica || !amfitrio) return nullptr;
+    TPanelForm0* p = nullptr;
+    try {
+        p = fabrica(finestra, amfitrio);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (!p) return nullptr;
+    if (p->parentWidget() != amfitrio) p->setParent(amfitrio);
+    auto* capa = qobject_cast<QVBoxLayout*>(amfitrio->layout());
+    if (!capa) {
+        capa = new QVBoxLayout(amfitrio);
+        capa->setContentsMargins(0, 0, 0, 0);
+    }
+    capa->addWidget(p);
+    p->show();
+    return p;
+}
+
+// ---- base panel -------------------------------------------------------------------------
+
+TPanelForm0::TPanelForm0(TRegistre* finestra, QWidget* pare)
+    : QWidget(pare), Finestra(finestra), consulta_(std::make_unique<TConsulta>(marc().connexio.get())) {
+    setObjectName(QStringLiteral("PanelForm0"));
+    if (finestra) Element = finestra->ElementFinestra();
+    CarregarDefinicionsCriteris();
+    HoraRecerca = DataHoraLocal();
+}
+
+TPanelForm0::~TPanelForm0() { AturarOmplir(); }
+
+void TPanelForm0::closeEvent(QCloseEvent* e) {
+    Tancant = true;
+    AturarOmplir();
+    QWidget::closeEvent(e);
+}
+
+void TPanelForm0::InicialitzarTipusLlista() {
+    if (Element) LletraLlista = QString(Element->ModCan);
+    else LletraLlista = ValorStrCanModul(TipusLlista);
+}
+
+QStringList TPanelForm0::ColumnesClau() {
+    for (const QString& c : consulta_->Param.Camps)
+        if (c.startsWith(QLatin1String("R.RegId"))) return {QStringLiteral("R.RegId")};
+    return {};
+}
+
+bool TPanelForm0::RegistreAdmes(int id) {
+    if (!Finestra || !Finestra->RegPermes(id)) return false;
+    return CarpetaTriada == 0 || Finestra->FillsCarpeta().contains(id);
+}
+
+void TPanelForm0::OmplirColumnesItem(const TResultat& fila) {
+    TNouItem item;
+    OmplirItem(item, fila);
+    AfegirFila(std::move(item));
+}
+
+void TPanelForm0::PrepararConsulta() {
+    TParamConsulta& p = consulta_->Param;
+    p.Camps << QStringLiteral("R.RegId RRegId") << QStringLiteral("R.RegNom RRegNom")
+            << QStringLiteral("R.RegPare RRegPare") << QStringLiteral("R.RegGran RRegGran")
+            << QStringLiteral("R.RegAnt RRegAnt") << QStringLiteral("R.RegBase RRegBase")
+            << QStringLiteral("R.RegNum RRegNum") << QStringLiteral("R.RegStr RRegStr")
+            << QStringLiteral("R.RegMod RRegMod") << QStringLiteral("R.RegCre RRegCre")
+            << QStringLiteral("R.RegTip RRegTip") << QStringLiteral("R.RegPrf RRegPrf")
+            << QStringLiteral("R.RegSuf RRegSuf") << QStringLiteral("R.RegTan RRegTan")
+            << QStringLiteral("R.RegUMo RRegUMo");
+    // The list type goes first; the criteria's connector letters keep their conditions.
+    p.Condicions.prepend(QStringLiteral("R.RegStr = ") + QString::number(TipusLlista));
+    if (p.Condicions.size() > 1) p.Connectors.prepend(QLatin1Char('A'));
+    const auto afegir = [&p](const QString& c) {
+        if (!p.Condicions.isEmpty()) {
+            while (p.Connectors.size() < p.Condicions.size() - 1) p.Connectors += QLatin1Char('A');
+            p.Connectors += QLatin1Char('A');
+        }
+        p.Condicions << c;
+    };
+    const QList<int> restriccio = Finestra ? Finestra->Restriccio() : QList<int>{};
+    if (!restriccio.isEmpty() && TipusLlista != 30 && TipusLlista != 31 && TipusLlista != 93) {
+        QStringList ids;
+        ids.reserve(restriccio.size());
+        for (int id : restriccio) ids << QStringLiteral("(R.RegId=%1)").arg(id);
+        afegir(ids.join(QStringLiteral(" OR ")));
+    }
+}
+
+QString TPanelForm0::OmplirItem(TNouItem& item, const TResultat& fila) {
+    item.Id = fila.Enter(QStringLiteral("RRegId"));
+    item.Bloc.RegPare = fila.Enter(QStringLiteral("RRegPare"));
+    item.Bloc.RegGran = fila.Enter(QStringLiteral("RRegGran"));
+    item.Bloc.Atribut = 0;
+    anteriorVersio_ = fila.Enter(QStringLiteral("RRegAnt"));
+    const QString base = fila.Text(QStringLiteral("RRegBase"));
+    const QString numero = fila.Text(QStringLiteral("RRegNum"));
+    const QString text = base.isEmpty() || base == QLatin1String("0") ? numero : numero + u'/' + base;
+    ++comptador_;
+    item.Textos.clear();
+    item.Linia = TObjectesLinia{item.Id, fila.Enter(QStringLiteral("RRegTan"))};
+    // Records with earlier versions show in red on lists that keep them.
+    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::Cursiva;
+    return text;
+}
+
+void TPanelForm0::AfegirFila(TNouItem fila) {
+    if (!pendents_.empty() && pendents_.back().Id == fila.Id) pendents_.back() = std::move(fila);
+    else pendents_.push_back(std::move(fila));
+}
+
+void TPanelForm0::AturarOmplir() {
+    ++generacio_;
+    if (resultatObert_) consulta_->Buidar();
+    resultatObert_ = false;
+    pendents_.clear();
+}
+
+void TPanelForm0::ExecutarRecerca() {
+    AturarOmplir();
+    if (Finestra) Finestra->BuidarArbre();
+    PrepararEnllassos();
+    consulta_->Buidar();
+    consulta_->NovaConsulta();
+    LlegirCriterisControls();
+    comptador_ = 0;
+    previ_ = -1;
+    PrepararConsulta();
+    const QStringList claus = ColumnesClau();
+    CriteriNotes();
+    InicialitzarTipusLlista();
+    for (const QString& c : claus) {
+        consulta_->Param.Ordre << c;
+        consulta_->Param.Direccions += QLatin1Char('A');
+    }
+    const bool primeraParella = Finestra && Finestra->EsSeleccioEnllas();
+    bool omplint = false;
+    if (!primeraParella && !consulta_->Param.Taules.isEmpty()) {
+        // A forward cursor reads the rows once; MySQL's would hold the
+        // connection until the last row, so it reads a buffered result.
+        consulta_->TipusCursor(consulta_->TipusBD() == 5 ? QLatin1Char('F') : QLatin1Char('K'));
+        if (consulta_->Executar() && consulta_->Resultat()) {
+            resultatObert_ = true;
+            omplint = true;
+            omplirTall();
+        }
+    }
+    const QList<int> triats = Finestra && Finestra->Mode() == 2 ? Finestra->Preseleccio() : QList<int>{};
+    if (!triats.isEmpty() && !consulta_->Param.Taules.isEmpty()) {
+        // Every row first; then the records already chosen, which show even
+        // when the criteria leave them out, in the same last hand-over.
+        retenirFinal_ = true;
+        while (resultatObert_) omplirTall();
+        retenirFinal_ = false;
+        TConsulta q(marc().connexio.get());
+        q.Param = consulta_->Param;
+        q.Param.Condicions.clear();
+        q.Param.Connectors.clear();
+        QStringList c;
+        for (int id : triats) c << QStringLiteral("(R.RegId=%1)").arg(id);
+        q.Param.Condicions << c.join(QStringLiteral(" OR "));
+        if (q.Executar() && q.Resultat()) {
+            int previ = -1;
+            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+                const int id = r->Enter(QStringLiteral("RRegId"));
+                if (id != previ && Finestra->IndexItem(id) >= 0) continue;
+                if (id != previ) NetejarValorsFila();
+                LlegirValorsFila(*r);
+                OmplirColumnesItem(*r);
+                previ = id;
+            }
+        }
+        omplint = false;
+    }
+    if (!omplint) {
+        lliurar(true);
+        CarregarEnllassos();
+    }
+    // The first search of a two-tree pick shows the chosen records, then the criteria.
+    if (primeraParella && Finestra) Finestra->BotoFiltrarClick(nullptr);
+    HoraRecerca = DataHoraLocal();
+}
+
+void TPanelForm0::omplirTall() {
+    TResultat* r = resultatObert_ ? consulta_->Resultat() : nullptr;
+    if (!r) {
+        resultatObert_ = false;
+        lliurar(true);
+        return;
+    }
+    // A slice ends before a new record once it holds its share; the rows of
+    // one record (joined details or links) never straddle two slices.
+    int n = 0;
+    while (!r->Eof()) {
+        const int id = r->Enter(QStringLiteral("RRegId"));
+        if (id != previ_ && n >= MidaTall) break;
+        if (RegistreAdmes(id)) {
+            if (id == previ_) {
+                LlegirValorsFila(*r);
+            } else {
+                NetejarValorsFila();
+                LlegirValorsFila(*r);
+                ++n;
+            }
+            OmplirColumnesItem(*r);
+            previ_ = id;
+        }
+        r->Next();
+    }
+    const bool darrer = r->Eof();
+    if (darrer) {
+        resultatObert_ = false;
+        consulta_->Buidar();
+    }
+    lliurar(darrer);
+    if (darrer) {
+        if (!retenirFinal_) CarregarEnllassos();
+        return;
+    }
+    if (retenirFinal_) return;
+    const unsigned g = generacio_;
+    QPointer<TPanelForm0> jo(this);
+    QTimer::singleShot(0, this, [jo, g] {
+        if (jo && jo->generacio_ == g && jo->resultatObert_) jo->omplirTall();
+    });
+}
+
+void TPanelForm0::lliurar(bool darrer) {
+    std::vector<TNouItem> files = std::move(pendents_);
+    pendents_.clear();
+    if (Finestra) Finestra->RebreFiles(std::move(files), darrer && !retenirFinal_);
+}
+
+void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
+    // No criterion controls in the base panel: nothing to apply.
+    (void)criteris;
+}
+
+void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
+    if (!Finestra) return;
+    if (lletra == QLatin1Char('D')) {
+        Finestra->EliminarFila(idNou);
+        return;
+    }
+    if (lletra != QLatin1Char('M')) return;
+    AturarOmplir();
+    PrepararEnllassos();
+    consulta_->Buidar();
+    consulta_->NovaConsulta();
+    comptador_ = 0;
+    Finestra->CanviarIdRestriccio(idAntic, idNou);
+    PrepararConsulta();
+    consulta_->Param.Condicions << QStringLiteral("R.RegId=") + QString::number(idNou);
+    if (consulta_->Param.Taules.isEmpty()) return;
+    consulta_->TipusCursor(QLatin1Char('F'));
+    if (!consulta_->Executar() || !consulta_->Resultat()) return;
+    TResultat* r = consulta_->Resultat();
+    for (; !r->Eof(); r->Next()) {
+        LlegirValorsFila(*r);
+        OmplirColumnesItem(*r);
+    }
+    consulta_->Buidar();
+    std::vector<TNouItem> files = std::move(pendents_);
+    pendents_.clear();
+    if (files.empty()) return;
+    const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
+    Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
+}
+
+QList<int> TPanelForm0::IdsAmbVincles() {
+    QList<int> ids;
+    for (const QString& costat : {QStringLiteral("XnoOri"), QStringLiteral("XnoDst")}) {
+        TConsulta q(marc().connexio.get());
+        q.Param.Camps << QStringLiteral("RegId");
+        q.Param.Taules << QStringLiteral("reg") << QStringLiteral("xno");
+        q.Param.CampsUnio << QStringLiteral("RegId") << costat;
+        q.Param.Unions << QStringLiteral("I0011");
+        q.Param.Condicions << QStringLiteral("RegStr=") + QString::number(TipusLlista) << QStringLiteral("XnoEst=0");
+        if (!q.Executar() || !q.Resultat()) break;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) ids << r->Enter(QStringLiteral("RegId"));
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+// ---- plain panel ------------------------------------------------------------------------
+
+void TRecercaReg::PrepararConsulta() {
+    TPanelForm0::PrepararConsulta();
+    Consulta().Param.Taules << QStringLiteral("reg");
+    Consulta().Param.Alies << QStringLiteral("R");
+}
+
+void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
+    TNouItem item;
+    const QString numero = OmplirItem(item, fila);
+    const TDateTime creat = fila.DataHora(QStringLiteral("RRegCre"));
+    item.Textos << fila.Text(QStringLiteral("RRegNom")) << numero
+                << (creat > 0 ? aQDateTime(creat).toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    AfegirFila(std::move(item));
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The search panel of a record list window: the criteria form docked at the
+// window's top. It builds its statement over the master record table "reg"
+// in its own query object, runs it and hands the window its rows.
+//
+// The panel classes are found by name in a registry (name -> factory) that
+// the entity panels fill at start-up. An empty name and "TRecercaReg" (the
+// name a module without a panel of its own has) give the plain panel, which
+// searches the module's records and shows name, number and creation date;
+// any other name not registered gives no panel.
+//
+// Rows are read in slices: the first slice is handed over before the search
+// returns, the rest one slice per turn of the event loop, so the first page
+// shows at once on a long list. A new search, clearing or closing stops the
+// feed of the one before.
+
+#include "browser/Arbre.h"
+#include "common/DataHora.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TConsulta;
+class TResultat;
+class TRegistre;
+struct TDefElement;
+
+class TPanelForm0 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPanelForm0(TRegistre* finestra, QWidget* pare = nullptr);
+    ~TPanelForm0() override;
+
+    // ---- state the window sets ----
+    TRegistre* Finestra = nullptr;
+    int TipusLlista = 0;
+    QString LletraTipus;        // "L" link list, "A" folders, else StrEst
+    int Mode = 0;
+    const TDefElement* Element = nullptr;
+    int TipusVincle = 0;
+    int Origens = 0;
+    int CarpetaTriada = 0;
+    QString LletraLlista;       // StrCan of the list ("H": earlier versions in red)
+    QString TextColumnes;       // saved column layout
+    bool Tancant = false;
+    TDateTime HoraRecerca = 0;
+    // Rows handed to the window per turn of the event loop.
+    int MidaTall = 250;
+
+    // ---- virtual operations, in slot order ----
+    virtual void InicialitzarTipusLlista();
+    virtual void Reservat1() {}
+    virtual QStringList CondicionsBase() { return {}; }
+    virtual QStringList ColumnesClau();
+    virtual bool RegistreAdmes(int id);
+    virtual void OmplirColumnesItem(const TResultat& fila);
+    virtual void LlegirValorsFila(const TResultat& fila) { (void)fila; }
+    virtual void NetejarValorsFila() {}
+    virtual void PrepararConsulta();
+    virtual std::optional<QStringList> CondicionsSubstitutes() { return std::nullopt; }
+    virtual void Reservat2() {}
+    virtual void CarregarDefinicionsCriteris() {}
+    virtual QString ValorComponent(int component) { (void)component; return {}; }
+    virtual void FixarValorComponent(int component, const QString& valor) { (void)component; (void)valor; }
+    virtual void CriteriNotes() {}
+    virtual std::optional<QStringList> CriterisEnllas(QObject* boto) { (void)boto; return std::nullopt; }
+    virtual void Reordenar() {}
+    virtual bool ValidarCriteris() { return true; }
+    virtual bool HiHaCriteris() { return false; }
+    virtual void Reservat3() {}
+    virtual void RatoliArbre(int x, int y) { (void)x; (void)y; }
+    virtual bool VetarObertura(QObject* boto) { (void)boto; return false; }
+    virtual void Seleccionar() {}
+    virtual void InicialitzarCriteris() {}
+    virtual QStringList RegistrarColumnes() { return {}; }
+    virtual void CercarResultats() {}
+    virtual void LlegirCriterisControls() {}
+    virtual void NetejarCriteris() {}
+    virtual void PrepararEnllassos() {}
+    virtual void CarregarEnllassos() {}
+    virtual void ExecutarRecerca();
+    virtual void AbansRecerca() {}
+    virtual void ValorObridor(int valor) { (void)valor; }
+    virtual void NavegarFitxa(const TDefElement* element, int registre, QWidget* fitxa) {
+        (void)element; (void)registre; (void)fitxa;
+    }
+    virtual void Refrescar() {}
+    virtual void AplicarCriterisExterns(const QStringList& criteris);
+    virtual void CanviModeFitxa() {}
+    virtual void RefrescarItem(int idAntic, int idNou, QChar lletra);
+    virtual bool ComprovarVincles(const QList<int>& ids) { (void)ids; return true; }
+    virtual void UnValor(const QString& valor) { (void)valor; }
+    virtual bool Imprimir() { return true; }
+    virtual bool ObrirText(const QString& text) { (void)text; return true; }
+    virtual void ArrossegarItem(int arrossegat, int desti, int mode) { (void)arrossegat; (void)desti; (void)mode; }
+    virtual QList<int> IdsNoEsborrables() { return {}; }
+    virtual bool CompletarArbre() { return false; }
+    virtual void ComprovarCanvis() {}
+
+    // ---- operations the window and the entity panels call ----
+    // Fills the row's standard data from a result row; answers the record
+    // number text ("RRegNum/RRegBase", or the number alone).
+    QString OmplirItem(TNouItem& item, const TResultat& fila);
+    void ActivarLlistaAuxiliar() { auxiliar_ = true; }
+    bool LlistaAuxiliarActiva() const { return auxiliar_; }
+    // The query of the panel (on the context's connection).
+    TConsulta& Consulta() { return *consulta_; }
+    // True while rows of the last search are still being handed over.
+    bool Omplint() const { return bool(resultatObert_); }
+    // Stops handing over the rows of the search under way.
+    void AturarOmplir();
+    // Row counter of the search.
+    int Comptador() const { return comptador_; }
+    // Record ids among the list type's records that are origin or
+    // destination of an active link (sorted, each once).
+    QList<int> IdsAmbVincles();
+
+protected:
+    // Appends a row for the window (a repeated id replaces the last one).
+    void AfegirFila(TNouItem fila);
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void omplirTall();
+    void lliurar(bool darrer);
+
+    std::unique_ptr<TConsulta> consulta_;
+    bool auxiliar_ = false;
+    int comptador_ = 0;
+    int anteriorVersio_ = 0;
+    int previ_ = -1;
+    unsigned generacio_ = 0;
+    bool resultatObert_ = false;
+    bool retenirFinal_ = false;
+    std::vector<TNouItem> pendents_;
+};
+
+// The plain panel: the records of the module in "reg", with name, number
+// and creation date.
+class TRecercaReg : public TPanelForm0 {
+    Q_OBJECT
+public:
+    using TPanelForm0::TPanelForm0;
+    void PrepararConsulta() override;
+    void OmplirColumnesItem(const TResultat& fila) override;
+};
+
+// The panel class registry. A factory builds the panel for its window.
+using TFabricaPanel = std::function<TPanelForm0*(TRegistre* finestra, QWidget* amfitrio)>;
+void RegistrarClassePanel(const QString& classe, const TFabricaPanel& fabrica);
+void TreureClassePanel(const QString& classe);
+// The factory of a class name: the plain panel for "" and "TRecercaReg",
+// empty for an unknown name.
+TFabricaPanel ClassePanel(const QString& classe);
+
+// Creates the panel of the class inside the host panel (filling it); none
+// when the class is unknown or its creation failed.
+TPanelForm0* CrearPanelRecerca(const QString& classe, TRegistre* finestra, QWidget* amfitrio);

@@ -1,0 +1,354 @@
+#include "pages/RegAgent01.h"
+
+#include "common/Cadenes.h"
+#include "common/Consulta.h"
+#include "controls/Botons.h"
+#include "controls/Combos.h"
+#include "controls/Contenidors.h"
+#include "controls/Dates.h"
+#include "controls/Edicions.h"
+#include "controls/Llistes.h"
+#include "controls/OmplirControls.h"
+#include "controls/Recursos.h"
+#include "controls/RegistresDesDeText.h"
+#include "controls/RutinesControl.h"
+#include "data/Cmp.h"
+#include "data/Context.h"
+#include "data/DefElement.h"
+#include "data/InterficieUsuari.h"
+#include "data/MemoriaMetadades.h"
+#include "data/Literals.h"
+#include "data/ValorsTaula.h"
+#include "records/DetallRegistre.h"
+#include "records/RegDisseny.h"
+#include "records/RegExt.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/Grups.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTabWidget>
+
+#include "ui_RegAgent01.h"
+
+namespace {
+
+constexpr int LitPagina = 90251, LitDadesPers = 50001, LitNomP = 90137, LitDni = 50004, LitUsu = 90154,
+              LitHintUsr = 90010, LitHintDNI = 90296, LitHintSit = 15016, LitSenseFila = 28013,
+              LitDataPosterior = 29988, LitSenseData = 29792, LitTitolPersona = 30385, LitPreguntaPersona = 30387,
+              LitPersonaNova = 30386, LitPersonaTriar = 30384, LitCancelar = 1036;
+
+}  // namespace
+
+TRegAgent01::TRegAgent01(QWidget* pare) : TReg(pare) {
+    auto* disseny = new QWidget;
+    Ui::RegAgent01 ui;
+    ui.setupUi(disseny);
+    EditCodi = ui.EditCodi;
+    EditNomP = ui.EditNomP;
+    EditUsr = ui.EditUsr;
+    EditCodPer = ui.EditCodPer;
+    SpinAgeOrd = ui.SpinAgeOrd;
+    CBInact = ui.CBInact;
+    DataIna = ui.DataIna;
+    ComboDNI = ui.ComboDNI;
+    ComboSit = ui.ComboSit;
+    BotoUsr = ui.BotoUsr;
+    BotoDNI = ui.BotoDNI;
+    BotoSit = ui.BotoSit;
+    PanelUsuari = ui.PanelUsuari;
+    PDNI = ui.PDNI;
+    PanelExtra = ui.PanelExtra;
+
+    // Own handlers, set before the binding.
+    connect(CBInact, &QCheckBox::clicked, this, [this] { CBInactClick(); });
+    BotoUsr->Events.alClicar = [this](QWidget*) { BotoUsrClick(); };
+    BotoDNI->Events.alClicar = [this](QWidget*) { BotoDNIClick(); };
+    ComboDNI->Events.alSortir = [this](QWidget*) { ComboDNIExit(); };
+    connect(ComboDNI, &QComboBox::activated, this, [this] { ComboDNIExit(); });
+    EditCodi->Events.alTecla = [this](QWidget*, QKeyEvent* e) {
+        if (e->text().size() != 1) return false;
+        const QChar c = TeclaCodi(e->text().at(0));
+        if (c.isNull()) return true;
+        if (c == e->text().at(0)) return false;
+        EditCodi->insert(QString(c));
+        return true;
+    };
+    InstallarDisseny(disseny);
+}
+
+void TRegAgent01::FormCreate() {
+    TReg::FormCreate();
+    if (Dis && Dis->EtiqTipus) Dis->EtiqTipus->hide();
+    PanelExtra->hide();
+    // The user link shows once start-up has ended, which it has by the time a card opens.
+    PanelUsuari->show();
+    setWindowTitle(TextLiteral(LitPagina));
+    if (PaginesHoste && FullaPagina) {
+        const int i = PaginesHoste->indexOf(FullaPagina);
+        if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(LitPagina));
+    }
+    if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqDadesPers"))) l->setText(TextLiteral(LitDadesPers));
+    if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqNomP"))) l->setText(TextLiteral(LitNomP));
+    if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqDni"))) l->setText(TextLiteral(LitDni));
+    if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqUsu"))) l->setText(TextLiteral(LitUsu));
+    BotoUsr->setToolTip(TextLiteral(LitHintUsr));
+    BotoDNI->setToolTip(TextLiteral(LitHintDNI));
+    BotoSit->setToolTip(TextLiteral(LitHintSit));
+    // The check box shows its field's caption.
+    if (const TCBas* camp = Ext ? Ext->Definicio(Ext->IndexCamp(CBInact->objectName())) : nullptr)
+        if (camp->CmpLit > 0) CBInact->setText(TextLiteral(camp->CmpLit));
+    SpinAgeOrd->setRange(0, 9999);
+    EditCodi->setMaxLength(LongitudCodi);
+    PosarGlyphBoto(BotoUsr, QStringLiteral("M3002-16"));
+    PosarGlyphBoto(BotoDNI, QStringLiteral("M3002-16"));
+}
+
+// ---- rules ----
+
+QChar TRegAgent01::TeclaCodi(QChar tecla) {
+    const char16_t u = tecla.unicode();
+    if (u == 8 || u == 13) return tecla;
+    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || u == u'\u00D1' || u == u'\u00C7') return tecla;
+    if (u >= u'a' && u <= u'z') return QChar(char16_t(u - u'a' + u'A'));
+    if (u == u'\u00F1') return QChar(u'\u00D1');
+    if (u == u'\u00E7') return QChar(u'\u00C7');
+    return {};
+}
+
+QString TRegAgent01::CodiDeNom(const QString& nom, const QString& cognoms) {
+    const QString paraula = cognoms.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString text = MajusculesSenseAccents(nom.trimmed().left(1) + paraula);
+    QString codi;
+    for (const QChar c : text) {
+        // What the code field accepts, capitals only; control keys are no part of a code.
+        const QChar k = TeclaCodi(c);
+        if (k == c && c.unicode() > 13) codi += c;
+        if (codi.size() == LongitudCodi) break;
+    }
+    return codi;
+}
+
+QString TRegAgent01::CodiAutomatic() const {
+    if (IdPersona <= 0) return {};
+    QString nom, cognoms;
+    NomICognomsPersona(IdPersona, nom, cognoms);
+    return CodiDeNom(nom, cognoms);
+}
+
+bool TRegAgent01::modeEdicio() const {
+    const int mode = Element ? Element->Mode : 0;
+    return mode == 1 || mode == 2;
+}
+
+// ---- overridden operations ----
+
+QStringList TRegAgent01::DadesNouVincle(int clau) {
+    if (clau != VincleGraella) return {};
+    return {QStringLiteral("Graella=") + QString::number(Element ? Element->RegId : 0)};
+}
+
+void TRegAgent01::CarregarRegistre() {
+    TReg::CarregarRegistre();
+    IdUsuari = IdPersona = 0;
+    SpinAgeOrd->setValue(0);
+    const int id = Element ? Element->RegId : 0;
+    if (id > 0) {
+        TConsulta* q = ObrirConsultaRegistre();
+        if (!q || !q->Resultat() || q->Resultat()->Eof()) {
+            marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
+                                 QString::number(id));
+            return;
+        }
+        for (const char* c : {"EditCodi", "ComboSit", "EditCodPer", "SpinAgeOrd", "CBInact", "DataIna"})
+            OmplirCampConsulta(q, QLatin1String(c));
+        IdPersona = std::max(0, IndexElementVincle(TagControl(BotoDNI)));
+        if (IdPersona > 0) {
+            // The combo lists the persons by document.
+            if (ComboDNI->count() == 0) OmplirControlLlista(ComboDNI, ModulPersones, true);
+            SeleccionarComboPerId(ComboDNI, IdPersona);
+            posarNomPersona(IdPersona);
+        } else {
+            EditNomP->clear();
+        }
+        const QList<int> usuaris = LlistaVincles(VincleUsuari);
+        if (!usuaris.isEmpty() && usuaris.first() > 0) {
+            IdUsuari = usuaris.first();
+            EditUsr->setText(ValorTextTaula(QStringLiteral("detusr"), QStringLiteral("UsrCod"),
+                                            TCondicio(QStringLiteral("(UsrId = :_UsrId)"), {{QStringLiteral("_UsrId"), IdUsuari}})));
+        } else {
+            EditUsr->clear();
+        }
+        MostrarPaginesGermanes();
+        ActualitzarEstat();
+        FinalitzarCarrega();
+        return;
+    }
+    EditNomP->clear();
+    EditUsr->clear();
+    MostrarPaginesGermanes();
+    ActualitzarEstat();
+    if (!ModeMultiple) FinalitzarCarrega();
+}
+
+void TRegAgent01::MostrarPaginesGermanes() {
+    if (!PaginesHoste) return;
+    const bool permes = marc().memoria && marc().memoria->ModulHabilitat(ModulQuadrantAgent);
+    for (int i = 0; i < PaginesHoste->count(); ++i) {
+        QWidget* w = PaginesHoste->widget(i);
+        if (!w) continue;
+        bool germana = false;
+        for (TReg* r : w->findChildren<TReg*>())
+            if (r->NomClasse() == QLatin1String("TRegAgent04")) germana = true;
+        if (auto* r = qobject_cast<TReg*>(w); r && r->NomClasse() == QLatin1String("TRegAgent04")) germana = true;
+        if (germana) PaginesHoste->setTabVisible(i, permes);
+    }
+}
+
+void TRegAgent01::ActualitzarEstat() {
+    const int mode = Element ? Element->Mode : 0;
+    if (mode == 0) {
+        BotoDNI->setEnabled(IdPersona > 0);
+        BotoUsr->setEnabled(IdUsuari > 0);
+        SetDataHoraNomesLectura(DataIna, true, false);
+    } else if (mode == 1 || mode == 2) {
+        BotoDNI->setEnabled(true);
+        BotoUsr->setEnabled(true);
+        SetDataHoraNomesLectura(DataIna, !CBInact->isChecked(), false);
+    }
+    for (TEdit* e : {EditNomP, EditUsr}) {
+        e->setReadOnly(true);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, aQColor(ColorVista()));
+        e->setPalette(p);
+    }
+    if (Dis && Dis->ImatgeTipus) Dis->ImatgeTipus->show();
+    TReg::ActualitzarEstat();
+}
+
+bool TRegAgent01::ComprovarDades(int& indexCamp, QString& missatge) {
+    indexCamp = -1;
+    missatge.clear();
+    if (!ModeMultiple && EditCodi->text().trimmed().isEmpty()) {
+        EditCodi->setText(CodiAutomatic());
+        ValorCampControl(EditCodi);
+    }
+    if (!CBInact->isChecked()) return true;
+    const int camp = Ext ? Ext->IndexCamp(QStringLiteral("DataIna")) : -1;
+    if (!DataIna->enBlanc() && DataIna->valor() > 0) {
+        if (DataDe(DataIna->valor()) <= DataDe(DataHoraActual())) return true;
+        indexCamp = camp;
+        missatge = TextLiteral(LitDataPosterior);
+        return false;
+    }
+    indexCamp = camp;
+    missatge = TextLiteral(LitSenseData);
+    return false;
+}
+
+bool TRegAgent01::DesarRegistre() {
+    const int anterior = Element ? Element->RegId : 0;
+    const bool desat = TReg::DesarRegistre();
+    if (!desat) return false;
+    QPointer<TRegAgent01> pagina(this);
+    DespresTransaccio([pagina, anterior](bool confirmat) {
+        if (!pagina || !confirmat) return;
+        const int id = pagina->Element ? pagina->Element->RegId : 0;
+        // The roster model reads the agent again once the change stands.
+        if (TGrups* g = quadrant().Grups(); g && id > 0) g->RecarregarAgent(id, anterior);
+    });
+    return true;
+}
+
+// ---- handlers ----
+
+void TRegAgent01::CBInactClick() { SetDataHoraNomesLectura(DataIna, !CBInact->isChecked(), false); }
+
+void TRegAgent01::posarNomPersona(int id) {
+    EditNomP->setText(id > 0 ? NomCompletPersona(id, QString(), QString()) : QString());
+}
+
+void TRegAgent01::AssignarPersona(int id) {
+    IdPersona = std::max(0, id);
+    if (IdPersona > 0) {
+        posarNomPersona(IdPersona);
+        OmplirControlLlista(ComboDNI, ModulPersones, true);
+        SeleccionarComboPerId(ComboDNI, IdPersona);
+    } else {
+        EditNomP->clear();
+        ComboDNI->setCurrentIndex(-1);
+    }
+    ActualitzarHint(ComboDNI);
+}
+
+void TRegAgent01::BotoDNIClick() {
+    const int mode = Element ? Element->Mode : 0;
+    const qint64 tag = TagControl(BotoDNI);
+    if (mode == 0) {
+        if (IdPersona <= 0) return;
+        TObrirDetall o;
+        o.registre = IdPersona;
+        o.estructura = ModulPersones;
+        o.tipus = 2;
+        o.mode = 0;
+        o.propietari = this;
+        const int id = ObrirDetallRegistre(o);
+        if (id != IdPersona) {
+            ActualitzarVinclesClau(VinclePersona);
+            if (id > 0) AfegirVincle(VinclePersona, id);
+        }
+        AssignarPersona(id);
+        return;
+    }
+    if (mode != 1 && mode != 2) return;
+    const int boto = PreguntaBotons(TextLiteral(LitTitolPersona), TextLiteral(LitPreguntaPersona),
+                                    {TextLiteral(LitPersonaNova), TextLiteral(LitPersonaTriar), TextLiteral(LitCancelar)});
+    if (boto == 1) {
+        TObrirDetall o;
+        o.estructura = ModulPersones;
+        o.tipus = 2;
+        o.mode = 1;
+        o.propietari = this;
+        const int id = ObrirDetallRegistre(o);
+        if (id > 0) {
+            ActualitzarVinclesClau(VinclePersona);
+            AfegirVincle(VinclePersona, id);
+            AssignarPersona(id);
+        }
+    } else if (boto == 2) {
+        if (ObrirVincle(tag) && modeEdicio()) {
+            const QList<int> ids = LlistaVincles(VinclePersona);
+            AssignarPersona(ids.isEmpty() ? 0 : ids.first());
+        }
+    }
+}
+
+void TRegAgent01::ComboDNIExit() {
+    if (!modeEdicio()) return;
+    int id = 0;
+    if (ComboDNI->currentIndex() < 0 || ComboDNI->currentText() != ComboDNI->itemText(ComboDNI->currentIndex())) {
+        if (ComboDNI->currentText().trimmed().isEmpty()) return;
+        id = CrearPersonaDesDeDNI(ComboDNI);
+    } else {
+        id = ComboDNI->currentData(RolsControl::Objecte).toInt();
+    }
+    if (id == IdPersona) return;
+    IdPersona = std::max(0, id);
+    posarNomPersona(IdPersona);
+    const qint64 tag = TagControl(BotoDNI);
+    NetejarEnllasos(tag, false);
+    if (IdPersona != 0) ModificarVincleControl(tag, IdPersona);
+}
+
+void TRegAgent01::BotoUsrClick() {
+    if (!ObrirVincle(TagControl(BotoUsr)) || !modeEdicio()) return;
+    const QList<int> ids = LlistaVincles(VincleUsuari);
+    if (ids.isEmpty()) {
+        IdUsuari = 0;
+        EditUsr->clear();
+        return;
+    }
+    IdUsuari = ids.first();
+    EditUsr->setText(ValorTextTaula(QStringLiteral("detusr"), QStringLiteral("UsrCod"),
+                                    TCondicio(QStringLiteral("(UsrId = :_UsrId)"), {{QStringLiteral("_UsrId"), IdUsuari}})));
+}

@@ -1,0 +1,50 @@
+#include "pages/RegIntervalTemps01.h"
+
+#include "common/Consulta.h"
+#include "controls/Dates.h"
+#include "data/CanviRegistres.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "records/DetallRegistre.h"
+#include "roster/FormatData.h"
+
+#include "ui_RegIntervalTemps01.h"
+
+TRegIntervalTemps01::TRegIntervalTemps01(QWidget* pare) : TReg(pare) {
+    auto* disseny = new QWidget;
+    Ui::RegIntervalTemps01 ui;
+    ui.setupUi(disseny);
+    for (auto* s : disseny->findChildren<TSelectorDataHora*>()) {
+        s->setTipus(TSelectorDataHora::Tipus::Hora);
+        s->setFormat(QStringLiteral("HH:mm"));
+        s->setMaximumWidth(80);
+    }
+    InstallarDisseny(disseny);
+}
+
+void TRegIntervalTemps01::CarregarRegistre() {
+    TReg::CarregarRegistre();
+    auto* ini = findChild<TSelectorDataHora*>(QStringLiteral("HoraIni"));
+    auto* fi = findChild<TSelectorDataHora*>(QStringLiteral("HoraFin"));
+    if (ini) ini->setValor(DataHora(QDate(1899, 12, 30), QTime(6, 0)));
+    if (fi) fi->setValor(DataHora(QDate(1899, 12, 30), QTime(14, 0)));
+    // Both pickers always hold a time.
+    for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fi)})
+        if (w) ActivarDataHora(w, true, true);
+    if (!Element) return;
+    if (Element->RegId > 0) {
+        TConsulta* q = ObrirConsultaRegistre();
+        if (!q || !q->Resultat() || q->Resultat()->Eof()) {
+            AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') + QString::number(Element->RegId));
+            return;
+        }
+        // Times of day of the row's date-times.
+        if (ini) ini->setValor(HoraDe(q->Resultat()->DataHora(QStringLiteral("HorIni"))));
+        if (fi) fi->setValor(HoraDe(q->Resultat()->DataHora(QStringLiteral("HorFin"))));
+        ActualitzarEstat();
+        FinalitzarCarrega();
+        return;
+    }
+    ActualitzarEstat();
+    FinalitzarCarrega();
+}

@@ -1,0 +1,102 @@
+#include "ProvaLlistes.h"
+
+#include "data/MemoriaMetadades.h"
+
+#include <QApplication>
+#include <QTimer>
+
+void FinestraLlistes::AfegirFillMDI(QWidget* fill, int tag, const QString& titol, const QIcon& ic) {
+    fill->setProperty("Tag", tag);
+    fills.insert(tag, fill);
+    icones.insert(tag, ic);
+    if (!titol.isEmpty()) pestanyes.insert(tag, titol);
+    QObject::connect(fill, &QObject::destroyed, [this, tag] {
+        fills.remove(tag);
+        pestanyes.remove(tag);
+    });
+}
+
+bool FinestraLlistes::MostrarFillMDI(int tag) {
+    if (!fills.value(tag)) return false;
+    ++mostrats;
+    triada = tag;
+    return true;
+}
+
+void FinestraLlistes::UnirMenu(QMenu* menu, bool actiu) {
+    menus.removeAll(menu->title());
+    if (actiu) menus << menu->title();
+}
+
+void ProvaLlistes::SetUp() {
+    ProvaFitxa::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    finestraAnterior_ = posarFinestraPrincipal(&finestra_);
+    InstalarLlistes(&serveis_);
+    marc_.posarUi(&ui_);
+}
+
+void ProvaLlistes::TearDown() {
+    tancarFitxes();
+    tancarLlistes();
+    marc_.posarUi(nullptr);
+    InstalarLlistes(nullptr);
+    posarFinestraPrincipal(finestraAnterior_);
+    ProvaFitxa::TearDown();
+}
+
+void ProvaLlistes::esperar(TRegistre* r) {
+    for (int i = 0; r && r->Panel() && r->Panel()->Omplint() && i < 100000; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+}
+
+void ProvaLlistes::quanObert(std::function<void(TRegistre*)> accio) {
+    // Only a list opened after this call: one already open (the caller's) is not it.
+    QList<QPointer<TRegistre>> oberts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TRegistre*>(w)) oberts << r;
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, accio, oberts] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<TRegistre*>(w); r && !oberts.contains(r) && r->isVisible() && r->Mode() != 1 &&
+                                                     r->Mode() != 3 && !(r->Panel() && r->Panel()->Omplint())) {
+                t->stop();
+                t->deleteLater();
+                accio(r);
+                return;
+            }
+    });
+    t->start();
+}
+
+QList<int> ProvaLlistes::ids(TArbreLlista* arbre) {
+    QList<int> r;
+    for (TFila f : arbre->Files()) r << f->Id;
+    return r;
+}
+
+void ProvaLlistes::tancarLlistes() {
+    QList<QPointer<TRegistre>> llistes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TRegistre*>(w)) llistes << r;
+    for (const QPointer<TRegistre>& r : llistes)
+        if (r) {
+            r->close();
+            delete r.data();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProvaLlistes::afegirRegistres(int modul, int primer, int n, const QString& modificat) const {
+    QStringList sql;
+    for (int i = 0; i < n; ++i)
+        sql << QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,"
+                              "RegPare) VALUES (%1,%2,0,%3,0,'A','R%3','20260101000000','%4','D',0)")
+                   .arg(primer + i)
+                   .arg(modul)
+                   .arg(primer + i - 9000000)
+                   .arg(modificat);
+    exec(sql);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The record list tests: the record tests' database (FitxaProva.nuc and the
+// page fixtures on the shipped script), the record-list services installed
+// and a main window of their own that keeps the MDI children, tabs, status
+// texts and menus the lists hand it.
+
+#include "../records/FitxaProva.h"
+
+#include "browser/Registre.h"
+#include "browser/ServeisRegistre.h"
+#include "controls/FinestraPrincipal.h"
+#include "support/UiRegistrada.h"
+
+#include <QHash>
+#include <QMenu>
+#include <QPointer>
+
+// A main window for the lists: children by Tag, tabs, status panels, menus.
+class FinestraLlistes : public TFinestraPrincipal {
+public:
+    void AfegirFillMDI(QWidget* fill, int tag, const QString& titol, const QIcon& icona = {}) override;
+    QWidget* BuscarFillMDI(int tag) const override { return fills.value(tag); }
+    bool MostrarFillMDI(int tag) override;
+    void AfegirPestanya(const QString& titol, int tag, const QIcon&) override { pestanyes.insert(tag, titol); }
+    void TreurePestanya(int tag) override { pestanyes.remove(tag); }
+    void SeleccionarPestanya(int tag) override { triada = tag; }
+    bool TancamentPermes() const override { return true; }
+    void Ocupat(int canvi, QWidget* = nullptr) override { ocupat += canvi; }
+    void AfegirFitxaOberta(TFitxaRegistrada*) override {}
+    void TitolFitxaCanviat(TFitxaRegistrada*) override {}
+    void TreureFitxaOberta(TFitxaRegistrada*) override {}
+    void TextEstat(int panel, const QString& text) override { estat[panel] = text; }
+    QIcon IconaModul(int) const override { return icona; }
+    void UnirMenu(QMenu* menu, bool actiu) override;
+
+    QHash<int, QPointer<QWidget>> fills;
+    QHash<int, QString> pestanyes;
+    QHash<int, QIcon> icones;
+    QString estat[3];
+    QStringList menus;
+    QIcon icona;
+    int triada = 0;
+    int mostrats = 0;
+    int ocupat = 0;
+};
+
+class ProvaLlistes : public ProvaFitxa {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Waits until the window's search has handed over all its rows.
+    static void esperar(TRegistre* r);
+    // Runs the action once the next modal list is up (its search done).
+    static void quanObert(std::function<void(TRegistre*)> accio);
+    // The record ids of a tree in row order.
+    static QList<int> ids(TArbreLlista* arbre);
+    // n active records of a module from the id given, modified at that moment.
+    void afegirRegistres(int modul, int primer, int n, const QString& modificat) const;
+    // Closes every list window left open.
+    static void tancarLlistes();
+
+    FinestraLlistes finestra_;
+    TFinestraPrincipal* finestraAnterior_ = nullptr;
+    TServeisRegistre serveis_;
+    testdb::UiRegistrada ui_{0};
+};
