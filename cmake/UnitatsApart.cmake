@@ -15,8 +15,12 @@ set(MORV_UNITATS_APART
   data/ElementsLlistes.cpp
   data/EscripturaVincles.cpp
   data/ValorsTaula.cpp
+  pages/RegAgent01.cpp
+  pages/RegAgentCicle01.cpp
   pages/RegCalendari01.cpp
+  pages/RegPersona01.cpp
   pages/RegRotacio01.cpp
+  pages/RegTornCla01.cpp
   records/DesarPagina.cpp
   records/DetallRegistre.cpp
   records/GesDespEle.cpp
