@@ -132,6 +132,13 @@ public:
     QString FuncioData(QChar lletra, const QString& e) const;
     QString Condicional(const QString& c, const QString& si, const QString& sino) const;
     static QStringList AdaptarSqlite(const QStringList& linies);
+    // The value a parameter of a type letter is bound with on a kind of
+    // database (the rules of AfegirParametre); an invalid value for a letter
+    // that is not bound.
+    static QVariant ValorParametre(int tipusBd, QChar tipus, const QString& valor);
+    // The database the query objects of a connection run on: for kinds 4 and
+    // 5 its native-driver connection (made on demand), else its own.
+    static QSqlDatabase BaseDades(TConnexioBD* connexio);
 
     int TipusBD() const { return tipus_; }
     QChar Motor() const { return motor_; }
