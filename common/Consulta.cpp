@@ -95,8 +95,7 @@ QVariant TResultat::Valor(const QString& camp) const {
     return i < 0 ? QVariant() : Valor(i);
 }
 
-TDateTime TResultat::DataHora(const QString& camp) const {
-    const QVariant v = Valor(camp);
+TDateTime TResultat::DataHoraDe(const QVariant& v) {
     if (v.isNull()) return 0;
     // By parts: a local date-time inside a daylight-saving gap is still a valid value here.
     if (v.typeId() == QMetaType::QDateTime) return ::DataHora(v.toDateTime().date(), v.toDateTime().time());

@@ -50,7 +50,9 @@ public:
     bool EsNul(const QString& camp) const { return Valor(camp).isNull(); }
     // A date-time column as a day serial (0 for NULL or no date): from the
     // driver's date-time by its parts, or from SQLite's "yyyy-mm-dd hh:nn:ss".
-    TDateTime DataHora(const QString& camp) const;
+    TDateTime DataHora(const QString& camp) const { return DataHoraDe(Valor(camp)); }
+    // The same of a value read (or bound).
+    static TDateTime DataHoraDe(const QVariant& v);
     QSqlQuery& query() { return q_; }
 
 private:

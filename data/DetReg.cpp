@@ -14,6 +14,7 @@
 #include "common/RegistreErrors.h"
 #include "common/RenderSQL.h"
 #include "data/EstructModuls.h"
+#include "data/RegistreReg.h"
 #include "data/Tau.h"
 #include "data/TaulaMeta.h"
 #include "data/Transaccio.h"
@@ -287,20 +288,25 @@ bool TDetReg::conflicte() {
 QList<TDetReg::TColumnaMestre> TDetReg::columnesMestre(int modul, int numero, int base,
                                                       const QStringList& valorsMestre) const {
     const QVariant zero(0), buit(QString{});
-    QList<TColumnaMestre> cols{{QStringLiteral("RegStr"), modul},
-                               {QStringLiteral("RegTip"), zero},
-                               {QStringLiteral("RegNum"), numero},
-                               {QStringLiteral("RegBase"), base},
-                               {QStringLiteral("RegEst"), QStringLiteral("A")},
-                               {QStringLiteral("RegNom"), buit},
-                               {QStringLiteral("RegCre"), QVariant()},
-                               {QStringLiteral("RegMod"), QVariant()}};
+    QList<TColumnaMestre> cols;
+    cols.reserve(21);
+    const auto afegir = [&](const QString& nom, const QVariant& defecte) { cols.emplaceBack(nom, defecte); };
+    afegir(QStringLiteral("RegStr"), modul);
+    afegir(QStringLiteral("RegTip"), zero);
+    afegir(QStringLiteral("RegNum"), numero);
+    afegir(QStringLiteral("RegBase"), base);
+    afegir(QStringLiteral("RegEst"), QStringLiteral("A"));
+    afegir(QStringLiteral("RegNom"), buit);
+    afegir(QStringLiteral("RegCre"), QVariant());
+    afegir(QStringLiteral("RegMod"), QVariant());
     for (const char* c : {"RegPare", "RegFill", "RegDarrer", "RegGran", "RegPetit", "RegAnt", "RegPos"})
-        cols << TColumnaMestre{QLatin1String(c), zero};
-    cols << TColumnaMestre{QStringLiteral("RegBlo"), QStringLiteral("D")}
-         << TColumnaMestre{QStringLiteral("RegUlt"), estacio_} << TColumnaMestre{QStringLiteral("RegUMo"), estacio_}
-         << TColumnaMestre{QStringLiteral("RegPrf"), buit} << TColumnaMestre{QStringLiteral("RegSuf"), buit}
-         << TColumnaMestre{QStringLiteral("RegTan"), zero};
+        afegir(QLatin1String(c), zero);
+    afegir(QStringLiteral("RegBlo"), QStringLiteral("D"));
+    afegir(QStringLiteral("RegUlt"), estacio_);
+    afegir(QStringLiteral("RegUMo"), estacio_);
+    afegir(QStringLiteral("RegPrf"), buit);
+    afegir(QStringLiteral("RegSuf"), buit);
+    afegir(QStringLiteral("RegTan"), zero);
     for (qsizetype i = 1; i < cols.size() && !valorsMestre.isEmpty(); ++i) {
         const qsizetype j = buscar(valorsMestre, cols[i].nom);
         if (j < 0) continue;
@@ -460,8 +466,9 @@ TInsercioLot& TDetReg::insercions() {
 }
 
 bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QList<TLlistaVincles>* vincles,
-                                QList<int>& ids) {
+                                QList<int>& ids, QList<TRegistreReg>* registres) {
     ids.clear();
+    if (registres) registres->clear();
     if (!connexio_) return false;
     const int tipusBd = connexio_->tipus();
     if (tipusBd != BD_SQLITE && tipusBd != BD_MYSQL && tipusBd != BD_MYSQL_ODBC) {
@@ -483,6 +490,7 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
     const auto cos = [&] {
         ids.clear();
         detalls.clear();
+        if (registres) registres->clear();
         TInsercioLot& lot = insercions();
         lot.Descartar();
         const int primer = SeguentIdMax();
@@ -493,6 +501,7 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
         int numero = SeguentNumero(modul, base);
         const TValorLot valorAra = lot.Valor(QLatin1Char('D'), DataHoraAText(QLatin1Char('D'), ara));
         QStringList columnesReg;
+        QHash<QString, int> posicionsReg;
         TPlaDetall pla;
         bool ambPla = false;
         for (qsizetype i = 0; i < valors.size(); ++i) {
@@ -505,6 +514,7 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
             if (columnesReg.isEmpty()) {
                 columnesReg << QStringLiteral("RegId");
                 for (const TColumnaMestre& c : cols) columnesReg << c.nom;
+                for (qsizetype k = 0; k < columnesReg.size(); ++k) posicionsReg.insert(columnesReg[k], int(k));
             }
             std::vector<TValorLot> fila;
             fila.reserve(size_t(cols.size()) + 1);
@@ -514,6 +524,14 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
                                : !c.defecte.isValid()      ? valorAra
                                : c.defecte.typeId() == QMetaType::QString ? lot.Valor(QLatin1Char('S'), c.defecte.toString())
                                                                            : TValorLot{c.defecte});
+            if (registres) {
+                TRegistreReg r;
+                r.LlegirValors([&](const QString& n) {
+                    const int k = posicionsReg.value(n, -1);
+                    return k < 0 ? QVariant() : fila[size_t(k)].valor;
+                });
+                registres->append(r);
+            }
             if (!lot.Afegir(reg, columnesReg, std::move(fila))) return false;
             regIds_ << id;
             // The detail row, as CrearRegistreComplet writes it.
@@ -546,8 +564,9 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
         }
         if (vincles) {
             // The links, as CrearVinclesLlista writes them (new records hold
-            // no link to replace); the database gives their ids.
-            const QStringList columnesXno{QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
+            // no link to replace), their ids following on from the highest.
+            int seguentXno = 0;
+            const QStringList columnesXno{QStringLiteral("XnoId"), QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
                                           QStringLiteral("XnoDst"), QStringLiteral("XnoAtr"), QStringLiteral("XnoEst"),
                                           QStringLiteral("XnoDat"), QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"),
                                           QStringLiteral("XnoFix")};
@@ -562,9 +581,11 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
                     if ((direccio != QLatin1Char('D') && direccio != QLatin1Char('I')) || tipus < 1 || altre < 1)
                         continue;
                     const bool directe = direccio == QLatin1Char('D');
+                    if (seguentXno <= 0 && (seguentXno = SeguentIdVincle()) <= 0) return false;
+                    xnoIds_ << seguentXno;
                     std::vector<TValorLot> fila;
                     fila.reserve(size_t(columnesXno.size()));
-                    for (int x : {tipus, directe ? ids[i] : altre, enter(valorDe(e.columnes, QStringLiteral("XnoOrd"))),
+                    for (int x : {seguentXno++, tipus, directe ? ids[i] : altre, enter(valorDe(e.columnes, QStringLiteral("XnoOrd"))),
                                   directe ? altre : ids[i], enter(valorDe(e.columnes, QStringLiteral("XnoAtr"))), 0})
                         fila.push_back({x});
                     fila.push_back(data(ara));
@@ -578,6 +599,7 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
     };
     if (!escriure(cos)) {
         ids.clear();
+        if (registres) registres->clear();
         return false;
     }
     valors = detalls;

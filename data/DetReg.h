@@ -25,6 +25,7 @@
 class TConnexioBD;
 class TConsulta;
 class TInsercioLot;
+struct TRegistreReg;
 class TTaulaMeta;
 class TTaules;
 class TTaulesModul;
@@ -85,9 +86,11 @@ public:
     // rows per statement, as one change: each value list, and the link list
     // of the same position when given. On SQLite and MySQL/MariaDB; on the
     // other kinds one record at a time. The new ids in list order, the value
-    // lists carrying their keys; false on failure (nothing written).
+    // lists carrying their keys; false on failure (nothing written). With
+    // registres, on SQLite and MySQL/MariaDB, the master rows as written,
+    // read from the values bound as a result's row is read (elsewhere none).
     bool CrearRegistresLot(int modul, QList<QStringList>& valors, const QList<TLlistaVincles>* vincles,
-                           QList<int>& ids);
+                           QList<int>& ids, QList<TRegistreReg>* registres = nullptr);
     // Inserts the master row of a new record: new id, number and base, server
     // time stamps, the defaults, and the master values given (RegStr cannot
     // be given). Answers the new RegId, 0 on failure.
