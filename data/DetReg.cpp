@@ -446,8 +446,7 @@ struct TPlaDetall {
     bool serveix(const QStringList& linies) const {
         if (linies.size() != noms.size()) return false;
         for (qsizetype i = 0; i < linies.size(); ++i)
-            if (nomVista(linies[i]) != noms[i] || (noms[i].isEmpty() && linies[i].contains(QLatin1Char('='))))
-                return false;
+            if (nomVista(linies[i]) != noms[i]) return false;
         return true;
     }
 };
@@ -519,11 +518,16 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
             std::vector<TValorLot> fila;
             fila.reserve(size_t(cols.size()) + 1);
             fila.push_back({id});
-            for (const TColumnaMestre& c : cols)
-                fila.push_back(!c.lletra.isEmpty()         ? valorLot(lot, c.valor, c.lletra, false)
-                               : !c.defecte.isValid()      ? valorAra
-                               : c.defecte.typeId() == QMetaType::QString ? lot.Valor(QLatin1Char('S'), c.defecte.toString())
-                                                                           : TValorLot{c.defecte});
+            for (const TColumnaMestre& c : cols) {
+                if (!c.lletra.isEmpty())
+                    fila.push_back(valorLot(lot, c.valor, c.lletra, false));
+                else if (!c.defecte.isValid())
+                    fila.push_back(valorAra);
+                else if (c.defecte.typeId() == QMetaType::QString)
+                    fila.push_back(lot.Valor(QLatin1Char('S'), c.defecte.toString()));
+                else
+                    fila.push_back({c.defecte});
+            }
             if (registres) {
                 TRegistreReg r;
                 r.LlegirValors([&](const QString& n) {
@@ -551,14 +555,13 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
                 }
                 ambPla = true;
             }
-            if (!pla.columnes.isEmpty()) {
-                fila.assign(size_t(pla.columnes.size()), TValorLot{});
-                for (qsizetype k = 0; k < detall.size(); ++k) {
-                    const int c = pla.columna[k];
-                    if (c >= 0) fila[size_t(c)] = valorLot(lot, valor(detall[k]), pla.lletres[c], pla.nul[c]);
-                }
-                if (!lot.Afegir(d.taula, pla.columnes, std::move(fila))) return false;
+            // (A row without columns is refused, as a single insert of it is.)
+            fila.assign(size_t(pla.columnes.size()), TValorLot{});
+            for (qsizetype k = 0; k < detall.size(); ++k) {
+                const int c = pla.columna[k];
+                if (c >= 0) fila[size_t(c)] = valorLot(lot, valor(detall[k]), pla.lletres[c], pla.nul[c]);
             }
+            if (!lot.Afegir(d.taula, pla.columnes, std::move(fila))) return false;
             ids << id;
             detalls << detall;
         }
