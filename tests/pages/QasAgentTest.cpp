@@ -8,6 +8,7 @@
 #include "../records/FitxaProva.h"
 #include "support/UiRegistrada.h"
 
+#include "common/Consulta.h"
 #include "controls/Colors.h"
 #include "controls/Graella.h"
 #include "data/DefElement.h"
@@ -43,8 +44,12 @@ protected:
                   .arg(enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"))),
               // The sample's rotating shifts also for a group.
               QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst) VALUES (3506,%1,0,%2,0,0)")
-                  .arg(enter(QStringLiteral("SELECT RegId FROM reg WHERE RegNom='Torns rotatius 2026-2027'")))
-                  .arg(grup())});
+                  .arg(assignacio("Torns rotatius 2026-2027"))
+                  .arg(grup()),
+              // JGARCIA also follows the office's calendar assignment.
+              QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst) VALUES (3523,%1,0,%2,0,0)")
+                  .arg(assignacio("Oficina en dies laborables 2026-2027"))
+                  .arg(enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'")))});
         for (int m : {3219, 3028, 3030, 3105})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         marc_.posarUi(&ui_);
@@ -64,6 +69,10 @@ protected:
     int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     int torn(const char* alt) const {
         return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(QLatin1String(alt)));
+    }
+    int assignacio(const char* nom) const {
+        return enter(QStringLiteral("SELECT AgeCicId FROM detagecic JOIN reg ON RegId=AgeCicId WHERE RegNom='%1'")
+                         .arg(QString::fromUtf8(nom)));
     }
     int grup() const { return enter(QStringLiteral("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'")); }
     TGrups* grups() const { return quadrant_.Grups(); }
@@ -203,15 +212,25 @@ TEST_P(ProvaQasAgent, ColorDeLaPropiaAssignacio) {
 // the last change.
 TEST_P(ProvaQasAgent, PosarDavantSegellaIOrdena) {
     const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
-    // A second assignment of the agent, stamped later than the sample's.
-    exec({QStringLiteral("UPDATE reg SET RegMod='20260105000000' WHERE RegId IN (SELECT XnoOri FROM xno WHERE XnoXfi=3523)")});
+    // The office's assignment changed last: it leads the list.
+    const int rotatius = assignacio("Torns rotatius 2026-2027"), oficina = assignacio("Oficina en dies laborables 2026-2027");
+    for (const auto& [id, dia] : {std::pair{rotatius, Dia(2026, 1, 5)}, std::pair{oficina, Dia(2026, 1, 10)}})
+        ASSERT_TRUE(ferUpdateData(QStringLiteral("reg"), QStringLiteral("RegMod"), QString(), dia, 0,
+                                  QStringLiteral("(RegId=%1)").arg(id)));
+    grups()->Assignacions()->CarregarMultiples(0);
+    grups()->MarcarCanvi();
     TDetallRegistre* f = nullptr;
     TRegQasAgent01* p = llista(agent, 3028, "TRegQasAgeTor01", f);
     ASSERT_NE(p, nullptr);
     QList<int> ordre;
     textos(p, &ordre);
-    ASSERT_FALSE(ordre.isEmpty());
-    const int id = ordre.last();
+    ASSERT_EQ(ordre, (QList<int>{oficina, rotatius}));
+    // The calendar assignment: no start or end, the calendar's name.
+    const int filaOficina = p->FilaAssignacio(oficina);
+    EXPECT_EQ(p->Graella->cell(TRegQasAgent01::ColInici, filaOficina), QString());
+    EXPECT_EQ(p->Graella->cell(TRegQasAgent01::ColFi, filaOficina), QString());
+    EXPECT_FALSE(p->Graella->cell(TRegQasAgent01::ColCalendari, filaOficina).isEmpty());
+    const int id = rotatius;
     const TDateTime ara = DataHora(QDate(2026, 3, 4), QTime(10, 11, 12));
     EstablirRellotgeLocal([ara] { return ara; });
     OblidarLecturaServidor();
@@ -230,8 +249,9 @@ TEST_P(ProvaQasAgent, PosarDavantSegellaIOrdena) {
     EXPECT_EQ(p->Triada, 0);
     ordre.clear();
     textos(p, &ordre);
-    EXPECT_EQ(ordre.first(), id);
+    EXPECT_EQ(ordre, (QList<int>{rotatius, oficina}));
     EXPECT_EQ(p->Graella->cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(p->Graella->cell(0, 2), QStringLiteral("2"));
     EXPECT_EQ(p->Graella->cell(TRegQasAgent01::ColModificat, 1), TextDataHora(servidor));
     DesarPantalla(f, QStringLiteral("qas_agent_davant"));
 }
