@@ -6,6 +6,7 @@
 #include "../controls/BaseControls.h"
 #include "../records/AuditoriaNoms.h"
 #include "../records/FitxaProva.h"
+#include "../views/RevisorModel.h"
 #include "support/UiRegistrada.h"
 
 #include "common/Consulta.h"
@@ -25,7 +26,9 @@
 #include "roster/Torn.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QDate>
+#include <QMenu>
 #include <QSet>
 #include <QTabWidget>
 
@@ -110,19 +113,55 @@ protected:
     TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 
+// A page of the class as the card builds it, for the name audit.
+template <class Pagina>
+TReg* NovaPagina() {
+    auto* p = new Pagina;
+    p->FormCreate();
+    return p;
+}
+
 TEST_P(ProvaQasAgent, CadaNomDeLesPaginesExisteix) {
-    EXPECT_EQ(AuditarNomsClasse([] {
-                  auto* p = new TRegQasAgeTor01;
-                  p->FormCreate();
-                  return static_cast<TReg*>(p);
-              }),
-              QStringList());
-    EXPECT_EQ(AuditarNomsClasse([] {
-                  auto* p = new TRegQasTorAge01;
-                  p->FormCreate();
-                  return static_cast<TReg*>(p);
-              }),
-              QStringList());
+    EXPECT_EQ(AuditarNomsClasse(NovaPagina<TRegQasAgeTor01>), QStringList());
+    EXPECT_EQ(AuditarNomsClasse(NovaPagina<TRegQasTorAge01>), QStringList());
+}
+
+// A click on a header sorts by that column, a second one the other way;
+// column 0 is numbered again each time. The grid's model keeps the item
+// model rules throughout.
+TEST_P(ProvaQasAgent, OrdreDeLaCapcalera) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    const int rotatius = assignacio("Torns rotatius 2026-2027"), oficina = assignacio("Oficina en dies laborables 2026-2027");
+    ASSERT_TRUE(ferUpdate(QStringLiteral("detagecic"), QStringLiteral("AgeCicPri=4"),
+                          QStringLiteral("(AgeCicId=%1)").arg(oficina)));
+    grups()->Assignacions()->CarregarMultiples(oficina);
+    grups()->MarcarCanvi();
+    TDetallRegistre* f = nullptr;
+    TRegQasAgent01* p = llista(agent, 3028, "TRegQasAgeTor01", f);
+    ASSERT_NE(p, nullptr);
+    TRevisorModel revisor(p->Graella->model());
+    for (const auto& esperat : {QList<int>{rotatius, oficina}, QList<int>{oficina, rotatius}}) {
+        p->GraellaClickCell(0, TRegQasAgent01::ColPrioritat);
+        QList<int> ordre;
+        textos(p, &ordre);
+        EXPECT_EQ(ordre, esperat);
+        EXPECT_EQ(p->Graella->cell(0, 1), QStringLiteral("1"));
+        EXPECT_EQ(p->Graella->cell(0, 2), QStringLiteral("2"));
+    }
+    // The popup entry acts only in view mode, on a row with an assignment.
+    const QPoint buida(5, p->Graella->rowViewportPosition(2) + p->Graella->rowHeight(2) + 20);
+    p->GraellaMouseDown(buida);
+    EXPECT_EQ(p->Triada, 0);
+    p->Element->Mode = 2;
+    p->GraellaMouseDown(QPoint(5, p->Graella->rowViewportPosition(1) + 2));
+    EXPECT_EQ(p->Triada, 0);
+    p->Element->Mode = 0;
+    p->GraellaMouseDown(QPoint(5, p->Graella->rowViewportPosition(1) + 2));
+    EXPECT_EQ(p->Triada, p->IdFila(1));
+    if (p->AccioDavant) {
+        if (auto* menu = qobject_cast<QMenu*>(p->AccioDavant->parent())) menu->close();
+    }
+    EXPECT_EQ(revisor.Faltes(), QString());
 }
 
 // One row per stored assignment, column 1 as the database gives it: the
