@@ -108,6 +108,16 @@ TEST_P(ProvaAgentExp, ExportaElsTornsDelPeriode) {
     EXPECT_EQ(p->DataIni->valor(), DataDe(DataHoraActual()));
     EXPECT_EQ(p->DataFin->valor(), p->DataIni->valor());
 
+    // A start after the end carries the end along; an end before the start
+    // is put back to the start's date.
+    p->DataIni->setValor(DiaExp(2026, 3, 10));
+    p->DataFin->setValor(DiaExp(2026, 3, 2));
+    p->DataIniChange();
+    EXPECT_EQ(p->DataFin->valor(), DiaExp(2026, 3, 10));
+    p->DataFin->setValor(DiaExp(2026, 3, 2));
+    p->DataIniExit();
+    EXPECT_EQ(p->DataFin->valor(), DiaExp(2026, 3, 10));
+
     // The dialog's name gets its extension once.
     const QString fitxer = carpeta_.filePath(QStringLiteral("torns.ics"));
     p->TriarFitxer = [this] { return carpeta_.filePath(QStringLiteral("torns")); };
