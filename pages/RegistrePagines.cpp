@@ -1,5 +1,4 @@
-#include "pages/RegistrePagines.h"
-
+#include "pages/Reg3.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
@@ -10,6 +9,7 @@
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegTornCla01.h"
+#include "pages/RegistrePagines.h"
 #include "records/ChildForm.h"
 
 namespace {
@@ -38,4 +38,5 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegPersona01"), Fabrica<TRegPersona01>());
     RegistrarClassePagina(QStringLiteral("TRegQasAgeTor01"), Fabrica<TRegQasAgeTor01>());
     RegistrarClassePagina(QStringLiteral("TRegQasTorAge01"), Fabrica<TRegQasTorAge01>());
+    RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
 }
