@@ -1,3 +1,5 @@
+#include "pages/RegistrePagines.h"
+
 #include "pages/Reg3.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
@@ -9,7 +11,6 @@
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegTornCla01.h"
-#include "pages/RegistrePagines.h"
 #include "records/ChildForm.h"
 
 namespace {
