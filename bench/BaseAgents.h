@@ -4,15 +4,13 @@
 // agents (module 3028) each with a person (module 3002), linked as agent and
 // person (link type 3029), written in one transaction.
 #include "common/ConnexioBD.h"
-
-#include "InsercioLots.h"
+#include "common/InsercioLot.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <cstdio>
 
 namespace banc {
@@ -39,35 +37,26 @@ inline bool CrearAgents(TConnexioBD& connexio) {
         !max.next())
         return false;
     const int primerReg = max.value(0).toInt() + 1, primerXno = max.value(1).toInt() + 1;
-    QVariantList regId, regStr, regNom, ageId, ageCod, humId, humCog, humNom, xnoId, xnoOri, xnoDst, xfi;
-    for (int i = 0; i < AgentsGran; ++i) {
-        const int agent = primerReg + 2 * i, persona = agent + 1;
-        const QString codi = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0'));
-        regId << agent << persona;
-        regStr << 3028 << 3002;
-        regNom << codi << QStringLiteral("Cognom%1 Segon, Nom%2").arg(i % 977).arg(i % 131);
-        ageId << agent;
-        ageCod << codi;
-        humId << persona;
-        humCog << QStringLiteral("Cognom%1 Segon").arg(i % 977);
-        humNom << QStringLiteral("Nom%1").arg(i % 131);
-        xnoId << primerXno + i;
-        xnoOri << agent;
-        xnoDst << persona;
-        xfi << 3029;
+    max.finish();
+    if (!bd.transaction()) return false;
+    bool ok = true;
+    {
+        TInsercioLot lot(&connexio);
+        const QStringList reg{"RegId", "RegStr", "RegEst", "RegNom"}, age{"AgeId", "AgeCod", "AgeOrd"},
+            hum{"HumId", "HumCog", "HumNom"}, xno{"XnoId", "XnoXfi", "XnoOri", "XnoOrd", "XnoDst", "XnoEst"};
+        const TValorLot estat{QStringLiteral("A")};
+        for (int i = 0; ok && i < AgentsGran; ++i) {
+            const int agent = primerReg + 2 * i, persona = agent + 1;
+            const QString codi = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0'));
+            const QString cognom = QStringLiteral("Cognom%1 Segon").arg(i % 977), nom = QStringLiteral("Nom%1").arg(i % 131);
+            ok = lot.Afegir(QStringLiteral("reg"), reg, {{agent}, {3028}, estat, {codi}}) &&
+                 lot.Afegir(QStringLiteral("reg"), reg, {{persona}, {3002}, estat, {cognom + QStringLiteral(", ") + nom}}) &&
+                 lot.Afegir(QStringLiteral("detage"), age, {{agent}, {codi}, {0}}) &&
+                 lot.Afegir(QStringLiteral("dethum"), hum, {{persona}, {cognom}, {nom}}) &&
+                 lot.Afegir(QStringLiteral("xno"), xno, {{primerXno + i}, {3029}, {agent}, {0}, {persona}, {0}});
+        }
+        ok = ok && lot.Buidar();
     }
-    const QVariantList estat(regId.size(), QStringLiteral("A"));
-    const QVariantList zeros(ageId.size(), 0);
-    bool ok = bd.transaction() &&
-              InserirLot(bd, QStringLiteral("INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (?,?,?,?)"),
-                         {regId, regStr, estat, regNom}) &&
-              InserirLot(bd, QStringLiteral("INSERT INTO detage (AgeId,AgeCod,AgeOrd) VALUES (?,?,?)"),
-                         {ageId, ageCod, zeros}) &&
-              InserirLot(bd, QStringLiteral("INSERT INTO dethum (HumId,HumCog,HumNom) VALUES (?,?,?)"),
-                         {humId, humCog, humNom}) &&
-              InserirLot(bd,
-                         QStringLiteral("INSERT INTO xno (XnoId,XnoXfi,XnoOri,XnoOrd,XnoDst,XnoEst) VALUES (?,?,?,?,?,?)"),
-                         {xnoId, xfi, xnoOri, zeros, xnoDst, zeros});
     ok = ok ? bd.commit() : (bd.rollback(), false);
     if (!ok) std::fprintf(stderr, "the agents could not be written\n");
     return ok;

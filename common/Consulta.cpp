@@ -95,8 +95,7 @@ QVariant TResultat::Valor(const QString& camp) const {
     return i < 0 ? QVariant() : Valor(i);
 }
 
-TDateTime TResultat::DataHora(const QString& camp) const {
-    const QVariant v = Valor(camp);
+TDateTime TResultat::DataHoraDe(const QVariant& v) {
     if (v.isNull()) return 0;
     // By parts: a local date-time inside a daylight-saving gap is still a valid value here.
     if (v.typeId() == QMetaType::QDateTime) return ::DataHora(v.toDateTime().date(), v.toDateTime().time());
@@ -238,43 +237,47 @@ bool TConsulta::preparar() {
         return true;
     };
     for (const QStringList& p : parametres_) {
-        const QString& valor = p.value(1);
-        QVariant v;
-        switch (p.value(2).isEmpty() ? 0 : p.value(2)[0].unicode()) {
-            case 'S': v = valorText(tipus_, valor); break;
-            case 'I': {
-                // Beyond 32 bits the value is bound as a 64-bit integer, never cut to 0.
-                bool ok = false;
-                const qlonglong n = valor.trimmed().toLongLong(&ok);
-                if (!ok)
-                    v = 0;
-                else if (n == int(n))
-                    v = int(n);
-                else
-                    v = n;
-                break;
-            }
-            case 'D': {
-                // Bound by its parts (no time zone, no daylight-saving gap).
-                const TDateTime x = TextADataHora(valor);
-                const QDateTime d(aQDate(x), aQTime(x), Qt::UTC);
-                // SQLite keeps date-times as text in the form its date functions read.
-                v = tipus_ == BD_SQLITE ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                                        : QVariant(d);
-                break;
-            }
-            case 'Y': v = ValorNumeric(valor); break;
-            case 'N':
-                v = tipus_ == BD_SQLITE ? QVariant(QMetaType::fromType<QString>())
-                                        : QVariant(QMetaType::fromType<QDateTime>());
-                break;
-            default: continue;
-        }
+        const QVariant v = ValorParametre(tipus_, p.value(2).isEmpty() ? QChar() : p.value(2)[0], p.value(1));
+        if (!v.isValid()) continue;
         if (!lligar(p.value(0), v, QSql::In)) return false;
     }
     for (const auto& [nom, dades] : blobs_)
         if (!lligar(nom, noNul(dades), QSql::In | QSql::Binary)) return false;
     return true;
+}
+
+QVariant TConsulta::ValorParametre(int tipusBd, QChar tipus, const QString& valor) {
+    switch (tipus.unicode()) {
+        case 'S': return valorText(tipusBd, valor);
+        case 'I': {
+            // Beyond 32 bits the value is bound as a 64-bit integer, never cut to 0.
+            bool ok = false;
+            const qlonglong n = valor.trimmed().toLongLong(&ok);
+            if (!ok) return 0;
+            if (n == int(n)) return int(n);
+            return n;
+        }
+        case 'D': {
+            // Bound by its parts (no time zone, no daylight-saving gap).
+            const TDateTime x = TextADataHora(valor);
+            const QDateTime d(aQDate(x), aQTime(x), Qt::UTC);
+            // SQLite keeps date-times as text in the form its date functions read.
+            return tipusBd == BD_SQLITE ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(d);
+        }
+        case 'Y': return ValorNumeric(valor);
+        case 'N':
+            return tipusBd == BD_SQLITE ? QVariant(QMetaType::fromType<QString>())
+                                        : QVariant(QMetaType::fromType<QDateTime>());
+        default: return {};
+    }
+}
+
+QSqlDatabase TConsulta::BaseDades(TConnexioBD* connexio) {
+    if (!connexio) return {};
+    const int tipus = connexio->tipus();
+    if (tipus != BD_MYSQL && tipus != BD_SQLITE) return connexio->bd();
+    if (!connexio->teZeos()) connexio->CrearConnexioZeos();
+    return connexio->bdZeos();
 }
 
 bool TConsulta::obrir() {

@@ -50,7 +50,9 @@ public:
     bool EsNul(const QString& camp) const { return Valor(camp).isNull(); }
     // A date-time column as a day serial (0 for NULL or no date): from the
     // driver's date-time by its parts, or from SQLite's "yyyy-mm-dd hh:nn:ss".
-    TDateTime DataHora(const QString& camp) const;
+    TDateTime DataHora(const QString& camp) const { return DataHoraDe(Valor(camp)); }
+    // The same of a value read (or bound).
+    static TDateTime DataHoraDe(const QVariant& v);
     QSqlQuery& query() { return q_; }
 
 private:
@@ -132,6 +134,13 @@ public:
     QString FuncioData(QChar lletra, const QString& e) const;
     QString Condicional(const QString& c, const QString& si, const QString& sino) const;
     static QStringList AdaptarSqlite(const QStringList& linies);
+    // The value a parameter of a type letter is bound with on a kind of
+    // database (the rules of AfegirParametre); an invalid value for a letter
+    // that is not bound.
+    static QVariant ValorParametre(int tipusBd, QChar tipus, const QString& valor);
+    // The database the query objects of a connection run on: for kinds 4 and
+    // 5 its native-driver connection (made on demand), else its own.
+    static QSqlDatabase BaseDades(TConnexioBD* connexio);
 
     int TipusBD() const { return tipus_; }
     QChar Motor() const { return motor_; }

@@ -10,9 +10,11 @@
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
+#include "common/InsercioLot.h"
 #include "common/RegistreErrors.h"
 #include "common/RenderSQL.h"
 #include "data/EstructModuls.h"
+#include "data/RegistreReg.h"
 #include "data/Tau.h"
 #include "data/TaulaMeta.h"
 #include "data/Transaccio.h"
@@ -23,17 +25,18 @@ const QString reg = QStringLiteral("reg");
 const QString xno = QStringLiteral("xno");
 
 // The name and value of a name=value line (a line without "=" has no name).
-QString nom(const QString& linia) {
+QStringView nomVista(const QString& linia) {
     const qsizetype i = linia.indexOf(QLatin1Char('='));
-    return i < 0 ? QString() : linia.left(i);
+    return i < 0 ? QStringView() : QStringView(linia).left(i);
 }
+QString nom(const QString& linia) { return nomVista(linia).toString(); }
 QString valor(const QString& linia) {
     const qsizetype i = linia.indexOf(QLatin1Char('='));
     return i < 0 ? QString() : linia.mid(i + 1);
 }
 qsizetype buscar(const QStringList& valors, const QString& n) {
     for (qsizetype i = 0; i < valors.size(); ++i)
-        if (nom(valors[i]).compare(n, Qt::CaseInsensitive) == 0) return i;
+        if (nomVista(valors[i]).compare(n, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 QString valorDe(const QStringList& valors, const QString& n) {
@@ -63,22 +66,32 @@ QStringList separarMestre(QStringList& valors) {
     return mestre;
 }
 
+// The type letter and text a value is bound with: an empty date (a NULL
+// read back, or a date the user cleared) goes as NULL when the column takes
+// it, else as the zero date the column always got.
+std::pair<QChar, QString> perLligar(const QString& v, const QString& lletra, bool dataNula) {
+    if (lletra == QLatin1String("D") && v.trimmed().isEmpty())
+        return dataNula ? std::pair{QLatin1Char('N'), QString()}
+                        : std::pair{QLatin1Char('D'), DataHoraAText(QLatin1Char('D'), 0)};
+    return {lletra.isEmpty() ? QChar() : lletra.at(0), v};
+}
+
 // Binds a value under "_" + column with its type letter. A binary value
-// travels in the value list one character per byte (see LlegirDetall). An
-// empty date (a NULL read back, or a date the user cleared) is bound as NULL
-// when the column takes it, else as the zero date the column always got.
+// travels in the value list one character per byte (see LlegirDetall).
 void lligar(TConsulta& q, const QString& columna, const QString& v, const QString& lletra, bool dataNula = false,
             const QString& sufix = {}) {
     const QString param = QLatin1Char('_') + columna + sufix;
-    if (lletra == QLatin1String("D") && v.trimmed().isEmpty()) {
-        if (dataNula)
-            q.AfegirParametreDataNula(param);
-        else
-            q.AfegirParametre(param, DataHoraAText(QLatin1Char('D'), 0), QLatin1Char('D'));
-    } else if (lletra == QLatin1String("B"))
-        q.AfegirParametreBlob(param, v.toLatin1());
+    const auto [l, text] = perLligar(v, lletra, dataNula);
+    if (l == QLatin1Char('B'))
+        q.AfegirParametreBlob(param, text.toLatin1());
     else
-        q.AfegirParametre(param, v, lletra.at(0));
+        q.AfegirParametre(param, text, l);
+}
+
+// The same value as a batch writer binds it.
+TValorLot valorLot(TInsercioLot& lot, const QString& v, const QString& lletra, bool dataNula) {
+    const auto [l, text] = perLligar(v, lletra, dataNula);
+    return lot.Valor(l, text);
 }
 
 QString textNumero(const QVariant& v) {
@@ -272,32 +285,36 @@ bool TDetReg::conflicte() {
 
 // ---- master rows -----------------------------------------------------------
 
-QList<TDetReg::TColumna> TDetReg::columnesMestre(TConsulta& q, int modul, int numero, int base,
-                                                const QStringList& valorsMestre, const QString& sufix) {
-    const QString zero = QStringLiteral("0"), buit = QStringLiteral("''");
-    QList<TColumna> cols{{QStringLiteral("RegStr"), QString::number(modul)},
-                         {QStringLiteral("RegTip"), zero},
-                         {QStringLiteral("RegNum"), QString::number(numero)},
-                         {QStringLiteral("RegBase"), QString::number(base)},
-                         {QStringLiteral("RegEst"), QStringLiteral("'A'")},
-                         {QStringLiteral("RegNom"), buit},
-                         {QStringLiteral("RegCre"), QStringLiteral(":_RegCre") + sufix},
-                         {QStringLiteral("RegMod"), QStringLiteral(":_RegMod") + sufix}};
+QList<TDetReg::TColumnaMestre> TDetReg::columnesMestre(int modul, int numero, int base,
+                                                      const QStringList& valorsMestre) const {
+    const QVariant zero(0), buit(QString{});
+    QList<TColumnaMestre> cols;
+    cols.reserve(21);
+    const auto afegir = [&](const QString& nom, const QVariant& defecte) { cols.emplaceBack(nom, defecte); };
+    afegir(QStringLiteral("RegStr"), modul);
+    afegir(QStringLiteral("RegTip"), zero);
+    afegir(QStringLiteral("RegNum"), numero);
+    afegir(QStringLiteral("RegBase"), base);
+    afegir(QStringLiteral("RegEst"), QStringLiteral("A"));
+    afegir(QStringLiteral("RegNom"), buit);
+    afegir(QStringLiteral("RegCre"), QVariant());
+    afegir(QStringLiteral("RegMod"), QVariant());
     for (const char* c : {"RegPare", "RegFill", "RegDarrer", "RegGran", "RegPetit", "RegAnt", "RegPos"})
-        cols << TColumna{QLatin1String(c), zero};
-    cols << TColumna{QStringLiteral("RegBlo"), QStringLiteral("'D'")}
-         << TColumna{QStringLiteral("RegUlt"), QString::number(estacio_)}
-         << TColumna{QStringLiteral("RegUMo"), QString::number(estacio_)}
-         << TColumna{QStringLiteral("RegPrf"), buit} << TColumna{QStringLiteral("RegSuf"), buit}
-         << TColumna{QStringLiteral("RegTan"), zero};
-    for (int i = 1; i < cols.size(); ++i) {
+        afegir(QLatin1String(c), zero);
+    afegir(QStringLiteral("RegBlo"), QStringLiteral("D"));
+    afegir(QStringLiteral("RegUlt"), estacio_);
+    afegir(QStringLiteral("RegUMo"), estacio_);
+    afegir(QStringLiteral("RegPrf"), buit);
+    afegir(QStringLiteral("RegSuf"), buit);
+    afegir(QStringLiteral("RegTan"), zero);
+    for (qsizetype i = 1; i < cols.size() && !valorsMestre.isEmpty(); ++i) {
         const qsizetype j = buscar(valorsMestre, cols[i].nom);
         if (j < 0) continue;
-        const QString v = valor(valorsMestre[j]);
-        const QString lletra = TipusCamp(reg, cols[i].nom);
+        QString v = valor(valorsMestre[j]);
+        QString lletra = TipusCamp(reg, cols[i].nom);
         if (v.isEmpty() || lletra.isEmpty()) continue;
-        cols[i].valor = QStringLiteral(":_") + cols[i].nom + sufix;
-        lligar(q, cols[i].nom, v, lletra, false, sufix);
+        cols[i].valor = std::move(v);
+        cols[i].lletra = std::move(lletra);
     }
     return cols;
 }
@@ -316,15 +333,26 @@ int TDetReg::NouRegistre(int modul, const QStringList& valorsMestre) {
         const int numero = SeguentNumero(modul, base);
         TConsulta q(connexio_);
         const QString textAra = DataHoraAText(QLatin1Char('D'), ara);
-        q.AfegirParametre(QStringLiteral("_RegCre"), textAra, QLatin1Char('D'));
-        q.AfegirParametre(QStringLiteral("_RegMod"), textAra, QLatin1Char('D'));
-        QList<TColumna> cols = columnesMestre(q, modul, numero, base, valorsMestre, QString());
-        if (id > 0) cols.prepend({QStringLiteral("RegId"), QString::number(id)});
         q.Param.Tipus = QLatin1Char('I');
         q.Param.Taules << reg;
-        for (const TColumna& c : std::as_const(cols)) {
+        if (id > 0) {
+            q.Param.Camps << QStringLiteral("RegId");
+            q.Param.Valors << QString::number(id);
+        }
+        for (const TColumnaMestre& c : columnesMestre(modul, numero, base, valorsMestre)) {
             q.Param.Camps << c.nom;
-            q.Param.Valors << c.valor;
+            if (!c.lletra.isEmpty() || !c.defecte.isValid()) {
+                // A value given, or a time stamp: bound.
+                if (!c.lletra.isEmpty())
+                    lligar(q, c.nom, c.valor, c.lletra);
+                else
+                    q.AfegirParametre(QLatin1Char('_') + c.nom, textAra, QLatin1Char('D'));
+                q.Param.Valors << QStringLiteral(":_") + c.nom;
+            } else if (c.defecte.typeId() == QMetaType::QString) {
+                q.Param.Valors << QLatin1Char('\'') + c.defecte.toString() + QLatin1Char('\'');
+            } else {
+                q.Param.Valors << c.defecte.toString();
+            }
         }
         if (id > 0) regIds_ << id;
         if (!q.Executar()) return false;
@@ -405,76 +433,41 @@ int TDetReg::CrearRegistreComplet(int modul, QStringList& valors, const TLlistaV
 
 namespace {
 
-// Rows of one table written a run at a time: rows of the same columns go
-// into one INSERT of many rows, within a number of bound values every
-// database takes.
-class TInsercioLot {
-public:
-    TInsercioLot(TConnexioBD* c, const QString& taula) : c_(c), taula_(taula), fila_(c, QLatin1Char('-')) { nova(); }
-    // Where the values of the next row are bound, under names of its own.
-    TConsulta& Fila() { return fila_; }
-    // Adds the row: its columns and their values' SQL text.
-    bool Afegir(const QStringList& columnes, QStringList valors) {
-        const int n = fila_.NombreParametres();
-        if (!files_.isEmpty() && (columnes != columnes_ || parametres_ + n > MaximParametres ||
-                                  files_.size() >= MaximFiles) &&
-            !Buidar())
-            return false;
-        columnes_ = columnes;
-        for (const QStringList& p : fila_.Parametres()) {
-            // A date-time bound already in the statement is shared, not bound again.
-            if (p.value(2) == QLatin1String("D")) {
-                const auto it = dates_.constFind(p.value(1));
-                if (it != dates_.constEnd()) {
-                    const QString propi = QLatin1Char(':') + p.value(0);
-                    for (QString& v : valors)
-                        if (v == propi) v = QLatin1Char(':') + *it;
-                    continue;
-                }
-                dates_.insert(p.value(1), p.value(0));
-            }
-            q_->AfegirParametre(p.value(0), p.value(1), p.value(2).at(0));
-            ++parametres_;
-        }
-        fila_.BuidarParametres();
-        files_ << QLatin1Char('(') + valors.join(QLatin1Char(',')) + QLatin1Char(')');
+// What the lines of a detail value list become: the columns written, in
+// order, with their type letters and whether an empty date goes as NULL,
+// and for each line its column (-1: not written). Made for the names of one
+// list and used for every list of the same names.
+struct TPlaDetall {
+    QList<QString> noms;  // the name of each line, as spelled
+    QList<int> columna;
+    QStringList columnes;
+    QStringList lletres;
+    QList<bool> nul;
+    bool serveix(const QStringList& linies) const {
+        if (linies.size() != noms.size()) return false;
+        for (qsizetype i = 0; i < linies.size(); ++i)
+            if (nomVista(linies[i]) != noms[i]) return false;
         return true;
     }
-    // Writes the rows gathered.
-    bool Buidar() {
-        if (files_.isEmpty()) return true;
-        q_->Param.Tipus = QLatin1Char('E');
-        q_->Param.TextInicial = QStringLiteral("INSERT INTO ") + taula_ + QStringLiteral(" (") +
-                                columnes_.join(QLatin1Char(',')) + QStringLiteral(") VALUES");
-        q_->Param.Camps = files_;
-        const bool ok = q_->Executar();
-        files_.clear();
-        dates_.clear();
-        parametres_ = 0;
-        nova();
-        return ok;
-    }
-
-private:
-    // Bound values per statement, well within what SQLite (32,766) and
-    // MariaDB (65,535) take; a date-time shared by many rows is bound once.
-    static constexpr int MaximParametres = 900;
-    static constexpr int MaximFiles = 250;
-    void nova() { q_ = std::make_unique<TConsulta>(c_); }
-    TConnexioBD* c_;
-    QString taula_;
-    TConsulta fila_;
-    std::unique_ptr<TConsulta> q_;
-    QStringList columnes_, files_;
-    QHash<QString, QString> dates_;  // value -> the parameter that holds it
-    int parametres_ = 0;
 };
 
 }  // namespace
 
+TInsercioLot& TDetReg::insercions() {
+    if (!insercions_) insercions_ = std::make_shared<std::unique_ptr<TInsercioLot>>();
+    if (!*insercions_) {
+        AlAcabarCanvi(connexio_, [lloc = std::weak_ptr(insercions_)](bool) {
+            if (const auto l = lloc.lock()) l->reset();
+        });
+        *insercions_ = std::make_unique<TInsercioLot>(connexio_);
+    }
+    return **insercions_;
+}
+
 bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QList<TLlistaVincles>* vincles,
-                                QList<int>& ids) {
+                                QList<int>& ids, QList<TRegistreReg>* registres) {
     ids.clear();
+    if (registres) registres->clear();
     if (!connexio_) return false;
     const int tipusBd = connexio_->tipus();
     if (tipusBd != BD_SQLITE && tipusBd != BD_MYSQL && tipusBd != BD_MYSQL_ODBC) {
@@ -496,90 +489,120 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
     const auto cos = [&] {
         ids.clear();
         detalls.clear();
+        if (registres) registres->clear();
+        TInsercioLot& lot = insercions();
+        lot.Descartar();
         const int primer = SeguentIdMax();
         if (primer <= 0) return false;
         const TDateTime ara = AraServidor();
         const TModul* m = obj_.MOD ? obj_.MOD->Modul(modul) : nullptr;
         const int base = m ? BaseNumeracio(*m, ara) : aQDate(ara).year();
         int numero = SeguentNumero(modul, base);
-        const QString textAra = DataHoraAText(QLatin1Char('D'), ara);
-        TInsercioLot mestres(connexio_, reg), files(connexio_, d.taula);
+        const TValorLot valorAra = lot.Valor(QLatin1Char('D'), DataHoraAText(QLatin1Char('D'), ara));
+        QStringList columnesReg;
+        QHash<QString, int> posicionsReg;
+        TPlaDetall pla;
+        bool ambPla = false;
         for (qsizetype i = 0; i < valors.size(); ++i) {
             const int id = primer + int(i);
-            const QString sufix = QStringLiteral("_%1").arg(i);
             QStringList detall = valors[i];
             const QStringList mestre = separarMestre(detall);
             posarValor(detall, d.clau, QString::number(id));
             // The master row, as NouRegistre writes it.
-            TConsulta& fila = mestres.Fila();
-            fila.AfegirParametre(QStringLiteral("_RegCre") + sufix, textAra, QLatin1Char('D'));
-            fila.AfegirParametre(QStringLiteral("_RegMod") + sufix, textAra, QLatin1Char('D'));
-            QList<TColumna> cols = columnesMestre(fila, modul, numero++, base, mestre, sufix);
-            cols.prepend({QStringLiteral("RegId"), QString::number(id)});
-            QStringList noms, textos;
-            for (const TColumna& c : std::as_const(cols)) noms << c.nom, textos << c.valor;
-            if (!mestres.Afegir(noms, textos)) return false;
+            const QList<TColumnaMestre> cols = columnesMestre(modul, numero++, base, mestre);
+            if (columnesReg.isEmpty()) {
+                columnesReg << QStringLiteral("RegId");
+                for (const TColumnaMestre& c : cols) columnesReg << c.nom;
+                for (qsizetype k = 0; k < columnesReg.size(); ++k) posicionsReg.insert(columnesReg[k], int(k));
+            }
+            std::vector<TValorLot> fila;
+            fila.reserve(size_t(cols.size()) + 1);
+            fila.push_back({id});
+            for (const TColumnaMestre& c : cols) {
+                if (!c.lletra.isEmpty())
+                    fila.push_back(valorLot(lot, c.valor, c.lletra, false));
+                else if (!c.defecte.isValid())
+                    fila.push_back(valorAra);
+                else if (c.defecte.typeId() == QMetaType::QString)
+                    fila.push_back(lot.Valor(QLatin1Char('S'), c.defecte.toString()));
+                else
+                    fila.push_back({c.defecte});
+            }
+            if (registres) {
+                TRegistreReg r;
+                r.LlegirValors([&](const QString& n) {
+                    const int k = posicionsReg.value(n, -1);
+                    return k < 0 ? QVariant() : fila[size_t(k)].valor;
+                });
+                registres->append(r);
+            }
+            if (!lot.Afegir(reg, columnesReg, std::move(fila))) return false;
             regIds_ << id;
             // The detail row, as CrearRegistreComplet writes it.
-            noms.clear(), textos.clear();
-            for (const QString& l : std::as_const(detall)) {
-                const QString n = nom(l), lletra = TipusCamp(d.taula, n);
-                if (lletra.isEmpty() || noms.contains(n, Qt::CaseInsensitive)) continue;
-                noms << n;
-                if (lletra == QLatin1String("I")) {
-                    // An integer goes as its own digits, as binding would send it.
-                    bool ok = false;
-                    const qint64 x = valor(l).trimmed().toLongLong(&ok);
-                    textos << QString::number(ok ? x : 0);
-                    continue;
+            if (!ambPla || !pla.serveix(detall)) {
+                pla = {};
+                for (const QString& l : std::as_const(detall)) {
+                    const QString n = nom(l), lletra = TipusCamp(d.taula, n);
+                    pla.noms << n;
+                    if (lletra.isEmpty() || pla.columnes.contains(n, Qt::CaseInsensitive)) {
+                        pla.columna << -1;
+                        continue;
+                    }
+                    pla.columna << int(pla.columnes.size());
+                    pla.columnes << n;
+                    pla.lletres << lletra;
+                    pla.nul << (lletra == QLatin1String("D") && admetNul(d.taula, n));
                 }
-                textos << QStringLiteral(":_") + n + sufix;
-                lligar(files.Fila(), n, valor(l), lletra, lletra == QLatin1String("D") && admetNul(d.taula, n), sufix);
+                ambPla = true;
             }
-            if (!files.Afegir(noms, textos)) return false;
+            // (A row without columns is refused, as a single insert of it is.)
+            fila.assign(size_t(pla.columnes.size()), TValorLot{});
+            for (qsizetype k = 0; k < detall.size(); ++k) {
+                const int c = pla.columna[k];
+                if (c >= 0) fila[size_t(c)] = valorLot(lot, valor(detall[k]), pla.lletres[c], pla.nul[c]);
+            }
+            if (!lot.Afegir(d.taula, pla.columnes, std::move(fila))) return false;
             ids << id;
             detalls << detall;
         }
-        if (!mestres.Buidar() || !files.Buidar()) return false;
-        if (!vincles) return true;
-        // The links, as CrearVinclesLlista writes them (new records hold no
-        // link to replace), a run at a time; the database gives their ids.
-        TInsercioLot enllacos(connexio_, xno);
-        const QStringList columnesXno{QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
-                                      QStringLiteral("XnoDst"), QStringLiteral("XnoAtr"), QStringLiteral("XnoEst"),
-                                      QStringLiteral("XnoDat"), QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"),
-                                      QStringLiteral("XnoFix")};
-        int n = 0;
-        for (qsizetype i = 0; i < ids.size() && i < vincles->size(); ++i)
-            for (const TEntradaVincle& e : (*vincles)[i]) {
-                const QChar direccio = e.text.isEmpty() ? QChar() : e.text.at(0);
-                const qsizetype igual = e.text.indexOf(QLatin1Char('='));
-                if (igual < 0) continue;
-                const int tipus = enter(e.text.mid(1, igual - 1));
-                const int altre = enter(e.text.mid(igual + 1));
-                if ((direccio != QLatin1Char('D') && direccio != QLatin1Char('I')) || tipus < 1 || altre < 1) continue;
-                const bool directe = direccio == QLatin1Char('D');
-                const QString sufix = QStringLiteral("_%1").arg(n++);
-                TConsulta& fila = enllacos.Fila();
-                QStringList textos;
-                for (int x : {tipus, directe ? ids[i] : altre, enter(valorDe(e.columnes, QStringLiteral("XnoOrd"))),
-                              directe ? altre : ids[i], enter(valorDe(e.columnes, QStringLiteral("XnoAtr"))), 0})
-                    textos << QString::number(x);
-                const auto data = [&](const char* columna, TDateTime x) {
-                    const QString nom = QStringLiteral("_") + QLatin1String(columna) + sufix;
-                    fila.AfegirParametre(nom, DataHoraAText(QLatin1Char('D'), x), QLatin1Char('D'));
-                    textos << QLatin1Char(':') + nom;
-                };
-                data("XnoDat", ara);
-                data("XnoDt1", TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt1"))));
-                data("XnoDt2", TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt2"))));
-                textos << QStringLiteral("0");
-                if (!enllacos.Afegir(columnesXno, textos)) return false;
-            }
-        return enllacos.Buidar();
+        if (vincles) {
+            // The links, as CrearVinclesLlista writes them (new records hold
+            // no link to replace), their ids following on from the highest.
+            int seguentXno = 0;
+            const QStringList columnesXno{QStringLiteral("XnoId"), QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoOrd"),
+                                          QStringLiteral("XnoDst"), QStringLiteral("XnoAtr"), QStringLiteral("XnoEst"),
+                                          QStringLiteral("XnoDat"), QStringLiteral("XnoDt1"), QStringLiteral("XnoDt2"),
+                                          QStringLiteral("XnoFix")};
+            const auto data = [&](TDateTime x) { return lot.Valor(QLatin1Char('D'), DataHoraAText(QLatin1Char('D'), x)); };
+            for (qsizetype i = 0; i < ids.size() && i < vincles->size(); ++i)
+                for (const TEntradaVincle& e : (*vincles)[i]) {
+                    const QChar direccio = e.text.isEmpty() ? QChar() : e.text.at(0);
+                    const qsizetype igual = e.text.indexOf(QLatin1Char('='));
+                    if (igual < 0) continue;
+                    const int tipus = enter(e.text.mid(1, igual - 1));
+                    const int altre = enter(e.text.mid(igual + 1));
+                    if ((direccio != QLatin1Char('D') && direccio != QLatin1Char('I')) || tipus < 1 || altre < 1)
+                        continue;
+                    const bool directe = direccio == QLatin1Char('D');
+                    if (seguentXno <= 0 && (seguentXno = SeguentIdVincle()) <= 0) return false;
+                    xnoIds_ << seguentXno;
+                    std::vector<TValorLot> fila;
+                    fila.reserve(size_t(columnesXno.size()));
+                    for (int x : {seguentXno++, tipus, directe ? ids[i] : altre, enter(valorDe(e.columnes, QStringLiteral("XnoOrd"))),
+                                  directe ? altre : ids[i], enter(valorDe(e.columnes, QStringLiteral("XnoAtr"))), 0})
+                        fila.push_back({x});
+                    fila.push_back(data(ara));
+                    fila.push_back(data(TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt1")))));
+                    fila.push_back(data(TextADataHora(valorDe(e.columnes, QStringLiteral("XnoDt2")))));
+                    fila.push_back({0});
+                    if (!lot.Afegir(xno, columnesXno, std::move(fila))) return false;
+                }
+        }
+        return lot.Buidar();
     };
     if (!escriure(cos)) {
         ids.clear();
+        if (registres) registres->clear();
         return false;
     }
     valors = detalls;

@@ -14,7 +14,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/DataHora.h"
@@ -22,6 +24,8 @@
 
 class TConnexioBD;
 class TConsulta;
+class TInsercioLot;
+struct TRegistreReg;
 class TTaulaMeta;
 class TTaules;
 class TTaulesModul;
@@ -82,9 +86,11 @@ public:
     // rows per statement, as one change: each value list, and the link list
     // of the same position when given. On SQLite and MySQL/MariaDB; on the
     // other kinds one record at a time. The new ids in list order, the value
-    // lists carrying their keys; false on failure (nothing written).
+    // lists carrying their keys; false on failure (nothing written). With
+    // registres, on SQLite and MySQL/MariaDB, the master rows as written,
+    // read from the values bound as a result's row is read (elsewhere none).
     bool CrearRegistresLot(int modul, QList<QStringList>& valors, const QList<TLlistaVincles>* vincles,
-                           QList<int>& ids);
+                           QList<int>& ids, QList<TRegistreReg>* registres = nullptr);
     // Inserts the master row of a new record: new id, number and base, server
     // time stamps, the defaults, and the master values given (RegStr cannot
     // be given). Answers the new RegId, 0 on failure.
@@ -141,17 +147,22 @@ private:
     // Runs a write as one change (joining a change in progress); torn: it
     // takes new ids, so it waits for the numbering turn.
     bool escriure(const std::function<bool()>& cos, bool torn = true);
-    // A column of a new "reg" row and its value's SQL text.
-    struct TColumna {
+    // A column of a new "reg" row but RegId, in insert order: its default
+    // (an integer or a text; none for the server time stamps RegCre and
+    // RegMod) and the master value given for it, if any: the first line of
+    // its name, when it has a value and the column a type letter (RegStr is
+    // never given).
+    struct TColumnaMestre {
+        TColumnaMestre(const QString& n, const QVariant& d) : nom(n), defecte(d) {}
         QString nom;
+        QVariant defecte;
         QString valor;
+        QString lletra;
     };
-    // The columns of a new "reg" row but RegId, in insert order: defaults,
-    // the server time stamps (parameters _RegCre and _RegMod followed by
-    // sufix, bound by the caller) and the master values given, bound in q
-    // under their column names followed by sufix.
-    QList<TColumna> columnesMestre(TConsulta& q, int modul, int numero, int base, const QStringList& valorsMestre,
-                                   const QString& sufix);
+    QList<TColumnaMestre> columnesMestre(int modul, int numero, int base, const QStringList& valorsMestre) const;
+    // The batch writer of the change in progress: made on first use, it goes
+    // with its prepared statements when the change ends.
+    TInsercioLot& insercions();
     int nouId(bool vincle);
     bool conflicte();
     bool actualitzarDetall(const TTaulaDetall& d, int id, const QStringList& valors);
@@ -168,4 +179,5 @@ private:
     // Per table (lower case): its NOT NULL columns (lower case).
     QHash<QString, QStringList> obligatories_;
     int nivell_ = 0;
+    std::shared_ptr<std::unique_ptr<TInsercioLot>> insercions_;
 };

@@ -41,14 +41,18 @@ TRegistreReg TRegistreReg::CreateDeDades(const TResultat* dades) {
 }
 
 void TRegistreReg::LlegirDades(const TResultat& d) {
-    perEnters([&](const QString& nom, int TRegistreReg::*camp) { this->*camp = d.Enter(nom); });
-    RegEst = d.Text(QStringLiteral("RegEst"));
-    RegNom = d.Text(QStringLiteral("RegNom"));
-    RegCre = d.DataHora(QStringLiteral("RegCre"));
-    RegMod = d.DataHora(QStringLiteral("RegMod"));
-    RegBlo = d.Text(QStringLiteral("RegBlo"));
-    RegPrf = d.Text(QStringLiteral("RegPrf"));
-    RegSuf = d.Text(QStringLiteral("RegSuf"));
+    LlegirValors([&](const QString& nom) { return d.Valor(nom); });
+}
+
+void TRegistreReg::LlegirValors(const std::function<QVariant(const QString&)>& valor) {
+    perEnters([&](const QString& nom, int TRegistreReg::*camp) { this->*camp = valor(nom).toInt(); });
+    RegEst = valor(QStringLiteral("RegEst")).toString();
+    RegNom = valor(QStringLiteral("RegNom")).toString();
+    RegCre = TResultat::DataHoraDe(valor(QStringLiteral("RegCre")));
+    RegMod = TResultat::DataHoraDe(valor(QStringLiteral("RegMod")));
+    RegBlo = valor(QStringLiteral("RegBlo")).toString();
+    RegPrf = valor(QStringLiteral("RegPrf")).toString();
+    RegSuf = valor(QStringLiteral("RegSuf")).toString();
 }
 
 TRegistreReg TRegistreReg::CreatePerId(int id, TConnexioBD* connexio) {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +58,9 @@ struct TRegistreReg {
     QString TextNumero() const;
     void Inicialitzar() { *this = TRegistreReg(); }
     void LlegirDades(const TResultat& dades);
+    // The same from the values of the columns by name (a column without
+    // value reads as NULL), read as a result's are read.
+    void LlegirValors(const std::function<QVariant(const QString&)>& valor);
     // An integer column by name without case; nullopt for any other name.
     std::optional<int> ValorEnter(const QString& columna) const;
 };

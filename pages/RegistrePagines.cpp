@@ -1,10 +1,13 @@
 #include "pages/RegistrePagines.h"
 
+#include "pages/Reg3.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegIntervalTemps01.h"
 #include "pages/RegPersona01.h"
+#include "pages/RegQasAgeTor01.h"
+#include "pages/RegQasTorAge01.h"
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegTornCla01.h"
@@ -34,4 +37,7 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegTornCla01"), Fabrica<TRegTornCla01>());
     RegistrarClassePagina(QStringLiteral("TRegAgent01"), Fabrica<TRegAgent01>());
     RegistrarClassePagina(QStringLiteral("TRegPersona01"), Fabrica<TRegPersona01>());
+    RegistrarClassePagina(QStringLiteral("TRegQasAgeTor01"), Fabrica<TRegQasAgeTor01>());
+    RegistrarClassePagina(QStringLiteral("TRegQasTorAge01"), Fabrica<TRegQasTorAge01>());
+    RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
 }

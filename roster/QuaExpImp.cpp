@@ -362,7 +362,7 @@ bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
     ok = ok && llegir([&](QXmlStreamReader& xml) {
         return RecorrerXml(xml,
                            {{llistaAgents, [this](const TElementXml& e) { return importarAgent(e); }},
-                            {assignacions, [](const TElementXml&) { return true; }}},
+                            {assignacions, TFerRegistreXml()}},
                            &arrel, error_);
     });
     ok = ok && desarAgents();

@@ -57,8 +57,17 @@ std::optional<QList<std::pair<int, std::optional<TRegistreReg>>>> TServeiRegistr
     int modul, QList<QStringList> valors, const QList<TLlistaVincles>* vincles) {
     if (!detReg_) return std::nullopt;
     QList<int> ids;
-    if (!ferTransaccio(connexio_, true, [&] { return detReg_->CrearRegistresLot(modul, valors, vincles, ids); }))
+    QList<TRegistreReg> escrits;
+    if (!ferTransaccio(connexio_, true,
+                       [&] { return detReg_->CrearRegistresLot(modul, valors, vincles, ids, &escrits); }))
         return std::nullopt;
+    QList<std::pair<int, std::optional<TRegistreReg>>> resultat;
+    resultat.reserve(ids.size());
+    if (escrits.size() == ids.size()) {
+        // The master rows as written: nothing to read back.
+        for (qsizetype i = 0; i < ids.size(); ++i) resultat.append({ids[i], escrits[i]});
+        return resultat;
+    }
     QHash<int, TRegistreReg> llegits;
     for (const QString& condicio : CondicionsInPerLots(QStringLiteral("RegId"), ids, 500)) {
         TConsulta q(connexio_);
@@ -70,8 +79,6 @@ std::optional<QList<std::pair<int, std::optional<TRegistreReg>>>> TServeiRegistr
             llegits.insert(fila.RegId, fila);
         }
     }
-    QList<std::pair<int, std::optional<TRegistreReg>>> resultat;
-    resultat.reserve(ids.size());
     for (int id : ids) {
         const auto it = llegits.constFind(id);
         resultat.append({id, it == llegits.constEnd() ? std::nullopt : std::optional<TRegistreReg>(*it)});

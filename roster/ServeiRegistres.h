@@ -44,7 +44,8 @@ public:
                       QStringList valors);
     // Creates new records of a module as DesarRegistre would one by one,
     // a run of rows per statement (TDetReg::CrearRegistresLot), as one
-    // change, with their master rows read back in one go. The new ids and
+    // change, with their master rows as written (read back in one go where
+    // the batch gives none). The new ids and
     // master rows in list order; none on failure (nothing written).
     std::optional<QList<std::pair<int, std::optional<TRegistreReg>>>> CrearRegistres(
         int modul, QList<QStringList> valors, const QList<TLlistaVincles>* vincles = nullptr);

@@ -283,6 +283,11 @@ bool RecorrerXml(QXmlStreamReader& xml, const QHash<QString, TFerRegistreXml>& r
                 const auto llista = noms.isEmpty() || nivellRegistre >= 0 ? registres.constEnd()
                                                                           : registres.constFind(noms.last());
                 const bool nouRegistre = llista != registres.constEnd();
+                if (nouRegistre && !*llista) {
+                    // A list whose records are not read: passed over unbuilt.
+                    xml.skipCurrentElement();
+                    break;
+                }
                 TElementXml* pare = pila.empty() ? nullptr : pila.back();
                 TElementXml* punter = nullptr;
                 if (nouRegistre || pare || (noms.isEmpty() && arrel)) {

@@ -97,7 +97,8 @@ std::unique_ptr<TElementXml> LlegirXml(const QString& text, QString& error);
 using TFerRegistreXml = std::function<bool(const TElementXml& registre)>;
 // Reads a document as a stream. Each element whose parent element bears the
 // name of a key of registres (a list) is built alone, with what it holds,
-// handed to that key's function in document order and dropped. The rest of
+// handed to that key's function in document order and dropped (with no
+// function, it is passed over without being built). The rest of
 // the document (the lists without those records) is built into *arrel, or
 // not kept when arrel is nullptr; memory thus holds one record at a time
 // beside the rest. False, with the reason in error, for the faults LlegirXml

@@ -10,6 +10,7 @@ PKGS=(
   unixodbc unixodbc-dev odbcinst odbc-mariadb
   sqlite3 libsqlite3-dev
   python3-sqlglot
+  python3-vobject python3-icalendar
   sqlfluff
 )
 missing=()

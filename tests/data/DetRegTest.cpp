@@ -14,6 +14,8 @@
 
 #include "data/DetReg.h"
 #include "data/RegistreReg.h"
+#include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 
 namespace {
 
@@ -318,6 +320,83 @@ TEST_P(DetRegProva, TwoConnectionsCreateRecordsAtTheSameTime) {
     EXPECT_EQ(nums, esperats);
     EXPECT_EQ(comptar("detcal"), 2 * perFil);
     EXPECT_EQ(comptar("xno"), 4 * perFil);
+}
+
+// Records created in runs (two runs in one change, the statements of the
+// first kept for the second) give the rows, ids, numbers and links that
+// creating them one by one gives, and the master rows handed back are those
+// the database then reads.
+TEST_P(DetRegProva, RunsWriteWhatOneByOneWrites) {
+    const TDateTime ara = DataHora(QDate(2026, 3, 14), QTime(9, 26, 53, 589));
+    EstablirRellotgeLocal([ara] { return ara; });
+    struct Cas {
+        QStringList valors;
+        TLlistaVincles vincles;
+    };
+    const QList<Cas> casos{
+        {{"TorNom=Matí", "TorHor=7,5", "TorIni=20240315063000", "TorBig=12345678901", "TorPes=2,25",
+          "TorImp=1234,75", QString("TorDad=bytes é\x01"), "TorFla=1", "TorGeo=x", "RegNom=Primer"},
+         {{"D3057=12", {"XnoOrd=1", "XnoAtr=4", "XnoDt1=20240101000000"}}, {"I3058=13", {}}}},
+        {{"TorNom=Tarda", "TorHor=", "TorIni=", "TorFla=no", "TorId=99", "RegCre=20250102030405",
+          "RegPrf=P", "RegEst="},
+         {{"X3057=12", {}}, {"D3057", {}}, {"D0=12", {}}}},
+        {{"TorNom=Nit", "tornom=Duplicat", "sense igual", "TorIni=20240316220000", "RegStr=999"}, {}},
+        {{"TorNom=Matí", "TorHor=7,5", "TorIni=20240315063000", "TorBig=12345678901", "TorPes=2,25",
+          "TorImp=1234,75", QString("TorDad=\xff"), "TorFla=1", "TorGeo=x", "RegNom=Segon"},
+         {{"D3106=14", {"XnoDt2=20301231000000"}}}},
+    };
+    QList<QStringList> valors;
+    QList<TLlistaVincles> vincles;
+    for (const Cas& c : casos) valors << c.valors, vincles << c.vincles;
+    const auto bolcat = [&] {
+        return files("SELECT * FROM reg WHERE RegId > 3105 ORDER BY RegId") + files("SELECT * FROM dettor ORDER BY TorId") +
+               files("SELECT XnoId, XnoXfi, XnoOri, XnoOrd, XnoDst, XnoAtr, XnoEst, XnoDat, XnoDt1, XnoDt2, XnoFix FROM xno "
+                     "ORDER BY XnoId");
+    };
+
+    QList<QStringList> unaUna;
+    for (int volta = 0; volta < 2; ++volta)
+        for (qsizetype i = 0; i < casos.size(); ++i) {
+            QStringList v = valors[i];
+            ASSERT_GT(servei_->CrearRegistreComplet(3105, v, &vincles[i]), 0);
+            unaUna << v;
+        }
+    const QStringList esperat = bolcat();
+    ASSERT_EQ(esperat.size(), 8 + 8 + 6);  // rows of reg, dettor and the well-formed links
+    exec({"DELETE FROM reg WHERE RegId > 3105", "DELETE FROM dettor", "DELETE FROM xno"});
+
+    QList<int> ids;
+    QList<TRegistreReg> escrits;
+    QList<QStringList> enLot;
+    {
+        TTransaccio canvi(&connexio(), true);
+        for (int volta = 0; volta < 2; ++volta) {
+            QList<QStringList> v = valors;
+            QList<int> idsVolta;
+            QList<TRegistreReg> escritsVolta;
+            ASSERT_TRUE(servei_->CrearRegistresLot(3105, v, &vincles, idsVolta, &escritsVolta))
+                << (errors_.informes.isEmpty() ? QString() : errors_.informes.last().detall + u' ' + errors_.informes.last().missatge)
+                       .toStdString();
+            ids << idsVolta, escrits << escritsVolta, enLot << v;
+        }
+        ASSERT_TRUE(canvi.Confirmar());
+    }
+    EXPECT_EQ(bolcat(), esperat);
+    EXPECT_EQ(enLot, unaUna);
+    ASSERT_EQ(escrits.size(), ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const TRegistreReg llegit = TRegistreReg::CreatePerId(ids[i], &connexio());
+        const TRegistreReg& e = escrits[i];
+        EXPECT_EQ(e.RegId, ids[i]);
+        for (const char* c : {"RegId", "RegStr", "RegTip", "RegNum", "RegBase", "RegPare", "RegFill", "RegDarrer",
+                              "RegGran", "RegPetit", "RegAnt", "RegPos", "RegUlt", "RegUMo", "RegTan"})
+            EXPECT_EQ(e.ValorEnter(c), llegit.ValorEnter(c)) << c;
+        EXPECT_EQ(QStringList({e.RegEst, e.RegNom, e.RegBlo, e.RegPrf, e.RegSuf}),
+                  QStringList({llegit.RegEst, llegit.RegNom, llegit.RegBlo, llegit.RegPrf, llegit.RegSuf}));
+        EXPECT_EQ(e.RegCre, llegit.RegCre);
+        EXPECT_EQ(e.RegMod, llegit.RegMod);
+    }
+    EstablirRellotgeLocal({});
 }
 
 MORV_PROVA_BD(DetRegProva);
