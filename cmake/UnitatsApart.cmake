@@ -15,10 +15,12 @@ set(MORV_UNITATS_APART
   data/ElementsLlistes.cpp
   data/EscripturaVincles.cpp
   data/ValorsTaula.cpp
+  pages/Reg3.cpp
   pages/RegAgent01.cpp
   pages/RegAgentCicle01.cpp
   pages/RegCalendari01.cpp
   pages/RegPersona01.cpp
+  pages/RegQasAgent01.cpp
   pages/RegRotacio01.cpp
   pages/RegTornCla01.cpp
   records/DesarPagina.cpp
@@ -47,6 +49,7 @@ set(MORV_UNITATS_APART
   tests/controls/OrdreArbreTest.cpp
   tests/data/LiteralsTest.cpp
   tests/data/MemoriaTaulesTest.cpp
+  tests/pages/QasAgentTest.cpp
   tests/records/CablejatPaginaTest.cpp
   tests/records/DetallRegistreTest.cpp
   tests/records/OmplirCampsTest.cpp
@@ -67,6 +70,7 @@ set(MORV_UNITATS_APART
   tests/roster/QuaOpcDatesTest.cpp
   tests/roster/QuadrantProva.cpp
   tests/roster/TornTest.cpp
+  tests/roster/iCalPackageTest.cpp
   tests/updater/AnalitzadorSqlTest.cpp
   tests/updater/EsquemaMySqlTest.cpp
   tests/views/AuxVArbreTest.cpp
