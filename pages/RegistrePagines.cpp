@@ -4,6 +4,7 @@
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegIntervalTemps01.h"
+#include "pages/RegLloc01.h"
 #include "pages/RegPersona01.h"
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
@@ -34,4 +35,5 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegTornCla01"), Fabrica<TRegTornCla01>());
     RegistrarClassePagina(QStringLiteral("TRegAgent01"), Fabrica<TRegAgent01>());
     RegistrarClassePagina(QStringLiteral("TRegPersona01"), Fabrica<TRegPersona01>());
+    RegistrarClassePagina(QStringLiteral("TRegLloc01"), Fabrica<TRegLloc01>());
 }
