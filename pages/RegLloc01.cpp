@@ -190,6 +190,12 @@ void TRegLloc01::CarregarRegistre() {
         static const int sensesNetejar[] = {3257, 3258, 3259, 3302, 3303, 3304};
         if (std::find(std::begin(sensesNetejar), std::end(sensesNetejar), modul()) == std::end(sensesNetejar))
             NetejarControls(false, false);
+        // The hidden outside flag of these modules stays set: the record has
+        // no address yet and takes a free-text one.
+        if (mun && ModulAdrecaLliure(modul()) && !mun->isChecked()) {
+            mun->setChecked(true);
+            CheckAdrMunClick();
+        }
         if (tels) tels->clear();
         ActualitzarEstat();
         if (PaginesHoste && FullaPagina && PaginesHoste->indexOf(FullaPagina) == 0)

@@ -5,7 +5,7 @@
 
 #include "../controls/BaseControls.h"
 #include "../records/AuditoriaNoms.h"
-#include "../records/FitxaProva.h"
+#include "ProvaLloc.h"
 #include "support/UiRegistrada.h"
 
 #include "data/DefElement.h"
@@ -14,10 +14,13 @@
 #include "pages/RegLloc01.h"
 #include "pages/RegistrePagines.h"
 #include "pages/TelsEdit.h"
+#include "controls/Botons.h"
 #include "records/ChildForm.h"
 #include "records/DetallRegistre.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,12 +59,12 @@ TEST(PaginaLlocRegles, MailAndWebAddresses) {
         EXPECT_EQ(TRegLloc01::UrlWeb(QString::fromUtf8(w.text)).toString(QUrl::FullyEncoded), QString::fromUtf8(w.url)) << w.text;
 }
 
-class ProvaPaginaLloc : public ProvaFitxa {
+class ProvaPaginaLloc : public ProvaLloc {
 protected:
     static constexpr int Lloc = 9446101, LlocVell = 9446102, LlocInactiu = 9446103, LlocBuit = 9446104;
 
     void SetUp() override {
-        ProvaFitxa::SetUp();
+        ProvaLloc::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         for (int m : {3002, 3014})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
@@ -95,9 +98,8 @@ protected:
         TRegLloc01::ObrirAdreca = {};
         TRegLloc01::ExecutarDialegTelefons = [](TTelsEdit& d) { return d.exec(); };
         marc_.posarUi(nullptr);
-        ProvaFitxa::TearDown();
+        ProvaLloc::TearDown();
     }
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     static TRegLloc01* paginaLloc(TDetallRegistre* f) { return dynamic_cast<TRegLloc01*>(pagina(f, "TRegLloc01")); }
     TRegLloc01* obrirLloc(int id, TDetallRegistre*& f) {
         f = obrir(id, 3014);
@@ -108,15 +110,6 @@ protected:
     }
     QString detloc(int id) const {
         return files(QStringLiteral("SELECT LocAdrNom, LocAdrPob, LocAdrTel FROM detloc WHERE LocId=%1").arg(id)).join(';');
-    }
-    void disparadorQueFalla(const QString& taula, const QString& accio) {
-        if (GetParam() == BD_SQLITE)
-            exec({QStringLiteral("CREATE TRIGGER prova_falla BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'prova'); END")
-                      .arg(accio, taula)});
-        else
-            exec({QStringLiteral("CREATE TRIGGER prova_falla BEFORE %1 ON %2 FOR EACH ROW "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'prova'")
-                      .arg(accio, taula)});
     }
 
     testdb::UiRegistrada ui_{1};
@@ -145,6 +138,9 @@ TEST_P(ProvaPaginaLloc, LoadsThePlaceAndOpensItsMail) {
     EXPECT_FALSE(control<QWidget>(p, "PanelAdrFora")->isVisibleTo(p));
     EXPECT_FALSE(control<QWidget>(p, "EditWeb")->isVisibleTo(p));
     DesarPantalla(f, QStringLiteral("lloc_vista"));
+    // A place's card: no New, Search or Copy.
+    for (QWidget* b : {static_cast<QWidget*>(f->BotoNou), static_cast<QWidget*>(f->BotoCercar), static_cast<QWidget*>(f->BotoCopiar)})
+        if (b) EXPECT_FALSE(b->isVisibleTo(f)) << b->objectName().toStdString();
     p->BotoCelClick();
     ASSERT_EQ(obertes_.size(), 1);
     EXPECT_EQ(obertes_[0].toString(), QStringLiteral("mailto:centre@example.org"));
@@ -191,6 +187,11 @@ TEST_P(ProvaPaginaLloc, APersonWithoutAddressRowSavesThePhonesOfTheDialog) {
     f->resize(820, 640);
     TRegLloc01* p = paginaLloc(f);
     ASSERT_NE(p, nullptr);
+    // A person's address page: its own caption, free-text address, no crossing.
+    ASSERT_NE(p->PaginesHoste, nullptr);
+    EXPECT_EQ(p->PaginesHoste->tabText(p->PaginesHoste->indexOf(p->FullaPagina)), TextLiteral(7004));
+    EXPECT_TRUE(control<QCheckBox>(p, "CheckAdrMun")->isChecked());
+    EXPECT_FALSE(control<QWidget>(p, "PanelCruilla")->isVisibleTo(p));
     f->BotoCanviarClick();
     ASSERT_EQ(p->Element->Mode, 2);
     // Closing the dialog keeps the text; accepting it takes its entries.
@@ -232,8 +233,8 @@ TEST_P(ProvaPaginaLloc, APersonWithoutAddressRowSavesThePhonesOfTheDialog) {
     f->BotoSalvarClick();
     QCoreApplication::processEvents();
     ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
-    EXPECT_EQ(files(QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(h)),
-              QStringList{QStringLiteral("0#MOB=600-100")});
+    EXPECT_EQ(files(QStringLiteral("SELECT LocAdrMun, LocAdrTel FROM detloc WHERE LocId=%1").arg(h)),
+              QStringList{QStringLiteral("1|0#MOB=600-100")});
 }
 
 MORV_PROVA_FITXA(ProvaPaginaLloc);

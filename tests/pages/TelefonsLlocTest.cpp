@@ -4,7 +4,7 @@
 // an agent read through its active person link only.
 
 #include "../controls/BaseControls.h"
-#include "../records/FitxaProva.h"
+#include "ProvaLloc.h"
 
 #include "data/Literals.h"
 #include "pages/TelsEdit.h"
@@ -72,30 +72,20 @@ TEST(TextTelefons, BuildsTextAndEntries) {
 
 // ---- on real databases ----------------------------------------------------------------
 
-class ProvaTelefonsLloc : public ProvaFitxa {
+class ProvaTelefonsLloc : public ProvaLloc {
 protected:
     static constexpr int Persona = 9446001, PersonaVella = 9446002, AltraPersona = 9446003, Agent = 9446010;
 
     void SetUp() override {
-        ProvaFitxa::SetUp();
+        ProvaLloc::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         exec({QStringLiteral("INSERT INTO dethum (HumId,HumNom) VALUES (%1,'Nova'),(%2,'Vella'),(%3,'Altra')")
                   .arg(Persona)
                   .arg(PersonaVella)
                   .arg(AltraPersona)});
     }
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     QString telefons(int lloc) const {
         return files(QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(lloc)).value(0);
-    }
-    void disparadorQueFalla(const QString& taula, const QString& accio) {
-        if (GetParam() == BD_SQLITE)
-            exec({QStringLiteral("CREATE TRIGGER prova_falla BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'prova'); END")
-                      .arg(accio, taula)});
-        else
-            exec({QStringLiteral("CREATE TRIGGER prova_falla BEFORE %1 ON %2 FOR EACH ROW "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'prova'")
-                      .arg(accio, taula)});
     }
 };
 
