@@ -5,6 +5,7 @@
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegIntervalTemps01.h"
+#include "pages/RegLloc01.h"
 #include "pages/RegPersona01.h"
 #include "pages/RegQasAgeTor01.h"
 #include "pages/RegQasTorAge01.h"
@@ -40,4 +41,5 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegQasAgeTor01"), Fabrica<TRegQasAgeTor01>());
     RegistrarClassePagina(QStringLiteral("TRegQasTorAge01"), Fabrica<TRegQasTorAge01>());
     RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
+    RegistrarClassePagina(QStringLiteral("TRegLloc01"), Fabrica<TRegLloc01>());
 }
