@@ -1,3 +1,15 @@
+# Sources compiled on their own rather than in their target's batches: their
+# file-local names clash with a neighbour's (cmake/UnitatsApart.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/UnitatsApart.cmake)
+function(morv_unitat_apart)
+  foreach(font ${ARGN})
+    file(RELATIVE_PATH relatiu ${PROJECT_SOURCE_DIR} ${font})
+    if(relatiu IN_LIST MORV_UNITATS_APART)
+      set_source_files_properties(${font} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # morv_library(<name> [DEPS <targets...>])
 # One library per folder: every .cpp of the folder (not of its subfolders),
 # headers included by folder name ("data/TConnexioBD.h").
@@ -9,6 +21,7 @@ function(morv_library name)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources} ${headers} ${forms})
+    morv_unitat_apart(${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ML_DEPS})
   else()
@@ -19,14 +32,19 @@ function(morv_library name)
 endfunction()
 
 # morv_test(<folder> [DEPS <targets...>])
-# One test program per tests/<folder>, from every .cpp in it.
+# One test program per tests/<folder>, from every .cpp in it; none for the
+# folders listed in MORV_TESTS_SKIP (a tree whose tests another tree runs).
 function(morv_test folder)
   cmake_parse_arguments(MT "" "" "DEPS" ${ARGN})
+  if(folder IN_LIST MORV_TESTS_SKIP)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(test_${folder} ${sources})
+  morv_unitat_apart(${sources})
   target_link_libraries(test_${folder} PRIVATE testsupport ${MT_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})

@@ -14,9 +14,11 @@ if [ "$dir" = optimised ]; then
   dir=$root/build
   # The optimised tree needs no debug information; leaving it out halves the
   # compile time on small machines. Every option is given each time, so a
-  # folder configured otherwise before is brought back to these.
+  # folder configured otherwise before is brought back to these. The tests of
+  # the libraries without windows are built and run under the sanitizers
+  # instead (build-san, see test.sh), so this tree leaves them out.
   options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DMORV_WIDGETS=ON -DMORV_TESTS=ON
-           -DMORV_BENCH=ON -DMORV_SANITIZE=OFF)
+           -DMORV_BENCH=ON -DMORV_SANITIZE=OFF "-DMORV_TESTS_SKIP=common;data;roster;db")
   targets=("$@")
 else
   options=("$@")

@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -96,6 +100,139 @@ const SqliteBase& sqliteBase(const QStringList& afegits) {
     return *it;
 }
 
+// MariaDB: the same idea with a template database on the test server,
+// named after the program and the key. The first process of a run that needs
+// it builds it while holding a server lock of that name; the others wait on
+// the lock and then find it marked complete. Each BaseProva then copies its
+// tables (definition, rows and next id) into its own fresh database, which
+// costs a fraction of applying the script. Templates of an older key of the
+// same program are dropped.
+const QString kMarcaPlantilla = QStringLiteral("morv_plantilla_completa");
+
+QString nomPlantilla(const QStringList& afegits) {
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    QString prefix;
+    for (const QChar c : programa.completeBaseName().toLower())
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') prefix += c;
+    prefix = QStringLiteral("morv_p_") + prefix.left(20) + QLatin1Char('_');
+    if (!afegits.isEmpty())
+        prefix += QString::fromLatin1(
+                      QCryptographicHash::hash(afegits.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(8)) +
+                  QLatin1Char('_');
+    return prefix + baseKey(programa, QStringList{baseScriptPath()} + afegits);
+}
+
+// A connection to the test server without a default database, for this
+// routine's life.
+class ConnexioServidor {
+public:
+    explicit ConnexioServidor(const MariaDbServer& s) : nom_(uniqueConnectionName("plantilla")) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nom_);
+        db.setHostName(s.host);
+        db.setPort(s.port);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        if (!db.open()) error_ = db.lastError().text();
+    }
+    ~ConnexioServidor() {
+        { QSqlDatabase::database(nom_, false).close(); }
+        QSqlDatabase::removeDatabase(nom_);
+    }
+    const QString& error() const { return error_; }
+    // Runs a statement with its values bound; the error text, or "" (the
+    // rows read into *files when given).
+    QString exec(const QString& sql, const QVariantList& valors = {}, QList<QVariantList>* files = nullptr) {
+        QSqlQuery q(QSqlDatabase::database(nom_, false));
+        if (!q.prepare(sql)) return q.lastError().text() + QStringLiteral(" in ") + sql;
+        for (const QVariant& v : valors) q.addBindValue(v);
+        if (!q.exec()) return q.lastError().text() + QStringLiteral(" in ") + sql;
+        while (files && q.next()) {
+            QVariantList fila;
+            for (int i = 0; i < q.record().count(); ++i) fila << q.value(i);
+            files->append(fila);
+        }
+        return {};
+    }
+
+private:
+    QString nom_;
+    QString error_;
+};
+
+// Builds the template when missing or incomplete; the error text or "".
+QString prepararPlantilla(const MariaDbServer& servidor, const QString& plantilla, const QStringList& afegits) {
+    ConnexioServidor c(servidor);
+    if (!c.error().isEmpty()) return QStringLiteral("cannot connect to the test server: ") + c.error();
+    QList<QVariantList> files;
+    QString error = c.exec(QStringLiteral("SELECT GET_LOCK(?, 1800)"), {plantilla}, &files);
+    if (error.isEmpty() && (files.isEmpty() || files[0][0].toInt() != 1))
+        error = QStringLiteral("timed out waiting for the template database ") + plantilla;
+    if (!error.isEmpty()) return error;
+    files.clear();
+    error = c.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND "
+                                  "TABLE_NAME = ?"),
+                   {plantilla, kMarcaPlantilla}, &files);
+    if (error.isEmpty() && files.value(0).value(0).toInt() == 0) {
+        error = c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(plantilla));
+        if (error.isEmpty())
+            error = c.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(plantilla));
+        const QStringList parametres{QStringLiteral("BASE=") + plantilla, QStringLiteral("CODI=") + servidor.user,
+                                     QStringLiteral("CLAU=") + servidor.password,
+                                     QStringLiteral("SERV=") + servidor.host,
+                                     QStringLiteral("PORT=") + QString::number(servidor.port)};
+        if (error.isEmpty()) error = applyScript(BD_MYSQL, parametres, baseScriptPath());
+        for (const QString& script : afegits)
+            if (error.isEmpty()) error = applyScript(BD_MYSQL, parametres, script);
+        if (error.isEmpty())
+            error = c.exec(QStringLiteral("CREATE TABLE `%1`.`%2` (x INT)").arg(plantilla, kMarcaPlantilla));
+        if (!error.isEmpty()) c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(plantilla));
+        // Older templates of this program and set of scripts.
+        const QString prefix = plantilla.left(plantilla.size() - 16);
+        QList<QVariantList> velles;
+        if (error.isEmpty() &&
+            c.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE ? "
+                                  "AND SCHEMA_NAME <> ?"),
+                   {QString(prefix).replace(u'_', QStringLiteral("\\_")) + QLatin1Char('%'), plantilla},
+                   &velles).isEmpty())
+            for (const QVariantList& v : velles)
+                if (v[0].toString().size() == plantilla.size())
+                    c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(v[0].toString()));
+    }
+    c.exec(QStringLiteral("SELECT RELEASE_LOCK(?)"), {plantilla});
+    return error;
+}
+
+// Copies every table of the template into a fresh database.
+QString copiarPlantilla(const MariaDbServer& servidor, const QString& plantilla, const QString& desti) {
+    ConnexioServidor c(servidor);
+    if (!c.error().isEmpty()) return QStringLiteral("cannot connect to the test server: ") + c.error();
+    QList<QVariantList> taules;
+    QString error = c.exec(QStringLiteral("SELECT TABLE_NAME, AUTO_INCREMENT FROM information_schema.TABLES "
+                                          "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME <> ?"),
+                           {plantilla, kMarcaPlantilla}, &taules);
+    for (const QVariantList& t : taules) {
+        const QString taula = t[0].toString();
+        if (error.isEmpty())
+            error = c.exec(QStringLiteral("CREATE TABLE `%1`.`%3` LIKE `%2`.`%3`").arg(desti, plantilla, taula));
+        if (error.isEmpty())
+            error = c.exec(QStringLiteral("INSERT INTO `%1`.`%3` SELECT * FROM `%2`.`%3`").arg(desti, plantilla, taula));
+        if (error.isEmpty() && !t[1].isNull())
+            error = c.exec(QStringLiteral("ALTER TABLE `%1`.`%2` AUTO_INCREMENT = %3")
+                               .arg(desti, taula, QString::number(t[1].toLongLong())));
+    }
+    if (error.isEmpty() && taules.isEmpty()) error = QStringLiteral("the template database ") + plantilla + QStringLiteral(" has no tables");
+    return error;
+}
+
+QString construirMariaDb(const MariaDbServer& servidor, const QString& desti, const QStringList& afegits) {
+    static QHash<QString, QString> preparades;  // template -> error of its preparation
+    const QString plantilla = nomPlantilla(afegits);
+    auto it = preparades.find(plantilla);
+    if (it == preparades.end()) it = preparades.insert(plantilla, prepararPlantilla(servidor, plantilla, afegits));
+    if (!it->isEmpty()) return *it;
+    return copiarPlantilla(servidor, plantilla, desti);
+}
+
 }  // namespace
 
 QString baseScriptPath() { return QStringLiteral(MORV_BASE_NUC); }
@@ -149,9 +286,7 @@ BaseProva::BaseProva(int tipus, const QStringList& scriptsAfegits) : tipus_(tipu
             error_ = QStringLiteral("cannot copy the base database to ") + sqlite_->path();
     } else if (tipus == BD_MYSQL && MariaDbServer::fromEnvironment()) {
         maria_ = std::make_unique<MariaDbDatabase>();
-        error_ = applyScript(BD_MYSQL, maria_->parameters(), baseScriptPath());
-        for (const QString& script : scriptsAfegits)
-            if (error_.isEmpty()) error_ = applyScript(BD_MYSQL, maria_->parameters(), script);
+        error_ = construirMariaDb(maria_->server(), maria_->name(), scriptsAfegits);
     } else {
         error_ = QStringLiteral("no database of kind %1 for the base").arg(tipus);
     }

@@ -6,8 +6,9 @@
 // once to a file kept beside the test program (shared by the processes of a
 // test run, rebuilt when a script or the program changes), and each
 // BaseProva gets its own copy of that file.
-// MariaDB: the scripts are applied to each fresh test database (call
-// MORV_REQUIRE_MARIADB() first); keep such cases few.
+// MariaDB: the scripts are applied once to a template database on the test
+// server, and each BaseProva gets a fresh database with a copy of its tables
+// (call MORV_REQUIRE_MARIADB() first).
 
 #include "support/TestDatabases.h"
 
