@@ -123,13 +123,28 @@ void TPanelForm0::PrepararConsulta() {
         }
         p.Condicions << c;
     };
+    filtreRestriccio_.reset();
     const QList<int> restriccio = Finestra ? Finestra->Restriccio() : QList<int>{};
     if (!restriccio.isEmpty() && TipusLlista != 30 && TipusLlista != 31 && TipusLlista != 93) {
-        QStringList ids;
-        ids.reserve(restriccio.size());
-        for (int id : restriccio) ids << QStringLiteral("(R.RegId=%1)").arg(id);
-        afegir(ids.join(QStringLiteral(" OR ")));
+        if (restriccio.size() > MaxIdsSentencia)
+            filtreRestriccio_ = QSet<int>(restriccio.cbegin(), restriccio.cend());
+        else
+            afegir(CondicioIds(*consulta_, QStringLiteral("R.RegId"), QStringLiteral("_Rst"), restriccio));
     }
+}
+
+QString TPanelForm0::CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids) {
+    QStringList grups;
+    for (qsizetype i = 0; i < ids.size(); i += MaxIdsGrup) {
+        QStringList noms;
+        for (qsizetype j = i; j < std::min(ids.size(), i + MaxIdsGrup); ++j) {
+            const QString nom = prefix + QString::number(j);
+            q.AfegirParametre(nom, QString::number(ids[j]), QLatin1Char('I'));
+            noms << QLatin1Char(':') + nom;
+        }
+        grups << QLatin1Char('(') + columna + QStringLiteral(" IN (") + noms.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    return grups.join(QStringLiteral(" OR "));
 }
 
 QString TPanelForm0::OmplirItem(TNouItem& item, const TResultat& fila) {
@@ -201,13 +216,16 @@ void TPanelForm0::ExecutarRecerca() {
         q.Param = consulta_->Param;
         q.Param.Condicions.clear();
         q.Param.Connectors.clear();
-        QStringList c;
-        for (int id : triats) c << QStringLiteral("(R.RegId=%1)").arg(id);
-        q.Param.Condicions << c.join(QStringLiteral(" OR "));
+        std::optional<QSet<int>> filtreTriats;
+        if (triats.size() > MaxIdsSentencia)
+            filtreTriats = QSet<int>(triats.cbegin(), triats.cend());
+        else
+            q.Param.Condicions << CondicioIds(q, QStringLiteral("R.RegId"), QStringLiteral("_Pre"), triats);
         if (q.Executar() && q.Resultat()) {
             int previ = -1;
             for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
                 const int id = r->Enter(QStringLiteral("RRegId"));
+                if (filtreTriats && !filtreTriats->contains(id)) continue;
                 if (id != previ && Finestra->IndexItem(id) >= 0) continue;
                 if (id != previ) NetejarValorsFila();
                 LlegirValorsFila(*r);
@@ -239,7 +257,7 @@ void TPanelForm0::omplirTall() {
     while (!r->Eof()) {
         const int id = r->Enter(QStringLiteral("RRegId"));
         if (id != previ_ && n >= MidaTall) break;
-        if (RegistreAdmes(id)) {
+        if ((!filtreRestriccio_ || filtreRestriccio_->contains(id)) && RegistreAdmes(id)) {
             if (id == previ_) {
                 LlegirValorsFila(*r);
             } else {
@@ -301,6 +319,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!consulta_->Executar() || !consulta_->Resultat()) return;
     TResultat* r = consulta_->Resultat();
     for (; !r->Eof(); r->Next()) {
+        if (filtreRestriccio_ && !filtreRestriccio_->contains(r->Enter(QStringLiteral("RRegId")))) continue;
         LlegirValorsFila(*r);
         OmplirColumnesItem(*r);
     }

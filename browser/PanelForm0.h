@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -122,6 +123,15 @@ public:
     // destination of an active link (sorted, each once).
     QList<int> IdsAmbVincles();
 
+    // Id lists in statements: bound, at most MaxIdsGrup to an IN list, the
+    // lists joined by OR; a list longer than MaxIdsSentencia is not written
+    // into the statement but checked on each row of the fill (same rows).
+    static constexpr qsizetype MaxIdsGrup = 500;
+    static constexpr qsizetype MaxIdsSentencia = 5000;
+    // Binds the ids on the query (parameters prefix + position) and answers
+    // the condition "(columna IN (:p0,...)) OR (columna IN (...))".
+    static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
+
 protected:
     // Appends a row for the window (a repeated id replaces the last one).
     void AfegirFila(TNouItem fila);
@@ -140,6 +150,8 @@ private:
     bool resultatObert_ = false;
     bool retenirFinal_ = false;
     std::vector<TNouItem> pendents_;
+    // The restriction list, when too long for the statement.
+    std::optional<QSet<int>> filtreRestriccio_;
 };
 
 // The plain panel: the records of the module in "reg", with name, number

@@ -222,6 +222,31 @@ TEST_P(RegistreBd, OpenListReusedWithCriteria) {
     EXPECT_EQ(r->Arbre->NombreFiles(), int(files("SELECT RegId FROM reg WHERE RegStr = 3990").size()));
 }
 
+TEST_P(RegistreBd, LongRestrictionListsShowTheSameRows) {
+    // One id, then past one IN list (bound lists joined by OR), then past the
+    // statement's share (checked in the fill): always the same record.
+    for (const int altres : {0, 1200, 6000}) {
+        QList<int> llista;
+        for (int i = 0; i < altres; ++i) llista << 800000000 + i;
+        llista.insert(llista.size() / 2, RegProvaU);
+        TObrirRegistre o;
+        o.tipusLlista = ModulProva;
+        o.mode = 1;
+        o.restriccio = llista;
+        ASSERT_TRUE(ObrirRegistre(o)) << altres;
+        auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003990));
+        ASSERT_TRUE(r);
+        esperar(r);
+        EXPECT_EQ(ids(r->Arbre), QList<int>{RegProvaU}) << altres;
+        const QString sql = r->Panel() ? r->Panel()->Consulta().TextSQL().join(' ') : QString();
+        EXPECT_FALSE(sql.contains(QString::number(RegProvaU))) << altres << ": ids are bound";
+        EXPECT_EQ(sql.count(QStringLiteral("R.RegId IN (")), altres == 0 ? 1 : altres == 1200 ? 3 : 0) << sql.left(300).toStdString();
+        r->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_P(RegistreBd, LargeListQuestion) {
     // 400 active records ask nothing; 401 ask, and the second answer leaves the tree as it was.
     afegirRegistres(ModulEnllacats, 9200000, 398, QStringLiteral("20260101000000"));
