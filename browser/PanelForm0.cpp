@@ -8,6 +8,7 @@
 #include "data/ConsultesModuls.h"
 #include "data/DefElement.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
@@ -193,6 +194,13 @@ void TPanelForm0::ExecutarRecerca() {
         consulta_->Param.Ordre << c;
         consulta_->Param.Direccions += QLatin1Char('A');
     }
+    // "No vinculats": the records with an active link are left out as the
+    // rows come, in the same pass that fills the list.
+    filtreVincles_.reset();
+    if (Finestra && Finestra->CBNoVinc && Finestra->CBNoVinc->isChecked()) {
+        const QList<int> vinculats = IdsAmbVincles();
+        filtreVincles_ = QSet<int>(vinculats.cbegin(), vinculats.cend());
+    }
     const bool primeraParella = Finestra && Finestra->EsSeleccioEnllas();
     bool omplint = false;
     if (!primeraParella && !consulta_->Param.Taules.isEmpty()) {
@@ -226,6 +234,7 @@ void TPanelForm0::ExecutarRecerca() {
             for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
                 const int id = r->Enter(QStringLiteral("RRegId"));
                 if (filtreTriats && !filtreTriats->contains(id)) continue;
+                if (filtreVincles_ && filtreVincles_->contains(id)) continue;
                 if (id != previ && Finestra->IndexItem(id) >= 0) continue;
                 if (id != previ) NetejarValorsFila();
                 LlegirValorsFila(*r);
@@ -257,7 +266,8 @@ void TPanelForm0::omplirTall() {
     while (!r->Eof()) {
         const int id = r->Enter(QStringLiteral("RRegId"));
         if (id != previ_ && n >= MidaTall) break;
-        if ((!filtreRestriccio_ || filtreRestriccio_->contains(id)) && RegistreAdmes(id)) {
+        if ((!filtreRestriccio_ || filtreRestriccio_->contains(id)) && (!filtreVincles_ || !filtreVincles_->contains(id)) &&
+            RegistreAdmes(id)) {
             if (id == previ_) {
                 LlegirValorsFila(*r);
             } else {

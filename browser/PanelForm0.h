@@ -152,6 +152,8 @@ private:
     std::vector<TNouItem> pendents_;
     // The restriction list, when too long for the statement.
     std::optional<QSet<int>> filtreRestriccio_;
+    // Records with an active link, left out of the fill ("No vinculats").
+    std::optional<QSet<int>> filtreVincles_;
 };
 
 // The plain panel: the records of the module in "reg", with name, number

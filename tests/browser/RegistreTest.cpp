@@ -247,6 +247,36 @@ TEST_P(RegistreBd, LongRestrictionListsShowTheSameRows) {
     }
 }
 
+TEST_P(RegistreBd, NoVinculatsLeavesOutRecordsWithActiveLinks) {
+    // Origin of an active link, destination of one, only an inactive link, none.
+    afegirRegistres(ModulEnllacats, 9400000, 4, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO xno (XnoOri,XnoDst,XnoXfi,XnoEst,XnoOrd) VALUES (9400000,9400900,39903,0,1)"),
+          QStringLiteral("INSERT INTO xno (XnoOri,XnoDst,XnoXfi,XnoEst,XnoOrd) VALUES (9400901,9400001,39903,0,1)"),
+          QStringLiteral("INSERT INTO xno (XnoOri,XnoDst,XnoXfi,XnoEst,XnoOrd) VALUES (9400002,9400902,39903,1,1)")});
+    ui_.resposta = 1;  // the large-list question goes on
+    TObrirRegistre o;
+    o.tipusLlista = ModulEnllacats;
+    o.mode = 1;
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + ModulEnllacats));
+    ASSERT_TRUE(r);
+    esperar(r);
+    const QList<int> tots = ids(r->Arbre);
+    for (int id : {9400000, 9400001, 9400002, 9400003}) ASSERT_TRUE(tots.contains(id)) << id;
+    r->CBNoVinc->setChecked(true);
+    r->BotoCercarClick(r->BotoCercar);
+    esperar(r);
+    QList<int> esperats = tots;
+    for (const int id : idsModul(files("SELECT RegId FROM reg WHERE RegStr = 3991 AND (RegId IN (SELECT XnoOri FROM xno "
+                                       "WHERE XnoEst = 0) OR RegId IN (SELECT XnoDst FROM xno WHERE XnoEst = 0))")))
+        esperats.removeAll(id);
+    EXPECT_EQ(ids(r->Arbre), esperats);
+    EXPECT_FALSE(esperats.contains(9400000));
+    EXPECT_FALSE(esperats.contains(9400001));
+    EXPECT_TRUE(esperats.contains(9400002));
+    EXPECT_TRUE(esperats.contains(9400003));
+}
+
 TEST_P(RegistreBd, LargeListQuestion) {
     // 400 active records ask nothing; 401 ask, and the second answer leaves the tree as it was.
     afegirRegistres(ModulEnllacats, 9200000, 398, QStringLiteral("20260101000000"));
