@@ -336,7 +336,8 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     consulta_->Buidar();
     std::vector<TNouItem> files = std::move(pendents_);
     pendents_.clear();
-    if (files.empty()) return;
+    // Only the new record's own item may take the old one's place or join the list.
+    if (files.empty() || files.back().Id != idNou) return;
     const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
     Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
 }

@@ -277,6 +277,56 @@ TEST_P(RegistreBd, NoVinculatsLeavesOutRecordsWithActiveLinks) {
     EXPECT_TRUE(esperats.contains(9400003));
 }
 
+namespace {
+
+// The plain panel, whose items carry another id when one is given.
+int idAltreProva = 0;
+class PanelAltreId : public TRecercaReg {
+public:
+    using TRecercaReg::TRecercaReg;
+    void OmplirColumnesItem(const TResultat& fila) override {
+        if (idAltreProva == 0) return TRecercaReg::OmplirColumnesItem(fila);
+        TNouItem item;
+        OmplirItem(item, fila);
+        item.Id = idAltreProva;
+        item.Textos << fila.Text(QStringLiteral("RRegNom"));
+        AfegirFila(std::move(item));
+    }
+};
+
+}  // namespace
+
+TEST_P(RegistreBd, RefreshReplacesOnlyWithTheRecordsOwnItem) {
+    afegirRegistres(3219, 9500000, 2, QStringLiteral("20200101000000"));
+    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
+                         [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new PanelAltreId(f, h); });
+    idAltreProva = 0;
+    TObrirRegistre o;
+    o.tipusLlista = 3219;
+    o.mode = 1;
+    o.restriccio = QList<int>{9500000, 9500001};
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003219));
+    ASSERT_TRUE(r && r->Panel());
+    esperar(r);
+    ASSERT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
+    // The record's own item: its row takes the new texts in place.
+    exec({QStringLiteral("UPDATE reg SET RegNom = 'Nom nou' WHERE RegId = 9500000")});
+    r->Panel()->RefrescarItem(9500000, 9500000, QLatin1Char('M'));
+    EXPECT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
+    EXPECT_EQ(r->Arbre->Text(r->Arbre->TrobarId(9500000), 1), QStringLiteral("Nom nou"));
+    // An item that carries another id neither replaces the row nor joins the list.
+    idAltreProva = 9500777;
+    exec({QStringLiteral("UPDATE reg SET RegNom = 'Altre' WHERE RegId = 9500001")});
+    const QString abans = r->Arbre->Text(r->Arbre->TrobarId(9500001), 1);
+    r->Panel()->RefrescarItem(9500001, 9500001, QLatin1Char('M'));
+    EXPECT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
+    EXPECT_EQ(r->Arbre->Text(r->Arbre->TrobarId(9500001), 1), abans);
+    idAltreProva = 0;
+    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
+                         [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
+}
+
 TEST_P(RegistreBd, LargeListQuestion) {
     // 400 active records ask nothing; 401 ask, and the second answer leaves the tree as it was.
     afegirRegistres(ModulEnllacats, 9200000, 398, QStringLiteral("20260101000000"));
