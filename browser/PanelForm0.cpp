@@ -114,16 +114,15 @@ void TPanelForm0::PrepararConsulta() {
             << QStringLiteral("R.RegTip RRegTip") << QStringLiteral("R.RegPrf RRegPrf")
             << QStringLiteral("R.RegSuf RRegSuf") << QStringLiteral("R.RegTan RRegTan")
             << QStringLiteral("R.RegUMo RRegUMo");
-    // The list type goes first; the criteria's connector letters keep their conditions.
-    p.Condicions.prepend(QStringLiteral("R.RegStr = ") + QString::number(TipusLlista));
-    if (p.Condicions.size() > 1) p.Connectors.prepend(QLatin1Char('A'));
-    const auto afegir = [&p](const QString& c) {
-        if (!p.Condicions.isEmpty()) {
-            while (p.Connectors.size() < p.Condicions.size() - 1) p.Connectors += QLatin1Char('A');
-            p.Connectors += QLatin1Char('A');
-        }
-        p.Condicions << c;
-    };
+    // The list type goes first; every other condition is ANDed with it, so
+    // an OR among the criteria never reaches past them.
+    QStringList condicions{QStringLiteral("R.RegStr = ") + QString::number(TipusLlista)};
+    const QString anteriors = UnirCondicions(p.Condicions, p.Connectors);
+    if (!anteriors.isEmpty()) condicions << anteriors;
+    condicions << UnirCriteris(criteris_);
+    p.Condicions = condicions;
+    p.Connectors.clear();
+    const auto afegir = [&p](const QString& c) { p.Condicions << c; };
     filtreRestriccio_.reset();
     const QList<int> restriccio = Finestra ? Finestra->Restriccio() : QList<int>{};
     if (!restriccio.isEmpty() && TipusLlista != 30 && TipusLlista != 31 && TipusLlista != 93) {
@@ -132,6 +131,50 @@ void TPanelForm0::PrepararConsulta() {
         else
             afegir(CondicioIds(*consulta_, QStringLiteral("R.RegId"), QStringLiteral("_Rst"), restriccio));
     }
+}
+
+void TPanelForm0::AfegirCriteri(const QString& condicio, GrupCriteri grup) {
+    if (!condicio.trimmed().isEmpty()) criteris_.push_back({condicio, grup});
+}
+
+QString TPanelForm0::UnirCondicions(const QStringList& condicions, const QString& connectors) {
+    QString r;
+    for (qsizetype i = 0; i < condicions.size(); ++i) {
+        const QChar lletra = i == 0 ? QLatin1Char('A') : (i - 1 < connectors.size() ? connectors.at(i - 1) : QLatin1Char('A'));
+        QString unio;
+        if (lletra == u'A' || lletra == u'B') unio = QStringLiteral(" AND ");
+        else if (lletra == u'O') unio = QStringLiteral(" OR ");
+        else continue;  // a letter that joins nothing leaves its condition out
+        if (!r.isEmpty()) r += unio;
+        r += QLatin1Char('(') + condicions[i] + QLatin1Char(')');
+    }
+    return r;
+}
+
+QStringList TPanelForm0::UnirCriteris(const std::vector<TCriteriCondicio>& criteris) {
+    QStringList r;
+    QStringList grup;
+    bool obert = false;
+    const auto tancar = [&] {
+        if (!grup.isEmpty())
+            r << (grup.size() == 1 ? grup.first() : QLatin1Char('(') + grup.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        grup.clear();
+        obert = false;
+    };
+    for (const TCriteriCondicio& c : criteris) {
+        if (c.grup == GrupCriteri::Obre) {
+            tancar();
+            obert = true;
+        }
+        if (obert) {
+            grup << QLatin1Char('(') + c.condicio + QLatin1Char(')');
+            if (c.grup == GrupCriteri::Tanca) tancar();
+        } else {
+            r << c.condicio;
+        }
+    }
+    tancar();
+    return r;
 }
 
 QString TPanelForm0::CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids) {
@@ -183,6 +226,7 @@ void TPanelForm0::ExecutarRecerca() {
     PrepararEnllassos();
     consulta_->Buidar();
     consulta_->NovaConsulta();
+    criteris_.clear();
     LlegirCriterisControls();
     comptador_ = 0;
     previ_ = -1;
@@ -322,6 +366,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     consulta_->NovaConsulta();
     comptador_ = 0;
     Finestra->CanviarIdRestriccio(idAntic, idNou);
+    criteris_.clear();
     PrepararConsulta();
     consulta_->Param.Condicions << QStringLiteral("R.RegId=") + QString::number(idNou);
     if (consulta_->Param.Taules.isEmpty()) return;

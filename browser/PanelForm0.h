@@ -123,6 +123,24 @@ public:
     // destination of an active link (sorted, each once).
     QList<int> IdsAmbVincles();
 
+    // The criteria's conditions. A condition without a mark is ANDed; one
+    // marked "(" opens a group and one marked ")" closes it: the conditions
+    // of a group are ORed and the group, bracketed, is ANDed with the rest.
+    // The list type, the restriction and the base conditions always hold.
+    // Values are bound on Consulta() by the caller.
+    enum class GrupCriteri { Cap, Obre, Tanca };
+    void AfegirCriteri(const QString& condicio, GrupCriteri grup = GrupCriteri::Cap);
+    struct TCriteriCondicio {
+        QString condicio;
+        GrupCriteri grup = GrupCriteri::Cap;
+    };
+    // The conditions of the criteria, groups folded, each to be ANDed.
+    static QStringList UnirCriteris(const std::vector<TCriteriCondicio>& criteris);
+    // Conditions with their connector letters (one per condition after the
+    // first; "A" or "B" AND, "O" OR, a missing letter AND, another letter
+    // leaves its condition out) as one condition; empty without any.
+    static QString UnirCondicions(const QStringList& condicions, const QString& connectors);
+
     // Id lists in statements: bound, at most MaxIdsGrup to an IN list, the
     // lists joined by OR; a list longer than MaxIdsSentencia is not written
     // into the statement but checked on each row of the fill (same rows).
@@ -152,6 +170,7 @@ private:
     std::vector<TNouItem> pendents_;
     // The restriction list, when too long for the statement.
     std::optional<QSet<int>> filtreRestriccio_;
+    std::vector<TCriteriCondicio> criteris_;
     // Records with an active link, left out of the fill ("No vinculats").
     std::optional<QSet<int>> filtreVincles_;
 };
