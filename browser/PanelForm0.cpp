@@ -2,6 +2,7 @@
 
 #include "browser/Registre.h"
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "common/ConnexioBD.h"
 #include "data/ArbreRegistres.h"
 #include "data/Context.h"
@@ -120,6 +121,8 @@ void TPanelForm0::PrepararConsulta() {
     const QString anteriors = UnirCondicions(p.Condicions, p.Connectors);
     if (!anteriors.isEmpty()) condicions << anteriors;
     condicions << UnirCriteris(criteris_);
+    const QString estatTanc = CondicioEstatTanc(CodiEstatTanc);
+    if (!estatTanc.isEmpty()) condicions << estatTanc;
     p.Condicions = condicions;
     p.Connectors.clear();
     const auto afegir = [&p](const QString& c) { p.Condicions << c; };
@@ -131,6 +134,15 @@ void TPanelForm0::PrepararConsulta() {
         else
             afegir(CondicioIds(*consulta_, QStringLiteral("R.RegId"), QStringLiteral("_Rst"), restriccio));
     }
+}
+
+QString TPanelForm0::CondicioEstatTanc(const QString& codi) {
+    if (codi == QLatin1String("@O")) return QStringLiteral("R.RegTan=0");
+    if (codi == QLatin1String("@T")) return QStringLiteral("R.RegTan=1");
+    if (!codi.trimmed().isEmpty())
+        RegistrarError(QStringLiteral("PanelForm0"), QStringLiteral("ComboEstatTanc"), QStringLiteral("CodiAlt"),
+                       codi.left(30), QString());
+    return {};
 }
 
 void TPanelForm0::AfegirCriteri(const QString& condicio, GrupCriteri grup) {

@@ -52,6 +52,11 @@ public:
     QString TextColumnes;       // saved column layout
     bool Tancant = false;
     TDateTime HoraRecerca = 0;
+    // The alt code of the item chosen in the open/closed state list
+    // (ComboEstatTanc), empty when none is chosen: "@O" open records, "@T"
+    // closed ones. The list is user-editable: another code adds no
+    // condition and is reported.
+    QString CodiEstatTanc;
     // Rows handed to the window per turn of the event loop.
     int MidaTall = 250;
 
@@ -122,6 +127,10 @@ public:
     // Record ids among the list type's records that are origin or
     // destination of an active link (sorted, each once).
     QList<int> IdsAmbVincles();
+
+    // The condition of a closed-state code ("@O", "@T"); empty for no code
+    // and for any other code, which is reported.
+    static QString CondicioEstatTanc(const QString& codi);
 
     // The criteria's conditions. A condition without a mark is ANDed; one
     // marked "(" opens a group and one marked ")" closes it: the conditions

@@ -4,6 +4,7 @@
 #include "ProvaLlistes.h"
 #include "browser/PanelForm0.h"
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "common/RenderSQL.h"
 
 
@@ -112,4 +113,43 @@ TEST_P(PanelForm0Bd, TheListTypeHoldsBesideAnOrGroup) {
     criterisProva.clear();
     RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
                          [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
+}
+
+TEST_P(PanelForm0Bd, ClosedStateCodes) {
+    afegirRegistres(3219, 9600200, 2, QStringLiteral("20200101000000"));
+    exec({QStringLiteral("UPDATE reg SET RegTan = 1 WHERE RegId = 9600201"),
+          QStringLiteral("UPDATE reg SET RegTan = 0 WHERE RegId = 9600200")});
+    struct Informes : TRegistreErrors {
+        QStringList detalls;
+        TRegistreErrors* anterior = instalarRegistreErrors(this);
+        ~Informes() override { instalarRegistreErrors(anterior); }
+        void RegistrarError(const QString&, const QString& r, const QString&, const QString& d, const QString&) override {
+            if (r == QLatin1String("ComboEstatTanc")) detalls << d;
+        }
+    } informes;
+    struct Cas {
+        const char* codi;
+        QList<int> esperat;
+        int informes;
+    };
+    const Cas casos[] = {
+        {"", {9600200, 9600201}, 0},
+        {"@O", {9600200}, 0},
+        {"@T", {9600201}, 0},
+        {"R.RegTan=1 OR 1=1", {9600200, 9600201}, 1},  // a user's code is no SQL
+    };
+    for (const Cas& c : casos) {
+        informes.detalls.clear();
+        TRecercaReg panel(nullptr);
+        panel.TipusLlista = 3219;
+        panel.CodiEstatTanc = QString::fromUtf8(c.codi);
+        panel.PrepararConsulta();
+        panel.Consulta().Param.Condicions << QStringLiteral("R.RegId >= 9600200");
+        panel.Consulta().Param.Ordre << QStringLiteral("R.RegId");
+        ASSERT_TRUE(panel.Consulta().Executar() && panel.Consulta().Resultat()) << c.codi;
+        QList<int> trobats;
+        for (TResultat* r = panel.Consulta().Resultat(); !r->Eof(); r->Next()) trobats << r->Enter(QStringLiteral("RRegId"));
+        EXPECT_EQ(trobats, c.esperat) << c.codi;
+        EXPECT_EQ(informes.detalls.size(), c.informes) << c.codi;
+    }
 }
