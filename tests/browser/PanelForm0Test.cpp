@@ -2,6 +2,7 @@
 // groups, always ANDed with the list type and the restriction, written for
 // every database kind and run on SQLite and MariaDB.
 #include "ProvaLlistes.h"
+#include "../controls/BaseControls.h"
 #include "browser/PanelForm0.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
@@ -110,6 +111,7 @@ TEST_P(PanelForm0Bd, TheListTypeHoldsBesideAnOrGroup) {
     ASSERT_TRUE(r);
     esperar(r);
     EXPECT_EQ(ids(r->Arbre), (QList<int>{9600000, 9600001}));
+    DesarPantalla(r, QStringLiteral("registre-criteris-grup"));
     criterisProva.clear();
     RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
                          [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
