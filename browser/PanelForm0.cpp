@@ -2,12 +2,14 @@
 
 #include "browser/Registre.h"
 #include "common/Consulta.h"
+#include "common/RegistreErrors.h"
 #include "common/ConnexioBD.h"
 #include "data/ArbreRegistres.h"
 #include "data/Context.h"
 #include "data/ConsultesModuls.h"
 #include "data/DefElement.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
@@ -113,23 +115,92 @@ void TPanelForm0::PrepararConsulta() {
             << QStringLiteral("R.RegTip RRegTip") << QStringLiteral("R.RegPrf RRegPrf")
             << QStringLiteral("R.RegSuf RRegSuf") << QStringLiteral("R.RegTan RRegTan")
             << QStringLiteral("R.RegUMo RRegUMo");
-    // The list type goes first; the criteria's connector letters keep their conditions.
-    p.Condicions.prepend(QStringLiteral("R.RegStr = ") + QString::number(TipusLlista));
-    if (p.Condicions.size() > 1) p.Connectors.prepend(QLatin1Char('A'));
-    const auto afegir = [&p](const QString& c) {
-        if (!p.Condicions.isEmpty()) {
-            while (p.Connectors.size() < p.Condicions.size() - 1) p.Connectors += QLatin1Char('A');
-            p.Connectors += QLatin1Char('A');
-        }
-        p.Condicions << c;
-    };
+    // The list type goes first; every other condition is ANDed with it, so
+    // an OR among the criteria never reaches past them.
+    QStringList condicions{QStringLiteral("R.RegStr = ") + QString::number(TipusLlista)};
+    const QString anteriors = UnirCondicions(p.Condicions, p.Connectors);
+    if (!anteriors.isEmpty()) condicions << anteriors;
+    condicions << UnirCriteris(criteris_);
+    const QString estatTanc = CondicioEstatTanc(CodiEstatTanc);
+    if (!estatTanc.isEmpty()) condicions << estatTanc;
+    p.Condicions = condicions;
+    p.Connectors.clear();
+    const auto afegir = [&p](const QString& c) { p.Condicions << c; };
+    filtreRestriccio_.reset();
     const QList<int> restriccio = Finestra ? Finestra->Restriccio() : QList<int>{};
     if (!restriccio.isEmpty() && TipusLlista != 30 && TipusLlista != 31 && TipusLlista != 93) {
-        QStringList ids;
-        ids.reserve(restriccio.size());
-        for (int id : restriccio) ids << QStringLiteral("(R.RegId=%1)").arg(id);
-        afegir(ids.join(QStringLiteral(" OR ")));
+        if (restriccio.size() > MaxIdsSentencia)
+            filtreRestriccio_ = QSet<int>(restriccio.cbegin(), restriccio.cend());
+        else
+            afegir(CondicioIds(*consulta_, QStringLiteral("R.RegId"), QStringLiteral("_Rst"), restriccio));
     }
+}
+
+QString TPanelForm0::CondicioEstatTanc(const QString& codi) {
+    if (codi == QLatin1String("@O")) return QStringLiteral("R.RegTan=0");
+    if (codi == QLatin1String("@T")) return QStringLiteral("R.RegTan=1");
+    if (!codi.trimmed().isEmpty())
+        RegistrarError(QStringLiteral("PanelForm0"), QStringLiteral("ComboEstatTanc"), QStringLiteral("CodiAlt"),
+                       codi.left(30), QString());
+    return {};
+}
+
+void TPanelForm0::AfegirCriteri(const QString& condicio, GrupCriteri grup) {
+    if (!condicio.trimmed().isEmpty()) criteris_.push_back({condicio, grup});
+}
+
+QString TPanelForm0::UnirCondicions(const QStringList& condicions, const QString& connectors) {
+    QString r;
+    for (qsizetype i = 0; i < condicions.size(); ++i) {
+        const QChar lletra = i == 0 ? QLatin1Char('A') : (i - 1 < connectors.size() ? connectors.at(i - 1) : QLatin1Char('A'));
+        QString unio;
+        if (lletra == u'A' || lletra == u'B') unio = QStringLiteral(" AND ");
+        else if (lletra == u'O') unio = QStringLiteral(" OR ");
+        else continue;  // a letter that joins nothing leaves its condition out
+        if (!r.isEmpty()) r += unio;
+        r += QLatin1Char('(') + condicions[i] + QLatin1Char(')');
+    }
+    return r;
+}
+
+QStringList TPanelForm0::UnirCriteris(const std::vector<TCriteriCondicio>& criteris) {
+    QStringList r;
+    QStringList grup;
+    bool obert = false;
+    const auto tancar = [&] {
+        if (!grup.isEmpty())
+            r << (grup.size() == 1 ? grup.first() : QLatin1Char('(') + grup.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        grup.clear();
+        obert = false;
+    };
+    for (const TCriteriCondicio& c : criteris) {
+        if (c.grup == GrupCriteri::Obre) {
+            tancar();
+            obert = true;
+        }
+        if (obert) {
+            grup << QLatin1Char('(') + c.condicio + QLatin1Char(')');
+            if (c.grup == GrupCriteri::Tanca) tancar();
+        } else {
+            r << c.condicio;
+        }
+    }
+    tancar();
+    return r;
+}
+
+QString TPanelForm0::CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids) {
+    QStringList grups;
+    for (qsizetype i = 0; i < ids.size(); i += MaxIdsGrup) {
+        QStringList noms;
+        for (qsizetype j = i; j < std::min(ids.size(), i + MaxIdsGrup); ++j) {
+            const QString nom = prefix + QString::number(j);
+            q.AfegirParametre(nom, QString::number(ids[j]), QLatin1Char('I'));
+            noms << QLatin1Char(':') + nom;
+        }
+        grups << QLatin1Char('(') + columna + QStringLiteral(" IN (") + noms.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    return grups.join(QStringLiteral(" OR "));
 }
 
 QString TPanelForm0::OmplirItem(TNouItem& item, const TResultat& fila) {
@@ -167,6 +238,7 @@ void TPanelForm0::ExecutarRecerca() {
     PrepararEnllassos();
     consulta_->Buidar();
     consulta_->NovaConsulta();
+    criteris_.clear();
     LlegirCriterisControls();
     comptador_ = 0;
     previ_ = -1;
@@ -177,6 +249,13 @@ void TPanelForm0::ExecutarRecerca() {
     for (const QString& c : claus) {
         consulta_->Param.Ordre << c;
         consulta_->Param.Direccions += QLatin1Char('A');
+    }
+    // "No vinculats": the records with an active link are left out as the
+    // rows come, in the same pass that fills the list.
+    filtreVincles_.reset();
+    if (Finestra && Finestra->CBNoVinc && Finestra->CBNoVinc->isChecked()) {
+        const QList<int> vinculats = IdsAmbVincles();
+        filtreVincles_ = QSet<int>(vinculats.cbegin(), vinculats.cend());
     }
     const bool primeraParella = Finestra && Finestra->EsSeleccioEnllas();
     bool omplint = false;
@@ -201,13 +280,17 @@ void TPanelForm0::ExecutarRecerca() {
         q.Param = consulta_->Param;
         q.Param.Condicions.clear();
         q.Param.Connectors.clear();
-        QStringList c;
-        for (int id : triats) c << QStringLiteral("(R.RegId=%1)").arg(id);
-        q.Param.Condicions << c.join(QStringLiteral(" OR "));
+        std::optional<QSet<int>> filtreTriats;
+        if (triats.size() > MaxIdsSentencia)
+            filtreTriats = QSet<int>(triats.cbegin(), triats.cend());
+        else
+            q.Param.Condicions << CondicioIds(q, QStringLiteral("R.RegId"), QStringLiteral("_Pre"), triats);
         if (q.Executar() && q.Resultat()) {
             int previ = -1;
             for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
                 const int id = r->Enter(QStringLiteral("RRegId"));
+                if (filtreTriats && !filtreTriats->contains(id)) continue;
+                if (filtreVincles_ && filtreVincles_->contains(id)) continue;
                 if (id != previ && Finestra->IndexItem(id) >= 0) continue;
                 if (id != previ) NetejarValorsFila();
                 LlegirValorsFila(*r);
@@ -239,7 +322,8 @@ void TPanelForm0::omplirTall() {
     while (!r->Eof()) {
         const int id = r->Enter(QStringLiteral("RRegId"));
         if (id != previ_ && n >= MidaTall) break;
-        if (RegistreAdmes(id)) {
+        if ((!filtreRestriccio_ || filtreRestriccio_->contains(id)) && (!filtreVincles_ || !filtreVincles_->contains(id)) &&
+            RegistreAdmes(id)) {
             if (id == previ_) {
                 LlegirValorsFila(*r);
             } else {
@@ -294,6 +378,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     consulta_->NovaConsulta();
     comptador_ = 0;
     Finestra->CanviarIdRestriccio(idAntic, idNou);
+    criteris_.clear();
     PrepararConsulta();
     consulta_->Param.Condicions << QStringLiteral("R.RegId=") + QString::number(idNou);
     if (consulta_->Param.Taules.isEmpty()) return;
@@ -301,13 +386,15 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!consulta_->Executar() || !consulta_->Resultat()) return;
     TResultat* r = consulta_->Resultat();
     for (; !r->Eof(); r->Next()) {
+        if (filtreRestriccio_ && !filtreRestriccio_->contains(r->Enter(QStringLiteral("RRegId")))) continue;
         LlegirValorsFila(*r);
         OmplirColumnesItem(*r);
     }
     consulta_->Buidar();
     std::vector<TNouItem> files = std::move(pendents_);
     pendents_.clear();
-    if (files.empty()) return;
+    // Only the new record's own item may take the old one's place or join the list.
+    if (files.empty() || files.back().Id != idNou) return;
     const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
     Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
 }

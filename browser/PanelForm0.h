@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -51,6 +52,11 @@ public:
     QString TextColumnes;       // saved column layout
     bool Tancant = false;
     TDateTime HoraRecerca = 0;
+    // The alt code of the item chosen in the open/closed state list
+    // (ComboEstatTanc), empty when none is chosen: "@O" open records, "@T"
+    // closed ones. The list is user-editable: another code adds no
+    // condition and is reported.
+    QString CodiEstatTanc;
     // Rows handed to the window per turn of the event loop.
     int MidaTall = 250;
 
@@ -122,6 +128,37 @@ public:
     // destination of an active link (sorted, each once).
     QList<int> IdsAmbVincles();
 
+    // The condition of a closed-state code ("@O", "@T"); empty for no code
+    // and for any other code, which is reported.
+    static QString CondicioEstatTanc(const QString& codi);
+
+    // The criteria's conditions. A condition without a mark is ANDed; one
+    // marked "(" opens a group and one marked ")" closes it: the conditions
+    // of a group are ORed and the group, bracketed, is ANDed with the rest.
+    // The list type, the restriction and the base conditions always hold.
+    // Values are bound on Consulta() by the caller.
+    enum class GrupCriteri { Cap, Obre, Tanca };
+    void AfegirCriteri(const QString& condicio, GrupCriteri grup = GrupCriteri::Cap);
+    struct TCriteriCondicio {
+        QString condicio;
+        GrupCriteri grup = GrupCriteri::Cap;
+    };
+    // The conditions of the criteria, groups folded, each to be ANDed.
+    static QStringList UnirCriteris(const std::vector<TCriteriCondicio>& criteris);
+    // Conditions with their connector letters (one per condition after the
+    // first; "A" or "B" AND, "O" OR, a missing letter AND, another letter
+    // leaves its condition out) as one condition; empty without any.
+    static QString UnirCondicions(const QStringList& condicions, const QString& connectors);
+
+    // Id lists in statements: bound, at most MaxIdsGrup to an IN list, the
+    // lists joined by OR; a list longer than MaxIdsSentencia is not written
+    // into the statement but checked on each row of the fill (same rows).
+    static constexpr qsizetype MaxIdsGrup = 500;
+    static constexpr qsizetype MaxIdsSentencia = 5000;
+    // Binds the ids on the query (parameters prefix + position) and answers
+    // the condition "(columna IN (:p0,...)) OR (columna IN (...))".
+    static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
+
 protected:
     // Appends a row for the window (a repeated id replaces the last one).
     void AfegirFila(TNouItem fila);
@@ -140,6 +177,11 @@ private:
     bool resultatObert_ = false;
     bool retenirFinal_ = false;
     std::vector<TNouItem> pendents_;
+    // The restriction list, when too long for the statement.
+    std::optional<QSet<int>> filtreRestriccio_;
+    std::vector<TCriteriCondicio> criteris_;
+    // Records with an active link, left out of the fill ("No vinculats").
+    std::optional<QSet<int>> filtreVincles_;
 };
 
 // The plain panel: the records of the module in "reg", with name, number

@@ -281,6 +281,12 @@ bool TRenderSQL::NomValid(const QString& nom) {
     return true;
 }
 
+bool TRenderSQL::NomColumnaValid(const QString& nom) {
+    const qsizetype punt = nom.indexOf(QLatin1Char('.'));
+    if (punt < 0) return NomValid(nom);
+    return NomValid(nom.left(punt)) && NomValid(nom.mid(punt + 1));
+}
+
 QString TRenderSQL::ExpandirMacros(int tipus, const QString& item) {
     if (buscarFora(item, QLatin1Char('#')) < 0) return item;
     const QString simple = substituirSimples(item);

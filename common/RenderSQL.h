@@ -62,6 +62,9 @@ public:
     static QString AliesAccess(const QString& item);
     // [A-Za-z_][A-Za-z0-9_]*
     static bool NomValid(const QString& nom);
+    // A column name from metadata: [A-Za-z_][A-Za-z0-9_]*, optionally after
+    // an alias and a dot ("r.RegNom").
+    static bool NomColumnaValid(const QString& nom);
 
 private:
     struct TRefUnio;

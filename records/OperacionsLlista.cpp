@@ -1,7 +1,9 @@
 #include "records/OperacionsLlista.h"
 
 #include "common/Codificacio.h"
+#include "common/ConnexioBD.h"
 #include "common/Consulta.h"
+#include "common/PatroLike.h"
 #include "common/RenderSQL.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
@@ -179,12 +181,10 @@ std::optional<QList<int>> EsborrarElementsLlista(int llista, const QList<int>& i
 
 TCondicio CondicioCercaAlt(const QString& text) {
     if (text.isEmpty()) return {};
-    QString patro = text;
-    patro.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return TCondicio(QStringLiteral("LidAlt LIKE :_CercaAlt ESCAPE '!'"),
-                     {{QStringLiteral(":_CercaAlt"), QLatin1Char('%') + patro + QLatin1Char('%')}});
+    const TConnexioBD* c = TConsulta::connexioPerDefecte();
+    const int tipus = c ? c->tipus() : int(BD_SQLITE);
+    return TCondicio(CondicioLike(tipus, QStringLiteral("LidAlt"), QStringLiteral(":_CercaAlt")),
+                     {{QStringLiteral(":_CercaAlt"), PatroConte(tipus, text)}});
 }
 
 // ---- Text files -------------------------------------------------------------------

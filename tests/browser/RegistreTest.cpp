@@ -222,6 +222,111 @@ TEST_P(RegistreBd, OpenListReusedWithCriteria) {
     EXPECT_EQ(r->Arbre->NombreFiles(), int(files("SELECT RegId FROM reg WHERE RegStr = 3990").size()));
 }
 
+TEST_P(RegistreBd, LongRestrictionListsShowTheSameRows) {
+    // One id, then past one IN list (bound lists joined by OR), then past the
+    // statement's share (checked in the fill): always the same record.
+    for (const int altres : {0, 1200, 6000}) {
+        QList<int> llista;
+        for (int i = 0; i < altres; ++i) llista << 800000000 + i;
+        llista.insert(llista.size() / 2, RegProvaU);
+        TObrirRegistre o;
+        o.tipusLlista = ModulProva;
+        o.mode = 1;
+        o.restriccio = llista;
+        ASSERT_TRUE(ObrirRegistre(o)) << altres;
+        auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003990));
+        ASSERT_TRUE(r);
+        esperar(r);
+        EXPECT_EQ(ids(r->Arbre), QList<int>{RegProvaU}) << altres;
+        const QString sql = r->Panel() ? r->Panel()->Consulta().TextSQL().join(' ') : QString();
+        EXPECT_FALSE(sql.contains(QString::number(RegProvaU))) << altres << ": ids are bound";
+        EXPECT_EQ(sql.count(QStringLiteral("R.RegId IN (")), altres == 0 ? 1 : altres == 1200 ? 3 : 0) << sql.left(300).toStdString();
+        r->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(RegistreBd, NoVinculatsLeavesOutRecordsWithActiveLinks) {
+    // Origin of an active link, destination of one, only an inactive link, none.
+    afegirRegistres(ModulEnllacats, 9400000, 4, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO xno (XnoOri,XnoDst,XnoXfi,XnoEst,XnoOrd) VALUES (9400000,9400900,39903,0,1)"),
+          QStringLiteral("INSERT INTO xno (XnoOri,XnoDst,XnoXfi,XnoEst,XnoOrd) VALUES (9400901,9400001,39903,0,1)"),
+          QStringLiteral("INSERT INTO xno (XnoOri,XnoDst,XnoXfi,XnoEst,XnoOrd) VALUES (9400002,9400902,39903,1,1)")});
+    ui_.resposta = 1;  // the large-list question goes on
+    TObrirRegistre o;
+    o.tipusLlista = ModulEnllacats;
+    o.mode = 1;
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + ModulEnllacats));
+    ASSERT_TRUE(r);
+    esperar(r);
+    const QList<int> tots = ids(r->Arbre);
+    for (int id : {9400000, 9400001, 9400002, 9400003}) ASSERT_TRUE(tots.contains(id)) << id;
+    r->CBNoVinc->setChecked(true);
+    r->BotoCercarClick(r->BotoCercar);
+    esperar(r);
+    QList<int> esperats = tots;
+    for (const int id : idsModul(files("SELECT RegId FROM reg WHERE RegStr = 3991 AND (RegId IN (SELECT XnoOri FROM xno "
+                                       "WHERE XnoEst = 0) OR RegId IN (SELECT XnoDst FROM xno WHERE XnoEst = 0))")))
+        esperats.removeAll(id);
+    EXPECT_EQ(ids(r->Arbre), esperats);
+    EXPECT_FALSE(esperats.contains(9400000));
+    EXPECT_FALSE(esperats.contains(9400001));
+    EXPECT_TRUE(esperats.contains(9400002));
+    EXPECT_TRUE(esperats.contains(9400003));
+}
+
+namespace {
+
+// The plain panel, whose items carry another id when one is given.
+int idAltreProva = 0;
+class PanelAltreId : public TRecercaReg {
+public:
+    using TRecercaReg::TRecercaReg;
+    void OmplirColumnesItem(const TResultat& fila) override {
+        if (idAltreProva == 0) return TRecercaReg::OmplirColumnesItem(fila);
+        TNouItem item;
+        OmplirItem(item, fila);
+        item.Id = idAltreProva;
+        item.Textos << fila.Text(QStringLiteral("RRegNom"));
+        AfegirFila(std::move(item));
+    }
+};
+
+}  // namespace
+
+TEST_P(RegistreBd, RefreshReplacesOnlyWithTheRecordsOwnItem) {
+    afegirRegistres(3219, 9500000, 2, QStringLiteral("20200101000000"));
+    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
+                         [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new PanelAltreId(f, h); });
+    idAltreProva = 0;
+    TObrirRegistre o;
+    o.tipusLlista = 3219;
+    o.mode = 1;
+    o.restriccio = QList<int>{9500000, 9500001};
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003219));
+    ASSERT_TRUE(r && r->Panel());
+    esperar(r);
+    ASSERT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
+    // The record's own item: its row takes the new texts in place.
+    exec({QStringLiteral("UPDATE reg SET RegNom = 'Nom nou' WHERE RegId = 9500000")});
+    r->Panel()->RefrescarItem(9500000, 9500000, QLatin1Char('M'));
+    EXPECT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
+    EXPECT_EQ(r->Arbre->Text(r->Arbre->TrobarId(9500000), 1), QStringLiteral("Nom nou"));
+    // An item that carries another id neither replaces the row nor joins the list.
+    idAltreProva = 9500777;
+    exec({QStringLiteral("UPDATE reg SET RegNom = 'Altre' WHERE RegId = 9500001")});
+    const QString abans = r->Arbre->Text(r->Arbre->TrobarId(9500001), 1);
+    r->Panel()->RefrescarItem(9500001, 9500001, QLatin1Char('M'));
+    EXPECT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
+    EXPECT_EQ(r->Arbre->Text(r->Arbre->TrobarId(9500001), 1), abans);
+    idAltreProva = 0;
+    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
+                         [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
+}
+
 TEST_P(RegistreBd, LargeListQuestion) {
     // 400 active records ask nothing; 401 ask, and the second answer leaves the tree as it was.
     afegirRegistres(ModulEnllacats, 9200000, 398, QStringLiteral("20260101000000"));

@@ -200,6 +200,13 @@ TEST(RenderSQL, IdentifierNames) {
         EXPECT_FALSE(TRenderSQL::NomValid(nom)) << nom.toStdString();
 }
 
+TEST(RenderSQL, ColumnNamesWithAnAlias) {
+    for (const char* nom : {"RegNom", "r.RegNom", "_a._b", "R0.X9"}) EXPECT_TRUE(TRenderSQL::NomColumnaValid(nom)) << nom;
+    for (const char* nom : {"", ".RegNom", "r.", "a.b.c", "r .RegNom", "r.Reg Nom", "9r.RegNom", "r.(RegNom)",
+                            "RegNom--", "r.RegNom;"})
+        EXPECT_FALSE(TRenderSQL::NomColumnaValid(nom)) << nom;
+}
+
 TEST(RenderSQL, NamesThatAreNotIdentifiersAreRefused) {
     const std::vector<std::function<void(TParamConsulta&)>> refusats = {
         [](auto& p) { p.Taules << "reg; DROP TABLE reg"; },
