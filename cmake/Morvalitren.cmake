@@ -36,15 +36,14 @@ endfunction()
 # folders listed in MORV_TESTS_SKIP (a tree whose tests another tree runs).
 function(morv_test folder)
   cmake_parse_arguments(MT "" "" "DEPS" ${ARGN})
-  if(folder IN_LIST MORV_TESTS_SKIP)
-    return()
-  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  if(NOT sources)
+  # Other test programs may take sources of this folder: they stay apart
+  # there too, whether or not this folder's program is built.
+  morv_unitat_apart(${sources})
+  if(NOT sources OR folder IN_LIST MORV_TESTS_SKIP)
     return()
   endif()
   add_executable(test_${folder} ${sources})
-  morv_unitat_apart(${sources})
   target_link_libraries(test_${folder} PRIVATE testsupport ${MT_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
