@@ -7,6 +7,7 @@
 #include "../controls/BaseControls.h"
 #include "../records/AuditoriaNoms.h"
 #include "../records/FitxaProva.h"
+#include "ProvaPaginaQuadrant.h"
 #include "../views/RevisorModel.h"
 #include "support/FilesSql.h"
 #include "support/UiRegistrada.h"
@@ -107,7 +108,7 @@ TEST(AgentCicleRegles, CellesICapcaleres) {
 
 // ---- the page on cards ----
 
-class ProvaAgentCicle : public ProvaFitxa {
+class ProvaAgentCicle : public ProvaPaginaQuadrant {
 protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
@@ -121,25 +122,9 @@ protected:
                              "VALUES (%1,'Llista de prova','01/03/2026','31/03/2026',1,1,1,'%2',0)")
                   .arg(CalendariLlista)
                   .arg(dies.join(QLatin1Char(',')))});
-        for (int m : {3219, 3028, 3030, 3034})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        marc_.posarUi(&ui_);
-        RegistrarPagines();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, Dia(2026, 3, 2)));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
-    }
-    void TearDown() override {
-        tancarFitxes();
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        marc_.posarUi(nullptr);
-        ProvaFitxa::TearDown();
+        PrepararQuadrant({3219, 3028, 3030, 3034}, Dia(2026, 3, 2));
     }
 
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
-    int agent(const char* codi) const {
-        return enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(QLatin1String(codi)));
-    }
     int rotacio(const QString& nom) const {
         return enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(nom));
     }
@@ -206,10 +191,6 @@ protected:
         QCoreApplication::processEvents();
         return p->Element ? p->Element->RegId : 0;
     }
-
-    testdb::UiRegistrada ui_{1};
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 
 TEST_P(ProvaAgentCicle, CadaNomDeLaPaginaExisteix) {

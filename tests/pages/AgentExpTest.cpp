@@ -6,6 +6,7 @@
 #include "../controls/BaseControls.h"
 #include "../records/AuditoriaNoms.h"
 #include "../records/FitxaProva.h"
+#include "ProvaPaginaQuadrant.h"
 #include "support/UiRegistrada.h"
 
 #include "controls/Botons.h"
@@ -37,25 +38,14 @@ TEST(AgentExpRegles, NomFitxerIcs) {
         EXPECT_EQ(TReg3::NomFitxerIcs(QString::fromUtf8(nom)), QString::fromUtf8(esperat)) << nom;
 }
 
-class ProvaAgentExp : public ProvaFitxa {
+class ProvaAgentExp : public ProvaPaginaQuadrant {
 protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        for (int m : {3028, 3002})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        marc_.posarUi(&ui_);
-        RegistrarPagines();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, DiaExp(2026, 3, 2)));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+        PrepararQuadrant({3028, 3002}, DiaExp(2026, 3, 2));
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(carpeta_.isValid());
-    }
-    void TearDown() override {
-        tancarFitxes();
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        marc_.posarUi(nullptr);
-        ProvaFitxa::TearDown();
     }
     // An agent of the sample roster with shifts in the first week of March
     // 2026, and how many.
@@ -83,9 +73,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    testdb::UiRegistrada ui_{1};
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
     QTemporaryDir carpeta_;
 };
 

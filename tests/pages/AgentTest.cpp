@@ -5,6 +5,7 @@
 
 #include "../records/AuditoriaNoms.h"
 #include "../records/FitxaProva.h"
+#include "ProvaPaginaQuadrant.h"
 #include "support/UiRegistrada.h"
 
 #include "controls/Botons.h"
@@ -61,28 +62,12 @@ TEST(AgentRegles, TeclesDelCodi) {
     }
 }
 
-class ProvaAgent : public ProvaFitxa {
+class ProvaAgent : public ProvaPaginaQuadrant {
 protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        for (int m : {3028, 3002, 3219})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        marc_.posarUi(&ui_);
-        RegistrarPagines();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, DiaAgent(2026, 3, 2)));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
-    }
-    void TearDown() override {
-        tancarFitxes();
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        marc_.posarUi(nullptr);
-        ProvaFitxa::TearDown();
-    }
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
-    int agent(const char* codi) const {
-        return enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(QLatin1String(codi)));
+        PrepararQuadrant({3028, 3002, 3219}, DiaAgent(2026, 3, 2));
     }
     int persona(const char* dni) const {
         return enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='%1'").arg(QLatin1String(dni)));
@@ -100,10 +85,6 @@ protected:
         return p;
     }
     TGrups* grups() const { return quadrant_.Grups(); }
-
-    testdb::UiRegistrada ui_{1};
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 
 TEST_P(ProvaAgent, CadaNomDeLaPaginaExisteix) {

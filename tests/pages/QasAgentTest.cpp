@@ -6,6 +6,7 @@
 #include "../controls/BaseControls.h"
 #include "../records/AuditoriaNoms.h"
 #include "../records/FitxaProva.h"
+#include "ProvaPaginaQuadrant.h"
 #include "../views/RevisorModel.h"
 #include "support/UiRegistrada.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 TDateTime Dia(int a, int m, int d) { return DataHora(QDate(a, m, d)); }
 
-class ProvaQasAgent : public ProvaFitxa {
+class ProvaQasAgent : public ProvaPaginaQuadrant {
 protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
@@ -53,23 +54,13 @@ protected:
               QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst) VALUES (3523,%1,0,%2,0,0)")
                   .arg(assignacio("Oficina en dies laborables 2026-2027"))
                   .arg(enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'")))});
-        for (int m : {3219, 3028, 3030, 3105})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        marc_.posarUi(&ui_);
-        RegistrarPagines();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, Dia(2026, 3, 2)));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+        PrepararQuadrant({3219, 3028, 3030, 3105}, Dia(2026, 3, 2));
     }
     void TearDown() override {
-        tancarFitxes();
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        marc_.posarUi(nullptr);
         EstablirRellotgeLocal({});
-        ProvaFitxa::TearDown();
+        ProvaPaginaQuadrant::TearDown();
     }
 
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     int torn(const char* alt) const {
         return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(QLatin1String(alt)));
     }
@@ -107,10 +98,6 @@ protected:
         EXPECT_EQ(p->Graella->rowCount() - 1, std::max<qsizetype>(m.size(), 1));
         return m;
     }
-
-    testdb::UiRegistrada ui_{1};
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 
 // A page of the class as the card builds it, for the name audit.
