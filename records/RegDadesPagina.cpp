@@ -473,7 +473,8 @@ TConsulta* TReg::ObrirConsultaRegistre() {
     Element->Estat = r.RegEst;
     Element->Tancat = r.RegTan;
     if (auto* cre = findChild<QLabel*>(QStringLiteral("EtiqCre")))
-        cre->setText(DataHoraAText(QLatin1Char('G'), r.RegCre));
+        // A record stored without its creation time (NULL reads as 0) shows none.
+        cre->setText(r.RegCre == 0 ? QString() : DataHoraAText(QLatin1Char('G'), r.RegCre));
     if (auto* num = findChild<QLabel*>(QStringLiteral("EtiqNum")))
         num->setText(TextNumeroRegistre(r.RegNum, r.RegBase, r.RegPrf, r.RegSuf));
     return q;
