@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,7 +51,9 @@ TPanelForm0* CrearPanelRecerca(const QString& classe, TRegistre* finestra, QWidg
     TPanelForm0* p = nullptr;
     try {
         p = fabrica(finestra, amfitrio);
+        if (p) p->FormCreate();
     } catch (const std::exception&) {
+        delete p;
         return nullptr;
     }
     if (!p) return nullptr;
@@ -71,8 +74,33 @@ TPanelForm0::TPanelForm0(TRegistre* finestra, QWidget* pare)
     : QWidget(pare), Finestra(finestra), consulta_(std::make_unique<TConsulta>(marc().connexio.get())) {
     setObjectName(QStringLiteral("PanelForm0"));
     if (finestra) Element = finestra->ElementFinestra();
-    CarregarDefinicionsCriteris();
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    LlibreRecerca = new QTabWidget(this);
+    LlibreRecerca->setObjectName(QStringLiteral("LlibreRecerca"));
+    capa->addWidget(LlibreRecerca);
+    FullDades = AfegirPagina(QStringLiteral("FullDades"), QString());
+    FullTemps = AfegirPagina(QStringLiteral("FullTemps"), QString());
+    FullArbre = AfegirPagina(QStringLiteral("FullArbre"), QString());
+    FullNotes = AfegirPagina(QStringLiteral("FullNotes"), QString());
     HoraRecerca = DataHoraLocal();
+}
+
+void TPanelForm0::FormCreate() { CarregarDefinicionsCriteris(); }
+
+void TPanelForm0::PosarDissenyDades(QWidget* disseny) {
+    if (!disseny) return;
+    disseny->setParent(FullDades);
+    static_cast<QVBoxLayout*>(FullDades->layout())->insertWidget(0, disseny);
+}
+
+QWidget* TPanelForm0::AfegirPagina(const QString& nom, const QString& titol) {
+    auto* w = new QWidget(LlibreRecerca);
+    w->setObjectName(nom);
+    auto* c = new QVBoxLayout(w);
+    c->setContentsMargins(4, 4, 4, 4);
+    LlibreRecerca->addTab(w, titol);
+    return w;
 }
 
 TPanelForm0::~TPanelForm0() { AturarOmplir(); }

@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+class QTabWidget;
 class TConsulta;
 class TResultat;
 class TRegistre;
@@ -38,6 +39,23 @@ class TPanelForm0 : public QWidget {
 public:
     explicit TPanelForm0(TRegistre* finestra, QWidget* pare = nullptr);
     ~TPanelForm0() override;
+
+    // Runs once, after construction, before the window uses the panel:
+    // loads the criterion definitions and binds the controls. An entity
+    // panel calls the base first, then sets its own captions.
+    virtual void FormCreate();
+
+    // ---- the page control ----
+    // Data, times, folder and notes pages. An entity panel places its
+    // designed data controls with PosarDissenyDades and may add pages of
+    // its own with AfegirPagina.
+    QTabWidget* LlibreRecerca = nullptr;
+    QWidget* FullDades = nullptr;
+    QWidget* FullTemps = nullptr;
+    QWidget* FullArbre = nullptr;
+    QWidget* FullNotes = nullptr;
+    void PosarDissenyDades(QWidget* disseny);
+    QWidget* AfegirPagina(const QString& nom, const QString& titol);
 
     // ---- state the window sets ----
     TRegistre* Finestra = nullptr;
