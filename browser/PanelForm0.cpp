@@ -8,8 +8,12 @@
 #include "data/Context.h"
 #include "data/ConsultesModuls.h"
 #include "data/DefElement.h"
+#include "data/ElementsLlistes.h"
+#include "data/Literals.h"
+#include "controls/Control.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
@@ -442,6 +446,96 @@ QList<int> TPanelForm0::IdsAmbVincles() {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+// ---- item helpers of the entity panels ---------------------------------------------------
+
+bool TPanelForm0::ExisteixItem(int id) const {
+    if (Finestra && Finestra->IndexItem(id) >= 0) return true;
+    // The last waiting row is the record whose next row is being read.
+    for (std::size_t i = 0; i + 1 < pendents_.size(); ++i)
+        if (pendents_[i].Id == id) return true;
+    return false;
+}
+
+void TPanelForm0::EstilItem(TNouItem& item) const {
+    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::Cursiva;
+}
+
+QString TPanelForm0::CercarElementCombo(QComboBox* combo, const QString& valor) {
+    if (!combo || valor.trimmed().isEmpty()) return {};
+    const int llista = LlistaDeTag(TagControl(combo));
+    if (llista <= 0) return {};
+    const QString lletra = TextDefinicioLlista(llista, "LisVal").trimmed().toUpper();
+    if (lletra != QLatin1String("A") && lletra != QLatin1String("I") && lletra != QLatin1String("T")) return {};
+    const int comIdt = valor.trimmed().toInt();
+    for (int i = 0; i < combo->count(); ++i) {
+        try {
+            const QVariant o = combo->itemData(i, RolsControl::Objecte);
+            if (o.metaType() != QMetaType::fromType<TComboElem>()) continue;
+            const TComboElem e = o.value<TComboElem>();
+            if ((lletra == u'A' && e.alternatiu == valor) || (lletra == u'I' && e.id == comIdt) ||
+                (lletra == u'T' && e.nom == valor))
+                return combo->itemText(i);
+        } catch (const std::exception& ex) {
+            RegistrarError(QString::fromLatin1(metaObject()->className()),
+                           QStringLiteral("ElementCombo ") + combo->objectName(), QStringLiteral("L00001"),
+                           QString::fromUtf8(ex.what()), QString());
+        }
+    }
+    if (lletra != u'I' || comIdt <= 0) return {};
+    const std::optional<TComboElem> e = elementDeLlista(llista, comIdt);
+    if (!e) return {};
+    combo->addItem(e->nom, QVariant());
+    combo->setItemData(combo->count() - 1, QVariant::fromValue(*e), RolsControl::Objecte);
+    return e->nom;
+}
+
+QString TPanelForm0::TextAdreca(QComboBox* comboProvincia, const TResultat& fila, QChar mode, QString* provincia) {
+    const auto t = [&fila](const char* c) { return fila.Text(QLatin1String(c)); };
+    QString r;
+    if (fila.Enter(QStringLiteral("LocAdrMun")) == 1) {
+        r = t("LocAdrTxt");
+        r.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        r.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        r.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    } else {
+        r = (t("LocAdrTip") + u' ' + t("LocAdrNom") + u' ' + t("LocAdrNum1")).trimmed();
+        if (!t("LocAdrNum2").isEmpty()) r += u'-' + t("LocAdrNum2");
+        const QString km = t("LocKm").trimmed();
+        if (!km.isEmpty() && km != QLatin1String("0")) r += QStringLiteral(", Km ") + t("LocKm");
+        if (!t("LocAdrEsc").isEmpty()) r += QStringLiteral(", Esc. ") + t("LocAdrEsc");
+        if (!t("LocAdrPis").isEmpty()) r += QStringLiteral(", ") + t("LocAdrPis");
+        if (!t("LocAdrPor").isEmpty()) r += u'-' + t("LocAdrPor");
+        if (t("LocCru").toUpper() == QLatin1String("S"))
+            r = TextLiteral(90564) + u' ' + r + QStringLiteral(" - ") + t("LocAdrTip2") + u' ' + t("LocAdrNom2");
+    }
+    if ((mode == u'A' || mode == u'B') && !t("LocAdrZona").isEmpty())
+        r += QStringLiteral(" (") + t("LocAdrZona") + QStringLiteral(") ");
+    if (mode == u'A') {
+        if (!t("LocAdrPob").isEmpty()) r += QStringLiteral(", ") + t("LocAdrPob");
+        if (!t("LocAdrCod").isEmpty()) r += u' ' + t("LocAdrCod");
+    }
+    if (provincia) *provincia = comboProvincia ? CercarElementCombo(comboProvincia, t("LocAdrProv")) : QString();
+    return r;
+}
+
+int TPanelForm0::SeccioColumna(const QString& columna) const {
+    if (!Finestra || !Finestra->Arbre) return -1;
+    const TArbreLlista* arbre = Finestra->Arbre;
+    for (int s = 1; s < arbre->NombreSeccions(); ++s) {
+        const TColumnaArbre* c = arbre->Columna(s);
+        if (c && c->ColCam.compare(columna, Qt::CaseInsensitive) == 0) return s == 1 ? 999 : s - 1;
+    }
+    return -1;
+}
+
+void TPanelForm0::PosarTextColumna(TNouItem& item, const QString& columna, const QString& text) const {
+    int i = SeccioColumna(columna);
+    if (i < 0) return;
+    if (i == 999) i = 0;
+    while (item.Textos.size() <= i) item.Textos << QString();
+    item.Textos[i] = text;
 }
 
 // ---- plain panel ------------------------------------------------------------------------
