@@ -11,6 +11,7 @@
 #include "data/ElementsLlistes.h"
 #include "data/Literals.h"
 #include "controls/Control.h"
+#include "controls/RutinesControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -486,8 +487,13 @@ QString TPanelForm0::CercarElementCombo(QComboBox* combo, const QString& valor) 
     if (lletra != u'I' || comIdt <= 0) return {};
     const std::optional<TComboElem> e = elementDeLlista(llista, comIdt);
     if (!e) return {};
+    // The item joins the list without becoming the chosen one.
+    const int triat = combo->currentIndex();
+    const bool bloquejat = combo->blockSignals(true);
     combo->addItem(e->nom, QVariant());
     combo->setItemData(combo->count() - 1, QVariant::fromValue(*e), RolsControl::Objecte);
+    combo->setCurrentIndex(triat);
+    combo->blockSignals(bloquejat);
     return e->nom;
 }
 
@@ -529,6 +535,8 @@ int TPanelForm0::SeccioColumna(const QString& columna) const {
     }
     return -1;
 }
+
+QString TPanelForm0::TextDataHoraItem(TDateTime valor) { return valor > 0 ? TextDataTipus(3, valor) : QString(); }
 
 void TPanelForm0::PosarTextColumna(TNouItem& item, const QString& columna, const QString& text) const {
     int i = SeccioColumna(columna);

@@ -177,7 +177,7 @@ void TRecercaAgents::OmplirColumnesItem(const TResultat& fila) {
     PosarTextColumna(item, QStringLiteral("AgeIna"), TextEstat(ageIna, ageDin, avui_));
     PosarTextColumna(item, QStringLiteral("RegNum"), numero);
     if (habilitat(ModulUsuaris)) PosarTextColumna(item, QStringLiteral("UsrCod"), QString());
-    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataTipus(3, fila.DataHora(QStringLiteral("RRegCre"))));
+    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataHoraItem(fila.DataHora(QStringLiteral("RRegCre"))));
     EstilItem(item);
     AfegirFila(std::move(item));
 }

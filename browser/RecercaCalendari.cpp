@@ -46,7 +46,7 @@ void TRecercaCalendari::OmplirColumnesItem(const TResultat& fila) {
     if (nom.isEmpty()) nom = fila.Text(QStringLiteral("CalNom"));
     PosarTextColumna(item, QStringLiteral("CalNom"), nom);
     PosarTextColumna(item, QStringLiteral("RegNum"), numero);
-    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataTipus(3, fila.DataHora(QStringLiteral("RRegCre"))));
+    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataHoraItem(fila.DataHora(QStringLiteral("RRegCre"))));
     EstilItem(item);
     AfegirFila(std::move(item));
 }

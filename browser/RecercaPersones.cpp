@@ -168,7 +168,7 @@ void TRecercaPersones::OmplirColumnesItem(const TResultat& fila) {
     posar("LocAdrPob", fila.Text(QStringLiteral("LocAdrPob")));
     posar("LocAdrProv", CercarElementCombo(ComboAdrProv, fila.Text(QStringLiteral("LocAdrProv"))));
     posar("LocAdrTel", TextTelefons(fila.Text(QStringLiteral("LocAdrTel"))));
-    posar("RegCre", TextDataTipus(3, fila.DataHora(QStringLiteral("RRegCre"))));
+    posar("RegCre", TextDataHoraItem(fila.DataHora(QStringLiteral("RRegCre"))));
     EstilItem(item);
     AfegirFila(std::move(item));
 }

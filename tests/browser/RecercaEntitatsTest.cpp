@@ -106,6 +106,12 @@ protected:
         esperar(r);
         return r;
     }
+    // The window with its criteria shown, saved as a picture.
+    static void desar(TRegistre* r, const QString& nom) {
+        if (r->PanelRecerca->isHidden()) r->BotoFiltrarClick(r->BotoFiltrar);
+        cercar(r);
+        DesarPantalla(r, nom);
+    }
     static void cercar(TRegistre* r) {
         r->BotoCercarClick(r->BotoCercar);
         esperar(r);
@@ -189,8 +195,8 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     EXPECT_EQ(cella(r, jgarcia, "UsrCod"), QString());
     EXPECT_EQ(seccio(r->Arbre, "GruNom"), -1) << "left out of the list's columns";
     EXPECT_EQ(panel->ColumnaTorn(), seccio(r->Arbre, "TorNom") - 1);
-    r->resize(760, 460);
-    DesarPantalla(r, QStringLiteral("recerca-agents"));
+    r->resize(760, 560);
+    desar(r, QStringLiteral("recerca-agents"));
 
     // Active only: the agent whose inactivity is still ahead stays.
     panel->CBAct->setChecked(true);
@@ -291,6 +297,7 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
     panel->ComboOrigenPer->Tag = 3045000;
     panel->ComboAdrProv->Tag = 3165000;
     omplirCombo(panel->ComboAdrProv);
+    panel->ComboAdrProv->setCurrentIndex(-1);
     cercar(r);
     EXPECT_EQ(r->Arbre->NombreFiles(),
               int(files(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3002")).size()));
@@ -301,6 +308,10 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
     EXPECT_FALSE(cella(r, garcia, "HumSexe").isEmpty());
     EXPECT_EQ(cella(r, garcia, "HumOrig"), elementDeLlista(3045000, 3045001).value_or(TComboElem{}).nom);
     EXPECT_FALSE(cella(r, garcia, "HumOrig").isEmpty());
+    // Elements read for the texts join the lists without being chosen.
+    EXPECT_EQ(panel->ComboSexe->currentIndex(), -1);
+    EXPECT_GE(panel->ComboSexe->count(), 1);
+    EXPECT_EQ(panel->ComboOrigenPer->currentIndex(), -1);
     EXPECT_EQ(cella(r, garcia, "HumNaixDat"), QStringLiteral("15/01/1980"));
     EXPECT_EQ(cella(r, garcia, "LocAdrNom"), QStringLiteral("C. Major 5-7, Esc. B, 2n-1a"));
     EXPECT_EQ(cella(r, garcia, "LocAdrPob"), QStringLiteral("Girona"));
@@ -310,8 +321,8 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
     EXPECT_EQ(cella(r, lopez, "LocAdrNom"), QStringLiteral("Mas Roig Camí vell"));
     EXPECT_EQ(cella(r, martinez, "LocAdrNom"), TextLiteral(90564) + QStringLiteral(" Ctra. N-II, Km 12 - C. Nou"));
     EXPECT_EQ(seccio(r->Arbre, "LocAdrZona"), -1);
-    r->resize(760, 460);
-    DesarPantalla(r, QStringLiteral("recerca-persones"));
+    r->resize(760, 560);
+    desar(r, QStringLiteral("recerca-persones"));
     // Names in capitals without accents when the setting asks for them.
     ASSERT_TRUE(marc_.taulaCfg->PosarValor(3002, QStringLiteral("NOMS"), QStringLiteral("1")));
     cercar(r);
@@ -323,7 +334,7 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
 TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     const auto calendari = [this](int id, const char* nom, int literal, int visible) {
         exec({QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,"
-                             "RegPare) VALUES (%1,3034,0,%2,0,'A','%3','20260101000000','20260101000000','D',0)")
+                             "RegPare) VALUES (%1,3034,0,%2,0,'A','%3','2026-01-01 00:00:00','2026-01-01 00:00:00','D',0)")
                   .arg(id)
                   .arg(id - 9800000)
                   .arg(QLatin1String(nom)),
@@ -352,8 +363,13 @@ TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     EXPECT_EQ(r->Arbre->TextPrincipal(r->Arbre->TrobarId(9800003)), TextLiteral(510010));
     EXPECT_FALSE(TextLiteral(510010).isEmpty());
     EXPECT_EQ(cella(r, 9800001, "RegNum"), QStringLiteral("1"));
-    r->resize(760, 400);
-    DesarPantalla(r, QStringLiteral("recerca-calendari"));
+    EXPECT_EQ(cella(r, 9800001, "RegCre"), QStringLiteral("01/01/2026 00:00"));
+    // A record stored without its creation shows none.
+    exec({QStringLiteral("UPDATE reg SET RegCre=NULL WHERE RegId=9800001")});
+    cercar(r);
+    EXPECT_EQ(cella(r, 9800001, "RegCre"), QString());
+    r->resize(760, 480);
+    desar(r, QStringLiteral("recerca-calendari"));
 }
 
 // The restriction list holds on every query panel: only its records show,
