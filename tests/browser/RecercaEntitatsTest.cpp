@@ -70,10 +70,10 @@ protected:
     }
     void TearDown() override {
         tancarLlistes();
-        if (anteriorQuadrant_) {
+        if (quadrantInstalat_) {
             instalarQuadrant(anteriorQuadrant_);
             quadrant_.Buidar();
-            anteriorQuadrant_ = nullptr;
+            quadrantInstalat_ = false;
         }
         for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari"})
             TreureClassePanel(QLatin1String(c));
@@ -120,6 +120,7 @@ protected:
     TDateTime anteriorAvui_ = 0;
     TContextQuadrant quadrant_;
     TContextQuadrant* anteriorQuadrant_ = nullptr;
+    bool quadrantInstalat_ = false;
 };
 MORV_PROVA_FITXA(RecercaEntitats);
 
@@ -164,6 +165,7 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     marc_.posarUi(&ui_);
     ASSERT_TRUE(quadrant_.Carregar(marc_, Avui));
     anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+    quadrantInstalat_ = true;
     ASSERT_TRUE(marc_.grups);
     const TDiesTorns dies = marc_.grups->TornsAgent(jgarcia, false, false, 3105, Avui, Avui);
     ASSERT_FALSE(dies.empty());
