@@ -12,6 +12,7 @@
 #include "browser/RecercaCalendari.h"
 #include "browser/RecercaPersones.h"
 #include "common/Consulta.h"
+#include "common/RenderSQL.h"
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/RutinesControl.h"
@@ -140,6 +141,17 @@ TEST(RecercaAgentsEstat, InactiveOnlyFromItsDateOn) {
     for (const auto& c : casos) {
         EXPECT_EQ(TRecercaAgents::Inactiu(c.ina, c.din, Avui + 0.3), c.inactiu) << c.ina << " " << c.din;
         EXPECT_EQ(TRecercaAgents::TextEstat(c.ina, c.din, Avui + 0.3), c.text) << c.ina << " " << c.din;
+    }
+}
+
+TEST(RecercaPersonesAtribut, ListAndCaptionByLinkKey) {
+    const struct {
+        int clau, llista, titol;
+    } casos[] = {{3033, 4007000, 28055}, {2124, 4007000, 28055}, {2129, 4007000, 28055},
+                 {3043, 2008000, 90513}, {3029, 0, 0},           {0, 0, 0}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(TRecercaPersones::LlistaAtribut(c.clau), c.llista) << c.clau;
+        EXPECT_EQ(TRecercaPersones::TitolAtribut(c.clau), c.titol) << c.clau;
     }
 }
 
@@ -406,5 +418,57 @@ TEST_P(RecercaEntitats, RestrictionListHoldsOnEveryPanel) {
         std::sort(vistos.begin(), vistos.end());
         EXPECT_EQ(vistos, restriccio) << c.modul;
         tancarLlistes();
+    }
+}
+
+// Each panel's statement in every database kind: its select items after the
+// base's, its joins and its conditions.
+TEST_P(RecercaEntitats, StatementsPerKind) {
+    TRecercaAgents agents(nullptr);
+    agents.TipusLlista = 3028;
+    TRecercaPersones persones(nullptr);
+    persones.TipusLlista = 3002;
+    TRecercaCalendari calendaris(nullptr);
+    calendaris.TipusLlista = 3034;
+    const QString pers[] = {
+        QStringLiteral("CONCAT(COALESCE(HumCog,''),',',COALESCE(HumNom,'')) Pers"),
+        QStringLiteral("Iif(HumCog IS NULL,'',HumCog) & ',' & Iif(HumNom IS NULL,'',HumNom) AS Pers"),
+        QStringLiteral("CONCAT(COALESCE(HumCog,''),CONCAT(',',HumNom)) Pers"),
+        QStringLiteral("COALESCE(CAST(HumCog AS NVARCHAR(4000)),'')+','+COALESCE(CAST(HumNom AS NVARCHAR(4000)),'') Pers"),
+        QStringLiteral("CONCAT(COALESCE(HumCog,''),',',COALESCE(HumNom,'')) Pers"),
+        QStringLiteral("COALESCE(HumCog,'') || ',' || COALESCE(HumNom,'') Pers"),
+    };
+    const struct {
+        TPanelForm0* panel;
+        QString camps;  // "@" stands for the person's name item
+        QString resta;  // "@R" the joined record, "@=" the join's equals sign
+    } casos[] = {
+        {&agents, QStringLiteral("detage.*,@"),
+         QStringLiteral("FROM (((detage\n INNER JOIN @R ON (detage.AgeId@=R.RegId))\n"
+                        " LEFT JOIN xno ON (detage.AgeId = xno.XnoOri AND xno.XnoEst=0))\n"
+                        " LEFT JOIN dethum ON (xno.XnoDst = dethum.HumId))\nWHERE (R.RegStr = 3028)")},
+        {&persones, QStringLiteral("dethum.*,detloc.*"),
+         QStringLiteral("FROM ((dethum\n INNER JOIN @R ON (dethum.HumId@=R.RegId))\n"
+                        " LEFT JOIN detloc ON (dethum.HumId = detloc.LocId))\nWHERE (R.RegStr = 3002)")},
+        {&calendaris, QStringLiteral("detcal.*"),
+         QStringLiteral("FROM (detcal\n INNER JOIN @R ON (detcal.CalId@=R.RegId))\nWHERE (R.RegStr = 3034)\n AND (CalVis=0)")},
+    };
+    for (const auto& c : casos) {
+        c.panel->PrepararConsulta();
+        for (int tipus = 0; tipus <= 5; ++tipus) {
+            TParamConsulta q = c.panel->Consulta().Param;
+            const QStringList sql = TRenderSQL(tipus, q).TextSQL();
+            ASSERT_FALSE(sql.isEmpty()) << tipus;
+            QString camps = c.camps;
+            camps.replace(u'@', pers[tipus]);
+            EXPECT_EQ(sql.first().section(QStringLiteral("RRegUMo,"), 1), camps) << c.panel->TipusLlista << " " << tipus;
+            QString resta = c.resta;
+            resta.replace(QStringLiteral("@R"), tipus == BD_ACCESS ? QStringLiteral("reg AS R") : QStringLiteral("reg R"));
+            resta.replace(QStringLiteral("@="), tipus == BD_ORACLE ? QStringLiteral(" = ") : QStringLiteral(" =  "));
+            EXPECT_EQ(sql.mid(1).join(u'\n'), resta) << c.panel->TipusLlista << " " << tipus;
+        }
+        // And it runs here.
+        EXPECT_TRUE(c.panel->Consulta().Executar()) << c.panel->TipusLlista;
+        c.panel->Consulta().Buidar();
     }
 }
