@@ -35,7 +35,6 @@ bool habilitatNoNul(int modul) { return modul != 0 && habilitat(modul); }
 
 TRecercaAgents::TRecercaAgents(TRegistre* finestra, QWidget* pare)
     : TPanelForm0(finestra, pare), ui_(std::make_unique<Ui::RecercaAgents>()) {
-    setObjectName(QStringLiteral("RecercaAgents"));
     auto* disseny = new QWidget(this);
     ui_->setupUi(disseny);
     PosarDissenyDades(disseny);
@@ -111,9 +110,11 @@ void TRecercaAgents::PrepararConsulta() {
     TParamConsulta& p = Consulta().Param;
     p.Camps << QStringLiteral("detage.*") << QStringLiteral("#C(HumCog;#S;HumNom) Pers");
     // ---- joins of the agent, its record and its linked person ----
-    // These are the joins that AfegirJoinsEnllas writes for the tables
+    // These are the joins the link-join builder writes for the tables
     // "detage", "dethum" (and "detusr", left out) on "AgeId", "HumId",
-    // "UsrId", kinds 0, 2, 2, first index 0. They move to that builder,
+    // "UsrId", kinds 0, 2, 2, first index 0. They move to that builder:
+    //   AfegirJoinsEnllas(p, {"detage", "dethum", "detusr"}, {"AgeId", "HumId", "UsrId"}, {}, {0, 2, 2},
+    //                     {1, 1, 0}, {}, EditNomP->text().trimmed().isEmpty() ? 0 : 1);
     // which also leads with the person when EditNomP holds text.
     p.Taules << QStringLiteral("detage") << QStringLiteral("reg") << QStringLiteral("xno") << QStringLiteral("dethum");
     p.Alies << QString() << QStringLiteral("R") << QString() << QString();
@@ -203,8 +204,9 @@ void TRecercaAgents::MostrarUsuari(int usuari) {
 
 void TRecercaAgents::BotoUsrClick() {
     // ---- user pick of the link criterion ----
-    // The pick is TriarEnllas(BotoUsr, 1, "D") of the link criteria; until
-    // it is wired here no user is chosen.
+    // The pick is the link criteria's: TriarEnllas(BotoUsr, 1, 'D'), then the
+    // first id the button keeps (IdsTriatsBoto). Until it is wired here no
+    // user is chosen.
     const int triat = 0;
     // ---- end of user pick ----
     try {

@@ -11,7 +11,6 @@
 
 TRecercaCalendari::TRecercaCalendari(TRegistre* finestra, QWidget* pare)
     : TPanelForm0(finestra, pare), ui_(std::make_unique<Ui::RecercaCalendari>()) {
-    setObjectName(QStringLiteral("RecercaCalendari"));
     auto* disseny = new QWidget(this);
     ui_->setupUi(disseny);
     PosarDissenyDades(disseny);

@@ -30,7 +30,6 @@ bool nomsMajuscules() {
 
 TRecercaPersones::TRecercaPersones(TRegistre* finestra, QWidget* pare)
     : TPanelForm0(finestra, pare), ui_(std::make_unique<Ui::RecercaPersones>()) {
-    setObjectName(QStringLiteral("RecercaPersones"));
     auto* disseny = new QWidget(this);
     ui_->setupUi(disseny);
     PosarDissenyDades(ui_->DissenyDades);
