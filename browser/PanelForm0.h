@@ -28,12 +28,12 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QTabWidget;
 class TConsulta;
 class TResultat;
 class TRegistre;
 struct TDefElement;
+class QComboBox;
 
 class TPanelForm0 : public QWidget {
     Q_OBJECT
@@ -133,6 +133,34 @@ public:
     // Fills the row's standard data from a result row; answers the record
     // number text ("RRegNum/RRegBase", or the number alone).
     QString OmplirItem(TNouItem& item, const TResultat& fila);
+    // ---- item helpers of the entity panels ----
+    // True when the window's tree, or the rows of this search not yet
+    // handed over (but the one being rebuilt from its record's next row),
+    // holds an item of the record id.
+    bool ExisteixItem(int id) const;
+    // The item's cell styles: the cells take the item's own properties;
+    // on lists that keep earlier versions ("H") a record with one shows
+    // marked. Combo columns are drawn by the tree itself.
+    void EstilItem(TNouItem& item) const;
+    // The text of the combo's item whose element matches the stored value,
+    // by the stored-value letter of the combo's list (its Tag): "A" the alt
+    // code, "I" the id, "T" the name. An id not among the items is read
+    // from the database and added to the combo. Empty when nothing matches.
+    QString CercarElementCombo(QComboBox* combo, const QString& valor);
+    // The address text of a result row of "detloc" (mode "A": zone, town
+    // and postal code appended; "B": the zone); the province text, of the
+    // province combo, goes to provincia when given.
+    QString TextAdreca(QComboBox* comboProvincia, const TResultat& fila, QChar mode, QString* provincia = nullptr);
+    // Where the window's tree shows the column (its ColCam): 999 for the
+    // main column, else its index among the item's texts (1 for the first
+    // column after the main one); -1 when no section shows it.
+    int SeccioColumna(const QString& columna) const;
+    // Puts the text in the item's cell of the column named; nothing when no
+    // section shows that column.
+    void PosarTextColumna(TNouItem& item, const QString& columna, const QString& text) const;
+    // A date-time as a list cell shows it ("dd/mm/yyyy hh:nn"); empty for none.
+    static QString TextDataHoraItem(TDateTime valor);
+    // ---- end of item helpers ----
     void ActivarLlistaAuxiliar() { auxiliar_ = true; }
     bool LlistaAuxiliarActiva() const { return auxiliar_; }
     // The query of the panel (on the context's connection).
@@ -177,35 +205,6 @@ public:
     // Binds the ids on the query (parameters prefix + position) and answers
     // the condition "(columna IN (:p0,...)) OR (columna IN (...))".
     static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
-
-    // ---- item helpers of the entity panels ----
-    // True when the window's tree, or the rows of this search not yet
-    // handed over (but the one being rebuilt from its record's next row),
-    // holds an item of the record id.
-    bool ExisteixItem(int id) const;
-    // The item's cell styles: the cells take the item's own properties;
-    // on lists that keep earlier versions ("H") a record with one shows
-    // marked. Combo columns are drawn by the tree itself.
-    void EstilItem(TNouItem& item) const;
-    // The text of the combo's item whose element matches the stored value,
-    // by the stored-value letter of the combo's list (its Tag): "A" the alt
-    // code, "I" the id, "T" the name. An id not among the items is read
-    // from the database and added to the combo. Empty when nothing matches.
-    QString CercarElementCombo(QComboBox* combo, const QString& valor);
-    // The address text of a result row of "detloc" (mode "A": zone, town
-    // and postal code appended; "B": the zone); the province text, of the
-    // province combo, goes to provincia when given.
-    QString TextAdreca(QComboBox* comboProvincia, const TResultat& fila, QChar mode, QString* provincia = nullptr);
-    // Where the window's tree shows the column (its ColCam): 999 for the
-    // main column, else its index among the item's texts (1 for the first
-    // column after the main one); -1 when no section shows it.
-    int SeccioColumna(const QString& columna) const;
-    // Puts the text in the item's cell of the column named; nothing when no
-    // section shows that column.
-    void PosarTextColumna(TNouItem& item, const QString& columna, const QString& text) const;
-    // A date-time as a list cell shows it ("dd/mm/yyyy hh:nn"); empty for none.
-    static QString TextDataHoraItem(TDateTime valor);
-    // ---- end of item helpers ----
 
 protected:
     // Appends a row for the window (a repeated id replaces the last one).
