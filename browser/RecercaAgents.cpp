@@ -3,6 +3,7 @@
 
 #include "browser/Registre.h"
 #include "common/Consulta.h"
+#include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/RutinesControl.h"
@@ -173,8 +174,13 @@ void TRecercaAgents::OmplirColumnesItem(const TResultat& fila) {
     PosarTextColumna(item, QStringLiteral("AgeCod"), fila.Text(QStringLiteral("AgeCod")));
     if (habilitat(ModulPersones)) PosarTextColumna(item, QStringLiteral("Pers"), persona_);
     const int torn = TornAvui(id);
-    if (torn > 0 && marc().grups)
+    if (torn > 0 && marc().grups) {
         PosarTextColumna(item, QStringLiteral("TorNom"), marc().grups->Torns()->Abreviatura(torn));
+        // The shift's colour paints its cell, in bold (not the main column's).
+        const TTorn* t = marc().grups->Torn(torn);
+        if (t && t->TorCol != 0 && columnaTorn_ >= 1 && columnaTorn_ != 999)
+            item.EstilsCella.insert(columnaTorn_ + 1, TEstilCella{aQColor(t->TorCol), true});
+    }
     PosarTextColumna(item, QStringLiteral("AgeIna"), TextEstat(ageIna, ageDin, avui_));
     PosarTextColumna(item, QStringLiteral("RegNum"), numero);
     if (habilitat(ModulUsuaris)) PosarTextColumna(item, QStringLiteral("UsrCod"), QString());

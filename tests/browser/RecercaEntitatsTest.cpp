@@ -14,6 +14,7 @@
 #include "common/Consulta.h"
 #include "common/RenderSQL.h"
 #include "controls/Botons.h"
+#include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/RutinesControl.h"
 #include "controls/ControlsLlista.h"
@@ -26,7 +27,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QDate>
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,6 +193,7 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     ASSERT_TRUE(r);
     auto* panel = qobject_cast<TRecercaAgents*>(r->Panel());
     ASSERT_TRUE(panel);
+    QAbstractItemModelTester tester(r->Arbre->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QList<int> esperats;
     for (const QString& f : files(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3028 ORDER BY RegId"))) esperats << f.toInt();
     QList<int> vistos = ids(r->Arbre);
@@ -199,6 +204,19 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     EXPECT_EQ(cella(r, jgarcia, "Pers"), QStringLiteral("Garcia Puig,Jordi"));
     EXPECT_EQ(cella(r, mlopez, "Pers"), QString());
     EXPECT_EQ(cella(r, jgarcia, "TorNom"), torn);
+    // Painted with the shift's colour, in bold; the other cells as the row.
+    {
+        const TTorn* t = marc_.grups->Torn(dies.front().first());
+        ASSERT_TRUE(t);
+        ASSERT_NE(t->TorCol, 0) << "the sample's shifts have colours";
+        const QModelIndex cel = r->Arbre->model()->indexDe(r->Arbre->TrobarId(jgarcia), seccio(r->Arbre, "TorNom"));
+        EXPECT_EQ(cel.data(Qt::BackgroundRole).value<QBrush>().color(), aQColor(t->TorCol));
+        EXPECT_TRUE(cel.data(Qt::FontRole).value<QFont>().bold());
+        const QModelIndex altra = r->Arbre->model()->indexDe(r->Arbre->TrobarId(jgarcia), seccio(r->Arbre, "AgeIna"));
+        EXPECT_FALSE(altra.data(Qt::BackgroundRole).isValid());
+        const QModelIndex sense = r->Arbre->model()->indexDe(r->Arbre->TrobarId(mlopez), seccio(r->Arbre, "TorNom"));
+        EXPECT_FALSE(sense.data(Qt::BackgroundRole).isValid());
+    }
     EXPECT_EQ(cella(r, mlopez, "TorNom"), QString());
     EXPECT_EQ(cella(r, jgarcia, "AgeIna"), TextLiteral(29025));
     EXPECT_EQ(cella(r, mlopez, "AgeIna"), TextLiteral(29025) + QStringLiteral(" (") + TextDataTipus(1, Avui + 10) + u')');
