@@ -7,8 +7,8 @@
 #include "app/Nucli.h"
 #include "app/PreferenciesMarc.h"
 #include "browser/Arbre.h"
-#include "browser/PanellsRecerca.h"
 #include "browser/ServeisRegistre.h"
+#include "browser/PanellsRecerca.h"
 #include "controls/Colors.h"
 #include "common/FitxerIni.h"
 #include "controls/Recursos.h"
@@ -103,9 +103,9 @@ void InstalarServeisPrograma() {
     // The record lists: the cards' and pages' list services, the
     // value-list manager's record pick and the main window's list opener.
     static TServeisRegistre serveisLlistes;
-    InstalarLlistes(&serveisLlistes);
     // The lists' search panels, by class name.
     RegistrarPanellsRecerca();
+    InstalarLlistes(&serveisLlistes);
     ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
         TObrirDetall o;
         o.registre = registre;
