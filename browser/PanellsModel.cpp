@@ -5,9 +5,11 @@
 #include "browser/RecercaRotacions.h"
 #include "browser/RecercaTorns.h"
 #include "browser/Registre.h"
+#include "controls/Combos.h"
 #include "data/Context.h"
 #include "data/EstructModuls.h"
 #include "roster/ContextQuadrant.h"
+#include "roster/Torn.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -30,6 +32,16 @@ QString NomModulPanells(int modul) {
     const TModul* m = marc().estructModuls ? marc().estructModuls->Modul(modul) : nullptr;
     return m ? m->StrNom : QString();
 }
+
+void PosarComboModulTorns(TComboBox* combo) {
+    combo->setEditable(false);
+    combo->clear();
+    combo->addItem(NomModulPanells(ModulTorns));
+    combo->setItemData(0, ModulTorns, RolsControl::Objecte);
+    combo->setCurrentIndex(-1);
+}
+
+int IdTriat(const TComboBox* combo) { return combo->currentIndex() >= 0 ? IdObjecte(combo->objecte(combo->currentIndex())) : 0; }
 
 int SeccioDeColumna(const TArbreLlista& arbre, const QString& columna) {
     for (int s = 1; s < arbre.NombreSeccions(); ++s)

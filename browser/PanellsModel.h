@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class TComboBox;
 class TGrups;
 class TPanelForm0;
 
@@ -25,6 +26,12 @@ TGrups* GrupsPanells();
 
 // The name (StrNom) of a module; empty when the structure lacks it.
 QString NomModulPanells(int modul);
+
+// Makes the combo a drop-down list of the module of shifts alone (its name,
+// the module as object), nothing chosen.
+void PosarComboModulTorns(TComboBox* combo);
+// The id of the object of the combo's chosen item; 0 when none is chosen.
+int IdTriat(const TComboBox* combo);
 
 // The tree's section whose column definition names the column (ColCam,
 // without case); -1 when none does.

@@ -73,11 +73,7 @@ void TRecercaAgentCicle::FormCreate() {
     LlibreRecerca->setTabText(LlibreRecerca->indexOf(FullDades), TextLiteral(37581));
     EtiqGru->hide();
     ComboGru->hide();
-    ComboModul->setEditable(false);
-    ComboModul->clear();
-    ComboModul->addItem(NomModulPanells(ModulTorns));
-    ComboModul->setItemData(0, ModulTorns, RolsControl::Objecte);
-    ComboModul->setCurrentIndex(-1);
+    PosarComboModulTorns(ComboModul);
     // The cycle is typed or chosen: a text that is no item's chooses none.
     ComboCicle->setEditable(true);
     ComboCicle->setInsertPolicy(QComboBox::NoInsert);
@@ -108,7 +104,7 @@ QStringList TRecercaAgentCicle::RegistrarColumnes() {
 
 void TRecercaAgentCicle::OmplirComboCicle() {
     ComboCicle->clear();
-    const int modul = ComboModul->currentIndex() >= 0 ? IdObjecte(ComboModul->objecte(ComboModul->currentIndex())) : 0;
+    const int modul = IdTriat(ComboModul);
     if (modul == 0 || modul == ModulTorns)
         for (const auto& [nom, id] : cicles_) {
             ComboCicle->addItem(nom);
@@ -182,7 +178,7 @@ void TRecercaAgentCicle::ExecutarRecerca() {
         const int cicle = ComboCicle->currentIndex() >= 0 && ComboCicle->currentText() == ComboCicle->itemText(ComboCicle->currentIndex())
                               ? IdObjecte(ComboCicle->objecte(ComboCicle->currentIndex()))
                               : 0;
-        const int modul = ComboModul->currentIndex() >= 0 ? IdObjecte(ComboModul->objecte(ComboModul->currentIndex())) : 0;
+        const int modul = IdTriat(ComboModul);
         QList<int> marcats;
         for (const QVariant& o : CLEObjectesMarcats(CLEAgents)) marcats << IdObjecte(o);
         const QList<TCriteriTemps> temps = LlegirCriterisTemps(TextCriterisTemps());
@@ -231,6 +227,7 @@ void TRecercaAgentCicle::ExecutarRecerca() {
             items << item;
         }
     }
+    llistat_ = true;
     grupsLlistat_ = g;
     revisioLlistada_ = g ? g->Revisio() : 0;
     canviLlistat_ = g ? g->DarrerCanvi() : 0;
@@ -248,7 +245,7 @@ void TRecercaAgentCicle::RefrescarItem(int idAntic, int idNou, QChar lletra) {
 
 void TRecercaAgentCicle::ComprovarCanvis() {
     TPanelForm0::ComprovarCanvis();
-    if (Tancant) return;
+    if (Tancant || !llistat_) return;
     const TGrups* g = GrupsPanells();
     if (g != grupsLlistat_ || (g && (g->Revisio() != revisioLlistada_ || g->DarrerCanvi() != canviLlistat_)))
         ExecutarRecerca();

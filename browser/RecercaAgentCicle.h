@@ -79,7 +79,8 @@ private:
     QList<QPair<QString, int>> cicles_;
     TDelegatColorCella* colors_ = nullptr;
     int seccioPintada_ = -1;
-    // The roster model as it was at the last listing.
+    // The roster model as it was at the last listing (none before the first).
+    bool llistat_ = false;
     const TGrups* grupsLlistat_ = nullptr;
     quint64 revisioLlistada_ = 0;
     TDateTime canviLlistat_ = 0;

@@ -30,12 +30,7 @@ void TRecercaRotacions::FormCreate() {
     EtiqRotMod->setText(TextLiteral(10073));
     LlibreRecerca->setTabText(LlibreRecerca->indexOf(FullDades), TextLiteral(37582));
     // A drop-down list of the modules whose rotations are listed.
-    ComboRotMod->setEditable(false);
-    ComboRotMod->clear();
-    ComboRotMod->addItem(NomModulPanells(ModulTorns));
-    ComboRotMod->setItemData(0, ModulTorns, RolsControl::Objecte);
-    ComboRotMod->model()->sort(0);
-    ComboRotMod->setCurrentIndex(-1);
+    PosarComboModulTorns(ComboRotMod);
 }
 
 QStringList TRecercaRotacions::RegistrarColumnes() {
@@ -45,7 +40,7 @@ QStringList TRecercaRotacions::RegistrarColumnes() {
 void TRecercaRotacions::ExecutarRecerca() {
     QList<TNouItem> items;
     if (const TGrups* g = GrupsPanells()) {
-        const int triat = ComboRotMod->currentIndex() >= 0 ? IdObjecte(ComboRotMod->objecte(ComboRotMod->currentIndex())) : 0;
+        const int triat = IdTriat(ComboRotMod);
         const QString filtre = EditNom->text();
         for (int m : g->Cicles()->Moduls()) {
             const TLlistaRotacions* llista = g->Cicles()->Rotacions(m);

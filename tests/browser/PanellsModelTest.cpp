@@ -131,7 +131,7 @@ protected:
     void TearDown() override {
         tancarLlistes();
         for (const char* c : {"TRecercaTorns", "TRecercaAgentCicle", "TRecercaRotacions"}) TreureClassePanel(QLatin1String(c));
-        if (anteriorQuadrant_) instalarQuadrant(anteriorQuadrant_);
+        if (instalat_) instalarQuadrant(anteriorQuadrant_);
         quadrant_.Buidar();
         ProvaLlistes::TearDown();
     }
@@ -139,6 +139,7 @@ protected:
     void carregarQuadrant() {
         ASSERT_TRUE(quadrant_.Carregar(marc_, Dia(2026, 6, 15)));
         anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+        instalat_ = true;
     }
     int id(const QString& sql) const { return files(sql).value(0).toInt(); }
     int torn(const char* alt) const { return id(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(QLatin1String(alt))); }
@@ -173,6 +174,7 @@ protected:
 
     TContextQuadrant quadrant_;
     TContextQuadrant* anteriorQuadrant_ = nullptr;
+    bool instalat_ = false;
 };
 MORV_PROVA_FITXA(PanellsModelBd);
 
