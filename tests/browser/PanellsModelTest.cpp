@@ -336,3 +336,27 @@ TEST_P(PanellsModelBd, CheckingForChangesListsAgainOnlyAfterAChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(PanellsModelBd, RefreshListsTheModelAgain) {
+    carregarQuadrant();
+    TRegistre* r = obrir(3224);
+    ASSERT_TRUE(r);
+    const int n = r->Arbre->NombreFiles();
+    // A rotation the model takes after its page saved it shows on the refresh of its item.
+    TLlistaRotacions* llista = quadrant_.Grups()->Cicles()->Rotacions(3105);
+    ASSERT_TRUE(llista);
+    TRotacio* nova = llista->AfegirRotacioText(9500001, QStringLiteral("0.L"), {torn("M")});
+    nova->RotNom = QStringLiteral("Matins alterns");
+    r->Panel()->RefrescarItem(0, 9500001, u'M');
+    EXPECT_EQ(r->Arbre->NombreFiles(), n + 1);
+    EXPECT_TRUE(r->Arbre->TrobarId(9500001));
+    // Deleted, and gone from the model: gone from the list.
+    llista->Treure(9500001);
+    r->Panel()->RefrescarItem(-1, 9500001, u'D');
+    EXPECT_EQ(r->Arbre->NombreFiles(), n);
+    EXPECT_FALSE(r->Arbre->TrobarId(9500001));
+}
+
+}  // namespace
