@@ -470,53 +470,22 @@ void TRegLloc01::AplicarValorsDefecte() {
 }
 
 bool TRegLloc01::ControlKeyDown(QWidget* control, QKeyEvent* tecla) {
-    if (control && tecla && control->objectName() == QLatin1String("ComboTels")) {
-        auto* tels = qobject_cast<QComboBox*>(control);
-        // Delete clears the selection.
-        if (tecla->key() == Qt::Key_Delete && tels) {
-            tels->setCurrentIndex(-1);
-            return true;
-        }
-        if (nomesDigits_ && !tecla->text().isEmpty()) {
-            const QChar c = tecla->text().at(0);
-            const bool admesa = c.isDigit() || c == QLatin1Char('-') || tecla->key() == Qt::Key_Backspace ||
-                                tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-            if (!admesa) {
-                QApplication::beep();
-                return true;
-            }
-        }
-    }
+    if (control && control->objectName() == QLatin1String("ComboTels") &&
+        TTelsEdit::TeclaCombo(qobject_cast<QComboBox*>(control), tecla, nomesDigits_))
+        return true;
     return TReg::ControlKeyDown(control, tecla);
 }
 
 void TRegLloc01::ComboTelsExit() {
     auto* tels = findChild<QComboBox*>(QStringLiteral("ComboTels"));
     if (!tels) return;
-    if (Element && Element->Mode != 0) {
-        const QString text = tels->currentText().trimmed();
-        if (!text.isEmpty()) {
-            int i = tels->findText(text);
-            if (i < 0 && TTelsEdit::NumeroAcceptat(text, nomesDigits_)) {
-                tels->addItem(text);
-                i = tels->count() - 1;
-            }
-            tels->setCurrentIndex(i);
-        }
-        telefons_ = TTelsEdit::TextDeCombo(tels);
-    }
+    if (Element && Element->Mode != 0) telefons_ = TTelsEdit::SortirCombo(tels, nomesDigits_);
     tels->setToolTip(tels->currentText());
 }
 
 void TRegLloc01::BotoTelsClick() {
     auto* tels = findChild<QComboBox*>(QStringLiteral("ComboTels"));
-    QStringList entrades;
-    if (tels)
-        for (int i = 0; i < tels->count(); ++i) entrades << tels->itemText(i);
-    TTelsEdit d(entrades, this);
-    d.FormCreate();
-    if (ExecutarDialegTelefons && ExecutarDialegTelefons(d) == QDialog::Accepted) telefons_ = d.EditarTelefons();
-    TTelsEdit::OmplirComboText(tels, telefons_);
+    TTelsEdit::DialegCombo(tels, telefons_, this, ExecutarDialegTelefons);
     if (tels) tels->setToolTip(tels->currentText());
 }
 
