@@ -7,6 +7,7 @@
 #include "../controls/BaseControls.h"
 #include "../records/AuditoriaNoms.h"
 #include "../records/FitxaProva.h"
+#include "ProvaLloc.h"
 #include "ProvaPaginaQuadrant.h"
 #include "support/UiRegistrada.h"
 
@@ -316,19 +317,26 @@ protected:
     void posarCfg(const char* clau, const QString& valor) {
         marc_.taulaCfg->PosarMemoria(TReg3::Modul, QLatin1String(clau), valor);
     }
+    // The card of an agent with shifts in the first week of March, its
+    // person given these phones; nullptr on failure.
+    TReg3* obrirAmbTelefons(const QString& telefons, TDetallRegistre*& f, int* torns = nullptr) {
+        const auto [agent, n] = agentAmbTorns();
+        if (torns) *torns = n;
+        if (agent <= 0) return nullptr;
+        donarTelefons(agent, telefons);
+        return HasFatalFailure() ? nullptr : obrirExp(agent, f);
+    }
     QString servei(int port) const {
         return QStringLiteral("http://usuari:%1@127.0.0.1:%2/base/").arg(Secret).arg(port);
     }
 };
 
 TEST_P(ProvaAgentEnviament, PostsTheShiftsInOrderAndTellsFailures) {
-    const auto [agent, torns] = agentAmbTorns();
-    ASSERT_GT(agent, 0);
-    donarTelefons(agent, QStringLiteral("1#TEL=931112233#MOB=+34 600-100"));
-    ASSERT_FALSE(HasFatalFailure());
     TDetallRegistre* f = nullptr;
-    TReg3* p = obrirExp(agent, f);
+    int torns = 0;
+    TReg3* p = obrirAmbTelefons(QStringLiteral("1#TEL=931112233#MOB=+34 600-100"), f, &torns);
     ASSERT_NE(p, nullptr);
+    const int agent = p->Element->RegId;
     if (p->PaginesHoste && p->FullaPagina) p->PaginesHoste->setCurrentWidget(p->FullaPagina);
     QCoreApplication::processEvents();
     EXPECT_EQ(p->Persona(), Persona);
@@ -451,31 +459,15 @@ TEST_P(ProvaAgentEnviament, PostsTheShiftsInOrderAndTellsFailures) {
 }
 
 TEST_P(ProvaAgentEnviament, TheAcceptedPhoneListIsStoredForThePerson) {
-    const auto [agent, torns] = agentAmbTorns();
-    ASSERT_GT(agent, 0);
-    donarTelefons(agent, QStringLiteral("0#TEL=931112233"));
-    ASSERT_FALSE(HasFatalFailure());
     TDetallRegistre* f = nullptr;
-    TReg3* p = obrirExp(agent, f);
+    TReg3* p = obrirAmbTelefons(QStringLiteral("0#TEL=931112233"), f);
     ASSERT_NE(p, nullptr);
     const auto telefons = [this] {
         return files(QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(Persona)).value(0);
     };
-    TReg3::ExecutarDialegTelefons = [](TTelsEdit& d) {
-        d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
-            n = QStringLiteral("600100200");
-            t = TTelsEdit::Mob;
-            return true;
-        };
-        d.BotoAfeClick();
-        return int(QDialog::Accepted);
-    };
+    TReg3::ExecutarDialegTelefons = DialegQueAfegeix(QStringLiteral("600100200"), TTelsEdit::Mob, QDialog::Accepted);
     // A failing statement: the message, the row as it was.
-    if (GetParam() == BD_SQLITE)
-        exec({QStringLiteral("CREATE TRIGGER prova_falla BEFORE UPDATE ON detloc BEGIN SELECT RAISE(ABORT, 'prova'); END")});
-    else
-        exec({QStringLiteral("CREATE TRIGGER prova_falla BEFORE UPDATE ON detloc FOR EACH ROW "
-                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'prova'")});
+    exec({SqlDisparadorQueFalla(GetParam(), QStringLiteral("detloc"), QStringLiteral("UPDATE"))});
     ui_.missatges.clear();
     p->BotoTelsClick();
     EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(37964)});

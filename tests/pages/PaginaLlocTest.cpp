@@ -225,28 +225,14 @@ TEST_P(ProvaPaginaLloc, APersonWithoutAddressRowSavesThePhonesOfTheDialog) {
     f->BotoCanviarClick();
     ASSERT_EQ(p->Element->Mode, 2);
     // Closing the dialog keeps the text; accepting it takes its entries.
-    TRegLloc01::ExecutarDialegTelefons = [](TTelsEdit& d) {
-        d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
-            n = QStringLiteral("600'100");
-            t = TTelsEdit::Mob;
-            return true;
-        };
-        d.BotoAfeClick();
-        return int(QDialog::Rejected);
-    };
+    TRegLloc01::ExecutarDialegTelefons = DialegQueAfegeix(QStringLiteral("600'100"), TTelsEdit::Mob, QDialog::Rejected);
     p->BotoTelsClick();
     EXPECT_EQ(p->TextTelefons(), QString());
-    TRegLloc01::ExecutarDialegTelefons = [](TTelsEdit& d) {
-        d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
-            n = QStringLiteral("600-100");
-            t = TTelsEdit::Mob;
-            return true;
-        };
-        d.BotoAfeClick();
-        d.resize(360, 220);
-        DesarPantalla(&d, QStringLiteral("lloc_dialeg_telefons"));
-        return int(QDialog::Accepted);
-    };
+    TRegLloc01::ExecutarDialegTelefons =
+        DialegQueAfegeix(QStringLiteral("600-100"), TTelsEdit::Mob, QDialog::Accepted, [](TTelsEdit& d) {
+            d.resize(360, 220);
+            DesarPantalla(&d, QStringLiteral("lloc_dialeg_telefons"));
+        });
     p->BotoTelsClick();
     EXPECT_EQ(p->TextTelefons(), QStringLiteral("0#MOB=600-100"));
     DesarPantalla(f, QStringLiteral("lloc_persona"));
