@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -247,8 +248,21 @@ void TTaulaDates::PrepararTaulaDates(const QList<TCBas*>& definicions) {
         for (int c : {ColOperador, ColValor, ColTorn}) graella_->setObjecte(c, fila, -1);
     }
     for (int c = 0; c < 9; ++c) graella_->autoSizeCol(c);
+    // The designed widths, widened where the lists' texts (or the header)
+    // would not fit in the font in use.
     const int amples[] = {0, 70, 110, 82, 70, 82, 70, 70, 120};
-    for (int c = 1; c < 9; ++c) graella_->setColumnWidth(c, amples[c]);
+    const QFontMetrics fm(graella_->font());
+    const auto mesAmple = [&fm](const TComboBox* combo) {
+        int m = 0;
+        for (int i = 0; i < combo->count(); ++i) m = std::max(m, fm.horizontalAdvance(combo->itemText(i)));
+        return m + 16;
+    };
+    for (int c = 1; c < 9; ++c) {
+        int ample = std::max(amples[c], graella_->columnWidth(c));
+        if (c == ColOperador) ample = std::max(ample, mesAmple(operadors_));
+        if (c == ColValor) ample = std::max(ample, mesAmple(valors_));
+        graella_->setColumnWidth(c, ample);
+    }
     graella_->amagarColumna(ColHoraDia);
     graella_->amagarColumna(ColTorn);
 }
@@ -441,43 +455,49 @@ TPeriodeDates TTaulaDates::ResoldrePeriode(const TCellesDates& c, const QString&
             p.finsMinuts = false;
         }
     } else {
-        const auto dia = [](const QDate& q) { return DataHora(q); };
-        const auto setmana = [&](int desplacament) {
-            const QDate dl = d.addDays(1 - d.dayOfWeek() + 7 * desplacament);
-            p.de = dia(dl);
-            p.fins = dia(dl.addDays(6));
+        // Periods of whole days, weeks (Monday to Sunday), months, quarters
+        // and years: the one holding today, or the one so many before or after.
+        enum class Unitat { Dia, Setmana, Mes, Trimestre, Any };
+        struct TRelatiu {
+            const char* codi;
+            Unitat unitat;
+            int desplacament;
         };
-        const auto mes = [&](int desplacament) {
-            const QDate m = QDate(d.year(), d.month(), 1).addMonths(desplacament);
-            p.de = dia(m);
-            p.fins = dia(m.addMonths(1).addDays(-1));
+        static const TRelatiu relatius[] = {
+            {"@TA", Unitat::Dia, 0},       {"@TH", Unitat::Dia, -1},      {"@TD", Unitat::Dia, 1},
+            {"@TS", Unitat::Setmana, 0},   {"@TR", Unitat::Setmana, -1},  {"@TP", Unitat::Setmana, 1},
+            {"@TM", Unitat::Mes, 0},       {"@TN", Unitat::Mes, -1},      {"@TL", Unitat::Mes, 1},
+            {"@TT", Unitat::Trimestre, 0}, {"@TU", Unitat::Trimestre, -1}, {"@TV", Unitat::Trimestre, 1},
+            {"@TY", Unitat::Any, 0},       {"@TZ", Unitat::Any, -1},      {"@TX", Unitat::Any, 1},
         };
-        const auto trimestre = [&](int desplacament) {
-            const int primer = (d.month() - 1) / 3 * 3 + 1;
-            const QDate m = QDate(d.year(), primer, 1).addMonths(3 * desplacament);
-            p.de = dia(m);
-            p.fins = dia(m.addMonths(3).addDays(-1));
-        };
-        const auto any = [&](int desplacament) {
-            p.de = dia(QDate(d.year() + desplacament, 1, 1));
-            p.fins = dia(QDate(d.year() + desplacament, 12, 31));
-        };
-        if (valor == QLatin1String("@TA")) p.de = p.fins = r;
-        else if (valor == QLatin1String("@TH")) p.de = p.fins = r - 1;
-        else if (valor == QLatin1String("@TD")) p.de = p.fins = r + 1;
-        else if (valor == QLatin1String("@TS")) setmana(0);
-        else if (valor == QLatin1String("@TR")) setmana(-1);
-        else if (valor == QLatin1String("@TP")) setmana(1);
-        else if (valor == QLatin1String("@TM")) mes(0);
-        else if (valor == QLatin1String("@TN")) mes(-1);
-        else if (valor == QLatin1String("@TL")) mes(1);
-        else if (valor == QLatin1String("@TT")) trimestre(0);
-        else if (valor == QLatin1String("@TU")) trimestre(-1);
-        else if (valor == QLatin1String("@TV")) trimestre(1);
-        else if (valor == QLatin1String("@TY")) any(0);
-        else if (valor == QLatin1String("@TZ")) any(-1);
-        else if (valor == QLatin1String("@TX")) any(1);
-        else if (valor.size() == 3 && valor.startsWith(QLatin1String("@T")) && valor[2] >= u'2' && valor[2] <= u'7') {
+        const TRelatiu* rel = nullptr;
+        for (const TRelatiu& x : relatius)
+            if (valor == QLatin1String(x.codi)) rel = &x;
+        if (rel) {
+            QDate inici, fi;
+            const int k = rel->desplacament;
+            switch (rel->unitat) {
+                case Unitat::Dia: inici = fi = d.addDays(k); break;
+                case Unitat::Setmana:
+                    inici = d.addDays(1 - d.dayOfWeek() + 7 * k);
+                    fi = inici.addDays(6);
+                    break;
+                case Unitat::Mes:
+                    inici = QDate(d.year(), d.month(), 1).addMonths(k);
+                    fi = inici.addMonths(1).addDays(-1);
+                    break;
+                case Unitat::Trimestre:
+                    inici = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1).addMonths(3 * k);
+                    fi = inici.addMonths(3).addDays(-1);
+                    break;
+                case Unitat::Any:
+                    inici = QDate(d.year() + k, 1, 1);
+                    fi = inici.addYears(1).addDays(-1);
+                    break;
+            }
+            p.de = DataHora(inici);
+            p.fins = DataHora(fi);
+        } else if (valor.size() == 3 && valor.startsWith(QLatin1String("@T")) && valor[2] >= u'2' && valor[2] <= u'7') {
             p.de = r - (valor[2].unicode() - u'0' - 1);
             p.fins = r;
         } else if (valor == QLatin1String("@TF")) {

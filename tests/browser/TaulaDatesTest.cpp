@@ -12,7 +12,11 @@
 #include "data/Context.h"
 #include "data/RellotgeServidor.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QSqlError>
+#include <QTimeEdit>
 #include <QTabWidget>
 
 namespace {
@@ -193,6 +197,41 @@ TEST_P(TaulaDatesBd, EditingRules) {
     // Delete on the operator clears the row's values.
     taula_->EsborrarCella(PTd::ColOperador, modif_);
     EXPECT_FALSE(taula_->HiHaCriterisTemps());
+}
+
+TEST_P(TaulaDatesBd, GridEditors) {
+    TAdvStringGrid* g = taula_->Graella();
+    QAbstractItemDelegate* d = g->itemDelegate();
+    QStyleOptionViewItem o;
+    const auto index = [g](int col, int fila) { return g->model()->index(fila, col); };
+    // Nothing before an operator; the operator is a drop-down of the list's items.
+    EXPECT_EQ(d->createEditor(g->viewport(), o, index(PTd::ColDataDe, modif_)), nullptr);
+    std::unique_ptr<QWidget> editor(d->createEditor(g->viewport(), o, index(PTd::ColOperador, modif_)));
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), taula_->ComboOperadors()->count() + 1);  // an empty entry first
+    combo->setCurrentIndex(indexPerAlt(taula_->ComboOperadors(), QStringLiteral("GI")) + 1);
+    d->setModelData(combo, g->model(), index(PTd::ColOperador, modif_));
+    EXPECT_EQ(taula_->CodiOperador(modif_), QStringLiteral("GI"));
+    // Editing the value kind starts from its first item; then a date editor.
+    editor.reset(d->createEditor(g->viewport(), o, index(PTd::ColValor, modif_)));
+    EXPECT_EQ(taula_->CodiValor(modif_), QStringLiteral("@"));
+    editor.reset(d->createEditor(g->viewport(), o, index(PTd::ColDataDe, modif_)));
+    auto* data = qobject_cast<QDateEdit*>(editor.get());
+    ASSERT_TRUE(data);
+    data->setDate(QDate(2026, 3, 4));
+    d->setModelData(data, g->model(), index(PTd::ColDataDe, modif_));
+    EXPECT_EQ(g->cell(PTd::ColDataDe, modif_), QStringLiteral("04/03/2026"));
+    editor.reset(d->createEditor(g->viewport(), o, index(PTd::ColHoraDe, modif_)));
+    auto* hora = qobject_cast<QTimeEdit*>(editor.get());
+    ASSERT_TRUE(hora);
+    EXPECT_EQ(hora->displayFormat(), QStringLiteral("HH:mm"));
+    // The Delete key empties the focused cell.
+    g->setFocus();
+    g->setCurrentCell(modif_, PTd::ColDataDe);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(g, &tecla);
+    EXPECT_EQ(g->cell(PTd::ColDataDe, modif_), QString());
 }
 
 TEST_P(TaulaDatesBd, GoldenSqlPerKind) {
