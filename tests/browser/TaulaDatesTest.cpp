@@ -10,6 +10,7 @@
 #include "controls/ControlsLlista.h"
 #include "controls/Graella.h"
 #include "data/Context.h"
+#include "data/Cmp.h"
 #include "data/RellotgeServidor.h"
 
 #include <QComboBox>
@@ -406,4 +407,65 @@ TEST_P(TaulaDatesBd, TimesPagePicture) {
     QCoreApplication::processEvents();
     DesarPantalla(panel_.get(), QStringLiteral("panel-dates"));
     EXPECT_EQ(panel_->LlibreRecerca->tabText(panel_->LlibreRecerca->indexOf(panel_->FullTemps)), TextLiteral(90041));
+}
+
+TEST_P(TaulaDatesBd, IntervalAndFlagRows) {
+    // An interval of two columns with a flag column, a date with a flag, and
+    // a row whose column is no column name (left out, reported).
+    std::vector<TCBas> defs(3);
+    defs[0].CmpId = 9001, defs[0].CmpAct = 2, defs[0].CmpN01 = 3, defs[0].CmpCol = "X.XnoDt1", defs[0].CmpT01 = " X.XnoDt2 , X.XnoFix";
+    defs[1].CmpId = 9002, defs[1].CmpAct = 2, defs[1].CmpN01 = 1, defs[1].CmpCol = "X.XnoDat", defs[1].CmpT01 = "X.XnoAtr";
+    defs[2].CmpId = 9003, defs[2].CmpAct = 2, defs[2].CmpN01 = 1, defs[2].CmpCol = "X.XnoDat;DELETE";
+    for (TCBas& d : defs) d.CmpT02 = "D", d.Titol = QString::number(d.CmpId);
+    informes_.linies.clear();
+    taula_->PrepararTaulaDates({&defs[0], &defs[1], &defs[2]});
+    ASSERT_EQ(taula_->NombreFiles(), 2);
+    EXPECT_EQ(informes_.linies.size(), 1);
+    // Links 1 to 4: [01/05, 10/05] flag 1, [11/05, 20/05] flag 3, [01/05, 31/05] flag 2, [05/05 22:00, 06/05 06:00] flag 1.
+    const auto d = [](int dia, int h = 0) { return DataHoraAText(u'D', DataHora(QDate(2026, 5, dia), QTime(h, 0))); };
+    const struct {
+        int id;
+        QString de, fins;
+        int fix, atr;
+    } vincles[] = {{1, d(1), d(10), 1, 0}, {2, d(11), d(20), 3, 1}, {3, d(1), d(31), 2, 0}, {4, d(5, 22), d(6, 6), 1, 1}};
+    QSqlQuery ins(bd());
+    ins.prepare(QStringLiteral("INSERT INTO xno (XnoId,XnoXfi,XnoOri,XnoDst,XnoDt1,XnoDt2,XnoDat,XnoFix,XnoAtr,XnoEst) "
+                               "VALUES (?,77001,1,2,?,?,?,?,?,0)"));
+    for (const auto& v : vincles) {
+        for (const QVariant& x : {QVariant(9800000 + v.id), TConsulta::ValorParametre(GetParam(), u'D', v.de),
+                                  TConsulta::ValorParametre(GetParam(), u'D', v.fins),
+                                  TConsulta::ValorParametre(GetParam(), u'D', v.de), QVariant(v.fix), QVariant(v.atr)})
+            ins.addBindValue(x);
+        ASSERT_TRUE(ins.exec()) << ins.lastError().text().toStdString();
+    }
+    const auto cercarVincles = [&](QString* condicio) {
+        TConsulta q(marc().connexio.get());
+        q.Param.Camps << QStringLiteral("X.XnoId");
+        q.Param.Taules << QStringLiteral("xno");
+        q.Param.Alies << QStringLiteral("X");
+        taula_->CriterisTemps(q, [&](const QString& c) { *condicio = c, q.Param.Condicions << c; });
+        q.Param.Condicions << QStringLiteral("X.XnoXfi = 77001");
+        q.Param.Ordre << QStringLiteral("X.XnoId");
+        QList<int> r;
+        if (!q.Executar() || !q.Resultat()) return QList<int>{-1};
+        for (TResultat* f = q.Resultat(); !f->Eof(); f->Next()) r << f->Enter(QStringLiteral("XnoId")) - 9800000;
+        return r;
+    };
+    QString condicio;
+    // Overlapping 08/05 to 12/05, flag 1 or 3.
+    taula_->TriarOperador(1, QStringLiteral("EN"));
+    taula_->EscriureCella(PTd::ColDataDe, 1, QStringLiteral("08/05/2026"));
+    taula_->EscriureCella(PTd::ColDataFins, 1, QStringLiteral("12/05/2026"));
+    EXPECT_EQ(cercarVincles(&condicio), (QList<int>{1, 2}));
+    EXPECT_EQ(condicio, QStringLiteral("(((X.XnoDt1 < :_Dat0) AND (X.XnoDt2 >= :_Dat1)) AND (X.XnoFix IN (1, 3)))"));
+    // A night shift over the 5th: the interval that runs across that night.
+    taula_->EscriureCella(PTd::ColDataDe, 1, QStringLiteral("05/05/2026"));
+    taula_->EscriureCella(PTd::ColDataFins, 1, QStringLiteral("05/05/2026"));
+    taula_->TriarTorn(1, THorariTorn{QStringLiteral("Nit"), 22.0 / 24, 6.0 / 24});
+    EXPECT_EQ(cercarVincles(&condicio), (QList<int>{1, 4}));
+    // An empty date with its flag: "NU" also takes a flag of 0.
+    taula_->NetejarTaulaDates();
+    taula_->TriarOperador(2, QStringLiteral("NU"));
+    EXPECT_EQ(cercarVincles(&condicio), (QList<int>{1, 3}));
+    EXPECT_EQ(condicio, QStringLiteral("((X.XnoDat IS NULL) OR (X.XnoAtr=0))"));
 }
