@@ -11,6 +11,7 @@
 #include "controls/Graella.h"
 #include "data/Context.h"
 #include "data/Cmp.h"
+#include "data/EstructModuls.h"
 #include "data/RellotgeServidor.h"
 
 #include <QComboBox>
@@ -468,4 +469,26 @@ TEST_P(TaulaDatesBd, IntervalAndFlagRows) {
     taula_->TriarOperador(2, QStringLiteral("NU"));
     EXPECT_EQ(cercarVincles(&condicio), (QList<int>{1, 3}));
     EXPECT_EQ(condicio, QStringLiteral("((X.XnoDat IS NULL) OR (X.XnoAtr=0))"));
+}
+
+TEST_P(TaulaDatesBd, TheListPresetsTheModuleSPeriod) {
+    // A module whose period is "the last week" (value list 37000, "S").
+    TModul* m = marc_.estructModuls ? marc_.estructModuls->Modul(fitxa::ModulProva) : nullptr;
+    ASSERT_TRUE(m);
+    const int anterior = m->StrPer;
+    m->StrPer = 37004;
+    TObrirRegistre o;
+    o.tipusLlista = fitxa::ModulProva;
+    o.mode = 1;
+    ASSERT_TRUE(ObrirRegistre(o));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + fitxa::ModulProva));
+    m->StrPer = anterior;
+    esperar(r);
+    ASSERT_TRUE(r && r->Panel());
+    TTaulaDates* t = r->Panel()->TaulaDatesPanel();
+    const int f = t->FilaControl(QStringLiteral("DataModifDe"));
+    EXPECT_EQ(t->CodiOperador(f), QStringLiteral("GI"));
+    EXPECT_EQ(t->CodiValor(f), QStringLiteral("@"));
+    EXPECT_EQ(t->Graella()->cell(PTd::ColDataDe, f), aQDate(DataHoraActual()).addDays(-7).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(r->Panel()->HiHaCriterisTemps());
 }
