@@ -35,18 +35,19 @@ std::unique_ptr<Base> preparar(int tipus) {
 
 std::unique_ptr<Base> sqlite, mariadb;
 
-void cercar(benchmark::State& state, Base* b) {
+// The search with a modified-since row of so many days back.
+void cercar(benchmark::State& state, Base* b, int dies) {
     if (!b) {
         state.SkipWithError("no database");
         return;
     }
     instalarMarc(&b->marc);
     recercaagents::PanelAgentsProva panel(nullptr);
-    // Agents A0010xx modified in the last 30 days whose person is called
-    // Cognom4x: the ten agents A001017 to A001026.
+    // Agents A0010xx modified in the last 30 (or 365) days whose person is
+    // called Cognom4x: the ten agents A001017 to A001026.
     panel.Codi = QStringLiteral("a0010");
     panel.Nom = QStringLiteral("cognom4");
-    panel.ModificatDes = Referencia - 30;
+    panel.ModificatDes = Referencia - dies;
     int files = 0, fallats = 0;
     for (auto _ : state) {
         panel.Preparar();
@@ -62,8 +63,12 @@ void cercar(benchmark::State& state, Base* b) {
     if (fallats) state.SkipWithError("the statement failed");
 }
 
+// A month back: 3% of the agents are in the period; a year back: 36%.
+void cercarMes(benchmark::State& state, Base* b) { cercar(state, b, 30); }
+void cercarAny(benchmark::State& state, Base* b) { cercar(state, b, 365); }
+
 void registrar(const char* nom, Base* b) {
-    banc::RegistrarFredICalent<Base>(nom, b, {{"CercaAgents100000", cercar, 5}});
+    banc::RegistrarFredICalent<Base>(nom, b, {{"CercaAgents100000", cercarMes, 5}, {"CercaAgents100000Any", cercarAny, 5}});
 }
 
 }  // namespace
