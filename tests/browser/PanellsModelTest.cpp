@@ -311,6 +311,16 @@ TEST_P(PanellsModelBd, CycleAssignmentsByCheckedAgents) {
     r->BotoCercarClick(nullptr);
     EXPECT_EQ(ids(r->Arbre), QList<int>{guardies});
     EXPECT_EQ(r->Arbre->TextPrincipal(r->Arbre->FilaArrel(0)), quadrant_.Grups()->Agents()->Nom(guardia));
+    // A start date on the times page: none starts in 2030; the criterion
+    // cleared, the assignment is back.
+    CLEDesmarcarTots(p->CLEAgents);
+    p->AplicarCriteriTemps(1138, QStringLiteral("EN @ 20300101 20300102"));
+    r->BotoCercarClick(nullptr);
+    EXPECT_TRUE(ids(r->Arbre).isEmpty());
+    p->NetejarTaulaDates();
+    CLEMarcarObjectes(p->CLEAgents, &triats);
+    r->BotoCercarClick(nullptr);
+    EXPECT_EQ(ids(r->Arbre), QList<int>{guardies});
     // The inactive ones only: none.
     CLEDesmarcarTots(p->CLEAgents);
     p->CBInact->setChecked(true);
