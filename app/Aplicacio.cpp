@@ -7,6 +7,7 @@
 #include "app/Nucli.h"
 #include "app/PreferenciesMarc.h"
 #include "browser/Arbre.h"
+#include "browser/PanellsModel.h"
 #include "browser/ServeisRegistre.h"
 #include "browser/PanellsRecerca.h"
 #include "controls/Colors.h"
@@ -106,6 +107,8 @@ void InstalarServeisPrograma() {
     // The lists' search panels, by class name.
     RegistrarPanellsRecerca();
     InstalarLlistes(&serveisLlistes);
+    // The search panels that list the roster model.
+    RegistrarPanellsModel();
     ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
         TObrirDetall o;
         o.registre = registre;
