@@ -39,10 +39,10 @@
 
 namespace {
 
-TDateTime Dia(int a, int m, int d) { return DataHora(QDate(a, m, d)); }
+TDateTime DataDia(int a, int m, int d) { return DataHora(QDate(a, m, d)); }
 
 // The program's today in these tests: a Monday of the sample's roster years.
-const TDateTime Avui = Dia(2026, 3, 2);
+const TDateTime Avui = DataDia(2026, 3, 2);
 
 QString textData(TDateTime d) { return aQDateTime(d).toString(QStringLiteral("yyyy-MM-dd 00:00:00")); }
 

@@ -17,7 +17,6 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -187,11 +186,8 @@ TEST_P(PanellsRecerca, DefinitionsFitTheirFormsAndStatements) {
     const auto connexio = base.connect();
     const Faltes f = comprovarPanells(connexio->bd());
     EXPECT_TRUE(f.faltes.isEmpty()) << provabase::Text(f.faltes);
-    // The query panels' forms are part of this tree; a model panel's form
-    // that is not yet is skipped, and said.
-    for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari"})
-        EXPECT_FALSE(f.sensForm.contains(QLatin1String(c))) << c;
-    if (!f.sensForm.isEmpty()) std::printf("forms not in the tree, skipped: %s\n", qPrintable(f.sensForm.join(u' ')));
+    // Every panel's form is part of the tree.
+    EXPECT_TRUE(f.sensForm.isEmpty()) << provabase::Text(f.sensForm);
     const QStringList llistes = provabase::Files(connexio->bd(), QString::fromLatin1(kReglaLlistes));
     EXPECT_TRUE(llistes.isEmpty()) << provabase::Text(llistes);
     for (const int n : kLiteralsPanells) {
@@ -216,6 +212,8 @@ TEST(PanellsRecercaTrencades, EachFaultIsReported) {
         {"UPDATE cmp SET CmpCol = 'detusr.UsrCod' WHERE CmpId = 1119", "column not joined: detusr.UsrCod"},
         {"UPDATE cmp SET CmpT01 = 'HumNaixDaz' WHERE CmpId = 1131", "date format column not joined: HumNaixDaz"},
         {"UPDATE col SET ColCam = 'AgeRes' WHERE ColStr = 3028 AND ColCam = 'AgeIna'", "grid column not filled: AgeRes"},
+        {"UPDATE cmp SET CmpCol = 'CalNom' WHERE CmpId = 1140", "column not joined: CalNom"},
+        {"UPDATE cmp SET CmpAct = 5003 WHERE CmpId = 1133", "not a control of kind 5003"},
     };
     for (const Cas& c : casos) {
         testdb::BaseProva base(BD_SQLITE);
