@@ -489,19 +489,13 @@ QVariant TModelArbre::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (s == 1 && f->Imatge >= 0 && f->Imatge < arbre_->Imatges().size()) return arbre_->Imatges().at(f->Imatge);
         return {};
-    case Qt::FontRole: {
-        const bool cellaNegreta = f->EstilsCella.value(s).Negreta;
-        if (cellaNegreta || (f->Estil & (EstilFila::Negreta | EstilFila::Cursiva))) {
+    case Qt::FontRole:
+        if (f->Estil & (EstilFila::Negreta | EstilFila::Cursiva)) {
             QFont font = arbre_->font();
-            font.setBold(cellaNegreta || (f->Estil & EstilFila::Negreta));
+            font.setBold(f->Estil & EstilFila::Negreta);
             font.setItalic(f->Estil & EstilFila::Cursiva);
             return font;
         }
-        return {};
-    }
-    case Qt::BackgroundRole:
-        if (const auto i = f->EstilsCella.constFind(s); i != f->EstilsCella.cend() && i->Fons.isValid())
-            return QBrush(i->Fons);
         return {};
     case Qt::ForegroundRole:
         if (f->Estil & EstilFila::Gris) return arbre_->palette().color(QPalette::Disabled, QPalette::Text);
@@ -683,7 +677,6 @@ TFila TArbreLlista::InserirItem(const TNouItem& item, TFila abans) {
     f->Textos = item.Textos;
     f->Imatge = item.Imatge;
     f->Estil = item.Estil;
-    f->EstilsCella = item.EstilsCella;
     if (f->Linia && f->Linia->Tancat) f->Estil |= EstilFila::Gris;
     f->Pare = item.Pare;
     d_->perId.emplace(f->Id, f);

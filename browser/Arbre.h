@@ -72,14 +72,6 @@ inline constexpr quint8 Cursiva = 2;
 inline constexpr quint8 Gris = 4;  // drawn in the disabled text colour
 }  // namespace EstilFila
 
-// One cell's own look, set by the search panel that fills the row: its
-// background (also behind the text) and bold text. Colour-coded values (a
-// shift's colour) are given this way, by section.
-struct TEstilCella {
-    QColor Fons;
-    bool Negreta = false;
-};
-
 // One header section's column data (the column table's row).
 struct TColumnaArbre {
     int ColSor = 1;   // 1 text, 2 date/time, 3 number "/" base, 4 integer, 5 decimal
@@ -112,7 +104,6 @@ struct TFilaArbre {
     QStringList Textos;  // [0] section 1 (main), [1] section 2, ...
     int Imatge = -1;
     quint8 Estil = 0;
-    QHash<int, TEstilCella> EstilsCella;  // by section
     int Numero = 0;      // row number of a tree with levels (read NumeroFila())
     TFila Pare = nullptr;  // nullptr at the top level
     // Its place among its parent's children, on the side the tree reads
@@ -131,7 +122,6 @@ struct TNouItem {
     int Imatge = -1;
     quint8 Estil = 0;
     TFila Pare = nullptr;
-    QHash<int, TEstilCella> EstilsCella;  // by section
 };
 
 // An image with its name, for the icon column (by value id).

@@ -1,5 +1,6 @@
 #include "browser/PanelForm0.h"
 
+#include "browser/PanellsModel.h"
 #include "browser/Registre.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
@@ -11,7 +12,6 @@
 #include "data/ElementsLlistes.h"
 #include "data/Literals.h"
 #include "controls/Control.h"
-#include "controls/RutinesControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -531,16 +531,9 @@ QString TPanelForm0::TextAdreca(QComboBox* comboProvincia, const TResultat& fila
 }
 
 int TPanelForm0::SeccioColumna(const QString& columna) const {
-    if (!Finestra || !Finestra->Arbre) return -1;
-    const TArbreLlista* arbre = Finestra->Arbre;
-    for (int s = 1; s < arbre->NombreSeccions(); ++s) {
-        const TColumnaArbre* c = arbre->Columna(s);
-        if (c && c->ColCam.compare(columna, Qt::CaseInsensitive) == 0) return s == 1 ? 999 : s - 1;
-    }
-    return -1;
+    const int s = Finestra && Finestra->Arbre ? SeccioDeColumna(*Finestra->Arbre, columna) : -1;
+    return s < 0 ? -1 : s == 1 ? 999 : s - 1;
 }
-
-QString TPanelForm0::TextDataHoraItem(TDateTime valor) { return valor > 0 ? TextDataTipus(3, valor) : QString(); }
 
 void TPanelForm0::PosarTextColumna(TNouItem& item, const QString& columna, const QString& text) const {
     int i = SeccioColumna(columna);

@@ -159,8 +159,6 @@ public:
     // Puts the text in the item's cell of the column named; nothing when no
     // section shows that column.
     void PosarTextColumna(TNouItem& item, const QString& columna, const QString& text) const;
-    // A date-time as a list cell shows it ("dd/mm/yyyy hh:nn"); empty for none.
-    static QString TextDataHoraItem(TDateTime valor);
     // ---- end of item helpers ----
     void ActivarLlistaAuxiliar() { auxiliar_ = true; }
     bool LlistaAuxiliarActiva() const { return auxiliar_; }

@@ -1,6 +1,7 @@
 #include "browser/RecercaAgents.h"
 #include "ui_RecercaAgents.h"
 
+#include "browser/PanellsModel.h"
 #include "browser/Registre.h"
 #include "common/Consulta.h"
 #include "controls/Colors.h"
@@ -55,6 +56,7 @@ TRecercaAgents::TRecercaAgents(TRegistre* finestra, QWidget* pare)
     EditNomP = ui_->EditNomP;
     CBAct = ui_->CBAct;
     CBInact = ui_->CBInact;
+    colors_ = new TDelegatColorCella(this);
 }
 
 TRecercaAgents::~TRecercaAgents() = default;
@@ -85,6 +87,9 @@ void TRecercaAgents::FormCreate() {
 void TRecercaAgents::InicialitzarCriteris() {
     TPanelForm0::InicialitzarCriteris();
     columnaTorn_ = SeccioColumna(QStringLiteral("TorNom"));
+    // The shift's colour paints its cell, in bold (never the main column's).
+    if (Finestra && columnaTorn_ >= 1 && columnaTorn_ != 999)
+        PosarDelegatColor(*Finestra->Arbre, colors_, columnaTorn_ + 1, seccioPintada_);
     const bool complet = Mode == 1 && habilitatNoNul(TipusLlista);
     if (!complet && Finestra) {
         // At most four columns: the row numbers, the main one and two more.
@@ -127,6 +132,7 @@ void TRecercaAgents::PrepararConsulta() {
     // Today, and the shifts of today worked out afresh for this search.
     avui_ = std::trunc(DataHoraActual());
     tornsAvui_.clear();
+    colors_->Colors.clear();
 }
 
 void TRecercaAgents::LlegirValorsFila(const TResultat& fila) {
@@ -176,15 +182,12 @@ void TRecercaAgents::OmplirColumnesItem(const TResultat& fila) {
     const int torn = TornAvui(id);
     if (torn > 0 && marc().grups) {
         PosarTextColumna(item, QStringLiteral("TorNom"), marc().grups->Torns()->Abreviatura(torn));
-        // The shift's colour paints its cell, in bold (not the main column's).
-        const TTorn* t = marc().grups->Torn(torn);
-        if (t && t->TorCol != 0 && columnaTorn_ >= 1 && columnaTorn_ != 999)
-            item.EstilsCella.insert(columnaTorn_ + 1, TEstilCella{aQColor(t->TorCol), true});
+        if (const TTorn* t = marc().grups->Torn(torn); t && t->TorCol != 0) colors_->Colors.insert(id, aQColor(t->TorCol));
     }
     PosarTextColumna(item, QStringLiteral("AgeIna"), TextEstat(ageIna, ageDin, avui_));
     PosarTextColumna(item, QStringLiteral("RegNum"), numero);
     if (habilitat(ModulUsuaris)) PosarTextColumna(item, QStringLiteral("UsrCod"), QString());
-    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataHoraItem(fila.DataHora(QStringLiteral("RRegCre"))));
+    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataHoraLlista(fila.DataHora(QStringLiteral("RRegCre"))));
     EstilItem(item);
     AfegirFila(std::move(item));
 }

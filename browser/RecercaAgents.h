@@ -20,6 +20,7 @@ class QPushButton;
 class TComboBox;
 class TAdvTreeComboBox;
 class TPanel;
+class TDelegatColorCella;
 
 class TRecercaAgents : public TPanelForm0 {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     // The shift of today of an agent (0: none), from the roster model; one
     // computation per agent and search.
     int TornAvui(int agent);
+    // The colours of today's shifts by agent, painted on the TorNom cells.
+    const TDelegatColorCella* ColorsTorn() const { return colors_; }
 
     QLabel *EtiqCodi = nullptr, *EtiqCar = nullptr, *EtiqUni = nullptr, *EtiqUsu = nullptr, *EtiqNomP = nullptr;
     QLineEdit *EditCodi = nullptr, *EditUsr = nullptr, *EditNomP = nullptr;
@@ -68,4 +71,6 @@ private:
     int columnaTorn_ = -1;
     TDateTime avui_ = 0;
     QHash<int, int> tornsAvui_;
+    TDelegatColorCella* colors_ = nullptr;
+    int seccioPintada_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "browser/RecercaCalendari.h"
 #include "ui_RecercaCalendari.h"
 
+#include "browser/PanellsModel.h"
 #include "common/Consulta.h"
 #include "controls/RutinesControl.h"
 #include "data/Literals.h"
@@ -45,7 +46,7 @@ void TRecercaCalendari::OmplirColumnesItem(const TResultat& fila) {
     if (nom.isEmpty()) nom = fila.Text(QStringLiteral("CalNom"));
     PosarTextColumna(item, QStringLiteral("CalNom"), nom);
     PosarTextColumna(item, QStringLiteral("RegNum"), numero);
-    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataHoraItem(fila.DataHora(QStringLiteral("RRegCre"))));
+    PosarTextColumna(item, QStringLiteral("RegCre"), TextDataHoraLlista(fila.DataHora(QStringLiteral("RRegCre"))));
     EstilItem(item);
     AfegirFila(std::move(item));
 }

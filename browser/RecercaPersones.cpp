@@ -1,6 +1,7 @@
 #include "browser/RecercaPersones.h"
 #include "ui_RecercaPersones.h"
 
+#include "browser/PanellsModel.h"
 #include "browser/Registre.h"
 #include "common/Cadenes.h"
 #include "common/Consulta.h"
@@ -167,7 +168,7 @@ void TRecercaPersones::OmplirColumnesItem(const TResultat& fila) {
     posar("LocAdrPob", fila.Text(QStringLiteral("LocAdrPob")));
     posar("LocAdrProv", CercarElementCombo(ComboAdrProv, fila.Text(QStringLiteral("LocAdrProv"))));
     posar("LocAdrTel", TextTelefons(fila.Text(QStringLiteral("LocAdrTel"))));
-    posar("RegCre", TextDataHoraItem(fila.DataHora(QStringLiteral("RRegCre"))));
+    posar("RegCre", TextDataHoraLlista(fila.DataHora(QStringLiteral("RRegCre"))));
     EstilItem(item);
     AfegirFila(std::move(item));
 }

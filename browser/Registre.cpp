@@ -1068,7 +1068,6 @@ void TRegistre::EliminarFila(int id) {
 void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
     if (TFila f = idAntic > 0 ? Arbre->TrobarId(idAntic) : nullptr) {
         Arbre->PosarId(f, fila.Id);
-        f->EstilsCella = fila.EstilsCella;
         for (int s = 0; s < fila.Textos.size(); ++s) Arbre->PosarText(f, s + 1, fila.Textos[s]);
         if (fila.Linia) f->Linia = fila.Linia;
         f->Bloc = fila.Bloc;

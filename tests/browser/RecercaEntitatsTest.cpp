@@ -204,18 +204,15 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     EXPECT_EQ(cella(r, jgarcia, "Pers"), QStringLiteral("Garcia Puig,Jordi"));
     EXPECT_EQ(cella(r, mlopez, "Pers"), QString());
     EXPECT_EQ(cella(r, jgarcia, "TorNom"), torn);
-    // Painted with the shift's colour, in bold; the other cells as the row.
+    // Painted with the shift's colour, in bold, on the TorNom cells alone.
     {
         const TTorn* t = marc_.grups->Torn(dies.front().first());
         ASSERT_TRUE(t);
         ASSERT_NE(t->TorCol, 0) << "the sample's shifts have colours";
-        const QModelIndex cel = r->Arbre->model()->indexDe(r->Arbre->TrobarId(jgarcia), seccio(r->Arbre, "TorNom"));
-        EXPECT_EQ(cel.data(Qt::BackgroundRole).value<QBrush>().color(), aQColor(t->TorCol));
-        EXPECT_TRUE(cel.data(Qt::FontRole).value<QFont>().bold());
-        const QModelIndex altra = r->Arbre->model()->indexDe(r->Arbre->TrobarId(jgarcia), seccio(r->Arbre, "AgeIna"));
-        EXPECT_FALSE(altra.data(Qt::BackgroundRole).isValid());
-        const QModelIndex sense = r->Arbre->model()->indexDe(r->Arbre->TrobarId(mlopez), seccio(r->Arbre, "TorNom"));
-        EXPECT_FALSE(sense.data(Qt::BackgroundRole).isValid());
+        EXPECT_EQ(panel->ColorsTorn()->Colors.value(jgarcia), aQColor(t->TorCol));
+        EXPECT_FALSE(panel->ColorsTorn()->Colors.contains(mlopez));
+        EXPECT_EQ(r->Arbre->itemDelegateForColumn(seccio(r->Arbre, "TorNom")), panel->ColorsTorn());
+        EXPECT_NE(r->Arbre->itemDelegateForColumn(seccio(r->Arbre, "AgeIna")), panel->ColorsTorn());
     }
     EXPECT_EQ(cella(r, mlopez, "TorNom"), QString());
     EXPECT_EQ(cella(r, jgarcia, "AgeIna"), TextLiteral(29025));
