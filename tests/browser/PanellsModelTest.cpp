@@ -149,23 +149,6 @@ protected:
     int agent(const char* codi) const {
         return id(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(QLatin1String(codi)));
     }
-    // Opens the module's list in the browse mode; the window.
-    TRegistre* obrir(int modul, std::optional<QList<int>> restriccio = std::nullopt) {
-        TObrirRegistre o;
-        o.tipusLlista = modul;
-        o.mode = 1;
-        o.restriccio = restriccio;
-        if (!ObrirRegistre(o)) return nullptr;
-        auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + modul));
-        esperar(r);
-        return r;
-    }
-    // A picture of the window with its search panel shown, listed again.
-    static void fotografiar(TRegistre* r, const QString& nom) {
-        if (r->PanelRecerca->isHidden()) r->BotoFiltrarClick(nullptr);
-        r->BotoCercarClick(nullptr);
-        DesarPantalla(r, nom);
-    }
     static QStringList textos(TArbreLlista* arbre, int seccio) {
         QStringList t;
         for (TFila f : arbre->Files()) t << arbre->Text(f, seccio);
@@ -182,7 +165,7 @@ TEST_P(PanellsModelBd, ShiftsInShiftOrderFilteredByName) {
     // A shift of the ordinary class without order and of the whole day.
     exec({QStringLiteral("UPDATE dettor SET TorOrd=0, TorTot=1 WHERE TorAlt='D'")});
     carregarQuadrant();
-    TRegistre* r = obrir(3105);
+    TRegistre* r = obrirLlista(3105);
     ASSERT_TRUE(r);
     auto* p = qobject_cast<TRecercaTorns*>(r->Panel());
     ASSERT_TRUE(p);
@@ -229,7 +212,7 @@ TEST_P(PanellsModelBd, RestrictionListApplies) {
         {3224, {rotGuardies, rotTres}},
     };
     for (const Cas& c : casos) {
-        TRegistre* r = obrir(c.modul, c.restriccio);
+        TRegistre* r = obrirLlista(c.modul, c.restriccio);
         ASSERT_TRUE(r) << c.modul;
         QList<int> vistos = ids(r->Arbre), esperats = c.restriccio;
         std::sort(vistos.begin(), vistos.end());
@@ -241,7 +224,7 @@ TEST_P(PanellsModelBd, RestrictionListApplies) {
 
 TEST_P(PanellsModelBd, RotationsFilteredByNameWithoutOwnOnes) {
     carregarQuadrant();
-    TRegistre* r = obrir(3224);
+    TRegistre* r = obrirLlista(3224);
     ASSERT_TRUE(r);
     auto* p = qobject_cast<TRecercaRotacions*>(r->Panel());
     ASSERT_TRUE(p);
@@ -273,7 +256,7 @@ TEST_P(PanellsModelBd, CycleAssignmentsByCheckedAgents) {
     const int guardies = assignacio("Guàrdies 2026-2027");
     exec({QStringLiteral("UPDATE xno SET XnoDst=%1 WHERE XnoXfi=3531 AND XnoOri=%2").arg(propiaG).arg(guardies)});
     carregarQuadrant();
-    TRegistre* r = obrir(3219);
+    TRegistre* r = obrirLlista(3219);
     ASSERT_TRUE(r);
     auto* p = qobject_cast<TRecercaAgentCicle*>(r->Panel());
     ASSERT_TRUE(p);
@@ -331,7 +314,7 @@ TEST_P(PanellsModelBd, CycleAssignmentsByCheckedAgents) {
 
 TEST_P(PanellsModelBd, CheckingForChangesListsAgainOnlyAfterAChange) {
     carregarQuadrant();
-    TRegistre* r = obrir(3219);
+    TRegistre* r = obrirLlista(3219);
     ASSERT_TRUE(r);
     const int n = r->Arbre->NombreFiles();
     ASSERT_GT(n, 0);
@@ -353,7 +336,7 @@ namespace {
 
 TEST_P(PanellsModelBd, RefreshListsTheModelAgain) {
     carregarQuadrant();
-    TRegistre* r = obrir(3224);
+    TRegistre* r = obrirLlista(3224);
     ASSERT_TRUE(r);
     const int n = r->Arbre->NombreFiles();
     // A rotation the model takes after its page saved it shows on the refresh of its item.

@@ -77,6 +77,24 @@ QList<int> ProvaLlistes::ids(TArbreLlista* arbre) {
     return r;
 }
 
+TRegistre* ProvaLlistes::obrirLlista(int modul, std::optional<QList<int>> restriccio) {
+    TObrirRegistre o;
+    o.tipusLlista = modul;
+    o.mode = 1;
+    o.restriccio = restriccio;
+    if (!ObrirRegistre(o)) return nullptr;
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + modul));
+    esperar(r);
+    return r;
+}
+
+void ProvaLlistes::fotografiar(TRegistre* r, const QString& nom) {
+    if (r->PanelRecerca->isHidden()) r->BotoFiltrarClick(nullptr);
+    r->BotoCercarClick(nullptr);
+    esperar(r);
+    DesarPantalla(r, nom);
+}
+
 void ProvaLlistes::tancarLlistes() {
     QList<QPointer<TRegistre>> llistes;
     for (QWidget* w : QApplication::topLevelWidgets())

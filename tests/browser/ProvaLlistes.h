@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <optional>
 
 // A main window for the lists: children by Tag, tabs, status panels, menus.
 class FinestraLlistes : public TFinestraPrincipal {
@@ -59,6 +60,11 @@ protected:
     void afegirRegistres(int modul, int primer, int n, const QString& modificat) const;
     // Closes every list window left open.
     static void tancarLlistes();
+    // Opens the module's list in the browse mode (MDI), its first search
+    // done; the window, nullptr when none opened.
+    TRegistre* obrirLlista(int modul, std::optional<QList<int>> restriccio = std::nullopt);
+    // A picture of the window with its search panel shown, listed again.
+    static void fotografiar(TRegistre* r, const QString& nom);
 
     FinestraLlistes finestra_;
     TFinestraPrincipal* finestraAnterior_ = nullptr;

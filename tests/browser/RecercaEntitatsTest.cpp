@@ -100,23 +100,6 @@ protected:
                   .arg(desti)
                   .arg(estat)});
     }
-    // The MDI list of a module, its first search done.
-    TRegistre* obrir(int modul, std::optional<QList<int>> restriccio = std::nullopt) {
-        TObrirRegistre o;
-        o.tipusLlista = modul;
-        o.mode = 1;
-        o.restriccio = restriccio;
-        if (!ObrirRegistre(o)) return nullptr;
-        auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + modul));
-        esperar(r);
-        return r;
-    }
-    // The window with its criteria shown, saved as a picture.
-    static void desar(TRegistre* r, const QString& nom) {
-        if (r->PanelRecerca->isHidden()) r->BotoFiltrarClick(r->BotoFiltrar);
-        cercar(r);
-        DesarPantalla(r, nom);
-    }
     static void cercar(TRegistre* r) {
         r->BotoCercarClick(r->BotoCercar);
         esperar(r);
@@ -189,7 +172,7 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     const QString torn = marc_.grups->Torns()->Abreviatura(dies.front().first());
     ASSERT_FALSE(torn.isEmpty());
 
-    TRegistre* r = obrir(3028);
+    TRegistre* r = obrirLlista(3028);
     ASSERT_TRUE(r);
     auto* panel = qobject_cast<TRecercaAgents*>(r->Panel());
     ASSERT_TRUE(panel);
@@ -225,7 +208,7 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     EXPECT_EQ(seccio(r->Arbre, "GruNom"), -1) << "left out of the list's columns";
     EXPECT_EQ(panel->ColumnaTorn(), seccio(r->Arbre, "TorNom") - 1);
     r->resize(760, 560);
-    desar(r, QStringLiteral("recerca-agents"));
+    fotografiar(r, QStringLiteral("recerca-agents"));
 
     // Active only: the agent whose inactivity is still ahead stays.
     panel->CBAct->setChecked(true);
@@ -252,7 +235,7 @@ TEST_P(RecercaEntitats, AgentsUserPickShowsTheCodeReadOnly) {
     exec({QStringLiteral("INSERT INTO reg (RegId,RegStr,RegTip,RegNum,RegBase,RegEst,RegNom,RegCre,RegMod,RegBlo,RegPare) "
                          "VALUES (9700001,30,0,1,0,'A','usuari','20260101000000','20260101000000','D',0)"),
           QStringLiteral("INSERT INTO detusr (UsrId,UsrCod,UsrNom) VALUES (9700001,'JUSR','Usuari')")});
-    TRegistre* r = obrir(3028);
+    TRegistre* r = obrirLlista(3028);
     ASSERT_TRUE(r);
     auto* panel = qobject_cast<TRecercaAgents*>(r->Panel());
     ASSERT_TRUE(panel);
@@ -311,7 +294,7 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
           QStringLiteral("INSERT INTO detloc (LocId,LocAdrMun,LocAdrTip,LocAdrNom,LocAdrNum1,LocKm,LocCru,LocAdrTip2,"
                          "LocAdrNom2) VALUES (%1,0,'Ctra.','N-II','','12','s','C.','Nou')")
               .arg(martinez)});
-    TRegistre* r = obrir(3002);
+    TRegistre* r = obrirLlista(3002);
     ASSERT_TRUE(r);
     auto* panel = qobject_cast<TRecercaPersones*>(r->Panel());
     ASSERT_TRUE(panel);
@@ -351,7 +334,7 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
     EXPECT_EQ(cella(r, martinez, "LocAdrNom"), TextLiteral(90564) + QStringLiteral(" Ctra. N-II, Km 12 - C. Nou"));
     EXPECT_EQ(seccio(r->Arbre, "LocAdrZona"), -1);
     r->resize(760, 560);
-    desar(r, QStringLiteral("recerca-persones"));
+    fotografiar(r, QStringLiteral("recerca-persones"));
     // Names in capitals without accents when the setting asks for them.
     ASSERT_TRUE(marc_.taulaCfg->PosarValor(3002, QStringLiteral("NOMS"), QStringLiteral("1")));
     cercar(r);
@@ -376,7 +359,7 @@ TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     calendari(9800001, "Festius", 0, 0);
     calendari(9800002, "Ocult", 0, 1);
     calendari(9800003, "Amb literal", 510010, 0);
-    TRegistre* r = obrir(3034);
+    TRegistre* r = obrirLlista(3034);
     ASSERT_TRUE(r);
     ASSERT_TRUE(qobject_cast<TRecercaCalendari*>(r->Panel()));
     const QList<int> vistos = ids(r->Arbre);
@@ -398,7 +381,7 @@ TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     cercar(r);
     EXPECT_EQ(cella(r, 9800001, "RegCre"), QString());
     r->resize(760, 480);
-    desar(r, QStringLiteral("recerca-calendari"));
+    fotografiar(r, QStringLiteral("recerca-calendari"));
 }
 
 // The restriction list holds on every query panel: only its records show,
@@ -422,7 +405,7 @@ TEST_P(RecercaEntitats, RestrictionListHoldsOnEveryPanel) {
         QList<int> restriccio{tots[0], tots[2]};
         if (c.modul == 3028 && !restriccio.contains(jgarcia)) restriccio << jgarcia;
         std::sort(restriccio.begin(), restriccio.end());
-        TRegistre* r = obrir(c.modul, restriccio);
+        TRegistre* r = obrirLlista(c.modul, restriccio);
         ASSERT_TRUE(r) << c.modul;
         QList<int> vistos = ids(r->Arbre);
         std::sort(vistos.begin(), vistos.end());
