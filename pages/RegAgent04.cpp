@@ -328,6 +328,7 @@ void TRegAgent04::ActivarPagina() {
         QString nom = grups() && grups()->Agents() ? grups()->Agents()->Nom(id) : QString();
         if (nom.isEmpty() && RegistreMemoria) nom = RegistreMemoria->RegNom;
         Dis->EtiqTipus->setText(nom);
+        Dis->EtiqTipus->adjustSize();
     }
     if (id > 0) {
         TQuaEfectius* abans = memoria_;

@@ -197,8 +197,6 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     ASSERT_EQ(torns.size(), 1);
     EXPECT_TRUE(cella(p, dia).data(Qt::ToolTipRole).toString().endsWith(grups()->Torn(torns[0])->TorAlt));
     // Painted: the band carries the shift's colour.
-    p->Graella->resize(700, 420);
-    p->Graella->Distribuir();
     const QImage imatge = p->Graella->viewport()->grab().toImage();
     const QRect r = p->Graella->visualRect(cella(p, dia));
     EXPECT_EQ(QColor(imatge.pixel(r.center().x(), r.bottom() - 4)), aQColor(grups()->Torn(torns[0])->TorCol));
