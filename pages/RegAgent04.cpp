@@ -396,26 +396,12 @@ void TRegAgent04::Refrescar() {
 
 // ---- navigation -------------------------------------------------------------------------
 
-namespace {
-// A month index 0..11 moved by a step, and the years it crossed.
-QPair<int, int> moureMes(int index, int pas) {
-    int m = index + pas, anys = 0;
-    while (m < 0) {
-        m += 12;
-        --anys;
-    }
-    while (m > 11) {
-        m -= 12;
-        ++anys;
-    }
-    return {m, anys};
-}
-}  // namespace
-
-void TRegAgent04::BotoMes(int pas) {
-    const QPair<int, int> r = moureMes(mesMes_ - 1, pas);
-    mesMes_ = r.first + 1;
-    anyMes_ += r.second;
+void TRegAgent04::moure(int& mes, int& any, int mesos, int anys) {
+    // Months wrap into the years before and after.
+    const int m = (mes - 1) + mesos;
+    const int cap = m >= 0 ? m / 12 : -((11 - m) / 12);
+    mes = m - cap * 12 + 1;
+    any += cap + anys;
     posarControls();
     Refrescar();
 }
@@ -428,25 +414,10 @@ void TRegAgent04::MostrarMes(int any, int mes) {
     Refrescar();
 }
 
-void TRegAgent04::BotoMesAny(int pas) {
-    anyMes_ += pas;
-    posarControls();
-    Refrescar();
-}
-
-void TRegAgent04::BotoAnyMes(int pas) {
-    const QPair<int, int> r = moureMes(mesAny_ - 1, pas);
-    mesAny_ = r.first + 1;
-    anyAny_ += r.second;
-    posarControls();
-    Refrescar();
-}
-
-void TRegAgent04::BotoAnyAny(int pas) {
-    anyAny_ += pas;
-    posarControls();
-    Refrescar();
-}
+void TRegAgent04::BotoMes(int pas) { moure(mesMes_, anyMes_, pas, 0); }
+void TRegAgent04::BotoMesAny(int pas) { moure(mesMes_, anyMes_, 0, pas); }
+void TRegAgent04::BotoAnyMes(int pas) { moure(mesAny_, anyAny_, pas, 0); }
+void TRegAgent04::BotoAnyAny(int pas) { moure(mesAny_, anyAny_, 0, pas); }
 
 void TRegAgent04::BotoMul(int dies) {
     DataMul->setValor(DataMul->valor() + dies);

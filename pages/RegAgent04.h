@@ -136,6 +136,8 @@ private:
     // Shows the months and years of the month and year tabs.
     void posarControls();
     void posarAny(TEdit* edit, int any);
+    // Moves a tab's month and year by months and years, then refreshes.
+    void moure(int& mes, int& any, int mesos, int anys);
     TFormaVista formaActual() const;
     QStringList nomsDies() const;
     QStringList nomsMesos() const;

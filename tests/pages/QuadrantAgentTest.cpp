@@ -208,8 +208,16 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     EXPECT_EQ(p->ComboMesMes->currentIndex(), 11);
     EXPECT_EQ(p->EditMesAny->text(), QStringLiteral("2025"));
 
-    // The year view: twelve months, every day as the model gives it.
+    // The year view: twelve months, every day as the model gives it; its
+    // first month moves across the years as well.
     p->Llibre->setCurrentWidget(p->FullAny);
+    for (int i = 0; i < 11; ++i) p->BotoAnyMes(1);
+    EXPECT_EQ(p->ComboAnyMes->currentIndex(), 11);
+    p->BotoAnyMes(1);
+    EXPECT_EQ(p->ComboAnyMes->currentIndex(), 0);
+    EXPECT_EQ(p->EditAnyAny->text(), QStringLiteral("2027"));
+    p->BotoAnyAny(-1);
+    EXPECT_EQ(p->EditAnyAny->text(), QStringLiteral("2026"));
     EXPECT_EQ(p->VistaActual(), TVistaQuadrant::Any);
     EXPECT_EQ(p->Model()->rowCount(), 12);
     EXPECT_EQ(p->Model()->columnCount(), 31);
@@ -292,6 +300,7 @@ TEST_P(ProvaAgent04, AssignacioDirectaDesadaIAlModel) {
         EXPECT_EQ(tornsModel(c.id, c.tipus, dia), QList<int>{t});
         EXPECT_EQ(tornsCella(p, dia), QList<int>{t});
         EXPECT_GT(grups()->Revisio(), revisio);
+        DesarPantalla(f, QStringLiteral("quadrant04_assignacio_%1").arg(c.modul));
         // The same shift again: nothing to save.
         p->GraellaClickCell(cella(p, dia));
         EXPECT_EQ(assignacions(), abans + 1);
