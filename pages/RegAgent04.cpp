@@ -88,8 +88,8 @@ TRegAgent04::TRegAgent04(QWidget* pare) : TReg(pare) {
     model_ = new TModelGraellaQuadrant(this);
     model_->TextLiteral = [](int n) { return ::TextLiteral(n); };
     model_->DiaRegistre = [this](int dia) -> const TQuaEfeAgeDia* {
-        const int id = Registre();
-        return memoria_ && id != 0 && memoria_->Agent(id) ? memoria_->Dia(id, dia) : nullptr;
+        TQuaEfectius* m = memoriaLligada();
+        return m ? m->Dia(Registre(), dia) : nullptr;
     };
     Graella->setModel(model_);
 
@@ -309,6 +309,13 @@ void TRegAgent04::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && Element) ActivarPagina();
 }
 
+TQuaEfectius* TRegAgent04::memoriaLligada() const {
+    // The shared cache may have been replaced since the page took it.
+    TQuaEfectius* vigent = EsGrup() ? memoriaPropia_.get() : quadrant().Efectius();
+    const int id = Registre();
+    return memoria_ && memoria_ == vigent && id > 0 && memoria_->Agent(id) ? memoria_ : nullptr;
+}
+
 TQuaEfectius* TRegAgent04::prendreMemoria() {
     if (!EsGrup()) return quadrant().Efectius();
     if (!memoriaPropia_ && grups()) {
@@ -377,7 +384,12 @@ void TRegAgent04::NetejarControls(bool nomesExtres, bool netejarVincles) {
 void TRegAgent04::Refrescar() {
     Graella->setUpdatesEnabled(false);
     const int id = Registre();
-    if (memoria_ && id != 0 && modelCanviat()) {
+    if (memoria_ && id > 0) {
+        // A cache replaced meanwhile is taken again, with the record.
+        memoria_ = prendreMemoria();
+        if (memoria_ && !memoria_->Agent(id)) memoria_->AfegirAgent(id);
+    }
+    if (memoria_ && id > 0 && modelCanviat()) {
         memoria_->Esborrar(id);
         memoria_->AfegirAgent(id);
         prendreModel();
@@ -388,7 +400,7 @@ void TRegAgent04::Refrescar() {
     model_->PosarForma(std::move(forma));
     dataMul_ = DataMul->valor();
     // Only the days shown are computed.
-    if (memoria_ && id != 0) memoria_->Calcular({id}, dies);
+    if (memoria_ && id > 0) memoria_->Calcular({id}, dies);
     Graella->Distribuir();
     Graella->setUpdatesEnabled(true);
     Graella->viewport()->update();
@@ -524,9 +536,10 @@ void TRegAgent04::GraellaClickCell(const QModelIndex& cella) {
     if (id == 0 || mode != 2 || Llibre->currentWidget() != FullAsg) return;
     const int dia = model_->DiaCella(cella);
     TGrups* g = grups();
-    if (dia <= 0 || ComboMulAsg->currentIndex() < 0 || !g || !memoria_ || !memoria_->Agent(id)) return;
+    TQuaEfectius* memoria = memoriaLligada();
+    if (dia <= 0 || ComboMulAsg->currentIndex() < 0 || !g || !memoria) return;
     const int torn = ComboMulAsg->currentData().toInt();
-    TQuaEfeAgeDia* registre = memoria_->Dia(id, dia);
+    TQuaEfeAgeDia* registre = memoria->Dia(id, dia);
     if (!registre || torn == 0) return;
     QList<int> actuals = registre->LlistaTorns();
     actuals.removeAll(SenseTorn);
@@ -538,7 +551,7 @@ void TRegAgent04::GraellaClickCell(const QModelIndex& cella) {
     if (!buffer_->Canviat(id, dia, actuals)) return;
     if (buffer_->DesarCanvi(*g, id, dia, EsGrup() ? 1 : 0)) {
         // The day shows its new shifts once the change stands.
-        memoria_->PosarTornsDia(id, dia, nous);
+        memoria->PosarTornsDia(id, dia, nous);
         model_->DiaCanviat(dia);
         return;
     }
@@ -555,14 +568,15 @@ QStringList TRegAgent04::LiniesTotals() {
     const int id = Registre();
     TGrups* g = grups();
     const int mode = Element ? Element->Mode : 0;
-    if (mode != 0 || !memoria_ || !g || !memoria_->Agent(id)) return {};
+    TQuaEfectius* memoria = memoriaLligada();
+    if (mode != 0 || !memoria || !g) return {};
     const TFormaVista& f = model_->Forma();
     const int primer = f.Primer(), darrer = f.Darrer();
     if (primer <= 0) return {};
     const TLlistaTorns* llista = g->Torns();
     QList<int> torns;
     if (!CBAmaTor->isChecked()) {
-        torns = memoria_->Agent(id)->TornsEntreDates(primer, darrer);
+        torns = memoria->Agent(id)->TornsEntreDates(primer, darrer);
         torns.removeAll(SenseTorn);
         llista->Ordenar(torns);
         if (!torns.isEmpty() && !filtreTorns_.isEmpty())
@@ -587,7 +601,7 @@ QStringList TRegAgent04::LiniesTotals() {
     }
     QList<int> dies;
     for (int d = primer; d <= darrer; ++d) dies << d;
-    const TQuaEfeResum* resum = memoria_->Resum(id, dies, torns);
+    const TQuaEfeResum* resum = memoria->Resum(id, dies, torns);
     QStringList r;
     for (const Linia& l : linies) {
         QString text = l.text;

@@ -144,6 +144,9 @@ private:
     TGrups* grups() const;
     // Takes the cache in use (the shared one, or the page's own for a group).
     TQuaEfectius* prendreMemoria();
+    // The cache in use while it is still the one to use and holds the
+    // record; nullptr otherwise.
+    TQuaEfectius* memoriaLligada() const;
     bool modelCanviat() const;
     void prendreModel();
 

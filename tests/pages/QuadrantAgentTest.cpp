@@ -224,8 +224,12 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     EXPECT_EQ(p->Model()->headerData(0, Qt::Vertical).toString(), TextLiteral(19004));
     comprovarVista(p, a, 0);
     DesarPantalla(f, QStringLiteral("agent04_any"));
+    // A roster rebuild replaces the shared cache: the page takes the new one.
+    quadrant_.RenovarEfectius();
+    EXPECT_EQ(p->Model()->index(0, 0).data(TModelGraellaQuadrant::RolTeRegistre).toBool(), false);
     // Four weeks.
     p->Llibre->setCurrentWidget(p->FullMul);
+    EXPECT_EQ(p->Memoria(), quadrant_.Efectius());
     EXPECT_EQ(p->Model()->rowCount(), 4);
     comprovarVista(p, a, 0);
     EXPECT_EQ(revisor.Faltes(), QString());
@@ -262,6 +266,14 @@ TEST_P(ProvaAgent04, VistaDUnGrupAmbElSeuPropiCalcul) {
     DesarPantalla(f, QStringLiteral("grup04_mes"));
     p->Llibre->setCurrentWidget(p->FullAny);
     comprovarVista(p, g, 1);
+    // The group's card saves with this page as its first one.
+    const QStringList grupAbans = files(QStringLiteral("SELECT GruNom, GruAlt FROM detgru WHERE GruId=%1").arg(g));
+    f->BotoCanviarClick();
+    f->BotoSalvarClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(files(QStringLiteral("SELECT GruNom, GruAlt FROM detgru WHERE GruId=%1").arg(g)), grupAbans);
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
 }
 
 TEST_P(ProvaAgent04, AssignacioDirectaDesadaIAlModel) {
