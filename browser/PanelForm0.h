@@ -15,6 +15,7 @@
 // feed of the one before.
 
 #include "browser/Arbre.h"
+#include "browser/TaulaDates.h"
 #include "common/DataHora.h"
 
 #include <QList>
@@ -177,6 +178,22 @@ public:
     // the condition "(columna IN (:p0,...)) OR (columna IN (...))".
     static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
 
+    // ---- date and time criteria: the grid of the times page (TaulaDates.h) ----
+    TTaulaDates* TaulaDatesPanel() const { return taulaDates_; }
+    // Builds the grid's rows from the definitions of the panel's class and
+    // of "TPanelForm0" (at creation).
+    void PrepararTaulaDates();
+    // Adds the grid's condition to the statement (ANDed, values bound) and
+    // answers the text form.
+    virtual QString CriterisTemps();
+    virtual bool HiHaCriterisTemps();
+    virtual void NetejarTaulaDates();
+    // The grid's checks; a failure beeps, shows the times page with the
+    // offending cell selected and its message, and answers false.
+    virtual bool ValidarTaulaDates();
+    TPeriodeDates ResoldrePeriode(int fila, const QString& operador, const QString& valor) const;
+    void AplicarCriteriTemps(int idDefinicio, const QString& text);
+
 protected:
     // Appends a row for the window (a repeated id replaces the last one).
     void AfegirFila(TNouItem fila);
@@ -200,6 +217,8 @@ private:
     std::vector<TCriteriCondicio> criteris_;
     // Records with an active link, left out of the fill ("No vinculats").
     std::optional<QSet<int>> filtreVincles_;
+    // The date and time criteria (a child of the panel).
+    TTaulaDates* taulaDates_ = nullptr;
 };
 
 // The plain panel: the records of the module in "reg", with name, number
@@ -211,6 +230,10 @@ public:
     void PrepararConsulta() override;
     void OmplirColumnesItem(const TResultat& fila) override;
 };
+
+// Presets the modified-since row of the panel's date grid by a period
+// letter (TTaulaDates::AjustarDataModifDe).
+void AjustarDataModifDe(TPanelForm0* panel, QChar lletra);
 
 // The panel class registry. A factory builds the panel for its window.
 using TFabricaPanel = std::function<TPanelForm0*(TRegistre* finestra, QWidget* amfitrio)>;
