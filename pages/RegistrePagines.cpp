@@ -2,6 +2,7 @@
 
 #include "pages/Reg3.h"
 #include "pages/RegAgent01.h"
+#include "pages/RegAgent04.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegIntervalTemps01.h"
@@ -42,4 +43,5 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegQasTorAge01"), Fabrica<TRegQasTorAge01>());
     RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
     RegistrarClassePagina(QStringLiteral("TRegLloc01"), Fabrica<TRegLloc01>());
+    RegistrarClassePagina(QStringLiteral("TRegAgent04"), Fabrica<TRegAgent04>());
 }
