@@ -327,9 +327,6 @@ TEST_P(EnllasMultipleBd, AnyOrAllChosenRecords) {
     EXPECT_EQ(e.ColumnaResultat, QStringLiteral("XDst"));
     EXPECT_EQ(panel->BotoDeControlEnllas(QStringLiteral("cleenllas")), panel->Boto);
     EXPECT_EQ(panel->BotoDeControlEnllas(QStringLiteral("ComboEnllas")), nullptr);
-    // The list shows its records by name, so "Prova dos" comes before
-    // "Prova u" while the fill reads them by id: an item's links must follow
-    // its record, not its place.
     const auto cercar = [&](const char* mode) {
         seleccionarPerAlt(panel->ModeEnllas, QString::fromLatin1(mode));
         r->BotoCercarClick(r->BotoCercar);
@@ -349,8 +346,10 @@ TEST_P(EnllasMultipleBd, AnyOrAllChosenRecords) {
     // All of them: the record linked to one only leaves the list.
     EXPECT_EQ(cercar("@I"), QList<int>{RegProvaU});
     DesarPantalla(r, QStringLiteral("enllassos-tots"));
-    // Sorted the other way, the same record goes.
+    // Sorted by name, "Prova dos" comes first while the fill reads the
+    // records by id: the links follow each record, so the same one goes.
     r->Arbre->ClicCapcalera(1);
+    EXPECT_EQ(cercar("@O"), (QList<int>{RegProvaDos, RegProvaU}));
     EXPECT_EQ(cercar("@I"), QList<int>{RegProvaU});
     // One chosen record: both are linked to it, both stay.
     TPanelForm0::PosarIdsTriatsBoto(panel->Boto, QList<int>{RegEnllacatU});
