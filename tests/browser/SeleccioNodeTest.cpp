@@ -199,8 +199,13 @@ TEST_P(SeleccioNodeBd, RecordsLinkedToARecordAndAList) {
         vist = camins(d->Arbre);
         EXPECT_EQ(d->windowTitle(), NomModul(ModulArbre));
         DesarPantalla(d, QStringLiteral("seleccio-node-llista"));
+        // A header click sorts descending, the next one ascending.
+        d->ArbreHeaderColumnClick(1);
+        EXPECT_EQ(d->Arbre->topLevelItem(0)->text(1), QStringLiteral("Branca"));
+        d->ArbreHeaderColumnClick(1);
+        EXPECT_EQ(d->Arbre->topLevelItem(0)->text(1), QStringLiteral("Apart"));
         exec({QStringLiteral("DELETE FROM reg WHERE RegId = %1").arg(RegApart)});
-        d->Arbre->setCurrentItem(d->Arbre->topLevelItem(1));
+        d->Arbre->setCurrentItem(d->Arbre->topLevelItem(0));
         d->BotoAcceptar->click();
         d->BotoCancelar->click();
     });
