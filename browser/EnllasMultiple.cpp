@@ -291,7 +291,18 @@ bool TPanelForm0::AfegirJoinsEnllas(TParamConsulta& p, const QStringList& taules
     };
     const auto num = [](qsizetype x) { return QString::number(x); };
     QStringList unions;
+    // The other tables start at table pt and their key columns at pc.
     qsizetype pt = 0, pc = 0;
+    // A left join of each other table of a kind: the known side, then the
+    // table and its key, and its link type when given and not 0.
+    const auto unionsTipus = [&](int tipusTaula, const QString& conegut, const QString& termeVincle) {
+        for (qsizetype i = pt; i < t.size(); ++i) {
+            if (k[i] != tipusTaula) continue;
+            QString u = conegut + num(i) + u'.' + num(pc + i - pt);
+            if (!termeVincle.isEmpty() && ambTipusVincle && v[i] != 0) u += termeVincle + num(v[i]);
+            unions << u;
+        }
+    };
     if (lider == 0) {
         inserir(1, QStringLiteral("reg"), QStringLiteral("R"));
         c.insert(1, QStringLiteral("RegId"));
@@ -305,16 +316,10 @@ bool TPanelForm0::AfegirJoinsEnllas(TParamConsulta& p, const QStringList& taules
         pt = ambVincles ? 3 : 2;
         pc = ambVincles ? 6 : 2;
         unions << QStringLiteral("I0011");
-        for (qsizetype i = pt; i < t.size(); ++i)
-            if (k[i] == 1) unions << QStringLiteral("L0.0.") + num(i) + u'.' + num(pc + i - pt);
+        unionsTipus(1, QStringLiteral("L0.0."), QString());
         if (ambVincles) {
             unions << QStringLiteral("L0022 & 25=#0");
-            for (qsizetype i = pt; i < t.size(); ++i) {
-                if (k[i] != 2) continue;
-                QString u = QStringLiteral("L2.3.") + num(i) + u'.' + num(pc + i - pt);
-                if (ambTipusVincle && v[i] != 0) u += QStringLiteral(" & 24=#") + num(v[i]);
-                unions << u;
-            }
+            unionsTipus(2, QStringLiteral("L2.3."), QStringLiteral(" & 24=#"));
         }
     } else {
         t.move(lider, 0);
@@ -335,16 +340,10 @@ bool TPanelForm0::AfegirJoinsEnllas(TParamConsulta& p, const QStringList& taules
         QString primera = QStringLiteral("I0022 & 26=#0");
         if (ambTipusVincle && v[0] != 0) primera += QStringLiteral(" & 25=#") + num(v[0]);
         unions << primera << QStringLiteral("I2311") << QStringLiteral("I1134");
-        for (qsizetype i = pt; i < t.size(); ++i)
-            if (k[i] == 1) unions << QStringLiteral("L1.1.") + num(i) + u'.' + num(pc + i - pt);
+        unionsTipus(1, QStringLiteral("L1.1."), QString());
         if (ambVincles && t.size() > pt) {
             unions << QStringLiteral("L1143 & 46=#0");
-            for (qsizetype i = pt; i < t.size(); ++i) {
-                if (k[i] != 2) continue;
-                QString u = QStringLiteral("L4.2.") + num(i) + u'.' + num(pc + i - pt);
-                if (ambTipusVincle && v[i] != 0) u += QStringLiteral(" & 45=#") + num(v[i]);
-                unions << u;
-            }
+            unionsTipus(2, QStringLiteral("L4.2."), QStringLiteral(" & 45=#"));
         }
     }
     p.Taules = t;

@@ -181,6 +181,10 @@ public:
     static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
 
     // ---- link criteria and joins (browser/EnllasMultiple.cpp) ----
+    // The base's PrepararEnllassos, LlegirValorsFila and CarregarEnllassos
+    // run the link criteria (choice taken at the start of a search, linked
+    // ids read per row, "@I" filter after the fill): a panel that overrides
+    // them calls the base.
     // A pick button holds its chosen-id list (none, or the ids of the records
     // chosen so far); these read and set it.
     static std::optional<QList<int>> IdsTriatsBoto(const QObject* boto);
