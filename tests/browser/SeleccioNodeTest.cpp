@@ -7,6 +7,8 @@
 #include "controls/Arbres.h"
 #include "controls/Botons.h"
 #include "data/DefElement.h"
+#include "records/DetallRegistre.h"
+#include "records/Reg.h"
 #include "data/ConsultesModuls.h"
 #include "data/Literals.h"
 #include "data/LlistaXfi.h"
@@ -212,4 +214,38 @@ TEST_P(SeleccioNodeBd, RecordsLinkedToARecordAndAList) {
     MostrarNodesLlista(ModulArbre, {RegBranca, RegApart});
     EXPECT_EQ(vist, (QStringList{"2=9100031", "4=9100033"}));
     EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(90013)});
+}
+
+TEST_P(SeleccioNodeBd, TheCardIconsOpenTheChooser) {
+    registrarClasse(QStringLiteral("TRegProva01"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaDeClasse(QStringLiteral("TRegProva01"));
+        p->FormCreate();
+        return p;
+    });
+    TDetallRegistre* f = obrir(RegProvaU, ModulProva);
+    ASSERT_TRUE(f);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_TRUE(p);
+    // Several requirements: the list of them, in the requirements module.
+    p->Requisits = {RegBranca, RegApart};
+    QString titol;
+    int files = 0;
+    quanDialeg([&](TSeleccioNode* d) {
+        titol = d->windowTitle();
+        files = d->Arbre->topLevelItemCount();
+        d->BotoCancelar->click();
+    });
+    p->ImgReqClick();
+    EXPECT_EQ(titol, NomModul(3022));
+    EXPECT_EQ(files, 2);
+    // The links icon: the records linked to the card's record.
+    quanDialeg([&](TSeleccioNode* d) {
+        titol = d->windowTitle();
+        EXPECT_EQ(d->Us(), 3);
+        d->BotoCancelar->click();
+    });
+    p->ImgVinclesClick();
+    EXPECT_EQ(titol, TextLiteral(28123));
+    tancarFitxes();
+    restaurarClasses();
 }
