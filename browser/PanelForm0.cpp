@@ -84,10 +84,14 @@ TPanelForm0::TPanelForm0(TRegistre* finestra, QWidget* pare)
     FullTemps = AfegirPagina(QStringLiteral("FullTemps"), QString());
     FullArbre = AfegirPagina(QStringLiteral("FullArbre"), QString());
     FullNotes = AfegirPagina(QStringLiteral("FullNotes"), QString());
+    taulaDates_ = new TTaulaDates(this, FullTemps);
     HoraRecerca = DataHoraLocal();
 }
 
-void TPanelForm0::FormCreate() { CarregarDefinicionsCriteris(); }
+void TPanelForm0::FormCreate() {
+    CarregarDefinicionsCriteris();
+    PrepararTaulaDates();
+}
 
 void TPanelForm0::PosarDissenyDades(QWidget* disseny) {
     if (!disseny) return;

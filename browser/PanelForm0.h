@@ -15,6 +15,7 @@
 // feed of the one before.
 
 #include "browser/Arbre.h"
+#include "browser/TaulaDates.h"
 #include "common/DataHora.h"
 
 #include <QList>
@@ -230,6 +231,22 @@ public:
     QList<int> SeleccioExterna;
     // ---- end of link criteria and joins ----
 
+    // ---- date and time criteria: the grid of the times page (TaulaDates.h) ----
+    TTaulaDates* TaulaDatesPanel() const { return taulaDates_; }
+    // Builds the grid's rows from the definitions of the panel's class and
+    // of "TPanelForm0" (at creation).
+    void PrepararTaulaDates();
+    // Adds the grid's condition to the statement (ANDed, values bound) and
+    // answers the text form.
+    virtual QString CriterisTemps();
+    virtual bool HiHaCriterisTemps();
+    virtual void NetejarTaulaDates();
+    // The grid's checks; a failure beeps, shows the times page with the
+    // offending cell selected and its message, and answers false.
+    virtual bool ValidarTaulaDates();
+    TPeriodeDates ResoldrePeriode(int fila, const QString& operador, const QString& valor) const;
+    void AplicarCriteriTemps(int idDefinicio, const QString& text);
+
 protected:
     // Appends a row for the window (a repeated id replaces the last one).
     void AfegirFila(TNouItem fila);
@@ -259,6 +276,9 @@ private:
     QList<const TCBas*> definicionsEnllas() const;
     QWidget* controlEnllas(const QString& nom) const;
     // ---- end of link criteria ----
+
+    // The date and time criteria (a child of the panel).
+    TTaulaDates* taulaDates_ = nullptr;
 };
 
 // The plain panel: the records of the module in "reg", with name, number
@@ -270,6 +290,10 @@ public:
     void PrepararConsulta() override;
     void OmplirColumnesItem(const TResultat& fila) override;
 };
+
+// Presets the modified-since row of the panel's date grid by a period
+// letter (TTaulaDates::AjustarDataModifDe).
+void AjustarDataModifDe(TPanelForm0* panel, QChar lletra);
 
 // The panel class registry. A factory builds the panel for its window.
 using TFabricaPanel = std::function<TPanelForm0*(TRegistre* finestra, QWidget* amfitrio)>;
