@@ -18,6 +18,7 @@
 #include "records/Reg.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
+#include "records/ServeisLlistes.h"
 #include "records/ValorsDefecte.h"
 #include "data/Cmp.h"
 
@@ -89,6 +90,10 @@ QList<int> RequisitsVigents(TReg& p) {
 }
 
 void ObrirRequisits(TReg& p) {
+    if (p.Requisits.size() > 1) {
+        if (TServeisLlistes* s = serveisLlistes()) s->MostrarNodesLlista(3022, p.Requisits);
+        return;
+    }
     if (p.Requisits.size() != 1) return;
     TObrirDetall o;
     o.registre = p.Requisits.first();

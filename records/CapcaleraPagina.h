@@ -22,7 +22,8 @@ void ColocarCapcalera(TReg& pagina);
 void CanviarVersio(TReg& pagina, bool anterior);
 // The requirement records in force for the page's record.
 QList<int> RequisitsVigents(TReg& pagina);
-// Opens the requirement in force (one) in a record card.
+// Opens the requirement in force in a record card; several are listed in
+// the node chooser (through the record-list services).
 void ObrirRequisits(TReg& pagina);
 // The refresh after a save (see TReg::ActualitzarDespresDesar).
 void RefrescarDespresDesar(TReg& pagina);

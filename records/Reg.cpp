@@ -403,6 +403,10 @@ void TReg::BotoAntClick(QWidget* boto) { CanviarVersio(*this, boto == static_cas
 
 void TReg::ImgReqClick() { ObrirRequisits(*this); }
 
+void TReg::ImgVinclesClick() {
+    if (TServeisLlistes* s = serveisLlistes(); s && Element && Element->RegId > 0) s->MostrarVinclesRegistre(*Element);
+}
+
 void TReg::CalcularRequisits() { Requisits = RequisitsVigents(*this); }
 
 void TReg::ActualitzarDespresDesar() { RefrescarDespresDesar(*this); }
