@@ -155,6 +155,18 @@ void TServeisRegistre::TancarConfirmacio(QObject* d) {
     if (auto* c = qobject_cast<TConfirmarLlista*>(d)) c->close();
 }
 
+// ---- the node dialog's uses 3 and 4 ----------------------------------------------------------
+
+// The node chooser (TSeleccioNode) opens here: MostrarVinclesRegistre with the
+// element (use 3), MostrarNodesLlista with the module and the ids (use 4).
+// Until the dialog is part of the record lists these calls open nothing.
+void TServeisRegistre::MostrarVinclesRegistre(const TDefElement& element) { Q_UNUSED(element); }
+
+void TServeisRegistre::MostrarNodesLlista(int modul, const QList<int>& ids) {
+    Q_UNUSED(modul);
+    Q_UNUSED(ids);
+}
+
 // ---- installation ---------------------------------------------------------------------------
 
 void InstalarLlistes(TServeisRegistre* serveis) {

@@ -36,6 +36,11 @@ public:
     void IniciarProgres(QObject* dialeg, int minim, int maxim, int pas) override;
     void TextEstatConfirmacio(QObject* dialeg, const QString& text) override;
     void TancarConfirmacio(QObject* dialeg) override;
+
+    // The node dialog's uses 3 (the links of a record) and 4 (a list of
+    // records), reached from a card's header icons.
+    void MostrarVinclesRegistre(const TDefElement& element) override;
+    void MostrarNodesLlista(int modul, const QList<int>& ids) override;
 };
 
 // Installs the services (and the value-list manager's pick); nullptr

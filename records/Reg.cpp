@@ -398,6 +398,8 @@ void TReg::BotoAntClick(QWidget* boto) { CanviarVersio(*this, boto == static_cas
 
 void TReg::ImgReqClick() { ObrirRequisits(*this); }
 
+void TReg::ImgVinclesClick() { ObrirVinclesRegistre(*this); }
+
 void TReg::CalcularRequisits() { Requisits = RequisitsVigents(*this); }
 
 void TReg::ActualitzarDespresDesar() { RefrescarDespresDesar(*this); }
@@ -1054,6 +1056,8 @@ void TReg::PrepararServeisPagina() {
     };
     clic("ImgTan", [this] { ImgTanClick(); });
     clic("ImgPer", [this] { ImgPerClick(); });
+    clic("ImgReq", [this] { ImgReqClick(); });
+    clic("ImgVincles", [this] { ImgVinclesClick(); });
     if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMemo"))) {
         connect(menu, &QMenu::aboutToShow, this, [this] { PopupMemoPopup(); });
         for (QAction* a : menu->actions()) {

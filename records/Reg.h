@@ -177,6 +177,7 @@ public:
     void PanelDaltResize();
     void BotoAntClick(QWidget* boto);
     void ImgReqClick();
+    void ImgVinclesClick();
     void ComboChange(QWidget* emissor);
     void ComboDropDown(QWidget* emissor);
     void ComboDropDown2(QWidget* emissor);

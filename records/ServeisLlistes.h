@@ -102,6 +102,14 @@ public:
     virtual void AvancarProgres(QObject* dialeg, bool fallat) { Q_UNUSED(dialeg); Q_UNUSED(fallat); }
     virtual void TextEstatConfirmacio(QObject* dialeg, const QString& text) { Q_UNUSED(dialeg); Q_UNUSED(text); }
     virtual void TancarConfirmacio(QObject* dialeg) { Q_UNUSED(dialeg); }
+
+    // ---- the record-list dialogs a card's header icons open ----
+    // Every record linked to the element's record, grouped by link type; a
+    // chosen record opens in its card (the links icon).
+    virtual void MostrarVinclesRegistre(const TDefElement& element) { Q_UNUSED(element); }
+    // The records of a list of ids of a module; a chosen record opens in its
+    // card (the requirements icon, with more than one requirement).
+    virtual void MostrarNodesLlista(int modul, const QList<int>& ids) { Q_UNUSED(modul); Q_UNUSED(ids); }
 };
 
 // The installed services; nullptr until the record lists install theirs.
