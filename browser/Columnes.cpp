@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,8 +66,10 @@ QList<TEntradaColumna> LlegirTextColumnes(const QString& text) {
         const qsizetype obre = resta.indexOf(QLatin1Char('('));
         const qsizetype tanca = obre < 0 ? -1 : resta.indexOf(QLatin1Char(')'), obre);
         if (tanca < 0) break;
-        const QStringList parts = resta.mid(obre + 1, tanca - obre - 1).split(QLatin1Char(','));
+        // id, visible and order up to the first three commas; the width is the rest.
+        QStringList parts = resta.mid(obre + 1, tanca - obre - 1).split(QLatin1Char(','));
         if (parts.size() < 4) break;
+        parts[3] = parts.mid(3).join(QLatin1Char(','));
         const TEntradaColumna e{enterEntrada(parts[0]), enterEntrada(parts[1]), enterEntrada(parts[2]), enterEntrada(parts[3])};
         if (e.id == -1 || e.visible == -1 || e.ordre == -1 || e.ample == -1) break;
         r << e;
@@ -86,7 +89,8 @@ QString TextColumnesArbre(const TArbreLlista& arbre) {
     QList<std::pair<int, TEntradaColumna>> seccions;
     for (int s = 1; s < arbre.NombreSeccions(); ++s) {
         const TColumnaArbre* c = arbre.Columna(s);
-        if (!c || c->ColCmb == 1 || c->ColDis == 1) continue;
+        // A column without an id in the column table cannot be named in a layout.
+        if (!c || c->ColId <= 0 || c->ColCmb == 1 || c->ColDis == 1) continue;
         const int posicio = arbre.header()->visualIndex(s);
         seccions.append({posicio, {c->ColId, arbre.isColumnHidden(s) ? 0 : 1, posicio, arbre.columnWidth(s)}});
     }
@@ -121,18 +125,18 @@ TColumnes::TColumnes(TRegistre* finestra) : QDialog(finestra), finestra_(finestr
     setWindowTitle(TextLiteral(LitTitol));
     auto* capa = new QVBoxLayout(this);
     auto* dalt = new QHBoxLayout;
-    const auto boto = [this, dalt](QToolButton*& b, const char* nom, const char* text, int consell) {
+    const auto boto = [this, dalt](QToolButton*& b, const char* nom, QStyle::StandardPixmap icona, int consell) {
         b = new QToolButton(this);
         b->setObjectName(QLatin1String(nom));
-        b->setText(QLatin1String(text));
+        b->setIcon(style()->standardIcon(icona));
         b->setToolTip(TextLiteral(consell));
         dalt->addWidget(b);
     };
-    boto(BotoPujar, "BotoPujar", "\u2191", 24002);
-    boto(BotoBaixar, "BotoBaixar", "\u2193", 24003);
-    boto(BotoOrdre, "BotoOrdre", "1..n", 24048);
-    boto(BotoDefecte, "BotoDefecte", "\u21ba", 28303);
-    boto(BotoAjust, "BotoAjust", "\u2194", 28302);
+    boto(BotoPujar, "BotoPujar", QStyle::SP_ArrowUp, 24002);
+    boto(BotoBaixar, "BotoBaixar", QStyle::SP_ArrowDown, 24003);
+    boto(BotoOrdre, "BotoOrdre", QStyle::SP_FileDialogListView, 24048);
+    boto(BotoDefecte, "BotoDefecte", QStyle::SP_DialogResetButton, 28303);
+    boto(BotoAjust, "BotoAjust", QStyle::SP_FileDialogDetailedView, 28302);
     dalt->addStretch(1);
     capa->addLayout(dalt);
 

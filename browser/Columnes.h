@@ -36,7 +36,8 @@ struct TEntradaColumna {
 QList<TEntradaColumna> LlegirTextColumnes(const QString& text);
 QString EscriureTextColumnes(const QList<TEntradaColumna>& entrades);
 // The tree's current layout: its sections from the second on in the order
-// they show, leaving out the attribute combo and developer columns.
+// they show, leaving out the attribute combo, developer columns and
+// columns without an id in the column table.
 QString TextColumnesArbre(const TArbreLlista& arbre);
 // Shows, hides, orders and sizes the tree's sections by a layout text.
 void AplicarTextColumnes(TArbreLlista& arbre, const QString& text);
