@@ -14,6 +14,7 @@
 #include "data/TextConsulta.h"
 #include "data/VinclesRelacio.h"
 #include "records/DetallRegistre.h"
+#include "records/RegDisseny.h"
 #include "records/RelacionsPagina.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ TRegVincles01::TRegVincles01(QWidget* pare) : TReg(pare) {
     capaClient->addWidget(Graella);
     capa->addWidget(client);
     InstallarDisseny(disseny);
+    // The grid is the whole page: the base's upper panel holds nothing here.
+    if (Dis && Dis->PanelCentreDalt) Dis->PanelCentreDalt->hide();
     connect(Graella, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int columna) { GraellaDblClickCell(fila, columna); });
     connect(Graella->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
@@ -176,9 +179,15 @@ void TRegVincles01::pintarFila(int fila) {
     const TColor fons = Element && Element->Mode == 0 ? ColorVista() : Colors::clWhite;
     const int boto = ColumnaObjecte(ColId);
     for (int c = 0; c < Graella->columnCount(); ++c) {
-        if (titol) Graella->setColorCella(c, fila, QApplication::palette().color(QPalette::Button));
-        else if (c == 0 || c == boto) Graella->setColorCella(c, fila, aQColor(fons));
-        else Graella->setColorCella(c, fila, QColor());
+        if (titol) {
+            Graella->setColorCella(c, fila, QApplication::palette().color(QPalette::Button));
+        } else if (c == 0 || c == boto) {
+            Graella->setColorCella(c, fila, aQColor(fons));
+        } else {
+            // The grid's own colours.
+            Graella->setCell(c, fila, Graella->cell(c, fila));
+            if (QTableWidgetItem* it = Graella->item(fila, c)) it->setBackground(QBrush());
+        }
         if (c == ColumnaObjecte(ColBloc))
             if (QTableWidgetItem* it = Graella->item(fila, c)) {
                 QFont f = it->font();
