@@ -94,7 +94,6 @@ protected:
             p->FormCreate();
             return p;
         });
-        registrarClasse(QStringLiteral("TRegVinclesCal01"), CrearRegVinclesCal01);
         anteriors_ = posarServeisLlistes(&tria_);
     }
     void TearDown() override {
