@@ -48,24 +48,13 @@ std::pair<qint64, qint64> partsCodi(const QString& codi) {
 }  // namespace
 
 TRegVincles01::TRegVincles01(QWidget* pare) : TReg(pare) {
-    auto* disseny = new QWidget;
-    auto* capa = new QVBoxLayout(disseny);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* client = new TPanel(disseny);
-    client->setObjectName(QStringLiteral("PanelCentreClient"));
-    auto* capaClient = new QVBoxLayout(client);
-    capaClient->setContentsMargins(0, 0, 0, 0);
-    Graella = new TAdvStringGrid(client);
-    Graella->setObjectName(QStringLiteral("Graella"));
+    Graella = InstallarGraella();
     QFont lletra(QStringLiteral("Tahoma"));
     lletra.setPointSize(8);
     Graella->setFont(lletra);
     Graella->verticalHeader()->setDefaultSectionSize(21);
     Graella->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Graella->setSelectionBehavior(QAbstractItemView::SelectRows);
-    capaClient->addWidget(Graella);
-    capa->addWidget(client);
-    InstallarDisseny(disseny);
     // The grid is the whole page: the base's upper panel holds nothing here.
     if (Dis && Dis->PanelCentreDalt) Dis->PanelCentreDalt->hide();
     connect(Graella, &QTableWidget::cellDoubleClicked, this,

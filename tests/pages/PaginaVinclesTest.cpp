@@ -7,6 +7,8 @@
 
 #include "RotacioCalendariProva.h"
 
+#include "../records/LlistesMudes.h"
+
 #include "controls/Graella.h"
 #include "data/Literals.h"
 #include "data/NumeracioRegistres.h"
@@ -68,18 +70,13 @@ public:
 };
 
 // The record lists as far as a chooser goes: it answers the ids given.
-class TriaFixa : public TServeisLlistes {
+class TriaFixa : public TLlistesMudes {
 public:
     int ObrirRegistre(const TPeticioLlista& p) override {
         ++obertures;
         if (p.ids) *p.ids = tria;
         return 1;
     }
-    int SeleccionarRegistre(int, int) override { return -1; }
-    void RefrescarItem(QObject*, int, int, QChar) override {}
-    void Recarregar(QWidget*) override {}
-    void AplicarModeEdicio(QWidget*) override {}
-    int MostrarLlistaErrors(QWidget*, const QStringList&, const QList<int>&) override { return 0; }
     QList<int> tria;
     int obertures = 0;
 };
