@@ -89,7 +89,12 @@ int TRegVincles01::ColumnaObjecte(int id) const {
 
 DefRelacio* TRegVincles01::DescriptorFila(int fila) const {
     const QVariant v = Graella->objecte(ColumnaObjecte(ColDescriptor), fila);
-    return v.isValid() ? reinterpret_cast<DefRelacio*>(v.value<quintptr>()) : nullptr;
+    if (!v.isValid() || !principal_) return nullptr;
+    // Only a descriptor the main page still holds: it may have built new ones since.
+    const quintptr adreca = v.value<quintptr>();
+    for (const auto& r : principal_->Relacions)
+        if (quintptr(r.get()) == adreca) return r.get();
+    return nullptr;
 }
 
 int TRegVincles01::IdFila(int fila) const {
@@ -211,7 +216,7 @@ void TRegVincles01::OmplirFilaNova(int clau, const QStringList& textos) {
 void TRegVincles01::CarregarRegistre() {
     TReg::CarregarRegistre();
     principal_ = EditorPrincipal();
-    if (principal_ == this) principal_ = nullptr;
+    if (principal_.data() == this) principal_ = nullptr;
     ConstruirGraella();
     if (!principal_) return;
     rebuig_.clear();

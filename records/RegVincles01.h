@@ -22,6 +22,7 @@
 #include "records/Reg.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -90,7 +91,7 @@ public:
 
 protected:
     // The main page whose descriptors are shown; nullptr while none.
-    TReg* Principal() const { return principal_; }
+    TReg* Principal() const { return principal_.data(); }
 
 private:
     void afegirBoto(int fila);
@@ -99,6 +100,6 @@ private:
     int filaBoto(const QObject* boto) const;
 
     QList<DefRelacio*> ordenats_;
-    TReg* principal_ = nullptr;
+    QPointer<TReg> principal_;
     QString rebuig_;
 };

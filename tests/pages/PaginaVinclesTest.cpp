@@ -182,6 +182,30 @@ TEST_P(PaginaVincles, OneNumberedBlockPerLinkTypeWithTheLinkedCalendars) {
     EXPECT_EQ(bloc(p, VincleCalendariInclos), QStringList{fila(rotcal::Festes, 1, QStringLiteral("Festes"))});
 }
 
+TEST_P(PaginaVincles, TheBasePageDescribesEachLinkFromItsTable) {
+    // The base links page in the calendar links page's place.
+    registrarClasse(QStringLiteral("TRegVinclesCal01"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new TRegVincles01;
+        p->FormCreate();
+        return p;
+    });
+    TDetallRegistre* f = obrir(rotcal::AmbFestes, ModulCalendaris);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegVincles01*>(pagina(f, "TRegVincles01"));
+    ASSERT_NE(p, nullptr);
+    if (p->Ordenats().isEmpty()) p->CarregarRegistre();
+    EXPECT_EQ(p->Graella->cell(TRegVincles01::ColId, 0), TextLiteral(6001));
+    EXPECT_EQ(p->Graella->cell(TRegVincles01::ColCodi, 0), TextLiteral(34001));
+    EXPECT_EQ(p->Graella->cell(TRegVincles01::ColDescripcio, 0), TextLiteral(28250));
+    // The title rows hold no column titles here; the linked calendar's name
+    // comes from its own row.
+    const QList<int> files = p->FilesBloc(descriptor(p, VincleCalendariInclos));
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(p->Graella->cell(TRegVincles01::ColCodi, files[0]).isEmpty());
+    EXPECT_EQ(bloc(p, VincleCalendariInclos), QStringList{fila(rotcal::Festes, 1, QStringLiteral("Festes"))});
+    EXPECT_TRUE(p->RebuigVincle(VincleCalendariExclos, rotcal::Festes).isEmpty());
+}
+
 TEST_P(PaginaVincles, ThePageAndTheMainPageStayInStep) {
     TDetallRegistre* f = nullptr;
     TRegVinclesCal01* p = obrirVincles(f, rotcal::AmbFestes);
