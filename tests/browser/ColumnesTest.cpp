@@ -214,6 +214,35 @@ TEST_P(ColumnesBd, AColumnTableThatCannotBeReadKeepsTheColumnsLoaded) {
     EXPECT_EQ(marc_.col->count(), nombre);
 }
 
+TEST_P(ColumnesBd, TheDefaultLayoutListsOnlyColumnsBoundToAFieldDefinition) {
+    TRegistre* r = obrirLlista();
+    ASSERT_TRUE(r);
+    // Name and abbreviation bound to field definitions; the order to a missing
+    // one; the class bound but marked the attribute combo; the rest unbound.
+    exec({QStringLiteral("UPDATE col SET ColCmp = 1092 WHERE ColFin = %1 AND ColOrd = 1").arg(Llista),
+          QStringLiteral("UPDATE col SET ColCmp = 1093 WHERE ColFin = %1 AND ColOrd = 3").arg(Llista),
+          QStringLiteral("UPDATE col SET ColCmp = 999999 WHERE ColFin = %1 AND ColOrd = 2").arg(Llista),
+          QStringLiteral("UPDATE col SET ColCmp = 1094, ColCmb = 1 WHERE ColFin = %1 AND ColOrd = 12").arg(Llista)});
+    auto col = std::make_unique<TCol>();
+    ASSERT_TRUE(CarregarCol(*marc_.connexio, *col));
+    marc_.col = std::move(col);
+    const QStringList esperades =
+        files(QStringLiteral("SELECT ColId, ColAmp FROM col WHERE ColFin = %1 AND ColOrd IN (1, 3) ORDER BY ColOrd")
+                  .arg(Llista));
+    ASSERT_EQ(esperades.size(), 2);
+    TColumnes d(r);
+    d.TipusLlista = Llista;
+    d.OmplirGraella(TextColumnesArbre(*r->Arbre));
+    d.BotoDefecteClick();
+    const QList<TEntradaColumna> e = LlegirTextColumnes(d.TextGraella());
+    ASSERT_EQ(e.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(QStringLiteral("%1|%2").arg(e[i].id).arg(e[i].ample), esperades[i]);
+        EXPECT_EQ(e[i].visible, 1);
+        EXPECT_EQ(e[i].ordre, i + 1);
+    }
+}
+
 TEST_P(ColumnesBd, BotoAjustOpensTheChooserAndTheTreeTakesTheLayout) {
     TRegistre* r = obrirLlista();
     ASSERT_TRUE(r);
