@@ -13,7 +13,9 @@
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegTornCla01.h"
+#include "pages/RegVinclesCal01.h"
 #include "records/ChildForm.h"
+#include "records/RegVincles01.h"
 
 namespace {
 
@@ -44,4 +46,6 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
     RegistrarClassePagina(QStringLiteral("TRegLloc01"), Fabrica<TRegLloc01>());
     RegistrarClassePagina(QStringLiteral("TRegAgent04"), Fabrica<TRegAgent04>());
+    RegistrarClassePagina(QStringLiteral("TRegVincles01"), Fabrica<TRegVincles01>());
+    RegistrarClassePagina(QStringLiteral("TRegVinclesCal01"), CrearRegVinclesCal01);
 }

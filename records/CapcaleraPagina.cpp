@@ -27,6 +27,11 @@
 #include <cmath>
 
 namespace {
+// The module of requirement records.
+constexpr int ModulRequisits = 3022;
+}  // namespace
+
+namespace {
 
 void AmagarNumZero(TReg::Disseny& d) {
     if (d.EtiqNum->text() == QLatin1String("0")) d.EtiqNum->setVisible(false);
@@ -90,15 +95,20 @@ QList<int> RequisitsVigents(TReg& p) {
 }
 
 void ObrirRequisits(TReg& p) {
+    if (p.Requisits.isEmpty()) return;
     if (p.Requisits.size() > 1) {
-        if (TServeisLlistes* s = serveisLlistes()) s->MostrarNodesLlista(3022, p.Requisits);
+        if (TServeisLlistes* s = serveisLlistes()) s->MostrarNodesLlista(ModulRequisits, p.Requisits);
         return;
     }
-    if (p.Requisits.size() != 1) return;
     TObrirDetall o;
     o.registre = p.Requisits.first();
-    o.estructura = 3022;
+    o.estructura = ModulRequisits;
     ObrirDetallRegistre(o);
+}
+
+void ObrirVinclesRegistre(TReg& p) {
+    if (!p.Element || p.Element->RegId <= 0) return;
+    if (TServeisLlistes* s = serveisLlistes()) s->MostrarVinclesRegistre(*p.Element);
 }
 
 namespace {
