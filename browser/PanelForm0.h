@@ -31,6 +31,9 @@
 
 class QTabWidget;
 class TConsulta;
+class TEnllasMultiple;
+struct TCBas;
+struct TParamConsulta;
 class TResultat;
 class TRegistre;
 struct TDefElement;
@@ -87,7 +90,7 @@ public:
     virtual QStringList ColumnesClau();
     virtual bool RegistreAdmes(int id);
     virtual void OmplirColumnesItem(const TResultat& fila);
-    virtual void LlegirValorsFila(const TResultat& fila) { (void)fila; }
+    virtual void LlegirValorsFila(const TResultat& fila);
     virtual void NetejarValorsFila() {}
     virtual void PrepararConsulta();
     virtual std::optional<QStringList> CondicionsSubstitutes() { return std::nullopt; }
@@ -109,8 +112,8 @@ public:
     virtual void CercarResultats() {}
     virtual void LlegirCriterisControls() {}
     virtual void NetejarCriteris() {}
-    virtual void PrepararEnllassos() {}
-    virtual void CarregarEnllassos() {}
+    virtual void PrepararEnllassos();
+    virtual void CarregarEnllassos();
     virtual void ExecutarRecerca();
     virtual void AbansRecerca() {}
     virtual void ValorObridor(int valor) { (void)valor; }
@@ -205,6 +208,56 @@ public:
     // the condition "(columna IN (:p0,...)) OR (columna IN (...))".
     static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
 
+    // ---- link criteria and joins (browser/EnllasMultiple.cpp) ----
+    // The base's PrepararEnllassos, LlegirValorsFila and CarregarEnllassos
+    // run the link criteria (choice taken at the start of a search, linked
+    // ids read per row, "@I" filter after the fill): a panel that overrides
+    // them calls the base.
+    // A pick button holds its chosen-id list (none, or the ids of the records
+    // chosen so far); these read and set it.
+    static std::optional<QList<int>> IdsTriatsBoto(const QObject* boto);
+    static void PosarIdsTriatsBoto(QObject* boto, std::optional<QList<int>> ids);
+    // Makes and keeps the link criterion of a bound check-list edit whose
+    // definition names a pick button (CmpT02) and maybe a link mode combo
+    // (CmpT03); nothing without the button.
+    void CrearEnllas(QWidget* checkList, const TCBas& definicio);
+    // The link criteria, in the order they were made.
+    const std::vector<std::unique_ptr<TEnllasMultiple>>& Enllassos() const { return enllassos_; }
+    // Starts the linked-id lists of the next record of the fill.
+    void NovesLlistesEnllas();
+    // The pick of a button: a modal two-tree list of the records its link
+    // type reaches (destinations for direction "D", else origins); limit 1
+    // allows one record, 0 several. The button keeps the choice; a cancelled
+    // pick keeps the one before, an empty choice is kept as a single 0.
+    void TriarEnllas(QObject* boto, int limit, QChar direccio);
+    // Exit handler of linked check-lists and combos: their checked or chosen
+    // objects become the pick button's chosen ids.
+    void CanviControlEnllas(QObject* emissor);
+    // Click handler of pick buttons: the pick, then the linked control shows
+    // the chosen records.
+    void BotoEnllasClick(QObject* emissor);
+    // The pick button of the link criterion of a control; nullptr when none.
+    QWidget* BotoDeControlEnllas(const QString& control) const;
+    // The index of the definition whose CmpT02 names the button, -1 when none.
+    int IndexDefinicioBoto(const QString& boto) const;
+    // Adds to a statement holding no table yet the tables, key columns,
+    // aliases and join specifications of an entity panel: kind 0 the list's
+    // own detail table, 1 a detail table on the same key, 2 a table reached
+    // through one active link (of the link type given, when not 0). The
+    // table at the first index (among the included ones) leads; when it is
+    // not the first, it is reached through an active link whose destination
+    // it is. Include flags, aliases and link types may be empty. False, with
+    // nothing added, when a name is not an identifier or the arrays do not
+    // match.
+    static bool AfegirJoinsEnllas(TParamConsulta& p, const QStringList& taules, const QStringList& claus,
+                                  const QStringList& alies, const QList<int>& tipus, const QList<int>& inclosos,
+                                  const QList<int>& tipusVincle, int primer);
+    // True while criteria handed over by an opener are applied; a pick then
+    // takes SeleccioExterna instead of opening a window.
+    bool AplicantCriteris = false;
+    QList<int> SeleccioExterna;
+    // ---- end of link criteria and joins ----
+
     // ---- date and time criteria: the grid of the times page (TaulaDates.h) ----
     TTaulaDates* TaulaDatesPanel() const { return taulaDates_; }
     // Builds the grid's rows from the definitions of the panel's class and
@@ -244,6 +297,13 @@ private:
     std::vector<TCriteriCondicio> criteris_;
     // Records with an active link, left out of the fill ("No vinculats").
     std::optional<QSet<int>> filtreVincles_;
+    // ---- link criteria ----
+    std::vector<std::unique_ptr<TEnllasMultiple>> enllassos_;
+    const TCBas* definicioEnllas(const QString& control) const;
+    QList<const TCBas*> definicionsEnllas() const;
+    QWidget* controlEnllas(const QString& nom) const;
+    // ---- end of link criteria ----
+
     // The date and time criteria (a child of the panel).
     TTaulaDates* taulaDates_ = nullptr;
 };
