@@ -115,20 +115,11 @@ void TRecercaAgents::PrepararConsulta() {
     TPanelForm0::PrepararConsulta();
     TParamConsulta& p = Consulta().Param;
     p.Camps << QStringLiteral("detage.*") << QStringLiteral("#C(HumCog;#S;HumNom) Pers");
-    // ---- joins of the agent, its record and its linked person ----
-    // These are the joins the link-join builder writes for the tables
-    // "detage", "dethum" (and "detusr", left out) on "AgeId", "HumId",
-    // "UsrId", kinds 0, 2, 2, first index 0. They move to that builder:
-    //   AfegirJoinsEnllas(p, {"detage", "dethum", "detusr"}, {"AgeId", "HumId", "UsrId"}, {}, {0, 2, 2},
-    //                     {1, 1, 0}, {}, EditNomP->text().trimmed().isEmpty() ? 0 : 1);
-    // which also leads with the person when EditNomP holds text.
-    p.Taules << QStringLiteral("detage") << QStringLiteral("reg") << QStringLiteral("xno") << QStringLiteral("dethum");
-    p.Alies << QString() << QStringLiteral("R") << QString() << QString();
-    p.CampsUnio << QStringLiteral("AgeId") << QStringLiteral("RegId") << QStringLiteral("XnoOri")
-                << QStringLiteral("XnoDst") << QStringLiteral("XnoXfi") << QStringLiteral("XnoEst")
-                << QStringLiteral("HumId");
-    p.Unions << QStringLiteral("I0011") << QStringLiteral("L0022 & 25=#0") << QStringLiteral("L2.3.3.6");
-    // ---- end of joins ----
+    // The agent with its record and the person linked from it; "detusr" is
+    // passed but left out. With a person name typed the person leads.
+    AfegirJoinsEnllas(p, {QStringLiteral("detage"), QStringLiteral("dethum"), QStringLiteral("detusr")},
+                      {QStringLiteral("AgeId"), QStringLiteral("HumId"), QStringLiteral("UsrId")}, {}, {0, 2, 2},
+                      {1, 1, 0}, {}, EditNomP->text().trimmed().isEmpty() ? 0 : 1);
     // Today, and the shifts of today worked out afresh for this search.
     avui_ = std::trunc(DataHoraActual());
     tornsAvui_.clear();
@@ -212,14 +203,11 @@ void TRecercaAgents::MostrarUsuari(int usuari) {
 }
 
 void TRecercaAgents::BotoUsrClick() {
-    // ---- user pick of the link criterion ----
-    // The pick is the link criteria's: TriarEnllas(BotoUsr, 1, 'D'), then the
-    // first id the button keeps (IdsTriatsBoto). Until it is wired here no
-    // user is chosen.
-    const int triat = 0;
-    // ---- end of user pick ----
+    // The user of the link criterion: one record of the link type's list.
     try {
-        MostrarUsuari(triat);
+        TriarEnllas(BotoUsr, 1, QLatin1Char('D'));
+        const std::optional<QList<int>> triats = IdsTriatsBoto(BotoUsr);
+        MostrarUsuari(triats && !triats->isEmpty() ? triats->first() : 0);
     } catch (const std::exception&) {
         MostrarUsuari(0);
     }

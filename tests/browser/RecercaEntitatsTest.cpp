@@ -229,6 +229,19 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     EXPECT_EQ(vistos, inactius);
     panel->CBAct->setChecked(true);
     EXPECT_FALSE(panel->CBInact->isChecked());
+
+    // A person name typed: the person leads and the agent is reached through
+    // its active link, so an agent whose person link is inactive is not listed.
+    panel->CBAct->setChecked(false);
+    panel->EditNomP->setText(QStringLiteral("Garcia"));
+    cercar(r);
+    EXPECT_TRUE(panel->Consulta().TextSQL().join(u' ').contains(QLatin1String("FROM (((dethum  INNER JOIN xno X1"))) << panel->Consulta().TextSQL().join(u' ').toStdString();
+    vistos = ids(r->Arbre);
+    EXPECT_TRUE(vistos.contains(jgarcia));
+    EXPECT_FALSE(vistos.contains(mlopez));
+    EXPECT_EQ(cella(r, jgarcia, "Pers"), QStringLiteral("Garcia Puig,Jordi"));
+    EXPECT_EQ(vistos.size(), esperats.size() - 1);
+    panel->EditNomP->clear();
 }
 
 TEST_P(RecercaEntitats, AgentsUserPickShowsTheCodeReadOnly) {
@@ -246,9 +259,18 @@ TEST_P(RecercaEntitats, AgentsUserPickShowsTheCodeReadOnly) {
     panel->MostrarUsuari(0);
     EXPECT_EQ(panel->EditUsr->text(), QString());
     EXPECT_FALSE(panel->EditUsr->isReadOnly());
-    // The pick itself chooses nothing yet: the edit stays editable.
+    // The pick button: the user chosen shows read-only; an empty choice
+    // empties the edit and makes it editable again.
+    panel->AplicantCriteris = true;
+    panel->SeleccioExterna = {9700001};
     panel->BotoUsr->click();
+    EXPECT_EQ(panel->EditUsr->text(), QStringLiteral("JUSR"));
+    EXPECT_TRUE(panel->EditUsr->isReadOnly());
+    panel->SeleccioExterna = {};
+    panel->BotoUsr->click();
+    EXPECT_EQ(panel->EditUsr->text(), QString());
     EXPECT_FALSE(panel->EditUsr->isReadOnly());
+    panel->AplicantCriteris = false;
 }
 
 TEST_P(RecercaEntitats, AgentsOutsideTheMdiListShowFourColumnsAndNoNameUserOrTimes) {
