@@ -83,10 +83,9 @@ TPanelForm0::TPanelForm0(TRegistre* finestra, QWidget* pare)
     FullTemps = AfegirPagina(QStringLiteral("FullTemps"), QString());
     FullArbre = AfegirPagina(QStringLiteral("FullArbre"), QString());
     FullNotes = AfegirPagina(QStringLiteral("FullNotes"), QString());
+    construirControlsBase();
     HoraRecerca = DataHoraLocal();
 }
-
-void TPanelForm0::FormCreate() { CarregarDefinicionsCriteris(); }
 
 void TPanelForm0::PosarDissenyDades(QWidget* disseny) {
     if (!disseny) return;
@@ -386,11 +385,6 @@ void TPanelForm0::lliurar(bool darrer) {
     std::vector<TNouItem> files = std::move(pendents_);
     pendents_.clear();
     if (Finestra) Finestra->RebreFiles(std::move(files), darrer && !retenirFinal_);
-}
-
-void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
-    // No criterion controls in the base panel: nothing to apply.
-    (void)criteris;
 }
 
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
