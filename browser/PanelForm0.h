@@ -202,6 +202,9 @@ public:
     // plain (optionally "alias.") identifier, or its CmpWhe is not a list of
     // "Column op value" comparisons; the reason when refused, else empty.
     static QString MotiuRebuig(const TCBas& def);
+    // Each refused definition is reported once; after the metadata is
+    // reloaded they may be reported again.
+    static void OblidarRefusades();
 
     void LligarControls();
     void AmagarControlsModul();

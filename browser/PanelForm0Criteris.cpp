@@ -100,7 +100,7 @@ bool condicioWhe(const QString& whe, TCondicio* sortida) {
         QVariant v;
         if (valor.size() >= 2 && valor.startsWith(QLatin1Char('\'')) && valor.endsWith(QLatin1Char('\''))) {
             valor = valor.mid(1, valor.size() - 2);
-            if (valor.contains(QRegularExpression(QStringLiteral("'(?!')")))) return false;
+            if (QString(valor).remove(QStringLiteral("''")).contains(QLatin1Char('\''))) return false;
             v = valor.replace(QStringLiteral("''"), QStringLiteral("'"));
         } else if (const auto e = enterText(valor)) {
             v = int(*e);
@@ -285,6 +285,8 @@ QString TPanelForm0::MotiuRebuig(const TCBas& def) {
     if (!condicioWhe(def.CmpWhe, nullptr)) return QStringLiteral("CmpWhe");
     return {};
 }
+
+void TPanelForm0::OblidarRefusades() { rebutjatsInformats().clear(); }
 
 void TPanelForm0::afegirDefinicions(const QString& classe, bool base) {
     for (TCBas* def : marc().cmp->DefinicionsClasse(classe, -1)) {
