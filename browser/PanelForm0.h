@@ -330,6 +330,9 @@ private:
     void construirControlsBase();
     void afegirDefinicions(const QString& classe, bool base);
     void registrarLletra(qint64 tag, const QString& informe);
+    // The next parameter "_E1"+n bound with the value; its placeholder.
+    QString parametreCriteri(const QString& valor, QChar tipus);
+    int tipusBDCriteris();
     QList<const TCBas*> definicions_;
     QList<QWidget*> components_;
     QHash<int, int> definicioComponent_;  // component index -> definition index

@@ -557,30 +557,26 @@ QStringList TPanelForm0::ParaulesText(const QString& text) {
 
 QString TPanelForm0::TermesText(const QString& columna, const QString& text, bool exacte, bool textLlarg,
                                 const QString& unio) {
-    const int tipus = TipusBDCriteris >= 0 ? TipusBDCriteris : Consulta().TipusBD();
+    const int tipus = tipusBDCriteris();
     const QStringList paraules = exacte ? QStringList{text} : ParaulesText(text);
     const QString u = TConnexioBD::SqlMajuscules(tipus);
     QString r;
     for (const QString& paraula : paraules) {
-        const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
-        const QString par = QLatin1Char(':') + nom;
-        QString terme, valor;
-        if (textLlarg && tipus == BD_ORACLE) {
+        // Long text on Oracle and exact matching compare the word itself;
+        // the others look for it anywhere, its LIKE characters escaped.
+        const bool patro = !(textLlarg && tipus == BD_ORACLE) && (textLlarg || !exacte);
+        const QString par = parametreCriteri(patro ? PatroConte(tipus, paraula) : paraula, QLatin1Char('S'));
+        QString terme;
+        if (textLlarg && tipus == BD_ORACLE)
             terme = QStringLiteral("(DBMS_LOB.INSTR(") + columna + QLatin1Char(',') + par + QStringLiteral(")>0)");
-            valor = paraula;
-        } else if (textLlarg) {
+        else if (textLlarg)
             terme = QLatin1Char('(') + CondicioLike(tipus, columna, QLatin1Char('(') + par + QLatin1Char(')')) + QLatin1Char(')');
-            valor = PatroConte(tipus, paraula);
-        } else if (exacte) {
+        else if (exacte)
             terme = QLatin1Char('(') + columna + QLatin1Char('=') + par + QLatin1Char(')');
-            valor = paraula;
-        } else {
+        else
             terme = QLatin1Char('(') +
                     CondicioLike(tipus, u + QLatin1Char('(') + columna + QLatin1Char(')'), u + QLatin1Char('(') + par + QLatin1Char(')')) +
                     QLatin1Char(')');
-            valor = PatroConte(tipus, paraula);
-        }
-        Consulta().AfegirParametre(nom, valor, QLatin1Char('S'));
         if (!r.isEmpty()) r += QLatin1Char(' ') + unio;
         r += terme;
     }
@@ -601,21 +597,16 @@ void TPanelForm0::CriteriText(const TCBas& def, const QString& text) {
     const QString f = def.CmpT01.toUpper();
     const QString t = def.CmpT02.toUpper();
     const GrupCriteri grup = grupDe(f);
-    const int tipus = TipusBDCriteris >= 0 ? TipusBDCriteris : Consulta().TipusBD();
-    const auto parametre = [this](const QString& valor, QChar lletra) {
-        const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
-        Consulta().AfegirParametre(nom, valor, lletra);
-        return QLatin1Char(':') + nom;
-    };
+    const int tipus = tipusBDCriteris();
     // The user's own pattern, as typed.
     if (esPatroUsuari(text)) {
-        AfegirCriteri(CondicioLike(tipus, col, parametre(text, QLatin1Char('S'))), grup);
+        AfegirCriteri(CondicioLike(tipus, col, parametreCriteri(text, QLatin1Char('S'))), grup);
         return;
     }
     const auto numero = [&](const char* op) {
         const auto n = enterText(text);
         if (!n) return;  // refused by ValidarCriteris; nothing is compared
-        AfegirCriteri(col + QLatin1String(op) + parametre(QString::number(*n), QLatin1Char('I')), grup);
+        AfegirCriteri(col + QLatin1String(op) + parametreCriteri(QString::number(*n), QLatin1Char('I')), grup);
     };
     if (conte(t, 'D')) return numero(">= ");
     if (conte(t, 'A')) return numero("<= ");
@@ -656,25 +647,20 @@ void TPanelForm0::CriteriCombo(const TCBas& def, QWidget* control) {
     if (index < 0) return;
     const QChar lletra = lletresLlista_.value(combo->Tag);
     const QString op = conte(def.CmpT01, 'D') ? QStringLiteral("<>") : QStringLiteral("=");
-    const int tipus = TipusBDCriteris >= 0 ? TipusBDCriteris : Consulta().TipusBD();
+    const int tipus = tipusBDCriteris();
     const QVariant objecte = combo->objecte(index);
     const TComboElem e = objecte.metaType() == QMetaType::fromType<TComboElem>() ? objecte.value<TComboElem>() : TComboElem{};
-    const auto parametre = [this](const QString& valor, QChar tipusValor) {
-        const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
-        Consulta().AfegirParametre(nom, valor, tipusValor);
-        return QLatin1Char(':') + nom;
-    };
     QString condicio;
     if (conte(def.CmpT01, 'A') || lletra == u'A')
-        condicio = col + op + parametre(e.alternatiu, QLatin1Char('S'));
+        condicio = col + op + parametreCriteri(e.alternatiu, QLatin1Char('S'));
     else if (lletra == u'I' && conte(def.CmpT01, 'T'))
-        condicio = CondicioLike(tipus, col, parametre(PatroConte(tipus, QString::number(e.id)), QLatin1Char('S')));
+        condicio = CondicioLike(tipus, col, parametreCriteri(PatroConte(tipus, QString::number(e.id)), QLatin1Char('S')));
     else if (lletra == u'I')
-        condicio = col + op + parametre(QString::number(e.id), QLatin1Char('I'));
+        condicio = col + op + parametreCriteri(QString::number(e.id), QLatin1Char('I'));
     else if (lletra == u'T')
-        condicio = col + op + parametre(e.nom, QLatin1Char('S'));
+        condicio = col + op + parametreCriteri(e.nom, QLatin1Char('S'));
     else if (lletra == u'C')
-        condicio = col + op + parametre(combo->itemText(index), QLatin1Char('S'));
+        condicio = col + op + parametreCriteri(combo->itemText(index), QLatin1Char('S'));
     AfegirCriteri(condicio);
 }
 
@@ -690,14 +676,9 @@ void TPanelForm0::CriteriLlistaMarcada(const TCBas& def, QWidget* control) {
         if (alt == QLatin1String("@O")) unio = QStringLiteral("OR");
         else if (alt == QLatin1String("@I")) unio = QStringLiteral("AND");
     }
-    const int tipus = TipusBDCriteris >= 0 ? TipusBDCriteris : Consulta().TipusBD();
-    const auto parametre = [this](const QString& valor, QChar tipusValor) {
-        const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
-        Consulta().AfegirParametre(nom, valor, tipusValor);
-        return QLatin1Char(':') + nom;
-    };
+    const int tipus = tipusBDCriteris();
     const auto conteText = [&](const QString& text) {
-        return CondicioLike(tipus, col, parametre(PatroConte(tipus, text), QLatin1Char('S')));
+        return CondicioLike(tipus, col, parametreCriteri(PatroConte(tipus, text), QLatin1Char('S')));
     };
     QStringList termes;
     for (int i = 0; i < llista->count(); ++i) {
@@ -707,7 +688,7 @@ void TPanelForm0::CriteriLlistaMarcada(const TCBas& def, QWidget* control) {
             objecte.metaType() == QMetaType::fromType<TComboElem>() ? objecte.value<TComboElem>() : TComboElem{};
         QString terme;
         if (conte(f, 'A') || lletra == u'A') terme = conteText(e.alternatiu);
-        else if (lletra == u'I' && conte(f, 'I')) terme = col + QLatin1Char('=') + parametre(QString::number(e.id), QLatin1Char('I'));
+        else if (lletra == u'I' && conte(f, 'I')) terme = col + QLatin1Char('=') + parametreCriteri(QString::number(e.id), QLatin1Char('I'));
         else if (lletra == u'I') terme = conteText(QString::number(e.id));
         else if (lletra == u'T') terme = conteText(e.nom);
         else if (lletra == u'C') terme = conteText(llista->itemText(i));
@@ -737,20 +718,23 @@ void TPanelForm0::CriteriIds(const TCBas& def, const QList<int>& ids) {
 }
 
 void TPanelForm0::CriteriMarca(const TCBas& def) {
-    const QString col = def.CmpCol.trimmed();
-    if (col.isEmpty() || col == QLatin1String("-")) return;
-    const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
-    Consulta().AfegirParametre(nom, QString::number(def.CmpN01), QLatin1Char('I'));
-    AfegirCriteri(col + QStringLiteral("= :") + nom);
+    if (def.CmpCol.trimmed() == QLatin1String("-")) return;
+    CriteriOpcio(def);
 }
 
 void TPanelForm0::CriteriOpcio(const TCBas& def) {
     const QString col = def.CmpCol.trimmed();
     if (col.isEmpty()) return;
-    const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
-    Consulta().AfegirParametre(nom, QString::number(def.CmpN01), QLatin1Char('I'));
-    AfegirCriteri(col + QStringLiteral("= :") + nom);
+    AfegirCriteri(col + QStringLiteral("= ") + parametreCriteri(QString::number(def.CmpN01), QLatin1Char('I')));
 }
+
+QString TPanelForm0::parametreCriteri(const QString& valor, QChar tipus) {
+    const QString nom = QStringLiteral("_E1") + QString::number(ComptadorParametres++);
+    Consulta().AfegirParametre(nom, valor, tipus);
+    return QLatin1Char(':') + nom;
+}
+
+int TPanelForm0::tipusBDCriteris() { return TipusBDCriteris >= 0 ? TipusBDCriteris : Consulta().TipusBD(); }
 
 // ---- reading, validating, clearing ----------------------------------------------------
 

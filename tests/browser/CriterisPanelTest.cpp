@@ -73,6 +73,8 @@ public:
     QList<int> trobats;
 };
 
+}  // namespace
+
 class CriterisPanel : public ProvaLlistes {
 protected:
     void SetUp() override {
@@ -123,8 +125,6 @@ protected:
     }
 };
 MORV_PROVA_FITXA(CriterisPanel);
-
-}  // namespace
 
 TEST_P(CriterisPanel, TextTerms) {
     struct Cas {
@@ -268,7 +268,9 @@ TEST_P(CriterisPanel, ANumberFieldTakesWholeNumbersOnly) {
         p->EditBase->setText(QString::fromUtf8(c.base));
         EXPECT_EQ(p->ValidarCriteris(), c.valid) << c.de << " " << c.a;
         EXPECT_EQ(ui_.missatges.join('|'), c.literal ? TextLiteral(c.literal) : QString()) << c.de << " " << c.a;
-        if (c.valid) EXPECT_EQ(p->cercar(), c.esperat) << c.de << " " << c.a;
+        if (c.valid) {
+            EXPECT_EQ(p->cercar(), c.esperat) << c.de << " " << c.a;
+        }
     }
     EXPECT_FALSE(TextLiteral(37500).isEmpty());
     // Leaving the first field with the second empty copies its number.
