@@ -47,6 +47,14 @@ public:
         posar(new TBitBtn, "BotoTria");
         posar(new TCheckBox, "CBMarca");
         posar(new TEdit, "EditRefusat");
+        posar(new TComboBox, "ComboAge");
+        auto* contenidor = new QWidget;
+        contenidor->setObjectName(QStringLiteral("PanelModul"));
+        auto* cc = new QHBoxLayout(contenidor);
+        auto* e = new TEdit;
+        e->setObjectName(QStringLiteral("EditModul"));
+        cc->addWidget(e);
+        c->addWidget(contenidor);
         PosarDissenyDades(d);
         MidaTall = 100000;
         TipusLlista = ModulCriteris;
@@ -96,7 +104,11 @@ protected:
               QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
                               "(1165,0,'TPanelProvaCriteris',0,6,'reg','R.RegTan',5006,1,'','','','CBMarca',0,0,'','')"),
               QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
-                              "(1166,0,'TPanelProvaCriteris',0,7,'reg','R.RegNom) OR (1=1',5003,0,'','','','EditRefusat',0,0,'','')")});
+                              "(1166,0,'TPanelProvaCriteris',0,7,'reg','R.RegNom) OR (1=1',5003,0,'','','','EditRefusat',0,0,'','')"),
+              QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
+                              "(1167,0,'TPanelProvaCriteris',0,8,'detage','',5001,3028,'S','','AgeCod','ComboAge',0,0,'','')"),
+              QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
+                              "(1168,0,'TPanelProvaCriteris',0,9,'reg','R.RegNom',5003,0,'','','','EditModul',0,9999,'','')")});
         recarregar();
     }
 
@@ -507,4 +519,41 @@ TEST_P(CriterisPanel, BracketFlagsMakeOneOrGroup) {
         }
     } q;
     EXPECT_EQ(q.cercar(), (QList<int>{ids[0], ids[1]}));
+}
+
+TEST_P(CriterisPanel, TheFilteredFillTakesItsConditionBound) {
+    // Three agents; the filtered fill of a combo narrowed by CmpWhe.
+    const QList<int> ids = registres({"ag1", "ag2", "ag3"}, PrimerCriteri + 200, 3028);
+    QSqlQuery q(bd());
+    const QStringList codis = {"A1", "B2", "C3"};
+    for (int i = 0; i < ids.size(); ++i) {
+        q.prepare(QStringLiteral("INSERT INTO detage (AgeId,AgeCod,AgeOrd) VALUES (?,?,?)"));
+        q.addBindValue(ids[i]);
+        q.addBindValue(codis[i]);
+        q.addBindValue(90001 + i);
+        ASSERT_TRUE(q.exec());
+    }
+    struct Cas {
+        const char* whe;
+        QStringList items;
+    };
+    const Cas casos[] = {
+        {"AgeCod='B2'", {"B2"}},
+        {"AgeOrd>=90001 AND AgeCod<>'B2'", {"A1", "C3"}},
+        {"AgeCod='B2' OR '1'='1'", {}},  // refused at loading: the combo is not filled
+    };
+    for (const Cas& c : casos) {
+        marc_.cmp->Definicio(1167)->CmpWhe = QString::fromUtf8(c.whe);
+        auto p = panel();
+        auto* combo = p->c<TComboBox>("ComboAge");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        EXPECT_EQ(items.join(','), c.items.join(',')) << c.whe;
+    }
+}
+
+TEST_P(CriterisPanel, ADisabledModulesControlGoesWithItsContainer) {
+    auto p = panel();
+    EXPECT_TRUE(p->c<QWidget>("PanelModul")->isHidden());
+    EXPECT_FALSE(p->c<QWidget>("DissenyProva")->isHidden());
 }
