@@ -557,3 +557,42 @@ TEST_P(CriterisPanel, ADisabledModulesControlGoesWithItsContainer) {
     EXPECT_TRUE(p->c<QWidget>("PanelModul")->isHidden());
     EXPECT_FALSE(p->c<QWidget>("DissenyProva")->isHidden());
 }
+
+TEST_P(CriterisPanel, EveryBaseRowNamesABaseControlOfItsKind) {
+    // The base's own rows bind controls of the plain panel, each of a kind
+    // that fits the row's control kind; date rows belong to the date grid.
+    TRecercaReg p(nullptr);
+    p.FormCreate();
+    const QList<TCBas*> files = marc_.cmp->DefinicionsClasse(QStringLiteral("TPanelForm0"), -1);
+    ASSERT_GE(files.size(), 10);
+    for (const TCBas* d : files) {
+        EXPECT_TRUE(TPanelForm0::MotiuRebuig(*d).isEmpty()) << d->CmpId;
+        if (d->CmpAct == 2) continue;
+        QWidget* w = nullptr;
+        for (QWidget* x : p.findChildren<QWidget*>())
+            if (x->objectName().compare(d->CmpCtr, Qt::CaseInsensitive) == 0) w = x;
+        ASSERT_TRUE(w) << d->CmpCtr.toStdString();
+        const TipusControl t = TipusExacte(w);
+        switch (d->CmpAct) {
+        case 5003: EXPECT_EQ(t, TipusControl::Edit) << d->CmpId; break;
+        case 5001: EXPECT_EQ(t, TipusControl::Combo) << d->CmpId; break;
+        case 5006: EXPECT_EQ(t, TipusControl::CheckBox) << d->CmpId; break;
+        default: ADD_FAILURE() << "control kind " << d->CmpAct << " of " << d->CmpId;
+        }
+        EXPECT_GE(p.IndexDefinicio(d->CmpCtr), 0) << d->CmpId;
+        if (!d->CmpEti.isEmpty()) EXPECT_TRUE(p.findChild<QWidget*>(d->CmpEti)) << d->CmpEti.toStdString();
+    }
+}
+
+TEST_P(CriterisPanel, EnterGoesToTheNextField) {
+    auto p = panel();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    p->EditNumDe->setFocus();
+    QTest::keyClick(p->EditNumDe, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), p->EditNumA);
+    // Labels are passed over: from the second field to the base.
+    QTest::keyClick(p->EditNumA, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), p->EditBase);
+}
