@@ -16,6 +16,7 @@
 
 #include "browser/Arbre.h"
 #include "common/DataHora.h"
+#include "controls/ArbreModul.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +26,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -216,6 +218,11 @@ public:
     int ComponentDefinicio(int definicio) const;
     // The panel's components in component order (every child widget).
     const QList<QWidget*>& Components() const { return components_; }
+    // The tree of the tree combo bound to a definition (index), or none.
+    TArbre* ArbreDefinicio(int definicio) const {
+        const auto i = arbres_.find(definicio);
+        return i == arbres_.end() ? nullptr : i->second.get();
+    }
     // The kind letter registered for a list id (Tag), null when none.
     QChar LletraLlistaTag(qint64 tag) const { return lletresLlista_.value(tag); }
 
@@ -344,6 +351,7 @@ private:
         const TCBas* def = nullptr;
     };
     QList<TParellDates> parellsDates_;
+    std::map<int, std::unique_ptr<TArbre>> arbres_;  // definition index -> tree of its tree combo
     void registrarParellDates(QWidget* selector, const TCBas* def);
 };
 

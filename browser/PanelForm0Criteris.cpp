@@ -355,6 +355,7 @@ void TPanelForm0::LligarControls() {
     lletresLlista_.clear();
     tipusVincleBoto_.clear();
     parellsDates_.clear();
+    arbres_.clear();
     const auto botoNom = [this](const QString& nom) -> TBitBtn* {
         if (nom.trimmed().isEmpty()) return nullptr;
         const int i = IndexComponent(nom.trimmed());
@@ -438,6 +439,7 @@ void TPanelForm0::LligarControls() {
                 definicioComponent_.insert(i, d);
                 a->Tag = def.CmpN01;
                 if (!a->Events.alCanviar) a->Events.alCanviar = [this](QWidget* x) { ComboEstatChange(x); };
+                arbres_[d] = std::make_unique<TArbre>(a, false);
                 break;
             }
             case TipusControl::BotoBit:

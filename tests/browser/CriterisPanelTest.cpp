@@ -48,6 +48,7 @@ public:
         posar(new TCheckBox, "CBMarca");
         posar(new TEdit, "EditRefusat");
         posar(new TComboBox, "ComboAge");
+        posar(new TAdvTreeComboBox, "ArbreCarpeta");
         auto* contenidor = new QWidget;
         contenidor->setObjectName(QStringLiteral("PanelModul"));
         auto* cc = new QHBoxLayout(contenidor);
@@ -108,7 +109,9 @@ protected:
               QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
                               "(1167,0,'TPanelProvaCriteris',0,8,'detage','',5001,3028,'S','','AgeCod','ComboAge',0,0,'','')"),
               QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
-                              "(1168,0,'TPanelProvaCriteris',0,9,'reg','R.RegNom',5003,0,'','','','EditModul',0,9999,'','')")});
+                              "(1168,0,'TPanelProvaCriteris',0,9,'reg','R.RegNom',5003,0,'','','','EditModul',0,9999,'','')"),
+              QStringLiteral("INSERT INTO cmp (CmpId,CmpOpt,CmpCla,CmpLit,CmpOrd,CmpTau,CmpCol,CmpAct,CmpN01,CmpT01,CmpT02,CmpT03,CmpCtr,CmpXfi,CmpMod,CmpDef,CmpEti) VALUES "
+                              "(1169,0,'TPanelProvaCriteris',0,10,'reg','',5001,3992,'X','','','ArbreCarpeta',0,0,'','')")});
         recarregar();
     }
 
@@ -595,4 +598,20 @@ TEST_P(CriterisPanel, EnterGoesToTheNextField) {
     // Labels are passed over: from the second field to the base.
     QTest::keyClick(p->EditNumA, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), p->EditBase);
+}
+
+TEST_P(CriterisPanel, ATreeComboGetsItsTree) {
+    auto p = panel();
+    auto* a = p->c<TAdvTreeComboBox>("ArbreCarpeta");
+    const int d = p->IndexDefinicio(QStringLiteral("ArbreCarpeta"));
+    ASSERT_GE(d, 0);
+    ASSERT_TRUE(p->ArbreDefinicio(d));
+    EXPECT_EQ(a->Tag, fitxa::ModulArbre);
+    EXPECT_EQ(a->nombreNodes(), int(files("SELECT RegId FROM reg WHERE RegStr = 3992").size()));
+    EXPECT_FALSE(p->HiHaCriteris());
+    a->setSeleccio(0);
+    EXPECT_TRUE(p->HiHaCriteris());
+    p->NetejarCriteris();
+    EXPECT_EQ(a->seleccio(), -1);
+    EXPECT_FALSE(a->arbreNomesLectura());
 }
