@@ -7,6 +7,7 @@
 #include "app/Nucli.h"
 #include "app/PreferenciesMarc.h"
 #include "browser/Arbre.h"
+#include "browser/PanellsModel.h"
 #include "browser/ServeisRegistre.h"
 #include "controls/Colors.h"
 #include "common/FitxerIni.h"
@@ -103,6 +104,8 @@ void InstalarServeisPrograma() {
     // value-list manager's record pick and the main window's list opener.
     static TServeisRegistre serveisLlistes;
     InstalarLlistes(&serveisLlistes);
+    // The search panels that list the roster model.
+    RegistrarPanellsModel();
     ganxosQuadrant().ObrirDetallRegistre = [](int registre, int modul, QWidget* propietari) {
         TObrirDetall o;
         o.registre = registre;

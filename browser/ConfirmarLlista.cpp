@@ -48,6 +48,11 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->RGMostrar->setItems({lit(200600), lit(9011)});
     ui_->CBEnOrig->setChecked(true);
     ui_->CBEnlDesti->setChecked(false);
+    // A failure's reason follows its record's name: lines wrap to the
+    // list's width instead of running off to the right.
+    ui_->LlistaElem->setWordWrap(true);
+    ui_->LlistaElem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui_->LlistaElem->setResizeMode(QListView::Adjust);
     // One panel; as the last one it reaches the bar's right end.
     ui_->StatusBar1->afegirPanell(0);
     ui_->NumCop->installEventFilter(this);

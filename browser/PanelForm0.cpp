@@ -84,6 +84,7 @@ TPanelForm0::TPanelForm0(TRegistre* finestra, QWidget* pare)
     FullArbre = AfegirPagina(QStringLiteral("FullArbre"), QString());
     FullNotes = AfegirPagina(QStringLiteral("FullNotes"), QString());
     construirControlsBase();
+    taulaDates_ = new TTaulaDates(this, FullTemps);
     HoraRecerca = DataHoraLocal();
 }
 

@@ -15,6 +15,7 @@
 // feed of the one before.
 
 #include "browser/Arbre.h"
+#include "browser/TaulaDates.h"
 #include "common/DataHora.h"
 #include "controls/ArbreModul.h"
 
@@ -295,20 +296,28 @@ public:
     QLabel* EtiqAnot = nullptr;
     TEdit* EditAnot = nullptr;
 
-    // ---- hooks of the date grid and the link criteria ----
-    // The date grid and the link criteria fill these in; the base has no
-    // date rows and no link criteria.
-    // The date grid's condition (values bound on Consulta()); empty: none.
-    virtual QString CriterisTemps() { return {}; }
-    virtual bool HiHaCriterisTemps() { return false; }
-    virtual void NetejarTaulaDates() {}
-    virtual bool ValidarTaulaDates() { return true; }
-    // A date grid row of the definition takes the text handed over.
-    virtual void AplicarCriteriTemps(int definicio, const QString& text) { (void)definicio; (void)text; }
+    // ---- hooks of the link criteria ----
+    // The link criteria fill these in; the base has none.
     // A check-list bound to a definition (index) becomes a link criterion.
     virtual void CrearEnllas(int definicio, QWidget* control) { (void)definicio; (void)control; }
     virtual void CanviControlEnllas(QWidget* control) { (void)control; }
     virtual void BotoEnllasClick(QWidget* boto) { (void)boto; }
+
+    // ---- date and time criteria: the grid of the times page (TaulaDates.h) ----
+    TTaulaDates* TaulaDatesPanel() const { return taulaDates_; }
+    // Builds the grid's rows from the definitions of the panel's class and
+    // of "TPanelForm0" (at creation).
+    void PrepararTaulaDates();
+    // Adds the grid's condition to the statement (ANDed, values bound) and
+    // answers the text form.
+    virtual QString CriterisTemps();
+    virtual bool HiHaCriterisTemps();
+    virtual void NetejarTaulaDates();
+    // The grid's checks; a failure beeps, shows the times page with the
+    // offending cell selected and its message, and answers false.
+    virtual bool ValidarTaulaDates();
+    TPeriodeDates ResoldrePeriode(int fila, const QString& operador, const QString& valor) const;
+    void AplicarCriteriTemps(int idDefinicio, const QString& text);
 
 protected:
     // Appends a row for the window (a repeated id replaces the last one).
@@ -353,6 +362,8 @@ private:
     QList<TParellDates> parellsDates_;
     std::map<int, std::unique_ptr<TArbre>> arbres_;  // definition index -> tree of its tree combo
     void registrarParellDates(QWidget* selector, const TCBas* def);
+    // The date and time criteria (a child of the panel).
+    TTaulaDates* taulaDates_ = nullptr;
 };
 
 // The plain panel: the records of the module in "reg", with name, number
@@ -364,6 +375,10 @@ public:
     void PrepararConsulta() override;
     void OmplirColumnesItem(const TResultat& fila) override;
 };
+
+// Presets the modified-since row of the panel's date grid by a period
+// letter (TTaulaDates::AjustarDataModifDe).
+void AjustarDataModifDe(TPanelForm0* panel, QChar lletra);
 
 // The panel class registry. A factory builds the panel for its window.
 using TFabricaPanel = std::function<TPanelForm0*(TRegistre* finestra, QWidget* amfitrio)>;

@@ -265,6 +265,7 @@ void TPanelForm0::FormCreate() {
     LligarControls();
     AmagarControlsModul();
     AssignarTecles();
+    PrepararTaulaDates();
     EtiquetesDefinicions();
     BotoCercarArbre->setEnabled(bool(ServeisCarpeta().SeleccionarNode));
     LlibreRecerca->setCurrentIndex(0);
@@ -789,8 +790,7 @@ void TPanelForm0::LlegirCriterisControls() {
             break;
         }
     }
-    const QString temps = CriterisTemps();
-    if (!temps.trimmed().isEmpty()) AfegirCriteri(temps);
+    CriterisTemps();  // the date grid adds its own condition
     // Folder lists: top-level records only.
     if (LletraTipus == QLatin1String("A") && CBArrel && CBArrel->isChecked()) AfegirCriteri(QStringLiteral("R.RegPare=0"));
     CodiEstatTanc = ComboEstatTanc && ComboEstatTanc->currentIndex() >= 0 ? altElement(ComboEstatTanc) : QString();
@@ -1065,7 +1065,7 @@ void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
         for (int i = 0; i < definicions_.size() && d < 0; ++i)
             if (definicions_[i]->CmpId == cmpId) d = i;
         if (d < 0) continue;  // no definition of that id on this panel: the entry is passed over
-        AplicarCriteriTemps(d, text);
+        AplicarCriteriTemps(cmpId, text);
         const int ci = ComponentDefinicio(d);
         if (ci < 0) continue;
         QWidget* w = components_[ci];

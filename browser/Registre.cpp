@@ -749,6 +749,7 @@ void TRegistre::MostrarPeriode() {
     }
     EtiqPeriode->setText(TextLiteral(70558) + u' ' + nom);
     PanelAvis->setVisible(lletra != u'T');
+    if (lletra != u'T' && panel_) AjustarDataModifDe(panel_, lletra);
 }
 
 // ---- search ---------------------------------------------------------------------------------

@@ -45,6 +45,17 @@ function(morv_test folder)
   endif()
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE testsupport ${MT_DEPS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
+  if(MORV_TEST_SHARDS GREATER 0)
+    # The program's tests split over a few processes that ctest runs side by
+    # side: starting a process per test cost more than most tests.
+    math(EXPR last "${MORV_TEST_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME test_${folder}/${i} COMMAND test_${folder})
+      set_tests_properties(test_${folder}/${i} PROPERTIES LABELS ${folder} ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${MORV_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${folder})
+  endif()
 endfunction()

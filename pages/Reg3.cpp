@@ -9,13 +9,25 @@
 #include "data/DefElement.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "data/ParametresPrograma.h"
 #include "data/RellotgeServidor.h"
+#include "common/RegistreErrors.h"
+#include "pages/RegLloc01.h"
+#include "pages/TelsEdit.h"
 #include "records/RegDisseny.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/FormatData.h"
 #include "roster/Grups.h"
+#include "roster/Torn.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,9 +40,28 @@ namespace {
 constexpr int LitPagina = 30294, LitHintTels = 90074, LitAdrTel = 50007, LitDataIni = 18204, LitDataFin = 18206,
               LitEnviar = 10, LitFitxerCal = 19, LitPeriode = 18, LitEnviarTorns = 23, LitFitxer = 90378,
               LitCreat = 37850, LitExportar = 37851, LitJaExisteix = 37852, LitSubstituir = 37853,
-              LitNoEscrit = 37854, LitSenseNom = 37855, LitCancelar = 1036;
+              LitNoEscrit = 37854, LitSenseNom = 37855, LitCancelar = 1036, LitSenseTelefon = 22,
+              LitNoEnviat = 21, LitEnviat = 28706, LitTelefonNoValid = 37650, LitSenseServei = 37960,
+              LitServeiNoValid = 37961, LitSenseResposta = 37962, LitSensePersona = 37963,
+              LitTelefonsNoDesats = 37964, LitBotiga = 37965;
+
+// A text about a request with the address's user info taken out.
+QString senseCredencials(QString text, const QUrl& adreca) {
+    if (!adreca.userInfo().isEmpty()) {
+        const QUrl neta = adreca.adjusted(QUrl::RemoveUserInfo);
+        text.replace(adreca.toString(QUrl::FullyEncoded), neta.toString(QUrl::FullyEncoded));
+        text.replace(adreca.toString(QUrl::PrettyDecoded), neta.toString(QUrl::PrettyDecoded));
+        text.replace(adreca.toString(QUrl::FullyDecoded), neta.toString(QUrl::FullyDecoded));
+    }
+    for (const QString& secret : {adreca.password(QUrl::FullyDecoded), adreca.password(QUrl::FullyEncoded),
+                                  adreca.userInfo(QUrl::FullyDecoded), adreca.userInfo(QUrl::FullyEncoded)})
+        if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+    return text;
+}
 
 }  // namespace
+
+std::function<int(TTelsEdit&)> TReg3::ExecutarDialegTelefons = [](TTelsEdit& d) { return d.exec(); };
 
 TReg3::TReg3(QWidget* pare) : TReg(pare) {
     auto* disseny = new QWidget;
@@ -62,6 +93,7 @@ TReg3::TReg3(QWidget* pare) : TReg(pare) {
                                             QFileDialog::DontConfirmOverwrite);
     };
     Rellotge = [] { return aQDateTime(DataHoraActual()).toUTC(); };
+    ObrirAdreca = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
 
     // Own handlers, set before the binding.
     DataIni->Events.alCanviar = [this](QWidget*) { DataIniChange(); };
@@ -69,6 +101,12 @@ TReg3::TReg3(QWidget* pare) : TReg(pare) {
     DataFin->Events.alSortir = [this](QWidget*) { DataIniExit(); };
     BotoDir->Events.alClicar = [this](QWidget*) { BotoDirClick(); };
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    GPBtn->Events.alClicar = [this](QWidget*) { GPBtnClick(); };
+    BotoTels->Events.alClicar = [this](QWidget*) { BotoTelsClick(); };
+    ComboTels->Events.alSortir = [this](QWidget*) { ComboTelsExit(); };
+    // Whatever the settings: digits, '-', backspace and Enter only.
+    ComboTels->Events.alTecla = [this](QWidget*, QKeyEvent* k) { return TTelsEdit::TeclaCombo(ComboTels, k, true); };
     InstallarDisseny(disseny);
 }
 
@@ -90,14 +128,16 @@ void TReg3::FormCreate() {
     EtiqLocal->setText(TextLiteral(LitFitxer));
     Button2->setText(TextLiteral(LitExportar));
     BotoDir->setText(QStringLiteral("..."));
+    BotoTels->setText(QStringLiteral("..."));
+    GPBtn->setText(TextLiteral(LitBotiga));
+    GPBtn->setToolTip(TextLiteral(LitBotiga));
+    ComboTels->setEditable(true);
     const TDateTime avui = DataDe(DataHoraActual());
     DataIni->setValor(avui);
     DataFin->setValor(avui);
     mostrarDates();
     // The page has no record fields above its panels.
     if (Dis && Dis->PanelCentreDalt) Dis->PanelCentreDalt->hide();
-    // The send to the companion phone service is not offered.
-    Panel1->hide();
 }
 
 int TReg3::idAgent() const { return Element ? Element->RegId : 0; }
@@ -136,6 +176,19 @@ void TReg3::mostrarDates() {
 void TReg3::CarregarRegistre() {
     TReg::CarregarRegistre();
     mostrarDates();
+    // The phones of the agent's person (a failed read keeps the list).
+    persona_ = 0;
+    if (idAgent() > 0) {
+        TTelsEdit::TelefonsAgent t;
+        if (TTelsEdit::LlegirTelefonsAgent(marc().connexio.get(), idAgent(), t)) {
+            persona_ = t.persona;
+            telefons_ = t.text;
+        }
+    } else {
+        telefons_.clear();
+    }
+    TTelsEdit::OmplirComboText(ComboTels, telefons_);
+    ComboTels->setToolTip(ComboTels->currentText());
     ActualitzarEstat();
     if (!ModeMultiple) FinalitzarCarrega();
 }
@@ -143,8 +196,12 @@ void TReg3::CarregarRegistre() {
 void TReg3::ActualitzarEstat() {
     for (QWidget* w : {static_cast<QWidget*>(EditLocal), static_cast<QWidget*>(DataIni),
                        static_cast<QWidget*>(DataFin), static_cast<QWidget*>(BotoDir),
-                       static_cast<QWidget*>(Button2)})
+                       static_cast<QWidget*>(Button2), static_cast<QWidget*>(ComboTels),
+                       static_cast<QWidget*>(BotoTels), static_cast<QWidget*>(GPBtn)})
         w->setEnabled(true);
+    Button1->setEnabled(!enviant_);
+    // The store page only when it is set.
+    GPBtn->setVisible(paginaBotiga().isValid());
     TReg::ActualitzarEstat();
 }
 
@@ -158,6 +215,114 @@ void TReg3::ActivarPagina() {
         Dis->EtiqTipus->adjustSize();
     }
 }
+
+void TReg3::CanvisPropis() {
+    TReg::CanvisPropis();
+    if (telefons_.isEmpty() || persona_ <= 0) return;
+    if (!TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_))
+        marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
+}
+
+// ---- the post ----
+
+QUrl TReg3::AdrecaServei(const QString& adreca) {
+    const QString a = adreca.trimmed();
+    if (a.isEmpty()) return {};
+    QUrl u(a, QUrl::StrictMode);
+    const QString esquema = u.scheme().toLower();
+    if (!u.isValid() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")) || u.host().isEmpty() ||
+        u.hasQuery() || u.hasFragment())
+        return {};
+    u.setScheme(esquema);
+    QString cami = u.path();
+    while (cami.endsWith(QLatin1Char('/'))) cami.chop(1);
+    u.setPath(cami + QLatin1String(CamiServei));
+    return u.isValid() ? u : QUrl();
+}
+
+int TReg3::SegonsEspera(const QString& text) {
+    bool ok = false;
+    const int s = text.trimmed().toInt(&ok);
+    return ok && s >= 1 && s <= 600 ? s : EsperaDefecte;
+}
+
+QList<QPair<QString, QString>> TReg3::CampsEnviament(int primer, const TDiesTorns& dies,
+                                                      const std::function<const TTorn*(int)>& torn,
+                                                      const QString& telefon) {
+    QStringList dat, tor;
+    QList<int> vistos;
+    int num = 0;
+    for (size_t i = 0; i < dies.size(); ++i) {
+        const int dia = primer + int(i);
+        bool ambTorn = false;
+        for (int id : dies[i]) {
+            const TTorn* t = id == SenseTorn || !torn ? nullptr : torn(id);
+            if (!t) continue;
+            ambTorn = true;
+            dat << aQDate(dia).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('*') + QString::number(id);
+            if (vistos.contains(id)) continue;
+            vistos << id;
+            tor << QStringList{QString::number(id), t->Nom, t->TorAlt, TiCalPackage::ColorRGB(t->TorCol)}.join(QLatin1Char('*'));
+        }
+        if (ambTorn) ++num;
+    }
+    return {{QStringLiteral("num"), QString::number(num)},
+            {QStringLiteral("dat"), dat.join(QLatin1Char('#'))},
+            {QStringLiteral("tor"), tor.join(QLatin1Char('#'))},
+            {QStringLiteral("tlf"), telefon}};
+}
+
+QByteArray TReg3::CosFormulari(const QList<QPair<QString, QString>>& camps) {
+    QByteArray cos;
+    for (const auto& [nom, valor] : camps) {
+        if (!cos.isEmpty()) cos += '&';
+        cos += QUrl::toPercentEncoding(nom) + '=' + QUrl::toPercentEncoding(valor);
+    }
+    return cos;
+}
+
+bool TReg3::EnviarFormulari(const QUrl& adreca, const QByteArray& cos, int milisegons, QString* motiu) {
+    QNetworkAccessManager xarxa;
+    QNetworkRequest peticio(adreca);
+    peticio.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+    peticio.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* resposta = xarxa.post(peticio, cos);
+    // The window keeps painting while the request runs; the whole request
+    // has its time.
+    QEventLoop bucle;
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool esgotat = false;
+    QObject::connect(resposta, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &bucle, [&] {
+        esgotat = true;
+        resposta->abort();
+        bucle.quit();
+    });
+    limit.start(milisegons);
+    if (!resposta->isFinished()) bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    limit.stop();
+    const int estat = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool ok = !esgotat && resposta->error() == QNetworkReply::NoError && estat >= 200 && estat < 300;
+    if (!ok && motiu) {
+        QString text;
+        if (esgotat)
+            text = TextLiteral(LitSenseResposta) + QStringLiteral(" (%1 s)").arg(milisegons / 1000.0);
+        else if (estat > 0)
+            text = QStringLiteral("HTTP %1 %2")
+                       .arg(estat)
+                       .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                       .trimmed();
+        else
+            text = resposta->errorString();
+        *motiu = senseCredencials(text, adreca);
+    }
+    delete resposta;
+    return ok;
+}
+
+QUrl TReg3::paginaBotiga() const { return TRegLloc01::UrlWeb(LlegirCfg(Modul, QLatin1String(ClauBotiga))); }
 
 // ---- handlers ----
 
@@ -196,4 +361,82 @@ bool TReg3::Button2Click() {
     marc().ui().missatge(TextLiteral(LitCreat) + QLatin1Char(' ') +
                          QDir::toNativeSeparators(QFileInfo(fitxer).absolutePath() + QLatin1Char('/')));
     return true;
+}
+
+bool TReg3::Button1Click() {
+    if (enviant_) return false;
+    ComboTelsExit();
+    const QString numero = TTelsEdit::NumeroEntrada(ComboTels->currentText());
+    if (numero.isEmpty()) {
+        marc().ui().missatge(TextLiteral(LitSenseTelefon));
+        return false;
+    }
+    if (!TTelsEdit::NumeroAcceptat(numero, false)) {
+        marc().ui().missatge(TextLiteral(LitTelefonNoValid));
+        return false;
+    }
+    const QString servei = LlegirCfg(Modul, QLatin1String(ClauServei)).trimmed();
+    if (servei.isEmpty()) {
+        marc().ui().missatge(TextLiteral(LitSenseServei));
+        return false;
+    }
+    const QUrl adreca = AdrecaServei(servei);
+    if (!adreca.isValid()) {
+        marc().ui().missatge(TextLiteral(LitServeiNoValid));
+        return false;
+    }
+    const TRangDies rang = TiCalPackage::RangDies(DataIni->valor(), DataFin->valor());
+    if (rang.literal) {
+        marc().ui().missatge(TextLiteral(rang.literal));
+        return false;
+    }
+    const TGrups* g = quadrant().Grups();
+    const int agent = idAgent();
+    const TDiesTorns dies = g && agent > 0 ? g->TornsAgentDies(agent, false, ModulTorns, rang.primer, rang.darrer)
+                                           : TDiesTorns();
+    const QByteArray cos = CosFormulari(
+        CampsEnviament(rang.primer, dies, [g](int id) -> const TTorn* { return g ? g->Torn(id) : nullptr; }, numero));
+
+    enviant_ = true;
+    Button1->setEnabled(false);
+    marc().ui().cursorOcupat(true);
+    QPointer<TReg3> viva(this);
+    QString motiu;
+    const bool ok = EnviarFormulari(adreca, cos, SegonsEspera(LlegirCfg(Modul, QLatin1String(ClauEspera))) * 1000, &motiu);
+    marc().ui().cursorOcupat(false);
+    if (!viva) return false;
+    enviant_ = false;
+    Button1->setEnabled(true);
+    if (!ok) {
+        RegistrarError(QStringLiteral("TReg3"), QStringLiteral("Button1Click"), QStringLiteral("H00001"),
+                       adreca.adjusted(QUrl::RemoveUserInfo).toString() + QStringLiteral(" : ") + motiu);
+        marc().ui().missatge(TextLiteral(LitNoEnviat) + QLatin1Char('\n') + motiu);
+        return false;
+    }
+    marc().ui().missatge(TextLiteral(LitEnviat));
+    return true;
+}
+
+void TReg3::GPBtnClick() {
+    const QUrl u = paginaBotiga();
+    if (u.isValid() && ObrirAdreca) ObrirAdreca(u);
+}
+
+void TReg3::ComboTelsExit() {
+    if (Element && Element->Mode != 0) telefons_ = TTelsEdit::SortirCombo(ComboTels, true);
+    ComboTels->setToolTip(ComboTels->currentText());
+}
+
+void TReg3::BotoTelsClick() {
+    const bool acceptat = TTelsEdit::DialegCombo(ComboTels, telefons_, this, ExecutarDialegTelefons);
+    ComboTels->setToolTip(ComboTels->currentText());
+    // Outside a bulk change the accepted list is stored at once in the
+    // person's address row (in a bulk change, with the change).
+    if (!acceptat || ModeMultiple) return;
+    if (persona_ <= 0) {
+        marc().ui().missatge(TextLiteral(LitSensePersona));
+        return;
+    }
+    if (!TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_))
+        marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The shift export page of an agent's record (module 3028): the agent's
-// shifts over an inclusive day range written as an iCalendar file. The days
-// come from the roster model's resolution, each shift of a day an event.
+// shifts over an inclusive day range written as an iCalendar file, or posted
+// as a form to the companion phone service with the phone number that should
+// receive them (the phone list of the agent's person). The days come from
+// the roster model's resolution, each shift of a day an event.
 
 #include "records/Reg.h"
 #include "roster/iCalPackage.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -18,6 +22,8 @@ class TEdit;
 class TLabel;
 class TPanel;
 class TSpeedButton;
+class TTelsEdit;
+class TTorn;
 
 class TReg3 : public TReg {
     Q_OBJECT
@@ -34,6 +40,7 @@ public:
     void CarregarRegistre() override;
     void ActualitzarEstat() override;
     void ActivarPagina() override;
+    void CanvisPropis() override;
 
     // ---- rules ----
     // The name with ".ics" added unless it already ends so (any case).
@@ -43,17 +50,59 @@ public:
     // none (the refusing message shown) when the dates are refused.
     std::optional<QList<riCalItem>> DiesExportacio();
 
+    // ---- the post to the companion phone service ----
+    // Settings of group 3028: the service's address, the app's store page
+    // and the wait for an answer (seconds).
+    static constexpr const char* ClauServei = "ENVIAMENT";
+    static constexpr const char* ClauBotiga = "BOTIGA";
+    static constexpr const char* ClauEspera = "ESPERA";
+    static constexpr int EsperaDefecte = 15;
+    static constexpr const char* CamiServei = "/pralvek/morvalitren/ins/w2a.php";
+    // The endpoint of a service address: http or https with a host, no query
+    // or fragment; its path followed by the service path. Invalid otherwise.
+    static QUrl AdrecaServei(const QString& adreca);
+    // The wait of a setting text: whole seconds from 1 to 600, else the default.
+    static int SegonsEspera(const QString& text);
+    // The form fields in order: "num" (days with a shift), "dat" (each shift
+    // of those days as yyyy-MM-dd*id, joined by "#"), "tor" (each distinct
+    // shift once, in order of first appearance: id*name*abbreviation*RRGGBB,
+    // joined by "#"), "tlf" (the number).
+    static QList<QPair<QString, QString>> CampsEnviament(int primer, const TDiesTorns& dies,
+                                                         const std::function<const TTorn*(int)>& torn,
+                                                         const QString& telefon);
+    // The form body: name=value pairs joined by "&", each value UTF-8
+    // percent-encoded (every octet but letters, digits and "-._~").
+    static QByteArray CosFormulari(const QList<QPair<QString, QString>>& camps);
+    // Posts the body and waits in an event loop up to the given time. True
+    // on an answer with status 2xx; otherwise false with the reason (never
+    // the address's user info).
+    static bool EnviarFormulari(const QUrl& adreca, const QByteArray& cos, int milisegons, QString* motiu);
+
     // ---- handlers ----
     void DataIniChange();
     void DataIniExit();
     void BotoDirClick();
     // Writes the file; false when nothing was written.
     bool Button2Click();
+    // Sends the period's shifts to the phone; false when nothing was sent
+    // or the service failed (the message shown).
+    bool Button1Click();
+    void GPBtnClick();
+    void BotoTelsClick();
+    void ComboTelsExit();
+
+    // The phone list text the page holds and the agent's person (0 none).
+    QString TextTelefons() const { return telefons_; }
+    int Persona() const { return persona_; }
 
     // The save dialog: the chosen name, empty when cancelled (replaceable).
     std::function<QString()> TriarFitxer;
     // The export instant (replaceable; one read per export).
     std::function<QDateTime()> Rellotge;
+    // How web pages open (the desktop's handler; replaceable).
+    std::function<bool(const QUrl&)> ObrirAdreca;
+    // How the phone list dialog runs (modal); tests replace it.
+    static std::function<int(TTelsEdit&)> ExecutarDialegTelefons;
 
     TPanel *PanelDies = nullptr, *Panel2 = nullptr, *Panel1 = nullptr;
     TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *EtiqDataIni = nullptr, *EtiqDataFin = nullptr,
@@ -67,4 +116,9 @@ public:
 private:
     int idAgent() const;
     void mostrarDates();
+    QUrl paginaBotiga() const;
+
+    QString telefons_;
+    int persona_ = 0;
+    bool enviant_ = false;
 };

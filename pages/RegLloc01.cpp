@@ -2,6 +2,8 @@
 
 #include "common/Consulta.h"
 #include "controls/Botons.h"
+#include "controls/Colors.h"
+#include "controls/ControlsLlista.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Edicions.h"
@@ -16,6 +18,7 @@
 #include "data/ParametresPrograma.h"
 #include "pages/TelsEdit.h"
 #include "records/DetallRegistre.h"
+#include "records/RegDisseny.h"
 #include "records/RegExt.h"
 #include "records/ValorsInicials.h"
 
@@ -76,6 +79,11 @@ TRegLloc01::TRegLloc01(QWidget* pare) : TReg(pare) {
     QObject::connect(ui.BotoRef, &QAbstractButton::clicked, this, [this] { BotoRefClick(); });
     QObject::connect(ui.EditCel, &QLineEdit::textChanged, this, [this] { ActualitzarEstat(); });
     ui.ComboTels->Events.alSortir = [this](QWidget*) { ComboTelsExit(); };
+    for (TComboBox* c : {ui.ComboAdrNom, ui.ComboAdrNom2}) c->Events.alSortir = [this](QWidget* w) { ComboAdrNomExit(w); };
+    for (TComboBox* c : {ui.ComboAdrProv, ui.ComboComarques}) {
+        c->Events.alCanviar = [this](QWidget* w) { ComboAdrProvChange(w); };
+        c->Events.alSeleccionar = [this](QWidget* w) { ComboAdrProvChange(w); };
+    }
     InstallarDisseny(disseny);
 }
 
@@ -117,25 +125,52 @@ void TRegLloc01::FormCreate() {
     if (auto* c = findChild<QComboBox*>(QStringLiteral("ComboTels"))) c->setEditable(true);
 }
 
-int TRegLloc01::LiteralPestanya(int modul, int clauVincle) {
-    if (clauVincle == 3085 || clauVincle == 3003 || clauVincle == 3080 || modul == 5004) return 50114;
-    if (clauVincle == 3078) return 42080;
-    switch (modul) {
-        case 3002:
-        case 3046: return 7004;
-        case 3006: return 90417;
-        case 3075: return 28536;
-        case 3152: return 28990;
-        case 3032: return 29569;
-        case 3001: return 30047;
-        case 3014: return 0;
-        default: return 90040;
-    }
+TRegLloc01::TReglesModul TRegLloc01::ReglesModul(int modul) {
+    // modul, caption, free-text address, no mode from the row, no crossing,
+    // street or description, no New/Search/Copy, child follows parent, copy
+    // without id.
+    static const TReglesModul taula[] = {
+        {5004, 50114},
+        {3002, 7004, true, false, true},
+        {3046, 7004},
+        {3006, 90417},
+        {3075, 28536},
+        {3152, 28990},
+        {3032, 29569},
+        {3001, 30047, false, false, true},
+        {3014, 0, false, false, false, false, true, true},
+        {3042, 90040, false, false, false, true},
+        {1001, 90040, false, false, false, false, false, false, true},
+        {3257, 90040, true, true}, {3258, 90040, true, true}, {3259, 90040, true, true},
+        {3302, 90040, true, true}, {3303, 90040, true, true}, {3304, 90040, true, true},
+        {3312, 90040, true}, {3313, 90040, true}, {3314, 90040, true}, {3341, 90040, true},
+        {3342, 90040, true}, {3345, 90040, true}, {3346, 90040, true}, {3347, 90040, true},
+    };
+    for (const TReglesModul& r : taula)
+        if (r.modul == modul) return r;
+    TReglesModul altre;
+    altre.modul = modul;
+    return altre;
 }
 
-bool TRegLloc01::ModulAdrecaLliure(int modul) {
-    static const int moduls[] = {3002, 3257, 3258, 3259, 3302, 3303, 3304, 3312, 3313, 3314, 3341, 3342, 3345, 3346, 3347};
-    return std::find(std::begin(moduls), std::end(moduls), modul) != std::end(moduls);
+int TRegLloc01::LiteralPestanya(int modul, int clauVincle) {
+    if (clauVincle == 3085 || clauVincle == 3003 || clauVincle == 3080) return 50114;
+    if (clauVincle == 3078) return 42080;
+    return ReglesModul(modul).literal;
+}
+
+bool TRegLloc01::ModulAdrecaLliure(int modul) { return ReglesModul(modul).adrecaLliure; }
+
+int TRegLloc01::AccioFillSegonsPare(int modePare, int modePagina) {
+    if (modePagina != 0) return 0;
+    return modePare == 1 ? 1 : modePare == 2 ? 2 : 0;
+}
+
+std::optional<QString> TRegLloc01::valorInicial(const QString& control) const {
+    if (!Element || !Element->ValorsInicials) return std::nullopt;
+    for (const TValorInicial& v : ValorsControlsInicials(*Element->ValorsInicials, NomClasse()))
+        if (v.control.compare(control, Qt::CaseInsensitive) == 0) return v.valor;
+    return std::nullopt;
 }
 
 QUrl TRegLloc01::UrlCorreu(const QString& adreca) {
@@ -187,9 +222,7 @@ void TRegLloc01::CarregarRegistre() {
     TConsulta* q = ObrirConsultaRegistre();
     TResultat* r = q ? q->Resultat() : nullptr;
     if (!r || r->Eof()) {
-        static const int sensesNetejar[] = {3257, 3258, 3259, 3302, 3303, 3304};
-        if (std::find(std::begin(sensesNetejar), std::end(sensesNetejar), modul()) == std::end(sensesNetejar))
-            NetejarControls(false, false);
+        if (!regles().senseModeFila) NetejarControls(false, false);
         // The hidden outside flag of these modules stays set: the record has
         // no address yet and takes a free-text one.
         if (mun && ModulAdrecaLliure(modul()) && !mun->isChecked()) {
@@ -203,8 +236,10 @@ void TRegLloc01::CarregarRegistre() {
         return;
     }
     // The mode first, then the address of that mode.
-    OmplirCampConsulta(q, QStringLiteral("CheckAdrMun"));
-    if (mun) mun->setChecked(r->Enter(QStringLiteral("LocAdrMun")) == 1);
+    if (!regles().senseModeFila) {
+        OmplirCampConsulta(q, QStringLiteral("CheckAdrMun"));
+        if (mun) mun->setChecked(r->Enter(QStringLiteral("LocAdrMun")) == 1);
+    }
     if (foraMunicipi()) {
         OmplirCampConsulta(q, QStringLiteral("MemoAdrFora"));
         buidarCarrer();
@@ -225,6 +260,11 @@ void TRegLloc01::CarregarRegistre() {
     telefons_ = r->Text(QStringLiteral("LocAdrTel"));
     TTelsEdit::OmplirComboText(tels, telefons_);
     if (tels) tels->setToolTip(tels->currentText());
+    // A copy of the place without its id.
+    if (regles().copiaSenseId && valorInicial(QStringLiteral("ComboTscPrg")) == QLatin1String("ALT#P")) {
+        Element->RegId = 0;
+        if (Dis && Dis->EditRegId) Dis->EditRegId->setText(QStringLiteral("(0)"));
+    }
     ActualitzarEstat();
     FinalitzarCarrega();
 }
@@ -257,6 +297,8 @@ void TRegLloc01::ActualitzarEstat() {
             if (auto* w = findChild<QWidget*>(QLatin1String(nom))) w->setEnabled(mode != 0);
     if (mode == 0)
         if (auto* c = findChild<QWidget*>(QStringLiteral("ComboTels"))) c->setEnabled(true);
+    if (mode == 2)
+        for (const char* nom : {"ComboAdrNom", "ComboAdrNom2"}) ComboAdrNomExit(findChild<QWidget*>(QLatin1String(nom)));
     const bool fora = foraMunicipi();
     if (auto* p = findChild<QWidget*>(QStringLiteral("PanelAdrFora"))) p->setVisible(fora);
     if (auto* p = findChild<QWidget*>(QStringLiteral("PanelAdrMun"))) p->setVisible(!fora);
@@ -269,7 +311,7 @@ void TRegLloc01::ActualitzarEstat() {
 }
 
 void TRegLloc01::mostrarCruilla() {
-    const bool amagar = modul() == 3002 || modul() == 3001 || foraMunicipi();
+    const bool amagar = regles().senseCruilla || foraMunicipi();
     if (auto* p = findChild<QWidget*>(QStringLiteral("PanelCruilla"))) p->setVisible(!amagar);
     auto* cru = findChild<QCheckBox*>(QStringLiteral("CheckBoxCru"));
     const bool segon = cru && cru->isChecked();
@@ -280,15 +322,54 @@ void TRegLloc01::mostrarCruilla() {
 void TRegLloc01::AjustarBotonsHoste() {
     TReg::AjustarBotonsHoste();
     if (!Hoste) return;
-    if (Element && Element->ValorsInicials) {
-        for (const TValorInicial& v : ValorsControlsInicials(*Element->ValorsInicials, NomClasse()))
-            if (v.control.compare(QLatin1String("MODIFICABLE"), Qt::CaseInsensitive) == 0 && v.valor == QLatin1String("0"))
-                Hoste->MostrarBotonsEdicio(false);
-    }
-    if (modul() == 3014)
+    if (valorInicial(QStringLiteral("MODIFICABLE")) == QLatin1String("0")) Hoste->MostrarBotonsEdicio(false);
+    const TReglesModul r = regles();
+    if (r.copiaSenseId && valorInicial(QStringLiteral("ComboTscPrg")) == QLatin1String("ALT#P"))
+        for (QWidget* b : {static_cast<QWidget*>(Hoste->BotoNot), static_cast<QWidget*>(Hoste->BotoFot),
+                           static_cast<QWidget*>(Hoste->BotoDocs)})
+            if (b) b->setEnabled(false);
+    if (r.senseNouCercarCopiar)
         for (QWidget* b : {static_cast<QWidget*>(Hoste->BotoNou), static_cast<QWidget*>(Hoste->BotoCercar),
                            static_cast<QWidget*>(Hoste->BotoCopiar)})
             if (b) b->hide();
+}
+
+void TRegLloc01::ActivarPagina() {
+    TReg::ActivarPagina();
+    // A child element follows the element it hangs from into New or Change.
+    if (!Hoste || !Element || !regles().fillSegueixPare || Element->IdElementPare < 0) return;
+    switch (AccioFillSegonsPare(Hoste->ModeElement(Element->IdElementPare), Element->Mode)) {
+        case 1: Hoste->BotoNouClick(Hoste->BotoNou); break;
+        case 2: Hoste->BotoCanviarClick(); break;
+        default: break;
+    }
+}
+
+void TRegLloc01::bloquejarTipus(QComboBox* tipus, bool bloquejat) {
+    tipus->setEnabled(!bloquejat);
+    PosarColorFons(tipus, aQColor(bloquejat ? ColorVista() : TColor(Colors::clWindow)));
+}
+
+void TRegLloc01::ComboAdrNomExit(QWidget* emissor) {
+    const int mode = Element ? Element->Mode : 0;
+    auto* carrer = qobject_cast<QComboBox*>(emissor);
+    if ((mode != 1 && mode != 2) || !carrer) return;
+    const bool segon = carrer->objectName() == QLatin1String("ComboAdrNom2");
+    auto* tipus = findChild<TComboBox*>(segon ? QStringLiteral("ComboAdrTip2") : QStringLiteral("ComboAdrTip"));
+    if (!tipus) return;
+    // The chosen item (not a typed text) and the kind code it carries.
+    const int i = carrer->currentIndex();
+    const QString codi = i >= 0 && carrer->itemText(i) == carrer->currentText() ? carrer->itemData(i).toString().trimmed() : QString();
+    const bool bloquejat = !codi.isEmpty() && indexPerAlt(tipus, codi) >= 0;
+    if (bloquejat) seleccionarPerAlt(tipus, codi);
+    bloquejarTipus(tipus, bloquejat);
+}
+
+void TRegLloc01::ComboAdrProvChange(QWidget* emissor) {
+    const int mode = Element ? Element->Mode : 0;
+    if (mode != 1 && mode != 2) return;
+    ActualitzarHint(emissor);
+    ActualitzarEstat();
 }
 
 void TRegLloc01::CheckAdrMunClick() {
@@ -330,7 +411,7 @@ bool TRegLloc01::ComprovarDades(int& indexCamp, QString& missatge) {
         for (const char* nom : ControlsCarrer) buidarCamp(nom);
     else if (!cru || !cru->isChecked())
         for (const char* nom : segon) buidarCamp(nom);
-    if (modul() == 3042) {
+    if (regles().carrerODescripcio) {
         auto* carrer = findChild<QComboBox*>(QStringLiteral("ComboAdrNom"));
         auto* dsc = findChild<QPlainTextEdit*>(QStringLiteral("MemoDsc"));
         if ((!carrer || carrer->currentText().trimmed().isEmpty()) && (!dsc || dsc->toPlainText().trimmed().isEmpty())) {
@@ -389,53 +470,22 @@ void TRegLloc01::AplicarValorsDefecte() {
 }
 
 bool TRegLloc01::ControlKeyDown(QWidget* control, QKeyEvent* tecla) {
-    if (control && tecla && control->objectName() == QLatin1String("ComboTels")) {
-        auto* tels = qobject_cast<QComboBox*>(control);
-        // Delete clears the selection.
-        if (tecla->key() == Qt::Key_Delete && tels) {
-            tels->setCurrentIndex(-1);
-            return true;
-        }
-        if (nomesDigits_ && !tecla->text().isEmpty()) {
-            const QChar c = tecla->text().at(0);
-            const bool admesa = c.isDigit() || c == QLatin1Char('-') || tecla->key() == Qt::Key_Backspace ||
-                                tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-            if (!admesa) {
-                QApplication::beep();
-                return true;
-            }
-        }
-    }
+    if (control && control->objectName() == QLatin1String("ComboTels") &&
+        TTelsEdit::TeclaCombo(qobject_cast<QComboBox*>(control), tecla, nomesDigits_))
+        return true;
     return TReg::ControlKeyDown(control, tecla);
 }
 
 void TRegLloc01::ComboTelsExit() {
     auto* tels = findChild<QComboBox*>(QStringLiteral("ComboTels"));
     if (!tels) return;
-    if (Element && Element->Mode != 0) {
-        const QString text = tels->currentText().trimmed();
-        if (!text.isEmpty()) {
-            int i = tels->findText(text);
-            if (i < 0 && TTelsEdit::NumeroAcceptat(text, nomesDigits_)) {
-                tels->addItem(text);
-                i = tels->count() - 1;
-            }
-            tels->setCurrentIndex(i);
-        }
-        telefons_ = TTelsEdit::TextDeCombo(tels);
-    }
+    if (Element && Element->Mode != 0) telefons_ = TTelsEdit::SortirCombo(tels, nomesDigits_);
     tels->setToolTip(tels->currentText());
 }
 
 void TRegLloc01::BotoTelsClick() {
     auto* tels = findChild<QComboBox*>(QStringLiteral("ComboTels"));
-    QStringList entrades;
-    if (tels)
-        for (int i = 0; i < tels->count(); ++i) entrades << tels->itemText(i);
-    TTelsEdit d(entrades, this);
-    d.FormCreate();
-    if (ExecutarDialegTelefons && ExecutarDialegTelefons(d) == QDialog::Accepted) telefons_ = d.EditarTelefons();
-    TTelsEdit::OmplirComboText(tels, telefons_);
+    TTelsEdit::DialegCombo(tels, telefons_, this, ExecutarDialegTelefons);
     if (tels) tels->setToolTip(tels->currentText());
 }
 

@@ -11,6 +11,7 @@
 
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class TTelsEdit;
@@ -32,9 +33,16 @@ public:
     void CanvisPropis() override;
     void AplicarValorsInicials() override;
     void AplicarValorsDefecte() override;
+    void ActivarPagina() override;
     bool ControlKeyDown(QWidget* control, QKeyEvent* tecla) override;
 
     void CheckAdrMunClick();
+    // Leaving a street combo (new or change mode): a chosen street that
+    // carries a kind code selects that kind and locks the kind combo;
+    // otherwise the kind combo is editable again with its choice.
+    void ComboAdrNomExit(QWidget* emissor);
+    // Province and county combos (new or change mode): the choice as hint.
+    void ComboAdrProvChange(QWidget* emissor);
     void ComboTelsExit();
     void BotoTelsClick();
     void BotoCelClick();
@@ -44,11 +52,28 @@ public:
     // The phone list text the page holds.
     QString TextTelefons() const { return telefons_; }
 
+    // What the module of the page's record changes on the page: one row per
+    // module named, one for every other module.
+    struct TReglesModul {
+        int modul = 0;
+        int literal = 90040;             // tab caption; 0 keeps the caption
+        bool adrecaLliure = false;       // new records take the free-text address (mode hidden)
+        bool senseModeFila = false;      // LocAdrMun not read; a missing row keeps the controls
+        bool senseCruilla = false;       // the crossing panel never shows
+        bool carrerODescripcio = false;  // a street or a description is required
+        bool senseNouCercarCopiar = false;  // the card's New, Search and Copy hidden
+        bool fillSegueixPare = false;    // as a child element, follows its parent into New / Change
+        bool copiaSenseId = false;       // with the initial "ComboTscPrg=ALT#P": a copy without id
+    };
+    static TReglesModul ReglesModul(int modul);
     // The tab caption literal of a module and the record definition's link
     // key; 0 keeps the caption.
     static int LiteralPestanya(int modul, int clauVincle);
     // Modules whose new records use the free-text address.
     static bool ModulAdrecaLliure(int modul);
+    // What a child element's page does when shown, by its parent's mode and
+    // its own: 1 the card's New, 2 the card's Change, 0 nothing.
+    static int AccioFillSegonsPare(int modePare, int modePagina);
     // The address of a mail ("mailto", the address as path) or of a web page
     // (http or https; without a scheme, http). An invalid address when the
     // text is empty or names another scheme.
@@ -61,6 +86,11 @@ public:
 
 private:
     int modul() const;
+    TReglesModul regles() const { return ReglesModul(modul()); }
+    // The initial value of a control (from the record definition), if any.
+    std::optional<QString> valorInicial(const QString& control) const;
+    // The kind combo of a street combo, locked or editable again.
+    void bloquejarTipus(QComboBox* tipus, bool bloquejat);
     bool foraMunicipi() const;
     void omplirAdreca(class TResultat* r);
     void seleccionarCarrer(QComboBox* combo, const QString& nom, const QString& tipus);

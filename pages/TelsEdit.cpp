@@ -8,7 +8,9 @@
 #include "data/ParametresPrograma.h"
 #include "data/Transaccio.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
@@ -226,6 +228,50 @@ bool TTelsEdit::NumeroAcceptat(const QString& numero, bool nomesDigits) {
     for (QChar c : n)
         if (!c.isDigit() && c != QLatin1Char('-')) return false;
     return true;
+}
+
+// ---- the phone combo of a page ----
+
+bool TTelsEdit::TeclaCombo(QComboBox* combo, const QKeyEvent* tecla, bool nomesDigits) {
+    if (!combo || !tecla) return false;
+    if (tecla->key() == Qt::Key_Delete) {
+        combo->setCurrentIndex(-1);
+        return true;
+    }
+    if (!nomesDigits || tecla->text().isEmpty()) return false;
+    const QChar c = tecla->text().at(0);
+    const bool admesa = c.isDigit() || c == QLatin1Char('-') || tecla->key() == Qt::Key_Backspace ||
+                        tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    if (admesa) return false;
+    QApplication::beep();
+    return true;
+}
+
+QString TTelsEdit::SortirCombo(QComboBox* combo, bool nomesDigits) {
+    if (!combo) return {};
+    const QString text = combo->currentText().trimmed();
+    if (!text.isEmpty()) {
+        int i = combo->findText(text);
+        if (i < 0 && NumeroAcceptat(text, nomesDigits)) {
+            combo->addItem(text);
+            i = combo->count() - 1;
+        }
+        combo->setCurrentIndex(i);
+    }
+    return TextDeCombo(combo);
+}
+
+bool TTelsEdit::DialegCombo(QComboBox* combo, QString& text, QWidget* pare,
+                            const std::function<int(TTelsEdit&)>& executar) {
+    QStringList entrades;
+    if (combo)
+        for (int i = 0; i < combo->count(); ++i) entrades << combo->itemText(i);
+    TTelsEdit d(entrades, pare);
+    d.FormCreate();
+    const bool acceptat = executar && executar(d) == QDialog::Accepted;
+    if (acceptat) text = d.EditarTelefons();
+    OmplirComboText(combo, text);
+    return acceptat;
 }
 
 // ---- the address row ----

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 class TConnexioBD;
@@ -66,6 +67,21 @@ public:
     static QString NumeroSeleccionat(const QString& text);
     // With the digits-only flag: digits and '-' only.
     static bool NumeroAcceptat(const QString& numero, bool nomesDigits);
+
+    // ---- the phone combo of a page ----
+    // A key in a phone combo: Delete clears the selection; with the
+    // digits-only flag anything but digits, '-', backspace and Enter is
+    // refused with a beep. True when the key was taken.
+    static bool TeclaCombo(QComboBox* combo, const QKeyEvent* tecla, bool nomesDigits);
+    // Leaving a phone combo: the item equal to the typed text selected, or
+    // an accepted typed text added and selected. Answers the combo's phone
+    // list text.
+    static QString SortirCombo(QComboBox* combo, bool nomesDigits);
+    // The dialog on the combo's items, run by executar. Accepted: text
+    // becomes the dialog's phone list text and the answer is true; closed:
+    // text is kept. The combo is refilled from text either way.
+    static bool DialegCombo(QComboBox* combo, QString& text, QWidget* pare,
+                            const std::function<int(TTelsEdit&)>& executar);
 
     // ---- the address row ----
     // Writes the phone list text to the place's address row, creating the

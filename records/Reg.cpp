@@ -194,8 +194,13 @@ void TReg::InstallarDisseny(QWidget* disseny) {
         propi = panell;
         propi->show();
     };
+    const bool dalt = disseny->findChild<QWidget*>(QStringLiteral("PanelCentreDalt")) != nullptr;
     substituir(Dis->PanelCentreDalt, "PanelCentreDalt");
     substituir(Dis->PanelCentreClient, "PanelCentreClient");
+    // A design without a top panel of its own leaves the base's empty band
+    // out instead of showing it above the page's fields.
+    if (!dalt && Dis->PanelCentreDalt && Dis->PanelCentreDalt->findChildren<QWidget*>().isEmpty())
+        Dis->PanelCentreDalt->hide();
     substituir(Dis->PanelBaix, "PanelBaix");
     if (disseny->width() > 0 && disseny->height() > 0) resize(qMax(width(), disseny->width()), qMax(height(), disseny->height()));
     delete disseny;

@@ -44,7 +44,7 @@ inline constexpr int VincleAssigGrup = 3506;
 inline constexpr int VincleAssigRotacio = 3531;
 inline constexpr int VincleAssigCalendari = 3538;
 // 31/12/2099: the end of an assignment without a fixed end.
-inline constexpr int FiObert = 73415;
+inline constexpr int FiObert = 73050;
 
 using TDiesTorns = std::vector<QList<int>>;
 

@@ -62,7 +62,10 @@ QSqlDatabase ProvaControls::bd() const { return marc_.connexio->bd(); }
 
 QStringList ProvaControls::files(const QString& sql) const { return testdb::FilesSql(bd(), sql); }
 
-void ProvaControls::exec(const QStringList& sentencies) const { testdb::ExecutarSql(bd(), sentencies); }
+void ProvaControls::exec(const QStringList& sentencies) const {
+    // A skipped or failed set-up leaves no connection: nothing to run.
+    if (marc_.connexio) testdb::ExecutarSql(bd(), sentencies);
+}
 
 void ProvaControls::modificat(const QString& condicio, TDateTime moment) const {
     EXPECT_TRUE(ferUpdateData("reg", "RegMod", QString(), moment, 0, condicio, marc_.connexio.get()));

@@ -9,12 +9,17 @@
 #include "support/UiRegistrada.h"
 
 #include "data/DefElement.h"
+#include "data/LlistaXfi.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "pages/RegLloc01.h"
 #include "pages/RegistrePagines.h"
 #include "pages/TelsEdit.h"
 #include "controls/Botons.h"
+#include "controls/Combos.h"
+#include "controls/ControlsLlista.h"
+#include "records/RegDisseny.h"
+#include "controls/Edicions.h"
 #include "records/ChildForm.h"
 #include "records/DetallRegistre.h"
 
@@ -36,6 +41,31 @@ TEST(PaginaLlocRegles, TabCaptionByModuleAndLinkKey) {
     EXPECT_TRUE(TRegLloc01::ModulAdrecaLliure(3002));
     EXPECT_TRUE(TRegLloc01::ModulAdrecaLliure(3347));
     EXPECT_FALSE(TRegLloc01::ModulAdrecaLliure(3014));
+}
+
+TEST(PaginaLlocRegles, ModuleTableRows) {
+    const TRegLloc01::TReglesModul persona = TRegLloc01::ReglesModul(3002);
+    EXPECT_EQ(persona.literal, 7004);
+    EXPECT_TRUE(persona.adrecaLliure);
+    EXPECT_TRUE(persona.senseCruilla);
+    EXPECT_FALSE(persona.senseModeFila || persona.senseNouCercarCopiar || persona.fillSegueixPare ||
+                 persona.carrerODescripcio || persona.copiaSenseId);
+    const TRegLloc01::TReglesModul lloc = TRegLloc01::ReglesModul(3014);
+    EXPECT_EQ(lloc.literal, 0);
+    EXPECT_TRUE(lloc.senseNouCercarCopiar);
+    EXPECT_TRUE(lloc.fillSegueixPare);
+    EXPECT_FALSE(lloc.adrecaLliure || lloc.senseCruilla || lloc.senseModeFila || lloc.carrerODescripcio ||
+                 lloc.copiaSenseId);
+    EXPECT_TRUE(TRegLloc01::ReglesModul(3258).senseModeFila);
+    EXPECT_FALSE(TRegLloc01::ReglesModul(3312).senseModeFila);
+    EXPECT_TRUE(TRegLloc01::ReglesModul(1001).copiaSenseId);
+    // A child page in view mode follows its parent's New or Change; in any
+    // other mode of its own it stays.
+    const struct {
+        int pare, pagina, accio;
+    } fills[] = {{1, 0, 1}, {2, 0, 2}, {0, 0, 0}, {6, 0, 0}, {1, 2, 0}, {2, 1, 0}};
+    for (const auto& c : fills)
+        EXPECT_EQ(TRegLloc01::AccioFillSegonsPare(c.pare, c.pagina), c.accio) << c.pare << "/" << c.pagina;
 }
 
 TEST(PaginaLlocRegles, MailAndWebAddresses) {
@@ -195,28 +225,14 @@ TEST_P(ProvaPaginaLloc, APersonWithoutAddressRowSavesThePhonesOfTheDialog) {
     f->BotoCanviarClick();
     ASSERT_EQ(p->Element->Mode, 2);
     // Closing the dialog keeps the text; accepting it takes its entries.
-    TRegLloc01::ExecutarDialegTelefons = [](TTelsEdit& d) {
-        d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
-            n = QStringLiteral("600'100");
-            t = TTelsEdit::Mob;
-            return true;
-        };
-        d.BotoAfeClick();
-        return int(QDialog::Rejected);
-    };
+    TRegLloc01::ExecutarDialegTelefons = DialegQueAfegeix(QStringLiteral("600'100"), TTelsEdit::Mob, QDialog::Rejected);
     p->BotoTelsClick();
     EXPECT_EQ(p->TextTelefons(), QString());
-    TRegLloc01::ExecutarDialegTelefons = [](TTelsEdit& d) {
-        d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
-            n = QStringLiteral("600-100");
-            t = TTelsEdit::Mob;
-            return true;
-        };
-        d.BotoAfeClick();
-        d.resize(360, 220);
-        DesarPantalla(&d, QStringLiteral("lloc_dialeg_telefons"));
-        return int(QDialog::Accepted);
-    };
+    TRegLloc01::ExecutarDialegTelefons =
+        DialegQueAfegeix(QStringLiteral("600-100"), TTelsEdit::Mob, QDialog::Accepted, [](TTelsEdit& d) {
+            d.resize(360, 220);
+            DesarPantalla(&d, QStringLiteral("lloc_dialeg_telefons"));
+        });
     p->BotoTelsClick();
     EXPECT_EQ(p->TextTelefons(), QStringLiteral("0#MOB=600-100"));
     DesarPantalla(f, QStringLiteral("lloc_persona"));
@@ -235,6 +251,105 @@ TEST_P(ProvaPaginaLloc, APersonWithoutAddressRowSavesThePhonesOfTheDialog) {
     ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
     EXPECT_EQ(files(QStringLiteral("SELECT LocAdrMun, LocAdrTel FROM detloc WHERE LocId=%1").arg(h)),
               QStringList{QStringLiteral("1|0#MOB=600-100")});
+}
+
+TEST_P(ProvaPaginaLloc, StreetKindLockAndProvinceHint) {
+    TDetallRegistre* f = nullptr;
+    TRegLloc01* p = obrirLloc(LlocBuit, f);
+    ASSERT_NE(p, nullptr);
+    auto* carrer = control<QComboBox>(p, "ComboAdrNom");
+    auto* tipus = control<QComboBox>(p, "ComboAdrTip");
+    ASSERT_GT(tipus->count(), 1);
+    // The streets list: each street with the code of its kind.
+    carrer->addItem(QStringLiteral("Rambla Nova"), QStringLiteral("AV"));
+    carrer->addItem(QStringLiteral("Carrer Sense Tipus"), QString());
+    carrer->addItem(QStringLiteral("Carrer Estrany"), QStringLiteral("ZZ"));
+    // In view mode leaving the street changes nothing.
+    carrer->setCurrentIndex(0);
+    p->ComboAdrNomExit(carrer);
+    EXPECT_EQ(tipus->currentIndex(), -1);
+    f->BotoCanviarClick();
+    ASSERT_EQ(p->Element->Mode, 2);
+    p->ComboAdrNomExit(carrer);
+    EXPECT_EQ(altElement(static_cast<TComboBox*>(tipus)), QStringLiteral("AV"));
+    EXPECT_FALSE(tipus->isEnabled());
+    DesarPantalla(f, QStringLiteral("lloc_tipus_bloquejat"));
+    // A street without a kind, with an unknown kind, or typed: the kind
+    // combo editable again with its choice.
+    for (int i : {1, 2, -1}) {
+        tipus->setEnabled(false);
+        if (i >= 0) carrer->setCurrentIndex(i);
+        else carrer->setEditText(QStringLiteral("Carrer Nou"));
+        p->ComboAdrNomExit(carrer);
+        EXPECT_TRUE(tipus->isEnabled()) << i;
+        EXPECT_EQ(altElement(static_cast<TComboBox*>(tipus)), QStringLiteral("AV")) << i;
+    }
+    // Change mode applies the lock again.
+    carrer->setCurrentIndex(0);
+    p->ActualitzarEstat();
+    EXPECT_FALSE(tipus->isEnabled());
+    // The province chosen becomes its hint.
+    auto* prov = static_cast<TComboBox*>(control<QComboBox>(p, "ComboAdrProv"));
+    if (prov->count() == 0) prov->addItem(QStringLiteral("Barcelona"));
+    prov->setCurrentIndex(prov->count() - 1);
+    ASSERT_TRUE(prov->Events.alCanviar);
+    prov->Events.alCanviar(prov);
+    EXPECT_FALSE(prov->currentText().isEmpty());
+    EXPECT_EQ(prov->toolTip(), prov->currentText());
+    f->BotoSalvarClick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(files(QStringLiteral("SELECT LocAdrNom FROM detloc WHERE LocId=%1").arg(LlocBuit)),
+              QStringList{QStringLiteral("Rambla Nova")});
+    EXPECT_FALSE(files(QStringLiteral("SELECT LocAdrTip FROM detloc WHERE LocId=%1").arg(LlocBuit)).value(0).isEmpty());
+}
+
+TEST_P(ProvaPaginaLloc, AChildPlaceFollowsItsParentIntoChange) {
+    // A person's card shows the place of a single link as a child element.
+    const int h = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38007919M'"));
+    ASSERT_GT(h, 0);
+    exec({QStringLiteral("INSERT INTO xfi VALUES (9446,0,3002,0,3014,1,'TRegPersona01','',0,1,0,0,0,0,0,'Lloc',0,0,0,0,'','',0,'')"),
+          QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoDst,XnoEst) VALUES (9446,%1,%2,0)").arg(h).arg(Lloc)});
+    ASSERT_TRUE(CarregarLlistaXfi(*marc_.connexio, *marc_.llistaXfi));
+    TDetallRegistre* f = obrir(h, 3002);
+    ASSERT_NE(f, nullptr);
+    f->resize(820, 640);
+    QCoreApplication::processEvents();
+    TRegLloc01* fill = nullptr;
+    for (TReg* r : f->Pagines())
+        if (r->Element && r->Element->Modul == 3014) fill = dynamic_cast<TRegLloc01*>(r);
+    ASSERT_NE(fill, nullptr) << "no child element page";
+    ASSERT_GE(fill->Element->IdElementPare, 0);
+    ASSERT_EQ(fill->Element->Mode, 0);
+    f->BotoCanviarClick();
+    ASSERT_EQ(f->ModeElement(fill->Element->IdElementPare), 2);
+    fill->PaginesHoste->setCurrentWidget(fill->FullaPagina);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fill->Element->Mode, 2);
+    DesarPantalla(f, QStringLiteral("lloc_fill"));
+    f->BotoCancelarClick();
+}
+
+TEST_P(ProvaPaginaLloc, AnAlternativeCopyLoadsWithoutId) {
+    TObrirDetall o;
+    o.registre = Lloc;
+    o.estructura = 3014;
+    o.tipus = 4;
+    o.valorsInicials = QStringList{QStringLiteral("ComboTscPrg=ALT#P")};
+    TDetallRegistre* f = obrirFitxa(o);
+    ASSERT_NE(f, nullptr);
+    TRegLloc01* p = paginaLloc(f);
+    ASSERT_NE(p, nullptr);
+    // Only module 1001 makes the copy.
+    EXPECT_EQ(p->Element->RegId, Lloc);
+    p->Element->Modul = 1001;
+    p->CarregarRegistre();
+    p->AjustarBotonsHoste();
+    EXPECT_EQ(p->Element->RegId, 0);
+    EXPECT_EQ(p->Dis->EditRegId->text(), QStringLiteral("(0)"));
+    EXPECT_EQ(control<QLineEdit>(p, "EditAdrPob")->text(), QStringLiteral("Manresa"));
+    for (QWidget* b : {static_cast<QWidget*>(f->BotoNot), static_cast<QWidget*>(f->BotoFot), static_cast<QWidget*>(f->BotoDocs)})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 MORV_PROVA_FITXA(ProvaPaginaLloc);

@@ -251,6 +251,9 @@ TEST_P(ProvaPaginaTorn, ShiftSavesItsSlotsAndOwnRotationAndTheModelTakesThem) {
     EXPECT_EQ(p->Parells(false), (QList<TParellHorari>{parell(10, 0, 10, 30)}));
     EXPECT_EQ(valor(p, "EditNumHor"), QStringLiteral("07"));
     EXPECT_EQ(valor(p, "EditNumMin"), QStringLiteral("30"));
+    // The page has no top panel of its own: no empty band above its fields.
+    const auto* dalt = p->findChild<QWidget*>(QStringLiteral("PanelCentreDalt"));
+    EXPECT_TRUE(!dalt || !dalt->isVisible());
     DesarPantalla(f, QStringLiteral("PaginaTorn_Torn"));
 
     // A second save replaces the interval records and updates the same rotation.

@@ -10,6 +10,7 @@
 #include "pages/TelsEdit.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -68,6 +69,36 @@ TEST(TextTelefons, BuildsTextAndEntries) {
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.currentText(), QStringLiteral("MOB=2"));
     EXPECT_EQ(TTelsEdit::TextDeCombo(&combo), QStringLiteral("1#TEL=1#MOB=2"));
+}
+
+TEST(TextTelefons, KeysAndLeavingThePhoneCombo) {
+    QComboBox combo;
+    combo.setEditable(true);
+    TTelsEdit::OmplirComboText(&combo, QStringLiteral("0#TEL=1#MOB=2"));
+    const struct {
+        Qt::Key tecla;
+        const char* text;
+        bool nomesDigits, presa;
+    } tecles[] = {{Qt::Key_5, "5", true, false},        {Qt::Key_Minus, "-", true, false},
+                  {Qt::Key_A, "a", true, true},         {Qt::Key_Plus, "+", true, true},
+                  {Qt::Key_Backspace, "\b", true, false}, {Qt::Key_Return, "\r", true, false},
+                  {Qt::Key_A, "a", false, false}};
+    for (const auto& t : tecles) {
+        const QKeyEvent e(QEvent::KeyPress, t.tecla, Qt::NoModifier, QString::fromLatin1(t.text));
+        EXPECT_EQ(TTelsEdit::TeclaCombo(&combo, &e, t.nomesDigits), t.presa) << t.text << t.nomesDigits;
+    }
+    EXPECT_EQ(combo.currentIndex(), 0);
+    const QKeyEvent supr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(TTelsEdit::TeclaCombo(&combo, &supr, false));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    // Leaving: a typed number is added and selected; an item's text selects it.
+    combo.setEditText(QStringLiteral(" 933 "));
+    EXPECT_EQ(TTelsEdit::SortirCombo(&combo, true), QStringLiteral("2#TEL=1#MOB=2#933"));
+    combo.setEditText(QStringLiteral("TEL=1"));
+    EXPECT_EQ(TTelsEdit::SortirCombo(&combo, true), QStringLiteral("0#TEL=1#MOB=2#933"));
+    combo.setEditText(QStringLiteral("9a"));
+    EXPECT_EQ(TTelsEdit::SortirCombo(&combo, true), QStringLiteral("0#TEL=1#MOB=2#933"));
+    EXPECT_EQ(combo.count(), 3);
 }
 
 // ---- on real databases ----------------------------------------------------------------
