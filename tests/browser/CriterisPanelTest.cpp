@@ -615,3 +615,41 @@ TEST_P(CriterisPanel, ATreeComboGetsItsTree) {
     EXPECT_EQ(a->seleccio(), -1);
     EXPECT_FALSE(a->arbreNomesLectura());
 }
+
+TEST_P(CriterisPanel, TextCriterionPerTypeLetter) {
+    struct Cas {
+        const char *t01, *t02, *text, *condicio, *valors;
+    };
+    const Cas casos[] = {
+        {"", "D", "12", "C>= :_E10", "12"},
+        {"", "A", "-3", "C<= :_E10", "-3"},
+        {"", "I", "7", "C= :_E10", "7"},
+        {"", "I", "7 OR 1=1", "", ""},  // no whole number: nothing (the search is refused before)
+        {"", "", "%a'b%", "C LIKE :_E10 ESCAPE '!'", "%a'b%"},
+        {"O", "", "a b", "(UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') OR(UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')", "%a%|%b%"},
+        {"", "L", "a",
+         "(((Mis<>'') AND (Mis IS NOT NULL)) AND ((UPPER(Mis) LIKE UPPER(:_E10) ESCAPE '!'))) OR (((Mis='') OR (Mis is NULL)) "
+         "AND ((UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')))",
+         "%a%|%a%"},
+        {"", "M", "a",
+         "(((C<>'') AND (C IS NOT NULL)) AND ((UPPER(C) LIKE UPPER(:_E10) ESCAPE '!'))) OR (((C='') OR (C IS NULL)) "
+         "AND ((UPPER(Mis) LIKE UPPER(:_E11) ESCAPE '!')))",
+         "%a%|%a%"},
+        {"", "M", ";", "", ""},
+    };
+    for (const Cas& c : casos) {
+        auto p = panel();
+        p->TipusBDCriteris = BD_SQLITE;
+        TCBas d;
+        d.CmpCol = QStringLiteral("C");
+        d.CmpT01 = QString::fromUtf8(c.t01);
+        d.CmpT02 = QString::fromUtf8(c.t02);
+        p->CriteriText(d, QString::fromUtf8(c.text));
+        p->PrepararConsulta();
+        const QStringList& cond = p->Consulta().Param.Condicions;
+        EXPECT_EQ(cond.mid(1).join('|'), QString::fromUtf8(c.condicio)) << c.t02 << " " << c.text;
+        QStringList valors;
+        for (const QStringList& par : p->Consulta().Parametres()) valors << par.value(1);
+        EXPECT_EQ(valors.join('|'), QString::fromUtf8(c.valors)) << c.t02 << " " << c.text;
+    }
+}
