@@ -607,6 +607,8 @@ void TArbreLlista::PosarColumnes(const QList<TColumnaArbre>& columnes) {
     for (int s = 0; s < NombreSeccions(); ++s) {
         const TColumnaArbre* c = Columna(s);
         if (c && c->Ample > 0) setColumnWidth(s, c->Ample);
+        // A column defined without width (a sort key) is kept but not shown.
+        if (c) setColumnHidden(s, c->Ample <= 0);
     }
     setTreePosition(NombreSeccions() > 1 ? 1 : 0);
     setColumnHidden(0, true);

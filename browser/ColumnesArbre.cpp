@@ -182,6 +182,6 @@ void AjustarBotonsArbre(const QString& lletraEstat, QWidget* botoArbre, QWidget*
     const bool arbre = lletraEstat == QLatin1String("A");
     for (QWidget* w : {botoArbre, botoPlegar, botoDesplegar})
         if (w) w->setVisible(arbre);
-    // The column chooser does not exist yet: its button is there, disabled.
-    if (botoAjust) botoAjust->setEnabled(false);
+    // The column chooser serves every list.
+    if (botoAjust) botoAjust->setEnabled(true);
 }

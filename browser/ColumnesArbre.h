@@ -15,8 +15,8 @@
 // - DisposicioBotonsBaix(): where each visible bottom button goes
 //   (PanelBaixResize), a pure function of the widths.
 // - AjustarBotonsArbre(): BotoArbre, BotoPlegar and BotoDesplegar show for
-//   tree-structured modules (kind letter "A"); BotoAjust stays disabled
-//   while no column chooser exists.
+//   tree-structured modules (kind letter "A"); BotoAjust (the column
+//   chooser) is enabled on every list.
 
 #include "browser/Arbre.h"
 

@@ -1,5 +1,6 @@
 #include "browser/PanelForm0.h"
 
+#include "browser/EnllasMultiple.h"
 #include "browser/Registre.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
@@ -320,7 +321,10 @@ void TPanelForm0::ExecutarRecerca() {
                 if (filtreTriats && !filtreTriats->contains(id)) continue;
                 if (filtreVincles_ && filtreVincles_->contains(id)) continue;
                 if (id != previ && Finestra->IndexItem(id) >= 0) continue;
-                if (id != previ) NetejarValorsFila();
+                if (id != previ) {
+                    NetejarValorsFila();
+                    NovesLlistesEnllas();
+                }
                 LlegirValorsFila(*r);
                 OmplirColumnesItem(*r);
                 previ = id;
@@ -356,6 +360,7 @@ void TPanelForm0::omplirTall() {
                 LlegirValorsFila(*r);
             } else {
                 NetejarValorsFila();
+                NovesLlistesEnllas();
                 LlegirValorsFila(*r);
                 ++n;
             }
@@ -408,6 +413,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     consulta_->TipusCursor(QLatin1Char('F'));
     if (!consulta_->Executar() || !consulta_->Resultat()) return;
     TResultat* r = consulta_->Resultat();
+    NovesLlistesEnllas();
     for (; !r->Eof(); r->Next()) {
         if (filtreRestriccio_ && !filtreRestriccio_->contains(r->Enter(QStringLiteral("RRegId")))) continue;
         LlegirValorsFila(*r);

@@ -42,6 +42,9 @@ class TComboBox;
 class TEdit;
 struct TCBas;
 class TConsulta;
+class TEnllasMultiple;
+struct TCBas;
+struct TParamConsulta;
 class TResultat;
 class TRegistre;
 struct TDefElement;
@@ -97,7 +100,7 @@ public:
     virtual QStringList ColumnesClau();
     virtual bool RegistreAdmes(int id);
     virtual void OmplirColumnesItem(const TResultat& fila);
-    virtual void LlegirValorsFila(const TResultat& fila) { (void)fila; }
+    virtual void LlegirValorsFila(const TResultat& fila);
     virtual void NetejarValorsFila() {}
     virtual void PrepararConsulta();
     virtual std::optional<QStringList> CondicionsSubstitutes() { return std::nullopt; }
@@ -119,8 +122,8 @@ public:
     virtual void CercarResultats() {}
     virtual void LlegirCriterisControls();
     virtual void NetejarCriteris();
-    virtual void PrepararEnllassos() {}
-    virtual void CarregarEnllassos() {}
+    virtual void PrepararEnllassos();
+    virtual void CarregarEnllassos();
     virtual void ExecutarRecerca();
     virtual void AbansRecerca() {}
     virtual void ValorObridor(int valor) { (void)valor; }
@@ -254,22 +257,6 @@ public:
     void ComboEstatChange(QWidget* control);
     void AjustarDesplegable(QWidget* control);
 
-    // The chosen-id list of each pick button (absent: none).
-    QHash<QObject*, QList<int>> IdsTriats;
-    // The pick list handed over by an opener for the pick button clicked.
-    QList<int> LlistaTriaExterna;
-    bool Aplicant = false;
-
-    // The folder chooser and the look-up of a folder by name, installed by
-    // the node chooser; without them the folder button stays disabled.
-    struct TServeisCarpeta {
-        // (list type, mode, text shown) -> folder id, -1 when none chosen.
-        std::function<int(int tipus, int mode, QString* text)> SeleccionarNode;
-        // (list type, name) -> folder id, 0 when none.
-        std::function<int(int tipus, const QString& nom)> CercarRegIdPerNom;
-    };
-    static TServeisCarpeta& ServeisCarpeta();
-
     // The base's own controls (FullDades, FullArbre, FullNotes).
     QWidget* PanelInf = nullptr;
     QLabel* EtiqNum = nullptr;
@@ -296,12 +283,55 @@ public:
     QLabel* EtiqAnot = nullptr;
     TEdit* EditAnot = nullptr;
 
-    // ---- hooks of the link criteria ----
-    // The link criteria fill these in; the base has none.
-    // A check-list bound to a definition (index) becomes a link criterion.
-    virtual void CrearEnllas(int definicio, QWidget* control) { (void)definicio; (void)control; }
-    virtual void CanviControlEnllas(QWidget* control) { (void)control; }
-    virtual void BotoEnllasClick(QWidget* boto) { (void)boto; }
+    // ---- link criteria and joins (browser/EnllasMultiple.cpp) ----
+    // The base's PrepararEnllassos, LlegirValorsFila and CarregarEnllassos
+    // run the link criteria (choice taken at the start of a search, linked
+    // ids read per row, "@I" filter after the fill): a panel that overrides
+    // them calls the base.
+    // A pick button holds its chosen-id list (none, or the ids of the records
+    // chosen so far); these read and set it.
+    static std::optional<QList<int>> IdsTriatsBoto(const QObject* boto);
+    static void PosarIdsTriatsBoto(QObject* boto, std::optional<QList<int>> ids);
+    // Makes and keeps the link criterion of a bound check-list edit whose
+    // definition names a pick button (CmpT02) and maybe a link mode combo
+    // (CmpT03); nothing without the button.
+    void CrearEnllas(QWidget* checkList, const TCBas& definicio);
+    // The link criteria, in the order they were made.
+    const std::vector<std::unique_ptr<TEnllasMultiple>>& Enllassos() const { return enllassos_; }
+    // Starts the linked-id lists of the next record of the fill.
+    void NovesLlistesEnllas();
+    // The pick of a button: a modal two-tree list of the records its link
+    // type reaches (destinations for direction "D", else origins); limit 1
+    // allows one record, 0 several. The button keeps the choice; a cancelled
+    // pick keeps the one before, an empty choice is kept as a single 0.
+    void TriarEnllas(QObject* boto, int limit, QChar direccio);
+    // Exit handler of linked check-lists and combos: their checked or chosen
+    // objects become the pick button's chosen ids.
+    void CanviControlEnllas(QObject* emissor);
+    // Click handler of pick buttons: the pick, then the linked control shows
+    // the chosen records.
+    void BotoEnllasClick(QObject* emissor);
+    // The pick button of the link criterion of a control; nullptr when none.
+    QWidget* BotoDeControlEnllas(const QString& control) const;
+    // The index of the definition whose CmpT02 names the button, -1 when none.
+    int IndexDefinicioBoto(const QString& boto) const;
+    // Adds to a statement holding no table yet the tables, key columns,
+    // aliases and join specifications of an entity panel: kind 0 the list's
+    // own detail table, 1 a detail table on the same key, 2 a table reached
+    // through one active link (of the link type given, when not 0). The
+    // table at the first index (among the included ones) leads; when it is
+    // not the first, it is reached through an active link whose destination
+    // it is. Include flags, aliases and link types may be empty. False, with
+    // nothing added, when a name is not an identifier or the arrays do not
+    // match.
+    static bool AfegirJoinsEnllas(TParamConsulta& p, const QStringList& taules, const QStringList& claus,
+                                  const QStringList& alies, const QList<int>& tipus, const QList<int>& inclosos,
+                                  const QList<int>& tipusVincle, int primer);
+    // True while criteria handed over by an opener are applied; a pick then
+    // takes SeleccioExterna instead of opening a window.
+    bool AplicantCriteris = false;
+    QList<int> SeleccioExterna;
+    // ---- end of link criteria and joins ----
 
     // ---- date and time criteria: the grid of the times page (TaulaDates.h) ----
     TTaulaDates* TaulaDatesPanel() const { return taulaDates_; }
@@ -362,6 +392,13 @@ private:
     QList<TParellDates> parellsDates_;
     std::map<int, std::unique_ptr<TArbre>> arbres_;  // definition index -> tree of its tree combo
     void registrarParellDates(QWidget* selector, const TCBas* def);
+    // ---- link criteria ----
+    std::vector<std::unique_ptr<TEnllasMultiple>> enllassos_;
+    const TCBas* definicioEnllas(const QString& control) const;
+    QList<const TCBas*> definicionsEnllas() const;
+    QWidget* controlEnllas(const QString& nom) const;
+    // ---- end of link criteria ----
+
     // The date and time criteria (a child of the panel).
     TTaulaDates* taulaDates_ = nullptr;
 };

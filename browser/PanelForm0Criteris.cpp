@@ -10,6 +10,7 @@
 #include "browser/PanelForm0.h"
 
 #include "browser/Registre.h"
+#include "browser/SeleccioNode.h"
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/PatroLike.h"
@@ -227,11 +228,6 @@ void TPanelForm0::construirControlsBase() {
 
 QString TPanelForm0::NomClasse() const { return QString::fromLatin1(metaObject()->className()); }
 
-TPanelForm0::TServeisCarpeta& TPanelForm0::ServeisCarpeta() {
-    static TServeisCarpeta s;
-    return s;
-}
-
 void TPanelForm0::FormCreate() {
     const auto titol = [](QWidget* w, int literal) {
         const QString t = TextLiteral(literal);
@@ -267,7 +263,6 @@ void TPanelForm0::FormCreate() {
     AssignarTecles();
     PrepararTaulaDates();
     EtiquetesDefinicions();
-    BotoCercarArbre->setEnabled(bool(ServeisCarpeta().SeleccionarNode));
     LlibreRecerca->setCurrentIndex(0);
 }
 
@@ -419,7 +414,7 @@ void TPanelForm0::LligarControls() {
             case TipusControl::CheckListEdit: {
                 auto* l = static_cast<TCheckListEdit*>(w);
                 definicioComponent_.insert(i, d);
-                CrearEnllas(d, l);
+                CrearEnllas(l, def);
                 const QString f = def.CmpT01.toUpper();
                 if (conte(f, 'C')) {
                     if (!conte(f, 'X')) OmplirControlLlista(l, def.CmpN01, true);
@@ -445,7 +440,7 @@ void TPanelForm0::LligarControls() {
             }
             case TipusControl::BotoBit:
                 definicioComponent_.insert(i, d);
-                IdsTriats.remove(w);
+                PosarIdsTriatsBoto(w, std::nullopt);
                 tipusVincleBoto_.insert(w->objectName().toLower(), def.CmpN01);
                 break;
             case TipusControl::DataHora:
@@ -777,7 +772,7 @@ void TPanelForm0::LlegirCriterisControls() {
             break;
         }
         case TipusControl::BotoBit:
-            if (IdsTriats.contains(w) && !conte(def.CmpT01, 'X')) CriteriIds(def, IdsTriats.value(w));
+            if (const auto ids = IdsTriatsBoto(w); ids && !conte(def.CmpT01, 'X')) CriteriIds(def, *ids);
             break;
         case TipusControl::CheckBox:
             if (!conte(def.CmpT01, 'X') && static_cast<QCheckBox*>(w)->isChecked() && !contenidorPintat(w, clCream))
@@ -911,7 +906,7 @@ void TPanelForm0::NetejarCriteris() {
             break;
         }
         case TipusControl::BotoBit:
-            IdsTriats.remove(w);
+            PosarIdsTriatsBoto(w, std::nullopt);
             break;
         case TipusControl::CheckBox:
             if (!bloquejat) static_cast<QCheckBox*>(w)->setChecked(false);
@@ -934,7 +929,7 @@ void TPanelForm0::InicialitzarCriteris() {
     if (ComboEstat && ComboEstat->count() > 0) ComboEstat->setCurrentIndex(0);
     for (int i = 0; i < components_.size(); ++i) {
         QWidget* w = components_[i];
-        if (TipusExacte(w) == TipusControl::BotoBit) IdsTriats.remove(w);
+        if (TipusExacte(w) == TipusControl::BotoBit) PosarIdsTriatsBoto(w, std::nullopt);
         if (esSelectorData(w)) {
             const int d = definicioComponent_.value(i, -1);
             const bool fins = d >= 0 && definicions_[d]->CmpT02.trimmed().toUpper() == QLatin1String("A");
@@ -1002,15 +997,16 @@ void TPanelForm0::EditNumDeExit() {
 void TPanelForm0::EditCercarAExit() {
     CarpetaTriada = 0;
     const QString text = EditCercarA->text().trimmed();
-    if (text.isEmpty() || !ServeisCarpeta().CercarRegIdPerNom) return;
-    const int id = ServeisCarpeta().CercarRegIdPerNom(TipusLlista, text);
+    if (text.isEmpty()) return;
+    int id = -1;
+    CercarRegIdPerNom(TipusLlista, text, id);
     if (id > 0) CarpetaTriada = id;
 }
 
 void TPanelForm0::BotoCercarArbreClick() {
-    if (!ServeisCarpeta().SeleccionarNode) return;
+    int id = -1;
     QString text;
-    const int id = ServeisCarpeta().SeleccionarNode(TipusLlista, 0, &text);
+    SeleccionarNode(TipusLlista, 0, id, text);
     if (id == -1) return;
     CarpetaTriada = id;
     EditCercarA->setText(text);
@@ -1054,7 +1050,7 @@ void TPanelForm0::CriteriNotes() {
 // ---- criteria handed over by an opener ------------------------------------------------
 
 void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
-    Aplicant = true;
+    AplicantCriteris = true;
     for (const QString& entrada : criteris) {
         const qsizetype igual = entrada.indexOf(QLatin1Char('='));
         bool ok = false;
@@ -1090,11 +1086,11 @@ void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
             }
             break;
         case 5002: {
-            LlistaTriaExterna.clear();
+            SeleccioExterna.clear();
             for (const QString& peca : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 bool esNum = false;
                 const int id = peca.trimmed().toInt(&esNum);
-                if (esNum) LlistaTriaExterna << RegistreVigent(id, TipusLlista);
+                if (esNum) SeleccioExterna << RegistreVigent(id, TipusLlista);
             }
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
             break;
@@ -1119,5 +1115,5 @@ void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
             break;
         }
     }
-    Aplicant = false;
+    AplicantCriteris = false;
 }

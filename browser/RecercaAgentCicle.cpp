@@ -165,10 +165,8 @@ bool TRecercaAgentCicle::PassaCriteriTemps(const TCriteriTemps& c, TDateTime cre
 
 QString TRecercaAgentCicle::TextCriterisTemps() {
     // The date grid of the times page hands its criteria here, as text
-    // ("column=value" pieces separated by "#"), when it has any
-    // (HiHaCriterisTemps, CriterisTemps). Until the panel has the grid there
-    // are none.
-    return {};
+    // ("column=value" pieces separated by "#"), when it has any.
+    return HiHaCriterisTemps() ? CriterisTemps() : QString();
 }
 
 void TRecercaAgentCicle::ExecutarRecerca() {

@@ -1,6 +1,7 @@
 #include "browser/Registre.h"
 
 #include "browser/ArbreSel.h"
+#include "browser/Columnes.h"
 #include "browser/ColumnesArbre.h"
 #include "browser/ConfirmarLlista.h"
 #include "common/Consulta.h"
@@ -359,8 +360,6 @@ void TRegistre::FormCreate() {
     CBNoVinc->setChecked(false);
     CBNoVinc->hide();
     GraellaSel->hide();
-    // The column chooser is not part of the window yet.
-    BotoAjust->setEnabled(false);
 
     connect(BotoCercar, &QPushButton::clicked, this, [this] { BotoCercarClick(BotoCercar); });
     connect(OpcioCercar, &QAction::triggered, this, [this] { BotoCercarClick(OpcioCercar); });
@@ -378,6 +377,7 @@ void TRegistre::FormCreate() {
     connect(BotoVincle, &QToolButton::clicked, this, [this] { BotoVincleClick(); });
     connect(BotoRefresc, &QToolButton::clicked, this, [this] { BotoRefrescClick(); });
     connect(BotoAmplada, &QToolButton::clicked, this, [this] { BotoAmpladaClick(); });
+    connect(BotoAjust, &QToolButton::clicked, this, [this] { BotoAjustClick(); });
     connect(BotoArbre, &QToolButton::clicked, this, [this] { BotoArbreClick(); });
     connect(BotoOrdre, &QToolButton::clicked, this, [this] {
         Arbre->MostrarNumeros(!Arbre->NumerosVisibles());
@@ -1432,6 +1432,8 @@ void TRegistre::BotoRefrescClick() {
     Recarregar();
     if (Arbre->NombreFiles() <= 100 && !(mode_ == 3 && (tipusLlista_ == 30 || tipusLlista_ == 32))) BotoAmpladaClick();
 }
+
+void TRegistre::BotoAjustClick() { ConfigurarColumnes(tipusLlista_, this); }
 
 void TRegistre::BotoAmpladaClick() {
     ocupat(1, this);

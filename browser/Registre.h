@@ -177,6 +177,8 @@ public:
     void BotoVincleClick();
     void BotoRefrescClick();
     void BotoAmpladaClick();
+    // The column chooser for the window's list type.
+    void BotoAjustClick();
     void BotoArbreClick();
     void CanviarDataModClick();
     // Bulk action of a popup entry (Esborrar, Copiar, Tancar).

@@ -1,4 +1,5 @@
 #include "browser/ServeisRegistre.h"
+#include "browser/SeleccioNode.h"
 
 #include "browser/ConfirmarLlista.h"
 #include "browser/Registre.h"
@@ -47,6 +48,10 @@ int TServeisRegistre::ObrirRegistre(const TPeticioLlista& p) {
 int TServeisRegistre::SeleccionarRegistre(int modul, int preseleccionat) {
     return ::SeleccionarRegistre(modul, preseleccionat);
 }
+
+void TServeisRegistre::MostrarVinclesRegistre(const TDefElement& element) { ::MostrarVinclesRegistre(element); }
+
+void TServeisRegistre::MostrarNodesLlista(int modul, const QList<int>& ids) { ::MostrarNodesLlista(modul, ids); }
 
 void TServeisRegistre::RefrescarItem(QObject* l, int idAntic, int idNou, QChar lletra) {
     if (TRegistre* r = llista(l); r && r->Panel()) r->Panel()->RefrescarItem(idAntic, idNou, lletra);

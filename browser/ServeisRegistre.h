@@ -31,6 +31,9 @@ public:
     void PosarModePare(QObject* llista, int mode) override;
     void ActivarNou(QObject* llista, bool actiu) override;
 
+    void MostrarVinclesRegistre(const TDefElement& element) override;
+    void MostrarNodesLlista(int modul, const QList<int>& ids) override;
+
     int TipusConfirmacio(const QObject* dialeg) const override;
     QList<int> IdsConfirmacio(const QObject* dialeg) const override;
     void IniciarProgres(QObject* dialeg, int minim, int maxim, int pas) override;

@@ -17,6 +17,7 @@ set(MORV_UNITATS_APART
   data/ValorsTaula.cpp
   pages/Reg3.cpp
   pages/RegAgent01.cpp
+  pages/RegAgent04.cpp
   pages/RegAgentCicle01.cpp
   pages/RegCalendari01.cpp
   pages/RegPersona01.cpp

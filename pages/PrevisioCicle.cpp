@@ -348,8 +348,8 @@ void TTaulaPrevisio::resizeEvent(QResizeEvent* event) {
 
 // ---- delegate ----
 
-int MidaLletraBanda(const std::function<QSize(int)>& mesura, int ampleCella, int altBanda) {
-    int mida = 10;
+int MidaLletraBanda(const std::function<QSize(int)>& mesura, int ampleCella, int altBanda, int primera) {
+    int mida = primera;
     for (;;) {
         const QSize s = mesura(mida);
         if (s.width() <= ampleCella - 6 && s.height() <= altBanda - 4) break;

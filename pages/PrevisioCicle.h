@@ -179,10 +179,11 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
-// The point size an abbreviation is written with in a band: 10, one point
-// smaller while the text (measured at a size) is wider than the cell's width
-// - 6 or taller than the band's height - 4, stopping once below 4.
-int MidaLletraBanda(const std::function<QSize(int)>& mesura, int ampleCella, int altBanda);
+// The point size an abbreviation is written with in a band: the first size
+// (10 unless given), one point smaller while the text (measured at a size)
+// is wider than the cell's width - 6 or taller than the band's height - 4,
+// stopping once below 4.
+int MidaLletraBanda(const std::function<QSize(int)>& mesura, int ampleCella, int altBanda, int primera = 10);
 // The size of the day cells: with W and H the room left for them, n day
 // columns and r rows, min(W div n, 112) by min(H div r, 96) kept at 28 : 24
 // when 28 x 24 cells fit, else 28 x 24.

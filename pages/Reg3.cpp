@@ -14,6 +14,7 @@
 #include "common/RegistreErrors.h"
 #include "pages/RegLloc01.h"
 #include "pages/TelsEdit.h"
+#include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/FormatData.h"
@@ -214,6 +215,11 @@ void TReg3::ActivarPagina() {
         Dis->EtiqTipus->setText(g->Agents()->Nom(idAgent()));
         Dis->EtiqTipus->adjustSize();
     }
+}
+
+void TReg3::AjustarBotonsHoste() {
+    TReg::AjustarBotonsHoste();
+    if (Hoste) Hoste->MostrarBotonsEdicio(false);
 }
 
 void TReg3::CanvisPropis() {

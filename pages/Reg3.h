@@ -40,6 +40,8 @@ public:
     void CarregarRegistre() override;
     void ActualitzarEstat() override;
     void ActivarPagina() override;
+    // The export page changes nothing of the agent: no editing buttons.
+    void AjustarBotonsHoste() override;
     void CanvisPropis() override;
 
     // ---- rules ----

@@ -57,18 +57,7 @@ private:
 }  // namespace
 
 TRegQasAgent01::TRegQasAgent01(QWidget* pare) : TReg(pare) {
-    auto* disseny = new QWidget;
-    auto* capa = new QVBoxLayout(disseny);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* client = new TPanel(disseny);
-    client->setObjectName(QStringLiteral("PanelCentreClient"));
-    auto* capaClient = new QVBoxLayout(client);
-    capaClient->setContentsMargins(0, 0, 0, 0);
-    Graella = new TAdvStringGrid(client);
-    Graella->setObjectName(QStringLiteral("Graella"));
-    capaClient->addWidget(Graella);
-    capa->addWidget(client);
-    InstallarDisseny(disseny);
+    Graella = InstallarGraella();
     connect(Graella, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int columna) { GraellaDblClickCell(fila, columna); });
     connect(Graella->horizontalHeader(), &QHeaderView::sectionClicked, this,

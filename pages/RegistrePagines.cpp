@@ -2,6 +2,7 @@
 
 #include "pages/Reg3.h"
 #include "pages/RegAgent01.h"
+#include "pages/RegAgent04.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegIntervalTemps01.h"
@@ -12,7 +13,9 @@
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegTornCla01.h"
+#include "pages/RegVinclesCal01.h"
 #include "records/ChildForm.h"
+#include "records/RegVincles01.h"
 
 namespace {
 
@@ -42,4 +45,7 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegQasTorAge01"), Fabrica<TRegQasTorAge01>());
     RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
     RegistrarClassePagina(QStringLiteral("TRegLloc01"), Fabrica<TRegLloc01>());
+    RegistrarClassePagina(QStringLiteral("TRegAgent04"), Fabrica<TRegAgent04>());
+    RegistrarClassePagina(QStringLiteral("TRegVincles01"), Fabrica<TRegVincles01>());
+    RegistrarClassePagina(QStringLiteral("TRegVinclesCal01"), CrearRegVinclesCal01);
 }

@@ -18,12 +18,18 @@
 #include "records/Reg.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
+#include "records/ServeisLlistes.h"
 #include "records/ValorsDefecte.h"
 #include "data/Cmp.h"
 
 #include <QTabWidget>
 
 #include <cmath>
+
+namespace {
+// The module of requirement records.
+constexpr int ModulRequisits = 3022;
+}  // namespace
 
 namespace {
 
@@ -89,11 +95,20 @@ QList<int> RequisitsVigents(TReg& p) {
 }
 
 void ObrirRequisits(TReg& p) {
-    if (p.Requisits.size() != 1) return;
+    if (p.Requisits.isEmpty()) return;
+    if (p.Requisits.size() > 1) {
+        if (TServeisLlistes* s = serveisLlistes()) s->MostrarNodesLlista(ModulRequisits, p.Requisits);
+        return;
+    }
     TObrirDetall o;
     o.registre = p.Requisits.first();
-    o.estructura = 3022;
+    o.estructura = ModulRequisits;
     ObrirDetallRegistre(o);
+}
+
+void ObrirVinclesRegistre(TReg& p) {
+    if (!p.Element || p.Element->RegId <= 0) return;
+    if (TServeisLlistes* s = serveisLlistes()) s->MostrarVinclesRegistre(*p.Element);
 }
 
 namespace {

@@ -22,7 +22,10 @@ void ColocarCapcalera(TReg& pagina);
 void CanviarVersio(TReg& pagina, bool anterior);
 // The requirement records in force for the page's record.
 QList<int> RequisitsVigents(TReg& pagina);
-// Opens the requirement in force (one) in a record card.
+// Opens the requirement in force in a record card; several go to the
+// record lists' dialog over their ids (module 3022).
 void ObrirRequisits(TReg& pagina);
+// The record lists' dialog of every record linked to the page's record.
+void ObrirVinclesRegistre(TReg& pagina);
 // The refresh after a save (see TReg::ActualitzarDespresDesar).
 void RefrescarDespresDesar(TReg& pagina);

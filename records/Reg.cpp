@@ -11,6 +11,7 @@
 #include "controls/ArbreModul.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Graella.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
@@ -128,6 +129,7 @@ bool TReg::NouPropi() { return false; }
 #include "controls/ComboHistoric.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Graella.h"
 #include "controls/Edicions.h"
 #include "controls/Recursos.h"
 #include "controls/RutinesControl.h"
@@ -402,6 +404,8 @@ void TReg::PanelDaltResize() { ColocarCapcalera(*this); }
 void TReg::BotoAntClick(QWidget* boto) { CanviarVersio(*this, boto == static_cast<QWidget*>(Dis->BotoAnt)); }
 
 void TReg::ImgReqClick() { ObrirRequisits(*this); }
+
+void TReg::ImgVinclesClick() { ObrirVinclesRegistre(*this); }
 
 void TReg::CalcularRequisits() { Requisits = RequisitsVigents(*this); }
 
@@ -1059,6 +1063,8 @@ void TReg::PrepararServeisPagina() {
     };
     clic("ImgTan", [this] { ImgTanClick(); });
     clic("ImgPer", [this] { ImgPerClick(); });
+    clic("ImgReq", [this] { ImgReqClick(); });
+    clic("ImgVincles", [this] { ImgVinclesClick(); });
     if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMemo"))) {
         connect(menu, &QMenu::aboutToShow, this, [this] { PopupMemoPopup(); });
         for (QAction* a : menu->actions()) {
@@ -1479,6 +1485,22 @@ void TReg::Missatge1325() {}
 // ==== operations the entity pages call ====
 
 #include "records/EsborrarRegistre.h"
+
+TAdvStringGrid* TReg::InstallarGraella() {
+    auto* disseny = new QWidget;
+    auto* capa = new QVBoxLayout(disseny);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* client = new TPanel(disseny);
+    client->setObjectName(QStringLiteral("PanelCentreClient"));
+    auto* capaClient = new QVBoxLayout(client);
+    capaClient->setContentsMargins(0, 0, 0, 0);
+    auto* graella = new TAdvStringGrid(client);
+    graella->setObjectName(QStringLiteral("Graella"));
+    capaClient->addWidget(graella);
+    capa->addWidget(client);
+    InstallarDisseny(disseny);
+    return graella;
+}
 
 void TReg::ActivarControlsGrup(QWidget* grup, bool activat) {
     if (!grup) return;

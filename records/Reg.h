@@ -29,6 +29,7 @@
 class QKeyEvent;
 class QMenu;
 class QTabWidget;
+class TAdvStringGrid;
 class TArbre;
 class TAEdit;
 class TDetallRegistre;
@@ -177,6 +178,7 @@ public:
     void PanelDaltResize();
     void BotoAntClick(QWidget* boto);
     void ImgReqClick();
+    void ImgVinclesClick();
     void ComboChange(QWidget* emissor);
     void ComboDropDown(QWidget* emissor);
     void ComboDropDown2(QWidget* emissor);
@@ -443,6 +445,9 @@ public:
     // ==== end [i29b] ====
 
     // ==== operations the entity pages call ====
+    // Puts in place a design of one grid, named "Graella", filling the
+    // client panel (before FormCreate); answers the grid.
+    TAdvStringGrid* InstallarGraella();
     // Enables or disables every control inside a group (a panel or group
     // box), recursively.
     static void ActivarControlsGrup(QWidget* grup, bool activat);

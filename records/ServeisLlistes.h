@@ -91,6 +91,12 @@ public:
     virtual void PosarModePare(QObject* llista, int mode) { Q_UNUSED(llista); Q_UNUSED(mode); }
     virtual void ActivarNou(QObject* llista, bool actiu) { Q_UNUSED(llista); Q_UNUSED(actiu); }
 
+    // The node chooser: the records linked to the element's record, by link
+    // type (the card's links icon); the records of an id list of a module
+    // (the card's requirements icon, several requirements).
+    virtual void MostrarVinclesRegistre(const TDefElement& element) { Q_UNUSED(element); }
+    virtual void MostrarNodesLlista(int modul, const QList<int>& ids) { Q_UNUSED(modul); Q_UNUSED(ids); }
+
     // The bulk dialog: its kind (2 = multiple modification; -1: the object is
     // no bulk dialog), its record ids in order, its progress, its status
     // text, and its closing.

@@ -197,10 +197,15 @@ std::unique_ptr<TAssignacionsDies> TGrups::AssignacionsDies(int agent, int modul
 }
 
 TDiesTorns TGrups::TornsAgentDies(int agent, bool buit, int modul, TDateTime primer, TDateTime darrer) const {
+    return TornsObjectiuDies(agent, 0, buit, modul, primer, darrer);
+}
+
+TDiesTorns TGrups::TornsObjectiuDies(int objectiu, int tipus, bool buit, int modul, TDateTime primer,
+                                     TDateTime darrer) const {
     const int f = DiaDe(primer), l = DiaDe(darrer);
     if (f > l) return {};
     const TQuaAssig* q = buit ? nullptr : assignacions_->ModulPerId(modul);
-    return q ? q->TornsDies(agent, 0, f, l) : TDiesTorns(size_t(l - f + 1));
+    return q ? q->TornsDies(objectiu, tipus, f, l) : TDiesTorns(size_t(l - f + 1));
 }
 
 TDiesTorns TGrups::TornsAgentDiesReferencia(int agent, int modul, TDateTime primer, TDateTime darrer) const {
@@ -211,12 +216,17 @@ TDiesTorns TGrups::TornsAgentDiesReferencia(int agent, int modul, TDateTime prim
 }
 
 TDiesTorns TGrups::TornsAgentPeriodes(int agent, bool buit, const QList<int>& dies, int modul) const {
+    return TornsObjectiuPeriodes(agent, 0, buit, dies, modul);
+}
+
+TDiesTorns TGrups::TornsObjectiuPeriodes(int objectiu, int tipus, bool buit, const QList<int>& dies,
+                                         int modul) const {
     QList<int> copia = dies;
     TPeriodes periodes;
     periodes.Fusionar(&copia);
     TDiesTorns r;
     for (const TPeriode& p : periodes.periodes()) {
-        TDiesTorns part = TornsAgentDies(agent, buit, modul, p.inici, p.fi);
+        TDiesTorns part = TornsObjectiuDies(objectiu, tipus, buit, modul, p.inici, p.fi);
         std::move(part.begin(), part.end(), std::back_inserter(r));
     }
     return r;

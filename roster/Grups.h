@@ -72,6 +72,10 @@ public:
     TDiesTorns TornsAgentDiesReferencia(int agent, int modul, TDateTime primer, TDateTime darrer) const;
     // Over the periods of some days: one slot per distinct day, ascending.
     TDiesTorns TornsAgentPeriodes(int agent, bool buit, const QList<int>& dies, int modul) const;
+    // The same for a target of either kind (0 an agent, 1 a group).
+    TDiesTorns TornsObjectiuDies(int objectiu, int tipus, bool buit, int modul, TDateTime primer,
+                                 TDateTime darrer) const;
+    TDiesTorns TornsObjectiuPeriodes(int objectiu, int tipus, bool buit, const QList<int>& dies, int modul) const;
     // Per day: every item (senceres) or only the first one.
     TDiesTorns TornsAgent(int agent, bool buit, bool senceres, int modul, TDateTime primer, TDateTime darrer) const;
     QList<int> TotsTornsAgent(int agent, bool buit, int modul, TDateTime primer, TDateTime darrer) const;

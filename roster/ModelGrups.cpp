@@ -20,18 +20,22 @@ QList<int> TModelGrups::DiesCalendari(int calendari, TDateTime primer, TDateTime
 }
 
 TDiesTorns TModelGrups::TornsAgentPeriodes(int agent, bool nomesBuits, const QList<int>& dies, int modul) {
-    return grups_ ? grups_->TornsAgentPeriodes(agent, nomesBuits, dies, modul) : TDiesTorns();
+    return grups_ ? grups_->TornsObjectiuPeriodes(agent, tipus_, nomesBuits, dies, modul) : TDiesTorns();
 }
 
+// Groups go through the per-day answer; agents have the model's quicker ways.
 QList<int> TModelGrups::TotsTornsAgent(int agent, bool nomesBuits, int modul, TDateTime primer, TDateTime darrer) {
+    if (tipus_ != 0) return TModelQuadrant::TotsTornsAgent(agent, nomesBuits, modul, primer, darrer);
     return grups_ ? grups_->TotsTornsAgent(agent, nomesBuits, modul, primer, darrer) : QList<int>();
 }
 
 QList<int> TModelGrups::TotsTornsAgentPeriodes(int agent, bool nomesBuits, const QList<int>& dies, int modul) {
+    if (tipus_ != 0) return TModelQuadrant::TotsTornsAgentPeriodes(agent, nomesBuits, dies, modul);
     return grups_ ? grups_->TotsTornsAgentPeriodes(agent, nomesBuits, dies, modul) : QList<int>();
 }
 
 QList<int> TModelGrups::TornsAgentsPeriodes(const QList<int>& agents, bool nomesBuits, const QList<int>& dies,
                                             int modul) {
+    if (tipus_ != 0) return TModelQuadrant::TornsAgentsPeriodes(agents, nomesBuits, dies, modul);
     return grups_ ? grups_->TornsAgentsPeriodes(agents, nomesBuits, dies, modul) : QList<int>();
 }

@@ -1,5 +1,8 @@
 #pragma once
-// The roster model as the view options and the staffing cache ask it.
+// The roster model as the view options and the staffing cache ask it. A
+// model of groups (target kind 1) answers a group's days for each id it is
+// asked about, so that a staffing cache on it holds groups in place of
+// agents.
 
 #include "roster/ModelQuadrant.h"
 
@@ -7,7 +10,7 @@ class TGrups;
 
 class TModelGrups final : public TModelQuadrant {
 public:
-    explicit TModelGrups(TGrups* grups) : grups_(grups) {}
+    explicit TModelGrups(TGrups* grups, int tipus = 0) : grups_(grups), tipus_(tipus) {}
 
     const TLlistaTorns* Torns() const override;
     TDateTime DarrerCanvi() const override;
@@ -22,7 +25,10 @@ public:
                                    int modul) override;
 
     TGrups* Grups() const { return grups_; }
+    // The kind of target the ids name: 0 agents, 1 groups.
+    int Tipus() const { return tipus_; }
 
 private:
     TGrups* grups_;
+    int tipus_;
 };

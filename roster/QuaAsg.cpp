@@ -1,5 +1,6 @@
 #include "roster/QuaAsg.h"
 
+#include "data/Transaccio.h"
 #include "roster/Grups.h"
 #include "roster/Torn.h"
 
@@ -65,13 +66,39 @@ bool TQuaAsg::Canviat(int agent, int dia, const QList<int>& efectius) const {
     return QSet<int>(torns->begin(), torns->end()) != ara;
 }
 
-TCicleAssigMul* TQuaAsg::Desar(TGrups& grups, int agent, int dia) const {
+TCicleAssigMul* TQuaAsg::Desar(TGrups& grups, int agent, int dia, int tipus) const {
     const QList<int>* torns = TornsDia(agent, dia);
     TLlistaRotacions* rotacions = grups.Cicles() ? grups.Cicles()->Rotacions(ModulTorns) : nullptr;
     if (!torns || !rotacions || !grups.Assignacions()) return nullptr;
     TRotacio* r = rotacions->TrobarPerTorns(*torns);
     if (!r) r = rotacions->CrearPerTorns(*torns, 1);
-    TCicleAssigMul* a = r ? grups.Assignacions()->NouMultiple(agent, 0, ModulTorns, r->RotId, dia) : nullptr;
+    TCicleAssigMul* a = r ? grups.Assignacions()->NouMultiple(agent, tipus, ModulTorns, r->RotId, dia) : nullptr;
     if (a) grups.MarcarCanvi();
     return a;
+}
+
+TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus) const {
+    TLlistaRotacions* rotacions = grups.Cicles() ? grups.Cicles()->Rotacions(ModulTorns) : nullptr;
+    const QList<int>* torns = TornsDia(agent, dia);
+    if (!rotacions || !torns) return nullptr;
+    const QList<int> nous = *torns;
+    const bool existia = rotacions->TrobarPerTorns(nous) != nullptr;
+    TCicleAssigMul* assignacio = nullptr;
+    bool desat = false;
+    {
+        // The rotation and the assignment are numbered MAX + 1: the numbering
+        // turn first, as every roster save takes it.
+        TTransaccio transaccio(grups.Servei() ? grups.Servei()->Connexio() : nullptr, true);
+        if (transaccio.iniciada()) {
+            assignacio = Desar(grups, agent, dia, tipus);
+            if (!assignacio) transaccio.Fallar();
+            desat = transaccio.Confirmar() && assignacio;
+        }
+    }
+    if (desat) return assignacio;
+    // Rolled back: what the save put into the model leaves it.
+    if (!existia)
+        if (TRotacio* r = rotacions->TrobarPerTorns(nous)) rotacions->Treure(r->RotId);
+    if (assignacio && grups.Assignacions()) grups.Assignacions()->TreureMultiple(assignacio->AgeCicId);
+    return nullptr;
 }

@@ -72,10 +72,15 @@ public:
     bool Canviat(int agent, int dia, const QList<int>& efectius) const;
     // Makes the day's buffered shifts real: the automatic one-day rotation
     // of that shift set (found, or created and saved), a one-day assignment
-    // of it for the agent on that day, and the model's last-change stamp.
-    // Answers the new assignment; nullptr when the day holds no shift or a
-    // save failed (nothing is stamped then).
-    TCicleAssigMul* Desar(TGrups& grups, int agent, int dia) const;
+    // of it for the target (kind 0 an agent, 1 a group) on that day, and the
+    // model's last-change stamp. Answers the new assignment; nullptr when the
+    // day holds no shift or a save failed (nothing is stamped then).
+    TCicleAssigMul* Desar(TGrups& grups, int agent, int dia, int tipus = 0) const;
+    // Desar as one change of its own on the model's connection, with the
+    // numbering turn. When the change does not stand, the rotation made for
+    // it and the assignment leave the model again and nullptr is the answer;
+    // the buffer is left as it is.
+    TCicleAssigMul* DesarCanvi(TGrups& grups, int agent, int dia, int tipus = 0) const;
 
 private:
     std::vector<std::unique_ptr<TQuaAsgAge>> agents_;

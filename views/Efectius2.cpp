@@ -9,7 +9,6 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
-#include "data/Transaccio.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 #include "roster/QuaAsg.h"
@@ -733,36 +732,16 @@ void TEfectius2::GraellaClickCell(int fila, int columna) {
 }
 
 void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, const QList<int>& anteriors) {
-    TLlistaRotacions* rotacions = grups_->Cicles() ? grups_->Cicles()->Rotacions(ModulTorns) : nullptr;
-    if (!rotacions) return;
-    const QList<int>* torns = buffer_->TornsDia(agent, dia);
-    if (!torns) return;
-    const QList<int> nous = *torns;
+    if (!grups_->Cicles() || !grups_->Cicles()->Rotacions(ModulTorns) || !buffer_->TornsDia(agent, dia)) return;
     // Our own save moves the model's stamp; when nothing else had moved it,
     // the window takes it as seen, so the next activation does not refill.
     const bool vist = !modelCanviat();
-    const bool existia = rotacions->TrobarPerTorns(nous) != nullptr;
-    TCicleAssigMul* assignacio = nullptr;
-    bool desat = false;
-    {
-        // The rotation and the assignment are numbered MAX + 1: the numbering
-        // turn first, as every roster save takes it.
-        TTransaccio transaccio(grups_->Servei() ? grups_->Servei()->Connexio() : nullptr, true);
-        if (transaccio.iniciada()) {
-            assignacio = buffer_->Desar(*grups_, agent, dia);
-            if (!assignacio) transaccio.Fallar();
-            desat = transaccio.Confirmar() && assignacio;
-        }
-    }
-    if (desat) {
+    if (buffer_->DesarCanvi(*grups_, agent, dia)) {
         if (vist) prendreModel();
         return;
     }
-    // Rolled back: the rotation made for it and the assignment leave the
-    // model, the cell and the buffer go back to the day's shifts.
-    if (!existia)
-        if (TRotacio* r = rotacions->TrobarPerTorns(nous)) rotacions->Treure(r->RotId);
-    if (assignacio && grups_->Assignacions()) grups_->Assignacions()->TreureMultiple(assignacio->AgeCicId);
+    // Rolled back (the model is as before): the cell and the buffer go back
+    // to the day's shifts.
     efectius_->PosarTornsDia(agent, dia, anteriors);
     buffer_.reset();
     model_->CellaCanviada(fila, columna);

@@ -106,12 +106,13 @@ TEST(DisposicioBotonsBaix, GroupsLeftCentreAndRight) {
     EXPECT_EQ(x(r, "BotoTancar"), 499);
 }
 
-TEST(AjustarBotonsArbre, TreeButtonsForTreeModulesAndTheChooserOff) {
+TEST(AjustarBotonsArbre, TreeButtonsForTreeModulesAndTheChooserOn) {
     QPushButton arbre, plegar, desplegar, ajust;
+    ajust.setEnabled(false);
     AjustarBotonsArbre("A", &arbre, &plegar, &desplegar, &ajust);
     EXPECT_FALSE(arbre.isHidden());
     EXPECT_FALSE(plegar.isHidden());
-    EXPECT_FALSE(ajust.isEnabled());
+    EXPECT_TRUE(ajust.isEnabled());
     AjustarBotonsArbre("B", &arbre, &plegar, &desplegar, &ajust);
     EXPECT_TRUE(arbre.isHidden());
     EXPECT_TRUE(desplegar.isHidden());

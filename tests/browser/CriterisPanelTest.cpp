@@ -225,7 +225,7 @@ TEST_P(CriterisPanel, BuildersPerKindAsRendered) {
         auto* llista = p.c<TCheckListEdit>("CLEColor");
         llista->marcar(0, true);
         llista->marcar(1, true);
-        p.IdsTriats.insert(p.c<TBitBtn>("BotoTria"), {0, 7});
+        TPanelForm0::PosarIdsTriatsBoto(p.c<TBitBtn>("BotoTria"), QList<int>{0, 7});
         p.c<TCheckBox>("CBMarca")->setChecked(true);
     };
     const QString on = QStringLiteral(
@@ -356,13 +356,13 @@ TEST_P(CriterisPanel, ClearingAndInitialising) {
     EXPECT_FALSE(p->HiHaCriteris());
     p->c<TEdit>("EditText")->setText(QStringLiteral("x"));
     p->c<TComboBox>("ComboEst")->setCurrentIndex(1);
-    p->IdsTriats.insert(p->c<TBitBtn>("BotoTria"), {7});
+    TPanelForm0::PosarIdsTriatsBoto(p->c<TBitBtn>("BotoTria"), QList<int>{7});
     p->c<TCheckListEdit>("CLEColor")->marcar(0, true);
     EXPECT_TRUE(p->HiHaCriteris());
     p->NetejarCriteris();
     EXPECT_TRUE(p->c<TEdit>("EditText")->text().isEmpty());
     EXPECT_EQ(p->c<TComboBox>("ComboEst")->currentIndex(), -1);
-    EXPECT_FALSE(p->IdsTriats.contains(p->c<TBitBtn>("BotoTria")));
+    EXPECT_FALSE(TPanelForm0::IdsTriatsBoto(p->c<TBitBtn>("BotoTria")).has_value());
     EXPECT_FALSE(p->c<TCheckListEdit>("CLEColor")->marcat(0));
     EXPECT_FALSE(p->HiHaCriteris());
 
@@ -409,7 +409,7 @@ TEST_P(CriterisPanel, CriteriaFromAnOpener) {
     EXPECT_EQ(p->c<TEdit>("EditText")->text(), QStringLiteral("nom"));
     EXPECT_TRUE(p->EditNumA->text().isEmpty());
     EXPECT_TRUE(informes_.linies.isEmpty()) << informes_.linies.join('\n').toStdString();
-    EXPECT_FALSE(p->Aplicant);
+    EXPECT_FALSE(p->AplicantCriteris);
 }
 
 TEST_P(CriterisPanel, ARefusedDefinitionIsReportedOnce) {

@@ -189,6 +189,8 @@ TEST_P(PanellsModelBd, ShiftsInShiftOrderFilteredByName) {
     QAbstractItemModelTester tester(r->Arbre->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(ids(r->Arbre), (QList<int>{torn("M"), torn("T"), torn("N"), torn("P"), torn("G"), torn("D")}));
     EXPECT_EQ(textos(r->Arbre, 2), (QStringList{"100600", "201400", "302200", "500900", "600800", "99999999"}));
+    // The sort key is a column without width: kept, not shown.
+    EXPECT_TRUE(r->Arbre->isColumnHidden(2));
     const TFila d = r->Arbre->TrobarId(torn("D"));
     ASSERT_TRUE(d);
     // Whole day: the state literal of the active ones; no order: empty.
@@ -309,6 +311,16 @@ TEST_P(PanellsModelBd, CycleAssignmentsByCheckedAgents) {
     r->BotoCercarClick(nullptr);
     EXPECT_EQ(ids(r->Arbre), QList<int>{guardies});
     EXPECT_EQ(r->Arbre->TextPrincipal(r->Arbre->FilaArrel(0)), quadrant_.Grups()->Agents()->Nom(guardia));
+    // A start date on the times page: none starts in 2030; the criterion
+    // cleared, the assignment is back.
+    CLEDesmarcarTots(p->CLEAgents);
+    p->AplicarCriteriTemps(1138, QStringLiteral("EN @ 20300101 20300102"));
+    r->BotoCercarClick(nullptr);
+    EXPECT_TRUE(ids(r->Arbre).isEmpty());
+    p->NetejarTaulaDates();
+    CLEMarcarObjectes(p->CLEAgents, &triats);
+    r->BotoCercarClick(nullptr);
+    EXPECT_EQ(ids(r->Arbre), QList<int>{guardies});
     // The inactive ones only: none.
     CLEDesmarcarTots(p->CLEAgents);
     p->CBInact->setChecked(true);

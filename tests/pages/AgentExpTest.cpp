@@ -136,6 +136,8 @@ TEST_P(ProvaAgentExp, ExportaElsTornsDelPeriode) {
     EXPECT_TRUE(ui_.missatges.last().startsWith(TextLiteral(37850) + QLatin1Char(' '))) << ui_.missatges.last().toStdString();
     if (p->PaginesHoste && p->FullaPagina) p->PaginesHoste->setCurrentWidget(p->FullaPagina);
     QCoreApplication::processEvents();
+    // The export page shows no editing buttons.
+    EXPECT_TRUE(f->BotoCanviar->isHidden());
     DesarPantalla(f, QStringLiteral("agent_exportacio"));
 
     // Refusals leave the file as it was: the end before the start, a

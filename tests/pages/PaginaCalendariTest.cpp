@@ -95,8 +95,8 @@ TEST_P(PaginaCalendari, ThePlannerMarksTheDaysOfTheModelsCalendar) {
     TDetallRegistre* f = nullptr;
     TRegCalendari01* p = obrirCalendari(f, rotcal::Feiners);
     ASSERT_NE(p, nullptr);
-    // The card's pages: the calendar alone, its links listed on it without a tab.
-    EXPECT_EQ(f->Pagines().size(), 1);
+    // The card's pages: the calendar and its links page; its links get no tab of their own.
+    EXPECT_EQ(f->Pagines().size(), 2);
     ASSERT_NE(p->DescriptorVincle(VincleCalendariInclos), nullptr);
     ASSERT_NE(p->DescriptorVincle(VincleCalendariExclos), nullptr);
     EXPECT_EQ(control<TEdit>(p, "EditNom")->text(), "Feiners");

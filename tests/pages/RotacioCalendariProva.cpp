@@ -4,6 +4,7 @@
 #include "data/RellotgeServidor.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegRotacio01.h"
+#include "pages/RegVinclesCal01.h"
 #include "roster/Grups.h"
 #include "support/BaseProva.h"
 
@@ -23,6 +24,7 @@ void ProvaRotacioCalendari::SetUp() {
     ASSERT_EQ(quadrant_.Servei()->Connexio(), marc_.connexio.get());
     registrarClasse(QStringLiteral("TRegRotacio01"), CrearRegRotacio01);
     registrarClasse(QStringLiteral("TRegCalendari01"), CrearRegCalendari01);
+    registrarClasse(QStringLiteral("TRegVinclesCal01"), CrearRegVinclesCal01);
 }
 
 void ProvaRotacioCalendari::TearDown() {

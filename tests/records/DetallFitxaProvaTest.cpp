@@ -1,6 +1,7 @@
 // The record card over the record tests' fixture: the page order text of the
 // test module and the embedded list of its inverse hierarchical link type,
-// whose records inherit the links of their ancestors.
+// whose records inherit the links of their ancestors; the header's links and
+// requirements icons, which reach the record lists' dialogs.
 
 #include "FitxaProva.h"
 #include "LlistesMudes.h"
@@ -11,6 +12,9 @@
 #include "records/DetallRegistre.h"
 #include "records/Reg.h"
 #include "records/ServeisLlistes.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -33,7 +37,11 @@ public:
         delete p.element;
         return 0;
     }
+    void MostrarVinclesRegistre(const TDefElement& element) override { vincles << element.RegId; }
+    void MostrarNodesLlista(int modul, const QList<int>& ids) override { nodes << qMakePair(modul, ids); }
     QList<Llista> llistes;
+    QList<int> vincles;
+    QList<QPair<int, QList<int>>> nodes;
 };
 
 }  // namespace
@@ -101,6 +109,35 @@ TEST_P(DetallFitxaProva, PageOrderAndInheritedLinkList) {
     EXPECT_EQ(l.element.IdElement, 3);
     EXPECT_EQ(l.element.IdElementPare, 0);
     EXPECT_EQ(l.element.VincleHer, 1);
+}
+
+TEST_P(DetallFitxaProva, HeaderIconsOpenTheRecordListsDialogs) {
+    TDetallRegistre* f = obrir(fitxa::RegProvaU, fitxa::ModulProva);
+    ASSERT_NE(f, nullptr);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_NE(p, nullptr);
+    auto* vincles = p->findChild<QWidget*>(QStringLiteral("ImgVincles"));
+    auto* requisits = p->findChild<QWidget*>(QStringLiteral("ImgReq"));
+    ASSERT_TRUE(vincles && requisits);
+    const auto clicar = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    clicar(vincles);
+    EXPECT_EQ(llistes_.vincles, QList<int>{fitxa::RegProvaU});
+    // Several requirements: their list in module 3022.
+    p->Requisits = {fitxa::RegEnllacatU, fitxa::RegEnllacatDos};
+    clicar(requisits);
+    ASSERT_EQ(llistes_.nodes.size(), 1);
+    EXPECT_EQ(llistes_.nodes[0].first, 3022);
+    EXPECT_EQ(llistes_.nodes[0].second, (QList<int>{fitxa::RegEnllacatU, fitxa::RegEnllacatDos}));
+    // One requirement opens its own card, not a list; none does nothing.
+    p->Requisits = {fitxa::RegEnllacatU};
+    p->ImgReqClick();
+    p->Requisits.clear();
+    p->ImgReqClick();
+    EXPECT_EQ(llistes_.nodes.size(), 1);
 }
 
 MORV_PROVA_FITXA(DetallFitxaProva);

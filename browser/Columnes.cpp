@@ -1,0 +1,374 @@
+#include "browser/Columnes.h"
+
+#include "browser/Arbre.h"
+#include "browser/PanelForm0.h"
+#include "browser/Registre.h"
+#include "controls/Graella.h"
+#include "data/Cmp.h"
+#include "data/Col.h"
+#include "data/ConsultesModuls.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+#include "data/TaulaCfg.h"
+#include "data/ValorsTaula.h"
+#include "records/ConstructorPagines.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int LitTitol = 10010;
+constexpr int LitNoVisible = 28300;
+constexpr int LitNoDesat = 37900;
+const QString ClauColumnes = QStringLiteral("Cols%");
+
+// The width column's editor: a spin box from 1 to 400.
+class TEditorAmple : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pare, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* spin = new QSpinBox(pare);
+        spin->setRange(TColumnes::AmpleMinim, TColumnes::AmpleMaxim);
+        return spin;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QSpinBox*>(editor)->setValue(index.data().toInt());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, QString::number(static_cast<QSpinBox*>(editor)->value()));
+    }
+};
+
+int enterEntrada(const QString& t) {
+    bool ok = false;
+    const int v = t.trimmed().toInt(&ok);
+    return ok ? v : -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- layout text
+
+QList<TEntradaColumna> LlegirTextColumnes(const QString& text) {
+    QList<TEntradaColumna> r;
+    QString resta = text;
+    while (!resta.isEmpty()) {
+        const qsizetype obre = resta.indexOf(QLatin1Char('('));
+        const qsizetype tanca = obre < 0 ? -1 : resta.indexOf(QLatin1Char(')'), obre);
+        if (tanca < 0) break;
+        // id, visible and order up to the first three commas; the width is the rest.
+        QStringList parts = resta.mid(obre + 1, tanca - obre - 1).split(QLatin1Char(','));
+        if (parts.size() < 4) break;
+        parts[3] = parts.mid(3).join(QLatin1Char(','));
+        const TEntradaColumna e{enterEntrada(parts[0]), enterEntrada(parts[1]), enterEntrada(parts[2]), enterEntrada(parts[3])};
+        if (e.id == -1 || e.visible == -1 || e.ordre == -1 || e.ample == -1) break;
+        r << e;
+        resta = resta.mid(tanca + 1);
+    }
+    return r;
+}
+
+QString EscriureTextColumnes(const QList<TEntradaColumna>& entrades) {
+    QString t;
+    for (const TEntradaColumna& e : entrades)
+        t += QStringLiteral("(%1,%2,%3,%4)").arg(e.id).arg(e.visible).arg(e.ordre).arg(e.ample);
+    return t;
+}
+
+QString TextColumnesArbre(const TArbreLlista& arbre) {
+    QList<std::pair<int, TEntradaColumna>> seccions;
+    for (int s = 1; s < arbre.NombreSeccions(); ++s) {
+        const TColumnaArbre* c = arbre.Columna(s);
+        // A column without an id in the column table cannot be named in a layout.
+        if (!c || c->ColId <= 0 || c->ColCmb == 1 || c->ColDis == 1) continue;
+        const int posicio = arbre.header()->visualIndex(s);
+        seccions.append({posicio, {c->ColId, arbre.isColumnHidden(s) ? 0 : 1, posicio, arbre.columnWidth(s)}});
+    }
+    // Rows in the order the sections show.
+    std::stable_sort(seccions.begin(), seccions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TEntradaColumna> r;
+    for (const auto& s : std::as_const(seccions)) r << s.second;
+    return EscriureTextColumnes(r);
+}
+
+void AplicarTextColumnes(TArbreLlista& arbre, const QString& text) {
+    QList<TEntradaColumna> entrades = LlegirTextColumnes(text);
+    std::stable_sort(entrades.begin(), entrades.end(),
+                     [](const TEntradaColumna& a, const TEntradaColumna& b) { return a.ordre < b.ordre; });
+    QHeaderView* capcalera = arbre.header();
+    for (const TEntradaColumna& e : std::as_const(entrades))
+        for (int s = 1; s < arbre.NombreSeccions(); ++s) {
+            const TColumnaArbre* c = arbre.Columna(s);
+            if (!c || c->ColId != e.id) continue;
+            arbre.setColumnHidden(s, e.visible != 1);
+            if (e.ample > 0) arbre.setColumnWidth(s, e.ample);
+            const int desti = std::clamp(e.ordre, 1, arbre.NombreSeccions() - 1);
+            capcalera->moveSection(capcalera->visualIndex(s), desti);
+            break;
+        }
+}
+
+// ---------------------------------------------------------------- the dialog
+
+TColumnes::TColumnes(TRegistre* finestra) : QDialog(finestra), finestra_(finestra) {
+    setObjectName(QStringLiteral("Columnes"));
+    setWindowTitle(TextLiteral(LitTitol));
+    auto* capa = new QVBoxLayout(this);
+    auto* dalt = new QHBoxLayout;
+    const auto boto = [this, dalt](QToolButton*& b, const char* nom, QStyle::StandardPixmap icona, int consell) {
+        b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nom));
+        b->setIcon(style()->standardIcon(icona));
+        b->setToolTip(TextLiteral(consell));
+        dalt->addWidget(b);
+    };
+    boto(BotoPujar, "BotoPujar", QStyle::SP_ArrowUp, 24002);
+    boto(BotoBaixar, "BotoBaixar", QStyle::SP_ArrowDown, 24003);
+    boto(BotoOrdre, "BotoOrdre", QStyle::SP_FileDialogListView, 24048);
+    boto(BotoDefecte, "BotoDefecte", QStyle::SP_DialogResetButton, 28303);
+    boto(BotoAjust, "BotoAjust", QStyle::SP_FileDialogDetailedView, 28302);
+    dalt->addStretch(1);
+    capa->addLayout(dalt);
+
+    Graella = new TAdvStringGrid(this);
+    Graella->setObjectName(QStringLiteral("Graella"));
+    QFont lletra(QStringLiteral("Tahoma"));
+    lletra.setPointSize(8);
+    Graella->setFont(lletra);
+    Graella->setColumnCount(6);
+    Graella->setRowCount(2);
+    Graella->setFixedRows(1);
+    Graella->setFixedCols(0);
+    Graella->horizontalHeader()->hide();
+    Graella->verticalHeader()->hide();
+    Graella->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Graella->setSelectionMode(QAbstractItemView::SingleSelection);
+    Graella->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    Graella->setItemDelegateForColumn(ColAmple, new TEditorAmple(Graella));
+    const int titols[] = {28172, 28173, 31003, 34008, 28301, 33105};
+    for (int c = 0; c < 6; ++c) Graella->setCell(c, 0, TextLiteral(titols[c]));
+    Graella->afegirCheckBox(ColVisible, 0, false);
+    capa->addWidget(Graella, 1);
+
+    auto* baix = new QHBoxLayout;
+    CheckSalvar = new QCheckBox(TextLiteral(28304), this);
+    CheckSalvar->setObjectName(QStringLiteral("CheckSalvar"));
+    CheckEliminar = new QCheckBox(TextLiteral(28350), this);
+    CheckEliminar->setObjectName(QStringLiteral("CheckEliminar"));
+    BotoAcceptar = new QPushButton(TextLiteral(200602), this);
+    BotoAcceptar->setObjectName(QStringLiteral("BotoAcceptar"));
+    BotoCancelar = new QPushButton(TextLiteral(1036), this);
+    BotoCancelar->setObjectName(QStringLiteral("BotoCancelar"));
+    baix->addWidget(CheckSalvar);
+    baix->addWidget(CheckEliminar);
+    baix->addStretch(1);
+    baix->addWidget(BotoAcceptar);
+    baix->addWidget(BotoCancelar);
+    capa->addLayout(baix);
+    resize(420, 360);
+
+    connect(BotoPujar, &QToolButton::clicked, this, [this] { BotoPujarClick(); });
+    connect(BotoBaixar, &QToolButton::clicked, this, [this] { BotoBaixarClick(); });
+    connect(BotoOrdre, &QToolButton::clicked, this, [this] { BotoOrdreClick(); });
+    connect(BotoDefecte, &QToolButton::clicked, this, [this] { BotoDefecteClick(); });
+    connect(BotoAjust, &QToolButton::clicked, this, [this] { BotoAjustClick(); });
+    connect(BotoAcceptar, &QPushButton::clicked, this, [this] { BotoAcceptarClick(); });
+    connect(BotoCancelar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(CheckEliminar, &QCheckBox::toggled, this, [this](bool marcat) {
+        if (marcat) CheckSalvar->setChecked(false);
+    });
+    connect(Graella, &QTableWidget::itemSelectionChanged, this, [this] { ActivarMoviments(); });
+    connect(Graella, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        // The header's check box sets every row.
+        if (!it || it->row() != 0 || it->column() != ColVisible) return;
+        const bool marcat = Graella->checkBoxMarcat(ColVisible, 0);
+        for (int f = 1; f <= NombreFiles(); ++f) Graella->setCheckBox(ColVisible, f, marcat);
+    });
+}
+
+TColumnes::~TColumnes() = default;
+
+int TColumnes::NombreFiles() const {
+    int n = 0;
+    for (int f = 1; f < Graella->rowCount(); ++f)
+        if (!Graella->cell(ColId, f).isEmpty()) n = f;
+    return n;
+}
+
+int TColumnes::filaActual() const {
+    const QList<QTableWidgetSelectionRange> sel = Graella->selectedRanges();
+    return sel.isEmpty() ? Graella->currentRow() : sel.first().topRow();
+}
+
+void TColumnes::afegirFila(const TEntradaColumna& e) {
+    const int f = NombreFiles() + 1;
+    if (f >= Graella->rowCount()) Graella->setRowCount(f + 1);
+    QSignalBlocker b(Graella);
+    Graella->afegirCheckBox(ColVisible, f, e.visible == 1);
+    const int cap = ValorEnterTaula(QStringLiteral("col"), QStringLiteral("ColCap"),
+                                    TCondicio(QStringLiteral("ColId=:_Id"), {{QStringLiteral("_Id"), e.id}}));
+    Graella->setCell(ColTitol, f, TextLiteral(cap));
+    Graella->setCell(ColOrdre, f, QString::number(e.ordre));
+    Graella->setCell(ColAmple, f, QString::number(e.ample));
+    Graella->setCell(ColId, f, QString::number(e.id));
+    for (int c : {ColVisible, ColTitol, ColBoto, ColId})
+        if (QTableWidgetItem* it = Graella->item(f, c)) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    auto* boto = new QToolButton;
+    boto->setFixedSize(15, 15);
+    connect(boto, &QToolButton::clicked, this, [this, boto] {
+        for (int r = 1; r < Graella->rowCount(); ++r)
+            if (Graella->cellWidget(r, ColBoto) == boto) AjustarColumna(r);
+    });
+    Graella->setCellWidget(f, ColBoto, boto);
+}
+
+void TColumnes::OmplirGraella(const QString& text) {
+    Graella->clearSelection();
+    for (int f = 1; f < Graella->rowCount(); ++f) Graella->removeCellWidget(f, ColBoto);
+    Graella->setRowCount(2);
+    Graella->buidarCelles();
+    for (const TEntradaColumna& e : LlegirTextColumnes(text)) afegirFila(e);
+    for (int c = 0; c < Graella->columnCount(); ++c) Graella->autoSizeCol(c);
+    Graella->amagarColumna(ColId);
+    Graella->setCurrentCell(1, ColTitol);
+    Graella->selectRow(1);
+    ActivarMoviments();
+}
+
+QString TColumnes::TextGraella() const {
+    QList<TEntradaColumna> r;
+    for (int f = 1; f <= NombreFiles(); ++f)
+        r << TEntradaColumna{Graella->cell(ColId, f).toInt(), Graella->checkBoxMarcat(ColVisible, f) ? 1 : 0,
+                             Graella->cell(ColOrdre, f).toInt(),
+                             std::clamp(Graella->cell(ColAmple, f).toInt(), AmpleMinim, AmpleMaxim)};
+    return EscriureTextColumnes(r);
+}
+
+void TColumnes::ActivarMoviments() {
+    const int f = filaActual();
+    BotoPujar->setEnabled(f > 1 && f <= NombreFiles());
+    BotoBaixar->setEnabled(f >= 1 && f < NombreFiles());
+}
+
+void TColumnes::intercanviarFiles(int a, int b) {
+    QSignalBlocker bloc(Graella);
+    const bool marcatA = Graella->checkBoxMarcat(ColVisible, a);
+    Graella->setCheckBox(ColVisible, a, Graella->checkBoxMarcat(ColVisible, b));
+    Graella->setCheckBox(ColVisible, b, marcatA);
+    for (int c : {ColTitol, ColOrdre, ColAmple, ColId}) {
+        const QString t = Graella->cell(c, a);
+        Graella->setCell(c, a, Graella->cell(c, b));
+        Graella->setCell(c, b, t);
+    }
+}
+
+void TColumnes::BotoPujarClick() {
+    const int f = filaActual();
+    if (f <= 1 || f > NombreFiles()) return;
+    intercanviarFiles(f, f - 1);
+    Graella->selectRow(f - 1);
+    ActivarMoviments();
+}
+
+void TColumnes::BotoBaixarClick() {
+    const int f = filaActual();
+    if (f < 1 || f >= NombreFiles()) return;
+    intercanviarFiles(f, f + 1);
+    Graella->selectRow(f + 1);
+    ActivarMoviments();
+}
+
+void TColumnes::BotoOrdreClick() {
+    for (int f = 1; f <= NombreFiles(); ++f) Graella->setCell(ColOrdre, f, QString::number(f));
+    Text = TextGraella();
+}
+
+void TColumnes::BotoDefecteClick() {
+    const TCol* col = marc().col.get();
+    if (!col) return;
+    const int estructura = EstructuraFinalModul(TipusLlista);
+    QList<const TColBas*> files = col->ColumnesFinestra(estructura, -2);
+    if (files.isEmpty()) files = col->ColumnesFinestra(estructura, 0);
+    QList<TEntradaColumna> r;
+    for (const TColBas* c : std::as_const(files)) {
+        if (c->ColCmb == 1 || c->ColDis == 1) continue;
+        const TCBas* def = marc().cmp ? marc().cmp->Definicio(c->ColCmp) : nullptr;
+        if (!def) continue;
+        if (def->CmpMod != 0 && !ModulPermesFitxa(def->CmpMod)) continue;
+        r << TEntradaColumna{c->ColId, 1, int(r.size()) + 1, c->ColAmp};
+    }
+    OmplirGraella(EscriureTextColumnes(r));
+}
+
+void TColumnes::AjustarColumna(int fila) {
+    if (!finestra_ || !finestra_->Arbre) return;
+    const int id = Graella->cell(ColId, fila).toInt();
+    TArbreLlista* arbre = finestra_->Arbre;
+    for (int s = 1; s < arbre->NombreSeccions(); ++s)
+        if (const TColumnaArbre* c = arbre->Columna(s); c && c->ColId == id) {
+            arbre->resizeColumnToContents(s);
+            break;
+        }
+}
+
+void TColumnes::BotoAjustClick() {
+    marc().Ocupat(1);
+    if (finestra_ && finestra_->Arbre)
+        for (int s = 0; s < finestra_->Arbre->NombreSeccions(); ++s)
+            if (!finestra_->Arbre->isColumnHidden(s)) finestra_->Arbre->resizeColumnToContents(s);
+    marc().Ocupat(-1);
+    reject();
+}
+
+bool TColumnes::desar() {
+    if (CheckEliminar->isChecked()) return EsborrarConfUsuari(TipusLlista, ClauColumnes, QString());
+    if (CheckSalvar->isChecked()) return DesarConfUsuari(TipusLlista, ClauColumnes, QString(), QString(), Text);
+    return true;
+}
+
+void TColumnes::BotoAcceptarClick() {
+    bool algunaVisible = false;
+    for (int f = 1; f <= NombreFiles(); ++f) algunaVisible = algunaVisible || Graella->checkBoxMarcat(ColVisible, f);
+    if (!algunaVisible) {
+        marc().ui().missatge(TextLiteral(LitNoVisible));
+        return;
+    }
+    BotoOrdreClick();
+    if (!desar()) {
+        // Nothing was stored: the user sees it and may try again or cancel.
+        marc().ui().missatge(TextLiteral(LitNoDesat));
+        return;
+    }
+    // The column table read again; a failed read keeps the columns loaded before.
+    if (marc().connexio) {
+        auto nova = std::make_unique<TCol>();
+        if (CarregarCol(*marc().connexio, *nova)) marc().col = std::move(nova);
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------- entry
+
+bool ConfigurarColumnes(int tipusLlista, QWidget* finestra) {
+    if (!finestra || qstrcmp(finestra->metaObject()->className(), "TRegistre") != 0) return false;
+    auto* registre = static_cast<TRegistre*>(finestra);
+    TColumnes dialeg(registre);
+    dialeg.TipusLlista = tipusLlista;
+    if (registre->Arbre) dialeg.OmplirGraella(TextColumnesArbre(*registre->Arbre));
+    if (dialeg.exec() != QDialog::Accepted) return false;
+    if (TPanelForm0* panel = registre->Panel()) {
+        panel->TextColumnes = dialeg.Text;
+        if (registre->Arbre) AplicarTextColumnes(*registre->Arbre, panel->TextColumnes);
+    }
+    return true;
+}

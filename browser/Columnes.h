@@ -1,0 +1,94 @@
+#pragma once
+// The column chooser of a record list window: which columns show, in which
+// order and how wide, optionally stored as the list type's saved layout
+// (table "cfgext", key "Cols%", one row shared by every workstation: the
+// empty user) or removed from it.
+//
+// Layout text: entries "(" column id "," visible 1/0 "," order "," width ")"
+// one after the other. Reading stops at the first entry without both
+// brackets or three commas, or whose id, visible, order or width is no
+// number.
+//
+// A failed store or removal shows a message and keeps the dialog open with
+// the layout as chosen; a failed reload of the column table keeps the
+// columns loaded before.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QPushButton;
+class QToolButton;
+class TAdvStringGrid;
+class TArbreLlista;
+class TRegistre;
+
+struct TEntradaColumna {
+    int id = 0;
+    int visible = 0;
+    int ordre = 0;
+    int ample = 0;
+    bool operator==(const TEntradaColumna&) const = default;
+};
+
+// The entries of a layout text up to the first bad one.
+QList<TEntradaColumna> LlegirTextColumnes(const QString& text);
+QString EscriureTextColumnes(const QList<TEntradaColumna>& entrades);
+// The tree's current layout: its sections from the second on in the order
+// they show, leaving out the attribute combo, developer columns and
+// columns without an id in the column table.
+QString TextColumnesArbre(const TArbreLlista& arbre);
+// Shows, hides, orders and sizes the tree's sections by a layout text.
+void AplicarTextColumnes(TArbreLlista& arbre, const QString& text);
+
+class TColumnes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TColumnes(TRegistre* finestra);
+    ~TColumnes() override;
+
+    // Grid columns.
+    static constexpr int ColVisible = 0, ColTitol = 1, ColOrdre = 2, ColAmple = 3, ColBoto = 4, ColId = 5;
+    static constexpr int AmpleMinim = 1, AmpleMaxim = 400;
+
+    int TipusLlista = 0;
+    QString Text;  // the layout accepted
+
+    // Fills the grid from a layout text (up to its first bad entry).
+    void OmplirGraella(const QString& text);
+    // The layout of the grid's rows.
+    QString TextGraella() const;
+    int NombreFiles() const;  // data rows (an empty grid has none)
+
+    // ---- commands ----
+    void BotoPujarClick();
+    void BotoBaixarClick();
+    void BotoOrdreClick();
+    void BotoDefecteClick();
+    void BotoAjustClick();
+    void BotoAcceptarClick();
+    // The row's button: auto-sizes that column in the list window once.
+    void AjustarColumna(int fila);
+    // The move buttons by the selected row.
+    void ActivarMoviments();
+
+    TAdvStringGrid* Graella = nullptr;
+    QToolButton *BotoPujar = nullptr, *BotoBaixar = nullptr, *BotoOrdre = nullptr, *BotoDefecte = nullptr,
+                *BotoAjust = nullptr;
+    QPushButton *BotoAcceptar = nullptr, *BotoCancelar = nullptr;
+    QCheckBox *CheckSalvar = nullptr, *CheckEliminar = nullptr;
+
+private:
+    void afegirFila(const TEntradaColumna& e);
+    void intercanviarFiles(int a, int b);
+    int filaActual() const;
+    bool desar();
+
+    TRegistre* finestra_;
+};
+
+// Opens the chooser for the list window (only a TRegistre itself); on OK
+// the window's search panel takes the layout and the tree shows it. True
+// when the layout was accepted.
+bool ConfigurarColumnes(int tipusLlista, QWidget* finestra);
