@@ -606,9 +606,8 @@ void TArbreLlista::PosarColumnes(const QList<TColumnaArbre>& columnes) {
     seccioOrdre_ = -1;
     for (int s = 0; s < NombreSeccions(); ++s) {
         const TColumnaArbre* c = Columna(s);
-        if (c && c->Ample > 0) setColumnWidth(s, c->Ample);
-        // A column defined without width (a sort key) is kept but not shown.
-        if (c) setColumnHidden(s, c->Ample <= 0);
+        // A column defined without width (a sort key) is kept at width 0.
+        if (c) setColumnWidth(s, qMax(0, c->Ample));
     }
     setTreePosition(NombreSeccions() > 1 ? 1 : 0);
     setColumnHidden(0, true);
@@ -1456,7 +1455,8 @@ void TArbreLlista::AplicarZebra(const TZebraArbre& zebra) {
 
 void TArbreLlista::AjustarAmplades() {
     for (int s = 0; s < NombreSeccions(); ++s) {
-        if (isColumnHidden(s)) continue;
+        const TColumnaArbre* c = Columna(s);
+        if (isColumnHidden(s) || (c && c->Ample <= 0 && columnWidth(s) == 0)) continue;
         resizeColumnToContents(s);
         if (columnWidth(s) > AmpleMaxim) setColumnWidth(s, AmpleMaxim);
     }

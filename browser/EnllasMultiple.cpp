@@ -101,6 +101,9 @@ QWidget* TPanelForm0::controlEnllas(const QString& nom) const {
 
 void TPanelForm0::CrearEnllas(QWidget* checkList, const TCBas& definicio) {
     if (!checkList) return;
+    // A control is one link criterion, however often it is bound.
+    for (const auto& e : enllassos_)
+        if (e->Control == checkList) return;
     QWidget* boto = controlEnllas(definicio.CmpT02);
     if (!boto || !EsBoto(boto)) return;
     auto e = std::make_unique<TEnllasMultiple>();

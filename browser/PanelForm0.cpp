@@ -89,13 +89,9 @@ TPanelForm0::TPanelForm0(TRegistre* finestra, QWidget* pare)
     FullTemps = AfegirPagina(QStringLiteral("FullTemps"), QString());
     FullArbre = AfegirPagina(QStringLiteral("FullArbre"), QString());
     FullNotes = AfegirPagina(QStringLiteral("FullNotes"), QString());
+    construirControlsBase();
     taulaDates_ = new TTaulaDates(this, FullTemps);
     HoraRecerca = DataHoraLocal();
-}
-
-void TPanelForm0::FormCreate() {
-    CarregarDefinicionsCriteris();
-    PrepararTaulaDates();
 }
 
 void TPanelForm0::PosarDissenyDades(QWidget* disseny) {
@@ -400,11 +396,6 @@ void TPanelForm0::lliurar(bool darrer) {
     std::vector<TNouItem> files = std::move(pendents_);
     pendents_.clear();
     if (Finestra) Finestra->RebreFiles(std::move(files), darrer && !retenirFinal_);
-}
-
-void TPanelForm0::AplicarCriterisExterns(const QStringList& criteris) {
-    // No criterion controls in the base panel: nothing to apply.
-    (void)criteris;
 }
 
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {

@@ -17,7 +17,9 @@
 #include "browser/Arbre.h"
 #include "browser/TaulaDates.h"
 #include "common/DataHora.h"
+#include "controls/ArbreModul.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -25,11 +27,20 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QFrame;
+class QKeyEvent;
+class QLabel;
 class QTabWidget;
+class TBitBtn;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+struct TCBas;
 class TConsulta;
 class TEnllasMultiple;
 struct TCBas;
@@ -95,23 +106,23 @@ public:
     virtual void PrepararConsulta();
     virtual std::optional<QStringList> CondicionsSubstitutes() { return std::nullopt; }
     virtual void Reservat2() {}
-    virtual void CarregarDefinicionsCriteris() {}
+    virtual void CarregarDefinicionsCriteris();
     virtual QString ValorComponent(int component) { (void)component; return {}; }
     virtual void FixarValorComponent(int component, const QString& valor) { (void)component; (void)valor; }
-    virtual void CriteriNotes() {}
+    virtual void CriteriNotes();
     virtual std::optional<QStringList> CriterisEnllas(QObject* boto) { (void)boto; return std::nullopt; }
     virtual void Reordenar() {}
-    virtual bool ValidarCriteris() { return true; }
-    virtual bool HiHaCriteris() { return false; }
+    virtual bool ValidarCriteris();
+    virtual bool HiHaCriteris();
     virtual void Reservat3() {}
     virtual void RatoliArbre(int x, int y) { (void)x; (void)y; }
     virtual bool VetarObertura(QObject* boto) { (void)boto; return false; }
     virtual void Seleccionar() {}
-    virtual void InicialitzarCriteris() {}
+    virtual void InicialitzarCriteris();
     virtual QStringList RegistrarColumnes() { return {}; }
     virtual void CercarResultats() {}
-    virtual void LlegirCriterisControls() {}
-    virtual void NetejarCriteris() {}
+    virtual void LlegirCriterisControls();
+    virtual void NetejarCriteris();
     virtual void PrepararEnllassos();
     virtual void CarregarEnllassos();
     virtual void ExecutarRecerca();
@@ -208,6 +219,97 @@ public:
     // the condition "(columna IN (:p0,...)) OR (columna IN (...))".
     static QString CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids);
 
+    // ---- criterion definitions and control criteria ----
+    // Every criteria control is bound by its name to a row of "cmp" of the
+    // panel's class or of "TPanelForm0" (the base's own controls). The row
+    // says the column compared, how, the value list that fills the control
+    // and how it behaves. Values typed or chosen always travel bound.
+
+    // The class name whose definitions the panel loads before the base's:
+    // the most derived class's name.
+    virtual QString NomClasse() const;
+    // The definitions in use (class rows by CmpOrd, then the base's rows);
+    // owned by the metadata cache.
+    const QList<const TCBas*>& Definicions() const { return definicions_; }
+    // A definition is refused at loading when a column it names is not a
+    // plain (optionally "alias.") identifier, or its CmpWhe is not a list of
+    // "Column op value" comparisons; the reason when refused, else empty.
+    static QString MotiuRebuig(const TCBas& def);
+    // Each refused definition is reported once; after the metadata is
+    // reloaded they may be reported again.
+    static void OblidarRefusades();
+
+    void LligarControls();
+    void AmagarControlsModul();
+    void AssignarTecles();
+    void EtiquetesDefinicions();
+    const TCBas* DefinicioControl(const QString& nom) const;
+    int IndexDefinicio(const QString& nom) const;
+    int IndexComponent(const QString& nom) const;
+    int ComponentDefinicio(int definicio) const;
+    // The panel's components in component order (every child widget).
+    const QList<QWidget*>& Components() const { return components_; }
+    // The tree of the tree combo bound to a definition (index), or none.
+    TArbre* ArbreDefinicio(int definicio) const {
+        const auto i = arbres_.find(definicio);
+        return i == arbres_.end() ? nullptr : i->second.get();
+    }
+    // The kind letter registered for a list id (Tag), null when none.
+    QChar LletraLlistaTag(qint64 tag) const { return lletresLlista_.value(tag); }
+
+    // Condition builders: each adds at most one condition to the statement
+    // (AfegirCriteri) with its values bound on Consulta().
+    void CriteriText(const TCBas& def, const QString& text);
+    // The terms of a text on a column (one bound parameter "_E1"+n per word).
+    QString TermesText(const QString& columna, const QString& text, bool exacte, bool textLlarg, const QString& unio);
+    void CriteriCombo(const TCBas& def, QWidget* combo);
+    void CriteriLlistaMarcada(const TCBas& def, QWidget* llista);
+    void CriteriIds(const TCBas& def, const QList<int>& ids);
+    void CriteriMarca(const TCBas& def);
+    void CriteriOpcio(const TCBas& def);
+    // The words of a text (quoted phrases, then the rest split at blanks,
+    // ";" and ","; none empty).
+    static QStringList ParaulesText(const QString& text);
+    // Database kind the conditions are written for (the query's, by default).
+    int TipusBDCriteris = -1;
+    // Parameter counter of the search under way.
+    int ComptadorParametres = 0;
+
+    // Keys and control events.
+    bool EditNumDeKeyDown(QWidget* control, QKeyEvent* e);
+    bool EditNumDeKeyPress(QWidget* control, QKeyEvent* e);
+    void EditNumDeExit();
+    void EditCercarAExit();
+    void BotoCercarArbreClick();
+    void ComboEstatChange(QWidget* control);
+    void AjustarDesplegable(QWidget* control);
+
+    // The base's own controls (FullDades, FullArbre, FullNotes).
+    QWidget* PanelInf = nullptr;
+    QLabel* EtiqNum = nullptr;
+    QLabel* EtiqNumDe = nullptr;
+    TEdit* EditNumDe = nullptr;
+    QLabel* EtiqNumA = nullptr;
+    TEdit* EditNumA = nullptr;
+    QLabel* EtiqSep = nullptr;
+    QLabel* EtiqBase = nullptr;
+    TEdit* EditBase = nullptr;
+    QLabel* EtiqEstat = nullptr;
+    TComboBox* ComboEstat = nullptr;
+    QLabel* EtiqEstatTanc = nullptr;
+    TComboBox* ComboEstatTanc = nullptr;
+    QLabel* EtiqRegId = nullptr;
+    TEdit* EditRegId = nullptr;
+    QFrame* Bevel2 = nullptr;
+    TComboBox* ComboPeriode = nullptr;
+    QLabel* EtiqCercarA = nullptr;
+    TEdit* EditCercarA = nullptr;
+    TBitBtn* BotoCercarArbre = nullptr;
+    TCheckBox* CheckSubcarpetes = nullptr;
+    TCheckBox* CBArrel = nullptr;
+    QLabel* EtiqAnot = nullptr;
+    TEdit* EditAnot = nullptr;
+
     // ---- link criteria and joins (browser/EnllasMultiple.cpp) ----
     // The base's PrepararEnllassos, LlegirValorsFila and CarregarEnllassos
     // run the link criteria (choice taken at the start of a search, linked
@@ -297,6 +399,26 @@ private:
     std::vector<TCriteriCondicio> criteris_;
     // Records with an active link, left out of the fill ("No vinculats").
     std::optional<QSet<int>> filtreVincles_;
+    // ---- criteria ----
+    void construirControlsBase();
+    void afegirDefinicions(const QString& classe, bool base);
+    void registrarLletra(qint64 tag, const QString& informe);
+    // The next parameter "_E1"+n bound with the value; its placeholder.
+    QString parametreCriteri(const QString& valor, QChar tipus);
+    int tipusBDCriteris();
+    QList<const TCBas*> definicions_;
+    QList<QWidget*> components_;
+    QHash<int, int> definicioComponent_;  // component index -> definition index
+    QHash<qint64, QChar> lletresLlista_;  // list id -> kind letter
+    QHash<QString, int> tipusVincleBoto_;  // pick button name -> link type
+    struct TParellDates {
+        QWidget* de = nullptr;
+        QWidget* a = nullptr;
+        const TCBas* def = nullptr;
+    };
+    QList<TParellDates> parellsDates_;
+    std::map<int, std::unique_ptr<TArbre>> arbres_;  // definition index -> tree of its tree combo
+    void registrarParellDates(QWidget* selector, const TCBas* def);
     // ---- link criteria ----
     std::vector<std::unique_ptr<TEnllasMultiple>> enllassos_;
     const TCBas* definicioEnllas(const QString& control) const;

@@ -90,6 +90,8 @@ void TRecercaAgentCicle::InicialitzarCriteris() {
         ComboModul->setCurrentIndex(0);
         EtiqModul->hide();
         ComboModul->hide();
+        // The one module is fixed: locked, it keeps its choice when the criteria are cleared.
+        PosarColorFons(ComboModul, aQColor(Colors::clCream));
     }
     OmplirComboCicle();
     // The agents come with the criteria's lists; while nothing filled them,

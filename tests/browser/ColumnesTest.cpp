@@ -126,10 +126,12 @@ TEST_P(ColumnesBd, TheWindowsLayoutInTheGridAndStoredAsOneSharedRow) {
     DesarPantalla(&d, QStringLiteral("columnes"));
     d.BotoAcceptarClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);
+    // The dialog's widths run from 1 to 400 (a sort key's 0 becomes 1).
+    const auto ample = [&arbre](int i) { return qBound(1, arbre[i].ample, 400); };
     const QString primer = QStringLiteral("(%1,1,1,%4)(%2,1,2,%5)(%3,1,3,150)")
                                .arg(ids[1], ids[2], ids[0])
-                               .arg(arbre[1].ample)
-                               .arg(arbre[2].ample);
+                               .arg(ample(1))
+                               .arg(ample(2));
     EXPECT_EQ(d.Text, primer);
     EXPECT_EQ(desades(), QStringList{primer});
     EXPECT_EQ(files(QStringLiteral("SELECT CfgExtUsr FROM cfgext WHERE CfgExtId = %1").arg(Llista)),
@@ -145,8 +147,8 @@ TEST_P(ColumnesBd, TheWindowsLayoutInTheGridAndStoredAsOneSharedRow) {
     EXPECT_EQ(d2.result(), QDialog::Accepted);
     EXPECT_EQ(desades(), QStringList{QStringLiteral("(%1,1,1,%4)(%2,0,2,%5)(%3,1,3,150)")
                                          .arg(ids[1], ids[2], ids[0])
-                                         .arg(arbre[1].ample)
-                                         .arg(arbre[2].ample)});
+                                         .arg(ample(1))
+                                         .arg(ample(2))});
 
     // Removing it: checking the removal unchecks the store.
     TColumnes d3(r);

@@ -172,8 +172,8 @@ TEST_P(PanellsModelBd, ShiftsInShiftOrderFilteredByName) {
     QAbstractItemModelTester tester(r->Arbre->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(ids(r->Arbre), (QList<int>{torn("M"), torn("T"), torn("N"), torn("P"), torn("G"), torn("D")}));
     EXPECT_EQ(textos(r->Arbre, 2), (QStringList{"100600", "201400", "302200", "500900", "600800", "99999999"}));
-    // The sort key is a column without width: kept, not shown.
-    EXPECT_TRUE(r->Arbre->isColumnHidden(2));
+    // The sort key is a column without width: kept at width 0.
+    EXPECT_EQ(r->Arbre->columnWidth(2), 0);
     const TFila d = r->Arbre->TrobarId(torn("D"));
     ASSERT_TRUE(d);
     // Whole day: the state literal of the active ones; no order: empty.
