@@ -240,8 +240,14 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
     EXPECT_TRUE(vistos.contains(jgarcia));
     EXPECT_FALSE(vistos.contains(mlopez));
     EXPECT_EQ(cella(r, jgarcia, "Pers"), QStringLiteral("Garcia Puig,Jordi"));
-    EXPECT_EQ(vistos.size(), esperats.size() - 1);
+    // The typed surname is the person criterion: only the agent of that person.
+    EXPECT_EQ(vistos, QList<int>{jgarcia});
     panel->EditNomP->clear();
+    // The code criterion.
+    panel->EditCodi->setText(QStringLiteral("PMARTINE"));
+    cercar(r);
+    EXPECT_EQ(ids(r->Arbre), QList<int>{pmartine});
+    panel->EditCodi->clear();
 }
 
 TEST_P(RecercaEntitats, AgentsUserPickShowsTheCodeReadOnly) {
@@ -363,6 +369,10 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
     EXPECT_EQ(r->Arbre->TextPrincipal(r->Arbre->TrobarId(garcia)), QStringLiteral("GARCIA PUIG"));
     EXPECT_EQ(cella(r, garcia, "HumNom"), QStringLiteral("JORDI"));
     ASSERT_TRUE(marc_.taulaCfg->PosarValor(3002, QStringLiteral("NOMS"), QStringLiteral("0")));
+    // The document criterion finds one person.
+    panel->EditDNI->setText(QStringLiteral("38015838N"));
+    cercar(r);
+    EXPECT_EQ(ids(r->Arbre), QList<int>{lopez});
 }
 
 TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
@@ -402,6 +412,12 @@ TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     exec({QStringLiteral("UPDATE reg SET RegCre=NULL WHERE RegId=9800001")});
     cercar(r);
     EXPECT_EQ(cella(r, 9800001, "RegCre"), QString());
+    // The name criterion.
+    auto* panel = qobject_cast<TRecercaCalendari*>(r->Panel());
+    panel->EditNom->setText(QStringLiteral("Festius"));
+    cercar(r);
+    EXPECT_EQ(ids(r->Arbre), QList<int>{9800001});
+    panel->EditNom->clear();
     r->resize(760, 480);
     fotografiar(r, QStringLiteral("recerca-calendari"));
 }
