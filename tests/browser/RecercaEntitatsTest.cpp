@@ -174,7 +174,7 @@ TEST_P(RecercaEntitats, AgentsShowCodePersonShiftOfTodayAndState) {
 
     TRegistre* r = obrirLlista(3028);
     ASSERT_TRUE(r);
-    EXPECT_TRUE(informes_.linies.isEmpty()) << "every definition binds: " << informes_.linies.join(u\'\n\').toStdString();
+    EXPECT_TRUE(informes_.linies.isEmpty()) << "every definition binds: " << informes_.linies.join(u'\n').toStdString();
     auto* panel = qobject_cast<TRecercaAgents*>(r->Panel());
     ASSERT_TRUE(panel);
     QAbstractItemModelTester tester(r->Arbre->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -325,7 +325,7 @@ TEST_P(RecercaEntitats, PersonsShowTheirColumnsAndAddress) {
               .arg(martinez)});
     TRegistre* r = obrirLlista(3002);
     ASSERT_TRUE(r);
-    EXPECT_TRUE(informes_.linies.isEmpty()) << "every definition binds: " << informes_.linies.join(u\'\n\').toStdString();
+    EXPECT_TRUE(informes_.linies.isEmpty()) << "every definition binds: " << informes_.linies.join(u'\n').toStdString();
     auto* panel = qobject_cast<TRecercaPersones*>(r->Panel());
     ASSERT_TRUE(panel);
     // Only the data page shows.
@@ -395,7 +395,7 @@ TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     calendari(9800003, "Amb literal", 510010, 0);
     TRegistre* r = obrirLlista(3034);
     ASSERT_TRUE(r);
-    EXPECT_TRUE(informes_.linies.isEmpty()) << "every definition binds: " << informes_.linies.join(u\'\n\').toStdString();
+    EXPECT_TRUE(informes_.linies.isEmpty()) << "every definition binds: " << informes_.linies.join(u'\n').toStdString();
     ASSERT_TRUE(qobject_cast<TRecercaCalendari*>(r->Panel()));
     const QList<int> vistos = ids(r->Arbre);
     QList<int> esperats;
