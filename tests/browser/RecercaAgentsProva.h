@@ -16,12 +16,12 @@
 #include "data/TaulaCfg.h"
 
 #include <QLineEdit>
-
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <memory>
 
 namespace recercaagents {
 
