@@ -2,7 +2,8 @@
 // a code word, a person-name word, a modified-since row and the person link
 // join, typed in the agents list's own panel and run by its search: the
 // statement written, run and every row made an item. On SQLite and, when
-// the MORV_TEST_MYSQL_* variables name a server, on MariaDB. The first run in this process is measured apart (cold).
+// the MORV_TEST_MYSQL_* variables name a server, on MariaDB. The first run
+// in this process is measured apart (cold).
 #include "DuesBases.h"
 #include "browser/RecercaAgentsProva.h"
 #include "common/ConnexioBD.h"
