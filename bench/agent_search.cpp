@@ -1,8 +1,9 @@
 // The agents list's search over 100,000 agents, each linked to a person:
 // a code word, a person-name word, a modified-since row and the person link
-// join, written by the panel as a search writes it; the statement run and
-// every row read. On SQLite and, when the MORV_TEST_MYSQL_* variables name a
-// server, on MariaDB. The first run in this process is measured apart (cold).
+// join, typed in the agents list's own panel and run by its search: the
+// statement written, run and every row made an item. On SQLite and, when
+// the MORV_TEST_MYSQL_* variables name a server, on MariaDB. The first run
+// in this process is measured apart (cold).
 #include "DuesBases.h"
 #include "browser/RecercaAgentsProva.h"
 #include "common/ConnexioBD.h"
@@ -29,6 +30,8 @@ std::unique_ptr<Base> preparar(int tipus) {
     b->base = std::make_unique<testdb::BaseProva>(tipus);
     if (!b->base->ok()) return nullptr;
     b->marc.connexio = b->base->connect();
+    instalarMarc(&b->marc);
+    if (!recercaagents::CarregarMetadades(b->marc)) return nullptr;
     if (!recercaagents::CrearAgents(*b->marc.connexio, Agents, Referencia)) return nullptr;
     return b;
 }
@@ -42,20 +45,17 @@ void cercar(benchmark::State& state, Base* b, int dies) {
         return;
     }
     instalarMarc(&b->marc);
-    recercaagents::PanelAgentsProva panel(nullptr);
+    recercaagents::PanelAgents panel;
     // Agents A0010xx modified in the last 30 (or 365) days whose person is
     // called Cognom4x: the ten agents A001017 to A001026.
-    panel.Codi = QStringLiteral("a0010");
-    panel.Nom = QStringLiteral("cognom4");
-    panel.ModificatDes = Referencia - dies;
+    if (!panel.PosarCriteris(QStringLiteral("a0010"), QStringLiteral("cognom4"), Referencia - dies)) {
+        state.SkipWithError("no modified-since row");
+        return;
+    }
     int files = 0, fallats = 0;
     for (auto _ : state) {
-        panel.Preparar();
-        files = 0;
-        if (!panel.Consulta().Executar() || !panel.Consulta().Resultat()) ++fallats;
-        else
-            for (TResultat* r = panel.Consulta().Resultat(); !r->Eof(); r->Next()) ++files;
-        panel.Consulta().Buidar();
+        files = panel.Cercar();
+        if (files < 0) ++fallats;
     }
     state.counters["rows"] = files;
     if (files != 10) ++fallats;

@@ -1,7 +1,8 @@
 // The plan of the agents list's search (code word, person-name word,
-// modified-since row, person link join): the agents' records are reached by
-// module and modification date through an index, the link by its origin
-// and the person by its key, on SQLite and MariaDB; and it finds its rows.
+// modified-since row, person link join) as the agents' own panel runs it:
+// the agents' records are reached by module and modification date through
+// an index, the link by its origin and the person by its key, on SQLite and
+// MariaDB; and it finds its rows.
 #include "RecercaAgentsProva.h"
 #include "support/BaseProva.h"
 #include "support/TestDatabases.h"
@@ -24,6 +25,7 @@ protected:
         ASSERT_TRUE(base_->ok()) << base_->error().toStdString();
         marc_.connexio = base_->connect();
         anterior_ = instalarMarc(&marc_);
+        ASSERT_TRUE(recercaagents::CarregarMetadades(marc_));
         ASSERT_TRUE(recercaagents::CrearAgents(*marc_.connexio, 5000, Referencia));
         QSqlQuery q(marc_.connexio->bd());
         // Fresh statistics, as a database in use has them.
@@ -45,11 +47,11 @@ protected:
 }  // namespace
 
 TEST_P(PlaRecercaAgents, IndexesServeTheSearch) {
-    recercaagents::PanelAgentsProva panel(nullptr);
-    panel.Codi = QStringLiteral("a0010");
-    panel.Nom = QStringLiteral("cognom4");
-    panel.ModificatDes = Referencia - 30;
-    panel.Preparar();
+    // The agents list's own panel, the criteria typed in its controls and
+    // its search run: the statement it ran is the one explained.
+    recercaagents::PanelAgents panel;
+    ASSERT_TRUE(panel.PosarCriteris(QStringLiteral("a0010"), QStringLiteral("cognom4"), Referencia - 30));
+    EXPECT_EQ(panel.Cercar(), 10);
     TConsulta& c = panel.Consulta();
     const QString sql = c.TextSQL().join(QLatin1Char('\n'));
     ASSERT_FALSE(sql.isEmpty());

@@ -1,23 +1,27 @@
 #pragma once
-// The agents' search as the agents panel writes it when a code word, a
-// person-name word and a modified-since row are given: the person leads,
-// reached from the agent through an active link ("xno" X1, its destination
-// the person), then the agent's record "R"; the words are bound LIKE terms
-// compared in upper case, the date row compares "R.RegMod" with bound
-// limits. Shared by the plan test and the search benchmark, with the
-// agents and persons they write.
+// The agents list's search with a code word, a person-name word and a
+// modified-since row, run by the agents' own panel over agents linked to
+// persons. Shared by the plan test and the search benchmark: the agents and
+// persons they write, the metadata the panel reads and the panel with its
+// criteria typed in its controls.
 
-#include "browser/PanelForm0.h"
+#include "browser/RecercaAgents.h"
 #include "browser/TaulaDates.h"
 #include "common/ConnexioBD.h"
-#include "common/Consulta.h"
 #include "common/InsercioLot.h"
+#include "data/Cmp.h"
+#include "data/Context.h"
+#include "data/MemoriaMetadades.h"
+#include "data/MemoriaTaules.h"
+#include "data/TaulaCfg.h"
 
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <memory>
 
 namespace recercaagents {
 
@@ -62,62 +66,62 @@ inline bool CrearAgents(TConnexioBD& connexio, int n, TDateTime referencia) {
     return ok ? bd.commit() : (bd.rollback(), false);
 }
 
-// The agents' statement on the panel's query. The text terms are written
-// as the text criterion writes them (one bound "%word%" per word, upper
-// case on both sides), the date row by the date grid's builder.
-class PanelAgentsProva : public TPanelForm0 {
+// The caches the agents' panel reads (criterion definitions, value lists,
+// literals), loaded from the database as start-up loads them.
+inline bool CarregarMetadades(TContextMarc& marc) {
+    marc.modulsExclosos = {91, 92, 1, 4, 93, 6};
+    marc.taulaCfg = std::make_unique<TTaulaCfg>(marc.connexio.get());
+    TMemoriaTaules carregador(marc);
+    carregador.start();
+    if (!carregador.Esperar() || !marc.cmp || !marc.memoria) return false;
+    // The agents' and persons' modules enabled, so the panel shows every
+    // criterion and its times page.
+    for (int m : {ModulAgents, ModulPersones})
+        if (!marc.memoria->modulsHabilitats.contains(m)) marc.memoria->modulsHabilitats << m;
+    return true;
+}
+
+// The agents list's own panel, counting the items its search builds. It
+// stands without a list window, so no window's record permissions apply:
+// every record the statement reads is admitted.
+class PanelAgents : public TRecercaAgents {
 public:
-    using TPanelForm0::TPanelForm0;
-    QString Codi, Nom;
-    TDateTime ModificatDes = 0;
-
-    // The statement of one search, ready to run.
-    void Preparar() {
-        Consulta().Buidar();
-        Consulta().NovaConsulta();
+    explicit PanelAgents(TRegistre* finestra = nullptr) : TRecercaAgents(finestra) {
         TipusLlista = ModulAgents;
-        LlegirCriterisControls();
-        PrepararConsulta();
-        for (const QString& c : ColumnesClau()) {
-            Consulta().Param.Ordre << c;
-            Consulta().Param.Direccions += QLatin1Char('A');
-        }
+        Mode = 1;
+        // Every row read in the search's own call.
+        MidaTall = 1 << 30;
+        FormCreate();
+        InicialitzarCriteris();
+    }
+    int Files = 0;
+    bool RegistreAdmes(int) override { return true; }
+    void OmplirColumnesItem(const TResultat& fila) override {
+        ++Files;
+        TRecercaAgents::OmplirColumnesItem(fila);
     }
 
-    void LlegirCriterisControls() override {
-        TConsulta& q = Consulta();
-        const QString u = TConnexioBD::SqlMajuscules(q.TipusBD());
-        int n = 0;
-        const auto terme = [&](const QString& columna, const QString& paraula) {
-            const QString nom = QStringLiteral("_E1") + QString::number(n++);
-            q.AfegirParametre(nom, QLatin1Char('%') + paraula + QLatin1Char('%'), QLatin1Char('S'));
-            q.Param.Condicions << QStringLiteral("(") + u + QStringLiteral("(") + columna + QStringLiteral(") LIKE ") + u +
-                                      QStringLiteral("(:") + nom + QStringLiteral("))");
-        };
-        if (!Codi.isEmpty()) terme(QStringLiteral("AgeCod"), Codi);
-        if (!Nom.isEmpty()) terme(QStringLiteral("HumCog"), Nom);
-        if (ModificatDes > 0) {
-            int d = 0;
-            TPeriodeDates p;
-            p.de = ModificatDes;
-            p.fins = TTaulaDates::FiObert;
-            q.Param.Condicions << TTaulaDates::CondicioEntreDates(q, q.TipusBD(), d, QStringLiteral("R.RegMod"), p, false,
-                                                                   std::nullopt);
-        }
-        q.Param.Connectors = QString(q.Param.Condicions.size(), QLatin1Char('A'));
+    // The criteria typed in the panel's controls: a code word, a person-name
+    // word and, on the times page, records modified on or after the day
+    // given (none for 0). False when the times page has no such row.
+    bool PosarCriteris(const QString& codi, const QString& nom, TDateTime modificatDes) {
+        EditCodi->setText(codi);
+        EditNomP->setText(nom);
+        TTaulaDates* t = TaulaDatesPanel();
+        const int fila = t ? t->FilaControl(QStringLiteral("DataModifDe")) : -1;
+        if (fila < 1) return false;
+        if (modificatDes > 0)
+            AplicarCriteriTemps(t->DefinicioFila(fila)->CmpId,
+                                QStringLiteral("GI @ ") + aQDate(std::floor(modificatDes)).toString(QStringLiteral("yyyyMMdd")));
+        return true;
     }
 
-    void PrepararConsulta() override {
-        TPanelForm0::PrepararConsulta();
-        TParamConsulta& p = Consulta().Param;
-        p.Camps << QStringLiteral("detage.*") << QStringLiteral("#C(HumCog;#S;HumNom) Pers");
-        // The person leads (a name word is searched): the link whose
-        // destination is the person, the agent at its origin, its record.
-        p.Taules << QStringLiteral("dethum") << QStringLiteral("detage") << QStringLiteral("xno") << QStringLiteral("reg");
-        p.Alies << QString() << QString() << QStringLiteral("X1") << QStringLiteral("R");
-        p.CampsUnio << QStringLiteral("HumId") << QStringLiteral("AgeId") << QStringLiteral("XnoDst") << QStringLiteral("XnoOri")
-                    << QStringLiteral("RegId") << QStringLiteral("XnoXfi") << QStringLiteral("XnoEst");
-        p.Unions << QStringLiteral("I0022 & 26=#0") << QStringLiteral("I2311") << QStringLiteral("I1134");
+    // The search, as the window's search button runs it; the rows read.
+    int Cercar() {
+        Files = 0;
+        if (!ValidarCriteris()) return -1;
+        ExecutarRecerca();
+        return Files;
     }
 };
 
