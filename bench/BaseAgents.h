@@ -4,7 +4,7 @@
 // agents (module 3028) each with a person (module 3002), linked as agent and
 // person (link type 3029), written in one transaction.
 #include "common/ConnexioBD.h"
-#include "common/InsercioLot.h"
+#include "support/AgentsPersones.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -31,33 +31,7 @@ inline bool ConstruirBase(const QString& carpeta, const QString& base) {
 }
 
 inline bool CrearAgents(TConnexioBD& connexio) {
-    QSqlDatabase bd = connexio.bd();
-    QSqlQuery max(bd);
-    if (!max.exec(QStringLiteral("SELECT COALESCE(MAX(RegId),0), (SELECT COALESCE(MAX(XnoId),0) FROM xno) FROM reg")) ||
-        !max.next())
-        return false;
-    const int primerReg = max.value(0).toInt() + 1, primerXno = max.value(1).toInt() + 1;
-    max.finish();
-    if (!bd.transaction()) return false;
-    bool ok = true;
-    {
-        TInsercioLot lot(&connexio);
-        const QStringList reg{"RegId", "RegStr", "RegEst", "RegNom"}, age{"AgeId", "AgeCod", "AgeOrd"},
-            hum{"HumId", "HumCog", "HumNom"}, xno{"XnoId", "XnoXfi", "XnoOri", "XnoOrd", "XnoDst", "XnoEst"};
-        const TValorLot estat{QStringLiteral("A")};
-        for (int i = 0; ok && i < AgentsGran; ++i) {
-            const int agent = primerReg + 2 * i, persona = agent + 1;
-            const QString codi = QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0'));
-            const QString cognom = QStringLiteral("Cognom%1 Segon").arg(i % 977), nom = QStringLiteral("Nom%1").arg(i % 131);
-            ok = lot.Afegir(QStringLiteral("reg"), reg, {{agent}, {3028}, estat, {codi}}) &&
-                 lot.Afegir(QStringLiteral("reg"), reg, {{persona}, {3002}, estat, {cognom + QStringLiteral(", ") + nom}}) &&
-                 lot.Afegir(QStringLiteral("detage"), age, {{agent}, {codi}, {0}}) &&
-                 lot.Afegir(QStringLiteral("dethum"), hum, {{persona}, {cognom}, {nom}}) &&
-                 lot.Afegir(QStringLiteral("xno"), xno, {{primerXno + i}, {3029}, {agent}, {0}, {persona}, {0}});
-        }
-        ok = ok && lot.Buidar();
-    }
-    ok = ok ? bd.commit() : (bd.rollback(), false);
+    const bool ok = testdb::CrearAgentsPersones(connexio, {AgentsGran, 5, QStringLiteral(" Segon"), std::nullopt});
     if (!ok) std::fprintf(stderr, "the agents could not be written\n");
     return ok;
 }

@@ -7,6 +7,7 @@
 
 #include "browser/RecercaAgents.h"
 #include "browser/TaulaDates.h"
+#include "support/AgentsPersones.h"
 #include "common/ConnexioBD.h"
 #include "common/InsercioLot.h"
 #include "data/Cmp.h"
@@ -27,43 +28,13 @@ namespace recercaagents {
 
 constexpr int ModulAgents = 3028;
 constexpr int ModulPersones = 3002;
-constexpr int VincleAgentPersona = 3029;
 
 // n agents, each with a person linked to it (link type 3029), written in
 // one transaction from the first free ids. Agent i has the code
 // "A" + six digits of i and was last modified (i % 1000) days before the
 // reference date; its person's surname is "Cognom" + (i % 977).
 inline bool CrearAgents(TConnexioBD& connexio, int n, TDateTime referencia) {
-    QSqlDatabase bd = connexio.bd();
-    QSqlQuery max(bd);
-    if (!max.exec(QStringLiteral("SELECT COALESCE(MAX(RegId),0), (SELECT COALESCE(MAX(XnoId),0) FROM xno) FROM reg")) ||
-        !max.next())
-        return false;
-    const int primerReg = max.value(0).toInt() + 1, primerXno = max.value(1).toInt() + 1;
-    max.finish();
-    if (!bd.transaction()) return false;
-    bool ok = true;
-    {
-        TInsercioLot lot(&connexio);
-        const QStringList reg{"RegId", "RegStr", "RegEst", "RegNom", "RegCre", "RegMod"}, age{"AgeId", "AgeCod", "AgeOrd"},
-            hum{"HumId", "HumCog", "HumNom"}, xno{"XnoId", "XnoXfi", "XnoOri", "XnoOrd", "XnoDst", "XnoEst"};
-        const TValorLot estat{QStringLiteral("A")};
-        const TValorLot creat = lot.Valor(u'D', DataHoraAText(u'D', std::floor(referencia) - 1500));
-        for (int i = 0; ok && i < n; ++i) {
-            const int agent = primerReg + 2 * i, persona = agent + 1;
-            const QString codi = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0'));
-            const QString cognom = QStringLiteral("Cognom%1").arg(i % 977), nom = QStringLiteral("Nom%1").arg(i % 131);
-            const TValorLot modificat = lot.Valor(u'D', DataHoraAText(u'D', std::floor(referencia) - i % 1000 + 0.5));
-            ok = lot.Afegir(QStringLiteral("reg"), reg, {{agent}, {ModulAgents}, estat, {codi}, creat, modificat}) &&
-                 lot.Afegir(QStringLiteral("reg"), reg,
-                            {{persona}, {ModulPersones}, estat, {cognom + QStringLiteral(", ") + nom}, creat, creat}) &&
-                 lot.Afegir(QStringLiteral("detage"), age, {{agent}, {codi}, {0}}) &&
-                 lot.Afegir(QStringLiteral("dethum"), hum, {{persona}, {cognom}, {nom}}) &&
-                 lot.Afegir(QStringLiteral("xno"), xno, {{primerXno + i}, {VincleAgentPersona}, {agent}, {0}, {persona}, {0}});
-        }
-        ok = ok && lot.Buidar();
-    }
-    return ok ? bd.commit() : (bd.rollback(), false);
+    return testdb::CrearAgentsPersones(connexio, {n, 6, QString(), referencia});
 }
 
 // The caches the agents' panel reads (criterion definitions, value lists,
