@@ -510,8 +510,10 @@ TEST(Ombrelix, MortAMigIRepres) {
     bool esperant = false;
     while (!esperant && rellotge.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
         QSqlQuery q(programa.bd());
+        // Only a session on this test's database: other test programs on the
+        // same server take locks of their own (their template databases).
         esperant = q.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
-                          "'SELECT GET_LOCK(%' AND ID <> CONNECTION_ID()") &&
+                          "'SELECT GET_LOCK(%' AND ID <> CONNECTION_ID() AND DB = DATABASE()") &&
                    q.next() && q.value(0).toInt() > 0;
         if (!esperant) QThread::msleep(50);
     }
