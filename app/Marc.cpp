@@ -73,6 +73,8 @@ public:
     }
     void missatge(const QString& text) override { interna_.missatge(text); }
     void progres(const QString& text, int posicio) override { marc_.MostrarProgres(text, posicio); }
+    void espera(const QString& text) override { interna_.espera(text); }
+    bool continuarEspera(int milisegons) override { return interna_.continuarEspera(milisegons); }
 
 private:
     TMarc& marc_;
@@ -385,6 +387,9 @@ bool TMarc::FormCreate() {
     odbcCreat_ = tipusBD_ == BD_MYSQL_ODBC;
     QString errorTaules;
     if (!errors.isEmpty() || !m.connexio->connectada()) return falladaConnexio(errors.texts());
+    // A connection the server cuts later (idle time-out, restart) is opened
+    // again for the next action, as the same user with the same settings.
+    m.connexio->PosarRestabliment(true);
     if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio({errorTaules});
     // 22. The database user.
     const bool fitxer = tipusBD_ == BD_ACCESS || tipusBD_ == BD_SQLITE;

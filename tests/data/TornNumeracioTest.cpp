@@ -115,11 +115,9 @@ TEST_P(TornNumeracio, AHolderWhoseConnectionEndsFreesTheTurnAndLeavesNothing) {
     EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegStr=3034 AND RegBase=1"), QStringList("viu"));
 }
 
-// Another workstation holds the turn longer than one wait (a long import):
-// the change waits again, saying so, and goes through once it is free.
+// Another workstation holds the turn for a while (a long import): the
+// change waits in short tries, saying so, and goes through once it is free.
 TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
-    const int segons = SegonsEsperaTorn();
-    SegonsEsperaTorn() = 1;
     std::atomic<bool> pres{false};
     auto llarg = fil([&](TConnexioBD& c) {
         TTransaccio t(&c, true);
@@ -127,8 +125,8 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
         if (!t.iniciada()) return;
         QSqlQuery q(c.bd());
         q.exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83010, 3034, 'A')");
-        // Past one wait: SQLite's busy timeout (5 s), MariaDB's one second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(GetParam() == BD_SQLITE ? 6500 : 2500));
+        // Past several tries.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         t.Confirmar();
     });
     llarg->start();
@@ -141,7 +139,6 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
         EXPECT_TRUE(t.Confirmar());
     }
     llarg->wait();
-    SegonsEsperaTorn() = segons;
     EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
     EXPECT_EQ(files("SELECT RegId FROM reg WHERE RegId IN (83010, 83011) ORDER BY RegId"),
               QStringList({"83010", "83011"}));
