@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
@@ -57,16 +58,22 @@ Intent provarTornMySql(TConnexioBD* c, QString& error) {
     return q.value(0).toInt() == 1 ? Intent::Fet : Intent::Ocupat;
 }
 
-// SQLite's write lock at the start, waiting a short while for it; "database
-// is locked" (SQLITE_BUSY) when the wait ran out. The connection's own busy
-// timeout comes back after the try.
-Intent provarTornSqlite(TConnexioBD* c, QString& error) {
+// The busy timeout of a SQLite connection (milliseconds), -1 when unknown.
+int esperaSqlite(TConnexioBD* c) {
     QSqlQuery q(c->bd());
-    const int espera = q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : -1;
-    if (espera >= 0) q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(msIntentSqlite));
+    return q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// SQLite's write lock at the start, waiting a short while for it (the
+// connection's busy timeout, espera, comes back after the try); "database
+// is locked" (SQLITE_BUSY) when the wait ran out.
+Intent provarTornSqlite(TConnexioBD* c, int espera, QString& error) {
+    QSqlQuery q(c->bd());
+    const bool curta = espera > msIntentSqlite;
+    if (curta) q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(msIntentSqlite));
     const bool fet = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     const QSqlError e = q.lastError();
-    if (espera >= 0) QSqlQuery(c->bd()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(espera));
+    if (curta) QSqlQuery(c->bd()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(espera));
     if (fet) return Intent::Fet;
     error = QStringLiteral("SQL:[BEGIN IMMEDIATE] ") + e.text();
     const QString codi = e.nativeErrorCode();
@@ -75,8 +82,8 @@ Intent provarTornSqlite(TConnexioBD* c, QString& error) {
 
 // Tries for the turn. While someone else holds it, tells the user after
 // the first try and, between tries, keeps the windows alive; stops when
-// the user stops the wait or after SegonsEsperaTorn() in all.
-Intent esperarTorn(const std::function<Intent(QString&)>& provar, QString& error) {
+// the user stops the wait or after msMaxim in all.
+Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim, QString& error) {
     Intent r = provar(error);
     if (r != Intent::Ocupat) return r;
     TInterficieUsuari& ui = marc().ui();
@@ -88,7 +95,7 @@ Intent esperarTorn(const std::function<Intent(QString&)>& provar, QString& error
             error = QStringLiteral("Espera del torn aturada per l'usuari");
             break;
         }
-        if (rellotge.elapsed() >= qint64(SegonsEsperaTorn()) * 1000) break;
+        if (rellotge.elapsed() >= msMaxim) break;
         r = provar(error);
     }
     ui.espera(QString());
@@ -110,8 +117,13 @@ bool executar(QSqlDatabase bd, const QString& sql, bool resultat, const QString&
 }  // namespace
 
 int& SegonsEsperaTorn() {
-    static int segons = 600;
+    static int segons = 30;
     return segons;
+}
+
+int& EsperesTornMaximes() {
+    static int maximes = 20;
+    return maximes;
 }
 
 TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio) {
@@ -149,7 +161,8 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
 void TTransaccio::iniciar(bool torn, bool& perduda) {
     QString error;
     if (torn && esMySql(connexio_)) {
-        const Intent r = esperarTorn([&](QString& e) { return provarTornMySql(connexio_, e); }, error);
+        const Intent r = esperarTorn([&](QString& e) { return provarTornMySql(connexio_, e); },
+                                     qint64(EsperesTornMaximes()) * SegonsEsperaTorn() * 1000, error);
         if (r != Intent::Fet) {
             perduda = r == Intent::Perduda;
             informar(QStringLiteral("Torn"), error, QString());
@@ -162,7 +175,9 @@ void TTransaccio::iniciar(bool torn, bool& perduda) {
     // instead of failing halfway.
     bool ok = true;
     if (connexio_->tipus() == BD_SQLITE) {
-        ok = esperarTorn([&](QString& e) { return provarTornSqlite(connexio_, e); }, error) == Intent::Fet;
+        const int espera = esperaSqlite(connexio_);
+        ok = esperarTorn([&](QString& e) { return provarTornSqlite(connexio_, espera, e); },
+                         qint64(EsperesTornMaximes()) * std::max(espera, 0), error) == Intent::Fet;
         if (!ok) informar(QStringLiteral("Iniciar"), error, QString());
     } else {
         ok = bd.transaction();

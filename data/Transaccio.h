@@ -17,8 +17,10 @@ class TConnexioBD;
 // finds the turn taken it tells the user (literal 37356, the user
 // interface's espera) and, between tries, lets the windows repaint and the
 // timers run (continuarEspera); the user may stop the wait there. It fails
-// when the user stops it, or after this many seconds in all. Tests may
-// lower it.
+// when the user stops it, or once it has waited as long as this many waits
+// of SegonsEsperaTorn() on MySQL/MariaDB, or of the connection's busy
+// timeout on SQLite. Tests may lower them.
+int& EsperesTornMaximes();
 int& SegonsEsperaTorn();
 
 class TTransaccio {
