@@ -1,8 +1,8 @@
 // The name every kind of record keeps in reg.RegNom when it is saved through
 // its card, reached the way a user does: the module's list, New (or a row and
 // Enter), the page's fields typed, Save. Then the readers of that name: the
-// node chooser's search by name, the same-name check of a copied agent; and
-// the metadata that names one field per module.
+// node chooser's search by name, the same-name check of a copied agent; the
+// metadata that names one field per module; and the agent's inactive date.
 
 #include "../browser/ProvaLlistes.h"
 #include "../controls/BaseControls.h"
@@ -30,6 +30,7 @@
 #include "records/ChildForm.h"
 #include "records/DetallRegistre.h"
 #include "roster/ContextQuadrant.h"
+#include "roster/FormatData.h"
 
 #include <QApplication>
 #include <QDate>
@@ -315,6 +316,37 @@ TEST_P(ProvaNoms, AgentCopiatNoRepeteixElCodi) {
     ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
     EXPECT_NE(p->Element->RegId, jgarcia);
     EXPECT_EQ(nom(p->Element->RegId), QStringLiteral("JGARCIA2"));
+}
+
+// Inactive ticked on an agent with no inactive date: the field shows the
+// working date, and the first save stores the flag with that date.
+TEST_P(ProvaNoms, PrimerDesatInactiuAmbData) {
+    const int mlopez = perNom(3028, QStringLiteral("MLOPEZ"));
+    TRegistre* llista = nullptr;
+    TDetallRegistre* f = nullptr;
+    TRegAgent01* p = agentDesDeLlista(mlopez, llista, f);
+    ASSERT_NE(p, nullptr);
+    f->show();
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    ASSERT_TRUE(p->DataIna->enBlanc());
+    marcar(p->CBInact);
+    ASSERT_TRUE(p->CBInact->isChecked());
+    const TDateTime avui = DataDe(DataHoraActual());
+    EXPECT_FALSE(p->DataIna->enBlanc());
+    EXPECT_EQ(p->DataIna->text(), aQDate(avui).toString(QStringLiteral("dd/MM/yyyy")));
+    DesarPantalla(f, QStringLiteral("nom_agent_inactiu"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeIna, AgeDix FROM detage WHERE AgeId=%1").arg(mlopez)),
+              QStringList{QStringLiteral("1|1")});
+    tancarFitxes();
+    // Opened again: inactive from that date.
+    f = obrirDesDeLlista(llista, mlopez);
+    ASSERT_NE(f, nullptr);
+    p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    EXPECT_TRUE(p->CBInact->isChecked());
+    EXPECT_EQ(DataDe(p->DataIna->valor()), avui);
 }
 
 // Every module with a card names its records by exactly one field, and that
