@@ -278,9 +278,11 @@ TEST_P(LlistesVincles, DatedPickFromARecordPageHandsTheChosenLinksToThePage) {
     });
     EXPECT_TRUE(p->ObrirVincle(TReg::BaseTagVincle + index, {}));
     const QString ahir = aQDate(std::floor(DataHoraActual()) - 1).toString(FormatGraella);
-    EXPECT_EQ(graella, (QStringList{QStringLiteral("Enllaçat u|01/01/2026|"),
-                                    QStringLiteral("Enllaçat dos|") + avui + u'|',
-                                    QStringLiteral("Enllaçat u|01/01/2026|") + ahir}));
+    EXPECT_EQ(graella.join(u'\n').toStdString(),
+              (QStringList{QStringLiteral("Enllaçat u|01/01/2026|"), QStringLiteral("Enllaçat dos|") + avui + u'|',
+                           QStringLiteral("Enllaçat u|01/01/2026|") + ahir})
+                  .join(u'\n')
+                  .toStdString());
     const DefRelacio* d = p->DescriptorVincle(VincleDatat);
     ASSERT_TRUE(d);
     ASSERT_EQ(int(d->Vincles.size()), 2);
