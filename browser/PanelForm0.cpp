@@ -407,11 +407,11 @@ void TPanelForm0::lliurar(bool darrer) {
 
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!Finestra) return;
-    // A fill under way goes on; the rows it has still to hand over leave the
-    // record out, since its row is put in place here.
+    // A fill under way goes on; the rows it has still to hand over leave out
+    // a record whose row is removed or put in place here.
     const bool omplint = resultatObert_;
-    if (omplint && (lletra == QLatin1Char('D') || lletra == QLatin1Char('M'))) refrescats_ << idAntic << idNou;
     if (lletra == QLatin1Char('D')) {
+        if (omplint) refrescats_ << idNou;
         Finestra->EliminarFila(idNou);
         return;
     }
@@ -456,6 +456,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     // Only the new record's own item may take the old one's place or join the list.
     if (files.empty() || files.back().Id != idNou) return;
     const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
+    if (omplint) refrescats_ << idAntic << idNou;
     Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
 }
 
