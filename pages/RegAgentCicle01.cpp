@@ -15,6 +15,7 @@
 #include "data/ElementsLlistes.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
 #include "data/VinclesRelacio.h"
 #include "pages/PrevisioCicle.h"
@@ -96,6 +97,7 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     HoraIni = ui.HoraIni;
     HoraFin = ui.HoraFin;
     EditPri = ui.EditPri;
+    EditNom = ui.EditNom;
     EditDespl = ui.EditDespl;
     EditModul = ui.ModulCicle;
     UpDownPri = ui.UpDownPri;
@@ -428,6 +430,8 @@ void TRegAgentCicle01::CarregarRegistre() {
     }
     carregantExistent_ = true;
     aplicarObertura(false);
+    // The name lives in the record's reg row alone.
+    EditNom->setText(RegistreMemoria ? RegistreMemoria->RegNom : QString());
     TConsulta* q = ObrirConsultaRegistre();
     TResultat* r = q ? q->Resultat() : nullptr;
     if (!r || r->Eof()) {
@@ -1040,6 +1044,11 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
     if (PrimerIdVincle(VincleAssigRotacio) <= 0) {
         missatge = TextLiteral(LitSenseRotacio);
         return false;
+    }
+    // An assignment saved without a name takes its rotation's.
+    if (!ModeMultiple && EditNom->text().trimmed().isEmpty() && ComboRot->currentIndex() >= 0) {
+        EditNom->setText(ComboRot->currentText().trimmed());
+        ValorCampControl(EditNom);
     }
     // Another assignment of a target with the same priority over the range.
     const bool nou = !Element || Element->RegId <= 0;

@@ -144,7 +144,7 @@ public:
               *CheckIna = nullptr, *CBDobleTorn = nullptr;
     TDateTimePicker *DataInici = nullptr, *DataFi = nullptr, *DataAplic = nullptr, *HoraIni = nullptr,
                     *HoraFin = nullptr;
-    TEdit *EditPri = nullptr, *EditDespl = nullptr, *EditModul = nullptr;
+    TEdit *EditPri = nullptr, *EditDespl = nullptr, *EditModul = nullptr, *EditNom = nullptr;
     TUpDown *UpDownPri = nullptr, *UpDownDespl = nullptr;
     TElTree *ArbreAge = nullptr, *ArbreGru = nullptr;
     TRadioButton *RBAge = nullptr, *RBGru = nullptr;

@@ -697,6 +697,8 @@ void TRegTorn01::PrepararCopia() {
 bool TRegTorn01::desarSlots(TServeiRegistres* servei, QList<int>& antics) {
     antics = LlistaVincles(VincleHorariTreball) + LlistaVincles(VincleHorariDescans);
     TTorn auxiliar(nullptr, marc().literals.get(), nullptr, servei);
+    // The slot records are named after the shift's abbreviation.
+    if (auto* alt = findChild<QLineEdit*>(QStringLiteral("EditAlt"))) auxiliar.TorAlt = alt->text().trimmed();
     auto* tot = findChild<QAbstractButton*>(QStringLiteral("RBHorTot"));
     // Work slots (none for a whole-day shift), then rest slots; empty pairs
     // save nothing.
