@@ -3,7 +3,8 @@
 // definition of a panel class names a designed control of its form (read
 // from the form's .ui file) of a kind that fits its control kind, and a
 // column that the panel's statement joins (the model panels: a name their
-// listing compares); the grid columns of a query panel's module are columns
+// listing compares); a person's name criterion searches both the surname
+// and the first name; the grid columns of a query panel's module are columns
 // it fills; value lists, modules and link types exist.
 #include "FilesBd.h"
 #include "common/ConnexioBD.h"
@@ -147,9 +148,19 @@ Faltes comprovarPanells(const QSqlDatabase& bd) {
             if (!eti.isEmpty() && !controls->contains(eti.toLower()))
                 r.faltes << on + QStringLiteral("no label ") + eti;
             if (col.isEmpty()) continue;
-            const bool bo = p.taules.isEmpty() ? p.noms.contains(col, Qt::CaseInsensitive)
-                                               : columnaUnida(col, p.taules, descrites);
-            if (!bo) r.faltes << on + QStringLiteral("column not joined: ") + col;
+            // A text search may compare several columns ("a|b"): each joined.
+            const QStringList columnes = act == 5003 ? col.split(u'|') : QStringList{col};
+            for (const QString& cc : columnes) {
+                const bool bo = p.taules.isEmpty() ? p.noms.contains(cc, Qt::CaseInsensitive)
+                                                   : columnaUnida(cc, p.taules, descrites);
+                if (!bo) r.faltes << on + QStringLiteral("column not joined: ") + cc;
+            }
+            // A person's name is searched in the surname and the first name.
+            const bool nom = columnes.contains(QLatin1String("HumCog"), Qt::CaseInsensitive) ||
+                             columnes.contains(QLatin1String("HumNom"), Qt::CaseInsensitive);
+            if (nom && !(columnes.contains(QLatin1String("HumCog"), Qt::CaseInsensitive) &&
+                         columnes.contains(QLatin1String("HumNom"), Qt::CaseInsensitive)))
+                r.faltes << on + QStringLiteral("name searched in part: ") + col;
         }
         if (p.modul == 0) continue;
         // The grid columns of the module: filled by the panel or left out by it.
@@ -214,6 +225,8 @@ TEST(PanellsRecercaTrencades, EachFaultIsReported) {
         {"UPDATE col SET ColCam = 'AgeRes' WHERE ColStr = 3028 AND ColCam = 'AgeIna'", "grid column not filled: AgeRes"},
         {"UPDATE cmp SET CmpCol = 'CalNom' WHERE CmpId = 1140", "column not joined: CalNom"},
         {"UPDATE cmp SET CmpAct = 5003 WHERE CmpId = 1133", "not a control of kind 5003"},
+        {"UPDATE cmp SET CmpCol = 'HumCog' WHERE CmpId = 1118", "name searched in part: HumCog"},
+        {"UPDATE cmp SET CmpCol = 'HumCog|HumNum' WHERE CmpId = 1122", "column not joined: HumNum"},
     };
     for (const Cas& c : casos) {
         testdb::BaseProva base(BD_SQLITE);
