@@ -123,16 +123,18 @@ Faltes comprovarPanells(const QSqlDatabase& bd) {
             continue;
         }
         const QStringList files = provabase::Files(
-            bd, QStringLiteral("SELECT CmpId, CmpAct, CmpCtr, CmpEti, CmpCol, CmpT01 FROM cmp WHERE CmpCla = '%1' "
+            bd, QStringLiteral("SELECT CmpId, CmpAct, CmpCtr, CmpEti, CmpT01, CmpCol FROM cmp WHERE CmpCla = '%1' "
                                "ORDER BY CmpId")
                     .arg(classe));
         for (const QString& f : files) {
+            // The column last: it may itself hold "|" (several columns).
             const QStringList c = f.split(u'|');
-            if (c.size() != 6) {
+            if (c.size() < 6) {
                 r.faltes << classe + QStringLiteral(": ") + f;
                 continue;
             }
-            const QString id = c[0], ctr = c[2].trimmed(), eti = c[3].trimmed(), col = c[4].trimmed(), t01 = c[5];
+            const QString id = c[0], ctr = c[2].trimmed(), eti = c[3].trimmed(), t01 = c[4],
+                          col = c.mid(5).join(u'|').trimmed();
             const int act = c[1].toInt();
             const QString on = classe + u' ' + id + u' ';
             if (act == 2) {
