@@ -280,12 +280,16 @@ void TFinestraMdi::TreurePestanya(int tag) {
     for (int i = 0; i < pestanyes_->count(); ++i) {
         if (TagPestanya(i) != tag) continue;
         Ocupat(1);
+        const int triada = pestanyaTriada_;
         {
             const QSignalBlocker bloc(pestanyes_);
             pestanyes_->removeTab(i);
         }
-        // The tab on the left, or none when the first one went.
-        triarPestanya(i - 1);
+        // The chosen tab gone: the one on its left, or none when the first
+        // one went. Another tab gone (its window closed from the tab popup):
+        // the chosen one stays chosen.
+        if (triada == i || triada < 0) triarPestanya(i - 1);
+        else triarPestanya(triada > i ? triada - 1 : triada);
         Ocupat(-1);
         return;
     }

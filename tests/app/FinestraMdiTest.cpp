@@ -136,12 +136,22 @@ TEST_F(Marc, PestanyesIFinestres) {
     QTest::mouseClick(mdi_.Pestanyes(), Qt::LeftButton, {}, mdi_.Pestanyes()->tabRect(2).center());
     EXPECT_EQ(mdi_.PestanyaTriada(), 2);
     mdi_.TabControl1Change(1);
-    // Closing Torns from its popup while Agents is selected: Torns goes,
-    // Agents stays, and the tab on Torns' left is selected.
+    // Closing Torns from its popup while Calendaris, on its right, is
+    // selected: Torns goes, Calendaris stays selected and in front.
+    fill(500003034, "Calendaris");
+    ASSERT_EQ(mdi_.PestanyaTriada(), 3);
     EXPECT_TRUE(popupPestanya(2, true));
     QApplication::processEvents();
     EXPECT_EQ(mdi_.BuscarFillMDI(500003105), nullptr);
     EXPECT_NE(mdi_.BuscarFillMDI(500003028), nullptr);
+    ASSERT_EQ(mdi_.Pestanyes()->count(), 3);
+    EXPECT_EQ(mdi_.PestanyaTriada(), 2);
+    EXPECT_EQ(mdi_.TagPestanya(2), 500003034);
+    EXPECT_EQ(mdi_.AreaMdi()->activeSubWindow()->widget()->windowTitle(), "Calendaris");
+    // Closing the selected tab's window from its popup selects the tab on its left.
+    EXPECT_TRUE(popupPestanya(2, true));
+    QApplication::processEvents();
+    EXPECT_EQ(mdi_.BuscarFillMDI(500003034), nullptr);
     ASSERT_EQ(mdi_.Pestanyes()->count(), 2);
     EXPECT_EQ(mdi_.PestanyaTriada(), 1);
     // Closing the first leaves none selected.
