@@ -212,7 +212,7 @@ TEST_P(PaginaVincles, TheBasePageDescribesEachLinkFromItsTable) {
     ASSERT_TRUE(CarregarCol(*marc_.connexio, *col));
     marc_.col = std::move(col);
     p->CarregarRegistre();
-    const QString numero = files(QStringLiteral("SELECT RegNum FROM reg WHERE RegId = %1").arg(rotcal::Festes)).value(0);
+    const QString numero = this->files(QStringLiteral("SELECT RegNum FROM reg WHERE RegId = %1").arg(rotcal::Festes)).value(0);
     ASSERT_FALSE(numero.isEmpty());
     EXPECT_EQ(bloc(p, VincleCalendariInclos), QStringList{fila(rotcal::Festes, 1, numero)});
 }
