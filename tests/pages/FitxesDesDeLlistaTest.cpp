@@ -1,10 +1,11 @@
-// Roster cards reached as a user reaches them: the module's list window in
-// the browse mode, the record's row double-clicked (or the list's New), on
-// the shipped database and its sample roster with the roster model loaded.
-// A shift copied keeps its own rotation and the copy gets one of its own,
-// also in a model read again from the database; a new shift saves only the
-// pairs it shows; a cycle assignment that follows a calendar covers the
-// calendar, as its preview shows.
+// Roster cards and lists used as a user uses them: the module's list
+// window in the browse mode, the record's row double-clicked (or the list's
+// New and Copy), on the shipped database and its sample roster with the
+// roster model loaded. A shift copied keeps its own rotation, and the copy
+// gets one of its own (on its card) or none (in the list), also in a model
+// read again from the database; a new shift saves only the pairs it shows;
+// a cycle assignment that follows a calendar covers the calendar, as its
+// preview shows.
 
 #include "../browser/ProvaLlistes.h"
 #include "support/UiRegistrada.h"
@@ -31,7 +32,10 @@
 #include "roster/QuaAssig.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -215,6 +219,43 @@ TEST_P(FitxesDesDeLlista, CopiedShiftLinksOnlyToItsOwnRotation) {
     EXPECT_EQ(destins(mati, 3105), QStringList{QString::number(rotacio)});
     EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detrot")), rotacions + 1);
     EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati), rotacio);
+}
+
+// Copy in the shifts list (one copy, with the links the dialog copies): the
+// copy takes the source's class and slots but not its one-day rotation,
+// which keeps the source as its only origin, also in a model read again.
+TEST_P(FitxesDesDeLlista, ShiftCopiedInTheListLeavesTheSourceItsRotation) {
+    const int mati = torn("M");
+    const int rotacio = grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati);
+    ASSERT_GT(rotacio, 0);
+    TRegistre* r = llista(ModulTorns);
+    ASSERT_NE(r, nullptr);
+    const QPoint punt = r->Arbre->visualRect(r->Arbre->model()->indexDe(r->Arbre->TrobarId(mati))).center();
+    QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+    ASSERT_EQ(r->Arbre->IdSeleccionat(), mati);
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&t] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* boto = d ? d->findChild<QPushButton*>(QStringLiteral("BotoSel")) : nullptr;
+        if (!boto) return;
+        t.stop();
+        DesarPantalla(d, QStringLiteral("llista_torns_copia"));
+        QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
+    });
+    t.start();
+    r->Copiar->trigger();
+    const int copia = enter(QStringLiteral("SELECT MAX(TorId) FROM dettor"));
+    ASSERT_GT(copia, mati);
+    EXPECT_EQ(files(QStringLiteral("SELECT TorNom FROM dettor WHERE TorId=%1").arg(copia)), QStringList{QStringLiteral("C1-Matí")});
+    EXPECT_EQ(destins(copia, 3105), QStringList());
+    EXPECT_EQ(destins(copia, 3106), destins(mati, 3106));
+    EXPECT_EQ(destins(copia, 3530), destins(mati, 3530));
+    EXPECT_EQ(origens(rotacio, 3105), QStringList{QString::number(mati)});
+    tancarLlistes();
+    ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+    EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati), rotacio);
+    EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(copia), 0);
 }
 
 // New on the card of the split shift (its second work pair and its break
