@@ -45,6 +45,9 @@ void TSelectorDataHora::setFormat(const QString& format) {
     // The same format again (a change hook while the user types) leaves the
     // text and the cursor alone.
     if (format == format_) return;
+    // A blank picker given its format by a click shows a text the user did
+    // not see before clicking: the click then chooses the first field.
+    if (enBlanc()) sortitBlanc_ = true;
     format_ = format;
     mostrar();
 }
@@ -128,6 +131,7 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     // choose its field again, the one at the cursor.
     triarCamp_ = !digit;
     primerCamp_ = false;
+    sortitBlanc_ = false;
     const int camp = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
     saltat_ = digit && currentSectionIndex() != camp;
@@ -146,6 +150,7 @@ void TSelectorDataHora::focusInEvent(QFocusEvent* event) {
     // cursor (see the click below).
     triarCamp_ = true;
     primerCamp_ = false;
+    sortitBlanc_ = false;
 }
 
 bool TSelectorDataHora::eventFilter(QObject* objecte, QEvent* event) {
@@ -155,11 +160,13 @@ bool TSelectorDataHora::eventFilter(QObject* objecte, QEvent* event) {
         const auto* clic = static_cast<QMouseEvent*>(event);
         // A click (not a drag that selected text) selects the field under
         // the mouse, or the first field when it fell in the empty space
-        // after the text; after the edit has placed its cursor.
+        // after the text or on a blank picker; after the edit has placed
+        // its cursor.
         QLineEdit* e = lineEdit();
         const int finalText = e->contentsRect().left() + e->textMargins().left() + 4 +
                               e->fontMetrics().horizontalAdvance(e->text());
-        primerCamp_ = clic->position().x() > finalText;
+        primerCamp_ = sortitBlanc_ || clic->position().x() > finalText;
+        sortitBlanc_ = false;
         if (clic->button() == Qt::LeftButton && !enBlanc())
             QTimer::singleShot(0, this, [this] {
                 if (hasFocus() && !lineEdit()->hasSelectedText()) triarCampCursor();

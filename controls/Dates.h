@@ -40,7 +40,8 @@ protected:
     // real value instead of the widget's minimum.
     // Typing overwrites a field of the picker as a whole, as on the system's
     // date pickers: a click selects the field under the mouse (the first
-    // one when it falls in the space after the text), and the first digit
+    // one when it falls in the space after the text or the picker was
+    // blank), and the first digit
     // typed after the focus came, after a click or after any other key
     // selects the field at the cursor; a separator typed just after a field
     // that filled up (and so moved on) is taken as already passed. So "1500"
@@ -64,6 +65,7 @@ private:
     bool triarCamp_ = true;  // the next digit selects the field at the cursor first
     bool primerCamp_ = false;  // a click after the text: that field is the first one
     bool saltat_ = false;      // the last digit filled its field and the next one was selected
+    bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
     // Selects the field at the cursor (the first one after a click past the text).
     void triarCampCursor();
 };

@@ -164,12 +164,13 @@ protected:
         if (p) triarPestanya(f, p);
         return p;
     }
-    // A click into the field near its left end, then the keys.
-    static void teclejar(QWidget* w, const QString& text) {
+    // A click into the field (near its left end, or at a fraction of its
+    // width), then the keys.
+    static void teclejar(QWidget* w, const QString& text, double x = 0) {
         QWidget* diana = w;
         if (auto* s = dynamic_cast<TSelectorDataHora*>(w)) diana = s->findChild<QLineEdit*>();
         ASSERT_NE(diana, nullptr);
-        QTest::mouseClick(diana, Qt::LeftButton, {}, QPoint(4, diana->height() / 2));
+        QTest::mouseClick(diana, Qt::LeftButton, {}, QPoint(qMax(4, int(x * diana->width())), diana->height() / 2));
         QCoreApplication::processEvents();
         // An edit's own text is replaced (ctrl+A first).
         if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->text().isEmpty())
@@ -233,7 +234,9 @@ TEST_P(EntradaFitxes, DatesTypedOnANewCalendarAreTakenAndSaved) {
     teclejar(control<QLineEdit>(p, "EditNom"), QStringLiteral("Any 2027"));
     auto* ini = control<TDateTimePicker>(p, "DataIni");
     auto* fin = control<TDateTimePicker>(p, "DataFin");
-    teclejar(ini, QStringLiteral("01012027"));
+    // The start is blank: a click anywhere in it starts at the day.
+    ASSERT_TRUE(ini->enBlanc());
+    teclejar(ini, QStringLiteral("01012027"), 0.6);
     teclejar(fin, QStringLiteral("31/12/2027"));
     EXPECT_EQ(aQDate(ini->valor()), QDate(2027, 1, 1));
     EXPECT_EQ(aQDate(fin->valor()), QDate(2027, 12, 31));
