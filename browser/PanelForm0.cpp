@@ -1,5 +1,6 @@
 #include "browser/PanelForm0.h"
 
+#include "browser/Columnes.h"
 #include "browser/EnllasMultiple.h"
 #include "browser/PanellsModel.h"
 #include "browser/Registre.h"
@@ -19,10 +20,12 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -208,6 +211,10 @@ QStringList TPanelForm0::UnirCriteris(const std::vector<TCriteriCondicio>& crite
         obert = false;
     };
     for (const TCriteriCondicio& c : criteris) {
+        if (c.condicio.isEmpty()) {
+            if (c.grup == GrupCriteri::Tanca) tancar();
+            continue;
+        }
         if (c.grup == GrupCriteri::Obre) {
             tancar();
             obert = true;
@@ -222,6 +229,8 @@ QStringList TPanelForm0::UnirCriteris(const std::vector<TCriteriCondicio>& crite
     tancar();
     return r;
 }
+
+void TPanelForm0::TancarGrupCriteris() { criteris_.push_back({QString(), GrupCriteri::Tanca}); }
 
 QString TPanelForm0::CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids) {
     QStringList grups;
@@ -249,8 +258,6 @@ QString TPanelForm0::OmplirItem(TNouItem& item, const TResultat& fila) {
     ++comptador_;
     item.Textos.clear();
     item.Linia = TObjectesLinia{item.Id, fila.Enter(QStringLiteral("RRegTan"))};
-    // Records with earlier versions show in red on lists that keep them.
-    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::Cursiva;
     return text;
 }
 
@@ -264,6 +271,11 @@ void TPanelForm0::AturarOmplir() {
     if (resultatObert_) consulta_->Buidar();
     resultatObert_ = false;
     pendents_.clear();
+    refrescats_.clear();
+}
+
+void TPanelForm0::CompletarOmplir() {
+    while (resultatObert_) omplirTall(false);
 }
 
 void TPanelForm0::ExecutarRecerca() {
@@ -339,14 +351,14 @@ void TPanelForm0::ExecutarRecerca() {
     }
     if (!omplint) {
         lliurar(true);
-        CarregarEnllassos();
+        acabarOmplir();
     }
     // The first search of a two-tree pick shows the chosen records, then the criteria.
     if (primeraParella && Finestra) Finestra->BotoFiltrarClick(nullptr);
     HoraRecerca = DataHoraLocal();
 }
 
-void TPanelForm0::omplirTall() {
+void TPanelForm0::omplirTall(bool programarSeguent) {
     TResultat* r = resultatObert_ ? consulta_->Resultat() : nullptr;
     if (!r) {
         resultatObert_ = false;
@@ -360,7 +372,7 @@ void TPanelForm0::omplirTall() {
         const int id = r->Enter(QStringLiteral("RRegId"));
         if (id != previ_ && n >= MidaTall) break;
         if ((!filtreRestriccio_ || filtreRestriccio_->contains(id)) && (!filtreVincles_ || !filtreVincles_->contains(id)) &&
-            RegistreAdmes(id)) {
+            !refrescats_.contains(id) && RegistreAdmes(id)) {
             if (id == previ_) {
                 LlegirValorsFila(*r);
             } else {
@@ -377,19 +389,31 @@ void TPanelForm0::omplirTall() {
     const bool darrer = r->Eof();
     if (darrer) {
         resultatObert_ = false;
+        refrescats_.clear();
         consulta_->Buidar();
     }
     lliurar(darrer);
     if (darrer) {
-        if (!retenirFinal_) CarregarEnllassos();
+        if (!retenirFinal_) acabarOmplir();
         return;
     }
-    if (retenirFinal_) return;
+    if (retenirFinal_ || !programarSeguent) return;
     const unsigned g = generacio_;
     QPointer<TPanelForm0> jo(this);
     QTimer::singleShot(0, this, [jo, g] {
         if (jo && jo->generacio_ == g && jo->resultatObert_) jo->omplirTall();
     });
+}
+
+void TPanelForm0::acabarOmplir() {
+    AplicarColumnesArbre();
+    CarregarEnllassos();
+}
+
+void TPanelForm0::AplicarColumnesArbre() {
+    if (!Finestra || !Finestra->Arbre || TextColumnes.isEmpty()) return;
+    AplicarTextColumnes(*Finestra->Arbre, TextColumnes);
+    ColumnesAplicades();
 }
 
 void TPanelForm0::lliurar(bool darrer) {
@@ -400,36 +424,68 @@ void TPanelForm0::lliurar(bool darrer) {
 
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!Finestra) return;
+    // A fill under way goes on; the rows it has still to hand over leave out
+    // a record whose row is removed or put in place here.
+    const bool omplint = resultatObert_;
     if (lletra == QLatin1Char('D')) {
+        if (omplint) refrescats_ << idNou;
         Finestra->EliminarFila(idNou);
         return;
     }
     if (lletra != QLatin1Char('M')) return;
-    AturarOmplir();
-    PrepararEnllassos();
-    consulta_->Buidar();
-    consulta_->NovaConsulta();
+    // The record's statement runs on a query of its own: the fill's result
+    // stays open on the panel's query, with its rows still to hand over and
+    // its counter, and comes back when the refresh ends, whatever way.
+    std::unique_ptr<TConsulta> delFill = std::make_unique<TConsulta>(marc().connexio.get());
+    std::swap(delFill, consulta_);
+    std::vector<TNouItem> pendentsFill = std::exchange(pendents_, {});
+    const int comptadorFill = comptador_;
+    struct Restaurar {
+        TPanelForm0* p;
+        std::unique_ptr<TConsulta>& delFill;
+        std::vector<TNouItem>& pendents;
+        int comptador;
+        ~Restaurar() {
+            p->consulta_->Buidar();
+            std::swap(delFill, p->consulta_);
+            p->pendents_ = std::move(pendents);
+            p->comptador_ = comptador;
+        }
+    } restaurar{this, delFill, pendentsFill, comptadorFill};
+    // The fill took its link criteria at its start: they stay as they are.
+    if (!omplint) PrepararEnllassos();
     comptador_ = 0;
     Finestra->CanviarIdRestriccio(idAntic, idNou);
     criteris_.clear();
     PrepararConsulta();
     consulta_->Param.Condicions << QStringLiteral("R.RegId=") + QString::number(idNou);
     if (consulta_->Param.Taules.isEmpty()) return;
+    // The current version of the old record takes the old item's place.
+    const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
     consulta_->TipusCursor(QLatin1Char('F'));
     if (!consulta_->Executar() || !consulta_->Resultat()) return;
     TResultat* r = consulta_->Resultat();
-    NovesLlistesEnllas();
+    // The fill of a search, the admission test aside: each record's values
+    // start afresh, and while its rows are read the item it replaces counts
+    // as gone.
+    idSubstituit_ = reemplacar ? idAntic : 0;
+    const auto substituitRestaurat = qScopeGuard([this] { idSubstituit_ = 0; });
+    int previ = -1;
     for (; !r->Eof(); r->Next()) {
-        if (filtreRestriccio_ && !filtreRestriccio_->contains(r->Enter(QStringLiteral("RRegId")))) continue;
+        const int id = r->Enter(QStringLiteral("RRegId"));
+        if (filtreRestriccio_ && !filtreRestriccio_->contains(id)) continue;
+        if (id != previ) {
+            NetejarValorsFila();
+            NovesLlistesEnllas();
+        }
         LlegirValorsFila(*r);
         OmplirColumnesItem(*r);
+        previ = id;
     }
-    consulta_->Buidar();
-    std::vector<TNouItem> files = std::move(pendents_);
-    pendents_.clear();
+    std::vector<TNouItem> files = std::exchange(pendents_, {});
     // Only the new record's own item may take the old one's place or join the list.
     if (files.empty() || files.back().Id != idNou) return;
-    const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
+    if (omplint) refrescats_ << idAntic << idNou;
     Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
 }
 
@@ -453,7 +509,8 @@ QList<int> TPanelForm0::IdsAmbVincles() {
 // ---- item helpers of the entity panels ---------------------------------------------------
 
 bool TPanelForm0::ExisteixItem(int id) const {
-    if (Finestra && Finestra->IndexItem(id) >= 0) return true;
+    // The item a refresh rebuilds counts as gone until its new row is in.
+    if (Finestra && (id != idSubstituit_ || id == 0) && Finestra->IndexItem(id) >= 0) return true;
     // The last waiting row is the record whose next row is being read.
     for (std::size_t i = 0; i + 1 < pendents_.size(); ++i)
         if (pendents_[i].Id == id) return true;
@@ -461,7 +518,10 @@ bool TPanelForm0::ExisteixItem(int id) const {
 }
 
 void TPanelForm0::EstilItem(TNouItem& item) const {
-    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::Cursiva;
+    // Lists that keep earlier versions show a record that has one in red
+    // (its cells of the columns flagged ColEsm; the tree draws them).
+    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::VersioAnterior;
+    else item.Estil &= quint8(~EstilFila::VersioAnterior);
 }
 
 QString TPanelForm0::CercarElementCombo(QComboBox* combo, const QString& valor) {
@@ -551,8 +611,27 @@ void TRecercaReg::PrepararConsulta() {
 void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
     TNouItem item;
     const QString numero = OmplirItem(item, fila);
-    const TDateTime creat = fila.DataHora(QStringLiteral("RRegCre"));
-    item.Textos << fila.Text(QStringLiteral("RRegNom")) << numero
-                << (creat > 0 ? aQDateTime(creat).toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    // Each of the module's columns that names a column of "reg" shows the
+    // record's value: the number as "number/base", dates as date and time.
+    if (Finestra && Finestra->Arbre) {
+        const TArbreLlista& arbre = *Finestra->Arbre;
+        for (int s = 1; s < arbre.NombreSeccions(); ++s) {
+            const QString col = arbre.Columna(s)->ColCam;
+            if (col.isEmpty()) continue;
+            const QString camp = QLatin1Char('R') + col;
+            QString text;
+            if (col.compare(QLatin1String("RegNum"), Qt::CaseInsensitive) == 0)
+                text = numero;
+            else if (col.compare(QLatin1String("RegCre"), Qt::CaseInsensitive) == 0 ||
+                     col.compare(QLatin1String("RegMod"), Qt::CaseInsensitive) == 0)
+                text = TextDataHoraLlista(fila.DataHora(camp));
+            else if (fila.Posicio(camp) >= 0)
+                text = fila.Text(camp);
+            else
+                continue;
+            PosarTextColumna(item, col, text);
+        }
+    }
+    EstilItem(item);
     AfegirFila(std::move(item));
 }

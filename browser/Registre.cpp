@@ -655,23 +655,23 @@ void TRegistre::CrearPanell() {
 void TRegistre::ConstruirColumnes() {
     ColumnesExcloses.clear();
     QStringList excloses = panel_ ? panel_->RegistrarColumnes() : QStringList{};
-    QList<TColumnaArbre> columnes;
-    if (qobject_cast<TRecercaReg*>(panel_)) {
-        // The plain panel fills name, number and creation date.
-        for (const auto& [lit, ample, tipus] : {std::tuple{37450, 200, 1}, std::tuple{37451, 80, 3},
-                                                std::tuple{37452, 90, 2}}) {
+    const int estructura = lletraTipus_ == QLatin1String("B") ? 0 : EstructuraFinalModul(tipusLlista_);
+    QList<TColumnaArbre> columnes = ColumnesLlista(estructura, tipusLlista_, excloses);
+    if (columnes.isEmpty() && qobject_cast<TRecercaReg*>(panel_)) {
+        // A module without columns of its own in the plain panel: name,
+        // number and creation date.
+        for (const auto& [lit, ample, tipus, camp] : {std::tuple{37450, 200, 1, "RegNom"}, std::tuple{37451, 80, 3, "RegNum"},
+                                                      std::tuple{37452, 90, 2, "RegCre"}}) {
             TColumnaArbre c;
             c.Titol = TextLiteral(lit);
             c.Consell = TextLiteral(28394) + QStringLiteral(" '") + c.Titol + u'\'';
             c.Ample = ample;
             c.ColSor = tipus;
+            c.ColCam = QLatin1String(camp);
             columnes << c;
         }
-    } else {
-        const int estructura = lletraTipus_ == QLatin1String("B") ? 0 : EstructuraFinalModul(tipusLlista_);
-        columnes = ColumnesLlista(estructura, tipusLlista_, excloses);
-        if (columnes.isEmpty()) columnes = ColumnesTaula(tipusLlista_, marc().connexio.get());
     }
+    if (columnes.isEmpty()) columnes = ColumnesTaula(tipusLlista_, marc().connexio.get());
     ColumnesExcloses.clear();
     Arbre->PosarColumnes(columnes);
     if (mode_ == 2) ArbreSel->PosarColumnes(columnes);
@@ -687,8 +687,10 @@ void TRegistre::PassarColumnesPanell() {
     TConsulta q(marc().connexio.get());
     q.Param.Camps << QStringLiteral("CfgExtTxt");
     q.Param.Taules << QStringLiteral("cfgext");
-    q.Param.Condicions << QStringLiteral("CfgExtId = :_Id") << QStringLiteral("CfgExtAcc LIKE 'Cols%'");
+    // The layout's key is the text "Cols%" itself.
+    q.Param.Condicions << QStringLiteral("CfgExtId = :_Id") << QStringLiteral("CfgExtAcc = :_Acc");
     q.AfegirParametre(QStringLiteral("_Id"), QString::number(tipusLlista_), QLatin1Char('I'));
+    q.AfegirParametre(QStringLiteral("_Acc"), QStringLiteral("Cols%"), QLatin1Char('S'));
     q.InformarErrors(false);
     if (q.Executar() && q.Resultat() && !q.Resultat()->Eof())
         panel_->TextColumnes = q.Resultat()->Text(QStringLiteral("CfgExtTxt"));
@@ -827,7 +829,8 @@ void TRegistre::acabarRecerca() {
         primeraRecerca_ = false;
         restringida_ = false;
     }
-    const bool actius = panel_ && panel_->LletraLlista != QLatin1String("X");
+    // Delete while the list shows active records, else reactivate.
+    const bool actius = panel_ && panel_->CodiEstat() == QLatin1String("A");
     Esborrar->setText(TextLiteral(actius ? 90016 : 90490));
     Copiar->setText(TextLiteral(1032));
     Nou1->setText(TextLiteral(28096));
@@ -1071,6 +1074,8 @@ void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
         for (int s = 0; s < fila.Textos.size(); ++s) Arbre->PosarText(f, s + 1, fila.Textos[s]);
         if (fila.Linia) f->Linia = fila.Linia;
         f->Bloc = fila.Bloc;
+        // The record's style as its new row gives it (an earlier version, closed).
+        Arbre->PosarEstil(f, quint8(fila.Estil | (f->Linia && f->Linia->Tancat ? EstilFila::Gris : 0)));
         Arbre->PosarFilaActual(f);
         return;
     }
@@ -1182,6 +1187,9 @@ void TRegistre::PassarLlistesEditor(const QList<int>& ids, const QList<int>& atr
 }
 
 QList<int> TRegistre::IdsArbre() {
+    // The page takes these lists as the record's links: every row, the ones
+    // still to come of a fill under way too.
+    if (panel_) panel_->CompletarOmplir();
     QList<int> ids, atributs;
     const bool auxiliar = panel_ && panel_->LlistaAuxiliarActiva();
     for (TFila f : Arbre->Files()) {
@@ -1314,9 +1322,12 @@ void TRegistre::BotoVeureClick() {
 
 void TRegistre::BotoVincleClick() {
     if (!element_) return;
-    QList<int> resultat{0};
+    // The pick starts from every row the window lists (a fill under way ends first).
+    if (panel_) panel_->CompletarOmplir();
+    QList<int> mostrats;
     for (TFila f : Arbre->Files())
-        if (f->Id > 0) resultat << f->Id;
+        if (f->Id > 0) mostrats << f->Id;
+    QList<int> resultat = QList<int>{0} + mostrats;
     TObrirRegistre o;
     o.tipusLlista = tipusLlista_;
     o.mode = 2;
@@ -1327,10 +1338,31 @@ void TRegistre::BotoVincleClick() {
     raise();
     if (!ok) return;
     const QList<int> antic = restriccio_;
-    restriccio_ = resultat;
-    const QList<int> nou = restriccio_;
-    AplicarCanvisVincles(antic, nou);
+    restriccio_ = VinclesTriats(antic, mostrats, resultat);
+    AplicarCanvisVincles(antic, restriccio_);
     Actualitzar();
+}
+
+QList<int> VinclesTriats(const QList<int>& vinculats, const QList<int>& mostrats, const QList<int>& triats) {
+    // Only a shown record the user took out of the pick goes; records the
+    // window's criteria hide stay linked; the picked ones not linked yet join.
+    const QSet<int> triatsSet(triats.cbegin(), triats.cend());
+    QSet<int> fora;
+    for (int id : mostrats)
+        if (!triatsSet.contains(id)) fora.insert(id);
+    QList<int> r;
+    QSet<int> dins;
+    for (int id : vinculats)
+        if (!fora.contains(id) && !dins.contains(id)) {
+            r << id;
+            dins.insert(id);
+        }
+    for (int id : triats)
+        if (!dins.contains(id)) {
+            r << id;
+            dins.insert(id);
+        }
+    return r;
 }
 
 void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
