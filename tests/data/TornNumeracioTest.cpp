@@ -145,6 +145,51 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
     EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
 
+// A holder that keeps the turn past the longest wait (lowered here to one
+// wait of about a second): the change gives up, the wait message goes, and
+// nothing of it is written; SQLite's busy timeout is as it was.
+TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
+    const int maximes = EsperesTornMaximes();
+    const int segons = SegonsEsperaTorn();
+    EsperesTornMaximes() = 1;
+    SegonsEsperaTorn() = 1;
+    const auto espera = [&] {
+        QSqlQuery q(bd());
+        return q.exec("PRAGMA busy_timeout") && q.next() ? q.value(0).toInt() : -1;
+    };
+    if (GetParam() == BD_SQLITE) QSqlQuery(bd()).exec("PRAGMA busy_timeout = 1000");
+    std::atomic<int> pres{0};
+    std::atomic<bool> alliberar{false};
+    auto llarg = fil([&](TConnexioBD& c) {
+        TTransaccio t(&c, true);
+        pres = t.iniciada() ? 1 : -1;
+        while (t.iniciada() && !alliberar) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        t.Confirmar();
+    });
+    llarg->start();
+    while (pres == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(pres, 1);
+    bool iniciada = true;
+    {
+        TTransaccio t(&connexio(), true);
+        iniciada = t.iniciada();
+        if (iniciada) QSqlQuery(bd()).exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83012, 3034, 'A')");
+    }
+    alliberar = true;
+    llarg->wait();
+    EsperesTornMaximes() = maximes;
+    SegonsEsperaTorn() = segons;
+    EXPECT_FALSE(iniciada);
+    EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
+    EXPECT_EQ(files("SELECT RegId FROM reg WHERE RegId=83012"), QStringList());
+    EXPECT_FALSE(informes().isEmpty()) << "the failed wait is reported";
+    if (GetParam() == BD_SQLITE) EXPECT_EQ(espera(), 1000);
+    // The turn is free again: the next change goes through.
+    EXPECT_TRUE(ferTransaccio(&connexio(), true, [&] {
+        return QSqlQuery(bd()).exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83013, 3034, 'A')");
+    }));
+}
+
 TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {
     const int perFil = 10;
     QStringList insercions;
