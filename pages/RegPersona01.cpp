@@ -199,10 +199,11 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
     EditDNI->Events.alSortir = [this](QWidget*) { EditDNIExit(true); };
     EditLletra->Events.alSortir = [this](QWidget*) { EditLletraExit(); };
     connect(CBDesco, &QCheckBox::clicked, this, [this] { CBDescoClick(); });
+    // The key filters judge typed characters only: Tab and the other
+    // control keys move the focus as everywhere.
     EditDNI->Events.alTecla = [this](QWidget*, QKeyEvent* e) {
-        if (e->text().size() != 1) return false;
+        if (e->text().size() != 1 || !e->text().at(0).isPrint()) return false;
         QChar c = e->text().at(0);
-        if (c.unicode() == 8 || c.unicode() == 13) return false;
         if (Opcio(QStringLiteral("NIFCAR"))) {
             if (c.unicode() > 64) c = MajusculesSenseAccents(QString(c)).at(0);
             if (c == u'-' || !((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return true;
@@ -219,9 +220,9 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
         return false;
     };
     EditLletra->Events.alTecla = [](QWidget*, QKeyEvent* e) {
-        if (e->text().size() != 1) return false;
+        if (e->text().size() != 1 || !e->text().at(0).isPrint()) return false;
         const QChar c = e->text().at(0);
-        return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c.unicode() == 8 || c.unicode() == 13);
+        return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'));
     };
     for (TEdit* e : {EditCog, EditNom})
         e->Events.alTecla = [this, e](QWidget*, QKeyEvent* k) {
