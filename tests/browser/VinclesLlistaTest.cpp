@@ -472,6 +472,7 @@ TEST_P(LlistesVincles, AttributedEmbeddedListKeepsEachLinksAttribute) {
                          QString::number(marta) + u'=' + TextLiteral(700107)};
     esperats.sort();
     EXPECT_EQ(atributs(), esperats.join(u' ').toStdString());
+    persones->Arbre->scrollTo(persones->Arbre->model()->indexDe(persones->Arbre->Files().value(0), seccio));
     DesarPantalla(f, QStringLiteral("vincles-incrustada-atributs"));
     // The card's search on the list's page, confirmed as it opens, hands the
     // list's rows to the page; the card is saved.
