@@ -14,12 +14,16 @@
 #include "controls/Botons.h"
 #include "controls/Edicions.h"
 #include "data/DefElement.h"
+#include "data/Literals.h"
 #include "records/DetallRegistre.h"
 #include "records/Reg.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -66,6 +70,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The records of a module in the master table.
+    int registres(int modul) const { return valor(QString("SELECT COUNT(*) FROM reg WHERE RegStr=%1").arg(modul)).toInt(); }
+
     static void clicar(QWidget* w) {
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible() && w->isEnabled()) << aText(w->objectName());
@@ -101,9 +108,21 @@ protected:
         const QModelIndex index = r->Arbre->model()->indexDe(fila);
         r->Arbre->scrollTo(index);
         const QPoint punt = r->Arbre->visualRect(index).center();
+        const QList<TDetallRegistre*> oberts = FitxesObertes();
         QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
         QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
-        return fitxaNova({});
+        return fitxaNova(oberts);
+    }
+
+    // The list's New button: the card it opens for a new record.
+    TDetallRegistre* nova(TRegistre* r) {
+        const QList<TDetallRegistre*> oberts = FitxesObertes();
+        QTest::mouseClick(r->BotoNou, Qt::LeftButton);
+        return fitxaNova(oberts);
+    }
+    TDetallRegistre* nova(int modul) {
+        TRegistre* r = llista(modul);
+        return r ? nova(r) : nullptr;
     }
 
     // The card opened since the given ones were.
@@ -155,12 +174,8 @@ TEST_P(FitxesDesDeLlistes, PersonaDeLaLlistaCanviaIDesa) {
 // New from the persons list, the names and a national identity document
 // typed, then Save: the new person is stored with its document.
 TEST_P(FitxesDesDeLlistes, PersonaNovaDesDeLaLlista) {
-    TRegistre* r = llista(3002);
-    ASSERT_NE(r, nullptr);
-    const int abans = valor("SELECT COUNT(*) FROM reg WHERE RegStr=3002").toInt();
-    const QList<TDetallRegistre*> oberts = FitxesObertes();
-    clicar(r->BotoNou);
-    TDetallRegistre* f = fitxaNova(oberts);
+    const int abans = registres(3002);
+    TDetallRegistre* f = nova(3002);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(mode(f), 1);
     escriure(f->findChild<TEdit*>("EditCog"), "Provatura Nova");
@@ -170,10 +185,52 @@ TEST_P(FitxesDesDeLlistes, PersonaNovaDesDeLaLlista) {
     DesarPantalla(*f, "fitxa-persona-nova");
     clicar(f->BotoSalvar);
     EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegStr=3002").toInt(), abans + 1);
+    EXPECT_EQ(registres(3002), abans + 1);
     EXPECT_EQ(valor("SELECT HumDNI FROM dethum WHERE HumCog='Provatura Nova'"), "12345678Z");
     DesarPantalla(*f, "fitxa-persona-nova-desada");
 }
+
+
+// New then Cancel on an agent's card and on a group's card goes back to
+// the record shown before; a card the list opened for New closes on Cancel,
+// and nothing is written.
+TEST_P(FitxesDesDeLlistes, CancelarUnNouTornaAlRegistreAnterior) {
+    struct Cas {
+        int modul;
+        const char* pantalla;
+    };
+    for (const Cas& c : {Cas{3028, "fitxa-agent-nou-cancelat"}, Cas{3030, "fitxa-grup-nou-cancelat"}}) {
+        SCOPED_TRACE(c.modul);
+        TRegistre* r = llista(c.modul);
+        ASSERT_NE(r, nullptr);
+        const int abans = registres(c.modul);
+        const int id = valor(QString("SELECT MIN(RegId) FROM reg WHERE RegStr=%1 AND RegEst='A'").arg(c.modul)).toInt();
+        QPointer<TDetallRegistre> f = obrirFila(r, id);
+        ASSERT_TRUE(f);
+        clicar(f->BotoNou);
+        ASSERT_EQ(mode(f), 1);
+        EXPECT_EQ(f->ElementPagina(0), 0);
+        clicar(f->BotoCancelar);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(mode(f), 0);
+        EXPECT_EQ(f->ElementPagina(0), id);
+        EXPECT_TRUE(f->BotoCanviar->isEnabled());
+        EXPECT_FALSE(f->BotoSalvar->isEnabled());
+        EXPECT_FALSE(f->BotoCancelar->isEnabled());
+        DesarPantalla(*f, c.pantalla);
+        // The card the list opens for New: Cancel closes it.
+        QPointer<TDetallRegistre> perNou = nova(r);
+        ASSERT_TRUE(perNou);
+        ASSERT_EQ(mode(perNou), 1);
+        clicar(perNou->BotoCancelar);
+        EXPECT_FALSE(perNou);
+        EXPECT_EQ(p_->ui.preguntes, 0);
+        EXPECT_EQ(registres(c.modul), abans);
+        f->close();
+        bucle();
+    }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Bases, FitxesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),
                          [](const testing::TestParamInfo<int>& i) { return i.param == BD_SQLITE ? "SQLite" : "MariaDB"; });
