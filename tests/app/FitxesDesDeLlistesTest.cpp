@@ -231,6 +231,47 @@ TEST_P(FitxesDesDeLlistes, CancelarUnNouTornaAlRegistreAnterior) {
     }
 }
 
+// A group's card in Change mode keeps the group's name in its header, and
+// its calendar page adds its direct-assignment tab under a caption of its
+// own (not a second "assignments" beside the card's page of that name).
+TEST_P(FitxesDesDeLlistes, GrupEnCanviConservaLaCapcalera) {
+    TRegistre* r = llista(3030);
+    ASSERT_NE(r, nullptr);
+    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'").toInt();
+    const QString nom = valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id));
+    TDetallRegistre* f = obrirFila(r, id);
+    ASSERT_NE(f, nullptr);
+    TReg* calendari = f->PaginaReg(0);
+    ASSERT_NE(calendari, nullptr);
+    ASSERT_EQ(calendari->NomClasse(), "TRegAgent04");
+    auto* tipus = calendari->findChild<QLabel*>("EtiqTipus");
+    auto* llibre = calendari->findChild<QTabWidget*>("Llibre");
+    ASSERT_NE(tipus, nullptr);
+    ASSERT_NE(llibre, nullptr);
+    const auto pestanyes = [&] {
+        QStringList t;
+        for (int i = 0; i < llibre->count(); ++i)
+            if (llibre->isTabVisible(i)) t << llibre->tabText(i);
+        return t;
+    };
+    EXPECT_TRUE(tipus->isVisibleTo(calendari));
+    EXPECT_EQ(tipus->text(), nom);
+    const QStringList vista = pestanyes();
+    DesarPantalla(*f, "fitxa-grup-vista");
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    DesarPantalla(*f, "fitxa-grup-canvi");
+    EXPECT_TRUE(tipus->isVisibleTo(calendari));
+    EXPECT_EQ(tipus->text(), nom);
+    // The direct-assignment tab, named apart from the card's assignments page.
+    EXPECT_EQ(pestanyes(), vista + QStringList{TextLiteral(30380)});
+    for (int i = 0; i < f->PageControlDetall->count(); ++i)
+        EXPECT_FALSE(pestanyes().contains(f->PageControlDetall->tabText(i))) << aText(f->PageControlDetall->tabText(i));
+    clicar(f->BotoCancelar);
+    EXPECT_EQ(mode(f), 0);
+    EXPECT_EQ(pestanyes(), vista);
+    EXPECT_EQ(tipus->text(), nom);
+}
 
 INSTANTIATE_TEST_SUITE_P(Bases, FitxesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),
                          [](const testing::TestParamInfo<int>& i) { return i.param == BD_SQLITE ? "SQLite" : "MariaDB"; });
