@@ -190,6 +190,29 @@ TEST_P(FitxesDesDeLlistes, PersonaNovaDesDeLaLlista) {
     DesarPantalla(*f, "fitxa-persona-nova-desada");
 }
 
+// A new person saved with a mandatory field left empty: the message names
+// the field by its caption (the field model's check and the page's own
+// document check), and nothing is saved.
+TEST_P(FitxesDesDeLlistes, CampObligatoriBuitEsNomena) {
+    const int abans = registres(3002);
+    TDetallRegistre* f = nova(3002);
+    ASSERT_NE(f, nullptr);
+    struct Cas {
+        const char* control;  // the field typed before this save
+        QString text;
+        int etiqueta;         // the caption literal of the field named
+    };
+    for (const Cas& c : {Cas{"EditNom", "Rita", 50003}, Cas{"EditCog", "Provatura Buida", 200087}}) {
+        SCOPED_TRACE(c.control);
+        escriure(f->findChild<TEdit*>(c.control), c.text);
+        p_->ui.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(mode(f), 1);
+        EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(29038) + " " + TextLiteral(c.etiqueta)});
+    }
+    DesarPantalla(*f, "fitxa-persona-camp-buit");
+    EXPECT_EQ(registres(3002), abans);
+}
 
 // New then Cancel on an agent's card and on a group's card goes back to
 // the record shown before; a card the list opened for New closes on Cancel,
