@@ -10,6 +10,7 @@
 #include "RegProva01.h"
 
 #include "common/ConnexioBD.h"
+#include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Edicions.h"
@@ -26,6 +27,7 @@
 #include "controls/Dates.h"
 #include "controls/EsborrarDates.h"
 #include "controls/Llistes.h"
+#include "controls/Recursos.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
 #include "../controls/BaseControls.h"
@@ -352,6 +354,46 @@ TEST_P(PaginaRegBd, CarregarNoCanviaElTancamentDUnaAltraFitxa) {
     EXPECT_EQ(p->Element->Tancat, 1);
     EXPECT_EQ(compta(QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(fitxa::RegProvaDos)), 1);
     EXPECT_EQ(compta(QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(fitxa::RegProvaU)), 0);
+}
+
+// The page state follows the mode: the arrow of an edit with a drop-down
+// list is active only while the record can be edited, and in multiple
+// modification the fields excluded from it (flag "E"; in CmpT02 for a date)
+// stay disabled in change mode, a rich text read-only.
+TEST_P(PaginaRegBd, EstatDeLaPaginaSegueixElMode) {
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0);
+    p->CarregarRegistre();
+    auto* edit = control<TAdvEditBtn>("EditBotoVincle");
+    const auto fletxa = [&](const char* recurs) {
+        return edit->glyph().toImage() == CarregarBitmapRecurs(QLatin1String(recurs)).toImage();
+    };
+    const auto canviarMode = [&](int mode) {
+        p->Element->Mode = mode;  // as the card's mode change does
+        p->AplicarModeControls();
+        p->ActualitzarEstat();
+    };
+    canviarMode(2);
+    EXPECT_TRUE(fletxa("FLEAVALLACT-10"));
+    EXPECT_TRUE(control("EditNom")->isEnabled());
+    canviarMode(0);
+    EXPECT_TRUE(fletxa("FLEAVALLINACT-10"));
+    // Multiple modification with three fields excluded from it.
+    p->ModeMultiple = true;
+    p->Ext->Camp(QStringLiteral("EditNom"))->CmpT01 += QLatin1Char('E');
+    p->Ext->Camp(QStringLiteral("DataFi"))->CmpT02 += QLatin1Char('E');
+    p->Ext->Camp(QStringLiteral("RichDescripcio"))->CmpT01 += QLatin1Char('E');
+    canviarMode(2);
+    auto* dataFi = control<TDateTimePicker>("DataFi");
+    auto* rich = control<TRichEdit>("RichDescripcio");
+    EXPECT_FALSE(control("EditNom")->isEnabled());
+    EXPECT_FALSE(dataFi->isEnabled());
+    EXPECT_FALSE(rich->isEnabled());
+    EXPECT_TRUE(rich->isReadOnly());
+    EXPECT_EQ(rich->palette().color(QPalette::Base), aQColor(ColorVista()));
+    EXPECT_TRUE(control("EditCodi")->isEnabled());
+    EXPECT_TRUE(control<TDateTimePicker>("DataAlta")->isEnabled());
+    hoste_->finestra()->show();
+    DesarPantalla(hoste_->finestra(), QStringLiteral("pagina-multiple-exclosos"));
 }
 
 MORV_PROVA_FITXA(PaginaRegBd);
