@@ -1,6 +1,7 @@
 #include "app/Aplicacio.h"
 
 #include "app/AccionsComuns.h"
+#include "app/CodisAcces.h"
 #include "app/Configuracio.h"
 #include "app/GuardaInstancia.h"
 #include "app/Marc.h"
@@ -11,7 +12,6 @@
 #include "browser/ServeisRegistre.h"
 #include "browser/PanellsRecerca.h"
 #include "controls/Colors.h"
-#include "common/FitxerIni.h"
 #include "controls/Recursos.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
@@ -66,9 +66,14 @@ void GuardarAvisPlataforma(QtMsgType tipus, const QMessageLogContext& context, c
 // The language of the INI file beside the program (Spanish without one).
 int IdiomaConfigurat() {
     const QString nom = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    TFitxerIni ini;
-    if (!ini.Llegir(QDir(QCoreApplication::applicationDirPath()).filePath(configuracio::NomIni(nom)))) return 2;
-    return configuracio::Idioma(configuracio::Valor(ini.Seccio(QStringLiteral("Config")), QStringLiteral("Idioma")));
+    return configuracio::IdiomaIni(QDir(QCoreApplication::applicationDirPath()).filePath(configuracio::NomIni(nom)));
+}
+
+// The program's arguments, before any application object takes its own.
+QStringList ArgumentsPrograma(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 // The headless platform stands behind the display's, so that a display that
@@ -124,6 +129,11 @@ void VistaInicialPrograma(TMarc&) {
 }
 
 int ExecutarPrograma(int argc, char** argv) {
+    // The installer's command that writes the sign-in codes opens no window.
+    if (LlegirOrdreCodis(ArgumentsPrograma(argc, argv)).demanada) {
+        QCoreApplication app(argc, argv);
+        return ExecutarCodisAcces(ArgumentsPrograma(argc, argv));
+    }
     // Only a headless platform the user asked for runs without a display.
     const QByteArray plataformaDemanada = qgetenv("QT_QPA_PLATFORM");
     const bool senseFinestres = PlataformaSensePantalla(plataformaDemanada);

@@ -1,8 +1,10 @@
 #include "app/Configuracio.h"
 
 #include "common/ConnexioBD.h"
+#include "common/FitxerIni.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace configuracio {
 
@@ -69,18 +71,73 @@ QString NomBD(int tipus, const QStringList& config, const QString& nomBase) {
     return nom.isEmpty() ? nomBase : nom;
 }
 
-QString TextFallada(int tipus, const QStringList& errors, const QStringList& parametres) {
+QStringList TConnexioIni::Parametres(const QString& codi, const QString& clau) const {
+    return {QStringLiteral("BASE=") + nomBD, QStringLiteral("CODI=") + codi, QStringLiteral("CLAU=") + clau,
+            QStringLiteral("SERV=") + servidor, QStringLiteral("PORT=") + port, QStringLiteral("CAMI=") + carpetaBD};
+}
+
+bool ConnexioIni(const QStringList& config, const QStringList& entorns, const QString& nomFitxer,
+                 const QString& carpetaPrograma, TConnexioIni& c) {
+    c = TConnexioIni();
+    c.nomBase = NomBase(nomFitxer);
+    const QString entorn = TriarEntorn(entorns, c.tipus);
+    if (entorn == QLatin1String("?")) return false;
+    if (!entorn.isEmpty()) c.nomBase = entorn;
+    c.servidor = Valor(config, QStringLiteral("Servidor")).trimmed();
+    if (c.servidor.isEmpty()) c.servidor = QStringLiteral("localhost");
+    c.port = Valor(config, QStringLiteral("Port")).trimmed();
+    if (c.port.isEmpty()) c.port = QStringLiteral("3306");
+    c.carpetaBD = CamiBD(c.tipus, config, carpetaPrograma);
+    c.nomBD = NomBD(c.tipus, config, c.nomBase);
+    const auto controlador = [&](const char* clau, QString& valor) {
+        const QString v = Valor(config, QString::fromLatin1(clau)).trimmed();
+        if (!v.isEmpty()) valor = v;
+    };
+    controlador("ControladorMySQL", c.controladors.mysql);
+    controlador("ControladorAccess", c.controladors.access);
+    controlador("ControladorOracle", c.controladors.oracle);
+    controlador("ControladorSqlServer", c.controladors.sqlServer);
+    // Server time-outs in seconds ([Config] TempsConnexio, TempsLectura):
+    // nothing waits for ever on a silent server.
+    const auto segons = [&](const char* clau, int& valor) {
+        bool ok = false;
+        const int v = Valor(config, QString::fromLatin1(clau)).trimmed().toInt(&ok);
+        if (ok && v > 0) valor = v;
+    };
+    segons("TempsConnexio", c.tempsEspera.connexio);
+    segons("TempsLectura", c.tempsEspera.lectura);
+    c.tempsEspera.escriptura = c.tempsEspera.lectura;
+    return true;
+}
+
+bool TipusServidor(int tipus) { return tipus != BD_ACCESS && tipus != BD_SQLITE; }
+
+QString LlocBD(int tipus, const QStringList& parametres) {
     const QString base = Valor(parametres, QStringLiteral("BASE"));
     const QString serv = Valor(parametres, QStringLiteral("SERV"));
     QString cami = Valor(parametres, QStringLiteral("CAMI"));
     if (!cami.isEmpty() && !cami.endsWith(u'/')) cami += u'/';
+    if (tipus == BD_ACCESS) return cami + base + QStringLiteral(".mdb");
+    if (tipus == BD_SQLITE) return cami + base;
+    return (tipus != BD_ORACLE && !serv.isEmpty() ? serv + u'.' : QString()) + base;
+}
+
+QString TextFallada(int tipus, const QStringList& errors, const QStringList& parametres) {
     QString text = errors.join(QStringLiteral("\r\n"));
     if (!text.isEmpty()) text += QStringLiteral("\r\n");
-    text += NomTipusBD(tipus) + QStringLiteral(" : ");
-    if (tipus == BD_ACCESS) return text + cami + base + QStringLiteral(".mdb");
-    if (tipus == BD_SQLITE) return text + cami + base;
-    if (tipus != BD_ORACLE && !serv.isEmpty()) text += serv + u'.';
-    return text + base;
+    return text + NomTipusBD(tipus) + QStringLiteral(" : ") + LlocBD(tipus, parametres);
+}
+
+int IdiomaIni(const QString& fitxerIni) {
+    TFitxerIni ini;
+    if (!ini.Llegir(fitxerIni)) return 2;
+    return Idioma(Valor(ini.Seccio(QStringLiteral("Config")), QStringLiteral("Idioma")));
+}
+
+QString SenseClaus(QString text, const QStringList& claus) {
+    for (const QString& c : claus)
+        if (c.size() > 1) text.replace(c, QStringLiteral("****"));
+    return text;
 }
 
 std::optional<QRect> PosicioDesada(const QStringList& sessio, const QRect& pantalla) {
@@ -91,9 +148,12 @@ std::optional<QRect> PosicioDesada(const QStringList& sessio, const QRect& panta
         return ok ? v : -1;
     };
     const int esq = enter("Esq"), dal = enter("Dal"), amp = enter("Amp"), alt = enter("Alt");
-    if (esq < 0 || dal < 0 || amp <= 0 || alt <= 0) return std::nullopt;
-    if (qint64(esq) + amp > pantalla.width() || qint64(dal) + alt > pantalla.height()) return std::nullopt;
-    return QRect(esq, dal, amp, alt);
+    if (esq < 0 || dal < 0 || amp <= 0 || alt <= 0 || pantalla.isEmpty()) return std::nullopt;
+    // Inside the screen: no larger than it, and moved in where it overhangs.
+    const int ample = std::min(amp, pantalla.width()), alcada = std::min(alt, pantalla.height());
+    const int x = std::clamp(esq, pantalla.left(), pantalla.left() + pantalla.width() - ample);
+    const int y = std::clamp(dal, pantalla.top(), pantalla.top() + pantalla.height() - alcada);
+    return QRect(x, y, ample, alcada);
 }
 
 QList<QPair<QString, QString>> ValorsPosicio(bool normal, const QRect& f) {

@@ -4,6 +4,8 @@
 // window's position per workstation. Pure routines over the file's sections
 // (name=value lines), so that start-up and tests share them.
 
+#include "common/ConnexioBD.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ QString Valor(const QStringList& valors, const QString& nom);
 // Language code of [Config] Idioma: 1 Catalan, 2 Spanish, 3 French,
 // 4 Galician, 9 English; Spanish for any other value or none.
 int Idioma(const QString& valor);
+// The language of an INI file's [Config] Idioma; Spanish without the file.
+int IdiomaIni(const QString& fitxerIni);
 // Database kind code of a kind word of [Ent] (without case); 6 for any other.
 int TipusDeParaula(const QString& paraula);
 // The first environment n<k> (k = 1 to 50) that is not empty: its name, and
@@ -35,13 +39,44 @@ bool ExclouModul6(const QString& nomFitxer);
 QString CamiBD(int tipus, const QStringList& config, const QString& carpetaPrograma);
 QString NomBD(int tipus, const QStringList& config, const QString& nomBase);
 
+// The database connection the INI file names for a program file: the kind
+// and name of the first environment, the database folder and name, the
+// server and port, the ODBC driver names and the server time-outs. The
+// start-up and the writing of the sign-in codes both connect through it.
+struct TConnexioIni {
+    int tipus = BD_MYSQL_ODBC;
+    QString nomBase;  // the base name, or the environment's name
+    QString servidor, port;
+    QString carpetaBD, nomBD;
+    TControladorsODBC controladors;
+    TTempsEspera tempsEspera;
+    // The connection parameters (BASE, CODI, CLAU, SERV, PORT, CAMI).
+    QStringList Parametres(const QString& codi, const QString& clau) const;
+};
+// False when the first environment's kind word is not known (the start-up
+// then stops with the kind message).
+bool ConnexioIni(const QStringList& config, const QStringList& entorns, const QString& nomFitxer,
+                 const QString& carpetaPrograma, TConnexioIni& connexio);
+// Whether the kind signs in on a server (the sign-in codes then come from
+// the code file and table csy); Access and SQLite files do not.
+bool TipusServidor(int tipus);
+
+// The place of the database: the file for Access (".mdb" added) and
+// SQLite, else the server, "." and the database (the database alone on
+// Oracle).
+QString LlocBD(int tipus, const QStringList& parametres);
 // The connection's failure text (errors joined by line breaks, the kind's
 // name and the place of the database).
 QString TextFallada(int tipus, const QStringList& errors, const QStringList& parametres);
+// A message with every password of the list (of two characters or more)
+// written as "****": no password is ever shown.
+QString SenseClaus(QString text, const QStringList& claus);
 
 // The window rectangle of a [Sessio<n>] section when it is to be restored:
-// Pos "1" and a rectangle that fits the screen; none otherwise (the window
-// stays maximised).
+// Pos "1" and a left, top, width and height that are numbers (left and top
+// not negative, width and height above 0), brought inside the screen's
+// area: moved in, and cut to the screen where it is larger. None otherwise
+// (the window stays maximised).
 std::optional<QRect> PosicioDesada(const QStringList& sessio, const QRect& pantalla);
 // The [Sessio<n>] keys written at shut-down.
 QList<QPair<QString, QString>> ValorsPosicio(bool normal, const QRect& finestra);

@@ -312,84 +312,85 @@ bool TMarc::FormCreate() {
     }
     m.idioma = configuracio::Idioma(configuracio::Valor(m.valorsConfig, QStringLiteral("Idioma")));
     TNucli::Carregar(*m.literalsNucli, m.idioma, aQDateTime(horaInici_).date().year());
-    // 15. Environment and database kind.
-    tipusBD_ = BD_MYSQL_ODBC;
-    const QString entorn = configuracio::TriarEntorn(m.valorsEntorns, tipusBD_);
-    if (entorn == QLatin1String("?"))
+    // 15-16. Environment and database kind, server and port.
+    configuracio::TConnexioIni connexioIni;
+    if (!configuracio::ConnexioIni(m.valorsConfig, m.valorsEntorns, nomFitxer_, carpetaBD_, connexioIni)) {
+        tipusBD_ = connexioIni.tipus;
         return Fallar(TextLiteralNucli(33357) + QStringLiteral("\r\n") + TextLiteralNucli(33356));
-    if (!entorn.isEmpty()) nomBase_ = entorn;
+    }
+    tipusBD_ = connexioIni.tipus;
+    nomBase_ = connexioIni.nomBase;
+    servidor_ = connexioIni.servidor;
+    port_ = connexioIni.port;
     EstablirTipusBDEnUs(tipusBD_);
-    // 16.
-    servidor_ = configuracio::Valor(m.valorsConfig, QStringLiteral("Servidor")).trimmed();
-    if (servidor_.isEmpty()) servidor_ = QStringLiteral("localhost");
-    port_ = configuracio::Valor(m.valorsConfig, QStringLiteral("Port")).trimmed();
-    if (port_.isEmpty()) port_ = QStringLiteral("3306");
+    const bool servidorBD = configuracio::TipusServidor(tipusBD_);
     // 17. Sign-in codes: a missing file leaves them empty, a file others can
     // read is refused.
     TCodisBDComuns codis;
     codis.SetLlavorCodis(LlavorCodisConfigurada(m.valorsConfig));
     const bool codisLlegits = codis.LlegirFitxerCodis();
+    const QString fitxerCodis = QDir(carpetaPrograma_).filePath(QString::fromLatin1(NomFitxerCodis));
     if (!codisLlegits && codis.fallada() != TCodisBDComuns::Fallada::NoHiEs) {
         const int literal = codis.fallada() == TCodisBDComuns::Fallada::NoPrivat     ? 37203
                             : codis.fallada() == TCodisBDComuns::Fallada::Illegible ? 37204
                                                                                     : 37205;
         return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") + TextLiteralNucli(literal) +
-                      QStringLiteral(": ") + QDir(carpetaPrograma_).filePath(QString::fromLatin1(NomFitxerCodis)));
+                      QStringLiteral(": ") + fitxerCodis);
     }
     const QString codiUsuari = codis.GetCodiUsuari();
     const QString clauUsuari = codis.GetClauUsuari();
     // 18-19.
-    const QString carpetaBD = configuracio::CamiBD(tipusBD_, m.valorsConfig, carpetaBD_);
-    const QString nomBD = configuracio::NomBD(tipusBD_, m.valorsConfig, nomBase_);
+    const QString carpetaBD = connexioIni.carpetaBD;
+    const QString nomBD = connexioIni.nomBD;
     camiAccess_ = QDir(carpetaBD).filePath(nomBD) + QStringLiteral(".mdb");
-    const QStringList parametres{QStringLiteral("BASE=") + nomBD, QStringLiteral("CODI=") + codiUsuari,
-                                 QStringLiteral("CLAU=") + clauUsuari, QStringLiteral("SERV=") + servidor_,
-                                 QStringLiteral("PORT=") + port_, QStringLiteral("CAMI=") + carpetaBD};
-    // Never a password in a message.
-    const auto senseClaus = [&](QString text, const QStringList& claus) {
-        for (const QString& c : claus)
-            if (c.size() > 1) text.replace(c, QStringLiteral("****"));
-        return text;
-    };
-    const auto falladaConnexio = [&](const QStringList& errors) {
-        return Fallar(senseClaus(TextLiteralNucli(71112) + QStringLiteral("\r\n") +
-                                     configuracio::TextFallada(tipusBD_, errors, parametres),
-                                 {clauUsuari}));
+    QStringList parametres = connexioIni.Parametres(codiUsuari, clauUsuari);
+    // Never a password in a message. A server that refuses the sign-in
+    // without a code file is told which file is missing.
+    QStringList claus{clauUsuari};
+    const auto falladaConnexio = [&](const QStringList& errors, int motiu = 0) {
+        QString text = TextLiteralNucli(71112) + QStringLiteral("\r\n");
+        if (motiu) text += TextLiteralNucli(motiu) + QStringLiteral("\r\n");
+        text += configuracio::TextFallada(tipusBD_, errors, parametres);
+        if (servidorBD && codis.fallada() == TCodisBDComuns::Fallada::NoHiEs)
+            text += QStringLiteral("\r\n") + TextLiteralNucli(80600) + QStringLiteral(": ") + fitxerCodis;
+        return Fallar(configuracio::SenseClaus(text, claus));
     };
     // 20. First connection. A missing SQLite file is refused before the
     // driver would create it.
     if (tipusBD_ == BD_SQLITE && !QFileInfo(QDir(carpetaBD).filePath(nomBD)).isFile())
         return falladaConnexio({TextLiteralNucli(37201)});
-    TControladorsODBC controladors;
-    const auto controlador = [&](const char* clau, QString& valor) {
-        const QString v = configuracio::Valor(m.valorsConfig, QString::fromLatin1(clau)).trimmed();
-        if (!v.isEmpty()) valor = v;
-    };
-    controlador("ControladorMySQL", controladors.mysql);
-    controlador("ControladorAccess", controladors.access);
-    controlador("ControladorOracle", controladors.oracle);
-    controlador("ControladorSqlServer", controladors.sqlServer);
-    // Server time-outs in seconds ([Config] TempsConnexio, TempsLectura):
-    // nothing waits for ever on a silent server.
-    TTempsEspera tempsEspera;
-    const auto segons = [&](const char* clau, int& valor) {
-        bool ok = false;
-        const int v = configuracio::Valor(m.valorsConfig, QString::fromLatin1(clau)).trimmed().toInt(&ok);
-        if (ok && v > 0) valor = v;
-    };
-    segons("TempsConnexio", tempsEspera.connexio);
-    segons("TempsLectura", tempsEspera.lectura);
-    tempsEspera.escriptura = tempsEspera.lectura;
-    TLlistaErrors errors;
-    m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, &errors, controladors, tempsEspera);
+    // The connection keeps its own error list: it outlives this sequence.
+    m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, nullptr, connexioIni.controladors,
+                                               connexioIni.tempsEspera);
     odbcCreat_ = tipusBD_ == BD_MYSQL_ODBC;
     QString errorTaules;
-    if (!errors.isEmpty() || !m.connexio->connectada()) return falladaConnexio(errors.texts());
+    if (!m.connexio->errors().isEmpty() || !m.connexio->connectada())
+        return falladaConnexio(m.connexio->errors().texts());
     if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio({errorTaules});
-    // 22. The database user.
-    const bool fitxer = tipusBD_ == BD_ACCESS || tipusBD_ == BD_SQLITE;
-    usuariBD_ = fitxer ? codiUsuari : codis.GetCodiBD(m.connexio.get());
-    if (usuariBD_.isEmpty() && !fitxer) return Fallar(TextLiteralNucli(35000) + QStringLiteral(" CSY"));
+    // 22. The database user and its password: the code file's on Access and
+    // SQLite, the first row of table csy on a server.
+    usuariBD_ = codiUsuari;
+    QString clauBD = clauUsuari;
+    if (servidorBD) {
+        switch (codis.LlegirCsy(m.connexio.get(), usuariBD_, clauBD)) {
+        case TCodisBDComuns::EstatCsy::Illegible:
+            return Fallar(TextLiteralNucli(35000) + QStringLiteral(" CSY"));
+        case TCodisBDComuns::EstatCsy::Buida:
+            return Fallar(TextLiteralNucli(80601));
+        case TCodisBDComuns::EstatCsy::Llegida:
+            break;
+        }
+        if (usuariBD_.isEmpty()) return Fallar(TextLiteralNucli(80601));
+    }
+    // 29-30. The second connection, as the database user, comes before the
+    // loader: a sign-in the server refuses is told now, with its reason,
+    // instead of after the welcome window; the loader then reads as the user
+    // every later statement runs as.
+    claus << clauBD;
+    parametres = connexioIni.Parametres(usuariBD_, clauBD);
+    const int errorsAbans = m.connexio->errors().count();
+    if (!m.connexio->Reconnectar(nomBD, usuariBD_, clauBD))
+        return falladaConnexio(m.connexio->errors().texts().mid(errorsAbans), 80602);
     // 23. Settings table.
     m.taulaCfg = std::make_unique<TTaulaCfg>(m.connexio.get());
     Pas(23);
@@ -415,10 +416,6 @@ bool TMarc::FormCreate() {
         formProgres_ = nullptr;
     };
     if (!CarregarMetadadesInici(m, espera)) return Fallar(QString());
-    // 29-30. Second connection, as the database user.
-    const QString clauBD = fitxer ? clauUsuari : codis.GetClauBD(m.connexio.get());
-    if (!m.connexio->Reconnectar(nomBD, usuariBD_, clauBD))
-        return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") + nomBase_);
     // 31. Unhandled errors reach ErrorAplicacio through the application (main).
     // 32.
     if (m.taulaMeta) {
@@ -451,12 +448,15 @@ bool TMarc::FormCreate() {
     m.llistaReg = std::make_unique<TLlistaReg>(m.connexio.get());
     // 45-47.
     Pas(45);
-    RestaurarPosicio();
+    const bool restaurada = RestaurarPosicio();
     Pas(46);
-    // The size is the normal one: a maximised window stays maximised.
-    const Qt::WindowStates estat = windowState();
-    resize(900, 700);
-    setWindowState(estat);
+    // A restored position keeps its stored size too. Otherwise the window
+    // opens maximised, and 900 x 700 is the size it takes when made normal.
+    if (!restaurada) {
+        const Qt::WindowStates estat = windowState();
+        resize(900, 700);
+        setWindowState(estat);
+    }
     return true;
 }
 
@@ -741,18 +741,20 @@ void TMarc::MostrarProgres(const QString& text, int posicio) {
     formProgres_->repaint();
 }
 
-void TMarc::RestaurarPosicio() {
+bool TMarc::RestaurarPosicio() {
     setWindowState(Qt::WindowMaximized);
     TFitxerIni ini;
-    if (!ini.Llegir(FitxerIni())) return;
+    if (!ini.Llegir(FitxerIni())) return false;
     const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
+    if (!pantalla) return false;
+    // Inside the screen's free area (without panels and task bars).
     const auto rect = configuracio::PosicioDesada(ini.Seccio(QStringLiteral("Sessio%1").arg(NumeroSessio())),
-                                                  pantalla->geometry());
-    if (!rect) return;
+                                                  pantalla->availableGeometry());
+    if (!rect) return false;
     setWindowState(Qt::WindowNoState);
     move(rect->topLeft());
     resize(rect->size());
+    return true;
 }
 
 bool TMarc::DesarPosicio() {

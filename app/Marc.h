@@ -1,8 +1,9 @@
 #pragma once
 // The main window. Creating it is the program's start-up: workstation,
 // formats, folders, INI file, language and environment, sign-in codes, the
-// first connection, the metadata loader behind the welcome window and the
-// progress window, the second connection as the database user, and the
+// first connection, the second connection as the database user (before the
+// loader, so that a refused sign-in is told at once), the metadata loader
+// behind the welcome window and the progress window, and the
 // shared services every other unit reaches through the context (marc()) and
 // the roster holder (quadrant()). A failed start-up shows one message, leaves
 // the program folder empty and closes the window.
@@ -122,8 +123,10 @@ public:
     // Progress of the loader: shown in the progress window while it exists.
     void MostrarProgres(const QString& text, int posicio);
 
-    // Window position of this workstation ([Sessio<n>] of the INI file).
-    void RestaurarPosicio();
+    // Window position and size of this workstation ([Sessio<n>] of the INI
+    // file): true when a stored one was restored (brought inside the screen);
+    // otherwise the window is maximised.
+    bool RestaurarPosicio();
     bool DesarPosicio();
 
     // ---- the MDI frame, menus and preferences ----

@@ -144,10 +144,11 @@ TSplash::TSplash(int idioma, const QString& versioBD, QWidget* parent) : QDialog
     auto* avis = new QLabel(TextLiteralNucli(2001), panel);
     avis->setObjectName(QStringLiteral("EtiqAvis"));
     avis->setAlignment(Qt::AlignRight);
-    auto* entrar = new QPushButton(QStringLiteral("Continuar"), panel);
+    // "Continuar" in the user's language (the built-in literal 2007).
+    auto* entrar = new QPushButton(TextLiteralNucli(2007), panel);
     entrar->setObjectName(QStringLiteral("BotoEntrar"));
     entrar->setDefault(true);
-    botoTancar_ = new QPushButton(QStringLiteral("Continuar"), panel);
+    botoTancar_ = new QPushButton(TextLiteralNucli(2007), panel);
     botoTancar_->setObjectName(QStringLiteral("BotoTancar"));
     botoTancar_->setFlat(true);
     botoTancar_->setToolTip(TextLiteralNucli(2003));

@@ -2,11 +2,20 @@
 
 #include "common/Consulta.h"
 #include "common/EntornPrograma.h"
+#include "common/FitxerPrivat.h"
+#include "common/RegistreErrors.h"
 #include "data/Context.h"
+#include "data/Transaccio.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 // xorshift32 from the seed; its values are never zero (a zero state is
@@ -108,9 +117,69 @@ QString TCodisBDComuns::Xifrar(const QString& text) const {
 }
 
 QString TCodisBDComuns::llegirCsy(const QString& columna, TConnexioBD* connexio) const {
+    QString usuari, clau;
+    LlegirCsy(connexio, usuari, clau);
+    return columna == QLatin1String("Cd") ? usuari : clau;
+}
+
+TCodisBDComuns::EstatCsy TCodisBDComuns::LlegirCsy(TConnexioBD* connexio, QString& usuari, QString& clau) const {
+    usuari.clear();
+    clau.clear();
     TConsulta q(connexio ? connexio : marc().connexio.get());
-    q.Param.Camps = {columna};
+    q.Param.Camps = {QStringLiteral("Cd"), QStringLiteral("Cts")};
     q.Param.Taules = {QStringLiteral("csy")};
-    if (!q.Executar() || q.Resultat()->Eof()) return {};
-    return Desxifrar(q.Resultat()->Text(columna));
+    if (!q.Executar()) return EstatCsy::Illegible;
+    if (q.Resultat()->Eof()) return EstatCsy::Buida;
+    usuari = Desxifrar(q.Resultat()->Text(QStringLiteral("Cd")));
+    clau = Desxifrar(q.Resultat()->Text(QStringLiteral("Cts")));
+    return EstatCsy::Llegida;
+}
+
+bool TCodisBDComuns::EscriureFitxerCodis(const QString& usuari, const QString& clau, const QString& nomFitxer) {
+    error_.clear();
+    const QString cami = CarpetaPrograma() + QLatin1Char('/') + nomFitxer;
+    if (usuari.isEmpty() || clau.isEmpty()) {
+        error_ = QStringLiteral("The sign-in code file %1 needs a user and a password.").arg(cami);
+        return false;
+    }
+    const QByteArray linia = (Xifrar(usuari) + QLatin1Char(' ') + Xifrar(clau) + QLatin1Char('\n')).toLatin1();
+    // A new private file beside, then put in place of the old one (a rename
+    // replaces a link there instead of writing through it).
+    const QString nou = cami + QStringLiteral(".%1.nou").arg(QCoreApplication::applicationPid());
+    QFile f;
+    QString motiu;
+    QFile::remove(nou);
+    bool ok = ObrirFitxerPrivat(f, nou, ModeFitxerPrivat::Nou, &motiu);
+    if (ok) {
+        ok = f.write(linia) == linia.size() && f.flush();
+#ifdef Q_OS_UNIX
+        ok = ok && ::fsync(f.handle()) == 0;
+#endif
+        f.close();
+        ok = ok && std::rename(QFile::encodeName(nou).constData(), QFile::encodeName(cami).constData()) == 0;
+        if (!ok) QFile::remove(nou);
+    }
+    if (!ok) error_ = QStringLiteral("The sign-in code file %1 cannot be written.").arg(cami);
+    return ok;
+}
+
+bool TCodisBDComuns::EscriureCsy(TConnexioBD* connexio, const QString& usuari, const QString& clau) {
+    error_.clear();
+    TCapturaErrorsFil captura;
+    const bool fet = ferTransaccio(connexio, false, [&] {
+        TConsulta esborrar(connexio);
+        esborrar.Param.Tipus = QLatin1Char('D');
+        esborrar.Param.Taules = {QStringLiteral("csy")};
+        if (!esborrar.Executar()) return false;
+        TConsulta inserir(connexio);
+        inserir.Param.Tipus = QLatin1Char('I');
+        inserir.Param.Taules = {QStringLiteral("csy")};
+        inserir.Param.Camps = {QStringLiteral("Cd"), QStringLiteral("Cts")};
+        inserir.Param.Valors = {QStringLiteral(":_Cd"), QStringLiteral(":_Cts")};
+        inserir.AfegirParametre(QStringLiteral("_Cd"), Xifrar(usuari), QLatin1Char('S'));
+        inserir.AfegirParametre(QStringLiteral("_Cts"), Xifrar(clau), QLatin1Char('S'));
+        return inserir.Executar();
+    });
+    if (!fet) error_ = captura.missatge();
+    return fet;
 }

@@ -34,7 +34,7 @@ public:
     // file is missing, cannot be read, can be read by other users, or its
     // first line has fewer than two fields.
     bool LlegirFitxerCodis(const QString& nomFitxer = QString::fromLatin1(NomFitxerCodis));
-    // Why the last read failed (never the file's contents).
+    // Why the last read or write failed (never the file's contents).
     const QString& error() const { return error_; }
     enum class Fallada { Cap, NoHiEs, NoPrivat, Illegible, SenseCodis };
     Fallada fallada() const { return fallada_; }
@@ -46,6 +46,21 @@ public:
     // of "csy", unscrambled; "" when the statement fails or has no row.
     QString GetCodiBD(TConnexioBD* connexio = nullptr) const { return llegirCsy(QStringLiteral("Cd"), connexio); }
     QString GetClauBD(TConnexioBD* connexio = nullptr) const { return llegirCsy(QStringLiteral("Cts"), connexio); }
+    // Both at once, and what the table held: a row, no row, or a statement
+    // that failed (no table, no right to read it).
+    enum class EstatCsy { Llegida, Buida, Illegible };
+    EstatCsy LlegirCsy(TConnexioBD* connexio, QString& usuari, QString& clau) const;
+
+    // What an installer writes, in the stored form the readers above take.
+    // The code file in the program's folder: both codes on its first line,
+    // private to its owner (0600). It is written beside and then put in place,
+    // so that a failure leaves the file there was. False, with the reason in
+    // error(), for an empty user or password or a file that cannot be written.
+    bool EscriureFitxerCodis(const QString& usuari, const QString& clau,
+                             const QString& nomFitxer = QString::fromLatin1(NomFitxerCodis));
+    // The user and password as the only row of "csy", in one change. False,
+    // with the driver's reason in error(), when it cannot be written.
+    bool EscriureCsy(TConnexioBD* connexio, const QString& usuari, const QString& clau);
 
     // A stored code back to text, and a text to its stored form, under this
     // seed. A stored form with a piece that is not a character code gives "".

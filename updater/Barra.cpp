@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSqlError>
 #include <algorithm>
 #include <cstdio>
 
@@ -46,36 +48,33 @@ const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
 
 // A log folder given on the command line: a real folder (not a link) that
 // this user owns (or root, for a run as root) and that neither the group nor
-// others may write to.
-bool CarpetaDeLogAcceptable(const QFileInfo& info, QString* motiu) {
-    if (info.isSymLink() || !info.isDir()) {
-        *motiu = QStringLiteral("not a folder");
-        return false;
-    }
+// others may write to. Otherwise the number of the tool's text that says why.
+int MotiuCarpetaDeLog(const QFileInfo& info) {
+    if (info.isSymLink() || !info.isDir()) return 137;
 #ifdef Q_OS_UNIX
     const uint usuari = ::geteuid();
-    if (info.ownerId() != usuari && info.ownerId() != 0) {
-        *motiu = QStringLiteral("owned by another user");
-        return false;
-    }
+    if (info.ownerId() != usuari && info.ownerId() != 0) return 138;
 #endif
-    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) {
-        *motiu = QStringLiteral("others may write to it");
-        return false;
-    }
-    return true;
+    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) return 139;
+    return 0;
 }
 
 // The kind as the tool names it to its user: the MySQL/MariaDB kinds by the
-// driver they go through, as the usage text (33) says them.
+// driver they go through, as the usage text says them.
 QString NomTipus(int tipus) {
-    if (tipus == BD_MYSQL_ODBC) return QStringLiteral("MySQL/MariaDB (ODBC)");
-    if (tipus == BD_MYSQL) {
-        const QString text = TextLiteralNucli(33);
-        const qsizetype inici = text.lastIndexOf(QLatin1String("MySQL/MariaDB ("));
-        return inici < 0 ? QStringLiteral("MySQL/MariaDB") : text.mid(inici).trimmed();
-    }
+    if (tipus == BD_MYSQL_ODBC) return TextLiteralNucli(132);
+    if (tipus == BD_MYSQL) return TextLiteralNucli(133);
     return NomTipusBD(tipus);
+}
+
+// A MySQL/MariaDB server that refused the connection because it holds no
+// database of that name (server error 1049), whichever driver asked.
+bool BaseDeDadesAbsent(const TConnexioBD& connexio) {
+    if (connexio.tipus() != BD_MYSQL_ODBC && connexio.tipus() != BD_MYSQL) return false;
+    const QString codis = connexio.bd().lastError().nativeErrorCode();
+    for (const QString& codi : codis.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts))
+        if (codi == QLatin1String("1049")) return true;
+    return false;
 }
 
 // The result file: created 0600 without following a link, emptied and written.
@@ -172,7 +171,8 @@ int TBarra::Executar() {
     const bool completa = opcions_.completa();
     bool connectat = false;
     if (!opcions_.valida)
-        missatge_ = TextSintaxi(arguments_, entorn_.textos);
+        missatge_ = (opcions_.error.isEmpty() ? QString() : opcions_.error + QLatin1Char('\n')) +
+                    TextSintaxi(arguments_, entorn_.textos);
     else if (completa) {
         if (!opcions_.nomesVersio && !LocalitzarNuc()) return Tancar();
         connectat = ProvarConnexio();
@@ -215,24 +215,27 @@ int TBarra::Executar() {
 void TBarra::PrepararCarpetaLog() {
     // The folder -l names: made only for this user when it is not there;
     // one that another user owns or others may write to is not used.
-    QString motiu;
+    // The reasons are the tool's own texts, in the run's language.
     QString carpeta = opcions_.carpetaLog;
     if (!carpeta.isEmpty()) {
         const QFileInfo info(QDir::cleanPath(carpeta));
+        int motiu = 0;
         if (!info.exists() && !info.isSymLink()) {
-            if (!AssegurarCarpetaPrivada(info.filePath(), &motiu)) carpeta.clear();
-        } else if (!CarpetaDeLogAcceptable(info, &motiu)) {
-            carpeta.clear();
+            if (!AssegurarCarpetaPrivada(info.filePath())) motiu = 3;
+        } else {
+            motiu = MotiuCarpetaDeLog(info);
         }
-        if (carpeta.isEmpty())
+        if (motiu != 0) {
+            carpeta.clear();
             Avisar(TextLiteralNucli(108) + QStringLiteral(" :\n") + opcions_.carpetaLog + QStringLiteral(" (") +
-                   motiu + u')');
+                   TextLiteralNucli(motiu) + u')');
+        }
     }
     // Otherwise a folder only this user can use, under the temporary folder
     // or the user's state folder; never the current folder.
     if (carpeta.isEmpty()) {
-        carpeta = CarpetaPrivadaPrograma(QStringLiteral("ombrelix"), camins_.carpetaTemporal, &motiu);
-        if (carpeta.isEmpty()) Avisar(TextLiteralNucli(108) + QStringLiteral(": ") + motiu);
+        carpeta = CarpetaPrivadaPrograma(QStringLiteral("ombrelix"), camins_.carpetaTemporal);
+        if (carpeta.isEmpty()) Avisar(TextLiteralNucli(108) + QStringLiteral(": ") + TextLiteralNucli(140));
     }
     entorn_.carpetaLog = AmbBarra(carpeta);
     // A result file left by an earlier run must not speak for this one.
@@ -256,8 +259,17 @@ bool TBarra::ProvarConnexio() {
     auto llegida = [](const QString& v) { return !v.isEmpty() && v != kSenseVersio; };
     const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
+    QString lloc;
+    if (tipus_ == BD_ACCESS)
+        lloc = AmbBarra(cami) + base + QStringLiteral(".mdb");
+    else if (tipus_ == BD_SQLITE)
+        lloc = fitxer;
+    else
+        lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
+    // A database that is not there is named as missing, first.
+    bool absent = false;
     if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
-        errors.afegir(TextLiteralNucli(6) + QStringLiteral(": ") + fitxer);
+        absent = true;
     } else {
         auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
                                                TempsEspera());
@@ -268,17 +280,13 @@ bool TBarra::ProvarConnexio() {
             entorn_.connexio = connexio_.get();
             return true;
         }
+        absent = BaseDeDadesAbsent(*c);
     }
 
-    QString lloc;
-    if (tipus_ == BD_ACCESS)
-        lloc = AmbBarra(cami) + base + QStringLiteral(".mdb");
-    else if (tipus_ == BD_SQLITE)
-        lloc = fitxer;
-    else
-        lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
-    missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') + errors.texts().join(QLatin1Char('\n')) +
-                QLatin1Char('\n') + NomTipus(tipus_) + QStringLiteral(" : ") + lloc;
+    missatge_ = TextLiteralNucli(106) + QLatin1Char('\n');
+    if (absent) missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") + lloc + QLatin1Char('\n');
+    if (!errors.isEmpty()) missatge_ += errors.texts().join(QLatin1Char('\n')) + QLatin1Char('\n');
+    missatge_ += NomTipus(tipus_) + QStringLiteral(" : ") + lloc;
     return false;
 }
 

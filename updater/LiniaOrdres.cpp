@@ -16,6 +16,44 @@ QString expandir(const QString& carpeta) {
     return AmbBarra(QDir::cleanPath(QDir::current().absoluteFilePath(carpeta)));
 }
 
+// The lines of the usage text after its heading, in order: every option
+// the tool takes, the -t values with the kind words of the roster program's
+// INI file, and the password variable.
+constexpr int kLiniesSintaxi[] = {28, 29, 30, 31, 32, 33, 125, 126, 34, 35, 36, 37, 127,
+                                  38, 128, 129, 130, 39, 40, 41, 42, 131};
+
+// A port number as the servers take it: 1 to 65535, digits only.
+bool PortValid(const QString& port) {
+    bool ok = false;
+    const int n = port.toInt(&ok);
+    return ok && n > 0 && n <= 65535 && !port.startsWith(QLatin1Char('+'));
+}
+
+// "-h" as server, or server:port; an IPv6 address with a port goes in
+// brackets ([::1]:3307), a bare one (two colons or more) is a server alone.
+// False when a port is named but is not a port, or the server is empty.
+bool SepararServidor(const QString& h, QString& servidor, QString& port) {
+    servidor = h;
+    port.clear();
+    if (h.startsWith(QLatin1Char('['))) {
+        const qsizetype tanca = h.indexOf(QLatin1Char(']'));
+        if (tanca < 0) return false;
+        servidor = h.mid(1, tanca - 1);
+        const QString resta = h.mid(tanca + 1);
+        if (!resta.isEmpty()) {
+            if (!resta.startsWith(QLatin1Char(':'))) return false;
+            port = resta.mid(1);
+            if (!PortValid(port)) return false;
+        }
+        return !servidor.isEmpty();
+    }
+    if (h.count(QLatin1Char(':')) != 1) return true;
+    const qsizetype dos = h.indexOf(QLatin1Char(':'));
+    servidor = h.left(dos);
+    port = h.mid(dos + 1);
+    return !servidor.isEmpty() && PortValid(port);
+}
+
 struct FormaIdioma {
     const char* valors[6];
     int idioma;
@@ -123,8 +161,21 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
     const QString p = opcio(o.linia, QLatin1Char('P'));
     posar("CLAU", p.isEmpty() ? clauEntorn : p, true);
     const QString h = opcio(o.linia, QLatin1Char('H'));
-    posar("SERV", h.isEmpty() ? QStringLiteral("localhost") : h, !h.isEmpty());
-    const QString r = opcio(o.linia, QLatin1Char('R'));
+    QString r = opcio(o.linia, QLatin1Char('R'));
+    QString servidor, portH;
+    if (!SepararServidor(h, servidor, portH)) {
+        o.valida = false;
+        o.error = TNucli::LiteralsInicials(o.idioma).value(135) + QStringLiteral(": -h") + h;
+    } else if (!portH.isEmpty()) {
+        // The port of "-hserver:port"; a -r that names another one is refused.
+        if (!r.isEmpty() && !(PortValid(r) && r.toInt() == portH.toInt())) {
+            o.valida = false;
+            o.error = TNucli::LiteralsInicials(o.idioma).value(134) + QStringLiteral(": -h") + h +
+                      QStringLiteral(" -r") + r;
+        }
+        r = portH;
+    }
+    posar("SERV", servidor.isEmpty() ? QStringLiteral("localhost") : servidor, !servidor.isEmpty());
     posar("PORT", r.isEmpty() ? QStringLiteral("3306") : r, !r.isEmpty());
     const QString d = opcio(o.linia, QLatin1Char('D'));
     posar("CAMI", d.isEmpty() ? AmbBarra(carpetaPrograma) : expandir(d), !d.isEmpty());
@@ -159,7 +210,7 @@ QString TextSintaxi(const QStringList& arguments, const TTextosNucli& textos) {
     s += QLatin1Char('\n');
     s += textos.value(26) + QStringLiteral("\n\n");
     s += textos.value(27) + QStringLiteral("\n\n");
-    for (int n = 28; n <= 42; ++n) s += textos.value(n) + QLatin1Char('\n');
+    for (int n : kLiniesSintaxi) s += textos.value(n) + QLatin1Char('\n');
     return s;
 }
 

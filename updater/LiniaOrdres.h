@@ -1,9 +1,10 @@
 #pragma once
 // The update tool's command line, its usage text and its INI file.
 //
-// Options: -b database, -u user, -p password, -h server, -r port, -d folder,
-// -t database kind, -f update script, -l log folder, -i language,
-// -v required version, -n new version, -z write the version file only.
+// Options: -b database, -u user, -p password, -h server (or server:port),
+// -r port, -d folder, -t database kind, -f update script, -l log folder,
+// -i language, -v required version, -n new version, -z write the version
+// file only; the password may come from OMBRELIX_PASSWORD instead of -p.
 
 #include "updater/Nucli.h"
 
@@ -17,7 +18,8 @@ inline constexpr const char* kVariableClau = "OMBRELIX_PASSWORD";
 
 // What the command line says.
 struct TOpcions {
-    bool valida = true;         // every argument was an option
+    bool valida = true;         // every argument was an option, and each value is one the option takes
+    QString error;              // why a value was refused (in the run's language); "" otherwise
     QStringList linia;          // one "K=value" line per option, first occurrence wins
     int idioma = IDIOMA_CASTELLA;
     int tipus = 6;              // database kind code; 6 when -t gave none

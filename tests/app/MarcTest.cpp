@@ -4,6 +4,7 @@
 #include "app/Error.h"
 #include "app/Marc.h"
 #include "app/OperacionsInicials.h"
+#include "app/ServeisMarc.h"
 #include "app/Splash.h"
 #include "Pantalles.h"
 #include "common/ConnexioBD.h"
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -204,23 +207,33 @@ TEST_F(Arrencada, ProgresNomesSiElCarregadorEncaraTreballa) {
 
 TEST_F(Arrencada, PosicioDesadaIFinestraFora) {
     copiarBase();
-    // The workstation number names the section: write both the found one and 0.
-    for (const char* pos : {"Esq=10\nDal=20\nAmp=500\nAlt=400\n", "Esq=90000\nDal=20\nAmp=500\nAlt=400\n"}) {
-        QByteArray text = kIniSqlite;
-        for (int n : {0, 1, 2, 3, 7, 37, 201}) text += "[Sessio" + QByteArray::number(n) + "]\nPos=1\n" + pos;
-        ini(text);
+    // The stored position and size of this workstation come back, inside the
+    // screen's free area: moved in where they overhang, cut where larger.
+    // A size the window can take (above its menus' and toolbar's minimum).
+    const QRect lliure = QGuiApplication::primaryScreen()->availableGeometry();
+    const int amp = lliure.width() - 20, alt = lliure.height() - 100;
+    const QByteArray mida = "\nAmp=" + QByteArray::number(amp) + "\nAlt=" + QByteArray::number(alt) + "\n";
+    const QByteArray seccio = "[Sessio" + QByteArray::number(serveis::DadesMaquina().numero) + "]\nPos=1\n";
+    const struct {
+        const char* que;
+        QByteArray pos;
+        QRect esperat;
+    } casos[] = {
+        {"as stored", "Esq=10\nDal=20" + mida, QRect(10, 20, amp, alt)},
+        {"off the screen", "Esq=90000\nDal=20" + mida, QRect(lliure.left() + lliure.width() - amp, 20, amp, alt)},
+        {"larger than the screen", "Esq=10\nDal=20\nAmp=16000\nAlt=10000\n", lliure},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ini(kIniSqlite + seccio + c.pos);
         TMarc marc(opcions([](TMarc&) {}));
         ASSERT_TRUE(marc.Iniciat());
-        const int n = marc.NumeroSessio();
-        if (QList<int>{0, 1, 2, 3, 7, 37, 201}.contains(n)) {
-            if (QByteArray(pos).startsWith("Esq=10\n")) {
-                EXPECT_FALSE(marc.windowState() & Qt::WindowMaximized);
-                EXPECT_EQ(marc.pos(), QPoint(10, 20));
-            } else {
-                EXPECT_TRUE(marc.windowState() & Qt::WindowMaximized);
-            }
-        }
-        EXPECT_EQ(marc.size(), QSize(900, 700));
+        EXPECT_FALSE(marc.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(QRect(marc.pos(), marc.size()), c.esperat);
+        marc.show();
+        QApplication::processEvents();
+        EXPECT_EQ(marc.size(), c.esperat.size());
+        DesarPantalla(marc, QStringLiteral("marc-posicio-restaurada"));
     }
     // Shown maximised where nothing manages the windows, the window takes
     // the screen's free area itself.
@@ -373,7 +386,7 @@ TEST_F(Arrencada, MariaDbTipus4) {
         TMarc marc(o);
         EXPECT_FALSE(marc.Iniciat());
         ASSERT_EQ(ui.missatges.size(), 1);
-        EXPECT_EQ(s(ui.missatges[0]), "Error, no se puede acceder a la tabla CSY");
+        EXPECT_TRUE(ui.missatges[0].startsWith("La tabla csy está vacía")) << s(ui.missatges[0]);
     }
     q.prepare("INSERT INTO csy (Cd, Cts) VALUES (?, ?)");
     q.addBindValue(xifrat(usuari));

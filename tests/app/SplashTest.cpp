@@ -39,15 +39,18 @@ TEST_F(Benvinguda, VersioIPaginaPerIdioma) {
         const char* versioBD;
         const char* pagina;
         const char* etiqueta;
-    } casos[] = {{2, "", "es", "Versión 5.3.2"},
-                 {1, "5.3.2", "es", "Versió 5.3.2 (BD:5.3.2)"},
-                 {9, "", "en", "Version 5.3.2"},
-                 {3, "", "en", "Version 5.3.2"}};
+        const char* continuar;  // both buttons, in the user's language
+    } casos[] = {{2, "", "es", "Versión 5.3.2", "Continuar"},
+                 {1, "5.3.2", "es", "Versió 5.3.2 (BD:5.3.2)", "Continuar"},
+                 {9, "", "en", "Version 5.3.2", "Continue"},
+                 {3, "", "en", "Version 5.3.2", "Continuer"}};
     for (const auto& c : casos) {
         idioma(c.idioma);
         TSplash splash(c.idioma, c.versioBD);
         EXPECT_EQ(splash.pagina(), c.pagina);
         EXPECT_EQ(splash.findChild<QLabel*>("EtiqVersio")->text().toStdString(), c.etiqueta);
+        for (const char* boto : {"BotoEntrar", "BotoTancar"})
+            EXPECT_EQ(splash.findChild<QPushButton*>(boto)->text().toStdString(), c.continuar) << boto;
         EXPECT_TRUE(splash.findChild<QPushButton*>("BotoTancar")->isHidden());
         splash.ActualitzarBotons();
         splash.show();

@@ -122,12 +122,19 @@ TEST(Configuracio, PosicioDesada) {
     } casos[] = {
         {{"Pos=1", "Esq=10", "Dal=20", "Amp=800", "Alt=600"}, QRect(10, 20, 800, 600)},
         {{"Pos=0", "Esq=10", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},
-        {{"Pos=1", "Esq=1000", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},  // off the screen
+        // Brought inside the screen: moved back, cut to its size.
+        {{"Pos=1", "Esq=1000", "Dal=20", "Amp=800", "Alt=600"}, QRect(800, 20, 800, 600)},
+        {{"Pos=1", "Esq=100", "Dal=900", "Amp=800", "Alt=600"}, QRect(100, 400, 800, 600)},
+        {{"Pos=1", "Esq=50", "Dal=30", "Amp=2400", "Alt=1300"}, QRect(0, 0, 1600, 1000)},
         {{"Pos=1", "Esq=-5", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},
         {{"Pos=1", "Esq=x", "Dal=20", "Amp=800", "Alt=600"}, std::nullopt},
+        {{"Pos=1", "Esq=10", "Dal=20", "Amp=0", "Alt=600"}, std::nullopt},
         {{"Pos=1", "Esq=0", "Dal=0", "Amp=1600", "Alt=1000"}, QRect(0, 0, 1600, 1000)},
     };
     for (const auto& c : casos) EXPECT_EQ(configuracio::PosicioDesada(c.sessio, pantalla), c.rect) << s(c.sessio.join(' '));
+    // A screen whose free area starts below a panel.
+    EXPECT_EQ(configuracio::PosicioDesada({"Pos=1", "Esq=0", "Dal=0", "Amp=1600", "Alt=1000"}, QRect(0, 30, 1600, 970)),
+              QRect(0, 30, 1600, 970));
 }
 
 TEST(ServeisMarc, DigitsDocuments) {
@@ -174,13 +181,14 @@ TEST(ServeisMarc, CamiComponent) {
 TEST(Nucli, TaulesIFallada) {
     // The start-up failures and the error log in every language; French
     // lacks only the loader's captions, Galician two of them.
-    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 88);
-    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 88);
-    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 88);
-    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 60);
-    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 86);
+    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 101);
+    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 101);
+    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 101);
+    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 73);
+    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 99);
     for (int numero : {33356, 33357, 35000, 71112, 37200, 37201, 37202, 37203, 37204, 37205, 42019, 70536, 55903,
-                       8003, 60306, 71107, 55906, 37210, 37215, 37222})
+                       8003, 60306, 71107, 55906, 37210, 37215, 37222, 2007, 80600, 80601, 80602, 80603, 80604,
+                       80605, 80606, 80607, 80608, 80609, 80610, 80611, 80612})
         for (const auto& taula : {TNucli::LiteralsCatala(2026), TNucli::LiteralsCastella(2026),
                                   TNucli::LiteralsAngles(2026), TNucli::LiteralsFrances(2026),
                                   TNucli::LiteralsGalleg(2026)})

@@ -5,8 +5,11 @@
 #include "data/CodisBD.h"
 #include "support/MetadadesProva.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +91,46 @@ TEST_P(CodisBDProva, ReadsTheDatabaseUserFromCsy) {
     exec({"INSERT INTO csy (Cd,Cts) VALUES ('" + codis_.Xifrar("morv_user") + "','" + codis_.Xifrar("p@ss") + "')"});
     EXPECT_EQ(codis_.GetCodiBD(), "morv_user");
     EXPECT_EQ(codis_.GetClauBD(), "p@ss");
+}
+
+// What an installer writes is what the readers take: the code file private
+// (0600, put in place whole), csy with one row.
+TEST_P(CodisBDProva, WritesWhatTheReadersTake) {
+    const QString fitxer = carpeta_.path() + "/cdcts.kvr";
+    const auto mode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(fitxer).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    TCodisBDComuns lector;
+    lector.SetLlavorCodis("morvalitren");
+    ASSERT_TRUE(codis_.EscriureFitxerCodis("admin", "s3cret pass")) << codis_.error().toStdString();
+    EXPECT_EQ(mode(), 0600);
+    ASSERT_TRUE(lector.LlegirFitxerCodis()) << lector.error().toStdString();
+    EXPECT_EQ(lector.GetCodiUsuari(), "admin");
+    EXPECT_EQ(lector.GetClauUsuari(), "s3cret pass");
+    // Over a file others could read: private again, nothing left beside it.
+    ASSERT_TRUE(QFile::setPermissions(fitxer, Privat | QFile::ReadOther));
+    ASSERT_TRUE(codis_.EscriureFitxerCodis("altre", "clau2"));
+    EXPECT_EQ(mode(), 0600);
+    EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cdcts.kvr"});
+    // An empty password is refused and the file stays as it was.
+    EXPECT_FALSE(codis_.EscriureFitxerCodis("admin", ""));
+    ASSERT_TRUE(lector.LlegirFitxerCodis());
+    EXPECT_EQ(lector.GetCodiUsuari(), "altre");
+
+    QString usuari, clau;
+    EXPECT_EQ(codis_.LlegirCsy(&connexio(), usuari, clau), TCodisBDComuns::EstatCsy::Illegible);  // no table
+    exec({testdb::createTableStatement("csy")});
+    EXPECT_EQ(codis_.LlegirCsy(&connexio(), usuari, clau), TCodisBDComuns::EstatCsy::Buida);
+    exec({"INSERT INTO csy (Cd,Cts) VALUES ('1#2','3#4')", "INSERT INTO csy (Cd,Cts) VALUES ('5','6')"});
+    ASSERT_TRUE(codis_.EscriureCsy(&connexio(), "morv_user", "p@ss")) << codis_.error().toStdString();
+    EXPECT_EQ(codis_.LlegirCsy(&connexio(), usuari, clau), TCodisBDComuns::EstatCsy::Llegida);
+    EXPECT_EQ(usuari, "morv_user");
+    EXPECT_EQ(clau, "p@ss");
+    QSqlQuery q(bd());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), MIN(Cts) FROM csy") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_NE(q.value(1).toString(), "p@ss");  // stored scrambled
 }
 
 TEST(LlavorCodis, IsASettingWithTheProgramNameAsDefault) {

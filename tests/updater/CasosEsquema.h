@@ -274,7 +274,7 @@ inline QList<Cas> CasosAccess() {
     return {
         {"CrearTaula", "CREAR TAULA t CAMPS (Id,INT,11,,,,AUTO_INCREMENT) (Nom,VARCHAR,300,YES,,,) INDEXOS (S,PRIMARY,Id)",
          true, {"CREATE TABLE t (\nId AUTOINCREMENT\n,Nom TEXT(255) DEFAULT NULL) ", "CREATE \nINDEX PRIMARYKEY ON t (Id) WITH PRIMARY"},
-         {}, {}, {"Inicio creación tabla ...  t", "Campo de text acortado de 300 a 255"}},
+         {}, {}, {"Inicio creación tabla ...  t", "Campo de texto acortado de 300 a 255"}},
         {"CrearTaulaTipus",
          "CREAR TAULA t CAMPS (Big,BIGINT,20,,,,) (Dia,DATE,,,,0000-00-00,) (Moment,DATETIME,,,,2000-01-01,) "
          "(Nota,TEXT,,,,'',) (Est,ENUM,''ALTA'';''BAIXA'',,,A,) (n,INT,11,,,3,) INDEXOS (S,IdxEst,Est;n) (N,IdxDia,Dia)",

@@ -2,6 +2,7 @@
 #include "updater/LiniaOrdres.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,8 +124,75 @@ TEST(LiniaOrdres, TextSintaxiAmagaLaClau) {
     EXPECT_FALSE(s.contains("secret"));
     EXPECT_FALSE(s.contains("other"));
     EXPECT_TRUE(s.startsWith("Ombrelix -tZ -p*** -P*** x\n" + t[26] + "\n\n" + t[27] + "\n\n" + t[28] + "\n"));
-    EXPECT_TRUE(s.endsWith(t[42] + "\n"));
-    EXPECT_EQ(s.count('\n'), 1 + 2 + 2 + 15);
+    EXPECT_TRUE(s.endsWith(t[131] + "\n"));
+    EXPECT_EQ(s.count('\n'), 1 + 2 + 2 + 22);
+}
+
+// The usage text names every option the tool takes, every -t value with
+// the kind word of the roster program's INI file, and the password variable,
+// in each language.
+TEST(LiniaOrdres, TextSintaxiDiuTotesLesOpcions) {
+    for (const TTextosNucli& t : {TNucli::LiteralsCastella(), TNucli::LiteralsCatala(), TNucli::LiteralsFrances()}) {
+        const QStringList linies = TextSintaxi({}, t).split('\n');
+        SCOPED_TRACE(t[27].toStdString());
+        for (const char* opcio : {"-u", "-p", "-b", "-t", "-f", "-d", "-h", "-r", "-l", "-v", "-n", "-z", "-i"})
+            EXPECT_TRUE(std::any_of(linies.begin(), linies.end(),
+                                    [&](const QString& l) { return l.startsWith(QStringLiteral("  %1  ").arg(opcio)); }))
+                << opcio;
+        const auto linia = [&](const QString& valor) {
+            for (const QString& l : linies)
+                if (l.trimmed().startsWith(valor + " ")) return l;
+            return QString();
+        };
+        const struct {
+            const char* valor;
+            const char* paraula;  // the INI kind word ("" : none)
+            const char* accepta;
+        } tipus[] = {{"M", "(BDMySQL)", "-tM"},  {"Z", "(BDZeos)", "-tZ"},     {"L", "(BDSQLite)", "-tL"},
+                     {"A", "(BDAccess)", "-tA"}, {"O", "(BDORA)", "-tO"}};
+        for (const auto& k : tipus) {
+            EXPECT_TRUE(linia(k.valor).contains(k.paraula)) << k.valor << ": " << linia(k.valor).toStdString();
+            EXPECT_NE(Llegir({k.accepta}).tipus, 6) << k.accepta;
+        }
+        EXPECT_TRUE(linia("M").contains(t[132]));
+        EXPECT_TRUE(linia("Z").contains(t[133]));
+        EXPECT_TRUE(TextSintaxi({}, t).contains("SQLSRV: SQL Server (BDSqlSrv)"));
+        EXPECT_TRUE(TextSintaxi({}, t).contains(QLatin1String(kVariableClau)));
+    }
+}
+
+TEST(LiniaOrdres, ServidorAmbPort) {
+    const QString invalid = TNucli::LiteralsCastella()[135], diferent = TNucli::LiteralsCastella()[134];
+    const struct {
+        QStringList args;
+        const char* serv;
+        const char* port;
+        QString error;  // "" : valid
+    } casos[] = {
+        {{"-hdb.local:3307"}, "db.local", "3307", ""},
+        {{"-hdb.local:3307", "-r3307"}, "db.local", "3307", ""},
+        {{"-h[::1]:3308"}, "::1", "3308", ""},
+        {{"-h::1"}, "::1", "3306", ""},          // a bare IPv6 address names no port
+        {{"-hdb.local", "-r3309"}, "db.local", "3309", ""},
+        {{"-hdb.local:3307", "-r3306"}, "db.local", "3307", diferent + ": -hdb.local:3307 -r3306"},
+        {{"-hdb.local:x"}, "db.local", "3306", invalid + ": -hdb.local:x"},
+        {{"-hdb.local:"}, "db.local", "3306", invalid + ": -hdb.local:"},
+        {{"-hdb.local:70000"}, "db.local", "3306", invalid + ": -hdb.local:70000"},
+        {{"-h:3307"}, "localhost", "3306", invalid + ": -h:3307"},
+        {{"-h[::1"}, "localhost", "3306", invalid + ": -h[::1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TOpcions o = Llegir(QStringList{"-tZ", "-bx", "-uu"} + c.args);
+        EXPECT_EQ(o.valida, c.error.isEmpty());
+        EXPECT_EQ(o.error, c.error);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(V(o, "SERV"), QLatin1String(c.serv));
+            EXPECT_EQ(V(o, "PORT"), QLatin1String(c.port));
+        }
+    }
+    // In the run's language.
+    EXPECT_TRUE(Llegir({"-iC", "-hdb:x"}).error.startsWith(TNucli::LiteralsCatala()[135]));
 }
 
 // "-p" typed apart from its password makes the line invalid; the usage text

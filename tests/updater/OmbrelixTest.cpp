@@ -176,6 +176,7 @@ TEST(Ombrelix, AturadesSenseConnexioNiScript) {
     EXPECT_EQ(inst.resultat(), "NP;");
     EXPECT_FALSE(QFile::exists(bd.folder() + "/mistyped.db3"));
     EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106]));
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[136] + ": " + bd.folder() + "/mistyped.db3")) << s.errors.toStdString();
 
     // The script is not there.
     s = Executar({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-f" + inst.cami("nowhere.nuc"), "-l" + inst.log()},
@@ -272,6 +273,61 @@ TEST(Ombrelix, MariaDB) {
         EXPECT_FALSE(inst.registre().contains("Wr0ngPassw0rd"));
         EXPECT_EQ(versio(), "5.0");
     }
+}
+
+// "-hserver:port" names the server's port, a -r that names another one is
+// refused (in the run's language, with the usage text), and a database the
+// server does not hold is named as missing, on both MySQL kinds.
+TEST(Ombrelix, ServidorAmbPortIBaseQueNoHiEs) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase bd;
+    ASSERT_EQ(esquema::Executar(bd, esquema::Sentencies(true)), "");
+    const testdb::MariaDbServer& srv = bd.server();
+    const QString servidorPort = "-h" + srv.host + ":" + QString::number(srv.port);
+    {
+        Installacio inst;
+        const Sortida s = Executar(inst.arguments({"-tZ", "-b" + bd.name(), "-u" + srv.user, servidorPort, "-n5.0"}),
+                                   inst.actual(), srv.password);
+        EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "OK;");
+    }
+    for (const char* tipus : {"-tZ", "-tM"}) {
+        SCOPED_TRACE(tipus);
+        Installacio inst;
+        const QString absent = "absent_" + bd.name();
+        const Sortida s = Executar(inst.arguments({tipus, "-b" + absent, "-u" + srv.user, servidorPort, "-n5.0"}),
+                                   inst.actual(), srv.password);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[136] + ": " + srv.host + "." + absent)) << s.errors.toStdString();
+    }
+    Installacio inst;
+    const Sortida s = Executar(inst.arguments({"-iC", "-tZ", "-b" + bd.name(), "-u" + srv.user, servidorPort, "-r1", "-n6.0"}),
+                               inst.actual(), srv.password);
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+    EXPECT_TRUE(s.errors.contains(LiteralsCatala()[134] + ": " + servidorPort + " -r1")) << s.errors.toStdString();
+    EXPECT_TRUE(s.errors.contains(LiteralsCatala()[27]));
+    EXPECT_EQ(odbc.dataSources(), QStringList());
+}
+
+// A log folder that others may write to is refused, and the tool says so in
+// the run's language (the run goes on in its own private folder).
+TEST(Ombrelix, CarpetaDeLogRefusadaEnLIdiomaDeLExecucio) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path()), "");
+    QTemporaryDir oberta;
+    ASSERT_TRUE(QFile::setPermissions(oberta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    const Sortida s = Executar({"-iC", "-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-f" + inst.nuc(),
+                                "-l" + oberta.path()},
+                               inst.actual());
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_TRUE(s.errors.contains(LiteralsCatala()[108] + " :\n" + oberta.path() + "/ (" + LiteralsCatala()[139] + ")"))
+        << s.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(oberta.path() + "/Resultat.log"));
 }
 
 // ---- As an installer finds the tool: no display, silent servers, files that

@@ -15,20 +15,40 @@ TEST(Nucli, TresIdiomesAmbElsMateixosTextos) {
     const TTextosNucli taules[] = {TNucli::LiteralsCatala(), TNucli::LiteralsCastella(),
                                    TNucli::LiteralsFrances()};
     for (const TTextosNucli& t : taules) {
-        ASSERT_EQ(t.size(), 124);
-        for (int n = 1; n <= 124; ++n) EXPECT_FALSE(t.value(n).isEmpty()) << n;
+        ASSERT_EQ(t.size(), 140);
+        for (int n = 1; n <= 140; ++n) EXPECT_FALSE(t.value(n).isEmpty()) << n;
         EXPECT_TRUE(t.value(0).isEmpty());
-        EXPECT_TRUE(t.value(125).isEmpty());
+        EXPECT_TRUE(t.value(141).isEmpty());
         EXPECT_EQ(t.value(52), "Log");  // names the run log in every language
     }
     EXPECT_EQ(TNucli::LiteralsCastella().value(1), "Base de datos a actualizar");
     EXPECT_EQ(TNucli::LiteralsCastella().value(121), "4/4 Tratamiento final ...");
-    EXPECT_EQ(TNucli::LiteralsCastella().value(117), "Versión de actualitzación incorrecta");
+    EXPECT_EQ(TNucli::LiteralsCastella().value(117), "Versión de actualización incorrecta");
     EXPECT_EQ(TNucli::LiteralsCatala().value(114), "Actualització cancel·lada");
     EXPECT_EQ(TNucli::LiteralsFrances().value(8), "Administrateur");
     EXPECT_EQ(TNucli::LiteralsInicials(IDIOMA_CATALA), TNucli::LiteralsCatala());
     EXPECT_EQ(TNucli::LiteralsInicials(IDIOMA_FRANCES), TNucli::LiteralsFrances());
     EXPECT_EQ(TNucli::LiteralsInicials(7), TNucli::LiteralsCastella());
+}
+
+// One language per run: no text of a table carries another language's
+// words (the language names of the -i lines aside).
+TEST(Nucli, CadaTaulaEnUnSolIdioma) {
+    const struct {
+        const char* idioma;
+        TTextosNucli textos;
+        QStringList alienes;
+    } casos[] = {
+        {"Spanish", TNucli::LiteralsCastella(), {"d'", "itzaci", "·", " text ", "ç", "directori ", " amb ", " els "}},
+        {"Catalan", TNucli::LiteralsCatala(), {"ción", "ñ", " los ", " las ", " del archivo", " y "}},
+        {"French", TNucli::LiteralsFrances(), {"ción", "ñ", " los ", " amb ", " els "}},
+    };
+    for (const auto& c : casos)
+        for (auto it = c.textos.begin(); it != c.textos.end(); ++it) {
+            if (it.key() >= 40 && it.key() <= 42) continue;  // "E o ESPAÑOL", "F o FRANÇAIS"
+            for (const QString& paraula : c.alienes)
+                EXPECT_FALSE(it.value().contains(paraula)) << c.idioma << " " << it.key() << ": " << it.value().toStdString();
+        }
 }
 
 TEST(Nucli, TextLiteralNucliDeLEntornInstallat) {

@@ -1,0 +1,236 @@
+#include "app/CodisAcces.h"
+
+#include "app/Configuracio.h"
+#include "app/Nucli.h"
+#include "common/ConnexioBD.h"
+#include "common/EntornPrograma.h"
+#include "common/FitxerIni.h"
+#include "common/RegistreErrors.h"
+#include "data/CodisBD.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr char kOpcioCodis[] = "--codis-acces";
+constexpr char kOpcioCsy[] = "--csy";
+
+// A built-in literal in a language (these run before and without the
+// database's literal table).
+QString TextCodis(int idioma, int numero) { return TNucli::Text(idioma, numero, QDate::currentDate().year()); }
+
+// Keeps the program folder and base name the code routines read while it
+// lives, as the start-up sets them.
+class TProgramaEstablert {
+public:
+    TProgramaEstablert(const QString& carpeta, const QString& nom) {
+        EstablirCarpetaPrograma(carpeta);
+        EstablirNomBasePrograma(nom);
+    }
+    ~TProgramaEstablert() {
+        EstablirCarpetaPrograma(QString());
+        EstablirNomBasePrograma(QString());
+    }
+};
+
+// One line typed on the terminal, not echoed; false when there is no
+// terminal or nothing could be read.
+bool LlegirClauTerminal(const QString& pregunta, QString& clau) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    const QByteArray text = pregunta.toLocal8Bit() + ": ";
+    if (::write(fd, text.constData(), size_t(text.size())) < 0) {
+        ::close(fd);
+        return false;
+    }
+    termios abans {};
+    const bool terminal = ::tcgetattr(fd, &abans) == 0;
+    if (terminal) {
+        termios sensEco = abans;
+        sensEco.c_lflag &= ~tcflag_t(ECHO);
+        sensEco.c_lflag |= ECHONL;
+        ::tcsetattr(fd, TCSAFLUSH, &sensEco);
+    }
+    QByteArray linia;
+    char c = 0;
+    bool llegida = false;
+    while (::read(fd, &c, 1) == 1) {
+        llegida = true;
+        if (c == '\n') break;
+        linia.append(c);
+    }
+    if (terminal) ::tcsetattr(fd, TCSAFLUSH, &abans);
+    ::close(fd);
+    if (linia.endsWith('\r')) linia.chop(1);
+    clau = QString::fromLocal8Bit(linia);
+    linia.fill('\0');
+    return llegida;
+#else
+    (void)pregunta;
+    (void)clau;
+    return false;
+#endif
+}
+
+// The password: from the environment, else typed twice on the terminal,
+// else the first line of the standard input. An empty text and an error
+// message when there is none or the two typed differ.
+QString LlegirClauCodis(int idioma, const QString& usuari, QString& error) {
+    if (qEnvironmentVariableIsSet(kVariableClauCodis)) return qEnvironmentVariable(kVariableClauCodis);
+#ifdef Q_OS_UNIX
+    if (::isatty(STDIN_FILENO)) {
+        QString clau, repetida;
+        if (!LlegirClauTerminal(TextCodis(idioma, 80607) + u' ' + usuari, clau) || clau.isEmpty()) {
+            error = TextCodis(idioma, 80610);
+            return {};
+        }
+        if (!LlegirClauTerminal(TextCodis(idioma, 80608), repetida) || repetida != clau) {
+            error = TextCodis(idioma, 80609);
+            return {};
+        }
+        return clau;
+    }
+#endif
+    QByteArray linia;
+    int c = 0;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') linia.append(char(c));
+    if (linia.endsWith('\r')) linia.chop(1);
+    return QString::fromLocal8Bit(linia);
+}
+
+void EscriureSortida(std::FILE* f, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), f);
+    std::fputc('\n', f);
+    std::fflush(f);
+}
+
+}  // namespace
+
+TOrdreCodis LlegirOrdreCodis(const QStringList& arguments) {
+    TOrdreCodis o;
+    const qsizetype i = arguments.indexOf(QLatin1String(kOpcioCodis));
+    if (i < 0) return o;
+    o.demanada = true;
+    QStringList resta = arguments;
+    resta.removeAt(i);
+    if (i >= resta.size() || resta[i].startsWith(QLatin1Char('-'))) return o;
+    o.usuari = resta.takeAt(i);
+    o.csy = resta.removeAll(QLatin1String(kOpcioCsy)) > 0;
+    o.valida = resta.isEmpty() && !o.usuari.trimmed().isEmpty();
+    return o;
+}
+
+TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString& nomFitxer, const QString& usuari,
+                                  const QString& clau, bool csy) {
+    TResultatCodis r;
+    TFitxerIni ini;
+    QStringList config, entorns;
+    if (ini.Llegir(QDir(carpetaPrograma).filePath(configuracio::NomIni(nomFitxer)))) {
+        config = ini.Seccio(QStringLiteral("Config"));
+        entorns = ini.Seccio(QStringLiteral("Ent"));
+    }
+    const int idioma = configuracio::Idioma(configuracio::Valor(config, QStringLiteral("Idioma")));
+    configuracio::TConnexioIni c;
+    if (!configuracio::ConnexioIni(config, entorns, nomFitxer, carpetaPrograma, c)) {
+        r.error = TextCodis(idioma, 33357) + QStringLiteral("\r\n") + TextCodis(idioma, 33356);
+        return r;
+    }
+    if (usuari.isEmpty()) {
+        r.error = TextCodis(idioma, 80606);
+        return r;
+    }
+    if (clau.isEmpty()) {
+        r.error = TextCodis(idioma, 80610);
+        return r;
+    }
+    const TProgramaEstablert programa(carpetaPrograma, nomFitxer);
+    TCodisBDComuns codis;
+    codis.SetLlavorCodis(LlavorCodisConfigurada(config));
+    const QString fitxer = QDir(carpetaPrograma).filePath(QString::fromLatin1(NomFitxerCodis));
+    const QStringList parametres = c.Parametres(usuari, clau);
+    const QStringList claus{clau};
+
+    // The sign-in is tried first: nothing is written for codes the database refuses.
+    std::unique_ptr<TConnexioBD> connexio;
+    if (c.tipus != BD_SQLITE) {
+        connexio = std::make_unique<TConnexioBD>(c.tipus, &parametres, nullptr, c.controladors, c.tempsEspera);
+        if (!connexio->errors().isEmpty() || !connexio->connectada()) {
+            r.error = configuracio::SenseClaus(TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
+                                                   configuracio::TextFallada(c.tipus, connexio->errors().texts(),
+                                                                             parametres),
+                                               claus);
+            const QString alies = connexio->ALIAS;
+            connexio.reset();
+            if (c.tipus == BD_MYSQL_ODBC) TConnexioBD::EsborrarODBC(alies);
+            return r;
+        }
+    }
+    // The workstation's code file.
+    TCodisBDComuns comprovacio;
+    comprovacio.SetLlavorCodis(LlavorCodisConfigurada(config));
+    if (!codis.EscriureFitxerCodis(usuari, clau) || !comprovacio.LlegirFitxerCodis() ||
+        comprovacio.GetCodiUsuari() != usuari || comprovacio.GetClauUsuari() != clau) {
+        r.error = TextCodis(idioma, 80611) + QStringLiteral(": ") + fitxer;
+    } else {
+        r.fets << TextCodis(idioma, 80603) + QStringLiteral(": ") + fitxer;
+    }
+    // The database user, on a server: written unless csy names another user
+    // and no replacement was asked.
+    if (r.error.isEmpty() && configuracio::TipusServidor(c.tipus)) {
+        const QString lloc = configuracio::LlocBD(c.tipus, parametres);
+        QString usuariCsy, clauCsy;
+        TCapturaErrorsFil captura;
+        const TCodisBDComuns::EstatCsy estat = codis.LlegirCsy(connexio.get(), usuariCsy, clauCsy);
+        if (estat == TCodisBDComuns::EstatCsy::Illegible) {
+            r.error = TextCodis(idioma, 35000) + QStringLiteral(" CSY: ") + captura.missatge();
+        } else if (estat == TCodisBDComuns::EstatCsy::Llegida && usuariCsy != usuari && !csy) {
+            r.fets << TextCodis(idioma, 80605);
+        } else if (!codis.EscriureCsy(connexio.get(), usuari, clau)) {
+            r.error = TextCodis(idioma, 80612) + QStringLiteral(": ") + codis.error();
+        } else {
+            r.fets << TextCodis(idioma, 80604) + QStringLiteral(": ") + lloc;
+        }
+        r.error = configuracio::SenseClaus(r.error, claus);
+    }
+    if (connexio) {
+        const QString alies = connexio->ALIAS;
+        connexio.reset();
+        // Kind 0 wrote its data source: the start-up writes its own.
+        if (c.tipus == BD_MYSQL_ODBC) TConnexioBD::EsborrarODBC(alies);
+    }
+    r.ok = r.error.isEmpty();
+    return r;
+}
+
+int ExecutarCodisAcces(const QStringList& arguments) {
+    const QString carpeta = QCoreApplication::applicationDirPath();
+    const QString nom = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const int idioma = configuracio::IdiomaIni(QDir(carpeta).filePath(configuracio::NomIni(nom)));
+    const TOrdreCodis ordre = LlegirOrdreCodis(arguments);
+    if (!ordre.valida) {
+        EscriureSortida(stderr, TextCodis(idioma, 80606));
+        return 1;
+    }
+    QString error;
+    const QString clau = LlegirClauCodis(idioma, ordre.usuari, error);
+    if (!error.isEmpty()) {
+        EscriureSortida(stderr, error);
+        return 1;
+    }
+    const TResultatCodis r = EscriureCodisAcces(carpeta, nom, ordre.usuari, clau, ordre.csy);
+    for (const QString& fet : r.fets) EscriureSortida(stdout, fet);
+    if (!r.ok) EscriureSortida(stderr, r.error);
+    return r.ok ? 0 : 1;
+}

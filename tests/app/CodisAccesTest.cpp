@@ -1,0 +1,285 @@
+// The installer's path from an empty database server to a program that
+// starts: ombrelix builds the database from the shipped script, the program's
+// "--codis-acces" writes the sign-in code file and the csy row, and the
+// start-up signs in with them, on both MySQL kinds and two workstations.
+#include "app/CodisAcces.h"
+#include "app/Marc.h"
+#include "app/Nucli.h"
+#include "common/ConnexioBD.h"
+#include "data/CodisBD.h"
+#include "ProgramaProva.h"
+#include "support/BaseProva.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+std::string txt(const QString& t) { return t.toStdString(); }
+
+// The file's permission bits (-1 when it is not there).
+int ModeFitxer(const QString& cami) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(cami).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+struct SortidaCodis {
+    int codi = -100;
+    QString sortida, errors;
+};
+
+// Runs a program without a display, with extra environment entries.
+SortidaCodis ExecutarCodis(const QString& programa, const QStringList& arguments, const QStringList& entorn,
+                 const QByteArray& entrada = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("OMBRELIX_PASSWORD");
+    env.remove(kVariableClauCodis);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& e : entorn) env.insert(e.section('=', 0, 0), e.section('=', 1));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programa, arguments);
+    p.write(entrada);
+    p.closeWriteChannel();
+    SortidaCodis r;
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.codi = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.sortida = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+// One workstation: a program folder with a copy of the program and its INI
+// file naming the database.
+class Estacio {
+public:
+    explicit Estacio(const QByteArray& ini) {
+        programa_ = dir_.filePath("morvalitren");
+        QFile f(dir_.filePath("carvmorvalitren.ini"));
+        copiat_ = QFile::copy(MORV_MORVALITREN, programa_) && f.open(QIODevice::WriteOnly) &&
+                  f.write(ini) == ini.size();
+    }
+    bool copiat() const { return copiat_; }
+    QString cami(const QString& nom) const { return dir_.filePath(nom); }
+    QString fitxerCodis() const { return cami("cdcts.kvr"); }
+    // The installer's command, the password in the environment.
+    SortidaCodis Codis(const QString& usuari, const QString& clau, const QStringList& mes = {}) const {
+        return ExecutarCodis(programa_, QStringList{"--codis-acces", usuari} + mes, {QString(kVariableClauCodis) + "=" + clau});
+    }
+    SortidaCodis CodisPerEntrada(const QString& usuari, const QByteArray& entrada) const {
+        return ExecutarCodis(programa_, {"--codis-acces", usuari}, {}, entrada);
+    }
+    // The program's own start-up in this folder: the message it showed ("" when it started).
+    QString Arrencar(QString* usuariBD = nullptr, bool* benvinguda = nullptr) const {
+        UiRespostes ui;
+        TOpcionsMarc o;
+        o.carpetaPrograma = dir_.path();
+        o.nomFitxer = "morvalitren";
+        o.ui = &ui;
+        o.benvinguda = [benvinguda](TMarc&) {
+            if (benvinguda) *benvinguda = true;
+        };
+        TMarc marc(o);
+        if (usuariBD) *usuariBD = marc.UsuariBD();
+        if (marc.Iniciat()) return ui.missatges.isEmpty() ? QString() : "unexpected: " + ui.missatges.join('|');
+        return ui.missatges.isEmpty() ? QStringLiteral("<no message>") : ui.missatges.join('|');
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString programa_;
+    bool copiat_ = false;
+};
+
+QByteArray IniServidor(const testdb::MariaDbDatabase& bd, const char* paraula) {
+    return "[Config]\nServidor=" + bd.server().host.toUtf8() + "\nPort=" + QByteArray::number(bd.server().port) +
+           "\n[Ent]\nn1=" + bd.name().toUtf8() + "\nt1=" + paraula + "\n";
+}
+
+QString LiteralNucli(int idioma, int numero) { return TNucli::Text(idioma, numero, 2026); }
+
+}  // namespace
+
+TEST(CodisAcces, OrdreDelPrograma) {
+    const struct {
+        QStringList args;
+        bool demanada, valida, csy;
+        const char* usuari;
+    } casos[] = {
+        {{}, false, false, false, ""},
+        {{"--codis-acces", "morv"}, true, true, false, "morv"},
+        {{"--csy", "--codis-acces", "morv"}, true, true, true, "morv"},
+        {{"--codis-acces"}, true, false, false, ""},
+        {{"--codis-acces", "--csy"}, true, false, false, ""},
+        {{"--codis-acces", "morv", "clau"}, true, false, false, "morv"},  // no password on the command line
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(txt(c.args.join(' ')));
+        const TOrdreCodis o = LlegirOrdreCodis(c.args);
+        EXPECT_EQ(o.demanada, c.demanada);
+        EXPECT_EQ(o.valida, c.valida);
+        EXPECT_EQ(o.csy, c.csy);
+        EXPECT_EQ(o.usuari, QString::fromLatin1(c.usuari));
+    }
+}
+
+// A SQLite program folder: the code file written 0600 from the environment
+// or the standard input, never the password on the command line, and the
+// program starts.
+TEST(CodisAcces, FitxerPrivatSqlite) {
+    testdb::BaseProva base(BD_SQLITE);
+    ASSERT_TRUE(base.ok()) << txt(base.error());
+    Estacio e("[Config]\nIdioma=english\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n");
+    ASSERT_TRUE(e.copiat());
+    ASSERT_TRUE(QFile::copy(base.sqlitePath(), e.cami("Morvalitren.db3")));
+
+    SortidaCodis r = e.Codis("morv", "S3cret clau");
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_EQ(r.sortida.trimmed(), LiteralNucli(9, 80603) + ": " + e.fitxerCodis());
+    EXPECT_EQ(ModeFitxer(e.fitxerCodis()), 0600);
+    EXPECT_EQ(QDir(e.cami("")).entryList({"cdcts.kvr*"}, QDir::Files | QDir::Hidden), QStringList{"cdcts.kvr"});
+    {
+        QFile f(e.fitxerCodis());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_FALSE(text.contains("S3cret")) << text.toStdString();
+        EXPECT_FALSE(text.contains("morv"));
+    }
+    EXPECT_EQ(e.Arrencar(), "");
+
+    // From the standard input; a file left readable by others is put right.
+    QFile::setPermissions(e.fitxerCodis(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    r = e.CodisPerEntrada("altre", "Clau-2\n");
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_EQ(ModeFitxer(e.fitxerCodis()), 0600);
+    EXPECT_EQ(e.Arrencar(), "");
+
+    // No password, no user: nothing written, the usage in the INI's language.
+    const QByteArray abans = [&] {
+        QFile f(e.fitxerCodis());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const auto& [arguments, entrada, missatge] :
+         {std::tuple{QStringList{"--codis-acces", "morv"}, QByteArray("\n"), LiteralNucli(9, 80610)},
+          std::tuple{QStringList{"--codis-acces"}, QByteArray("x\n"), LiteralNucli(9, 80606)}}) {
+        r = ExecutarCodis(e.cami("morvalitren"), arguments, {}, entrada);
+        EXPECT_EQ(r.codi, 1);
+        EXPECT_EQ(r.errors.trimmed(), missatge);
+    }
+    QFile f(e.fitxerCodis());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), abans);
+}
+
+// From an empty MariaDB database: ombrelix (-tM, server:port in -h) builds
+// it as the first user, each workstation writes its codes, and the program
+// starts on both MySQL kinds; csy keeps its database user for a second
+// workstation unless --csy replaces it.
+TEST(CodisAcces, DUnServidorBuitAlProgramaQueArrenca) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase bd;
+    testdb::MariaDbUser u1(bd, "Prim3ra clau"), u2(bd, "Segon@-clau");
+    QTemporaryDir logs;
+    const SortidaCodis o = ExecutarCodis(MORV_OMBRELIX,
+                               {"-tM", "-b" + bd.name(), "-u" + u1.name(),
+                                "-h" + bd.server().host + ":" + QString::number(bd.server().port),
+                                "-f" + testdb::baseScriptPath(), "-l" + logs.path(), "-v-", "-n5.3.2"},
+                               {"OMBRELIX_PASSWORD=" + u1.password()});
+    ASSERT_EQ(o.codi, 0) << txt(o.errors);
+
+    // Workstation 1 through ODBC (BDMySQL), workstation 2 through the native driver (BDZeos).
+    Estacio e1(IniServidor(bd, "BDMySQL")), e2(IniServidor(bd, "BDZeos"));
+    ASSERT_TRUE(e1.copiat() && e2.copiat());
+    // Before the codes: the start-up names the missing code file.
+    QString missatge = e1.Arrencar();
+    EXPECT_TRUE(missatge.contains(LiteralNucli(2, 80600) + ": " + e1.fitxerCodis())) << txt(missatge);
+
+    SortidaCodis r = e1.Codis(u1.name(), u1.password());
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604))) << txt(r.sortida);
+    EXPECT_FALSE((r.sortida + r.errors).contains(u1.password()));
+    EXPECT_EQ(ModeFitxer(e1.fitxerCodis()), 0600);
+    // The data source the command wrote for its sign-in (kind 0) is gone.
+    EXPECT_EQ(odbc.dataSources(), QStringList());
+    QString usuariBD;
+    EXPECT_EQ(e1.Arrencar(&usuariBD), "");
+    EXPECT_EQ(usuariBD, u1.name());
+
+    // A second workstation with its own user: csy keeps the first one.
+    r = e2.Codis(u2.name(), u2.password());
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80605))) << txt(r.sortida);
+    EXPECT_EQ(e2.Arrencar(&usuariBD), "");
+    EXPECT_EQ(usuariBD, u1.name());
+    // --csy makes it the database user of both.
+    r = e2.Codis(u2.name(), u2.password(), {"--csy"});
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604))) << txt(r.sortida);
+    EXPECT_EQ(e1.Arrencar(&usuariBD), "");
+    EXPECT_EQ(usuariBD, u2.name());
+
+    // A refused sign-in writes nothing.
+    const QByteArray abans = [&] {
+        QFile f(e2.fitxerCodis());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    r = e2.Codis(u2.name(), "Dolenta-clau");
+    EXPECT_EQ(r.codi, 1);
+    EXPECT_TRUE(r.errors.startsWith(LiteralNucli(2, 71112))) << txt(r.errors);
+    EXPECT_FALSE(r.errors.contains("Dolenta-clau"));
+    QFile f(e2.fitxerCodis());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), abans);
+}
+
+// What the start-up says when csy is empty or its password is refused: the
+// reason, before the welcome window, never the password.
+TEST(CodisAcces, MissatgesDArrencada) {
+    MORV_REQUIRE_MARIADB();
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << txt(base.error());
+    const QStringList p = base.parameters();
+    const auto valor = [&](const char* nom) {
+        for (const QString& l : p)
+            if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
+        return QString();
+    };
+    Estacio e("[Config]\nIdioma=english\nServidor=" + valor("SERV").toUtf8() + "\nPort=" + valor("PORT").toUtf8() +
+              "\n[Ent]\nn1=" + valor("BASE").toUtf8() + "\nt1=BDZeos\n");
+    ASSERT_TRUE(e.copiat());
+    ASSERT_EQ(e.Codis(valor("CODI"), valor("CLAU")).codi, 0);
+    auto connexio = base.connect();
+    QSqlQuery q(connexio->bd());
+    TCodisBDComuns codis;
+    codis.SetLlavorCodis("morvalitren");
+
+    ASSERT_TRUE(q.exec("DELETE FROM csy"));
+    bool benvinguda = false;
+    EXPECT_EQ(e.Arrencar(nullptr, &benvinguda), LiteralNucli(9, 80601));
+    EXPECT_FALSE(benvinguda);
+
+    q.prepare("INSERT INTO csy (Cd, Cts) VALUES (?, ?)");
+    q.addBindValue(codis.Xifrar(valor("CODI")));
+    q.addBindValue(codis.Xifrar("No-es-la-clau"));
+    ASSERT_TRUE(q.exec());
+    const QString missatge = e.Arrencar(nullptr, &benvinguda);
+    EXPECT_FALSE(benvinguda) << "the refusal comes before the welcome window";
+    EXPECT_TRUE(missatge.startsWith(LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, 80602) + "\r\n")) << txt(missatge);
+    EXPECT_TRUE(missatge.contains("Access denied")) << txt(missatge);  // the server's reason
+    EXPECT_TRUE(missatge.endsWith("MySQL (zeos) : " + valor("SERV") + "." + valor("BASE"))) << txt(missatge);
+    EXPECT_FALSE(missatge.contains("No-es-la-clau"));
+    EXPECT_FALSE(missatge.contains(valor("CLAU")));
+}
