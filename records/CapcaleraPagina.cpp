@@ -241,7 +241,10 @@ void ActualitzarEstatPagina(TReg& p) {
         d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.Element->DataMod) + QStringLiteral(" : ") + TextLiteral(8029));
     else
         d.EtiqEsmena->clear();
+    // The closing icon shows in view mode only: a record being edited is
+    // not closed or reopened from its header.
     if (mode == 0) d.ImgTan->setVisible(true);
+    else if (mode == 1 || mode == 2) d.ImgTan->setVisible(false);
     MostrarCapcaleraMode(p);
     d.UsuInfo->setVisible(false);
     d.ImgVincles->setVisible(false);

@@ -357,7 +357,8 @@ TEST_P(PaginaRegBd, CarregarNoCanviaElTancamentDUnaAltraFitxa) {
 }
 
 // The page state follows the mode: the arrow of an edit with a drop-down
-// list is active only while the record can be edited, and in multiple
+// list is active only while the record can be edited, the closing icon
+// shows only in view mode, and in multiple
 // modification the fields excluded from it (flag "E"; in CmpT02 for a date)
 // stay disabled in change mode, a rich text read-only.
 TEST_P(PaginaRegBd, EstatDeLaPaginaSegueixElMode) {
@@ -372,11 +373,14 @@ TEST_P(PaginaRegBd, EstatDeLaPaginaSegueixElMode) {
         p->AplicarModeControls();
         p->ActualitzarEstat();
     };
+    auto* tancament = control<QWidget>("ImgTan");
     canviarMode(2);
     EXPECT_TRUE(fletxa("FLEAVALLACT-10"));
     EXPECT_TRUE(control("EditNom")->isEnabled());
+    EXPECT_FALSE(tancament->isVisibleTo(p));  // no closing while the record is edited
     canviarMode(0);
     EXPECT_TRUE(fletxa("FLEAVALLINACT-10"));
+    EXPECT_TRUE(tancament->isVisibleTo(p));
     // Multiple modification with three fields excluded from it.
     p->ModeMultiple = true;
     p->Ext->Camp(QStringLiteral("EditNom"))->CmpT01 += QLatin1Char('E');
