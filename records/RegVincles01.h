@@ -50,7 +50,10 @@ public:
     // ---- new virtual operations, in slot order ----
     // Rebuilds the grid's columns and the empty block of every shown descriptor.
     virtual void ConstruirGraella();
-    // Fills the descriptive columns of one link row.
+    // Fills the descriptive columns of one link row: the description is the
+    // text of the linked table's literal column when it holds a literal,
+    // else the value of the first column of the linked module's list
+    // window (nothing written without either kind of column).
     virtual void OmplirColumnesVincle(const DefRelacio& relacio, int idVinculat, int atribut, int fila);
     // A text that refuses showing a new link; empty accepts it.
     virtual QString RebuigVincle(int clau, int idVinculat);
@@ -86,6 +89,10 @@ public:
     // ---- handlers ----
     void GraellaButtonClick(int fila);
     void GraellaDblClickCell(int fila, int columna);
+    // A click on a column title (the first row or a block's title row): the
+    // code column sorts the blocks by code, ascending first, then each
+    // further click the other way.
+    void GraellaClickTitol(int columna);
 
     TAdvStringGrid* Graella = nullptr;
 
@@ -102,4 +109,5 @@ private:
     QList<DefRelacio*> ordenats_;
     QPointer<TReg> principal_;
     QString rebuig_;
+    Qt::SortOrder ordreCodis_ = Qt::DescendingOrder;  // the direction of the last sort by code
 };
