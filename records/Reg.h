@@ -133,7 +133,7 @@ public:
     QHash<int, int> CampsControls;               // component index -> field index
     QHash<QString, int> BotonsVincle;            // button name (lower case) -> component index
     QHash<int, TArbre*> Arbres;                  // field index -> tree of a tree combo
-    QHash<int, TAEdit*> AjudesEdicio;            // field index -> drop-down list of an edit-with-button
+    QHash<int, QPointer<TAEdit>> AjudesEdicio;   // field index -> drop-down list of an edit-with-button (owned by the edit)
     std::vector<std::unique_ptr<DefRelacio>> Relacions;  // link descriptors; control Tag 5,000,000 + index
     QList<int> Requisits;                        // requirement records in force
     TComponents ControlsAgents;                  // check-list edits bound to agent lists

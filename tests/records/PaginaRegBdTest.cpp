@@ -20,6 +20,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Transaccio.h"
 #include "data/VinclesRelacio.h"
+#include "records/DesarPagina.h"
 #include "records/EnllacControls.h"
 #include "records/RelacionsPagina.h"
 #include "records/VinclesPagina.h"
@@ -398,6 +399,51 @@ TEST_P(PaginaRegBd, EstatDeLaPaginaSegueixElMode) {
     EXPECT_TRUE(control<TDateTimePicker>("DataAlta")->isEnabled());
     hoste_->finestra()->show();
     DesarPantalla(hoste_->finestra(), QStringLiteral("pagina-multiple-exclosos"));
+}
+
+// A widget of the page destroyed while the page lives (as the line edit a
+// combo drops when the binding makes it a closed list) leaves an empty place
+// in the component order: the other components keep their indices, and
+// Change, the save's check, the save and the return to view mode walk past
+// the empty place.
+TEST_P(PaginaRegBd, UnComponentDestruitDeixaElSeuLlocBuit) {
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0);
+    p->CarregarRegistre();
+    const qsizetype n = p->Components.size();
+    const int nom = p->IndexComponent(control<QWidget>("EditNom"));
+    QList<int> llocs;
+    for (const char* destruit : {"EditX", "EditPla"}) {
+        QWidget* w = control<QWidget>(destruit);
+        llocs << p->IndexComponent(w);
+        ASSERT_GE(llocs.last(), 0) << destruit;
+        delete w;
+    }
+    EXPECT_EQ(p->Components.size(), n);
+    for (int lloc : llocs) EXPECT_EQ(p->Components.at(lloc), nullptr);
+    EXPECT_EQ(p->IndexComponent(nullptr), -1);
+    EXPECT_EQ(p->IndexComponent(control<QWidget>("EditNom")), nom);
+    const auto canviarMode = [&](int mode) {
+        p->Element->Mode = mode;  // as the card's mode change does
+        p->AplicarModeControls();
+        p->ActualitzarEstat();
+    };
+    canviarMode(2);
+    EXPECT_TRUE(control("EditNom")->isEnabled());
+    control("EditNom")->setText(QStringLiteral("Sense buits"));
+    control("EditQuantitat")->setText(QStringLiteral("3"));  // "Z": not zero
+    auto* llista = control<TComboBox>("ComboLlista");        // mandatory
+    llista->setCurrentIndex(llista->findText(QStringLiteral("Verd")));
+    control<TCheckListEdit>("CLEMarques")->marcar(0, true);    // mandatory for the module
+    auto* dataFi = control<TDateTimePicker>("DataFi");         // "D"
+    dataFi->setValor(TDateTime(46148));
+    dataFi->setFormat(QString());
+    p->LlegirValors();
+    EXPECT_TRUE(ValidarRegistrePagina(*p)) << avisos_.missatges.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p->DesarRegistre()) << p->ErrorDesat.toStdString();
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(p->Element->RegId)),
+              QStringList{QStringLiteral("Sense buits")});
+    canviarMode(0);
+    EXPECT_TRUE(control<QWidget>("ImgTan")->isVisibleTo(p));
 }
 
 MORV_PROVA_FITXA(PaginaRegBd);
