@@ -91,6 +91,9 @@ public:
     // closed ones. The list is user-editable: another code adds no
     // condition and is reported.
     QString CodiEstatTanc;
+    // The record state the list is for: the alt code of the item chosen in
+    // the state list (ComboEstat), "A" (active records) when none is chosen.
+    QString EstatMostrat() const;
     // Rows handed to the window per turn of the event loop.
     int MidaTall = 250;
 

@@ -792,6 +792,11 @@ void TPanelForm0::LlegirCriterisControls() {
     if (Finestra && CarpetaTriada != 0) Finestra->CarregarFills(CarpetaTriada, CheckSubcarpetes && CheckSubcarpetes->isChecked());
 }
 
+QString TPanelForm0::EstatMostrat() const {
+    const QString alt = ComboEstat && ComboEstat->currentIndex() >= 0 ? altElement(ComboEstat) : QString();
+    return alt.isEmpty() ? QStringLiteral("A") : alt;
+}
+
 bool TPanelForm0::ValidarCriteris() {
     for (QWidget* w : components_)
         if (esEdit(w)) {
