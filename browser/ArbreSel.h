@@ -22,6 +22,7 @@
 
 #include "browser/Arbre.h"
 #include "controls/Graella.h"
+#include "records/ServeisLlistes.h"  // TVincleSel, the grid's link records
 
 #include <QList>
 #include <QStyledItemDelegate>
@@ -29,16 +30,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-
-// A link record of the grid (the caller's link entry: destination, dates,
-// editable flag).
-struct TVincleSel {
-    int Desti = 0;
-    TDateTime Inici = 0;
-    TDateTime Fi = 0;      // 0: none
-    TDateTime Segell = 0;
-    bool Editable = true;
-};
 
 // The link-date grid: column 0 the name, 1 the start date, 2 the end date
 // (date kind 1) or the start time "HH:mm" (date kind 2); row 0 the header.

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -264,6 +265,11 @@ void TPanelForm0::AturarOmplir() {
     if (resultatObert_) consulta_->Buidar();
     resultatObert_ = false;
     pendents_.clear();
+    refrescats_.clear();
+}
+
+void TPanelForm0::CompletarOmplir() {
+    while (resultatObert_) omplirTall(false);
 }
 
 void TPanelForm0::ExecutarRecerca() {
@@ -346,7 +352,7 @@ void TPanelForm0::ExecutarRecerca() {
     HoraRecerca = DataHoraLocal();
 }
 
-void TPanelForm0::omplirTall() {
+void TPanelForm0::omplirTall(bool programarSeguent) {
     TResultat* r = resultatObert_ ? consulta_->Resultat() : nullptr;
     if (!r) {
         resultatObert_ = false;
@@ -360,7 +366,7 @@ void TPanelForm0::omplirTall() {
         const int id = r->Enter(QStringLiteral("RRegId"));
         if (id != previ_ && n >= MidaTall) break;
         if ((!filtreRestriccio_ || filtreRestriccio_->contains(id)) && (!filtreVincles_ || !filtreVincles_->contains(id)) &&
-            RegistreAdmes(id)) {
+            !refrescats_.contains(id) && RegistreAdmes(id)) {
             if (id == previ_) {
                 LlegirValorsFila(*r);
             } else {
@@ -377,6 +383,7 @@ void TPanelForm0::omplirTall() {
     const bool darrer = r->Eof();
     if (darrer) {
         resultatObert_ = false;
+        refrescats_.clear();
         consulta_->Buidar();
     }
     lliurar(darrer);
@@ -384,7 +391,7 @@ void TPanelForm0::omplirTall() {
         if (!retenirFinal_) CarregarEnllassos();
         return;
     }
-    if (retenirFinal_) return;
+    if (retenirFinal_ || !programarSeguent) return;
     const unsigned g = generacio_;
     QPointer<TPanelForm0> jo(this);
     QTimer::singleShot(0, this, [jo, g] {
@@ -400,15 +407,36 @@ void TPanelForm0::lliurar(bool darrer) {
 
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!Finestra) return;
+    // A fill under way goes on; the rows it has still to hand over leave out
+    // a record whose row is removed or put in place here.
+    const bool omplint = resultatObert_;
     if (lletra == QLatin1Char('D')) {
+        if (omplint) refrescats_ << idNou;
         Finestra->EliminarFila(idNou);
         return;
     }
     if (lletra != QLatin1Char('M')) return;
-    AturarOmplir();
-    PrepararEnllassos();
-    consulta_->Buidar();
-    consulta_->NovaConsulta();
+    // The record's statement runs on a query of its own: the fill's result
+    // stays open on the panel's query, with its rows still to hand over and
+    // its counter, and comes back when the refresh ends, whatever way.
+    std::unique_ptr<TConsulta> delFill = std::make_unique<TConsulta>(marc().connexio.get());
+    std::swap(delFill, consulta_);
+    std::vector<TNouItem> pendentsFill = std::exchange(pendents_, {});
+    const int comptadorFill = comptador_;
+    struct Restaurar {
+        TPanelForm0* p;
+        std::unique_ptr<TConsulta>& delFill;
+        std::vector<TNouItem>& pendents;
+        int comptador;
+        ~Restaurar() {
+            p->consulta_->Buidar();
+            std::swap(delFill, p->consulta_);
+            p->pendents_ = std::move(pendents);
+            p->comptador_ = comptador;
+        }
+    } restaurar{this, delFill, pendentsFill, comptadorFill};
+    // The fill took its link criteria at its start: they stay as they are.
+    if (!omplint) PrepararEnllassos();
     comptador_ = 0;
     Finestra->CanviarIdRestriccio(idAntic, idNou);
     criteris_.clear();
@@ -424,12 +452,11 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
         LlegirValorsFila(*r);
         OmplirColumnesItem(*r);
     }
-    consulta_->Buidar();
-    std::vector<TNouItem> files = std::move(pendents_);
-    pendents_.clear();
+    std::vector<TNouItem> files = std::exchange(pendents_, {});
     // Only the new record's own item may take the old one's place or join the list.
     if (files.empty() || files.back().Id != idNou) return;
     const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
+    if (omplint) refrescats_ << idAntic << idNou;
     Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
 }
 

@@ -185,6 +185,9 @@ public:
     bool Omplint() const { return bool(resultatObert_); }
     // Stops handing over the rows of the search under way.
     void AturarOmplir();
+    // Hands over every row still to come at once, so that whoever takes the
+    // list's rows as the record's truth sees all of them.
+    void CompletarOmplir();
     // Row counter of the search.
     int Comptador() const { return comptador_; }
     // Record ids among the list type's records that are origin or
@@ -385,7 +388,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void omplirTall();
+    // One slice of rows; the next one waits for the event loop unless the
+    // caller hands over the rest itself.
+    void omplirTall(bool programarSeguent = true);
     void lliurar(bool darrer);
 
     std::unique_ptr<TConsulta> consulta_;
@@ -397,6 +402,9 @@ private:
     bool resultatObert_ = false;
     bool retenirFinal_ = false;
     std::vector<TNouItem> pendents_;
+    // Records refreshed or removed one by one while a fill is under way: the
+    // rows still to come leave them out, so that none shows twice or comes back.
+    QSet<int> refrescats_;
     // The restriction list, when too long for the statement.
     std::optional<QSet<int>> filtreRestriccio_;
     std::vector<TCriteriCondicio> criteris_;

@@ -1185,6 +1185,9 @@ void TRegistre::PassarLlistesEditor(const QList<int>& ids, const QList<int>& atr
 }
 
 QList<int> TRegistre::IdsArbre() {
+    // The page takes these lists as the record's links: every row, the ones
+    // still to come of a fill under way too.
+    if (panel_) panel_->CompletarOmplir();
     QList<int> ids, atributs;
     const bool auxiliar = panel_ && panel_->LlistaAuxiliarActiva();
     for (TFila f : Arbre->Files()) {
@@ -1317,9 +1320,12 @@ void TRegistre::BotoVeureClick() {
 
 void TRegistre::BotoVincleClick() {
     if (!element_) return;
-    QList<int> resultat{0};
+    // The pick starts from every row the window lists (a fill under way ends first).
+    if (panel_) panel_->CompletarOmplir();
+    QList<int> mostrats;
     for (TFila f : Arbre->Files())
-        if (f->Id > 0) resultat << f->Id;
+        if (f->Id > 0) mostrats << f->Id;
+    QList<int> resultat = QList<int>{0} + mostrats;
     TObrirRegistre o;
     o.tipusLlista = tipusLlista_;
     o.mode = 2;
@@ -1330,10 +1336,31 @@ void TRegistre::BotoVincleClick() {
     raise();
     if (!ok) return;
     const QList<int> antic = restriccio_;
-    restriccio_ = resultat;
-    const QList<int> nou = restriccio_;
-    AplicarCanvisVincles(antic, nou);
+    restriccio_ = VinclesTriats(antic, mostrats, resultat);
+    AplicarCanvisVincles(antic, restriccio_);
     Actualitzar();
+}
+
+QList<int> VinclesTriats(const QList<int>& vinculats, const QList<int>& mostrats, const QList<int>& triats) {
+    // Only a shown record the user took out of the pick goes; records the
+    // window's criteria hide stay linked; the picked ones not linked yet join.
+    const QSet<int> triatsSet(triats.cbegin(), triats.cend());
+    QSet<int> fora;
+    for (int id : mostrats)
+        if (!triatsSet.contains(id)) fora.insert(id);
+    QList<int> r;
+    QSet<int> dins;
+    for (int id : vinculats)
+        if (!fora.contains(id) && !dins.contains(id)) {
+            r << id;
+            dins.insert(id);
+        }
+    for (int id : triats)
+        if (!dins.contains(id)) {
+            r << id;
+            dins.insert(id);
+        }
+    return r;
 }
 
 void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {

@@ -111,6 +111,10 @@ bool IdPermes(int mode, bool restringida, int tipusVincleElement, const QList<in
 // Hierarchy mode of a list type's two-tree pick (-1: none).
 int ModeJerarquia(int tipusLlista);
 
+// The linked ids after "Link": the ids linked before, less the shown ones
+// the pick did not keep, then the picked ones not linked yet (each once).
+QList<int> VinclesTriats(const QList<int>& vinculats, const QList<int>& mostrats, const QList<int>& triats);
+
 class TRegistre : public TChildForm {
     Q_OBJECT
 public:

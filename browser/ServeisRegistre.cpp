@@ -42,6 +42,7 @@ int TServeisRegistre::ObrirRegistre(const TPeticioLlista& p) {
     o.pagines = p.pagines;
     o.atributs = p.atributs;
     o.resultat = p.ids;
+    o.vinclesSel = p.vinclesSel;
     return ::ObrirRegistre(std::move(o)) ? 1 : 0;
 }
 

@@ -243,10 +243,15 @@ bool TReg::EditarVincle(DefRelacio& r, const QStringList& parametres) {
         if (p.mode == 2 && r.XfiExc == 1) p.parella = {TipusPropi(r), Element->RegId};
         p.parametres = parametres;
         p.parametres << QStringLiteral("VINCLE=%1").arg(r.XfiId) << QStringLiteral("SEL");
+        // A dated type's entries go to the two-tree pick's date grid and come back as chosen there.
+        const bool ambDates = p.mode == 2 && EsDatat(r);
+        QList<TVincleSel> seleccio = ambDates ? VinclesSeleccio(copies) : QList<TVincleSel>{};
+        if (ambDates) p.vinclesSel = &seleccio;
         p.ids = &actius;
         p.atributs = &atributs;
         p.titol = r.Titol;
         if (serveisLlistes()->ObrirRegistre(p) != 1) return false;
+        if (ambDates) copies = EntradesTriades(r, Element->RegId, seleccio, copies);
         AplicarEleccio(r, Element->RegId, actius, atributs, &copies);
         return true;
     }

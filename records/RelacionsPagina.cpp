@@ -275,6 +275,38 @@ void AplicarEleccio(DefRelacio& r, int propi, const QList<int>& ids, const QList
     r.Canviat = true;
 }
 
+QList<TVincleSel> VinclesSeleccio(const std::vector<std::unique_ptr<DefVincle>>& entrades) {
+    QList<TVincleSel> r;
+    for (size_t i = 0; i < entrades.size(); ++i) {
+        const DefVincle& v = *entrades[i];
+        TVincleSel s;
+        s.Desti = v.Altre;
+        s.Inici = v.XnoDt1;
+        s.Fi = v.XnoDt2;
+        s.Segell = v.XnoDat;
+        s.Editable = v.XnoId == 0;
+        s.Entrada = int(i);
+        r << s;
+    }
+    return r;
+}
+
+std::vector<std::unique_ptr<DefVincle>> EntradesTriades(const DefRelacio& r, int propi, const QList<TVincleSel>& triats,
+                                                        const std::vector<std::unique_ptr<DefVincle>>& entrades) {
+    std::vector<std::unique_ptr<DefVincle>> n;
+    for (const TVincleSel& s : triats) {
+        const bool propia = s.Entrada >= 0 && size_t(s.Entrada) < entrades.size() &&
+                            entrades[size_t(s.Entrada)]->Altre == s.Desti;
+        std::unique_ptr<DefVincle> v = propia ? std::make_unique<DefVincle>(*entrades[size_t(s.Entrada)])
+                                              : nouVincle(r, propi, s.Desti, 0, 0, 0, 0);
+        v->XnoOrd = int(n.size()) + 1;
+        v->XnoDt1 = s.Inici;
+        v->XnoDt2 = s.Fi;
+        n.push_back(std::move(v));
+    }
+    return n;
+}
+
 TDadesVincle DadesEscripturaVincle(const DefRelacio& r, const DefVincle& v, int registre, int posicio,
                                    TDateTime ara) {
     TDadesVincle d;

@@ -20,6 +20,7 @@
 #include "common/DataHora.h"
 #include "data/EscripturaVincles.h"
 #include "data/VinclesRelacio.h"
+#include "records/ServeisLlistes.h"
 
 #include <QList>
 #include <QString>
@@ -131,6 +132,16 @@ bool ReemplacarVinclesControl(DefRelacio& relacio, int propi, const QList<int>& 
 // type the entries handed back replace them instead. Flags the descriptor.
 void AplicarEleccio(DefRelacio& relacio, int propi, const QList<int>& ids, const QList<int>& atributs,
                     std::vector<std::unique_ptr<DefVincle>>* copiesDatades = nullptr);
+// The link records a dated pick starts from ("SEL"), one per entry in order:
+// its linked record and dates, the entry's own date; only an entry not
+// stored yet may have its dates changed in the pick.
+QList<TVincleSel> VinclesSeleccio(const std::vector<std::unique_ptr<DefVincle>>& entrades);
+// The entries a confirmed dated pick hands back, in the pick's order (XnoOrd
+// from 1): each entry the link record stands for, with the dates chosen, or
+// a new entry made on the page for a link made in the pick.
+std::vector<std::unique_ptr<DefVincle>> EntradesTriades(const DefRelacio& relacio, int propi,
+                                                        const QList<TVincleSel>& triats,
+                                                        const std::vector<std::unique_ptr<DefVincle>>& entrades);
 
 // ---- writing ----
 // The link row that saving one entry writes for the record: origin and

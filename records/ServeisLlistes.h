@@ -12,11 +12,26 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "common/DataHora.h"
+
 class QObject;
 class QTabWidget;
 class QWidget;
 struct TDefElement;
 class TValorsDefecte;
+
+// A link record of a dated two-tree pick (the "SEL" list): the linked
+// record, the link's start and end, the link's own date, whether the pick
+// may change its dates, and the position of the caller's entry it stands for
+// (-1: a link made in the pick).
+struct TVincleSel {
+    int Desti = 0;
+    TDateTime Inici = 0;
+    TDateTime Fi = 0;      // 0: none
+    TDateTime Segell = 0;
+    bool Editable = true;
+    int Entrada = -1;
+};
 
 // One request to open a record list (all fields optional but the list type).
 struct TPeticioLlista {
@@ -37,6 +52,10 @@ struct TPeticioLlista {
     QList<int> parella;                // mode 2: link type and main record, when the type asks for it
     QList<int> idsCerca;               // mode 2: the card's search ids
     QList<int> idsPagina;              // mode 2: the ids the page hands to the search
+    // Mode 2 of a dated link type: the object of the "SEL" entry, the
+    // caller's link records shown in the pick's date grid; on a confirmed
+    // pick, the link records chosen, with their dates.
+    QList<TVincleSel>* vinclesSel = nullptr;
 };
 
 class TServeisLlistes {
