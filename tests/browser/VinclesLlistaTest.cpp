@@ -9,6 +9,7 @@
 #include "ProvaLlistes.h"
 
 #include "common/DataHora.h"
+#include "controls/Botons.h"
 #include "controls/Edicions.h"
 #include "data/ConsultesModuls.h"
 #include "data/DefElement.h"
