@@ -16,7 +16,10 @@
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
 #include "records/GesDesp.h"
+#include "records/ServeisLlistes.h"
+#include "roster/Calendari.h"
 #include "views/Efectius2.h"
+#include "views/FQuaAssig.h"
 #include "views/GanxosQuadrant.h"
 #include "views/VistesQuadrant.h"
 
@@ -25,6 +28,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -120,6 +124,11 @@ void InstalarServeisPrograma() {
         o.estructura = modul;
         o.propietari = propietari;
         return ObrirDetallRegistre(o);
+    };
+    // The assignment frame's calendar button: a modal pick in the calendars' list.
+    TFQuaAssig::SelectorCalendari() = [](QWidget*, int actual) {
+        TServeisLlistes* llistes = ::serveisLlistes();
+        return llistes ? std::max(0, llistes->SeleccionarRegistre(ModulCalendaris, actual)) : 0;
     };
 }
 

@@ -1,5 +1,7 @@
 #include "app/FinestraMdi.h"
 
+#include <utility>
+
 #include "app/BarraFitxes.h"
 #include "controls/Contenidors.h"
 #include "data/Literals.h"
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char* const kTag = "Tag";
@@ -132,6 +135,9 @@ TFinestraMdi::TFinestraMdi(QMainWindow& finestra, std::function<void(int, QWidge
         if (botoPestanya_ == Qt::LeftButton) TabControl1Change(index);
     });
     connect(pestanyes_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        // The popup acts on the tab under the click (a right click chooses no tab).
+        const int index = pestanyes_->tabAt(p);
+        tagPopup_ = index >= 0 ? TagPestanya(index) : 0;
         if (!PopupFitxesPopup()) return;
         if (popup_->exec(pestanyes_->mapToGlobal(p)) == tancar_) Tancar1Click(false);
     });
@@ -274,12 +280,16 @@ void TFinestraMdi::TreurePestanya(int tag) {
     for (int i = 0; i < pestanyes_->count(); ++i) {
         if (TagPestanya(i) != tag) continue;
         Ocupat(1);
+        const int triada = pestanyaTriada_;
         {
             const QSignalBlocker bloc(pestanyes_);
             pestanyes_->removeTab(i);
         }
-        // The tab on the left, or none when the first one went.
-        triarPestanya(i - 1);
+        // The chosen tab gone: the one on its left, or none when the first
+        // one went. Another tab gone (its window closed from the tab popup):
+        // the chosen one stays chosen.
+        if (triada == i || triada < 0) triarPestanya(i - 1);
+        else triarPestanya(triada > i ? triada - 1 : triada);
         Ocupat(-1);
         return;
     }
@@ -309,12 +319,14 @@ bool TFinestraMdi::eventFilter(QObject* o, QEvent* e) {
     return QObject::eventFilter(o, e);
 }
 
-bool TFinestraMdi::PopupFitxesPopup() const { return TagPestanya(pestanyaTriada_) != TagQuadrant; }
+bool TFinestraMdi::PopupFitxesPopup() const { return tagPopup_ != 0 && tagPopup_ != TagQuadrant; }
 
 void TFinestraMdi::Tancar1Click(bool deBarraFitxes) {
     if (!deBarraFitxes) {
-        if (pestanyaTriada_ < 0) return;
-        if (QMdiSubWindow* s = subfinestra(TagPestanya(pestanyaTriada_))) s->close();
+        // The window of the tab the popup was opened on.
+        const int tag = std::exchange(tagPopup_, 0);
+        if (tag == 0 || tag == TagQuadrant) return;
+        if (QMdiSubWindow* s = subfinestra(tag)) s->close();
         return;
     }
     if (ancoraTriada_ < 0 || ancoraTriada_ >= fitxes_.size()) return;

@@ -97,9 +97,14 @@ public:
     // activation runs through activarQuadrant.
     void TabControl1Change(int index);
     std::function<void(QWidget*)> activarQuadrant;
-    // The tab popup: false (nothing opens) while the roster window's tab is selected.
+    // The tab popup, opened by a right click on a tab (which chooses no
+    // tab): false (nothing opens) when that tab is the roster window's, or
+    // the click was on no tab.
     bool PopupFitxesPopup() const;
-    // "Tancar" of the popup, opened on the tab strip or on the card strip.
+    // The Tag of the tab the popup was last opened on (0: none).
+    int TagPestanyaPopup() const { return tagPopup_; }
+    // "Tancar" of the popup, opened on the tab strip (closes the window of
+    // the tab that was right-clicked) or on the card strip.
     void Tancar1Click(bool deBarraFitxes);
     // Window menu.
     void OpcioCascadaClick();
@@ -182,6 +187,7 @@ private:
     int ancoraTriada_ = -1;
     int alcadaPanelBaix_ = AlcadaPanelBaixDissenyada;
     int pestanyaTriada_ = -1;
+    int tagPopup_ = 0;  // the tab under the last right click on the tab strip
     Qt::MouseButton botoPestanya_ = Qt::LeftButton;  // of the last press on the tab strip
     bool tancamentPermes_ = false;
     QSet<const QObject*> tancats_;  // children whose frame closed, not freed yet

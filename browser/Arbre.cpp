@@ -498,6 +498,8 @@ QVariant TModelArbre::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ForegroundRole:
+        if (f->Estil & EstilFila::VersioAnterior)
+            if (const TColumnaArbre* c = arbre_->Columna(s); c && c->ColEsm == 1) return QColor(Qt::red);
         if (f->Estil & EstilFila::Gris) return arbre_->palette().color(QPalette::Disabled, QPalette::Text);
         return {};
     case Qt::UserRole:
@@ -576,6 +578,11 @@ TArbreLlista::TArbreLlista(QWidget* parent) : TVirtualStringTree(parent), d_(std
     header()->setSortIndicatorShown(false);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int s) { ClicCapcalera(s); });
+    // A section hidden goes to width 0 first: its width before is the one
+    // it takes back when shown again.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int s, int abans, int ara) {
+        if (ara == 0 && abans > 0) amplesOcults_.insert(s, abans);
+    });
     PosarColumnes({});
 }
 
@@ -611,6 +618,21 @@ void TArbreLlista::PosarColumnes(const QList<TColumnaArbre>& columnes) {
     }
     setTreePosition(NombreSeccions() > 1 ? 1 : 0);
     setColumnHidden(0, true);
+    amplesOcults_.clear();
+}
+
+int TArbreLlista::AmpleSeccio(int seccio) const {
+    if (!isColumnHidden(seccio)) return columnWidth(seccio);
+    if (const auto i = amplesOcults_.constFind(seccio); i != amplesOcults_.cend()) return *i;
+    const TColumnaArbre* c = Columna(seccio);
+    return c ? qMax(0, c->Ample) : 0;
+}
+
+void TArbreLlista::PosarAmpleSeccio(int seccio, int ample) {
+    if (seccio < 0 || seccio >= NombreSeccions() || ample < 0) return;
+    // A hidden section keeps the width for when it is shown again.
+    if (isColumnHidden(seccio)) amplesOcults_.insert(seccio, ample);
+    setColumnWidth(seccio, ample);
 }
 
 int TArbreLlista::NombreSeccions() const { return int(d_->columnes.size()) + 1; }

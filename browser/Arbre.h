@@ -70,6 +70,9 @@ namespace EstilFila {
 inline constexpr quint8 Negreta = 1;
 inline constexpr quint8 Cursiva = 2;
 inline constexpr quint8 Gris = 4;  // drawn in the disabled text colour
+// The record has an earlier version: its cells of the columns flagged
+// ColEsm are drawn in red.
+inline constexpr quint8 VersioAnterior = 8;
 }  // namespace EstilFila
 
 // One header section's column data (the column table's row).
@@ -206,6 +209,11 @@ public:
     int SeccioCombo() const;
     void MostrarNumeros(bool mostrar);
     bool NumerosVisibles() const;
+    // A section's width; while it is hidden, the width it takes back when
+    // shown again (its last width, else its column's own).
+    int AmpleSeccio(int seccio) const;
+    // Sets a section's width; a hidden section takes it when shown again.
+    void PosarAmpleSeccio(int seccio, int ample);
 
     // ---- rows ----
     void Buidar();
@@ -352,4 +360,6 @@ private:
     QHash<int, TIconaValor> iconesValor_;
     QList<TItemCombo> itemsCombo_;
     TZebraArbre zebra_;
+    // The last width of each section hidden since the sections were built.
+    QHash<int, int> amplesOcults_;
 };

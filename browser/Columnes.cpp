@@ -49,6 +49,28 @@ public:
     }
 };
 
+// The groups of a layout as the list applies it: each "(" id "," shown ","
+// order "," width ")" right after the one before, four whole numbers (text
+// after a fourth "," is ignored); the first group that is not so ends the
+// reading.
+QList<TEntradaColumna> llegirDisposicio(const QString& text) {
+    QList<TEntradaColumna> r;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u'(') {
+        const qsizetype tanca = text.indexOf(u')', i + 1);
+        if (tanca < 0) break;
+        const QStringList parts = text.mid(i + 1, tanca - i - 1).split(u',');
+        if (parts.size() < 4) break;
+        int v[4];
+        bool bo = true;
+        for (int k = 0; k < 4 && bo; ++k) v[k] = parts[k].trimmed().toInt(&bo);
+        if (!bo) break;
+        r << TEntradaColumna{v[0], v[1], v[2], v[3]};
+        i = tanca + 1;
+    }
+    return r;
+}
+
 int enterEntrada(const QString& t) {
     bool ok = false;
     const int v = t.trimmed().toInt(&ok);
@@ -92,7 +114,8 @@ QString TextColumnesArbre(const TArbreLlista& arbre) {
         // A column without an id in the column table cannot be named in a layout.
         if (!c || c->ColId <= 0 || c->ColCmb == 1 || c->ColDis == 1) continue;
         const int posicio = arbre.header()->visualIndex(s);
-        seccions.append({posicio, {c->ColId, arbre.isColumnHidden(s) ? 0 : 1, posicio, arbre.columnWidth(s)}});
+        // A hidden column keeps the width it takes back when shown again.
+        seccions.append({posicio, {c->ColId, arbre.isColumnHidden(s) ? 0 : 1, posicio, arbre.AmpleSeccio(s)}});
     }
     // Rows in the order the sections show.
     std::stable_sort(seccions.begin(), seccions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -102,20 +125,27 @@ QString TextColumnesArbre(const TArbreLlista& arbre) {
 }
 
 void AplicarTextColumnes(TArbreLlista& arbre, const QString& text) {
-    QList<TEntradaColumna> entrades = LlegirTextColumnes(text);
-    std::stable_sort(entrades.begin(), entrades.end(),
-                     [](const TEntradaColumna& a, const TEntradaColumna& b) { return a.ordre < b.ordre; });
-    QHeaderView* capcalera = arbre.header();
-    for (const TEntradaColumna& e : std::as_const(entrades))
+    // The sections (from the main column on) of the groups read, keyed by
+    // (order, column id): the k-th key goes to position k.
+    QList<QPair<QString, int>> claus;
+    for (const TEntradaColumna& e : llegirDisposicio(text)) {
         for (int s = 1; s < arbre.NombreSeccions(); ++s) {
             const TColumnaArbre* c = arbre.Columna(s);
             if (!c || c->ColId != e.id) continue;
-            arbre.setColumnHidden(s, e.visible != 1);
-            if (e.ample > 0) arbre.setColumnWidth(s, e.ample);
-            const int desti = std::clamp(e.ordre, 1, arbre.NombreSeccions() - 1);
-            capcalera->moveSection(capcalera->visualIndex(s), desti);
+            const bool oculta = e.visible != 1;
+            arbre.setColumnHidden(s, oculta);
+            // A width of 1 or less stored for a hidden column is none: the
+            // column keeps the width it takes back when shown.
+            if (e.ample > 1 || (e.ample > 0 && !oculta)) arbre.PosarAmpleSeccio(s, e.ample);
+            claus << qMakePair(QString::asprintf("%.6d%.6d", e.ordre, e.id), s);
             break;
         }
+    }
+    std::stable_sort(claus.begin(), claus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QHeaderView* capcalera = arbre.header();
+    const int darrera = arbre.NombreSeccions() - 1;
+    for (qsizetype k = 0; k < claus.size(); ++k)
+        capcalera->moveSection(capcalera->visualIndex(claus[k].second), std::min(int(k) + 1, darrera));
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -368,7 +398,7 @@ bool ConfigurarColumnes(int tipusLlista, QWidget* finestra) {
     if (dialeg.exec() != QDialog::Accepted) return false;
     if (TPanelForm0* panel = registre->Panel()) {
         panel->TextColumnes = dialeg.Text;
-        if (registre->Arbre) AplicarTextColumnes(*registre->Arbre, panel->TextColumnes);
+        panel->AplicarColumnesArbre();
     }
     return true;
 }

@@ -7,7 +7,7 @@
 // Layout text: entries "(" column id "," visible 1/0 "," order "," width ")"
 // one after the other. Reading stops at the first entry without both
 // brackets or three commas, or whose id, visible, order or width is no
-// number.
+// number. A hidden column's width is the one it takes back when shown.
 //
 // A failed store or removal shows a message and keeps the dialog open with
 // the layout as chosen; a failed reload of the column table keeps the
@@ -39,7 +39,15 @@ QString EscriureTextColumnes(const QList<TEntradaColumna>& entrades);
 // they show, leaving out the attribute combo, developer columns and
 // columns without an id in the column table.
 QString TextColumnesArbre(const TArbreLlista& arbre);
-// Shows, hides, orders and sizes the tree's sections by a layout text.
+// Shows, hides, orders and sizes the tree's sections (from the main column
+// on) by a layout text, read from its start while it holds whole groups of
+// four numbers (text after a fourth "," in a group is ignored; the first
+// group that is not so ends the reading, the groups before it stay
+// applied): visible 1 shows a column, anything else hides it;
+// the width is taken (a hidden column takes it when shown again); the
+// sections of the entries read move to positions 1, 2, ... in (order,
+// column id) order, the others after them. An entry whose column has no
+// section is passed over; an empty text changes nothing.
 void AplicarTextColumnes(TArbreLlista& arbre, const QString& text);
 
 class TColumnes : public QDialog {

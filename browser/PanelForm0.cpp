@@ -1,5 +1,6 @@
 #include "browser/PanelForm0.h"
 
+#include "browser/Columnes.h"
 #include "browser/EnllasMultiple.h"
 #include "browser/PanellsModel.h"
 #include "browser/Registre.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -209,6 +211,10 @@ QStringList TPanelForm0::UnirCriteris(const std::vector<TCriteriCondicio>& crite
         obert = false;
     };
     for (const TCriteriCondicio& c : criteris) {
+        if (c.condicio.isEmpty()) {
+            if (c.grup == GrupCriteri::Tanca) tancar();
+            continue;
+        }
         if (c.grup == GrupCriteri::Obre) {
             tancar();
             obert = true;
@@ -223,6 +229,8 @@ QStringList TPanelForm0::UnirCriteris(const std::vector<TCriteriCondicio>& crite
     tancar();
     return r;
 }
+
+void TPanelForm0::TancarGrupCriteris() { criteris_.push_back({QString(), GrupCriteri::Tanca}); }
 
 QString TPanelForm0::CondicioIds(TConsulta& q, const QString& columna, const QString& prefix, const QList<int>& ids) {
     QStringList grups;
@@ -250,8 +258,6 @@ QString TPanelForm0::OmplirItem(TNouItem& item, const TResultat& fila) {
     ++comptador_;
     item.Textos.clear();
     item.Linia = TObjectesLinia{item.Id, fila.Enter(QStringLiteral("RRegTan"))};
-    // Records with earlier versions show in red on lists that keep them.
-    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::Cursiva;
     return text;
 }
 
@@ -345,7 +351,7 @@ void TPanelForm0::ExecutarRecerca() {
     }
     if (!omplint) {
         lliurar(true);
-        CarregarEnllassos();
+        acabarOmplir();
     }
     // The first search of a two-tree pick shows the chosen records, then the criteria.
     if (primeraParella && Finestra) Finestra->BotoFiltrarClick(nullptr);
@@ -388,7 +394,7 @@ void TPanelForm0::omplirTall(bool programarSeguent) {
     }
     lliurar(darrer);
     if (darrer) {
-        if (!retenirFinal_) CarregarEnllassos();
+        if (!retenirFinal_) acabarOmplir();
         return;
     }
     if (retenirFinal_ || !programarSeguent) return;
@@ -397,6 +403,17 @@ void TPanelForm0::omplirTall(bool programarSeguent) {
     QTimer::singleShot(0, this, [jo, g] {
         if (jo && jo->generacio_ == g && jo->resultatObert_) jo->omplirTall();
     });
+}
+
+void TPanelForm0::acabarOmplir() {
+    AplicarColumnesArbre();
+    CarregarEnllassos();
+}
+
+void TPanelForm0::AplicarColumnesArbre() {
+    if (!Finestra || !Finestra->Arbre || TextColumnes.isEmpty()) return;
+    AplicarTextColumnes(*Finestra->Arbre, TextColumnes);
+    ColumnesAplicades();
 }
 
 void TPanelForm0::lliurar(bool darrer) {
@@ -443,19 +460,31 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     PrepararConsulta();
     consulta_->Param.Condicions << QStringLiteral("R.RegId=") + QString::number(idNou);
     if (consulta_->Param.Taules.isEmpty()) return;
+    // The current version of the old record takes the old item's place.
+    const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
     consulta_->TipusCursor(QLatin1Char('F'));
     if (!consulta_->Executar() || !consulta_->Resultat()) return;
     TResultat* r = consulta_->Resultat();
-    NovesLlistesEnllas();
+    // The fill of a search, the admission test aside: each record's values
+    // start afresh, and while its rows are read the item it replaces counts
+    // as gone.
+    idSubstituit_ = reemplacar ? idAntic : 0;
+    const auto substituitRestaurat = qScopeGuard([this] { idSubstituit_ = 0; });
+    int previ = -1;
     for (; !r->Eof(); r->Next()) {
-        if (filtreRestriccio_ && !filtreRestriccio_->contains(r->Enter(QStringLiteral("RRegId")))) continue;
+        const int id = r->Enter(QStringLiteral("RRegId"));
+        if (filtreRestriccio_ && !filtreRestriccio_->contains(id)) continue;
+        if (id != previ) {
+            NetejarValorsFila();
+            NovesLlistesEnllas();
+        }
         LlegirValorsFila(*r);
         OmplirColumnesItem(*r);
+        previ = id;
     }
     std::vector<TNouItem> files = std::exchange(pendents_, {});
     // Only the new record's own item may take the old one's place or join the list.
     if (files.empty() || files.back().Id != idNou) return;
-    const bool reemplacar = idNou == RegistreVigent(idAntic, TipusLlista) && Finestra->IndexItem(idAntic) >= 0;
     if (omplint) refrescats_ << idAntic << idNou;
     Finestra->RefrescarFila(reemplacar ? idAntic : 0, std::move(files.back()));
 }
@@ -480,7 +509,8 @@ QList<int> TPanelForm0::IdsAmbVincles() {
 // ---- item helpers of the entity panels ---------------------------------------------------
 
 bool TPanelForm0::ExisteixItem(int id) const {
-    if (Finestra && Finestra->IndexItem(id) >= 0) return true;
+    // The item a refresh rebuilds counts as gone until its new row is in.
+    if (Finestra && (id != idSubstituit_ || id == 0) && Finestra->IndexItem(id) >= 0) return true;
     // The last waiting row is the record whose next row is being read.
     for (std::size_t i = 0; i + 1 < pendents_.size(); ++i)
         if (pendents_[i].Id == id) return true;
@@ -488,7 +518,10 @@ bool TPanelForm0::ExisteixItem(int id) const {
 }
 
 void TPanelForm0::EstilItem(TNouItem& item) const {
-    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::Cursiva;
+    // Lists that keep earlier versions show a record that has one in red
+    // (its cells of the columns flagged ColEsm; the tree draws them).
+    if (LletraLlista == QLatin1String("H") && anteriorVersio_ != 0) item.Estil |= EstilFila::VersioAnterior;
+    else item.Estil &= quint8(~EstilFila::VersioAnterior);
 }
 
 QString TPanelForm0::CercarElementCombo(QComboBox* combo, const QString& valor) {
@@ -578,8 +611,27 @@ void TRecercaReg::PrepararConsulta() {
 void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
     TNouItem item;
     const QString numero = OmplirItem(item, fila);
-    const TDateTime creat = fila.DataHora(QStringLiteral("RRegCre"));
-    item.Textos << fila.Text(QStringLiteral("RRegNom")) << numero
-                << (creat > 0 ? aQDateTime(creat).toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    // Each of the module's columns that names a column of "reg" shows the
+    // record's value: the number as "number/base", dates as date and time.
+    if (Finestra && Finestra->Arbre) {
+        const TArbreLlista& arbre = *Finestra->Arbre;
+        for (int s = 1; s < arbre.NombreSeccions(); ++s) {
+            const QString col = arbre.Columna(s)->ColCam;
+            if (col.isEmpty()) continue;
+            const QString camp = QLatin1Char('R') + col;
+            QString text;
+            if (col.compare(QLatin1String("RegNum"), Qt::CaseInsensitive) == 0)
+                text = numero;
+            else if (col.compare(QLatin1String("RegCre"), Qt::CaseInsensitive) == 0 ||
+                     col.compare(QLatin1String("RegMod"), Qt::CaseInsensitive) == 0)
+                text = TextDataHoraLlista(fila.DataHora(camp));
+            else if (fila.Posicio(camp) >= 0)
+                text = fila.Text(camp);
+            else
+                continue;
+            PosarTextColumna(item, col, text);
+        }
+    }
+    EstilItem(item);
     AfegirFila(std::move(item));
 }

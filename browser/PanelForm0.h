@@ -91,9 +91,6 @@ public:
     // closed ones. The list is user-editable: another code adds no
     // condition and is reported.
     QString CodiEstatTanc;
-    // The record state the list is for: the alt code of the item chosen in
-    // the state list (ComboEstat), "A" (active records) when none is chosen.
-    QString EstatMostrat() const;
     // Rows handed to the window per turn of the event loop.
     int MidaTall = 250;
 
@@ -157,8 +154,9 @@ public:
     // holds an item of the record id.
     bool ExisteixItem(int id) const;
     // The item's cell styles: the cells take the item's own properties;
-    // on lists that keep earlier versions ("H") a record with one shows
-    // marked. Combo columns are drawn by the tree itself.
+    // on lists that keep earlier versions ("H") a record with one shows its
+    // cells of the columns flagged ColEsm in red. Combo columns are drawn by
+    // the tree itself.
     void EstilItem(TNouItem& item) const;
     // The text of the combo's item whose element matches the stored value,
     // by the stored-value letter of the combo's list (its Tag): "A" the alt
@@ -193,6 +191,12 @@ public:
     // Record ids among the list type's records that are origin or
     // destination of an active link (sorted, each once).
     QList<int> IdsAmbVincles();
+    // The alt code of the item chosen in the state list (ComboEstat): "A"
+    // while the list shows active records; empty when none is chosen.
+    QString CodiEstat() const;
+    // Applies the column layout text (TextColumnes) to the window's tree;
+    // nothing when the text is empty.
+    void AplicarColumnesArbre();
 
     // The condition of a closed-state code ("@O", "@T"); empty for no code
     // and for any other code, which is reported.
@@ -211,6 +215,11 @@ public:
     };
     // The conditions of the criteria, groups folded, each to be ANDed.
     static QStringList UnirCriteris(const std::vector<TCriteriCondicio>& criteris);
+    // Closes a group the criteria controls left open (a "(" whose ")"
+    // control was left empty), so that what is added after the controls is
+    // ANDed with the group, not ORed into it.
+    // (A criterion with an empty condition marked ")" only closes.)
+    void TancarGrupCriteris();
     // Conditions with their connector letters (one per condition after the
     // first; "A" or "B" AND, "O" OR, a missing letter AND, another letter
     // leaves its condition out) as one condition; empty without any.
@@ -276,6 +285,10 @@ public:
     // The words of a text (quoted phrases, then the rest split at blanks,
     // ";" and ","; none empty).
     static QStringList ParaulesText(const QString& text);
+    // The columns a text criterion compares: the CmpCol of a plain text
+    // search may name several, separated by "|" (each word then matches in
+    // any of them: "HumCog|HumNom", surname or first name).
+    static QStringList ColumnesCriteri(const QString& cmpCol);
     // Database kind the conditions are written for (the query's, by default).
     int TipusBDCriteris = -1;
     // Parameter counter of the search under way.
@@ -386,14 +399,22 @@ protected:
     // Appends a row for the window (a repeated id replaces the last one).
     void AfegirFila(TNouItem fila);
     void closeEvent(QCloseEvent* e) override;
+    // After the column layout was applied to the tree (a panel that keeps
+    // sections hidden whatever the layout says hides them again here).
+    virtual void ColumnesAplicades() {}
 
 private:
     // One slice of rows; the next one waits for the event loop unless the
     // caller hands over the rest itself.
     void omplirTall(bool programarSeguent = true);
     void lliurar(bool darrer);
+    // The end of a search's fill: the column layout, the link criteria.
+    void acabarOmplir();
 
     std::unique_ptr<TConsulta> consulta_;
+    // The record whose item a refresh is rebuilding: its item counts as gone
+    // meanwhile (ExisteixItem), 0 when none.
+    int idSubstituit_ = 0;
     bool auxiliar_ = false;
     int comptador_ = 0;
     int anteriorVersio_ = 0;
@@ -441,8 +462,9 @@ private:
     TTaulaDates* taulaDates_ = nullptr;
 };
 
-// The plain panel: the records of the module in "reg", with name, number
-// and creation date.
+// The plain panel: the records of the module in "reg", in the module's own
+// columns (those that name a column of "reg": the name, the number, the
+// creation and modification dates...).
 class TRecercaReg : public TPanelForm0 {
     Q_OBJECT
 public:

@@ -268,9 +268,23 @@ void TPanelForm0::FormCreate() {
 
 // ---- loading the definitions ------------------------------------------------------------
 
+QStringList TPanelForm0::ColumnesCriteri(const QString& cmpCol) {
+    QStringList r;
+    for (const QString& c : cmpCol.split(QLatin1Char('|')))
+        if (!c.trimmed().isEmpty()) r << c.trimmed();
+    return r;
+}
+
 QString TPanelForm0::MotiuRebuig(const TCBas& def) {
     const QString col = def.CmpCol.trimmed();
-    if (!col.isEmpty() && !TRenderSQL::NomColumnaValid(col)) return QStringLiteral("CmpCol");
+    // Several columns only for a plain text search: each word in any of them.
+    const QStringList columnes = ColumnesCriteri(col);
+    const QString tipusText = def.CmpT02.toUpper();
+    const bool variesPermeses = def.CmpAct == 5003 && !conte(tipusText, 'D') && !conte(tipusText, 'A') &&
+                                !conte(tipusText, 'I') && !conte(tipusText, 'L') && !conte(tipusText, 'M');
+    if (columnes.size() > 1 && !variesPermeses) return QStringLiteral("CmpCol");
+    for (const QString& c : columnes)
+        if (!TRenderSQL::NomColumnaValid(c)) return QStringLiteral("CmpCol");
     if (def.CmpAct == 2) {
         for (const QString& c : def.CmpT01.split(QLatin1Char(',')))
             if (!c.trimmed().isEmpty() && !TRenderSQL::NomColumnaValid(c.trimmed())) return QStringLiteral("CmpT01");
@@ -557,24 +571,32 @@ QString TPanelForm0::TermesText(const QString& columna, const QString& text, boo
                                 const QString& unio) {
     const int tipus = tipusBDCriteris();
     const QStringList paraules = exacte ? QStringList{text} : ParaulesText(text);
-    const QString u = TConnexioBD::SqlMajuscules(tipus);
+    const QStringList columnes = ColumnesCriteri(columna);
+    // Both sides in capitals without accents: "sanchez" finds "Sánchez".
+    const QString u = TConnexioBD::SqlMajusculesCerca(tipus);
     QString r;
     for (const QString& paraula : paraules) {
         // Long text on Oracle and exact matching compare the word itself;
         // the others look for it anywhere, its LIKE characters escaped.
         const bool patro = !(textLlarg && tipus == BD_ORACLE) && (textLlarg || !exacte);
         const QString par = parametreCriteri(patro ? PatroConte(tipus, paraula) : paraula, QLatin1Char('S'));
-        QString terme;
-        if (textLlarg && tipus == BD_ORACLE)
-            terme = QStringLiteral("(DBMS_LOB.INSTR(") + columna + QLatin1Char(',') + par + QStringLiteral(")>0)");
-        else if (textLlarg)
-            terme = QLatin1Char('(') + CondicioLike(tipus, columna, QLatin1Char('(') + par + QLatin1Char(')')) + QLatin1Char(')');
-        else if (exacte)
-            terme = QLatin1Char('(') + columna + QLatin1Char('=') + par + QLatin1Char(')');
-        else
-            terme = QLatin1Char('(') +
-                    CondicioLike(tipus, u + QLatin1Char('(') + columna + QLatin1Char(')'), u + QLatin1Char('(') + par + QLatin1Char(')')) +
-                    QLatin1Char(')');
+        QStringList termes;
+        for (const QString& c : columnes) {
+            if (textLlarg && tipus == BD_ORACLE)
+                termes << QStringLiteral("(DBMS_LOB.INSTR(") + c + QLatin1Char(',') + par + QStringLiteral(")>0)");
+            else if (textLlarg)
+                termes << QLatin1Char('(') + CondicioLike(tipus, c, QLatin1Char('(') + par + QLatin1Char(')')) + QLatin1Char(')');
+            else if (exacte)
+                termes << QLatin1Char('(') + c + QLatin1Char('=') + par + QLatin1Char(')');
+            else
+                termes << QLatin1Char('(') +
+                              CondicioLike(tipus, u + QLatin1Char('(') + c + QLatin1Char(')'),
+                                           u + QLatin1Char('(') + par + QLatin1Char(')')) +
+                              QLatin1Char(')');
+        }
+        // A word of a criterion over several columns matches in any of them.
+        const QString terme = termes.size() == 1 ? termes.first()
+                                                 : QLatin1Char('(') + termes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         if (!r.isEmpty()) r += QLatin1Char(' ') + unio;
         r += terme;
     }
@@ -598,7 +620,12 @@ void TPanelForm0::CriteriText(const TCBas& def, const QString& text) {
     const int tipus = tipusBDCriteris();
     // The user's own pattern, as typed.
     if (esPatroUsuari(text)) {
-        AfegirCriteri(CondicioLike(tipus, col, parametreCriteri(text, QLatin1Char('S'))), grup);
+        const QString par = parametreCriteri(text, QLatin1Char('S'));
+        QStringList termes;
+        for (const QString& c : ColumnesCriteri(col)) termes << CondicioLike(tipus, c, par);
+        AfegirCriteri(termes.size() == 1 ? termes.first()
+                                         : QLatin1Char('(') + termes.join(QStringLiteral(") OR (")) + QLatin1Char(')'),
+                      grup);
         return;
     }
     const auto numero = [&](const char* op) {
@@ -785,6 +812,9 @@ void TPanelForm0::LlegirCriterisControls() {
             break;
         }
     }
+    // What follows the controls is ANDed with them, never ORed into a group
+    // whose closing control was left empty.
+    TancarGrupCriteris();
     CriterisTemps();  // the date grid adds its own condition
     // Folder lists: top-level records only.
     if (LletraTipus == QLatin1String("A") && CBArrel && CBArrel->isChecked()) AfegirCriteri(QStringLiteral("R.RegPare=0"));
@@ -792,9 +822,8 @@ void TPanelForm0::LlegirCriterisControls() {
     if (Finestra && CarpetaTriada != 0) Finestra->CarregarFills(CarpetaTriada, CheckSubcarpetes && CheckSubcarpetes->isChecked());
 }
 
-QString TPanelForm0::EstatMostrat() const {
-    const QString alt = ComboEstat && ComboEstat->currentIndex() >= 0 ? altElement(ComboEstat) : QString();
-    return alt.isEmpty() ? QStringLiteral("A") : alt;
+QString TPanelForm0::CodiEstat() const {
+    return ComboEstat && ComboEstat->currentIndex() >= 0 ? altElement(ComboEstat) : QString();
 }
 
 bool TPanelForm0::ValidarCriteris() {

@@ -5,6 +5,7 @@
 #include "browser/RecercaRotacions.h"
 #include "browser/RecercaTorns.h"
 #include "browser/Registre.h"
+#include "common/Cadenes.h"
 #include "controls/Combos.h"
 #include "data/Context.h"
 #include "data/EstructModuls.h"
@@ -50,48 +51,13 @@ int SeccioDeColumna(const TArbreLlista& arbre, const QString& columna) {
     return -1;
 }
 
-void AplicarDisposicioColumnes(TArbreLlista& arbre, const QString& text) {
-    struct Grup {
-        int columna, mostrada, ordre, ample;
-    };
-    QList<Grup> grups;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i) != u'(') break;
-        const qsizetype tanca = text.indexOf(u')', i + 1);
-        if (tanca < 0) break;
-        const QStringList parts = text.mid(i + 1, tanca - i - 1).split(u',');
-        if (parts.size() < 4) break;
-        int v[4];
-        bool bo = true;
-        for (int k = 0; k < 4 && bo; ++k) v[k] = parts[k].trimmed().toInt(&bo);
-        if (!bo) break;
-        grups << Grup{v[0], v[1], v[2], v[3]};
-        i = tanca + 1;
-    }
-    QList<QPair<QString, int>> claus;
-    for (const Grup& g : grups) {
-        for (int s = 2; s < arbre.NombreSeccions(); ++s) {
-            if (arbre.Columna(s)->ColId != g.columna) continue;
-            arbre.setColumnHidden(s, g.mostrada != 1);
-            if (g.ample > 0) arbre.setColumnWidth(s, g.ample);
-            claus << qMakePair(QString::asprintf("%.6d%.6d", g.ordre, g.columna), s);
-            break;
-        }
-    }
-    std::stable_sort(claus.begin(), claus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QHeaderView* capcalera = arbre.header();
-    for (qsizetype k = 0; k < claus.size(); ++k)
-        capcalera->moveSection(capcalera->visualIndex(claus[k].second), int(k) + 2);
-}
-
 QString TextDataHoraLlista(TDateTime x) {
     return x == 0 ? QString() : aQDateTime(x).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
 bool NomPassaFiltre(const QString& nom, const QString& filtre) {
     const QString f = filtre.trimmed();
-    return f.isEmpty() || nom.toLower().contains(f.toLower());
+    return f.isEmpty() || TreureAccents(nom).toLower().contains(TreureAccents(f).toLower());
 }
 
 void LliurarItemsModel(TPanelForm0& panel, const QList<TNouItem>& items, const std::function<void()>& ordenar) {
@@ -103,7 +69,7 @@ void LliurarItemsModel(TPanelForm0& panel, const QList<TNouItem>& items, const s
         arbre.Buidar();
         arbre.AfegirItems(items);
         arbre.EndUpdate();
-        AplicarDisposicioColumnes(arbre, panel.TextColumnes);
+        panel.AplicarColumnesArbre();
         if (ordenar) ordenar();
         f->RebreFiles({}, true);
     }

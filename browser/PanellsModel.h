@@ -37,19 +37,11 @@ int IdTriat(const TComboBox* combo);
 // without case); -1 when none does.
 int SeccioDeColumna(const TArbreLlista& arbre, const QString& columna);
 
-// Applies a column layout text, groups "(" column id "," shown "," order ","
-// width ")", to the tree's sections from the main column on: shown 1 shows
-// the section, anything else hides it; the width is taken; the sections of
-// the groups read move to the front in (order, column id) order. Reading
-// stops at the first group that is not whole numbers in parentheses; the
-// groups before it stay applied; a column without a section is passed over.
-void AplicarDisposicioColumnes(TArbreLlista& arbre, const QString& text);
-
 // The text of a date-time in the lists ("dd/MM/yyyy hh:mm"); empty for 0.
 QString TextDataHoraLlista(TDateTime x);
 
 // Whether a name passes a typed name filter: the filter, trimmed, is empty,
-// or the name contains it, both in lower case.
+// or the name contains it, both in lower case and without accents.
 bool NomPassaFiltre(const QString& nom, const QString& filtre);
 
 // Fills the window's tree with the listed items (replacing what it showed),

@@ -29,8 +29,6 @@ TDateTime DataHoraCriteriTemps(const QString& text) {
     return x;
 }
 
-QString TextDiaAssignacio(TDateTime x) { return x == 0 ? QString() : aQDate(x).toString(QStringLiteral("dd/MM/yyyy")); }
-
 }  // namespace
 
 TRecercaAgentCicle::TRecercaAgentCicle(TRegistre* finestra, QWidget* pare)
@@ -213,7 +211,7 @@ void TRecercaAgentCicle::ExecutarRecerca() {
                 const TCalendari* cal = g->Calendari(m->calendari);
                 item.Textos << QString() << QString() << (cal ? cal->Nom : QString());
             } else {
-                item.Textos << TextDiaAssignacio(m->inici) << (m->AgeCicDfx == 1 ? TextDiaAssignacio(m->fi) : QString())
+                item.Textos << TextDataHoraLlista(m->inici) << (m->AgeCicDfx == 1 ? TextDataHoraLlista(m->fi) : QString())
                             << QString();
             }
             item.Textos << TextLiteral(m->AgeCicIna == 1 ? 29026 : 29025) << QString::number(m->AgeCicPri)

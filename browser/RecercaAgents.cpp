@@ -91,13 +91,8 @@ void TRecercaAgents::InicialitzarCriteris() {
     if (Finestra && columnaTorn_ >= 1 && columnaTorn_ != 999)
         PosarDelegatColor(*Finestra->Arbre, colors_, columnaTorn_ + 1, seccioPintada_);
     const bool complet = Mode == 1 && habilitatNoNul(TipusLlista);
-    if (!complet && Finestra) {
-        // At most four columns: the row numbers, the main one and two more.
-        for (TArbreLlista* arbre : {Finestra->Arbre, Mode == 2 ? Finestra->ArbreSel : nullptr}) {
-            if (!arbre) continue;
-            for (int s = 4; s < arbre->NombreSeccions(); ++s) arbre->header()->setSectionHidden(s, true);
-        }
-    }
+    limitarColumnes_ = !complet;
+    ColumnesAplicades();
     PanelNom->setVisible(complet);
     BotoUsr->setVisible(complet);
     EditUsr->setVisible(complet);
@@ -105,6 +100,16 @@ void TRecercaAgents::InicialitzarCriteris() {
     PanelUsuari->setVisible(complet);
     LlibreRecerca->setTabVisible(LlibreRecerca->indexOf(FullTemps), complet);
     if (QWidget* bevel = findChild<QWidget*>(QStringLiteral("Bevel2"))) bevel->setVisible(complet);
+}
+
+void TRecercaAgents::ColumnesAplicades() {
+    if (!limitarColumnes_ || !Finestra) return;
+    // At most four columns: the row numbers, the main one and two more,
+    // whatever a saved layout shows.
+    for (TArbreLlista* arbre : {Finestra->Arbre, Mode == 2 ? Finestra->ArbreSel : nullptr}) {
+        if (!arbre) continue;
+        for (int s = 4; s < arbre->NombreSeccions(); ++s) arbre->header()->setSectionHidden(s, true);
+    }
 }
 
 QStringList TRecercaAgents::RegistrarColumnes() {
@@ -120,10 +125,11 @@ void TRecercaAgents::PrepararConsulta() {
     AfegirJoinsEnllas(p, {QStringLiteral("detage"), QStringLiteral("dethum"), QStringLiteral("detusr")},
                       {QStringLiteral("AgeId"), QStringLiteral("HumId"), QStringLiteral("UsrId")}, {}, {0, 2, 2},
                       {1, 1, 0}, {}, EditNomP->text().trimmed().isEmpty() ? 0 : 1);
-    // Today, and the shifts of today worked out afresh for this search.
+    // Today, and the shifts of today worked out afresh for this statement
+    // (a search, or the refresh of one agent). The colours stay: each agent
+    // listed sets or clears its own, and the other rows keep theirs.
     avui_ = std::trunc(DataHoraActual());
     tornsAvui_.clear();
-    colors_->Colors.clear();
 }
 
 void TRecercaAgents::LlegirValorsFila(const TResultat& fila) {
@@ -171,6 +177,7 @@ void TRecercaAgents::OmplirColumnesItem(const TResultat& fila) {
     PosarTextColumna(item, QStringLiteral("AgeCod"), fila.Text(QStringLiteral("AgeCod")));
     if (habilitat(ModulPersones)) PosarTextColumna(item, QStringLiteral("Pers"), persona_);
     const int torn = TornAvui(id);
+    colors_->Colors.remove(id);
     if (torn > 0 && marc().grups) {
         PosarTextColumna(item, QStringLiteral("TorNom"), marc().grups->Torns()->Abreviatura(torn));
         if (const TTorn* t = marc().grups->Torn(torn); t && t->TorCol != 0) colors_->Colors.insert(id, aQColor(t->TorCol));

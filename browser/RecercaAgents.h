@@ -39,6 +39,13 @@ public:
     void PrepararEnllassos() override { TPanelForm0::PrepararEnllassos(); }
     void CarregarEnllassos() override { TPanelForm0::CarregarEnllassos(); }
 
+protected:
+    // Outside the MDI list (or with the module disabled) the sections from
+    // the fifth on stay hidden, whatever a saved layout shows.
+    void ColumnesAplicades() override;
+
+public:
+
     // Whether the agent counts as inactive today: inactive flag set and the
     // inactivity date not ahead of today (date parts only).
     static bool Inactiu(int ageIna, TDateTime ageDin, TDateTime avui);
@@ -73,4 +80,5 @@ private:
     QHash<int, int> tornsAvui_;
     TDelegatColorCella* colors_ = nullptr;
     int seccioPintada_ = -1;
+    bool limitarColumnes_ = false;
 };

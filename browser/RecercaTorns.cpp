@@ -18,6 +18,8 @@ namespace {
 constexpr int ClasseTornsLlistats = 3;
 // The sort key's section: the first column after the main one.
 constexpr int SeccioClauTorns = 2;
+// The whole-day column ("TorTot") answers yes or no.
+constexpr int LitSi = 1034, LitNo = 1035;
 
 QString TextHoraTorn(TDateTime x) { return aQDateTime(x).time().toString(QStringLiteral("hh:mm")); }
 
@@ -68,7 +70,7 @@ void TRecercaTorns::ExecutarRecerca() {
             TNouItem item;
             item.Id = id;
             item.Textos << nom << QString() << t->TorAlt << (t->TorOrd > 0 ? QString::number(t->TorOrd) : QString())
-                        << TextLiteral(t->TorTot ? 29025 : 29026) << TextHoraTorn(t->HoraInici()) << TextHoraTorn(t->HoraFi())
+                        << TextLiteral(t->TorTot ? LitSi : LitNo) << TextHoraTorn(t->HoraInici()) << TextHoraTorn(t->HoraFi())
                         << QString::asprintf("%.2d:%.2d", t->TorNmi / 60, t->TorNmi % 60) << QString::number(t->TorPri)
                         << (t->reg ? t->reg->TextNumero() : QString())
                         << (t->reg ? TextDataHoraLlista(t->reg->RegCre) : QString());

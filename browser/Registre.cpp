@@ -655,23 +655,23 @@ void TRegistre::CrearPanell() {
 void TRegistre::ConstruirColumnes() {
     ColumnesExcloses.clear();
     QStringList excloses = panel_ ? panel_->RegistrarColumnes() : QStringList{};
-    QList<TColumnaArbre> columnes;
-    if (qobject_cast<TRecercaReg*>(panel_)) {
-        // The plain panel fills name, number and creation date.
-        for (const auto& [lit, ample, tipus] : {std::tuple{37450, 200, 1}, std::tuple{37451, 80, 3},
-                                                std::tuple{37452, 90, 2}}) {
+    const int estructura = lletraTipus_ == QLatin1String("B") ? 0 : EstructuraFinalModul(tipusLlista_);
+    QList<TColumnaArbre> columnes = ColumnesLlista(estructura, tipusLlista_, excloses);
+    if (columnes.isEmpty() && qobject_cast<TRecercaReg*>(panel_)) {
+        // A module without columns of its own in the plain panel: name,
+        // number and creation date.
+        for (const auto& [lit, ample, tipus, camp] : {std::tuple{37450, 200, 1, "RegNom"}, std::tuple{37451, 80, 3, "RegNum"},
+                                                      std::tuple{37452, 90, 2, "RegCre"}}) {
             TColumnaArbre c;
             c.Titol = TextLiteral(lit);
             c.Consell = TextLiteral(28394) + QStringLiteral(" '") + c.Titol + u'\'';
             c.Ample = ample;
             c.ColSor = tipus;
+            c.ColCam = QLatin1String(camp);
             columnes << c;
         }
-    } else {
-        const int estructura = lletraTipus_ == QLatin1String("B") ? 0 : EstructuraFinalModul(tipusLlista_);
-        columnes = ColumnesLlista(estructura, tipusLlista_, excloses);
-        if (columnes.isEmpty()) columnes = ColumnesTaula(tipusLlista_, marc().connexio.get());
     }
+    if (columnes.isEmpty()) columnes = ColumnesTaula(tipusLlista_, marc().connexio.get());
     ColumnesExcloses.clear();
     Arbre->PosarColumnes(columnes);
     if (mode_ == 2) ArbreSel->PosarColumnes(columnes);
@@ -687,8 +687,10 @@ void TRegistre::PassarColumnesPanell() {
     TConsulta q(marc().connexio.get());
     q.Param.Camps << QStringLiteral("CfgExtTxt");
     q.Param.Taules << QStringLiteral("cfgext");
-    q.Param.Condicions << QStringLiteral("CfgExtId = :_Id") << QStringLiteral("CfgExtAcc LIKE 'Cols%'");
+    // The layout's key is the text "Cols%" itself.
+    q.Param.Condicions << QStringLiteral("CfgExtId = :_Id") << QStringLiteral("CfgExtAcc = :_Acc");
     q.AfegirParametre(QStringLiteral("_Id"), QString::number(tipusLlista_), QLatin1Char('I'));
+    q.AfegirParametre(QStringLiteral("_Acc"), QStringLiteral("Cols%"), QLatin1Char('S'));
     q.InformarErrors(false);
     if (q.Executar() && q.Resultat() && !q.Resultat()->Eof())
         panel_->TextColumnes = q.Resultat()->Text(QStringLiteral("CfgExtTxt"));
@@ -827,7 +829,8 @@ void TRegistre::acabarRecerca() {
         primeraRecerca_ = false;
         restringida_ = false;
     }
-    const bool actius = panel_ && panel_->LletraLlista != QLatin1String("X");
+    // Delete while the list shows active records, else reactivate.
+    const bool actius = panel_ && panel_->CodiEstat() == QLatin1String("A");
     Esborrar->setText(TextLiteral(actius ? 90016 : 90490));
     Copiar->setText(TextLiteral(1032));
     Nou1->setText(TextLiteral(28096));
@@ -1071,6 +1074,8 @@ void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
         for (int s = 0; s < fila.Textos.size(); ++s) Arbre->PosarText(f, s + 1, fila.Textos[s]);
         if (fila.Linia) f->Linia = fila.Linia;
         f->Bloc = fila.Bloc;
+        // The record's style as its new row gives it (an earlier version, closed).
+        Arbre->PosarEstil(f, quint8(fila.Estil | (f->Linia && f->Linia->Tancat ? EstilFila::Gris : 0)));
         Arbre->PosarFilaActual(f);
         return;
     }
@@ -1460,7 +1465,9 @@ void TRegistre::EsborrarClick(QAction* entrada) {
         // The search lists records of every state: the rows of the records
         // that the action took out of the state the list is for (removed, or
         // deleted for good) leave it, as a card's removal drops its row.
-        const QString mostrat = panel_ ? panel_->EstatMostrat() : QStringLiteral("A");
+        // The state the list is for: the state criterion's code, active records without one.
+        const QString codi = panel_ ? panel_->CodiEstat() : QString();
+        const QString mostrat = codi.isEmpty() ? QStringLiteral("A") : codi;
         QList<int> fora;
         for (int id : std::as_const(seleccionats))
             if (EstatRegistre(id) != mostrat) fora << id;

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QSet>
+#include <QCollator>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -47,8 +48,25 @@ TBitBtn* boto(QWidget* pare, const char* nom, const QString& text, int hint, con
     return b;
 }
 
+// An item of the chooser's tree: the header's sort compares its texts
+// without regard to case, in the locale's order.
+class TItemNode : public QTreeWidgetItem {
+public:
+    explicit TItemNode(QTreeWidget* arbre, const QStringList& textos) : QTreeWidgetItem(arbre, textos) {}
+    bool operator<(const QTreeWidgetItem& altre) const override {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        static thread_local const QCollator collador = [] {
+            QCollator r;
+            r.setCaseSensitivity(Qt::CaseInsensitive);
+            return r;
+        }();
+        return collador.compare(text(c), altre.text(c)) < 0;
+    }
+};
+
 QTreeWidgetItem* nouItem(TElTree* arbre, const QStringList& textos, int id, int pare, int gran = 0) {
-    QTreeWidgetItem* item = arbre->afegirItem(nullptr, textos, QVariant(id));
+    QTreeWidgetItem* item = new TItemNode(arbre, textos);
+    item->setData(0, RolsControl::Objecte, QVariant(id));
     item->setData(0, RolPare, pare);
     item->setData(0, RolGran, gran);
     return item;
@@ -81,6 +99,8 @@ TSeleccioNode::TSeleccioNode(QWidget* pare)
     PosarColorFons(Arbre, aQColor(ColorVista()));
     capa->addWidget(Arbre, 1);
     connect(Arbre, &QTreeWidget::itemDoubleClicked, this, [this] { BotoAcceptarClick(); });
+    // A click on a header section sorts by it.
+    Arbre->header()->setSectionsClickable(true);
     connect(Arbre->header(), &QHeaderView::sectionClicked, this, [this](int s) { ArbreHeaderColumnClick(s); });
 
     Graella = new QWidget(this);

@@ -646,9 +646,10 @@ std::optional<TTaulaDates::TFallada> TTaulaDates::ValidarTaulaDates() {
         if (IndexOperador(fila) >= 0 && !esCodi(op, {"XX", "NU", "NN"}) && IndexValor(fila) < 0)
             return TFallada{ColValor, fila, 31001};
         if (!esCodi(op, {"EN", "NE"})) continue;
-        // An empty to date is the from date's own day.
+        // Within or outside a period needs its end: an empty to date is
+        // before any from date.
         const QString textFins = graella_->cell(ColDataFins, fila);
-        if (textFins.trimmed().isEmpty()) continue;
+        if (textFins.trimmed().isEmpty()) return TFallada{ColDataFins, fila, 11013};
         TDateTime fins = 0;
         if (!LlegirData(textFins, fins)) return TFallada{ColDataFins, fila, 31001};
         const QString horaFins = graella_->cell(ColHoraFins, fila);

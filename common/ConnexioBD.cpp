@@ -1,13 +1,16 @@
 #include "common/ConnexioBD.h"
+#include "common/Cadenes.h"
 
 #include <QAtomicInt>
 #include <algorithm>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <odbcinst.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -326,11 +329,43 @@ bool TConnexioBD::ConnectarZeosMySql(const QString& nomConnexio) {
     return obrir(nomConnexio, QStringLiteral("GetZeos"), 5);
 }
 
+namespace {
+
+// MAJUSCULES_SENSE_ACCENTS(text): the text in capitals without accents (all
+// of Unicode's case, the accented letters to their base letter); NULL stays
+// NULL. Text searches compare both sides with it (SqlMajusculesCerca).
+void majusculesSenseAccents(sqlite3_context* context, int n, sqlite3_value** valors) {
+    const void* text = n == 1 && sqlite3_value_type(valors[0]) != SQLITE_NULL ? sqlite3_value_text16(valors[0]) : nullptr;
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString r =
+        TreureAccents(QString::fromUtf16(static_cast<const char16_t*>(text), sqlite3_value_bytes16(valors[0]) / 2)).toUpper();
+    sqlite3_result_text16(context, r.utf16(), int(r.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Registers the search functions on an open connection of Qt's SQLite
+// driver (the same system library this program links).
+bool registrarFuncionsSqlite(const QSqlDatabase& db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    return handle && sqlite3_create_function_v2(handle, "MAJUSCULES_SENSE_ACCENTS", 1,
+                                                SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &majusculesSenseAccents,
+                                                nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
 bool TConnexioBD::ConnectarSqlite(const QString& nomConnexio) {
     QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
     db.close();
     db.setDatabaseName(fitxerSqlite());
-    return obrir(nomConnexio, QStringLiteral("GetSqllite"), 5);
+    if (!obrir(nomConnexio, QStringLiteral("GetSqllite"), 5)) return false;
+    // Without it a text search's statement fails and is reported as such.
+    registrarFuncionsSqlite(QSqlDatabase::database(nomConnexio, false));
+    return true;
 }
 
 bool TConnexioBD::Reconnectar(const QString& base, const QString& usuari, const QString& clau) {
@@ -471,6 +506,10 @@ QString TConnexioBD::SqlBuit(int tipus, const QString& c) {
 
 QString TConnexioBD::SqlMajuscules(int tipus) {
     return tipus == BD_ACCESS ? QStringLiteral("UCASE") : QStringLiteral("UPPER");
+}
+
+QString TConnexioBD::SqlMajusculesCerca(int tipus) {
+    return tipus == BD_SQLITE ? QStringLiteral("MAJUSCULES_SENSE_ACCENTS") : SqlMajuscules(tipus);
 }
 
 QString TConnexioBD::SqlLongitud(int tipus, const QString& e) {

@@ -112,6 +112,11 @@ public:
     static QString SqlNoBuit(int tipus, const QString& c);
     static QString SqlBuit(int tipus, const QString& c);
     static QString SqlMajuscules(int tipus);
+    // The function a text search compares both sides with: capitals without
+    // accents, so that "sanchez" finds "Sánchez". MariaDB's collations
+    // already compare without accents; on SQLite it is a function each
+    // connection opened here registers (MAJUSCULES_SENSE_ACCENTS).
+    static QString SqlMajusculesCerca(int tipus);
     static QString SqlLongitud(int tipus, const QString& e);
 
     // What the connection opens. The ODBC connection strings carry neither

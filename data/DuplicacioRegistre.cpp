@@ -64,6 +64,11 @@ struct VincleLlegit {
     TDateTime inici;
 };
 
+// The link from an item (shift, group, position, incidence) to its own
+// one-day rotation: the rotation belongs to that item alone, so a copy of
+// the item does not take it (a second origin would take it from the item).
+bool esRotacioPropia(int tipus) { return tipus == 3105 || tipus == 3227 || tipus == 3228 || tipus == 3229; }
+
 }  // namespace
 
 bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLlistaTau& taules,
@@ -144,6 +149,7 @@ bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, T
             nouVincle.DataInici = v.inici;
             nouVincle.Fix = v.fix;
             if (v.origen == origen && comOrigen) {
+                if (esRotacioPropia(v.tipus)) continue;
                 nouVincle.Origen = nou, nouVincle.Desti = v.desti;
             } else if (v.desti == origen && comDesti && v.xfiNum != 1) {
                 nouVincle.Origen = v.origen, nouVincle.Desti = nou;

@@ -40,8 +40,9 @@ bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLl
                            TConnexioBD* connexio = nullptr);
 
 // Copies the active links of the record (but types 1008, 1015, 3443, 3458)
-// to the new record: as origin and/or as destination (not for link types
-// with XfiNum 1), with today as link date and the source's fixed flag.
+// to the new record: as origin (but the links to the record's own one-day
+// rotation, 3105, 3227, 3228, 3229) and/or as destination (not for link
+// types with XfiNum 1), with today as link date and the source's fixed flag.
 bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, TConnexioBD* connexio = nullptr);
 
 // The active records of a module with that name.

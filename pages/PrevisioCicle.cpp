@@ -180,6 +180,9 @@ int TModelPrevisioCicle::DiaColumna(int columna) const {
 QList<int> TModelPrevisioCicle::TornsCella(int fila, int columna) const {
     const int dia = DiaColumna(columna);
     if (!rotacio_ || !fase_ || dia <= 0 || fila < 0 || fila >= files_.size() || files_[fila].id <= 0) return {};
+    // The model expands an assignment only between its start and its end,
+    // also when it follows a calendar.
+    if (dia < DiaDe(fase_->inici) || dia > DiaDe(fase_->fi)) return {};
     const int i = fase_->IndexDia(dia);
     if (i == TCalendari::SenseIndex) return {};
     const QList<int>* torns = rotacio_->DiaDesplacat(i, DesplacamentFila(fila));

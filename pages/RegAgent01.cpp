@@ -36,7 +36,7 @@ namespace {
 constexpr int LitPagina = 90251, LitDadesPers = 50001, LitNomP = 90137, LitDni = 50004, LitUsu = 90154,
               LitHintUsr = 90010, LitHintDNI = 90296, LitHintSit = 15016, LitSenseFila = 28013,
               LitDataPosterior = 29988, LitSenseData = 29792, LitTitolPersona = 30385, LitPreguntaPersona = 30387,
-              LitPersonaNova = 30386, LitPersonaTriar = 30384, LitCancelar = 1036;
+              LitPersonaNova = 30386, LitPersonaTriar = 30384, LitCancelar = 1036, LitNomRepetit = 23037;
 
 }  // namespace
 
@@ -232,6 +232,14 @@ bool TRegAgent01::ComprovarDades(int& indexCamp, QString& missatge) {
     if (!ModeMultiple && EditCodi->text().trimmed().isEmpty()) {
         EditCodi->setText(CodiAutomatic());
         ValorCampControl(EditCodi);
+        // The code is the agent's name: one made here meets the same check
+        // as a typed one, which ran before it was made.
+        const int camp = Ext ? Ext->IndexCamp(EditCodi->objectName()) : -1;
+        if (camp >= 0 && Ext->NomRepetit(camp)) {
+            indexCamp = camp;
+            missatge = TextLiteral(LitNomRepetit);
+            return false;
+        }
     }
     if (!CBInact->isChecked()) return true;
     const int camp = Ext ? Ext->IndexCamp(QStringLiteral("DataIna")) : -1;
@@ -262,7 +270,15 @@ bool TRegAgent01::DesarRegistre() {
 
 // ---- handlers ----
 
-void TRegAgent01::CBInactClick() { SetDataHoraNomesLectura(DataIna, !CBInact->isChecked(), false); }
+void TRegAgent01::CBInactClick() {
+    SetDataHoraNomesLectura(DataIna, !CBInact->isChecked(), false);
+    // Ticked with no date yet: the field offers the working date, shown, so
+    // the save takes what the user sees instead of asking for a date.
+    if (CBInact->isChecked() && (DataIna->enBlanc() || DataIna->valor() <= 0)) {
+        DataIna->setValor(DataDe(DataHoraActual()));
+        FormatDataHora(DataIna);
+    }
+}
 
 void TRegAgent01::posarNomPersona(int id) {
     EditNomP->setText(id > 0 ? NomCompletPersona(id, QString(), QString()) : QString());

@@ -15,6 +15,7 @@
 #include "data/ElementsLlistes.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
 #include "data/VinclesRelacio.h"
 #include "pages/PrevisioCicle.h"
@@ -96,6 +97,7 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     HoraIni = ui.HoraIni;
     HoraFin = ui.HoraFin;
     EditPri = ui.EditPri;
+    EditNom = ui.EditNom;
     EditDespl = ui.EditDespl;
     EditModul = ui.ModulCicle;
     UpDownPri = ui.UpDownPri;
@@ -428,6 +430,8 @@ void TRegAgentCicle01::CarregarRegistre() {
     }
     carregantExistent_ = true;
     aplicarObertura(false);
+    // The name lives in the record's reg row alone.
+    EditNom->setText(RegistreMemoria ? RegistreMemoria->RegNom : QString());
     TConsulta* q = ObrirConsultaRegistre();
     TResultat* r = q ? q->Resultat() : nullptr;
     if (!r || r->Eof()) {
@@ -642,7 +646,31 @@ void TRegAgentCicle01::TancarPagina() {
 void TRegAgentCicle01::CBCalClick() {
     PanelCal->setVisible(CBCal->isChecked());
     PanelDates->setVisible(!CBCal->isChecked());
-    if (Carregat && !omplint_) RefrescarGraella();
+    if (Carregat && !omplint_) {
+        datesPerCalendari(CBCal->isChecked());
+        RefrescarGraella();
+    }
+}
+
+void TRegAgentCicle01::datesPerCalendari(bool calendari) {
+    omplint_ = true;
+    if (calendari) {
+        // Following a calendar the assignment covers every day of it: no
+        // start and no end while the dates are hidden (the pickers keep
+        // their values for when the dates come back).
+        if (!DataInici->enBlanc()) formatFiDates_ = DataFi->format();
+        DataInici->setFormat(QStringLiteral(" "));
+        DataFi->setFormat(QStringLiteral(" "));
+    } else if (DataInici->enBlanc()) {
+        // The dates shown before, or the working date for a start never set.
+        const TDateTime avui = DataDe(DataHoraActual());
+        DataInici->setFormat(QString());
+        if (DataInici->valor() <= 0) DataInici->setValor(avui);
+        DataFi->setFormat(formatFiDates_);
+        if (!DataFi->enBlanc() && DataDe(DataFi->valor()) < DataDe(DataInici->valor()))
+            DataFi->setValor(DataDe(DataInici->valor()));
+    }
+    omplint_ = false;
 }
 
 void TRegAgentCicle01::ComboCalSelect() {
@@ -979,7 +1007,8 @@ QList<int> TRegAgentCicle01::DiesPrevisio() const {
 }
 
 void TRegAgentCicle01::aplicarFase() {
-    const int inici = DiaDe(DataInici->valor());
+    // A blank start is stored as none (day 0), as the model then reads it.
+    const int inici = DataInici->enBlanc() ? 0 : DiaDe(DataInici->valor());
     const TDateTime fi = DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert) : DataDe(DataFi->valor());
     const int calendari = CBCal->isChecked() ? calendariTriat() : 0;
     const int modul = ModulCicle ? ModulCicle : ModulAccio(Accio());
@@ -1041,6 +1070,11 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
         missatge = TextLiteral(LitSenseRotacio);
         return false;
     }
+    // An assignment saved without a name takes its rotation's.
+    if (!ModeMultiple && EditNom->text().trimmed().isEmpty() && ComboRot->currentIndex() >= 0) {
+        EditNom->setText(ComboRot->currentText().trimmed());
+        ValorCampControl(EditNom);
+    }
     // Another assignment of a target with the same priority over the range.
     const bool nou = !Element || Element->RegId <= 0;
     const TQuaAssig* q = Grups() ? Grups()->Assignacions()->ModulPerId(ModulAccio(Accio())) : nullptr;
@@ -1089,13 +1123,25 @@ bool TRegAgentCicle01::DesarRegistre() {
         if (const TCalendari* c = Grups() ? Grups()->Calendari(calendariTriat()) : nullptr; c && c->CalRel == 1)
             relatiu = c;
     const TDateTime iniciAbans = DataInici->valor(), fiAbans = DataFi->valor();
-    const QString formatFiAbans = DataFi->format();
+    const QString formatIniciAbans = DataInici->format(), formatFiAbans = DataFi->format();
+    // Any other calendar: the assignment covers every day of it, so it is
+    // stored without a start and without an end, whatever dates it had.
+    const bool totElCalendari = CBCal->isChecked() && !relatiu && !(DataInici->enBlanc() && DataFi->enBlanc());
+    if (totElCalendari) {
+        omplint_ = true;
+        DataInici->setFormat(QStringLiteral(" "));
+        DataFi->setFormat(QStringLiteral(" "));
+        omplint_ = false;
+        LlegirValors();
+        for (const char* c : {"DataInici", "DataFi"}) MarcarCamp(QLatin1String(c));
+    }
     if (relatiu) {
         std::unique_ptr<TCalendari> copia = relatiu->Copia();
         copia->CalcularRangRelatiu();
         omplint_ = true;
         posarVincleUnic(VincleAssigCalendari, 0);
         CBCal->setChecked(false);
+        DataInici->setFormat(QString());
         DataInici->setValor(DataDe(copia->Inici()));
         DataFi->setFormat(QString());
         DataFi->setValor(DataDe(copia->Fi()));
@@ -1108,12 +1154,21 @@ bool TRegAgentCicle01::DesarRegistre() {
     if (!DesplasamentPerFila()) AplicarDesplasamentComu();
     const int calendari = calendariTriat();
     QPointer<TRegAgentCicle01> pagina(this);
-    DespresTransaccio([pagina, relatiu, calendari, iniciAbans, fiAbans, formatFiAbans](bool confirmat) {
+    DespresTransaccio([pagina, relatiu, totElCalendari, calendari, iniciAbans, fiAbans, formatIniciAbans,
+                       formatFiAbans](bool confirmat) {
         if (!pagina) return;
+        if (!confirmat && totElCalendari) {
+            pagina->omplint_ = true;
+            pagina->DataInici->setFormat(formatIniciAbans);
+            pagina->DataFi->setFormat(formatFiAbans);
+            pagina->omplint_ = false;
+            pagina->LlegirValors();
+        }
         if (!confirmat && relatiu) {
             // The page as before the save: the calendar and its dates.
             pagina->omplint_ = true;
             pagina->CBCal->setChecked(true);
+            pagina->DataInici->setFormat(formatIniciAbans);
             pagina->DataInici->setValor(iniciAbans);
             pagina->DataFi->setFormat(formatFiAbans);
             pagina->DataFi->setValor(fiAbans);

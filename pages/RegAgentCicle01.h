@@ -144,7 +144,7 @@ public:
               *CheckIna = nullptr, *CBDobleTorn = nullptr;
     TDateTimePicker *DataInici = nullptr, *DataFi = nullptr, *DataAplic = nullptr, *HoraIni = nullptr,
                     *HoraFin = nullptr;
-    TEdit *EditPri = nullptr, *EditDespl = nullptr, *EditModul = nullptr;
+    TEdit *EditPri = nullptr, *EditDespl = nullptr, *EditModul = nullptr, *EditNom = nullptr;
     TUpDown *UpDownPri = nullptr, *UpDownDespl = nullptr;
     TElTree *ArbreAge = nullptr, *ArbreGru = nullptr;
     TRadioButton *RBAge = nullptr, *RBGru = nullptr;
@@ -174,11 +174,15 @@ private:
     void posarVincleUnic(int clau, int id);
     void omplirCalendaris();
     void amagarArbre(int id, bool amagat);
+    // The dates while the assignment follows a calendar (blank), and back.
+    void datesPerCalendari(bool calendari);
 
     TModelPrevisioCicle* previsio_ = nullptr;
     bool refrescPendent_ = false;
     bool omplint_ = false;
     bool carregantExistent_ = false;
+    // The end date's format before the calendar blanked the dates.
+    QString formatFiDates_;
     // Tree items of the agents in the grid (hidden), by agent id.
     QHash<int, QTreeWidgetItem*> itemsAgents_;
 };

@@ -5,8 +5,10 @@
 #include "data/CanviRegistres.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
+#include "data/RegistreReg.h"
 #include "records/DetallRegistre.h"
 #include "roster/FormatData.h"
+#include "roster/Intervals.h"
 
 #include "ui_RegIntervalTemps01.h"
 
@@ -31,6 +33,9 @@ void TRegIntervalTemps01::CarregarRegistre() {
     // Both pickers always hold a time.
     for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fi)})
         if (w) ActivarDataHora(w, true, true);
+    // The name lives in the record's reg row alone.
+    auto* nom = findChild<QLineEdit*>(QStringLiteral("EditNom"));
+    if (nom) nom->setText(RegistreMemoria && Element && Element->RegId > 0 ? RegistreMemoria->RegNom : QString());
     if (!Element) return;
     if (Element->RegId > 0) {
         TConsulta* q = ObrirConsultaRegistre();
@@ -47,4 +52,17 @@ void TRegIntervalTemps01::CarregarRegistre() {
     }
     ActualitzarEstat();
     FinalitzarCarrega();
+}
+
+bool TRegIntervalTemps01::ComprovarDades(int& indexCamp, QString& missatge) {
+    indexCamp = -1;
+    missatge.clear();
+    auto* nom = findChild<QLineEdit*>(QStringLiteral("EditNom"));
+    auto* ini = findChild<TSelectorDataHora*>(QStringLiteral("HoraIni"));
+    auto* fi = findChild<TSelectorDataHora*>(QStringLiteral("HoraFin"));
+    if (!ModeMultiple && nom && ini && fi && nom->text().trimmed().isEmpty()) {
+        nom->setText(TInterval{ini->valor(), fi->valor()}.Nom());
+        ValorCampControl(nom);
+    }
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The page of a time interval record (module 3223, table "dethor"): the
-// start and end time of one slot of a shift's timetable.
+// The page of a time interval record (module 3223, table "dethor"): its name
+// and the start and end time of one slot of a shift's timetable.
 
 #include "records/Reg.h"
 
@@ -10,4 +10,6 @@ public:
     explicit TRegIntervalTemps01(QWidget* pare = nullptr);
     QString NomClasse() const override { return QStringLiteral("TRegIntervalTemps01"); }
     void CarregarRegistre() override;
+    // An interval saved without a name is named by its times ("06:00-14:00").
+    bool ComprovarDades(int& indexCamp, QString& missatge) override;
 };

@@ -510,8 +510,17 @@ void TRegTorn01::reiniciar() {
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinPri"))) s->setValue(0);
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinTorOrd"))) s->setValue(0);
     if (auto* e = findChild<TEdit*>(QStringLiteral("EditUni"))) e->clear();
-    for (bool inici : {true, false})
-        if (TSelectorDataHora* s = Selector(true, 1, inici)) s->setValor(horaDeMinuts(0));
+    // Every pair empty, the run-time ones gone: a hidden pair of the shift
+    // shown before must not reach the next one's save.
+    for (bool treball : {true, false}) {
+        while (NombreParells(treball) > (treball ? 2 : 1)) TreureSlot(treball);
+        for (int i = 1; i <= NombreParells(treball); ++i)
+            for (bool inici : {true, false})
+                if (TSelectorDataHora* s = Selector(treball, i, inici)) {
+                    s->setValor(horaDeMinuts(0));
+                    s->Tag = 0;
+                }
+    }
 }
 
 void TRegTorn01::carregarFila() {
@@ -684,8 +693,11 @@ void TRegTorn01::LlegirValors() {
 
 void TRegTorn01::PrepararCopia() {
     TReg::PrepararCopia();
+    // The interval records and the one-day rotation are the source shift's
+    // own: the copy's save makes its own of each.
     ActualitzarVinclesClau(VincleHorariTreball);
     ActualitzarVinclesClau(VincleHorariDescans);
+    ActualitzarVinclesClau(TipusVincleOrigenModul(ModulTorns));
     for (bool treball : {true, false})
         for (int i = 1; i <= NombreParells(treball); ++i)
             for (bool inici : {true, false})
@@ -697,6 +709,8 @@ void TRegTorn01::PrepararCopia() {
 bool TRegTorn01::desarSlots(TServeiRegistres* servei, QList<int>& antics) {
     antics = LlistaVincles(VincleHorariTreball) + LlistaVincles(VincleHorariDescans);
     TTorn auxiliar(nullptr, marc().literals.get(), nullptr, servei);
+    // The slot records are named after the shift's abbreviation.
+    if (auto* alt = findChild<QLineEdit*>(QStringLiteral("EditAlt"))) auxiliar.TorAlt = alt->text().trimmed();
     auto* tot = findChild<QAbstractButton*>(QStringLiteral("RBHorTot"));
     // Work slots (none for a whole-day shift), then rest slots; empty pairs
     // save nothing.

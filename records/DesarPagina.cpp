@@ -24,6 +24,7 @@
 #include "data/EscripturaVincles.h"
 #include "data/NumBase.h"
 #include "data/NumeracioRegistres.h"
+#include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
 #include "data/SupressioRegistres.h"
 #include "data/TaulaMeta.h"
@@ -316,6 +317,13 @@ private:
         if (mida > 0) n = n.left(mida);
         return n;
     }
+    // The name a change writes: the page's, or the stored one when the page
+    // gives none (a page without a name field, an empty one), so that a
+    // change never blanks the record's name.
+    QString nomCanvi() const {
+        const QString n = nomRegistre();
+        return n.trimmed().isEmpty() ? NomRegistre(e_.RegId) : n;
+    }
 
     void recollirCamps(const TTau* tau) {
         if (!p_.Ext) return;
@@ -399,7 +407,7 @@ private:
             return fallar(TextLiteral(28374).arg(e_.RegId));
         const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
-            if (!lloc && trobat && !CanviarNomRegistre(e_.RegId, tipusRegistre(), nomRegistre(), c_)) return fallar(QString());
+            if (!lloc && trobat && !CanviarNomRegistre(e_.RegId, tipusRegistre(), nomCanvi(), c_)) return fallar(QString());
             if (!escriureDetall(tau, 'U')) return false;
             return escriureVincles();
         }
@@ -408,7 +416,7 @@ private:
             if (!lloc && trobat) {
                 const TDateTime ara = DataHoraServidor(c_);
                 if (!NouRegistre(e_.Modul, tipusRegistre(), numero, 0, sufix, prefix, ara + 2.0 / 86400.0, creat,
-                                 nomRegistre(), antic, base, c_))
+                                 nomCanvi(), antic, base, c_))
                     return fallar(QString());
                 const int nou = CercarRegPerNum(e_.Modul, numero, base, tipusRegistre(), c_);
                 if (nou <= 0 || nou == antic) return fallar(QString());
@@ -700,6 +708,12 @@ bool DesarRegistrePagina(TReg& p) {
             return;
         }
         pg.Dis->EditRegId->setText(QStringLiteral("(") + QString::number(pg.Element->RegId) + QLatin1Char(')'));
+        // The record cache reads the saved rows again (name, state), so that
+        // the name check and the next load see what was written.
+        if (TLlistaReg* cache = marc().llistaReg.get()) {
+            cache->Registre(pg.Element->RegId, true);
+            if (previ->regId > 0 && previ->regId != pg.Element->RegId) cache->Registre(previ->regId, true);
+        }
         if (!num.isEmpty()) {
             pg.Dis->EtiqNum->setText(num);
             pg.Dis->EtiqCre->setText(TReg::TextCreacio(creacio));

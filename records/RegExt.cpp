@@ -479,6 +479,8 @@ bool TRegExt::NomRepetit(int index) const {
     if (k < 0 || !element_) return false;
     if (element_->ModRep == QLatin1Char('L')) return false;
     const QString nom = d_->valors[k].second;
+    // An empty name names nothing: it never stands for another record's.
+    if (nom.trimmed().isEmpty()) return false;
     if (element_->RegId > 0) {
         // The stored name from the record cache: an unchanged name asks the database nothing.
         QString desat;

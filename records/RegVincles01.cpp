@@ -3,6 +3,8 @@
 #include "controls/Colors.h"
 #include "controls/Contenidors.h"
 #include "controls/Graella.h"
+#include "data/Col.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/ElementsLlista.h"
@@ -22,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -329,21 +332,38 @@ void TRegVincles01::OmplirColumnesVincle(const DefRelacio& relacio, int idVincul
                     columnaLiteral = c->MetaCol;
                     break;
                 }
+    // The first column the linked module's list window shows describes a
+    // record without a literal.
+    const TColBas* primera = nullptr;
+    if (marc().col) {
+        const QList<const TColBas*> columnes = marc().col->ColumnesFinestra(EstructuraFinalModul(relacio.XfiDst), -2);
+        if (!columnes.isEmpty()) primera = columnes.first();
+    }
+    if (columnaLiteral.isEmpty() && !primera) return;
     QStringList valors;
     ValorsFila(idVinculat, taula, clau, valors, true);
     if (valors.isEmpty()) return;
-    const auto valor = [&valors](const QString& columna) {
-        for (const QString& v : std::as_const(valors)) {
+    const auto valor = [](const QStringList& fila, const QString& columna) -> std::optional<QString> {
+        for (const QString& v : fila) {
             const qsizetype igual = v.indexOf(QLatin1Char('='));
             if (igual > 0 && v.left(igual).compare(columna, Qt::CaseInsensitive) == 0) return v.mid(igual + 1);
         }
-        return QString();
+        return std::nullopt;
     };
     QString descripcio;
-    if (!columnaLiteral.isEmpty() && valor(columnaLiteral).toInt() > 0)
-        descripcio = TextLiteral(valor(columnaLiteral).toInt());
-    else
-        descripcio = valor(text);
+    if (!columnaLiteral.isEmpty() && valor(valors, columnaLiteral).value_or(QString()).toInt() > 0) {
+        descripcio = TextLiteral(valor(valors, columnaLiteral)->toInt());
+    } else if (primera && !primera->ColCam.isEmpty()) {
+        // The column's value in the linked record's row, or in its "reg" row
+        // for the columns every record has there (its name, number...).
+        std::optional<QString> v = valor(valors, primera->ColCam);
+        if (!v) {
+            QStringList reg;
+            ValorsFila(idVinculat, QStringLiteral("reg"), QStringLiteral("RegId"), reg, true);
+            v = valor(reg, primera->ColCam);
+        }
+        descripcio = v.value_or(QString());
+    }
     if (Graella->columnCount() <= ColDescripcio) Graella->setColumnCount(ColDescripcio + 1);
     Graella->setCell(ColDescripcio, fila, descripcio);
 }

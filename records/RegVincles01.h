@@ -50,7 +50,10 @@ public:
     // ---- new virtual operations, in slot order ----
     // Rebuilds the grid's columns and the empty block of every shown descriptor.
     virtual void ConstruirGraella();
-    // Fills the descriptive columns of one link row.
+    // Fills the descriptive columns of one link row: the description is the
+    // text of the linked table's literal column when it holds a literal,
+    // else the value of the first column of the linked module's list
+    // window (nothing written without either kind of column).
     virtual void OmplirColumnesVincle(const DefRelacio& relacio, int idVinculat, int atribut, int fila);
     // A text that refuses showing a new link; empty accepts it.
     virtual QString RebuigVincle(int clau, int idVinculat);

@@ -12,3 +12,10 @@ bool TInterval::Conte(TDateTime t) const {
     if (MateixaHora(t, e) && e > t) t += 1;
     return MateixaHora(t, s) || (s <= t && t < e);
 }
+
+QString TInterval::Nom(const QString& abreviatura) const {
+    const QString format = QStringLiteral("HH:mm");
+    const QString hores = aQTime(inici).toString(format) + QLatin1Char('-') + aQTime(fi).toString(format);
+    const QString a = abreviatura.trimmed();
+    return a.isEmpty() ? hores : a + QLatin1Char(' ') + hores;
+}

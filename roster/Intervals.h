@@ -13,4 +13,7 @@ struct TInterval {
     // only: an end at or before the start runs past midnight (equal times are
     // a whole 24 hours); the start itself is always inside, the end never.
     bool Conte(TDateTime hora) const;
+    // The name of a slot's record: its times of day as "hh:mm-hh:mm", after
+    // the shift's abbreviation and a blank when there is one ("M 06:00-14:00").
+    QString Nom(const QString& abreviatura = QString()) const;
 };

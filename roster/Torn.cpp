@@ -213,15 +213,16 @@ bool TTorn::EsborrarHoraris() {
 
 namespace {
 // The values of a new slot record.
-QStringList valorsHorari(const TInterval& horari) {
+// A slot record's values: its times, and its name after the shift's abbreviation.
+QStringList valorsHorari(const TInterval& horari, const QString& abreviatura) {
     return {QStringLiteral("HorId=0"), QStringLiteral("HorIni=") + TextDataHora(horari.inici),
-            QStringLiteral("HorFin=") + TextDataHora(horari.fi)};
+            QStringLiteral("HorFin=") + TextDataHora(horari.fi), QStringLiteral("RegNom=") + horari.Nom(abreviatura)};
 }
 }  // namespace
 
 int TTorn::DesarHorari(const TInterval& horari) {
     if (!servei_) return 0;
-    return servei_->DesarRegistre(ModulHoraris, 0, {}, {}, valorsHorari(horari));
+    return servei_->DesarRegistre(ModulHoraris, 0, {}, {}, valorsHorari(horari, TorAlt));
 }
 
 std::optional<QList<int>> TTorn::DesarHoraris(const std::vector<TInterval>& horaris) {
@@ -229,7 +230,7 @@ std::optional<QList<int>> TTorn::DesarHoraris(const std::vector<TInterval>& hora
     QList<int> ids;
     if (horaris.empty()) return ids;
     QList<QStringList> valors;
-    for (const TInterval& h : horaris) valors << valorsHorari(h);
+    for (const TInterval& h : horaris) valors << valorsHorari(h, TorAlt);
     const auto creats = servei_->CrearRegistres(ModulHoraris, valors);
     if (!creats || creats->size() != valors.size()) return std::nullopt;
     for (const auto& [id, reg] : *creats) {

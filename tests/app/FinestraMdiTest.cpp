@@ -95,30 +95,40 @@ TEST_F(Marc, PestanyesIFinestres) {
     EXPECT_EQ(mdi_.PestanyaTriada(), 0);
     EXPECT_TRUE(mdi_.AreaMdi()->activeSubWindow()->widget() == quadrant);
     EXPECT_TRUE(mdi_.AreaMdi()->activeSubWindow()->isMaximized());
-    // The popup is refused while the roster window's tab is selected.
-    EXPECT_FALSE(mdi_.PopupFitxesPopup());
-    mdi_.TabControl1Change(1);
-    EXPECT_TRUE(mdi_.PopupFitxesPopup());
     QApplication::processEvents();
     DesarPantalla(finestra_, "marc-pestanyes");
-    // A right click on another tab, as a user's, leaves the selection and
-    // the windows as they are (its popup is closed unused).
+    // A right click on a tab, as a user's: the popup opens on that tab and
+    // leaves the selection and the windows as they are; "Tancar" (clicked
+    // in the popup) closes that tab's window, not the selected one.
+    const auto popupPestanya = [this](int index, bool tancar) {
+        bool obert = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || obert) return;
+            obert = true;
+            DesarPantalla(finestra_, tancar ? "marc-pestanyes-popup" : "marc-pestanyes-popup-buit");
+            if (tancar)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+            else
+                menu->close();
+        });
+        t.start(20);
+        const QPoint lloc = mdi_.Pestanyes()->tabRect(index).center();
+        QTest::mouseClick(mdi_.Pestanyes(), Qt::RightButton, {}, lloc);
+        QContextMenuEvent menuContext(QContextMenuEvent::Mouse, lloc, mdi_.Pestanyes()->mapToGlobal(lloc));
+        QApplication::sendEvent(mdi_.Pestanyes(), &menuContext);
+        QApplication::processEvents();
+        return obert;
+    };
+    // On the roster window's tab the popup never opens.
+    mdi_.TabControl1Change(1);
+    EXPECT_FALSE(popupPestanya(0, false));
+    EXPECT_FALSE(mdi_.PopupFitxesPopup());
+    // On Torns, with Agents selected.
     QWidget* agents = mdi_.AreaMdi()->activeSubWindow()->widget();
-    bool popupObert = false;
-    QTimer tancarPopup;
-    QObject::connect(&tancarPopup, &QTimer::timeout, [&] {
-        if (QWidget* p = QApplication::activePopupWidget()) {
-            popupObert = true;
-            p->close();
-        }
-    });
-    tancarPopup.start(20);
-    const QPoint lloc = mdi_.Pestanyes()->tabRect(2).center();
-    QTest::mouseClick(mdi_.Pestanyes(), Qt::RightButton, {}, lloc);
-    QContextMenuEvent menuContext(QContextMenuEvent::Mouse, lloc, mdi_.Pestanyes()->mapToGlobal(lloc));
-    QApplication::sendEvent(mdi_.Pestanyes(), &menuContext);
-    QApplication::processEvents();
-    EXPECT_TRUE(popupObert);
+    EXPECT_TRUE(popupPestanya(2, false));
+    EXPECT_EQ(mdi_.TagPestanyaPopup(), 500003105);
     EXPECT_EQ(mdi_.PestanyaTriada(), 1);
     EXPECT_EQ(mdi_.Pestanyes()->currentIndex(), 1);
     EXPECT_EQ(mdi_.AreaMdi()->activeSubWindow()->widget(), agents);
@@ -126,11 +136,22 @@ TEST_F(Marc, PestanyesIFinestres) {
     QTest::mouseClick(mdi_.Pestanyes(), Qt::LeftButton, {}, mdi_.Pestanyes()->tabRect(2).center());
     EXPECT_EQ(mdi_.PestanyaTriada(), 2);
     mdi_.TabControl1Change(1);
-    // Closing a tab that is not the first selects the one on its left.
-    mdi_.TabControl1Change(2);
-    mdi_.Tancar1Click(false);
+    // Closing Torns from its popup while Calendaris, on its right, is
+    // selected: Torns goes, Calendaris stays selected and in front.
+    fill(500003034, "Calendaris");
+    ASSERT_EQ(mdi_.PestanyaTriada(), 3);
+    EXPECT_TRUE(popupPestanya(2, true));
     QApplication::processEvents();
     EXPECT_EQ(mdi_.BuscarFillMDI(500003105), nullptr);
+    EXPECT_NE(mdi_.BuscarFillMDI(500003028), nullptr);
+    ASSERT_EQ(mdi_.Pestanyes()->count(), 3);
+    EXPECT_EQ(mdi_.PestanyaTriada(), 2);
+    EXPECT_EQ(mdi_.TagPestanya(2), 500003034);
+    EXPECT_EQ(mdi_.AreaMdi()->activeSubWindow()->widget()->windowTitle(), "Calendaris");
+    // Closing the selected tab's window from its popup selects the tab on its left.
+    EXPECT_TRUE(popupPestanya(2, true));
+    QApplication::processEvents();
+    EXPECT_EQ(mdi_.BuscarFillMDI(500003034), nullptr);
     ASSERT_EQ(mdi_.Pestanyes()->count(), 2);
     EXPECT_EQ(mdi_.PestanyaTriada(), 1);
     // Closing the first leaves none selected.

@@ -8,13 +8,16 @@
 
 #include "browser/Columnes.h"
 #include "browser/PanelForm0.h"
+#include "browser/PanellsRecerca.h"
 #include "controls/Botons.h"
 #include "controls/Graella.h"
 #include "data/TaulaCfg.h"
 #include "data/Col.h"
 #include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTimer>
@@ -46,6 +49,68 @@ TEST(TextColumnes, ReadToTheFirstBadEntry) {
             EXPECT_EQ(LlegirTextColumnes(EscriureTextColumnes(c.esperat)), c.esperat) << c.text;
         }
     }
+}
+
+TEST(TextColumnes, AppliedToTheTree) {
+    TArbreLlista arbre;
+    QList<TColumnaArbre> columnes;
+    for (int id : {1, 2, 3, 4}) {
+        TColumnaArbre c;
+        c.ColId = id;
+        c.ColCam = QStringLiteral("C%1").arg(id);
+        c.Ample = 60 + 10 * id;
+        columnes << c;
+    }
+    arbre.PosarColumnes(columnes);
+    // Column 4 first, then 3, then 2 (hidden, 40 wide when shown again), the
+    // main column after them; text after a fourth comma is ignored; a group
+    // that is not four numbers ends the reading.
+    AplicarTextColumnes(arbre, QStringLiteral("(3,1,2,90)(2,0,5,40)(4,1,1,70,x)(9,1,0,10)(2,1,x,1)(3,0,0,0)"));
+    QHeaderView* h = arbre.header();
+    EXPECT_EQ(h->visualIndex(4), 1);
+    EXPECT_EQ(h->visualIndex(3), 2);
+    EXPECT_EQ(h->visualIndex(2), 3);
+    EXPECT_EQ(h->visualIndex(1), 4);
+    EXPECT_TRUE(arbre.isColumnHidden(2));
+    EXPECT_FALSE(arbre.isColumnHidden(3));
+    EXPECT_EQ(arbre.columnWidth(3), 90);
+    EXPECT_EQ(arbre.columnWidth(4), 70);
+    // A hidden column's layout entry holds the width it takes back.
+    EXPECT_EQ(LlegirTextColumnes(TextColumnesArbre(arbre)),
+              (QList<TEntradaColumna>{{4, 1, 1, 70}, {3, 1, 2, 90}, {2, 0, 3, 40}, {1, 1, 4, 70}}));
+    arbre.setColumnHidden(2, false);
+    EXPECT_EQ(arbre.columnWidth(2), 40);
+    // Hidden by a layout whose width for it is 1 (no width): the column
+    // keeps its last one, in the next layout and when shown again.
+    AplicarTextColumnes(arbre, QStringLiteral("(3,0,1,1)"));
+    EXPECT_TRUE(arbre.isColumnHidden(3));
+    EXPECT_EQ(arbre.AmpleSeccio(3), 90);
+    EXPECT_EQ(LlegirTextColumnes(TextColumnesArbre(arbre)).value(0), (TEntradaColumna{3, 0, 1, 90}));
+    arbre.setColumnHidden(3, false);
+    EXPECT_EQ(arbre.columnWidth(3), 90);
+    // Hidden without a layout: its own width before.
+    arbre.setColumnHidden(4, true);
+    EXPECT_EQ(arbre.AmpleSeccio(4), 70);
+    // An empty layout changes nothing.
+    const QString abans = TextColumnesArbre(arbre);
+    AplicarTextColumnes(arbre, QString());
+    EXPECT_EQ(TextColumnesArbre(arbre), abans);
+
+    // Two groups: column 15 hidden, 40 wide, first; column 12 shown, 80 wide, second.
+    TArbreLlista altre;
+    columnes.clear();
+    for (int id : {12, 15}) {
+        TColumnaArbre c;
+        c.ColId = id;
+        columnes << c;
+    }
+    altre.PosarColumnes(columnes);
+    AplicarTextColumnes(altre, QStringLiteral("(12,1,2,80)(15,0,1,40)"));
+    EXPECT_EQ(altre.header()->visualIndex(2), 1);
+    EXPECT_TRUE(altre.isColumnHidden(2));
+    EXPECT_EQ(altre.AmpleSeccio(2), 40);
+    EXPECT_EQ(altre.header()->visualIndex(1), 2);
+    EXPECT_EQ(altre.columnWidth(1), 80);
 }
 
 // Shifts: twelve columns of their own, and a search panel of the base class.
@@ -290,6 +355,76 @@ TEST_P(ColumnesBd, BotoAjustOpensTheChooserAndTheTreeTakesTheLayout) {
     // Only a list window opens it.
     QWidget altra;
     EXPECT_FALSE(ConfigurarColumnes(Llista, &altra));
+}
+
+// A layout stored from the chooser holds when the list opens again, on the
+// query panels' lists and on a plain one: the column hidden stays hidden,
+// and shown again it takes back its width.
+class ColumnesDesadesBd : public ProvaLlistes {
+protected:
+    void SetUp() override {
+        ProvaLlistes::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        RegistrarPanellsRecerca();
+        for (int m : {3002, 3028, 3034, 3106})
+            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
+    }
+    void TearDown() override {
+        tancarLlistes();
+        for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari"})
+            TreureClassePanel(QLatin1String(c));
+        ProvaLlistes::TearDown();
+    }
+    // The chooser through BotoAjust: the column's box set as given, the
+    // layout stored when asked.
+    static bool triar(TRegistre* r, int id, bool visible, bool desar) {
+        bool vist = false;
+        auto* t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, [t, &vist, id, visible, desar] {
+            auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
+            if (!d) return;
+            t->stop();
+            t->deleteLater();
+            vist = true;
+            for (int f = 1; f <= d->NombreFiles(); ++f)
+                if (d->Graella->cell(TColumnes::ColId, f).toInt() == id) d->Graella->setCheckBox(TColumnes::ColVisible, f, visible);
+            d->CheckSalvar->setChecked(desar);
+            d->BotoAcceptarClick();
+        });
+        t->start();
+        r->BotoAjust->click();
+        return vist;
+    }
+};
+MORV_PROVA_FITXA(ColumnesDesadesBd);
+
+TEST_P(ColumnesDesadesBd, AStoredLayoutHoldsWhenTheListOpensAgain) {
+    for (const int modul : {3028, 3002, 3034, 3106}) {
+        TRegistre* r = obrirLlista(modul);
+        ASSERT_TRUE(r && r->Panel()) << modul;
+        r->resize(900, 500);
+        r->show();
+        QCoreApplication::processEvents();
+        const int id = r->Arbre->Columna(2)->ColId;
+        const int ample = r->Arbre->columnWidth(2);
+        ASSERT_GT(id, 0) << modul;
+        ASSERT_GT(ample, 1) << modul;
+        ASSERT_TRUE(triar(r, id, false, true)) << modul;
+        EXPECT_TRUE(r->Arbre->isColumnHidden(2)) << modul;
+        tancarLlistes();
+
+        r = obrirLlista(modul);
+        ASSERT_TRUE(r) << modul;
+        r->resize(900, 500);
+        r->show();
+        EXPECT_TRUE(r->Arbre->isColumnHidden(2)) << modul;
+        DesarPantalla(r, QStringLiteral("columnes-desades-%1").arg(modul));
+        ASSERT_TRUE(triar(r, id, true, false)) << modul;
+        EXPECT_FALSE(r->Arbre->isColumnHidden(2)) << modul;
+        EXPECT_EQ(r->Arbre->columnWidth(2), ample) << modul;
+        tancarLlistes();
+    }
 }
 
 }  // namespace

@@ -151,13 +151,13 @@ TEST_P(CriterisPanel, TextTerms) {
     };
     const Cas casos[] = {
         {"ab \"c d\" e", false, false, 5,
-         "(UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') AND(UPPER(C) LIKE UPPER(:_E11) ESCAPE '!') AND(UPPER(C) LIKE UPPER(:_E12) ESCAPE '!')",
+         "(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!') AND(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!') AND(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E12) ESCAPE '!')",
          {"%ab%", "%c d%", "%e%"}},
-        {"x \"y z\"", false, false, 5, "(UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') AND(UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')",
+        {"x \"y z\"", false, false, 5, "(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!') AND(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!')",
          {"%x%", "%y z%"}},
         {";,", false, false, 5, "", {}},                 // no word: no term, no parameter
         {"\"\" ;", false, false, 5, "", {}},              // an empty quoted phrase is no word
-        {"a \"b", false, false, 5, "(UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') AND(UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')",
+        {"a \"b", false, false, 5, "(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!') AND(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!')",
          {"%a%", "%\"b%"}},                               // a quote without its partner is a character
         {"a_b! 5%", false, false, 4, "(UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') AND(UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')",
          {"%a!_b!!%", "%5!%%"}},                         // the pattern's own characters escaped
@@ -178,6 +178,14 @@ TEST_P(CriterisPanel, TextTerms) {
         EXPECT_EQ(valors.join('|'), c.valors.join('|')) << c.text;
         EXPECT_EQ(p->ComptadorParametres, c.valors.size()) << c.text;
     }
+    // Over two columns: each word, one parameter, in either column.
+    auto p = panel();
+    p->TipusBDCriteris = BD_MYSQL;
+    p->ComptadorParametres = 0;
+    EXPECT_EQ(p->TermesText(QStringLiteral("C|D"), QStringLiteral("a b"), false, false, QStringLiteral("AND")),
+              QStringLiteral("((UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') OR (UPPER(D) LIKE UPPER(:_E10) ESCAPE '!')) "
+                             "AND((UPPER(C) LIKE UPPER(:_E11) ESCAPE '!') OR (UPPER(D) LIKE UPPER(:_E11) ESCAPE '!'))"));
+    EXPECT_EQ(p->ComptadorParametres, 2);
 }
 
 TEST_P(CriterisPanel, TypedTextMatchesItselfOnly) {
@@ -242,7 +250,9 @@ TEST_P(CriterisPanel, BuildersPerKindAsRendered) {
         p->Consulta().Param.Direccions += QLatin1Char('A');
         const QString text = TRenderSQL(tipus, p->Consulta().Param).TextSQL().join('\n');
         QString esperat = on;
-        esperat.replace(QStringLiteral("U("), tipus == BD_ACCESS ? QStringLiteral("UCASE(") : QStringLiteral("UPPER("));
+        esperat.replace(QStringLiteral("U("), tipus == BD_ACCESS   ? QStringLiteral("UCASE(")
+                                              : tipus == BD_SQLITE ? QStringLiteral("MAJUSCULES_SENSE_ACCENTS(")
+                                                                   : QStringLiteral("UPPER("));
         esperat.replace(QStringLiteral(")E)"), tipus == BD_ACCESS ? QStringLiteral("))") : QStringLiteral(") ESCAPE '!')"));
         EXPECT_EQ(text.mid(text.indexOf(QStringLiteral("WHERE"))), esperat) << tipus;
         QStringList valors;
@@ -440,6 +450,10 @@ TEST_P(CriterisPanel, ARefusedDefinitionIsReportedOnce) {
         {"", "", "", 5003, false},
         {"R.RegNom;DROP", "", "", 5003, true},
         {"UPPER(RegNom)", "", "", 5003, true},
+        {"HumCog|R.RegNom", "", "", 5003, false},  // a plain text search over two columns
+        {"HumCog|", "", "", 5003, false},
+        {"HumCog|Hum Nom", "", "", 5003, true},
+        {"HumCog|HumNom", "", "", 5001, true},     // several columns only for a text search
         {"R.RegCre", "HumNaixDax, ", "", 2, false},
         {"R.RegCre", "Fi,x y", "", 2, true},
         {"", "S", "AgeOrd>10 AND AgeCod='x''y'", 5001, false},
@@ -506,8 +520,8 @@ TEST_P(CriterisPanel, BracketFlagsMakeOneOrGroup) {
     p->PrepararConsulta();
     const QString text = TRenderSQL(BD_SQLITE, p->Consulta().Param).TextSQL().join('\n');
     EXPECT_EQ(text.mid(text.indexOf(QStringLiteral("WHERE"))),
-              QStringLiteral("WHERE (R.RegStr = 3994)\n AND ((((UPPER(R.RegNom) LIKE UPPER(:_E10) ESCAPE '!')) OR "
-                             "((UPPER(R.RegNom) LIKE UPPER(:_E11) ESCAPE '!'))))\n AND ((UPPER(R.RegNom) LIKE UPPER(:_E12) ESCAPE '!'))"));
+              QStringLiteral("WHERE (R.RegStr = 3994)\n AND ((((MAJUSCULES_SENSE_ACCENTS(R.RegNom) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!')) OR "
+                             "((MAJUSCULES_SENSE_ACCENTS(R.RegNom) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!'))))\n AND ((MAJUSCULES_SENSE_ACCENTS(R.RegNom) LIKE MAJUSCULES_SENSE_ACCENTS(:_E12) ESCAPE '!'))"));
     // The same through the controls' search: a or b, and 1.
     struct Panell : PanelProva {
         void LlegirCriterisControls() override {
@@ -522,6 +536,23 @@ TEST_P(CriterisPanel, BracketFlagsMakeOneOrGroup) {
         }
     } q;
     EXPECT_EQ(q.cercar(), (QList<int>{ids[0], ids[1]}));
+}
+
+TEST_P(CriterisPanel, AGroupLeftOpenEndsWithTheControls) {
+    // The text field opens a group whose closing field is left empty; what
+    // comes after the controls (the creation date's row) is ANDed with it.
+    exec({QStringLiteral("UPDATE cmp SET CmpT01 = '(' WHERE CmpId = 1160"),
+          QStringLiteral("UPDATE cmp SET CmpT01 = ')' WHERE CmpId = 1161")});
+    recarregar();
+    const QList<int> ids = registres({"a1", "a2", "b1"});
+    exec({QStringLiteral("UPDATE reg SET RegCre = '2026-01-01 00:00:00' WHERE RegId IN (%1, %2)").arg(ids[1]).arg(ids[2])});
+    auto p = panel();
+    p->c<TEdit>("EditText")->setText(QStringLiteral("a"));
+    p->AplicarCriteriTemps(1115, QStringLiteral("NN"));
+    EXPECT_EQ(p->cercar(), QList<int>{ids[1]});
+    // Both fields filled: the group is theirs alone.
+    p->c<TEdit>("EditExacte")->setText(QStringLiteral("b1"));
+    EXPECT_EQ(p->cercar(), (QList<int>{ids[1], ids[2]}));
 }
 
 TEST_P(CriterisPanel, TheFilteredFillTakesItsConditionBound) {
@@ -626,14 +657,14 @@ TEST_P(CriterisPanel, TextCriterionPerTypeLetter) {
         {"", "I", "7", "C= :_E10", "7"},
         {"", "I", "7 OR 1=1", "", ""},  // no whole number: nothing (the search is refused before)
         {"", "", "%a'b%", "C LIKE :_E10 ESCAPE '!'", "%a'b%"},
-        {"O", "", "a b", "(UPPER(C) LIKE UPPER(:_E10) ESCAPE '!') OR(UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')", "%a%|%b%"},
+        {"O", "", "a b", "(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!') OR(MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!')", "%a%|%b%"},
         {"", "L", "a",
-         "(((Mis<>'') AND (Mis IS NOT NULL)) AND ((UPPER(Mis) LIKE UPPER(:_E10) ESCAPE '!'))) OR (((Mis='') OR (Mis is NULL)) "
-         "AND ((UPPER(C) LIKE UPPER(:_E11) ESCAPE '!')))",
+         "(((Mis<>'') AND (Mis IS NOT NULL)) AND ((MAJUSCULES_SENSE_ACCENTS(Mis) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!'))) OR (((Mis='') OR (Mis is NULL)) "
+         "AND ((MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!')))",
          "%a%|%a%"},
         {"", "M", "a",
-         "(((C<>'') AND (C IS NOT NULL)) AND ((UPPER(C) LIKE UPPER(:_E10) ESCAPE '!'))) OR (((C='') OR (C IS NULL)) "
-         "AND ((UPPER(Mis) LIKE UPPER(:_E11) ESCAPE '!')))",
+         "(((C<>'') AND (C IS NOT NULL)) AND ((MAJUSCULES_SENSE_ACCENTS(C) LIKE MAJUSCULES_SENSE_ACCENTS(:_E10) ESCAPE '!'))) OR (((C='') OR (C IS NULL)) "
+         "AND ((MAJUSCULES_SENSE_ACCENTS(Mis) LIKE MAJUSCULES_SENSE_ACCENTS(:_E11) ESCAPE '!')))",
          "%a%|%a%"},
         {"", "M", ";", "", ""},
     };

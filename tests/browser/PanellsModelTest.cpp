@@ -13,6 +13,7 @@
 #include "controls/Combos.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
@@ -82,26 +83,16 @@ TEST(PanellsModel, TimeCriteriaText) {
             << p.criteri.columna.toStdString();
 }
 
-TEST(PanellsModel, ColumnLayoutText) {
+TEST(PanellsModel, ColumnOfName) {
     TArbreLlista arbre;
     QList<TColumnaArbre> columnes;
-    for (int id : {1, 2, 3, 4}) {
+    for (int id : {1, 2, 3}) {
         TColumnaArbre c;
         c.ColId = id;
         c.ColCam = QStringLiteral("C%1").arg(id);
         columnes << c;
     }
     arbre.PosarColumnes(columnes);
-    // Column 4 first, 2 hidden and narrowed, then 3; the fourth group is bad: reading stops there.
-    AplicarDisposicioColumnes(arbre, QStringLiteral("(3,1,2,90)(2,0,5,40)(4,1,1,70,x)(9,1,0,10)(2,1,x,1)(3,0,0,0)"));
-    QHeaderView* h = arbre.header();
-    EXPECT_EQ(h->visualIndex(1), 1);  // the main column stays
-    EXPECT_EQ(h->visualIndex(4), 2);
-    EXPECT_EQ(h->visualIndex(3), 3);
-    EXPECT_EQ(h->visualIndex(2), 4);
-    EXPECT_TRUE(arbre.isColumnHidden(2));
-    EXPECT_FALSE(arbre.isColumnHidden(3));
-    EXPECT_EQ(arbre.columnWidth(3), 90);
     EXPECT_EQ(SeccioDeColumna(arbre, QStringLiteral("c3")), 3);
     EXPECT_EQ(SeccioDeColumna(arbre, QStringLiteral("C9")), -1);
 }
@@ -113,7 +104,8 @@ TEST(PanellsModel, NameFilter) {
         bool passa;
     };
     for (const Cas& c : {Cas{"Jornada de dia", "  JORNADA ", true}, Cas{"Jornada de dia", "", true},
-                         Cas{"Jornada de dia", "   ", true}, Cas{"Matí", "MATÍ", true}, Cas{"Nit", "tarda", false}})
+                         Cas{"Jornada de dia", "   ", true}, Cas{"Matí", "MATÍ", true}, Cas{"Nit", "tarda", false},
+                         Cas{"Guàrdies de 24 hores", "guardies", true}, Cas{"Rotacio", "ROTACIÓ", true}})
         EXPECT_EQ(NomPassaFiltre(QString::fromUtf8(c.nom), QString::fromUtf8(c.filtre)), c.passa) << c.nom << "/" << c.filtre;
 }
 
@@ -176,9 +168,13 @@ TEST_P(PanellsModelBd, ShiftsInShiftOrderFilteredByName) {
     EXPECT_EQ(r->Arbre->columnWidth(2), 0);
     const TFila d = r->Arbre->TrobarId(torn("D"));
     ASSERT_TRUE(d);
-    // Whole day: the state literal of the active ones; no order: empty.
+    // No order: empty. The whole-day column says whether the shift takes the whole day.
     EXPECT_EQ(r->Arbre->Text(d, 4), QString());
     const TFila m = r->Arbre->TrobarId(torn("M"));
+    ASSERT_EQ(SeccioDeColumna(*r->Arbre, QStringLiteral("TorTot")), 5);
+    EXPECT_EQ(r->Arbre->model()->headerData(5, Qt::Horizontal).toString(), TextLiteral(29898));
+    EXPECT_EQ(r->Arbre->Text(d, 5), TextLiteral(1034));
+    EXPECT_EQ(r->Arbre->Text(m, 5), TextLiteral(1035));
     EXPECT_EQ(r->Arbre->Text(m, 3), QStringLiteral("M"));
     EXPECT_EQ(r->Arbre->Text(m, 6), QStringLiteral("06:00"));
     EXPECT_EQ(r->Arbre->Text(m, 7), QStringLiteral("14:00"));
@@ -276,6 +272,13 @@ TEST_P(PanellsModelBd, CycleAssignmentsByCheckedAgents) {
     EXPECT_EQ(r->Arbre->TextPrincipal(ft).split(u',').size(), 10);
     const int seccioRot = SeccioDeColumna(*r->Arbre, QStringLiteral("RotNom"));
     EXPECT_EQ(r->Arbre->Text(ft, seccioRot), QStringLiteral("Rotació de tres torns"));
+    // Its start and end as date and time.
+    const TCicleAssigMul* mt = quadrant_.Grups()->Assignacions()->MultiplePerId(torns);
+    ASSERT_TRUE(mt);
+    EXPECT_EQ(r->Arbre->Text(ft, SeccioDeColumna(*r->Arbre, QStringLiteral("AgeCicDat"))),
+              aQDateTime(mt->inici).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    EXPECT_EQ(r->Arbre->Text(ft, SeccioDeColumna(*r->Arbre, QStringLiteral("AgeCicDfi"))),
+              mt->AgeCicDfx == 1 ? aQDateTime(mt->fi).toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString());
     // The calendar assignment shows the calendar instead of its dates.
     const TFila fo = r->Arbre->TrobarId(oficina);
     EXPECT_EQ(r->Arbre->Text(fo, SeccioDeColumna(*r->Arbre, QStringLiteral("CalNom"))), QStringLiteral("Dies laborables 2026-2027"));

@@ -35,6 +35,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <cmath>
 
 namespace {
@@ -423,6 +425,56 @@ TEST_P(RecercaEntitats, CalendarsHiddenFromListsStayOutAndLiteralsNameThem) {
     panel->EditNom->clear();
     r->resize(760, 480);
     fotografiar(r, QStringLiteral("recerca-calendari"));
+}
+
+// A person's name typed in the agents' or the persons' list finds the
+// person by any word of the surname or the first name, in any case and
+// without regard to accents.
+TEST_P(RecercaEntitats, NameSearchFindsSurnameOrFirstName) {
+    const int anna = persona("38031676A"), laura = persona("38047514V");
+    const int asanchez = agent("ASANCHEZ"), lfernand = agent("LFERNAND");
+    ASSERT_GT(anna, 0);
+    exec({QStringLiteral("UPDATE dethum SET HumCog='S\u00e1nchez Roca', HumNom='\u00c0nna' WHERE HumId=%1").arg(anna)});
+    struct Cas {
+        const char* text;
+        bool anna, laura;
+    };
+    const Cas casos[] = {
+        {"Anna", true, false},     {"sanchez", true, false},         {"ROCA", true, false},
+        {"Fernandez", false, true}, {"laura FERNÁNDEZ", false, true}, {"anna sánchez", true, false},
+        {"laura sanchez", false, false},
+    };
+    for (const int modul : {3028, 3002}) {
+        TRegistre* r = obrirLlista(modul);
+        ASSERT_TRUE(r) << modul;
+        r->resize(760, 520);
+        r->show();
+        r->BotoFiltrarClick(nullptr);
+        QLineEdit* nom = modul == 3028 ? qobject_cast<TRecercaAgents*>(r->Panel())->EditNomP
+                                       : qobject_cast<TRecercaPersones*>(r->Panel())->EditNom;
+        ASSERT_TRUE(nom) << modul;
+        const int idAnna = modul == 3028 ? asanchez : anna, idLaura = modul == 3028 ? lfernand : laura;
+        for (const Cas& c : casos) {
+            nom->clear();
+            // Typed key by key, accented letters too (their Latin-1 keys).
+            for (const QChar ch : QString::fromUtf8(c.text)) {
+                const int tecla = ch.isLetter() ? ch.toUpper().unicode() : (ch == u' ' ? Qt::Key_Space : Qt::Key_unknown);
+                QKeyEvent prem(QEvent::KeyPress, tecla, Qt::NoModifier, QString(ch));
+                QKeyEvent deixa(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(nom, &prem);
+                QApplication::sendEvent(nom, &deixa);
+            }
+            ASSERT_EQ(nom->text(), QString::fromUtf8(c.text));
+            r->BotoCercar->click();
+            esperar(r);
+            const QList<int> vistos = ids(r->Arbre);
+            EXPECT_EQ(vistos.contains(idAnna), c.anna) << modul << " " << c.text;
+            EXPECT_EQ(vistos.contains(idLaura), c.laura) << modul << " " << c.text;
+            EXPECT_EQ(vistos.size(), int(c.anna) + int(c.laura)) << modul << " " << c.text;
+        }
+        DesarPantalla(r, QStringLiteral("recerca-nom-%1").arg(modul));
+        tancarLlistes();
+    }
 }
 
 // The restriction list holds on every query panel: only its records show,

@@ -7,7 +7,9 @@
 
 #include "common/Consulta.h"
 #include "controls/Botons.h"
+#include "data/Col.h"
 #include "data/DefElement.h"
+#include "data/EstructModuls.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "records/DetallRegistre.h"
@@ -19,6 +21,7 @@
 #include "records/Reg.h"
 
 #include <QAbstractItemModelTester>
+#include <QFont>
 #include <QCoreApplication>
 #include <QAction>
 #include <QCheckBox>
@@ -200,6 +203,81 @@ TEST_P(RegistreBd, MdiListShowsTheModuleRecordsAndJoinsTheMenuBar) {
     EXPECT_EQ(finestra_.BuscarFillMDI(500003990), r);
 }
 
+// A list without a panel of its own (module 3106) shows its module's own
+// columns: captions, widths, the initial sort by name and the record's
+// values.
+TEST_P(RegistreBd, PlainListsShowTheirModulesColumns) {
+    constexpr int Classes = 3106;
+    TRegistre* r = obrirLlista(Classes);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(qobject_cast<TRecercaReg*>(r->Panel()));
+    const QStringList columnes =
+        files(QStringLiteral("SELECT ColId, ColCap, ColAmp, ColCam FROM col WHERE ColFin = %1 ORDER BY ColOrd").arg(Classes));
+    ASSERT_EQ(columnes.size(), 3);
+    ASSERT_EQ(r->Arbre->NombreSeccions(), 4);
+    for (int s = 1; s <= 3; ++s) {
+        const QStringList c = columnes[s - 1].split(u'|');
+        const TColumnaArbre* col = r->Arbre->Columna(s);
+        EXPECT_EQ(col->ColId, c[0].toInt());
+        EXPECT_EQ(r->Arbre->model()->headerData(s, Qt::Horizontal).toString(), TextLiteral(c[1].toInt()));
+        EXPECT_EQ(col->Ample, c[2].toInt());
+        EXPECT_EQ(col->ColCam, c[3]);
+    }
+    // By name, and each record's name, number and creation.
+    QStringList noms;
+    for (TFila f : r->Arbre->Files()) noms << r->Arbre->TextPrincipal(f);
+    EXPECT_EQ(noms, (QStringList{"Festius", "Torns", "Vacances"}));
+    const TFila f = r->Arbre->FilaArrel(0);
+    const QStringList reg = files(QStringLiteral("SELECT RegNum FROM reg WHERE RegId = %1").arg(f->Id));
+    EXPECT_EQ(r->Arbre->Text(f, 2), reg.value(0));
+    EXPECT_EQ(r->Arbre->Text(f, 3), QStringLiteral("01/01/2026 00:00"));
+    r->resize(600, 400);
+    DesarPantalla(r, QStringLiteral("registre-llista-simple"));
+}
+
+// The popup's delete entry deletes while the list shows active records, and
+// reactivates while it shows deleted ones (the state criterion).
+TEST_P(RegistreBd, DeleteCaptionFollowsTheStateCriterion) {
+    TRegistre* r = obrirLlista(3106);
+    ASSERT_TRUE(r && r->Panel());
+    EXPECT_EQ(r->Panel()->CodiEstat(), QStringLiteral("A"));
+    EXPECT_EQ(r->Esborrar->text(), TextLiteral(90016));
+    r->Panel()->AplicarCriterisExterns({QStringLiteral("1111=D")});
+    EXPECT_EQ(r->Panel()->CodiEstat(), QStringLiteral("D"));
+    r->BotoCercar->click();
+    esperar(r);
+    EXPECT_EQ(r->Esborrar->text(), TextLiteral(90490));
+}
+
+// On a list that keeps earlier versions (StrCan "H"), a record that has one
+// shows its cells of the columns flagged ColEsm in red; nothing else changes.
+TEST_P(RegistreBd, EarlierVersionsShowRedInTheFlaggedColumns) {
+    constexpr int Classes = 3106;
+    const QList<int> classes = idsModul(files(QStringLiteral("SELECT RegId FROM reg WHERE RegStr = %1 ORDER BY RegId").arg(Classes)));
+    ASSERT_EQ(classes.size(), 3);
+    exec({QStringLiteral("UPDATE col SET ColEsm = 1 WHERE ColFin = %1 AND ColCam = 'RegNom'").arg(Classes),
+          QStringLiteral("UPDATE reg SET RegAnt = %1 WHERE RegId = %2").arg(classes[0]).arg(classes[1])});
+    auto col = std::make_unique<TCol>();
+    ASSERT_TRUE(CarregarCol(*marc_.connexio, *col));
+    marc_.col = std::move(col);
+    TModul* m = marc_.estructModuls->Modul(Classes);
+    ASSERT_TRUE(m);
+    const QChar canAbans = m->StrCan;
+    m->StrCan = u'H';
+    TRegistre* r = obrirLlista(Classes);
+    m->StrCan = canAbans;
+    ASSERT_TRUE(r);
+    QAbstractItemModelTester tester(r->Arbre->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const auto cella = [r](int id, int s) { return r->Arbre->model()->indexDe(r->Arbre->TrobarId(id), s); };
+    const QVariant vermell = cella(classes[1], 1).data(Qt::ForegroundRole);
+    EXPECT_EQ(vermell.value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(cella(classes[1], 2).data(Qt::ForegroundRole).isValid()) << "a column not flagged";
+    EXPECT_FALSE(cella(classes[0], 1).data(Qt::ForegroundRole).isValid()) << "a record without an earlier version";
+    EXPECT_FALSE(cella(classes[1], 1).data(Qt::FontRole).value<QFont>().italic());
+    r->resize(600, 400);
+    DesarPantalla(r, QStringLiteral("registre-versions"));
+}
+
 TEST_P(RegistreBd, OpenListReusedWithCriteria) {
     TObrirRegistre o;
     o.tipusLlista = ModulProva;
@@ -297,16 +375,18 @@ public:
 }  // namespace
 
 TEST_P(RegistreBd, RefreshReplacesOnlyWithTheRecordsOwnItem) {
-    afegirRegistres(3219, 9500000, 2, QStringLiteral("20200101000000"));
-    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
+    // A module without a panel of its own (the plain one, here in its
+    // place), whose first column is the record's name.
+    afegirRegistres(3106, 9500000, 2, QStringLiteral("20200101000000"));
+    RegistrarClassePanel(QStringLiteral("TRecercaReg"),
                          [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new PanelAltreId(f, h); });
     idAltreProva = 0;
     TObrirRegistre o;
-    o.tipusLlista = 3219;
+    o.tipusLlista = 3106;
     o.mode = 1;
     o.restriccio = QList<int>{9500000, 9500001};
     ASSERT_TRUE(ObrirRegistre(o));
-    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003219));
+    auto* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500003106));
     ASSERT_TRUE(r && r->Panel());
     esperar(r);
     ASSERT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
@@ -323,8 +403,7 @@ TEST_P(RegistreBd, RefreshReplacesOnlyWithTheRecordsOwnItem) {
     EXPECT_EQ(ids(r->Arbre), (QList<int>{9500000, 9500001}));
     EXPECT_EQ(r->Arbre->Text(r->Arbre->TrobarId(9500001), 1), abans);
     idAltreProva = 0;
-    RegistrarClassePanel(QStringLiteral("TRecercaAgentCicle"),
-                         [](TRegistre* f, QWidget* h) -> TPanelForm0* { return new TRecercaReg(f, h); });
+    TreureClassePanel(QStringLiteral("TRecercaReg"));
 }
 
 TEST_P(RegistreBd, LargeListQuestion) {

@@ -14,6 +14,8 @@
 #include "data/LlistaXfi.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -214,6 +216,25 @@ TEST_P(SeleccioNodeBd, RecordsLinkedToARecordAndAList) {
     MostrarNodesLlista(ModulArbre, {RegBranca, RegApart});
     EXPECT_EQ(vist, (QStringList{"2=9100031", "4=9100033"}));
     EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(90013)});
+}
+
+TEST_P(SeleccioNodeBd, HeaderSortIgnoresCase) {
+    exec({QStringLiteral("UPDATE reg SET RegNom = 'apart' WHERE RegId = %1").arg(RegApart)});
+    QStringList primers;
+    quanDialeg([&](TSeleccioNode* d) {
+        // Clicks on the name's header: descending, then ascending.
+        QHeaderView* h = d->Arbre->header();
+        const QPoint lloc(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+        for (int i = 0; i < 2; ++i) {
+            // Apart, as two clicks (not one double click).
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, lloc, QApplication::doubleClickInterval() + 10);
+            primers << d->Arbre->topLevelItem(0)->text(1);
+        }
+        DesarPantalla(d, QStringLiteral("seleccio-node-ordre"));
+        d->BotoCancelar->click();
+    });
+    MostrarNodesLlista(ModulArbre, {RegBranca, RegApart});
+    EXPECT_EQ(primers, (QStringList{"Branca", "apart"}));
 }
 
 TEST_P(SeleccioNodeBd, TheCardIconsOpenTheChooser) {

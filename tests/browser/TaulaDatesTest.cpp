@@ -333,7 +333,8 @@ TEST_P(TaulaDatesBd, Checks) {
         {"EN", "@", "10/01/2026", "22:00", "10/01/2026", "06:00", -1, 0, "11/01/2026"},
         // ...unless even that is before the from date: the typed date stays.
         {"EN", "@", "12/01/2026", "22:00", "10/01/2026", "06:00", PTd::ColDataFins, 11013, "10/01/2026"},
-        {"EN", "@", "10/01/2026", "", "", "", -1, 0, ""},  // one day
+        {"EN", "@", "10/01/2026", "", "", "", PTd::ColDataFins, 11013, ""},  // no end: refused
+        {"NE", "@", "10/01/2026", "08:00", "", "", PTd::ColDataFins, 11013, ""},
     };
     for (const Cas& c : casos) {
         fila(modif_, c.operador, c.valor, c.de, c.horaDe, c.fins, c.horaFins);

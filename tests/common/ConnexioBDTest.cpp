@@ -233,6 +233,29 @@ TEST(ConnexioBD, SqliteFitxerObertIUsat) {
     EXPECT_FALSE(validaAlFil);
 }
 
+TEST(ConnexioBD, SqliteCercaEnMajusculesSenseAccents) {
+    testdb::SqliteFile fitxer;
+    const QStringList parametres = fitxer.parameters();
+    TConnexioBD c(BD_SQLITE, &parametres);
+    ASSERT_TRUE(c.errors().isEmpty());
+    EXPECT_EQ(s(TConnexioBD::SqlMajusculesCerca(BD_SQLITE)), "MAJUSCULES_SENSE_ACCENTS");
+    EXPECT_EQ(s(TConnexioBD::SqlMajusculesCerca(BD_MYSQL)), "UPPER");
+    EXPECT_EQ(s(TConnexioBD::SqlMajusculesCerca(BD_ACCESS)), "UCASE");
+    QSqlQuery q(c.bd());
+    ASSERT_TRUE(q.exec(QString::fromUtf8("SELECT MAJUSCULES_SENSE_ACCENTS('S\u00e1nchez \u00f1u\u00f1ez \u00c7a'), "
+                                         "MAJUSCULES_SENSE_ACCENTS(NULL), "
+                                         "MAJUSCULES_SENSE_ACCENTS('S\u00e0nchez') LIKE MAJUSCULES_SENSE_ACCENTS('%sanch%')")))
+        << s(q.lastError().text());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(s(q.value(0).toString()), "SANCHEZ NUNEZ CA");
+    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    // A second connection to the same file has it too.
+    TConnexioBD altra(BD_SQLITE, &parametres);
+    QSqlQuery q2(altra.bd());
+    EXPECT_TRUE(q2.exec(QStringLiteral("SELECT MAJUSCULES_SENSE_ACCENTS('x')")) && q2.next() && q2.value(0).toString() == QStringLiteral("X"));
+}
+
 TEST(ConnexioBD, SqliteReconnectarAUnAltreFitxer) {
     testdb::SqliteFile fitxer;
     const QStringList parametres = fitxer.parameters();

@@ -140,6 +140,33 @@ TEST_P(Duplicacio, AFailureInTheSecondTableLeavesNoTrace) {
     EXPECT_EQ(nom, "");
 }
 
+// A shift's one-day rotation is the shift's own: a copy with its links as
+// origin takes the shift's class, not that rotation, which keeps the shift
+// as its only origin.
+TEST_P(Duplicacio, TheCopyOfAShiftTakesNotItsOwnRotation) {
+    exec({"INSERT INTO reg (RegId, RegStr, RegEst, RegNom, RegTip) VALUES (82301, 3105, 'A', 'Mati', 0)",
+          "INSERT INTO dettor (TorId, TorNom, TorAlt) VALUES (82301, 'Mati', 'M')",
+          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82302, 3224, 'A', 'Mati')",
+          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82303, 3106, 'A', 'Torns')",
+          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst) VALUES (3105, 82301, 82302, 0)",
+          "INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst) VALUES (3106, 82301, 82303, 0)"});
+    TDefElement torn;
+    torn.RegId = 82301, torn.Modul = 3105;
+    const TModul* m = marc().estructModuls->Modul(3105);
+    ASSERT_NE(m, nullptr);
+    torn.ModNum = m->StrNum, torn.ModUni = m->StrUni, torn.BaseNum = m->StrBas;
+    TDadesDuplicacio dades;
+    dades.Nom = "Mati";
+    dades.Taules = TLlistaTau{marc().memoria->taules.Descriptor("dettor")};
+    dades.VinclesOrigen = true;
+    int comptador = 0;
+    const int nou = DuplicarRegistre(torn, dades, comptador);
+    ASSERT_GT(nou, 82303);
+    EXPECT_EQ(files(QString("SELECT XnoXfi, XnoDst FROM xno WHERE XnoOri=%1 AND XnoEst=0 ORDER BY XnoXfi").arg(nou)),
+              QStringList("3106|82303"));
+    EXPECT_EQ(files("SELECT XnoOri FROM xno WHERE XnoXfi=3105 AND XnoDst=82302 AND XnoEst=0"), QStringList("82301"));
+}
+
 MORV_PROVA_REGISTRES(Duplicacio);
 
 }  // namespace

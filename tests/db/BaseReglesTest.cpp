@@ -13,6 +13,7 @@ struct Regla {
     const char* nom;
     const char* consulta;     // lists the rows that break the rule
     const char* trencament;   // a change that breaks it (proves the query can see a fault)
+    bool nomesBase = false;   // a rule of the shipped modules, which the record tests' own need not keep
 };
 
 const Regla kRegles[] = {
@@ -94,6 +95,15 @@ const Regla kRegles[] = {
      "SELECT CmpId FROM cmp WHERE CmpCla IN (SELECT PagCla FROM pag) AND CmpAct IN (2, 7) AND CmpT01 <> '' "
      "AND NOT EXISTS (SELECT 1 FROM detmeta WHERE MetaTau = CmpTau AND MetaCol = CmpT01)",
      "UPDATE cmp SET CmpT01 = 'HumNaixDaz' WHERE CmpId = 1019"},
+    // The field flagged "O" gives a record its name (reg.RegNom) when a card saves it. A group's
+    // card shows its roster and a place's its address, and module 31 has no record page: none
+    // of them names its records.
+    {"every module with pages names its records by exactly one field of those pages, bound to a control",
+     "SELECT s.StrStr FROM detstr s WHERE s.StrStr NOT IN (31, 3014, 3030) "
+     "AND EXISTS (SELECT 1 FROM pag p WHERE p.PagFin = s.StrFin) "
+     "AND (SELECT COUNT(*) FROM cmp c WHERE c.CmpOpt <> 3 AND c.CmpT01 LIKE '%O%' AND c.CmpCtr <> '' "
+     "AND c.CmpAct IN (0, 1, 8, 11, 13, 37) AND c.CmpCla IN (SELECT p.PagCla FROM pag p WHERE p.PagFin = s.StrFin)) <> 1",
+     "UPDATE cmp SET CmpT01 = 'D' WHERE CmpId = 1049", true},
     {"every grid column names a module's window and an existing module",
      "SELECT ColId FROM col WHERE ColFin NOT IN (SELECT StrFin FROM detstr) "
      "OR (ColStr <> 0 AND ColStr NOT IN (SELECT StrStr FROM detstr))",
@@ -165,6 +175,7 @@ TEST_P(BaseRegles, HoldWithTheRecordTestFixtures) {
     ASSERT_TRUE(base.ok());
     const auto connexio = base.connect();
     for (const Regla& regla : kRegles) {
+        if (regla.nomesBase) continue;
         const QStringList files = provabase::Files(connexio->bd(), QString::fromUtf8(regla.consulta));
         EXPECT_TRUE(files.isEmpty()) << regla.nom << ":\n" << provabase::Text(files);
     }

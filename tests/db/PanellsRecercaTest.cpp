@@ -3,7 +3,8 @@
 // definition of a panel class names a designed control of its form (read
 // from the form's .ui file) of a kind that fits its control kind, and a
 // column that the panel's statement joins (the model panels: a name their
-// listing compares); the grid columns of a query panel's module are columns
+// listing compares); a person's name criterion searches both the surname
+// and the first name; the grid columns of a query panel's module are columns
 // it fills; value lists, modules and link types exist.
 #include "FilesBd.h"
 #include "common/ConnexioBD.h"
@@ -122,16 +123,18 @@ Faltes comprovarPanells(const QSqlDatabase& bd) {
             continue;
         }
         const QStringList files = provabase::Files(
-            bd, QStringLiteral("SELECT CmpId, CmpAct, CmpCtr, CmpEti, CmpCol, CmpT01 FROM cmp WHERE CmpCla = '%1' "
+            bd, QStringLiteral("SELECT CmpId, CmpAct, CmpCtr, CmpEti, CmpT01, CmpCol FROM cmp WHERE CmpCla = '%1' "
                                "ORDER BY CmpId")
                     .arg(classe));
         for (const QString& f : files) {
+            // The column last: it may itself hold "|" (several columns).
             const QStringList c = f.split(u'|');
-            if (c.size() != 6) {
+            if (c.size() < 6) {
                 r.faltes << classe + QStringLiteral(": ") + f;
                 continue;
             }
-            const QString id = c[0], ctr = c[2].trimmed(), eti = c[3].trimmed(), col = c[4].trimmed(), t01 = c[5];
+            const QString id = c[0], ctr = c[2].trimmed(), eti = c[3].trimmed(), t01 = c[4],
+                          col = c.mid(5).join(u'|').trimmed();
             const int act = c[1].toInt();
             const QString on = classe + u' ' + id + u' ';
             if (act == 2) {
@@ -147,9 +150,19 @@ Faltes comprovarPanells(const QSqlDatabase& bd) {
             if (!eti.isEmpty() && !controls->contains(eti.toLower()))
                 r.faltes << on + QStringLiteral("no label ") + eti;
             if (col.isEmpty()) continue;
-            const bool bo = p.taules.isEmpty() ? p.noms.contains(col, Qt::CaseInsensitive)
-                                               : columnaUnida(col, p.taules, descrites);
-            if (!bo) r.faltes << on + QStringLiteral("column not joined: ") + col;
+            // A text search may compare several columns ("a|b"): each joined.
+            const QStringList columnes = act == 5003 ? col.split(u'|') : QStringList{col};
+            for (const QString& cc : columnes) {
+                const bool bo = p.taules.isEmpty() ? p.noms.contains(cc, Qt::CaseInsensitive)
+                                                   : columnaUnida(cc, p.taules, descrites);
+                if (!bo) r.faltes << on + QStringLiteral("column not joined: ") + cc;
+            }
+            // A person's name is searched in the surname and the first name.
+            const bool nom = columnes.contains(QLatin1String("HumCog"), Qt::CaseInsensitive) ||
+                             columnes.contains(QLatin1String("HumNom"), Qt::CaseInsensitive);
+            if (nom && !(columnes.contains(QLatin1String("HumCog"), Qt::CaseInsensitive) &&
+                         columnes.contains(QLatin1String("HumNom"), Qt::CaseInsensitive)))
+                r.faltes << on + QStringLiteral("name searched in part: ") + col;
         }
         if (p.modul == 0) continue;
         // The grid columns of the module: filled by the panel or left out by it.
@@ -214,6 +227,8 @@ TEST(PanellsRecercaTrencades, EachFaultIsReported) {
         {"UPDATE col SET ColCam = 'AgeRes' WHERE ColStr = 3028 AND ColCam = 'AgeIna'", "grid column not filled: AgeRes"},
         {"UPDATE cmp SET CmpCol = 'CalNom' WHERE CmpId = 1140", "column not joined: CalNom"},
         {"UPDATE cmp SET CmpAct = 5003 WHERE CmpId = 1133", "not a control of kind 5003"},
+        {"UPDATE cmp SET CmpCol = 'HumCog' WHERE CmpId = 1118", "name searched in part: HumCog"},
+        {"UPDATE cmp SET CmpCol = 'HumCog|HumNum' WHERE CmpId = 1122", "column not joined: HumNum"},
     };
     for (const Cas& c : casos) {
         testdb::BaseProva base(BD_SQLITE);

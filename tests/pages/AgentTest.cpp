@@ -21,6 +21,7 @@
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "records/RegExt.h"
 #include "roster/Agents.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
@@ -195,7 +196,11 @@ TEST_P(ProvaAgent, CodiDeLaPersonaTriadaONoCap) {
     EXPECT_EQ(p->IdPersona, h);
     EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Sanchez Roca, Anna"));
     EXPECT_EQ(p->LlistaVincles(TRegAgent01::VinclePersona), QList<int>{h});
-    EXPECT_TRUE(p->ComprovarDades(camp, missatge));
+    // The code made from it is the sample agent's of that person: refused as
+    // another agent's code, the code left in the field.
+    EXPECT_FALSE(p->ComprovarDades(camp, missatge));
+    EXPECT_EQ(missatge, TextLiteral(23037));
+    EXPECT_EQ(camp, p->Ext->IndexCamp(QStringLiteral("EditCodi")));
     EXPECT_EQ(p->EditCodi->text(), QStringLiteral("ASANCHEZ"));
     DesarPantalla(f, QStringLiteral("agent_nou"));
     // Typed into the code: capitals, ñ and ç kept, accents and signs refused.

@@ -297,6 +297,23 @@ TEST_P(PaginaCalendari, BadStoredValuesAndMissingDatesOrRows) {
     EXPECT_EQ(ui_.missatges.last(), QStringLiteral("[1002] : %1 9300098").arg(TextLiteral(28013)));
 }
 
+// A new calendar opened from another record (as a calendar's link chooser
+// opens one) is a calendar of its own: it does not start with that record's name.
+TEST_P(PaginaCalendari, ANewCalendarFromASourceRecordStartsWithoutItsName) {
+    ASSERT_FALSE(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(rotcal::AmbFestes)).value(0).isEmpty());
+    TObrirDetall o;
+    o.estructura = ModulCalendaris;
+    o.mode = 1;
+    o.tipus = 4;
+    o.registreEnllac = rotcal::AmbFestes;
+    TDetallRegistre* f = obrirFitxa(o);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegCalendari01*>(pagina(f, "TRegCalendari01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(control<TEdit>(p, "EditNom")->text(), QString());
+}
+
 TEST_P(PaginaCalendari, BothPageClassesHaveEveryNameTheirMetadataGives) {
     EXPECT_EQ(AuditarNomsClasse([] { return static_cast<TReg*>(new TRegCalendari01); }), QStringList());
     EXPECT_EQ(AuditarNomsClasse([] { return static_cast<TReg*>(new TRegRotacio01); }), QStringList());

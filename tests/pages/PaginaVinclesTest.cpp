@@ -10,6 +10,7 @@
 #include "../records/LlistesMudes.h"
 
 #include "controls/Graella.h"
+#include "data/Col.h"
 #include "data/Literals.h"
 #include "data/NumeracioRegistres.h"
 #include "data/VinclesRelacio.h"
@@ -204,6 +205,16 @@ TEST_P(PaginaVincles, TheBasePageDescribesEachLinkFromItsTable) {
     EXPECT_TRUE(p->Graella->cell(TRegVincles01::ColCodi, files[0]).isEmpty());
     EXPECT_EQ(bloc(p, VincleCalendariInclos), QStringList{fila(rotcal::Festes, 1, QStringLiteral("Festes"))});
     EXPECT_TRUE(p->RebuigVincle(VincleCalendariExclos, rotcal::Festes).isEmpty());
+    // Without a literal, the first column of the calendars' list window
+    // describes the record, whatever column that is: here its number.
+    exec({QStringLiteral("UPDATE col SET ColOrd = 0 WHERE ColFin = %1 AND ColCam = 'RegNum'").arg(ModulCalendaris)});
+    auto col = std::make_unique<TCol>();
+    ASSERT_TRUE(CarregarCol(*marc_.connexio, *col));
+    marc_.col = std::move(col);
+    p->CarregarRegistre();
+    const QString numero = this->files(QStringLiteral("SELECT RegNum FROM reg WHERE RegId = %1").arg(rotcal::Festes)).value(0);
+    ASSERT_FALSE(numero.isEmpty());
+    EXPECT_EQ(bloc(p, VincleCalendariInclos), QStringList{fila(rotcal::Festes, 1, numero)});
 }
 
 TEST_P(PaginaVincles, ThePageAndTheMainPageStayInStep) {

@@ -38,7 +38,7 @@ protected:
         marc_.detReg = std::make_unique<TDetReg>(5, marc_.connexio.get(), o);
         marc_.llistaReg = std::make_unique<TLlistaReg>(marc_.connexio.get());
         marc_.numeroSessio = 5;
-        persona_ = files("SELECT RegId FROM reg WHERE RegStr=3002 AND RegNom='Garcia Puig Jordi'").value(0).toInt();
+        persona_ = files("SELECT HumId FROM dethum WHERE HumDNI='38007919M'").value(0).toInt();
         ASSERT_GT(persona_, 0);
     }
     int comptar(const QString& sql) const { return files(sql).value(0).toInt(); }

@@ -1,0 +1,353 @@
+// Roster cards and lists used as a user uses them: the module's list
+// window in the browse mode, the record's row double-clicked (or the list's
+// New and Copy), on the shipped database and its sample roster with the
+// roster model loaded. A shift copied keeps its own rotation, and the copy
+// gets one of its own (on its card) or none (in the list), also in a model
+// read again from the database; a new shift saves only the pairs it shows;
+// a cycle assignment that follows a calendar covers the calendar, as its
+// preview shows.
+
+#include "../browser/ProvaLlistes.h"
+#include "support/UiRegistrada.h"
+
+#include "browser/PanellsModel.h"
+#include "browser/PanelForm0.h"
+#include "browser/Registre.h"
+#include "controls/Arbres.h"
+#include "controls/Botons.h"
+#include "controls/Combos.h"
+#include "controls/ControlsLlista.h"
+#include "controls/Dates.h"
+#include "controls/Edicions.h"
+#include "controls/Llistes.h"
+#include "data/MemoriaMetadades.h"
+#include "pages/PrevisioCicle.h"
+#include "pages/RegAgentCicle01.h"
+#include "pages/RegTorn01.h"
+#include "pages/RegistrePagines.h"
+#include "records/DetallRegistre.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/FormatData.h"
+#include "roster/Grups.h"
+#include "roster/QuaAssig.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+namespace {
+
+TDateTime horaDelDia(int h, int m = 0) { return DataHora(QDate(1899, 12, 30), QTime(h, m)); }
+
+class FitxesDesDeLlista : public ProvaLlistes {
+protected:
+    void SetUp() override {
+        ProvaLlistes::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (int m : {3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224})
+            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
+        RegistrarPagines();
+        RegistrarPanellsModel();
+        ui_.resposta = 1;
+        ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+    }
+    void TearDown() override {
+        tancarFitxes();
+        tancarLlistes();
+        for (const char* c : {"TRecercaTorns", "TRecercaAgentCicle", "TRecercaRotacions"}) TreureClassePanel(QLatin1String(c));
+        instalarQuadrant(anteriorQuadrant_);
+        quadrant_.Buidar();
+        ProvaLlistes::TearDown();
+    }
+
+    TGrups* grups() const { return quadrant_.Grups(); }
+    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
+    int torn(const char* alt) const {
+        return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(QLatin1String(alt)));
+    }
+    // The destinations (or origins) of a record's active links of a type.
+    QStringList destins(int origen, int tipus) const {
+        return files(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=%2 AND XnoEst=0 ORDER BY XnoDst")
+                         .arg(origen)
+                         .arg(tipus));
+    }
+    QStringList origens(int desti, int tipus) const {
+        return files(QStringLiteral("SELECT XnoOri FROM xno WHERE XnoDst=%1 AND XnoXfi=%2 AND XnoEst=0 ORDER BY XnoOri")
+                         .arg(desti)
+                         .arg(tipus));
+    }
+    // A shift's interval records of a link type, as "start end" texts of their times.
+    QStringList intervals(int id, int tipus) const {
+        QStringList r;
+        for (const QString& h : files(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=%2 AND XnoEst=0 "
+                                                     "ORDER BY XnoOrd").arg(id).arg(tipus))) {
+            const QStringList f = files(QStringLiteral("SELECT HorIni, HorFin FROM dethor WHERE HorId=%1").arg(h));
+            const auto ini = LlegirDataHora(f.value(0).section(QLatin1Char('|'), 0, 0));
+            const auto fi = LlegirDataHora(f.value(0).section(QLatin1Char('|'), 1, 1));
+            r << (ini && fi ? aQTime(*ini).toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
+                                  aQTime(*fi).toString(QStringLiteral("HH:mm"))
+                            : QStringLiteral("?"));
+        }
+        return r;
+    }
+
+    // The module's list window, shown, its first search done.
+    TRegistre* llista(int modul) {
+        TRegistre* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + modul));
+        if (!r) r = obrirLlista(modul);
+        if (!r) return nullptr;
+        r->resize(900, 600);
+        r->show();
+        QApplication::processEvents();
+        return r;
+    }
+    // The card that a double click on the record's row of its list opens.
+    TDetallRegistre* obrirDesDeLlista(int modul, int id) {
+        TRegistre* r = llista(modul);
+        if (!r) return nullptr;
+        const TFila fila = r->Arbre->TrobarId(id);
+        if (!fila) return nullptr;
+        const QModelIndex index = r->Arbre->model()->indexDe(fila);
+        r->Arbre->scrollTo(index);
+        const QPoint punt = r->Arbre->visualRect(index).center();
+        const QList<TDetallRegistre*> abans = FitxesObertes();
+        QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        return novaFitxa(abans);
+    }
+    // The card the list's New button opens.
+    TDetallRegistre* nouDesDeLlista(int modul) {
+        TRegistre* r = llista(modul);
+        if (!r) return nullptr;
+        const QList<TDetallRegistre*> abans = FitxesObertes();
+        QTest::mouseClick(r->BotoNou, Qt::LeftButton);
+        return novaFitxa(abans);
+    }
+    static TDetallRegistre* novaFitxa(const QList<TDetallRegistre*>& abans) {
+        QApplication::processEvents();
+        for (TDetallRegistre* f : FitxesObertes())
+            if (!abans.contains(f)) {
+                f->resize(1100, 720);
+                QApplication::processEvents();
+                return f;
+            }
+        return nullptr;
+    }
+    static void clicar(QWidget* boto) {
+        ASSERT_NE(boto, nullptr);
+        ASSERT_TRUE(boto->isVisible() && boto->isEnabled()) << boto->objectName().toStdString();
+        QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
+        QApplication::processEvents();
+    }
+    static void teclejar(TReg* p, const char* nom, const QString& text) {
+        auto* e = control<QLineEdit>(p, nom);
+        ASSERT_NE(e, nullptr) << nom;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+    void desar(TDetallRegistre* f) {
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    }
+
+    TContextQuadrant quadrant_;
+    TContextQuadrant* anteriorQuadrant_ = nullptr;
+};
+MORV_PROVA_FITXA(FitxesDesDeLlista);
+
+// Copy and Save on the card of a shift opened from the shifts list: the copy
+// is the origin of one link of type 3105, to a rotation of its own; the
+// source keeps its rotation, the only one it links to and whose only origin
+// it is. A model read again from the database finds both, and the source's
+// next save updates its rotation instead of making another.
+TEST_P(FitxesDesDeLlista, CopiedShiftLinksOnlyToItsOwnRotation) {
+    const int mati = torn("M");
+    const int rotacio = grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati);
+    ASSERT_GT(rotacio, 0);
+    ASSERT_EQ(destins(mati, 3105), QStringList{QString::number(rotacio)});
+    const int rotacions = enter(QStringLiteral("SELECT COUNT(*) FROM detrot"));
+    TDetallRegistre* f = obrirDesDeLlista(ModulTorns, mati);
+    ASSERT_NE(f, nullptr);
+    clicar(f->BotoCopiar);
+    auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 1);
+    teclejar(p, "EditNom", QStringLiteral("Mati bis"));
+    teclejar(p, "EditAlt", QStringLiteral("MB"));
+    DesarPantalla(f, QStringLiteral("fitxa_torn_copia"));
+    desar(f);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, mati);
+    EXPECT_EQ(p->Element->Mode, 0);
+
+    const QStringList propia = destins(copia, 3105);
+    ASSERT_EQ(propia.size(), 1);
+    EXPECT_NE(propia.first().toInt(), rotacio);
+    EXPECT_EQ(destins(mati, 3105), QStringList{QString::number(rotacio)});
+    EXPECT_EQ(origens(rotacio, 3105), QStringList{QString::number(mati)});
+    EXPECT_EQ(origens(propia.first().toInt(), 3105), QStringList{QString::number(copia)});
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detrot")), rotacions + 1);
+    // The copy's slots are interval records of its own with the same times.
+    EXPECT_EQ(intervals(copia, 3530), intervals(mati, 3530));
+    EXPECT_TRUE(files(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3530 AND XnoDst IN "
+                                     "(SELECT XnoDst FROM xno WHERE XnoOri=%2 AND XnoXfi=3530)").arg(copia).arg(mati))
+                    .isEmpty());
+
+    // The model as a restart reads it.
+    tancarFitxes();
+    tancarLlistes();
+    ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+    const TLlistaRotacions* rots = grups()->Cicles()->Rotacions(ModulTorns);
+    EXPECT_EQ(rots->IdRotacioDeTorn(mati), rotacio);
+    EXPECT_EQ(rots->IdRotacioDeTorn(copia), propia.first().toInt());
+    QList<int> delTotal;
+    for (const auto& [nom, id] : rots->RotacionsDeClasse(3)) delTotal << id;
+    EXPECT_TRUE(delTotal.contains(rotacio) && delTotal.contains(propia.first().toInt()));
+
+    // The source saved again keeps the same rotation.
+    f = obrirDesDeLlista(ModulTorns, mati);
+    ASSERT_NE(f, nullptr);
+    clicar(f->BotoCanviar);
+    desar(f);
+    EXPECT_EQ(destins(mati, 3105), QStringList{QString::number(rotacio)});
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detrot")), rotacions + 1);
+    EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati), rotacio);
+}
+
+// Copy in the shifts list (one copy, with the links the dialog copies): the
+// copy takes the source's class and slots but not its one-day rotation,
+// which keeps the source as its only origin, also in a model read again.
+TEST_P(FitxesDesDeLlista, ShiftCopiedInTheListLeavesTheSourceItsRotation) {
+    const int mati = torn("M");
+    const int rotacio = grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati);
+    ASSERT_GT(rotacio, 0);
+    TRegistre* r = llista(ModulTorns);
+    ASSERT_NE(r, nullptr);
+    const QPoint punt = r->Arbre->visualRect(r->Arbre->model()->indexDe(r->Arbre->TrobarId(mati))).center();
+    QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+    ASSERT_EQ(r->Arbre->IdSeleccionat(), mati);
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&t] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* boto = d ? d->findChild<QPushButton*>(QStringLiteral("BotoSel")) : nullptr;
+        if (!boto) return;
+        t.stop();
+        DesarPantalla(d, QStringLiteral("llista_torns_copia"));
+        QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
+    });
+    t.start();
+    r->Copiar->trigger();
+    const int copia = enter(QStringLiteral("SELECT MAX(TorId) FROM dettor"));
+    ASSERT_GT(copia, mati);
+    EXPECT_EQ(files(QStringLiteral("SELECT TorNom FROM dettor WHERE TorId=%1").arg(copia)), QStringList{QStringLiteral("C1-Matí")});
+    EXPECT_EQ(destins(copia, 3105), QStringList());
+    EXPECT_EQ(destins(copia, 3106), destins(mati, 3106));
+    EXPECT_EQ(destins(copia, 3530), destins(mati, 3530));
+    EXPECT_EQ(origens(rotacio, 3105), QStringList{QString::number(mati)});
+    tancarLlistes();
+    ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+    EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati), rotacio);
+    EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(copia), 0);
+}
+
+// New on the card of the split shift (its second work pair and its break
+// are hidden in the continuous view of a new shift): the new shift starts
+// from empty pairs and saves only the slot the user entered.
+TEST_P(FitxesDesDeLlista, NewShiftSavesOnlyThePairsItShows) {
+    const int partida = torn("P");
+    ASSERT_EQ(intervals(partida, 3532), QStringList{QStringLiteral("13:00-15:00")});
+    TDetallRegistre* f = obrirDesDeLlista(ModulTorns, partida);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Parells(false), (QList<TParellHorari>{{horaDelDia(13), horaDelDia(15)}}));
+    clicar(f->BotoNou);
+    ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(p->Parells(true), (QList<TParellHorari>{{horaDelDia(0), horaDelDia(0)}, {horaDelDia(0), horaDelDia(0)}}));
+    EXPECT_EQ(p->Parells(false), (QList<TParellHorari>{{horaDelDia(0), horaDelDia(0)}}));
+    teclejar(p, "EditNom", QStringLiteral("Set a tres"));
+    teclejar(p, "EditAlt", QStringLiteral("S3"));
+    p->Selector(true, 1, true)->setValor(horaDelDia(7));
+    p->Selector(true, 1, false)->setValor(horaDelDia(15));
+    p->CalcularHores();
+    DesarPantalla(f, QStringLiteral("fitxa_torn_nou"));
+    desar(f);
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(intervals(id, 3530), QStringList{QStringLiteral("07:00-15:00")});
+    EXPECT_EQ(intervals(id, 3532), QStringList());
+    EXPECT_EQ(enter(QStringLiteral("SELECT TorNmi FROM dettor WHERE TorId=%1").arg(id)), 480);
+    const TTorn* t = grups()->Torn(id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->horaris.size(), 1u);
+    EXPECT_EQ(t->descansos.size(), 0u);
+    // The split shift keeps its own slots.
+    EXPECT_EQ(intervals(partida, 3530), (QStringList{QStringLiteral("09:00-13:00"), QStringLiteral("15:00-19:00")}));
+    EXPECT_EQ(intervals(partida, 3532), QStringList{QStringLiteral("13:00-15:00")});
+}
+
+// A new rotation of shifts assigned over a calendar from the assignments
+// list, its dates left as the card gives them: every preview cell is what
+// the roster model computes for the saved assignment, which covers the
+// calendar's days.
+TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
+    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"));
+    const int calendari = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Caps de setmana 2026-2027'"));
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_GT(rotacio, 0);
+    ASSERT_GT(calendari, 0);
+    TDetallRegistre* f = nouDesDeLlista(TRegAgentCicle01::Modul);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
+    ASSERT_NE(p, nullptr);
+    p->ComboAccio->setCurrentIndex(indexPerAlt(p->ComboAccio, QStringLiteral("CTO")));
+    p->ComboAccioSelect();
+    p->ComboRot->setCurrentIndex(p->ComboRot->findData(rotacio));
+    p->ComboRotSelect();
+    for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = p->ArbreAge->topLevelItem(i); item->data(0, RolsControl::Objecte).toInt() == agent)
+            item->setCheckState(0, Qt::Checked);
+    clicar(p->BotoAfegir);
+    clicar(p->CBCal);
+    ASSERT_TRUE(p->CBCal->isChecked());
+    p->ComboCal->setCurrentIndex(p->ComboCal->findData(calendari));
+    p->ComboCalSelect();
+    p->FerRefrescGraella();
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_calendari"));
+    desar(f);
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicCal, AgeCicDfx FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("1|0")});
+
+    p->FerRefrescGraella();
+    const TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_EQ(m->NombreFiles(), 1);
+    ASSERT_GT(m->Dies().size(), 100);
+    const TCicleAssig* a = grups()->Assignacions()->ModulPerId(ModulTorns)->Assignacio(agent, 0, id);
+    ASSERT_NE(a, nullptr);
+    // No start and no end hold it back from any day of its calendar.
+    EXPECT_LE(DiaDe(a->inici), m->Dies().first());
+    EXPECT_EQ(DiaDe(a->fi), DiaDe(FiObert));
+    int previstos = 0, calculats = 0;
+    for (int c = TModelPrevisioCicle::PrimeraColumnaDia; c < m->columnCount(); ++c) {
+        const int dia = m->DiaColumna(c);
+        const QList<int> model = a->TornsPerDia(dia, dia).front();
+        EXPECT_EQ(m->TornsCella(0, c), model) << aQDate(dia).toString(Qt::ISODate).toStdString();
+        previstos += !m->TornsCella(0, c).isEmpty();
+        calculats += !model.isEmpty();
+    }
+    EXPECT_EQ(previstos, calculats);
+    // Six of every ten calendar days carry a shift.
+    EXPECT_GT(calculats, int(m->Dies().size()) / 2);
+}
+
+}  // namespace
