@@ -1,6 +1,9 @@
 #include "controls/Dates.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
@@ -9,6 +12,8 @@ TSelectorDataHora::TSelectorDataHora(Tipus tipus, QWidget* parent) : QDateTimeEd
     setCalendarPopup(tipus == Tipus::Data);
     valor_ = tipus == Tipus::Data ? std::floor(DataHoraLocal()) : DataHoraLocal() - std::floor(DataHoraLocal()) + 1;
     enllacarEvents(this);
+    // A click in the text chooses the field under the mouse.
+    lineEdit()->installEventFilter(this);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& dt) {
         if (intern_) return;
         valor_ = DataHora(dt);
@@ -40,6 +45,9 @@ void TSelectorDataHora::setFormat(const QString& format) {
     // The same format again (a change hook while the user types) leaves the
     // text and the cursor alone.
     if (format == format_) return;
+    // A blank picker given its format by a click shows a text the user did
+    // not see before clicking: the click then chooses the first field.
+    if (enBlanc()) sortitBlanc_ = true;
     format_ = format;
     mostrar();
 }
@@ -62,15 +70,27 @@ void TSelectorDataHora::mostrar() {
 }
 
 namespace {
+// A digit typed (no command modifier).
+bool esDigit(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = e->text();
+    return t.size() == 1 && t.at(0).isDigit();
+}
+
+// A separator typed between the fields of a date or a time ("/", ":", "-"...).
+bool esSeparador(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = e->text();
+    return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isLetterOrNumber();
+}
+
 // Keys that change a picker's value or type into it.
 bool editaValor(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: return true;
     default: break;
     }
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString t = e->text();
-    return t.size() == 1 && t.at(0).isDigit();
+    return esDigit(e);
 }
 }  // namespace
 
@@ -93,9 +113,66 @@ void TSelectorDataHora::sortirDelBlanc() {
 }
 
 void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
-    // The key itself then acts on today or now.
-    if (enBlanc() && isEnabled() && !isReadOnly() && editaValor(event)) sortirDelBlanc();
+    const bool digit = esDigit(event);
+    const bool editable = isEnabled() && !isReadOnly();
+    // A full field moves on to the next one by itself: the separator typed
+    // after it ("31/12", "15:00") is then already behind the cursor and
+    // would skip a field.
+    if (saltat_ && editable && esSeparador(event)) {
+        saltat_ = false;
+        event->accept();
+        return;
+    }
+    // The key itself then acts on today or now (the first field selected).
+    if (enBlanc() && editable && editaValor(event)) sortirDelBlanc();
+    else if (digit && editable && triarCamp_ && !lineEdit()->hasSelectedText()) triarCampCursor();
+    // Digits go on filling the field they started; any other key (a
+    // separator, an arrow, Tab between fields) leaves the next digit to
+    // choose its field again, the one at the cursor.
+    triarCamp_ = !digit;
+    primerCamp_ = false;
+    sortitBlanc_ = false;
+    const int camp = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
+    saltat_ = digit && currentSectionIndex() != camp;
+}
+
+void TSelectorDataHora::triarCampCursor() {
+    if (primerCamp_) setCurrentSectionIndex(0);
+    primerCamp_ = false;
+    setSelectedSection(currentSection());
+}
+
+void TSelectorDataHora::focusInEvent(QFocusEvent* event) {
+    QDateTimeEdit::focusInEvent(event);
+    saltat_ = false;
+    // The edit selects the first field itself unless a click placed the
+    // cursor (see the click below).
+    triarCamp_ = true;
+    primerCamp_ = false;
+    sortitBlanc_ = false;
+}
+
+bool TSelectorDataHora::eventFilter(QObject* objecte, QEvent* event) {
+    if (objecte == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+        triarCamp_ = true;
+        saltat_ = false;
+        const auto* clic = static_cast<QMouseEvent*>(event);
+        // A click (not a drag that selected text) selects the field under
+        // the mouse, or the first field when it fell in the empty space
+        // after the text or on a blank picker; after the edit has placed
+        // its cursor.
+        QLineEdit* e = lineEdit();
+        const int finalText = e->contentsRect().left() + e->textMargins().left() + 4 +
+                              e->fontMetrics().horizontalAdvance(e->text());
+        primerCamp_ = sortitBlanc_ || clic->position().x() > finalText;
+        sortitBlanc_ = false;
+        if (clic->button() == Qt::LeftButton && !enBlanc())
+            QTimer::singleShot(0, this, [this] {
+                if (hasFocus() && !lineEdit()->hasSelectedText()) triarCampCursor();
+            });
+    }
+    return QDateTimeEdit::eventFilter(objecte, event);
 }
 
 void TSelectorDataHora::wheelEvent(QWheelEvent* event) {

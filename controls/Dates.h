@@ -38,8 +38,20 @@ protected:
     // A blank picker starts from today (a date) or now (a time) when a key
     // or the wheel first edits it, so that typing and stepping work from a
     // real value instead of the widget's minimum.
+    // Typing overwrites a field of the picker as a whole, as on the system's
+    // date pickers: a click selects the field under the mouse (the first
+    // one when it falls in the space after the text or the picker was
+    // blank), and the first digit
+    // typed after the focus came, after a click or after any other key
+    // selects the field at the cursor; a separator typed just after a field
+    // that filled up (and so moved on) is taken as already passed. So "1500"
+    // or "15:00" gives 15:00, "01012027" or "01/01/2027" gives 01/01/2027
+    // (the text is always full, and a digit put into a full field would be
+    // refused).
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
     void mostrar();
@@ -50,6 +62,12 @@ private:
     TDateTime valor_ = 0;
     QString format_;
     bool intern_ = false;
+    bool triarCamp_ = true;  // the next digit selects the field at the cursor first
+    bool primerCamp_ = false;  // a click after the text: that field is the first one
+    bool saltat_ = false;      // the last digit filled its field and the next one was selected
+    bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
+    // Selects the field at the cursor (the first one after a click past the text).
+    void triarCampCursor();
 };
 
 class TDateTimePicker : public TSelectorDataHora {

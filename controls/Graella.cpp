@@ -11,7 +11,8 @@ TAdvStringGrid::TAdvStringGrid(QWidget* parent) : QTableWidget(parent) {
     setRowCount(5);
     setColumnCount(5);
     enllacarEvents(this);
-    connect(this, &QTableWidget::cellClicked, this, [this] {
+    connect(this, &QTableWidget::cellClicked, this, [this](int fila, int col) {
+        if (fila < fixedRows_) emit titolClicat(col, fila);
         if (Events.alClicar) Events.alClicar(this);
     });
     connect(this, &QTableWidget::cellChanged, this, [this](int fila, int col) {

@@ -2,7 +2,9 @@
 // The kit grid: a table of text cells addressed (column, row), with fixed
 // rows and columns at the top and left, merged cells, cell colours, cell
 // check boxes and objects, hidden columns, and a sort format and direction
-// per column. Sorting moves the rows below the fixed rows.
+// per column. Sorting moves the rows below the fixed rows. The grid shows no
+// Qt header: its column titles are the cells of its fixed rows, and a click
+// on one of them is told by titolClicat.
 
 #include "controls/Control.h"
 
@@ -52,6 +54,10 @@ public:
     // Sorts the rows below the fixed rows by the column, with its format and
     // direction (stable: equal keys keep their order).
     void ordenarPerColumna(int col);
+
+signals:
+    // A mouse click on a cell of the fixed rows (a column title).
+    void titolClicat(int col, int fila);
 
 private:
     QTableWidgetItem* itemCella(int col, int fila);

@@ -1,6 +1,8 @@
 #include "pages/Reg3.h"
 
 #include "controls/Botons.h"
+#include "controls/Colors.h"
+#include "controls/EsborrarDates.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Dates.h"
@@ -44,7 +46,7 @@ constexpr int LitPagina = 30294, LitHintTels = 90074, LitAdrTel = 50007, LitData
               LitNoEscrit = 37854, LitSenseNom = 37855, LitCancelar = 1036, LitSenseTelefon = 22,
               LitNoEnviat = 21, LitEnviat = 28706, LitTelefonNoValid = 37650, LitSenseServei = 37960,
               LitServeiNoValid = 37961, LitSenseResposta = 37962, LitSensePersona = 37963,
-              LitTelefonsNoDesats = 37964, LitBotiga = 37965;
+              LitTelefonsNoDesats = 37964, LitBotiga = 37965, LitNomCarpeta = 80700;
 
 // A text about a request with the address's user info taken out.
 QString senseCredencials(QString text, const QUrl& adreca) {
@@ -150,6 +152,11 @@ QString TReg3::NomFitxerIcs(const QString& nom) {
     return nom + QStringLiteral(".ics");
 }
 
+bool TReg3::NomEsCarpeta(const QString& nom) {
+    if (nom.endsWith(QLatin1Char('/')) || nom.endsWith(QDir::separator())) return true;
+    return QFileInfo(nom).isDir() || QFileInfo(NomFitxerIcs(nom)).isDir();
+}
+
 std::optional<QList<riCalItem>> TReg3::DiesExportacio() {
     const TRangDies rang = TiCalPackage::RangDies(DataIni->valor(), DataFin->valor());
     if (rang.literal) {
@@ -194,16 +201,30 @@ void TReg3::CarregarRegistre() {
     if (!ModeMultiple) FinalitzarCarrega();
 }
 
-void TReg3::ActualitzarEstat() {
-    for (QWidget* w : {static_cast<QWidget*>(EditLocal), static_cast<QWidget*>(DataIni),
-                       static_cast<QWidget*>(DataFin), static_cast<QWidget*>(BotoDir),
+void TReg3::activarControlsPropis() {
+    for (QWidget* w : {static_cast<QWidget*>(EditLocal), static_cast<QWidget*>(BotoDir),
                        static_cast<QWidget*>(Button2), static_cast<QWidget*>(ComboTels),
                        static_cast<QWidget*>(BotoTels), static_cast<QWidget*>(GPBtn)})
         w->setEnabled(true);
+    // The mode of the card made the edit read-only and coloured it.
+    EditLocal->setReadOnly(false);
+    PosarColorFons(EditLocal, aQColor(Colors::clWindow));
+    PosarColorFons(ComboTels, aQColor(Colors::clWindow));
+    for (TDateTimePicker* d : {DataIni, DataFin}) ::SetDataHoraNomesLectura(d, false, false, QColor());
     Button1->setEnabled(!enviant_);
+}
+
+void TReg3::ActualitzarEstat() {
+    activarControlsPropis();
     // The store page only when it is set.
     GPBtn->setVisible(paginaBotiga().isValid());
     TReg::ActualitzarEstat();
+    activarControlsPropis();
+}
+
+void TReg3::AplicarModeControls() {
+    TReg::AplicarModeControls();
+    activarControlsPropis();
 }
 
 void TReg3::ActivarPagina() {
@@ -252,6 +273,13 @@ int TReg3::SegonsEspera(const QString& text) {
     return ok && s >= 1 && s <= 600 ? s : EsperaDefecte;
 }
 
+QString TReg3::TextEnviament(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('*'), QChar(0xFF0A));
+    t.replace(QLatin1Char('#'), QChar(0xFF03));
+    return t;
+}
+
 QList<QPair<QString, QString>> TReg3::CampsEnviament(int primer, const TDiesTorns& dies,
                                                       const std::function<const TTorn*(int)>& torn,
                                                       const QString& telefon) {
@@ -268,7 +296,9 @@ QList<QPair<QString, QString>> TReg3::CampsEnviament(int primer, const TDiesTorn
             dat << aQDate(dia).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('*') + QString::number(id);
             if (vistos.contains(id)) continue;
             vistos << id;
-            tor << QStringList{QString::number(id), t->Nom, t->TorAlt, TiCalPackage::ColorRGB(t->TorCol)}.join(QLatin1Char('*'));
+            tor << QStringList{QString::number(id), TextEnviament(t->Nom), TextEnviament(t->TorAlt),
+                               TiCalPackage::ColorRGB(t->TorCol)}
+                       .join(QLatin1Char('*'));
         }
         if (ambTorn) ++num;
     }
@@ -346,9 +376,15 @@ void TReg3::BotoDirClick() {
 }
 
 bool TReg3::Button2Click() {
-    const QString fitxer = NomFitxerIcs(EditLocal->text().trimmed());
+    const QString nom = EditLocal->text().trimmed();
+    const QString fitxer = NomFitxerIcs(nom);
     if (fitxer.isEmpty()) {
         marc().ui().missatge(TextLiteral(LitSenseNom));
+        return false;
+    }
+    // "dir/" would become the hidden file "dir/.ics".
+    if (NomEsCarpeta(nom)) {
+        marc().ui().missatge(TextLiteral(LitNomCarpeta) + QStringLiteral(": ") + QDir::toNativeSeparators(nom));
         return false;
     }
     // A date refused: nothing written, an existing file untouched.

@@ -40,6 +40,10 @@ public:
     void CarregarRegistre() override;
     void ActualitzarEstat() override;
     void ActivarPagina() override;
+    // The card's mode locks its fields; the period, the file name and the
+    // phone controls stay editable in every mode (the page changes nothing
+    // of the agent).
+    void AplicarModeControls() override;
     // The export page changes nothing of the agent: no editing buttons.
     void AjustarBotonsHoste() override;
     void CanvisPropis() override;
@@ -47,6 +51,9 @@ public:
     // ---- rules ----
     // The name with ".ics" added unless it already ends so (any case).
     static QString NomFitxerIcs(const QString& nom);
+    // True when the typed name is a folder rather than a file: it ends with
+    // a separator or names an existing folder (also once ".ics" is added).
+    static bool NomEsCarpeta(const QString& nom);
 
     // The events of the agent's days over the period, both ends included;
     // none (the refusing message shown) when the dates are refused.
@@ -69,6 +76,10 @@ public:
     // of those days as yyyy-MM-dd*id, joined by "#"), "tor" (each distinct
     // shift once, in order of first appearance: id*name*abbreviation*RRGGBB,
     // joined by "#"), "tlf" (the number).
+    // A text of the post with the service's separators ("*" between the
+    // parts of an entry, "#" between entries) turned into their full-width
+    // look-alikes, so that a name never splits an entry.
+    static QString TextEnviament(const QString& text);
     static QList<QPair<QString, QString>> CampsEnviament(int primer, const TDiesTorns& dies,
                                                          const std::function<const TTorn*(int)>& torn,
                                                          const QString& telefon);
@@ -117,6 +128,7 @@ public:
 
 private:
     int idAgent() const;
+    void activarControlsPropis();
     void mostrarDates();
     QUrl paginaBotiga() const;
 

@@ -14,6 +14,7 @@
 #include "controls/Recursos.h"
 #include "controls/RutinesControl.h"
 #include "controls/ValorsControls.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/InterficieUsuari.h"
@@ -471,6 +472,9 @@ void TRegCalendari01::CarregarRegistre() {
         ActualitzarEstat();
         return;
     }
+    // A new calendar opened from another record (a calendar's link chooser)
+    // starts with that record's name.
+    if (Element->RegEnllac > 0) c.EditNom->setText(NomRegistre(Element->RegEnllac));
     CarregarDies(QString());
     Refrescar();
     if (!ModeMultiple) FinalitzarCarrega();

@@ -60,8 +60,8 @@ TRegQasAgent01::TRegQasAgent01(QWidget* pare) : TReg(pare) {
     Graella = InstallarGraella();
     connect(Graella, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int columna) { GraellaDblClickCell(fila, columna); });
-    connect(Graella->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int columna) { GraellaClickCell(0, columna); });
+    // The column titles are the grid's first row.
+    connect(Graella, &TAdvStringGrid::titolClicat, this, [this](int columna, int fila) { GraellaClickCell(fila, columna); });
     Graella->viewport()->installEventFilter(new TFiltreBoto(this));
 }
 

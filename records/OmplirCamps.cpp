@@ -13,6 +13,7 @@
 #include "data/Cmp.h"
 #include "data/Literals.h"
 #include "records/EnllacControls.h"
+#include "roster/FormatData.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -121,12 +122,17 @@ bool OmpleCampBD(const TResultat& r, QWidget* control, bool nomesHora, const QSt
         auto* data = static_cast<TSelectorDataHora*>(control);
         auto* horaSel = TipusExacte(hora) == TipusControl::DataHora ? static_cast<TSelectorDataHora*>(hora) : nullptr;
         const QString sec = secundaria.trimmed();
-        // An empty column leaves the pickers blank (never 30/12/1899, which a
-        // later save would store).
-        const int codi = v.isNull() || text.trimmed().isEmpty()          ? 0
+        // The column's date-time: a driver date-time, or a text in any form
+        // the tables keep dates in (the roster tables write "dd/mm/yyyy").
+        std::optional<TDateTime> llegit = DataHoraDeValor(v);
+        if (!llegit && !text.trimmed().isEmpty())
+            if (const TDateTime x = r.DataHora(col); x != 0) llegit = x;
+        // An empty or unreadable column leaves the pickers blank (never
+        // 30/12/1899, which a later save would store).
+        const int codi = !llegit || text.trimmed().isEmpty()               ? 0
                          : sec.isEmpty() || r.Registre().indexOf(sec) < 0 ? 3
                                                                           : enterDe(r.Valor(sec));
-        const TDateTime valor = r.DataHora(col);
+        const TDateTime valor = llegit.value_or(0);
         if (nomesHora && !horaSel)
             MostrarDataHoraControls(codi, nullptr, data, valor);
         else

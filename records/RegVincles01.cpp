@@ -62,8 +62,10 @@ TRegVincles01::TRegVincles01(QWidget* pare) : TReg(pare) {
     if (Dis && Dis->PanelCentreDalt) Dis->PanelCentreDalt->hide();
     connect(Graella, &QTableWidget::cellDoubleClicked, this,
             [this](int fila, int columna) { GraellaDblClickCell(fila, columna); });
-    connect(Graella->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-        if (columna == ColumnaObjecte(ColCodi)) OrdenarCodis();
+    // The column titles are the grid's first row and, where a page writes
+    // them there, each block's title row.
+    connect(Graella, &QTableWidget::cellClicked, this, [this](int fila, int columna) {
+        if (fila < Graella->fixedRows() || IdFila(fila) == -1) GraellaClickTitol(columna);
     });
 }
 
@@ -414,6 +416,12 @@ void TRegVincles01::OrdenarCodis(Qt::SortOrder direccio) {
 }
 
 // ---------------------------------------------------------------- handlers
+
+void TRegVincles01::GraellaClickTitol(int columna) {
+    if (columna < 0 || columna != ColumnaObjecte(ColCodi)) return;
+    ordreCodis_ = ordreCodis_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    OrdenarCodis(ordreCodis_);
+}
 
 void TRegVincles01::GraellaButtonClick(int fila) {
     const int mode = Element ? Element->Mode : 0;

@@ -89,6 +89,10 @@ public:
     // ---- handlers ----
     void GraellaButtonClick(int fila);
     void GraellaDblClickCell(int fila, int columna);
+    // A click on a column title (the first row or a block's title row): the
+    // code column sorts the blocks by code, ascending first, then each
+    // further click the other way.
+    void GraellaClickTitol(int columna);
 
     TAdvStringGrid* Graella = nullptr;
 
@@ -105,4 +109,5 @@ private:
     QList<DefRelacio*> ordenats_;
     QPointer<TReg> principal_;
     QString rebuig_;
+    Qt::SortOrder ordreCodis_ = Qt::DescendingOrder;  // the direction of the last sort by code
 };

@@ -1,5 +1,5 @@
 // Date and time pickers of record pages: blank state, erase panels (ordinary
-// and grid pages), reading a date/time pair back, locking.
+// and grid pages), reading a date/time pair back, locking, typing.
 
 #include "controls/EsborrarDates.h"
 
@@ -10,7 +10,9 @@
 #include "controls/Dates.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,52 @@ TEST(EsborrarDates, ClickOnABlankTimePickerShowsHoursAndMinutes) {
     EXPECT_EQ(p.hora->format(), "HH:mm");
     EXPECT_EQ(FormatVisibleDataHora(p.data), "");
     DesarPantalla(&p.pagina, "EsborrarDates");
+}
+
+// Typed digits fill the fields as a whole, wherever the click put the cursor:
+// a click selects its field, the first one on a blank picker or after the
+// text; a separator after a field that filled up is not a second step.
+TEST(EsborrarDates, TypedDatesAndTimesFillTheFieldsWhereverTheClickFell) {
+    const struct {
+        const char* nom;
+        bool hora, blanc;
+        const char* abansDelClic;  // the text left of the click ("" the left end, "~" the middle, "*" the right end)
+        const char* tecles;
+        const char* text;
+    } casos[] = {
+        {"time, digits", true, false, "", "1500", "15:00"},
+        {"time, colon", true, false, "", "15:00", "15:00"},
+        {"time, minutes clicked", true, false, "00:", "30", "00:30"},
+        {"blank time", true, true, "~", "0815", "08:15"},
+        {"blank date, clicked in its middle", false, true, "~", "01012027", "01/01/2027"},
+        {"date, slashes", false, false, "", "31/12/2027", "31/12/2027"},
+        {"date, clicked after the text", false, false, "*", "02032026", "02/03/2026"},
+        {"date, year clicked", false, false, "15/12/", "2027", "15/12/2027"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Pagina p;
+        TDateTimePicker* s = c.hora ? p.hora : p.data;
+        if (!c.blanc) {
+            s->setFormat(FormatVisibleDataHora(s));
+            s->setValor(c.hora ? 1.0 : DataHora(QDate(2026, 12, 15)));
+        }
+        ASSERT_EQ(s->enBlanc(), c.blanc);
+        p.pagina.show();
+        QApplication::setActiveWindow(&p.pagina);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.pagina));
+        QLineEdit* e = s->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        const QString abans = QString::fromLatin1(c.abansDelClic);
+        const int x = abans == QLatin1String("*")   ? e->width() - 3
+                      : abans == QLatin1String("~") ? e->width() / 2
+                                                    : e->contentsRect().left() + 4 + e->fontMetrics().horizontalAdvance(abans);
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(s, QString::fromLatin1(c.tecles));
+        EXPECT_EQ(s->text(), QString::fromLatin1(c.text));
+        EXPECT_FALSE(s->enBlanc());
+    }
 }
 
 TEST(EsborrarDates, LockDisablesTheEraseButtonAndUnlockEnablesBoth) {

@@ -35,6 +35,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -288,7 +289,7 @@ private:
 };
 
 // The sample roster with every shift named with characters a form must
-// carry: "+", accents, "#" and "*".
+// carry: "+", accents, and the service's own separators "*" and "#".
 class ProvaAgentEnviament : public ProvaAgentExp {
 protected:
     static constexpr int Persona = 9446201;
@@ -298,7 +299,7 @@ protected:
         ProvaFitxa::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) GTEST_SKIP() << "python3 is missing";
-        exec({QStringLiteral("UPDATE dettor SET TorNom = 'Torn+ \u00e0\u00e9#*', TorAlt = 'T+#*', TorLit = 0")});
+        exec({QStringLiteral("UPDATE dettor SET TorNom = 'Nit*2#B+ \u00e0\u00e9', TorAlt = 'N#', TorLit = 0")});
         PrepararQuadrant({3028, 3002}, DiaExp(2026, 3, 2));
         if (HasFatalFailure()) return;
         ASSERT_TRUE(carpeta_.isValid());
@@ -394,7 +395,20 @@ TEST_P(ProvaAgentEnviament, PostsTheShiftsInOrderAndTellsFailures) {
     EXPECT_EQ(camps[1].second.split('#').size(), torns);
     EXPECT_TRUE(camps[1].second.startsWith(QStringLiteral("2026-03-0"))) << camps[1].second.toStdString();
     EXPECT_EQ(camps[2].first, QStringLiteral("tor"));
-    EXPECT_TRUE(camps[2].second.contains(QStringLiteral("*Torn+ \u00e0\u00e9#**T+#**"))) << camps[2].second.toStdString();
+    // One entry per shift of four parts: a separator in a name or an
+    // abbreviation goes as its full-width look-alike.
+    QSet<int> distints;
+    for (const QList<int>& d : dies)
+        for (int t : d)
+            if (t != SenseTorn && g->Torn(t)) distints << t;
+    const QStringList entrades = camps[2].second.split('#');
+    EXPECT_EQ(entrades.size(), distints.size()) << camps[2].second.toStdString();
+    for (const QString& e : entrades) {
+        const QStringList parts = e.split('*');
+        ASSERT_EQ(parts.size(), 4) << e.toStdString();
+        EXPECT_EQ(parts[1], QStringLiteral("Nit\uff0a2\uff03B+ \u00e0\u00e9"));
+        EXPECT_EQ(parts[2], QStringLiteral("N\uff03"));
+    }
     EXPECT_EQ(camps[3], (QPair<QString, QString>{"tlf", QStringLiteral("+34 600-100")}));
     EXPECT_EQ(camps, TReg3::CampsEnviament(DiaDe(DiaExp(2026, 3, 2)), dies, [g](int id) { return g->Torn(id); },
                                            QStringLiteral("+34 600-100")));

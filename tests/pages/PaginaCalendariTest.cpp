@@ -298,8 +298,8 @@ TEST_P(PaginaCalendari, BadStoredValuesAndMissingDatesOrRows) {
 }
 
 // A new calendar opened from another record (as a calendar's link chooser
-// opens one) is a calendar of its own: it does not start with that record's name.
-TEST_P(PaginaCalendari, ANewCalendarFromASourceRecordStartsWithoutItsName) {
+// opens one) starts with that record's name; one opened plainly starts empty.
+TEST_P(PaginaCalendari, ANewCalendarFromASourceRecordStartsWithItsName) {
     ASSERT_FALSE(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(rotcal::AmbFestes)).value(0).isEmpty());
     TObrirDetall o;
     o.estructura = ModulCalendaris;
@@ -311,6 +311,15 @@ TEST_P(PaginaCalendari, ANewCalendarFromASourceRecordStartsWithoutItsName) {
     auto* p = dynamic_cast<TRegCalendari01*>(pagina(f, "TRegCalendari01"));
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(control<TEdit>(p, "EditNom")->text(),
+              files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(rotcal::AmbFestes)).value(0));
+    tancarFitxes();
+
+    o.registreEnllac = 0;
+    f = obrirFitxa(o);
+    ASSERT_NE(f, nullptr);
+    p = dynamic_cast<TRegCalendari01*>(pagina(f, "TRegCalendari01"));
+    ASSERT_NE(p, nullptr);
     EXPECT_EQ(control<TEdit>(p, "EditNom")->text(), QString());
 }
 
