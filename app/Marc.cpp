@@ -21,6 +21,7 @@
 #include "controls/MissatgeEdit.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/IdiomaQt.h"
 #include "data/Cmp.h"
 #include "data/CodisBD.h"
 #include "data/Context.h"
@@ -179,6 +180,7 @@ TMarc::~TMarc() {
     context_->posarUi(nullptr);
     instalarMarc(contextAnterior_);
     context_.reset();
+    idiomaQt_.reset();
 }
 
 QString TMarc::FitxerIni() const {
@@ -311,6 +313,8 @@ bool TMarc::FormCreate() {
         m.valorsEntorns = ini.Seccio(QStringLiteral("Ent"));
     }
     m.idioma = configuracio::Idioma(configuracio::Valor(m.valorsConfig, QStringLiteral("Idioma")));
+    // Qt's dialogs, pickers and formats follow the program's language.
+    idiomaQt_ = std::make_unique<TIdiomaQt>(m.idioma);
     TNucli::Carregar(*m.literalsNucli, m.idioma, aQDateTime(horaInici_).date().year());
     // 15-16. Environment and database kind, server and port.
     configuracio::TConnexioIni connexioIni;

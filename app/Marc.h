@@ -44,6 +44,7 @@ class TGuardaInstancia;
 class TOperacionsInicials;
 class TCodisBDComuns;
 class TFinestraMdi;
+class TIdiomaQt;
 class TMenusMarc;
 class TMarc;
 struct TPreferencies;
@@ -87,6 +88,8 @@ public:
     QString FitxerIni() const;
     const QString& CarpetaTemporal() const { return carpetaTemporal_; }
     int Idioma() const;
+    // Qt's translations and locale of the program's language (nullptr before step 13).
+    const TIdiomaQt* IdiomaQt() const { return idiomaQt_.get(); }
     int TipusBD() const { return tipusBD_; }
     const QString& Servidor() const { return servidor_; }
     const QString& Port() const { return port_; }
@@ -191,6 +194,8 @@ private:
     std::unique_ptr<TInterficieUsuari> uiMarc_;
     QPointer<QWidget> bloquejada_;  // the window whose updates wait while busy
     std::unique_ptr<TError> logErrors_;
+    // Qt's own texts and formats in the program's language, from step 13 on.
+    std::unique_ptr<TIdiomaQt> idiomaQt_;
     bool logInstalat_ = false;
     TRegistreErrors* registreAnterior_ = nullptr;
     TOperacionsInicials* formProgres_ = nullptr;

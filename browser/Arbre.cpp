@@ -3,6 +3,7 @@
 #include "browser/JerarquiaRegistres.h"
 #include "common/RegistreErrors.h"
 #include "controls/Colors.h"
+#include "controls/IdiomaQt.h"
 #include "data/Context.h"
 #include "data/Literals.h"
 
@@ -99,20 +100,7 @@ int signe(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // Texts compare in the program's language (the user's choice), whatever the
 // system's locale.
-QLocale localeLlista() {
-    switch (marc().idioma) {
-    case 1:
-        return QLocale(QLocale::Catalan);
-    case 2:
-        return QLocale(QLocale::Spanish);
-    case 3:
-        return QLocale(QLocale::French);
-    case 4:
-        return QLocale(QLocale::Galician);
-    default:
-        return QLocale(QLocale::English);
-    }
-}
+QLocale localeLlista() { return LocaleIdioma(marc().idioma); }
 
 QCollator collatorLlista(const QLocale& locale) {
     QCollator c(locale);

@@ -250,7 +250,9 @@ QString TPanelForm0::OmplirItem(TNouItem& item, const TResultat& fila) {
     item.Id = fila.Enter(QStringLiteral("RRegId"));
     item.Bloc.RegPare = fila.Enter(QStringLiteral("RRegPare"));
     item.Bloc.RegGran = fila.Enter(QStringLiteral("RRegGran"));
-    item.Bloc.Atribut = 0;
+    // The row of a record linked in an embedded list carries its link's
+    // attribute, which the list shows and hands back with the row.
+    item.Bloc.Atribut = Finestra ? Finestra->AtributVincle(item.Id) : 0;
     anteriorVersio_ = fila.Enter(QStringLiteral("RRegAnt"));
     const QString base = fila.Text(QStringLiteral("RRegBase"));
     const QString numero = fila.Text(QStringLiteral("RRegNum"));

@@ -406,6 +406,9 @@ QWidget* TRegistre::PanelRecercaForm() const { return panel_; }
 void TRegistre::CanviarIdRestriccio(int antic, int nou) {
     const qsizetype i = restriccio_.indexOf(antic);
     if (i >= 0) restriccio_[i] = nou;
+    // An embedded list's link to the record goes on to its new version, with its attribute.
+    if (mode_ == 3 && resultat_)
+        if (const qsizetype j = resultat_->indexOf(antic); j >= 0) (*resultat_)[j] = nou;
 }
 
 QList<int> TRegistre::Preseleccio() const { return resultat_ ? *resultat_ : QList<int>{}; }
@@ -1073,7 +1076,10 @@ void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
         Arbre->PosarId(f, fila.Id);
         for (int s = 0; s < fila.Textos.size(); ++s) Arbre->PosarText(f, s + 1, fila.Textos[s]);
         if (fila.Linia) f->Linia = fila.Linia;
+        // The row stands for the same link: it keeps the attribute it carries.
+        const int atribut = f->Bloc.Atribut;
         f->Bloc = fila.Bloc;
+        f->Bloc.Atribut = atribut;
         // The record's style as its new row gives it (an earlier version, closed).
         Arbre->PosarEstil(f, quint8(fila.Estil | (f->Linia && f->Linia->Tancat ? EstilFila::Gris : 0)));
         Arbre->PosarFilaActual(f);
@@ -1189,19 +1195,42 @@ void TRegistre::PassarLlistesEditor(const QList<int>& ids, const QList<int>& atr
     }
 }
 
-QList<int> TRegistre::IdsArbre() {
+int TRegistre::AtributVincle(int id) const {
+    if (mode_ != 3 || !resultat_ || !atributs_) return 0;
+    const qsizetype i = resultat_->indexOf(id);
+    return i >= 0 && i < atributs_->size() ? atributs_->at(i) : 0;
+}
+
+QList<int> TRegistre::IdsArbre(QList<int>* atributsLliurats) {
     // The page takes these lists as the record's links: every row, the ones
-    // still to come of a fill under way too.
+    // still to come of a fill under way too, and the linked records that the
+    // list's criteria leave out of the tree, which are linked all the same.
+    // Each goes with the attribute of its link: a row carries its link's
+    // (edited in place or stored), a record left out the stored one; a list
+    // that edits no attribute hands over the stored ones unchanged.
     if (panel_) panel_->CompletarOmplir();
     QList<int> ids, atributs;
-    const bool auxiliar = panel_ && panel_->LlistaAuxiliarActiva();
+    QSet<int> vistos;
     for (TFila f : Arbre->Files()) {
         if (f->Id == 0) continue;
         ids << f->Id;
-        if (auxiliar) atributs << f->Bloc.Atribut;
+        atributs << f->Bloc.Atribut;
+        vistos.insert(f->Id);
+    }
+    if (mode_ == 3 && element_ && element_->TipusVincle != 0)
+        for (int id : std::as_const(restriccio_))
+            if (id > 0 && !vistos.contains(id)) {
+                vistos.insert(id);
+                ids << id;
+                atributs << AtributVincle(id);
+            }
+    if (mode_ == 3 && resultat_ && atributs_) {
+        *resultat_ = ids;
+        *atributs_ = atributs;
     }
     PassarLlistesEditor(ids, atributs);
     QCoreApplication::processEvents();
+    if (atributsLliurats) *atributsLliurats = atributs;
     return ids;
 }
 

@@ -205,7 +205,15 @@ public:
     void Actualitzar();
     void AplicarModeEdicio();
     void PassarLlistesEditor(const QList<int>& ids, const QList<int>& atributs);
-    QList<int> IdsArbre();
+    // The records the list holds as the record's links, handed to the page
+    // that owns the link: the tree's rows in tree order, then the linked
+    // records the criteria leave out of the tree, each with its link's
+    // attribute (into atributs when given). An embedded list keeps them as
+    // its result and attribute lists.
+    QList<int> IdsArbre(QList<int>* atributs = nullptr);
+    // The attribute stored on the link to a record of an embedded list (0
+    // when it holds none): what its row carries.
+    int AtributVincle(int id) const;
     TDetallRegistre* DetallAmfitrio() const;
     void AplicarZebra();
     void MostrarPeriode();

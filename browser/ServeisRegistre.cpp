@@ -111,9 +111,9 @@ void TServeisRegistre::PosarTancatItem(QObject* l, int posicio, int tancat) {
     if (TFila f = filaA(r, posicio)) r->Arbre->PosarTancat(f, tancat);
 }
 
-QList<int> TServeisRegistre::IdsArbre(QObject* l) {
+QList<int> TServeisRegistre::IdsArbre(QObject* l, QList<int>* atributs) {
     TRegistre* r = llista(l);
-    return r ? r->IdsArbre() : QList<int>{};
+    return r ? r->IdsArbre(atributs) : QList<int>{};
 }
 
 QList<int> TServeisRegistre::IdsVinculats(const QObject* l) const {

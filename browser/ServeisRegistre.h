@@ -23,7 +23,7 @@ public:
     int RegistreItem(const QObject* llista, int posicio) const override;
     std::optional<int> TancatItem(const QObject* llista, int posicio) const override;
     void PosarTancatItem(QObject* llista, int posicio, int tancat) override;
-    QList<int> IdsArbre(QObject* llista) override;
+    QList<int> IdsArbre(QObject* llista, QList<int>* atributs = nullptr) override;
     QList<int> IdsVinculats(const QObject* llista) const override;
     void PosarIdsVinculats(QObject* llista, const QList<int>& ids) override;
     void Actualitzar(QObject* llista) override;

@@ -201,6 +201,7 @@ QString TCheckListEdit::text() const {
     QStringList marcats;
     for (int i = 0; i < model_->rowCount(); ++i)
         if (marcat(i)) marcats << model_->item(i)->text();
+    if (marcats.isEmpty()) return QString();
     return QLatin1Char('[') + marcats.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 

@@ -66,8 +66,8 @@ public:
 };
 
 // A drop-down list whose items have check boxes; its text is the ticked
-// items' texts joined by "," inside "[" and "]". The list stays open while
-// items are ticked.
+// items' texts joined by "," inside "[" and "]", and empty when none is
+// ticked. The list stays open while items are ticked.
 class TCheckListEdit : public QComboBox, public TControl {
     Q_OBJECT
     MORV_CONTROL(TCheckListEdit, CheckListEdit)
@@ -78,7 +78,7 @@ public:
     bool marcat(int index) const;
     void marcar(int index, bool marcat);
     QVariant objecte(int index) const { return itemData(index, RolsControl::Objecte); }
-    // "[" + ticked texts joined by "," + "]".
+    // "[" + ticked texts joined by "," + "]"; empty when none is ticked.
     QString text() const;
     void showPopup() override;
     void hidePopup() override;

@@ -14,6 +14,7 @@
 #include "data/ParametresPrograma.h"
 #include "data/RellotgeServidor.h"
 #include "common/RegistreErrors.h"
+#include "pages/PestanyaPagina.h"
 #include "pages/RegLloc01.h"
 #include "pages/TelsEdit.h"
 #include "records/DetallRegistre.h"
@@ -47,6 +48,10 @@ constexpr int LitPagina = 30294, LitHintTels = 90074, LitAdrTel = 50007, LitData
               LitNoEnviat = 21, LitEnviat = 28706, LitTelefonNoValid = 37650, LitSenseServei = 37960,
               LitServeiNoValid = 37961, LitSenseResposta = 37962, LitSensePersona = 37963,
               LitTelefonsNoDesats = 37964, LitBotiga = 37965, LitNomCarpeta = 80700;
+// A request's failure by kind, in the program's language.
+constexpr int LitConnexioRefusada = 80900, LitConnexioTancada = 80901, LitServidorNoTrobat = 80902,
+              LitConnexioSegura = 80903, LitXarxaNoDisponible = 80904, LitRedireccio = 80905, LitProxy = 80906,
+              LitErrorXarxa = 80907;
 
 // A text about a request with the address's user info taken out.
 QString senseCredencials(QString text, const QUrl& adreca) {
@@ -116,10 +121,7 @@ TReg3::TReg3(QWidget* pare) : TReg(pare) {
 void TReg3::FormCreate() {
     TReg::FormCreate();
     setWindowTitle(TextLiteral(LitPagina));
-    if (PaginesHoste && FullaPagina) {
-        const int i = PaginesHoste->indexOf(FullaPagina);
-        if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(LitPagina));
-    }
+    PosarTitolPestanya(*this, LitPagina);
     BotoTels->setToolTip(TextLiteral(LitHintTels));
     EtiqAdrTel->setText(TextLiteral(LitAdrTel));
     EtiqDataIni->setText(TextLiteral(LitDataIni));
@@ -351,11 +353,48 @@ bool TReg3::EnviarFormulari(const QUrl& adreca, const QByteArray& cos, int milis
                        .arg(resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                        .trimmed();
         else
-            text = resposta->errorString();
+            text = TextErrorXarxa(resposta->error());
         *motiu = senseCredencials(text, adreca);
     }
     delete resposta;
     return ok;
+}
+
+int TReg3::LiteralErrorXarxa(int error) {
+    switch (error) {
+    case QNetworkReply::NoError:
+        return 0;
+    case QNetworkReply::ConnectionRefusedError:
+        return LitConnexioRefusada;
+    case QNetworkReply::RemoteHostClosedError:
+        return LitConnexioTancada;
+    case QNetworkReply::HostNotFoundError:
+        return LitServidorNoTrobat;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return LitSenseResposta;
+    case QNetworkReply::SslHandshakeFailedError:
+        return LitConnexioSegura;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return LitXarxaNoDisponible;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return LitRedireccio;
+    default:
+        return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError
+                   ? LitProxy
+                   : LitErrorXarxa;
+    }
+}
+
+QString TReg3::TextErrorXarxa(int error) {
+    const int literal = LiteralErrorXarxa(error);
+    if (literal == 0) return QString();
+    // A failure without a literal of its own keeps Qt's code for the log and
+    // the technician.
+    return literal == LitErrorXarxa ? TextLiteral(literal) + QStringLiteral(" (%1)").arg(error) : TextLiteral(literal);
 }
 
 QUrl TReg3::paginaBotiga() const { return TRegLloc01::UrlWeb(LlegirCfg(Modul, QLatin1String(ClauBotiga))); }

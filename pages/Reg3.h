@@ -87,9 +87,15 @@ public:
     // percent-encoded (every octet but letters, digits and "-._~").
     static QByteArray CosFormulari(const QList<QPair<QString, QString>>& camps);
     // Posts the body and waits in an event loop up to the given time. True
-    // on an answer with status 2xx; otherwise false with the reason (never
-    // the address's user info).
+    // on an answer with status 2xx; otherwise false with the reason: the
+    // status, or the failure's kind in the program's language (never the
+    // address's user info).
     static bool EnviarFormulari(const QUrl& adreca, const QByteArray& cos, int milisegons, QString* motiu);
+    // The literal that names a request's failure (a QNetworkReply error
+    // code) in the user's language, 0 for no error; and its text (a failure
+    // without a literal of its own adds the code).
+    static int LiteralErrorXarxa(int error);
+    static QString TextErrorXarxa(int error);
 
     // ---- handlers ----
     void DataIniChange();

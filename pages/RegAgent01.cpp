@@ -19,6 +19,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/Literals.h"
 #include "data/ValorsTaula.h"
+#include "pages/PestanyaPagina.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
@@ -84,10 +85,7 @@ void TRegAgent01::FormCreate() {
     // The user link shows once start-up has ended, which it has by the time a card opens.
     PanelUsuari->show();
     setWindowTitle(TextLiteral(LitPagina));
-    if (PaginesHoste && FullaPagina) {
-        const int i = PaginesHoste->indexOf(FullaPagina);
-        if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(LitPagina));
-    }
+    PosarTitolPestanya(*this, LitPagina);
     if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqDadesPers"))) l->setText(TextLiteral(LitDadesPers));
     if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqNomP"))) l->setText(TextLiteral(LitNomP));
     if (auto* l = findChild<TLabel*>(QStringLiteral("EtiqDni"))) l->setText(TextLiteral(LitDni));

@@ -17,6 +17,7 @@
 #include "data/ParametresPrograma.h"
 #include "data/RellotgeServidor.h"
 #include "data/RegistreReg.h"
+#include "pages/PestanyaPagina.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
 #include "roster/ContextQuadrant.h"
@@ -163,10 +164,7 @@ TRegAgent04::~TRegAgent04() {
 void TRegAgent04::FormCreate() {
     TReg::FormCreate();
     setWindowTitle(TextLiteral(LitPagina));
-    if (PaginesHoste && FullaPagina) {
-        const int i = PaginesHoste->indexOf(FullaPagina);
-        if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(LitPagina));
-    }
+    PosarTitolPestanya(*this, LitPagina);
     BotoTotals->setText(TextLiteral(LitTotals));
     // The month names of the year tab come from its field's value list.
     ComboMesMes->clear();

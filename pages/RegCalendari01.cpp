@@ -10,6 +10,7 @@
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Graella.h"
+#include "controls/IdiomaQt.h"
 #include "controls/Llistes.h"
 #include "controls/Recursos.h"
 #include "controls/RutinesControl.h"
@@ -20,12 +21,12 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "pages/NomLiteral.h"
+#include "pages/PestanyaPagina.h"
 #include "records/DetallRegistre.h"
 #include "records/RegExt.h"
 #include "roster/Calendari.h"
 #include "roster/Grups.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QTextCharFormat>
 #include <algorithm>
@@ -137,20 +138,14 @@ void TRegCalendari01::PrepararControls() {
     // and writes it, the binding leaves grids alone.
     if (Ext && Ext->IndexCamp(QStringLiteral("Graella")) >= 0)
         CampsControls.insert(IndexComponent(c.Graella), Ext->IndexCamp(QStringLiteral("Graella")));
-    if (FullaPagina && PaginesHoste) {
-        const int i = PaginesHoste->indexOf(FullaPagina);
-        if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(LitPestanya));
-    }
+    PosarTitolPestanya(*this, LitPestanya);
     c.EtiqSel->setText(TextLiteral(LitSel) + QLatin1Char(':'));
     c.EtiqDis->setText(TextLiteral(LitDis));
     c.EtiqNumDia->clear();
     c.EtiqNumDia->setContentsMargins(4, 0, 0, 0);
     // The planner's texts: the weekday and month names of the literals.
     // The planner names weekdays and months in the program's language.
-    static const QHash<int, QLocale::Language> llengues = {{1, QLocale::Catalan}, {2, QLocale::Spanish},
-                                                            {3, QLocale::French},  {4, QLocale::Galician},
-                                                            {9, QLocale::English}};
-    c.FullMes->setLocale(QLocale(llengues.value(marc().idioma, QLocale::Spanish)));
+    c.FullMes->setLocale(LocaleIdioma(marc().idioma));
     c.FullMes->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     c.FullMes->setFirstDayOfWeek(Qt::Monday);
     c.FullMes->setToolTip(QStringLiteral("%1 %2").arg(TextLiteral(LitAvui), textData(QDate::currentDate())));

@@ -16,6 +16,7 @@
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/ParametresPrograma.h"
+#include "pages/PestanyaPagina.h"
 #include "pages/TelsEdit.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
@@ -89,11 +90,7 @@ TRegLloc01::TRegLloc01(QWidget* pare) : TReg(pare) {
 
 void TRegLloc01::FormCreate() {
     TReg::FormCreate();
-    const int lit = LiteralPestanya(modul(), 0);
-    if (lit > 0 && PaginesHoste && FullaPagina) {
-        const int i = PaginesHoste->indexOf(FullaPagina);
-        if (i >= 0) PaginesHoste->setTabText(i, TextLiteral(lit));
-    }
+    PosarTitolPestanya(*this, LiteralPestanya(modul(), Element ? Element->TipusVincle : 0));
     const struct {
         const char* nom;
         int literal;

@@ -22,6 +22,7 @@
 #include "data/TaulaCfg.h"
 #include "data/ValorsTaula.h"
 #include "pages/DialegDuplicats.h"
+#include "pages/PestanyaPagina.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
@@ -87,6 +88,19 @@ QChar TRegPersona01::LletraControl(qint64 numero, QChar prefix) {
     if (prefix == u'Y') numero += 10000000;
     else if (prefix == u'Z') numero += 20000000;
     return TaulaLletres.at(int(numero % 23));
+}
+
+int TRegPersona01::LiteralPestanya(int clauVincle) {
+    switch (clauVincle) {
+    case 3003:
+        return 50106;
+    case 3080:
+        return 50309;
+    case 3078:
+        return 28110;
+    default:
+        return 0;
+    }
 }
 
 QString TRegPersona01::FormatNumero(qint64 numero, bool estranger) {
@@ -181,13 +195,15 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
         if (e->key() == Qt::Key_Delete && numeroAutomatic_ > 0) ComboTipDNITreure();
         return false;
     };
+    EditDNI->Events.alEntrar = [this](QWidget*) { EditDNIEnter(); };
     EditDNI->Events.alSortir = [this](QWidget*) { EditDNIExit(true); };
     EditLletra->Events.alSortir = [this](QWidget*) { EditLletraExit(); };
     connect(CBDesco, &QCheckBox::clicked, this, [this] { CBDescoClick(); });
+    // The key filters judge typed characters only: Tab and the other
+    // control keys move the focus as everywhere.
     EditDNI->Events.alTecla = [this](QWidget*, QKeyEvent* e) {
-        if (e->text().size() != 1) return false;
+        if (e->text().size() != 1 || !e->text().at(0).isPrint()) return false;
         QChar c = e->text().at(0);
-        if (c.unicode() == 8 || c.unicode() == 13) return false;
         if (Opcio(QStringLiteral("NIFCAR"))) {
             if (c.unicode() > 64) c = MajusculesSenseAccents(QString(c)).at(0);
             if (c == u'-' || !((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))) return true;
@@ -204,9 +220,9 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
         return false;
     };
     EditLletra->Events.alTecla = [](QWidget*, QKeyEvent* e) {
-        if (e->text().size() != 1) return false;
+        if (e->text().size() != 1 || !e->text().at(0).isPrint()) return false;
         const QChar c = e->text().at(0);
-        return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c.unicode() == 8 || c.unicode() == 13);
+        return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'));
     };
     for (TEdit* e : {EditCog, EditNom})
         e->Events.alTecla = [this, e](QWidget*, QKeyEvent* k) {
@@ -235,6 +251,7 @@ void TRegPersona01::FormCreate() {
     ComboPreNIE->addItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     ComboPreNIE->setCurrentIndex(-1);
     setWindowTitle(TextLiteral(LitPagina));
+    PosarTitolPestanya(*this, LiteralPestanya(Element ? Element->TipusVincle : 0));
     for (const TEtiqueta& e : Etiquetes)
         if (auto* l = findChild<TLabel*>(QLatin1String(e.nom))) l->setText(TextLiteral(e.literal));
     CBRelacions->setText(TextLiteral(30275));
@@ -353,9 +370,15 @@ void TRegPersona01::EditDNIExit(bool ambEmissor) {
     const QChar prefix = prefixTriat();
     const QChar correcta = LletraControl(n, prefix);
     if (EditLletra->text().compare(QString(correcta), Qt::CaseInsensitive) != 0) {
-        if (!ambEmissor || EditLletra->text().isEmpty() || preguntarLletra()) EditLletra->setText(QString(correcta));
+        if (!ambEmissor || preguntarLletra()) EditLletra->setText(QString(correcta));
     }
     EditDNI->setText(FormatNumero(n, tipusX_));
+}
+
+void TRegPersona01::EditDNIEnter() {
+    if (!(tipusD_ || tipusX_)) return;
+    const QString senseDots = EditDNI->text().remove(QLatin1Char('.'));
+    if (esEnter(senseDots) && senseDots != EditDNI->text()) EditDNI->setText(senseDots);
 }
 
 void TRegPersona01::EditLletraExit() {

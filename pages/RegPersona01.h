@@ -51,6 +51,9 @@ public:
     void TancarPagina() override;
 
     // ---- rules (pure) ----
+    // The tab caption literal of the record definition's link key; 0 keeps
+    // the caption.
+    static int LiteralPestanya(int clauVincle);
     // The check letter of a number: with prefix Y the number counts 10,000,000
     // more, with Z 20,000,000; the letter of "TRWAGMYFPDXBNJZSQVHLCKE" at
     // that value mod 23.
@@ -90,7 +93,10 @@ public:
     // ---- handlers ----
     void ComboTipDNISelect();
     void NumeroAutomatic();
-    // With a sender: the user left the number (asks); without: the page did.
+    // Entering the number: kinds D and X show it without dots, to be typed.
+    void EditDNIEnter();
+    // With a sender: the user left the number (asks before changing the
+    // letter); without: the page did.
     void EditDNIExit(bool ambEmissor);
     void EditLletraExit();
     void CBDescoClick();

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -99,13 +100,21 @@ bool TTelsEdit::demanarDefecte(QString& numero, Tipus& tipus) {
         Tipus tipus;
     } radios[] = {{"CBTel", 24, 7006, Tel}, {"CBFax", 128, 7010, Fax}, {"CBMob", 210, 91487, Mob}};
     QList<QRadioButton*> botons;
+    // Each button as wide as its caption, in a row from its place: a longer
+    // caption moves the next one right (and widens the dialog) instead of
+    // being cut.
+    int dreta = 0;
     for (const auto& r : radios) {
         auto* b = qobject_cast<QRadioButton*>(d.AfegirControl(QLatin1String(r.nom), r.esquerra, 48, QLatin1Char('R')));
         if (!b) continue;
         b->setText(TextLiteral(r.literal));
+        b->adjustSize();
+        b->move(std::max(r.esquerra, dreta + 8), 48);
+        dreta = b->geometry().right();
         b->setChecked(r.tipus == tipus);
         botons << b;
     }
+    if (dreta + 16 > d.width()) d.SetMida(dreta + 16, d.height());
     if (nomesDigits_ && d.EditText())
         d.EditText()->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), d.EditText()));

@@ -30,6 +30,9 @@ namespace {
 
 QString lit(int n) { return TextLiteral(n); }
 
+// A write that failed (the statement rolled back): save, delete.
+constexpr int LitNoDesat = 80910, LitNoEsborrat = 80911;
+
 const TLlistesDesp* llistes() { return marc().llistesDesp.get(); }
 
 TBitBtn* boto(QWidget* pare, const QString& nom, int text) {
@@ -403,7 +406,7 @@ bool TGesDespEle::BotoSalvarClick() {
     }
     const int id = DesarElementLlista(d, relacions_);
     if (id == 0) {
-        marc().ui().missatge(QStringLiteral("[1009] : ") + QStringLiteral("No s'ha pogut desar l'element; no s'ha canviat res."));
+        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
         return false;
     }
     element_ = id;
@@ -419,7 +422,7 @@ void TGesDespEle::BotoEliminarClick() {
     QApplication::beep();
     if (PreguntaBotons(lit(90249), text, {lit(1034), lit(1035)}) != 1) return;
     if (!EsborrarElementLlista(llista_, element_)) {
-        marc().ui().missatge(QStringLiteral("[1009] : ") + QStringLiteral("No s'ha pogut suprimir l'element."));
+        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoEsborrat));
         return;
     }
     reject();

@@ -97,8 +97,13 @@ public:
     virtual void PosarTancatItem(QObject* llista, int posicio, int tancat) {
         Q_UNUSED(llista); Q_UNUSED(posicio); Q_UNUSED(tancat);
     }
-    // The record ids of the tree in tree order.
-    virtual QList<int> IdsArbre(QObject* llista) { Q_UNUSED(llista); return {}; }
+    // The records an embedded list holds as the record's links, handed to
+    // the page that owns the link: its tree's in tree order, then the linked
+    // ones its criteria leave out of the tree; with each one's link
+    // attribute, in the same order, into atributs when given.
+    virtual QList<int> IdsArbre(QObject* llista, QList<int>* atributs = nullptr) {
+        Q_UNUSED(llista); Q_UNUSED(atributs); return {};
+    }
     // The linked-id list of a list (embedded or restricted).
     virtual QList<int> IdsVinculats(const QObject* llista) const { Q_UNUSED(llista); return {}; }
     virtual void PosarIdsVinculats(QObject* llista, const QList<int>& ids) { Q_UNUSED(llista); Q_UNUSED(ids); }

@@ -9,6 +9,7 @@
 #include "Pantalles.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
+#include "controls/IdiomaQt.h"
 #include "data/Cmp.h"
 #include "data/CodisBD.h"
 #include "data/Context.h"
@@ -24,11 +25,15 @@
 #include "support/BaseProva.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCryptographicHash>
+#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -180,6 +185,33 @@ TEST_F(Arrencada, SqliteServeisAlLloc) {
     QApplication::processEvents();
     DesarPantalla(marc, "arrencada-marc");
     EXPECT_LE(vistes, 1);
+}
+
+TEST_F(Arrencada, DialegsDeQtEnLaLlenguaDelPrograma) {
+    // French in the INI file: from the start-up on Qt's standard buttons and
+    // the calendar of a date picker in the main window speak French; when the
+    // main window goes, Qt's texts and the locale are as before.
+    const QLocale abans;
+    copiarBase();
+    ini("[Config]\nIdioma=f\nNomBDSQLite=Morvalitren.db3\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n");
+    const auto cancel = [](QWidget* pare) {
+        QDialogButtonBox caixa(QDialogButtonBox::Cancel, pare);
+        return caixa.button(QDialogButtonBox::Cancel)->text().remove(u'&');
+    };
+    {
+        TMarc marc(opcions());
+        ASSERT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+        ASSERT_NE(marc.IdiomaQt(), nullptr);
+        EXPECT_TRUE(marc.IdiomaQt()->cataleg().endsWith(QStringLiteral("qtbase_fr.qm"))) << s(marc.IdiomaQt()->cataleg());
+        EXPECT_EQ(QLocale().language(), QLocale::French);
+        EXPECT_EQ(s(cancel(&marc)), "Annuler");
+        QDateEdit data(QDate(2026, 3, 16), &marc);
+        data.setCalendarPopup(true);
+        EXPECT_EQ(data.calendarWidget()->locale().language(), QLocale::French);
+        EXPECT_EQ(s(data.calendarWidget()->locale().standaloneMonthName(3)), "mars");
+    }
+    EXPECT_EQ(QLocale(), abans);
+    EXPECT_EQ(s(cancel(nullptr)), "Cancel");
 }
 
 TEST_F(Arrencada, ProgresNomesSiElCarregadorEncaraTreballa) {

@@ -1,6 +1,7 @@
 // The links a record list takes as the record's truth, through the real
 // list windows and cards: an embedded list hands its card every linked row,
-// however many slices its fill takes; saving a card while its list fills
+// however many slices its fill takes, and the links its criteria hide, each
+// with the attribute stored on its link; saving a card while its list fills
 // leaves the fill going and every record listed once; "Link" on a filtered
 // list withdraws only what the user took out of the pick; a dated two-tree
 // pick opened from a record page hands the chosen links to the page, which
@@ -14,9 +15,12 @@
 #include "data/ConsultesModuls.h"
 #include "data/DefElement.h"
 #include "data/EstructModuls.h"
+#include "data/Literals.h"
 #include "data/RellotgeServidor.h"
+#include "data/TaulaPag.h"
 #include "data/VinclesRelacio.h"
 #include "browser/ArbreSel.h"
+#include "browser/PanellsRecerca.h"
 #include "records/DetallRegistre.h"
 #include "records/Reg.h"
 #include "support/BaseProva.h"
@@ -24,12 +28,14 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 using namespace fitxa;
 
-constexpr int VincleDatat = 39950;  // VinclesLlista.nuc
+constexpr int VincleDatat = 39950;     // VinclesLlista.nuc
+constexpr int VinclePersones = 3033;   // VinclesLlista.nuc: persons with an attribute of list 4007000
 const QString FormatGraella = QStringLiteral("dd/MM/yyyy");  // the date grid's dates
 
 QList<int> enters(const QStringList& files) {
@@ -48,12 +54,13 @@ QString dia(const QString& text) {
 
 QString dia(TDateTime d) { return aQDate(d).toString(QStringLiteral("yyyyMMdd")); }
 
-// The test module's first page with only its name edit of its design, which
-// shows the record's name: the other fields it binds have no controls here,
-// so its check of mandatory fields has nothing to refuse.
+// A page of a class with only the name edit of its design, which shows the
+// record's name: the other fields it binds have no controls here, so its
+// check of mandatory fields has nothing to refuse.
 class PaginaProvaNua : public PaginaDeClasse {
 public:
-    PaginaProvaNua() : PaginaDeClasse(QStringLiteral("TRegProva01")), nom_(new TEdit(this)) {
+    explicit PaginaProvaNua(const QString& classe = QStringLiteral("TRegProva01"))
+        : PaginaDeClasse(classe), nom_(new TEdit(this)) {
         nom_->setObjectName(QStringLiteral("EditNom"));
     }
     void CarregarRegistre() override {
@@ -64,6 +71,14 @@ public:
 
 private:
     TEdit* nom_;
+};
+
+// The page of module 3991, whose records have no detail table: its save
+// writes nothing of its own.
+class PaginaEnllacat : public PaginaProvaNua {
+public:
+    PaginaEnllacat() : PaginaProvaNua(QStringLiteral("TRegEnllacatProva")) {}
+    bool DesarRegistre() override { return true; }
 };
 
 }  // namespace
@@ -89,9 +104,30 @@ protected:
     void TearDown() override {
         tancarFitxes();
         restaurarClasses();
+        for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari"})
+            TreureClassePanel(QLatin1String(c));
         ProvaLlistes::TearDown();
     }
 
+    // The active links of "Prova u" of a type as "linked record|attribute", by linked record.
+    QStringList vinclesAmbAtribut(int tipus) const {
+        return files(QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoXfi = %1 AND XnoOri = %2 AND XnoEst = 0 "
+                                    "ORDER BY XnoDst")
+                         .arg(tipus)
+                         .arg(RegProvaU));
+    }
+    // "Prova u" linked through a type to each record with its attribute, and nothing else.
+    void vincular(int tipus, const QList<QPair<int, int>>& vincles) const {
+        QStringList sql{QStringLiteral("DELETE FROM xno WHERE XnoXfi = %1 AND XnoOri = %2").arg(tipus).arg(RegProvaU)};
+        for (qsizetype i = 0; i < vincles.size(); ++i)
+            sql << QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst) VALUES (%1,%2,%3,%4,%5,0)")
+                       .arg(tipus)
+                       .arg(RegProvaU)
+                       .arg(i + 1)
+                       .arg(vincles[i].first)
+                       .arg(vincles[i].second);
+        exec(sql);
+    }
     // The active links of "Prova u" of a type, by linked record.
     QList<int> vinculats(int tipus) const {
         return enters(files(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoXfi = %1 AND XnoOri = %2 AND XnoEst = 0 "
@@ -122,6 +158,22 @@ protected:
     static void mostrarPagina(TDetallRegistre* f, QWidget* dins) {
         for (int i = 0; i < f->PageControlDetall->count(); ++i)
             if (f->PageControlDetall->widget(i)->isAncestorOf(dins)) f->PageControlDetall->setCurrentIndex(i);
+    }
+    // Runs the action once a card not open now is up (a modal one).
+    static void quanFitxa(std::function<void(TDetallRegistre*)> accio) {
+        const QList<TDetallRegistre*> abans = FitxesObertes();
+        auto* t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, [t, accio, abans] {
+            for (TDetallRegistre* d : FitxesObertes())
+                if (!abans.contains(d) && d->isVisible()) {
+                    t->stop();
+                    t->deleteLater();
+                    accio(d);
+                    return;
+                }
+        });
+        t->start();
     }
 };
 MORV_PROVA_FITXA(LlistesVincles);
@@ -301,4 +353,142 @@ TEST_P(LlistesVincles, DatedPickFromARecordPageHandsTheChosenLinksToThePage) {
     EXPECT_EQ(dia(u.value(2)), dia(hui - 1));
     EXPECT_EQ(dos.value(0).toInt(), RegEnllacatDos);
     EXPECT_EQ(dia(dos.value(1)), dia(hui));
+}
+
+TEST_P(LlistesVincles, FilteredEmbeddedListHandsOverTheLinksItHides) {
+    // The records of module 3991 open from their lists in cards of a page of their own.
+    exec({QStringLiteral("UPDATE detstr SET StrEst = 'L' WHERE StrId = %1").arg(ModulEnllacats),
+          QStringLiteral("INSERT INTO pag (PagId,PagFin,PagOrd,PagNom,PagCla,PagLit,PagVis,PagRel) "
+                         "VALUES (9950,3991,1,'Enllacat','TRegEnllacatProva',0,1,0)")});
+    ASSERT_TRUE(CarregarEstructModuls(*marc_.connexio, *marc_.estructModuls));
+    ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag));
+    registrarClasse(QStringLiteral("TRegEnllacatProva"), [](TFormSheet*) -> TChildForm* {
+        auto* p = new PaginaEnllacat;
+        p->FormCreate();
+        return p;
+    });
+    // What hands the list's rows to the card as the record's links: a linked
+    // record's card, opened from the list and saved; the card's search on the
+    // list's page, confirmed as it opens.
+    enum class Lliurament { FitxaEnllacat, CercaFitxa };
+    for (const Lliurament via : {Lliurament::FitxaEnllacat, Lliurament::CercaFitxa}) {
+        const QString nom = via == Lliurament::FitxaEnllacat ? QStringLiteral("fitxa") : QStringLiteral("cerca");
+        SCOPED_TRACE(nom.toStdString());
+        // Each link keeps a value of its own on its row.
+        vincular(VincleMultiple, {{RegEnllacatU, 41}, {RegEnllacatDos, 42}});
+        const QStringList desats = vinclesAmbAtribut(VincleMultiple);
+        ASSERT_EQ(desats.size(), 2);
+        TRegistre* llista = obrirLlista(ModulProva);
+        ASSERT_TRUE(llista);
+        TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+        ASSERT_TRUE(f);
+        TRegistre* incrustada = llistaIncrustada(f, VincleMultiple);
+        ASSERT_TRUE(incrustada && incrustada->Panel());
+        TReg* p = pagina(f, "TRegProva01");
+        ASSERT_TRUE(p);
+        mostrarPagina(f, p);
+        f->BotoCanviarClick();
+        mostrarPagina(f, incrustada);
+        // The user narrows the list to numbers from 2 on: "Enllaçat u" (number 1) is hidden.
+        ASSERT_FALSE(incrustada->BotoFiltrar->isHidden());
+        QTest::mouseClick(incrustada->BotoFiltrar, Qt::LeftButton);
+        QTest::keyClicks(incrustada->Panel()->EditNumDe, QStringLiteral("2"));
+        QTest::mouseClick(incrustada->BotoCercar, Qt::LeftButton);
+        esperar(incrustada);
+        ASSERT_EQ(ids(incrustada->Arbre), QList<int>{RegEnllacatDos});
+        DesarPantalla(f, QStringLiteral("vincles-incrustada-filtrada"));
+        if (via == Lliurament::FitxaEnllacat) {
+            bool desada = false;
+            quanFitxa([&desada](TDetallRegistre* d) {
+                d->BotoCanviarClick();
+                d->BotoSalvarClick();
+                desada = d->ElementPrincipal() && d->ElementPrincipal()->Mode == 0;
+                d->close();
+            });
+            incrustada->Arbre->PosarSeleccio({RegEnllacatDos});
+            incrustada->Arbre->PosarFilaActual(incrustada->Arbre->TrobarId(RegEnllacatDos));
+            QTest::keyClick(incrustada->Arbre, Qt::Key_Return);
+            EXPECT_TRUE(desada) << informes_.linies.join(u'\n').toStdString()
+                                << ui_.missatges.join(u'\n').toStdString();
+        } else {
+            QList<int> triats;
+            quanObert([&triats](TRegistre* pick) {
+                triats = ids(pick->ArbreSel);
+                DesarPantalla(pick, QStringLiteral("vincles-incrustada-filtrada-cerca"));
+                pick->BotoSeleccionarClick();
+            });
+            f->BotoCercarClick();
+            std::sort(triats.begin(), triats.end());
+            EXPECT_EQ(triats, (QList<int>{RegEnllacatU, RegEnllacatDos})) << "the pick starts from every link";
+        }
+        mostrarPagina(f, p);
+        f->BotoSalvarClick();
+        EXPECT_EQ(p->Element->Mode, 0) << informes_.linies.join(u'\n').toStdString()
+                                       << ui_.missatges.join(u'\n').toStdString();
+        EXPECT_EQ(vinclesAmbAtribut(VincleMultiple).join(u' ').toStdString(), desats.join(u' ').toStdString());
+        tancarFitxes();
+        tancarLlistes();
+    }
+}
+
+TEST_P(LlistesVincles, AttributedEmbeddedListKeepsEachLinksAttribute) {
+    const auto persona = [this](const char* dni) {
+        return files(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI = '%1'").arg(QLatin1String(dni))).value(0).toInt();
+    };
+    // The persons' list searches through its own panel.
+    RegistrarPanellsRecerca();
+    const int jordi = persona("38007919M"), marta = persona("38015838N");
+    ASSERT_GT(jordi, 0);
+    ASSERT_GT(marta, 0);
+    // Jordi is linked as joint holder (4007002), Marta as authorised (4007003).
+    vincular(VinclePersones, {{jordi, 4007002}, {marta, 4007003}});
+    const QStringList desats = vinclesAmbAtribut(VinclePersones);
+    ASSERT_EQ(desats.size(), 2);
+
+    TRegistre* llista = obrirLlista(ModulProva);
+    ASSERT_TRUE(llista);
+    TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+    ASSERT_TRUE(f);
+    TRegistre* persones = llistaIncrustada(f, VinclePersones);
+    ASSERT_TRUE(persones && persones->Panel());
+    ASSERT_TRUE(persones->Panel()->LlistaAuxiliarActiva());
+    esperar(persones);
+    TReg* p = pagina(f, "TRegProva01");
+    ASSERT_TRUE(p);
+    mostrarPagina(f, p);
+    f->BotoCanviarClick();
+    mostrarPagina(f, persones);
+    // Each row shows the attribute stored on its link.
+    const int seccio = persones->Arbre->SeccioCombo();
+    ASSERT_GT(seccio, 0);
+    const auto atributs = [persones, seccio] {
+        QStringList r;
+        for (TFila fila : persones->Arbre->Files())
+            r << QString::number(fila->Id) + u'=' +
+                     persones->Arbre->model()->data(persones->Arbre->model()->indexDe(fila, seccio)).toString();
+        r.sort();
+        return r.join(u' ').toStdString();
+    };
+    QStringList esperats{QString::number(jordi) + u'=' + TextLiteral(700106),
+                         QString::number(marta) + u'=' + TextLiteral(700107)};
+    esperats.sort();
+    EXPECT_EQ(atributs(), esperats.join(u' ').toStdString());
+    persones->Arbre->scrollTo(persones->Arbre->model()->indexDe(persones->Arbre->Files().value(0), seccio));
+    DesarPantalla(f, QStringLiteral("vincles-incrustada-atributs"));
+    // The card's search on the list's page, confirmed as it opens, hands the
+    // list's rows to the page; the card is saved.
+    QList<int> triats;
+    quanObert([&triats](TRegistre* pick) {
+        triats = ids(pick->ArbreSel);
+        pick->BotoSeleccionarClick();
+    });
+    f->BotoCercarClick();
+    std::sort(triats.begin(), triats.end());
+    EXPECT_EQ(triats, (QList<int>{std::min(jordi, marta), std::max(jordi, marta)}));
+    EXPECT_EQ(atributs(), esperats.join(u' ').toStdString());
+    mostrarPagina(f, p);
+    f->BotoSalvarClick();
+    EXPECT_EQ(p->Element->Mode, 0) << informes_.linies.join(u'\n').toStdString()
+                                   << ui_.missatges.join(u'\n').toStdString();
+    EXPECT_EQ(vinclesAmbAtribut(VinclePersones).join(u' ').toStdString(), desats.join(u' ').toStdString());
 }

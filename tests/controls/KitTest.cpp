@@ -202,7 +202,7 @@ TEST(ValorsControls, MarcarControlEdicioPerTipusModeINeteja) {
         {"CheckBox", true, true, false, false, "0", 0},     {"RadioButton", true, true, false, false, "1", 1},
         {"SpinEdit", true, true, false, true, "2", 1},      {"SpinEdit", false, true, true, false, "7", 2},
         {"DataHora", true, true, false, false, " |45000", 1}, {"DataHora", false, true, true, false, "|45000", 2},
-        {"ColorBox", true, true, false, false, "-1", 0},    {"CheckListEdit", true, true, false, false, "[]", 1},
+        {"ColorBox", true, true, false, false, "-1", 0},    {"CheckListEdit", true, true, false, false, "", 1},
         {"CheckListEdit", true, false, false, false, "[a]", 1},
         {"ComboArbre", true, true, false, false, "0/-1", 1}, {"BitBtn", true, true, false, false, "", 0},
         {"Panel", true, true, false, false, "", 0},         {"Panel", false, true, true, false, "cap", 0},

@@ -59,7 +59,7 @@ TEST_P(OmplirControls, ModulsDelCarregadorIGeneral) {
     TCheckListEdit grups;
     OmplirControlLlista(&grups, 3030, true);
     EXPECT_EQ(grups.count(), 3);
-    EXPECT_EQ(grups.text(), "[]");
+    EXPECT_EQ(grups.text(), "");
 
     // A kind no fill serves, and a plain Qt widget: left alone.
     TEdit edit;

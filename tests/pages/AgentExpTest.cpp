@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -435,10 +436,12 @@ TEST_P(ProvaAgentEnviament, PostsTheShiftsInOrderAndTellsFailures) {
         if (openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0)
             certificat = QStringList{claus.filePath("cert.pem"), claus.filePath("clau.pem")};
     }
+    // The reason is the status, or the failure's kind in the user's language.
     const struct {
         const char* mode;
         const char* motiu;  // part of the reason
-    } fallades[] = {{"500", "500"}, {"tancat", ""}, {"lent", ""}, {"tls", ""}};
+        int literal;        // the reason's literal, 0 for none
+    } fallades[] = {{"500", "500", 0}, {"tancat", "", 80900}, {"lent", "", 37962}, {"tls", "", 80903}};
     for (const auto& c : fallades) {
         SCOPED_TRACE(c.mode);
         const QString mode = QString::fromLatin1(c.mode);
@@ -463,7 +466,10 @@ TEST_P(ProvaAgentEnviament, PostsTheShiftsInOrderAndTellsFailures) {
         EXPECT_TRUE(ui_.missatges[0].startsWith(TextLiteral(21) + QLatin1Char('\n'))) << ui_.missatges[0].toStdString();
         EXPECT_GT(ui_.missatges[0].size(), TextLiteral(21).size() + 1) << "no reason";
         EXPECT_TRUE(ui_.missatges[0].contains(QString::fromLatin1(c.motiu)));
-        if (mode == QLatin1String("lent")) EXPECT_TRUE(ui_.missatges[0].contains(TextLiteral(37962)));
+        if (c.literal) {
+            ASSERT_FALSE(TextLiteral(c.literal).isEmpty());
+            EXPECT_TRUE(ui_.missatges[0].contains(TextLiteral(c.literal))) << ui_.missatges[0].toStdString();
+        }
         EXPECT_FALSE(ui_.missatges[0].contains(Secret));
         servidor.aturar();
     }
@@ -472,6 +478,29 @@ TEST_P(ProvaAgentEnviament, PostsTheShiftsInOrderAndTellsFailures) {
     EXPECT_FALSE(registre.text.isEmpty());
     EXPECT_FALSE(registre.text.join('\n').contains(Secret)) << registre.text.join('\n').toStdString();
     EXPECT_FALSE(registre.text.join('\n').contains(QStringLiteral("600-100")));
+}
+
+TEST(AgentEnviament, FailureKindsHaveTextsOfTheirOwn) {
+    const struct {
+        QNetworkReply::NetworkError error;
+        int literal;
+    } casos[] = {{QNetworkReply::NoError, 0},
+                 {QNetworkReply::ConnectionRefusedError, 80900},
+                 {QNetworkReply::RemoteHostClosedError, 80901},
+                 {QNetworkReply::HostNotFoundError, 80902},
+                 {QNetworkReply::TimeoutError, 37962},
+                 {QNetworkReply::OperationCanceledError, 37962},
+                 {QNetworkReply::SslHandshakeFailedError, 80903},
+                 {QNetworkReply::TemporaryNetworkFailureError, 80904},
+                 {QNetworkReply::NetworkSessionFailedError, 80904},
+                 {QNetworkReply::TooManyRedirectsError, 80905},
+                 {QNetworkReply::InsecureRedirectError, 80905},
+                 {QNetworkReply::ProxyConnectionRefusedError, 80906},
+                 {QNetworkReply::ProxyAuthenticationRequiredError, 80906},
+                 {QNetworkReply::ContentNotFoundError, 80907},
+                 {QNetworkReply::ProtocolFailure, 80907},
+                 {QNetworkReply::UnknownNetworkError, 80907}};
+    for (const auto& c : casos) EXPECT_EQ(TReg3::LiteralErrorXarxa(c.error), c.literal) << int(c.error);
 }
 
 TEST_P(ProvaAgentEnviament, TheAcceptedPhoneListIsStoredForThePerson) {

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -193,6 +194,61 @@ TEST_P(ProvaPersona, DesaITornaACarregarPelModel) {
     EXPECT_TRUE(p->MemoAnot->toPlainText().contains(QStringLiteral("Nota de prova")))
         << files(QStringLiteral("SELECT NotId, NotTip, NotNot FROM detnot")).join(';').toStdString() << " / "
         << files(QStringLiteral("SELECT XnoXfi, XnoOri, XnoDst, XnoEst FROM xno WHERE XnoOri=%1 OR XnoDst=%1").arg(h)).join(';').toStdString();
+}
+
+TEST_P(ProvaPersona, EntrarISortirDelNumeroAmbTecles) {
+    // Entering the number (a click) shows it without dots; leaving it (Tab)
+    // formats it again and asks before putting the right letter, also into
+    // an empty letter.
+    struct UiComptada : testdb::UiRegistrada {
+        int preguntes = 0;
+        int pregunta(const QString& t, const QString& p, const QStringList& b) override {
+            ++preguntes;
+            return UiRegistrada::pregunta(t, p, b);
+        }
+    };
+    const int h = persona("38007919M");
+    ASSERT_GT(h, 0);
+    TDetallRegistre* f = nullptr;
+    TRegPersona01* p = obrirPersona(h, f);
+    ASSERT_NE(p, nullptr);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->BotoCanviarClick();
+    ASSERT_EQ(p->TipusDocument(), QStringLiteral("D"));
+    const struct {
+        const char* lletra;  // before leaving
+        int resposta;        // the question's button
+        int preguntes;
+        const char* despres;
+    } casos[] = {{"", 1, 1, "Z"}, {"", 2, 1, ""}, {"A", 1, 1, "Z"}, {"A", 2, 1, "A"}, {"Z", 1, 0, "Z"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.lletra) + "/" + std::to_string(c.resposta));
+        p->EditNom->setFocus();
+        p->EditDNI->setText(QStringLiteral("12.345.678"));
+        p->EditLletra->setText(QLatin1String(c.lletra));
+        UiComptada ui;
+        ui.resposta = c.resposta;
+        marc_.posarUi(&ui);
+        QTest::mouseClick(p->EditDNI, Qt::LeftButton);
+        ASSERT_TRUE(p->EditDNI->hasFocus());
+        EXPECT_EQ(p->EditDNI->text(), QStringLiteral("12345678"));
+        DesarPantalla(f, QStringLiteral("persona_numero_entrat"));
+        QTest::keyClick(p->EditDNI, Qt::Key_Tab);
+        EXPECT_FALSE(p->EditDNI->hasFocus());
+        EXPECT_EQ(ui.preguntes, c.preguntes);
+        EXPECT_EQ(p->EditLletra->text(), QLatin1String(c.despres));
+        EXPECT_EQ(p->EditDNI->text(), QStringLiteral("12.345.678"));
+        marc_.posarUi(&ui_);
+    }
+    // Other kinds keep what was typed.
+    posarTipus(p, "A");
+    p->EditNom->setFocus();
+    p->EditDNI->setText(QStringLiteral("AB.12"));
+    QTest::mouseClick(p->EditDNI, Qt::LeftButton);
+    EXPECT_EQ(p->EditDNI->text(), QStringLiteral("AB.12"));
+    f->BotoCancelarClick();
 }
 
 TEST_P(ProvaPersona, NovaAmbDocumentInicialDEstranger) {

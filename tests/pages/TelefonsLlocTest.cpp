@@ -6,13 +6,20 @@
 #include "../controls/BaseControls.h"
 #include "ProvaLloc.h"
 
+#include "controls/Edicions.h"
+#include "controls/MissatgeEdit.h"
+#include "data/Lit.h"
 #include "data/Literals.h"
 #include "pages/TelsEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +224,58 @@ TEST_P(ProvaTelefonsLloc, DialogEditsTheEntries) {
     d.BotoEsbClick();
     d.BotoEsbClick();
     EXPECT_EQ(d.EditarTelefons(), QString());
+}
+
+TEST_P(ProvaTelefonsLloc, TheEntryDialogCaptionsItsKindsInEachLanguage) {
+    // The Add button opens the entry dialog; its three kinds show their
+    // captions whole, side by side, in Spanish and in French (the longest);
+    // a click on one and the number typed make the entry.
+    std::unique_ptr<TLit> castella = std::move(marc_.literals);
+    const struct {
+        int idioma;
+        const char* tipus;  // the kind clicked
+        const char* entrada;
+    } casos[] = {{2, "CBMob", "MOB=600100200"}, {3, "CBFax", "FAX=600100200"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        marc_.literals = std::make_unique<TLit>(c.idioma);
+        ASSERT_TRUE(CarregarLiterals(*marc_.connexio, *marc_.literals, false));
+        TTelsEdit d({});
+        d.FormCreate();
+        d.show();
+        bool vist = false;
+        QTimer::singleShot(0, [&] {
+            auto* e = qobject_cast<TMissatgeEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(e, nullptr);
+            vist = true;
+            QRect anterior;
+            const struct {
+                const char* nom;
+                int literal;
+            } radios[] = {{"CBTel", 7006}, {"CBFax", 7010}, {"CBMob", 91487}};
+            for (const auto& r : radios) {
+                auto* b = e->findChild<QRadioButton*>(QLatin1String(r.nom));
+                ASSERT_NE(b, nullptr) << r.nom;
+                EXPECT_FALSE(b->text().isEmpty()) << r.nom;
+                EXPECT_EQ(b->text(), TextLiteral(r.literal)) << r.nom;
+                // Whole: as wide as its caption, inside the dialog, after the one before.
+                EXPECT_GE(b->width(), b->sizeHint().width()) << r.nom;
+                EXPECT_LE(b->mapTo(e, QPoint(b->width(), 0)).x(), e->width()) << r.nom;
+                EXPECT_FALSE(b->geometry().intersects(anterior)) << r.nom;
+                anterior = b->geometry();
+            }
+            DesarPantalla(e, QStringLiteral("telefon_entrada_%1").arg(c.idioma));
+            auto* triat = e->findChild<QRadioButton*>(QLatin1String(c.tipus));
+            ASSERT_NE(triat, nullptr);
+            QTest::mouseClick(triat, Qt::LeftButton, {}, QPoint(8, triat->height() / 2));
+            QTest::keyClicks(e->EditText(), QStringLiteral("600100200"));
+            QTest::mouseClick(e->BotoSel(), Qt::LeftButton);
+        });
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BotoAfe")), Qt::LeftButton);
+        EXPECT_TRUE(vist);
+        EXPECT_EQ(d.Entrades(), QStringList{QLatin1String(c.entrada)});
+    }
+    marc_.literals = std::move(castella);
 }
 
 MORV_PROVA_FITXA(ProvaTelefonsLloc);

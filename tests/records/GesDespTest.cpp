@@ -307,6 +307,40 @@ TEST_P(GesDespTest, EditorAsksForARequiredDependency) {
               (QStringList{"901000|901001", "901000|901003"}));
 }
 
+TEST_P(GesDespTest, EditorFailuresAreTextsOfTheUsersLanguage) {
+    // A statement the database refuses: the element is neither saved nor
+    // deleted, and the message is the literal of that failure.
+    TGesDesp gestor;
+    gestor.Preparar(905000, false, 0);
+    const struct {
+        const char* accio;  // the statement the trigger refuses
+        int literal;
+    } casos[] = {{"INSERT", 80910}, {"DELETE", 80911}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.accio);
+        const QString accio = QLatin1String(c.accio);
+        exec({GetParam() == BD_SQLITE
+                  ? QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON lid BEGIN SELECT RAISE(ABORT,'provat'); END").arg(accio)
+                  : QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON lid FOR EACH ROW "
+                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='provat'")
+                        .arg(accio)});
+        const QStringList abans = files("SELECT LidId, LidNom, LidOrd FROM lid WHERE LidLis=905000 ORDER BY LidId");
+        ui_.missatges.clear();
+        if (accio == QLatin1String("INSERT")) {
+            TGesDespEle e(0, 905000, 1, &gestor);
+            e.findChild<TEdit*>("EditNom")->setText("No es desa");
+            EXPECT_FALSE(e.BotoSalvarClick());
+        } else {
+            TGesDespEle e(905003, 905000, 0, &gestor);
+            e.BotoEliminarClick();
+        }
+        ASSERT_FALSE(TextLiteral(c.literal).isEmpty());
+        EXPECT_EQ(ui_.missatges, QStringList{"[1009] : " + TextLiteral(c.literal)});
+        EXPECT_EQ(files("SELECT LidId, LidNom, LidOrd FROM lid WHERE LidLis=905000 ORDER BY LidId"), abans);
+        exec({QStringLiteral("DROP TRIGGER falla")});
+    }
+}
+
 TEST(DisposarBotonsCentrats, CentresWithFourPixelGaps) {
     EXPECT_EQ(DisposarBotonsCentrats({75, 75, 25}, 692), (QList<int>{255, 334, 413}));
     EXPECT_EQ(DisposarBotonsCentrats({300, 300}, 400), (QList<int>{4, 308}));

@@ -75,7 +75,10 @@ public:
         const LlistaIncrustada* l = llista(o);
         return l ? l->element.get() : nullptr;
     }
-    QList<int> IdsArbre(QObject*) override { return arbre; }
+    QList<int> IdsArbre(QObject*, QList<int>* atributs) override {
+        if (atributs) *atributs = QList<int>(arbre.size(), 0);
+        return arbre;
+    }
 
     QList<Peticio> peticions;
     QList<int> arbre, tria;
