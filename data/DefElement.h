@@ -47,7 +47,7 @@ struct TDefElement {
     QString Sufix;              // StrSuf
     int ModVis = 0;             // StrVis
     int ModAcc = 0;             // StrAcc
-    int RegAbansNou = 0;        // the record a child element showed before New (Cancel returns to it)
+    int RegAbansNou = 0;        // the record the element showed before New (Cancel returns to it)
     // Initial control values ("control=value" lines) of a new record, or
     // none; an empty list is not none.
     std::optional<QStringList> ValorsInicials;

@@ -36,8 +36,11 @@
 
 namespace {
 
+// The direct-assignment tab is captioned "direct assignment" (the roster
+// window's name for it): the card's list of assignments has a page of its
+// own, captioned "assignments".
 constexpr int LitPagina = 54619, LitTotals = 30289, LitAny = 30381, LitMes = 30382, LitMul = 30383,
-              LitAsg = 30333, LitAvui = 28902, LitDobleTorn = 30376, LitTorn = 30377, LitAssignar = 28556,
+              LitAsg = 30380, LitAvui = 28902, LitDobleTorn = 30376, LitTorn = 30377, LitAssignar = 28556,
               LitTorns = 30402, LitNoDesada = 37931;
 // Weekday names, Monday (54602) to Sunday (54608).
 constexpr int LitDilluns = 54602;
@@ -369,6 +372,9 @@ void TRegAgent04::ActualitzarEstat() {
     BotoTotals->setEnabled(mode == 0);
     PanelFilInc->hide();
     PanelAmagar->hide();
+    // The header's type label holds the record's name on this page: it stays
+    // in every mode (the base page hides the type while the record is edited).
+    if (Dis && Dis->EtiqTipus) Dis->EtiqTipus->setVisible(!ModeMultiple);
 }
 
 void TRegAgent04::NetejarControls(bool nomesExtres, bool netejarVincles) {

@@ -620,7 +620,8 @@ bool TRegPersona01::ComprovarDades(int& indexCamp, QString& missatge) {
     if (ModeMultiple || (Hoste && Hoste->SenseConfirmar)) return true;
     if (EditDNI->text().trimmed().isEmpty()) {
         indexCamp = Ext ? Ext->IndexCamp(QStringLiteral("EditDNI")) : -1;
-        missatge = TextLiteral(LitSenseDocument);
+        // The message names the field by its caption.
+        missatge = indexCamp >= 0 ? Ext->MissatgeCampBuit(indexCamp) : TextLiteral(LitSenseDocument);
         return false;
     }
     if ((tipusD_ || tipusX_) && Opcio(QStringLiteral("NIFVAL"))) {

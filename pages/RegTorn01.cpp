@@ -305,11 +305,9 @@ void TRegTorn01::AfegirSlot(bool treball) {
 void TRegTorn01::TreureSlot(bool treball) {
     const int n = NombreParells(treball);
     if (n <= (treball ? 2 : 1)) return;
-    for (bool inici : {true, false})
-        if (TSelectorDataHora* s = Selector(treball, n, inici)) {
-            Components.removeAll(s);
-            delete s;
-        }
+    // Each picker's place in the component order empties itself; later
+    // component indices stay as they are.
+    for (bool inici : {true, false}) delete Selector(treball, n, inici);
     moureBotons(treball);
     CalcularHores();
 }

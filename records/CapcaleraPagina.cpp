@@ -1,7 +1,9 @@
 #include "records/CapcaleraPagina.h"
 
 #include "common/Consulta.h"
+#include "controls/AEdit.h"
 #include "controls/Botons.h"
+#include "controls/Colors.h"
 #include "controls/Contenidors.h"
 #include "controls/Control.h"
 #include "controls/Dates.h"
@@ -35,6 +37,27 @@ namespace {
 
 void AmagarNumZero(TReg::Disseny& d) {
     if (d.EtiqNum->text() == QLatin1String("0")) d.EtiqNum->setVisible(false);
+}
+
+// In multiple modification the fields excluded from it (flag "E", in CmpT02
+// for date and time fields) cannot be typed into: their controls (and a
+// picker's erase button) are disabled, a rich text is also painted and made
+// read-only.
+void BloquejarExclososMultiple(TReg& p) {
+    if (!p.Ext) return;
+    for (auto it = p.CampsControls.cbegin(); it != p.CampsControls.cend(); ++it) {
+        const TCBas* c = p.Ext->Definicio(it.value());
+        QWidget* w = p.Components.value(it.key());
+        if (!c || !w) continue;
+        const bool dataHora = c->CmpAct == 2 || c->CmpAct == 7;
+        if (!(dataHora ? c->CmpT02 : c->CmpT01).contains(QLatin1Char('E'))) continue;
+        w->setEnabled(false);
+        if (QWidget* boto = p.BotoEsborrarDeData(w)) boto->setEnabled(false);
+        if (TipusExacte(w) == TipusControl::TextRic) {
+            PosarColorFons(w, aQColor(ColorVista()));
+            static_cast<TRichEdit*>(w)->setReadOnly(true);
+        }
+    }
 }
 
 }  // namespace
@@ -218,7 +241,10 @@ void ActualitzarEstatPagina(TReg& p) {
         d.EtiqEsmena->setText(DataHoraAText(QLatin1Char('G'), p.Element->DataMod) + QStringLiteral(" : ") + TextLiteral(8029));
     else
         d.EtiqEsmena->clear();
+    // The closing icon shows in view mode only: a record being edited is
+    // not closed or reopened from its header.
     if (mode == 0) d.ImgTan->setVisible(true);
+    else if (mode == 1 || mode == 2) d.ImgTan->setVisible(false);
     MostrarCapcaleraMode(p);
     d.UsuInfo->setVisible(false);
     d.ImgVincles->setVisible(false);
@@ -226,6 +252,7 @@ void ActualitzarEstatPagina(TReg& p) {
         d.EtiqNum->setVisible(false);
         d.EtiqCre->setVisible(false);
         d.EtiqTipus->setVisible(false);
+        BloquejarExclososMultiple(p);
     }
     AmagarNumZero(d);
     p.ActivarBotonsManteniment(mode == 1 || mode == 2);
@@ -238,6 +265,9 @@ void ActualitzarEstatPagina(TReg& p) {
         p.FixarCampsCarregats();
     }
     p.AplicarPermisos();
+    // The arrows of the edits with a drop-down list follow the mode.
+    for (TAEdit* ajuda : std::as_const(p.AjudesEdicio))
+        if (ajuda) ajuda->EstatFletxa(mode);
     ColocarCapcalera(p);
 }
 

@@ -43,7 +43,7 @@ QString NomBotoManteniment(const QString& cmpT02, bool llistaBox) {
     return QString();
 }
 
-QWidget* ComponentPerNom(const QList<QWidget*>& components, const QString& nom) {
+QWidget* ComponentPerNom(const TComponents& components, const QString& nom) {
     if (nom.isEmpty()) return nullptr;
     for (QWidget* w : components)
         if (w && w->objectName().compare(nom, Qt::CaseInsensitive) == 0) return w;
@@ -140,7 +140,7 @@ QWidget* PrepararBotoManteniment(QWidget* control, int index, const TCBas& camp,
     QWidget* boto = ComponentPerNom(*pagina.components, NomBotoManteniment(camp.CmpT02, llista));
     TControl* kit = ControlKit(boto);
     if (!kit) return nullptr;
-    estat.botonsManteniment.insert(control->objectName().toLower(), int(pagina.components->indexOf(boto)));
+    estat.botonsManteniment.insert(control->objectName().toLower(), int(pagina.components->indexOf(QPointer(boto))));
     kit->Tag = index;
     kit->Events.alClicar = gestors.gestionarLlista;
     PosarHint(boto, TextLiteral(15016), true);
@@ -148,7 +148,7 @@ QWidget* PrepararBotoManteniment(QWidget* control, int index, const TCBas& camp,
     return boto;
 }
 
-void GestionarLlistaControl(QWidget* emissor, const QList<QWidget*>& components) {
+void GestionarLlistaControl(QWidget* emissor, const TComponents& components) {
     const qint64 tag = TagControl(emissor);
     if (tag < 0 || tag >= components.size()) return;
     QWidget* control = components.at(int(tag));
@@ -160,7 +160,7 @@ void GestionarLlistaControl(QWidget* emissor, const QList<QWidget*>& components)
     }
 }
 
-void ActivarBotonsManteniment(bool activa, const QList<QWidget*>& components, const TCombosPagina& estat) {
+void ActivarBotonsManteniment(bool activa, const TComponents& components, const TCombosPagina& estat) {
     for (int i : estat.botonsManteniment) {
         QWidget* w = components.value(i);
         if (TipusExacte(w) == TipusControl::BotoBit) w->setEnabled(activa);
@@ -184,7 +184,7 @@ TBitBtn* CrearBotoEsborrar(QWidget* control, int index, const TPaginaCombos& pag
     return boto;
 }
 
-bool BotoEsborrarClick(QWidget* boto, const QList<QWidget*>& components) {
+bool BotoEsborrarClick(QWidget* boto, const TComponents& components) {
     const qint64 tag = TagControl(boto);
     if (tag <= 0 || tag >= components.size()) return false;
     QWidget* w = components.at(int(tag));

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "common/DataHora.h"
+#include "records/Components.h"
 
 class QKeyEvent;
 class QPixmap;
@@ -49,7 +50,7 @@ struct TGestorsCombo {
 struct TCombosPagina {
     QList<CombosVincleInfo> combosVincle;
     QHash<QString, int> botonsManteniment;     // control name (lower case) -> button's component index
-    QList<TBitBtn*> botonsEsborrar;            // erase buttons made at run time
+    QList<QPointer<TBitBtn>> botonsEsborrar;   // erase buttons made at run time
     QList<QPair<QString, QVariant>> tornsInicials;  // items of a shift combo at its first filling
 };
 
@@ -57,7 +58,7 @@ struct TCombosPagina {
 // appended) and its form (the owner of the buttons made).
 struct TPaginaCombos {
     QWidget* pagina = nullptr;
-    QList<QWidget*>* components = nullptr;
+    TComponents* components = nullptr;
     bool paginaGraella = false;  // the grid-of-fields page makes no erase buttons
     const TGrups* grups = nullptr;
     TDateTime dataInici = 0;     // the program's start-up time
@@ -69,7 +70,7 @@ struct TPaginaCombos {
 QString NomBotoManteniment(const QString& cmpT02, bool llistaBox);
 
 // The first component with that name (without case); nullptr when none.
-QWidget* ComponentPerNom(const QList<QWidget*>& components, const QString& nom);
+QWidget* ComponentPerNom(const TComponents& components, const QString& nom);
 
 // The date a shift combo lists the shifts of: the date of its picker (named
 // in CmpT03) when it exists and holds a date, else the start-up time.
@@ -94,10 +95,10 @@ QWidget* PrepararBotoManteniment(QWidget* control, int index, const TCBas& camp,
 
 // The manager button's click: opens the value-list manager for the control
 // whose component index is the sender's Tag (-1: nothing) and refills it.
-void GestionarLlistaControl(QWidget* emissor, const QList<QWidget*>& components);
+void GestionarLlistaControl(QWidget* emissor, const TComponents& components);
 
 // Enables or disables every value-list manager button that is a bit button.
-void ActivarBotonsManteniment(bool activa, const QList<QWidget*>& components, const TCombosPagina& estat);
+void ActivarBotonsManteniment(bool activa, const TComponents& components, const TCombosPagina& estat);
 
 // Creates the erase button of a control: a bit button in the control's
 // parent, no caption, left = control's left + width + 2, 20 x 20, top = 20 +
@@ -109,4 +110,4 @@ TBitBtn* CrearBotoEsborrar(QWidget* control, int index, const TPaginaCombos& pag
 // The erase button's click: when its Tag (above 0) names a combo box, the
 // combo loses its selection and its change handler runs once, with the
 // button as sender. True when a combo was emptied.
-bool BotoEsborrarClick(QWidget* boto, const QList<QWidget*>& components);
+bool BotoEsborrarClick(QWidget* boto, const TComponents& components);

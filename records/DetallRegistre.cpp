@@ -1224,9 +1224,18 @@ void TDetallRegistre::BotoCancelarClick() {
     if (!ElementActual || !ExisteixRegistre() || !NoEsVersioAntiga()) return;
     TDefElement* el = ElementActual;
     NotificarPaginesDependents(PaginaDesar, 13);
+    // A new record of the card's own element goes back to the record shown
+    // before New; a card opened for a new record has none and closes, its
+    // record abandoned.
+    const bool nouPropi = el->Mode == 1 && el->IdElementPare == -1;
+    if (nouPropi && el->RegAbansNou <= 0) {
+        SenseConfirmar = true;
+        close();
+        return;
+    }
     int mode = 0;
     if (el->Mode != 2) {
-        if (el->IdElementPare != -1) {
+        if (el->IdElementPare != -1 || nouPropi) {
             el->RegId = el->RegAbansNou;
             AssignarDadaPagines(PageControlDetall, el->IdElement, el->RegAbansNou);
         } else {

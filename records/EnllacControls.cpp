@@ -236,7 +236,7 @@ void EnllacarControls(TReg& p) {
     p.CampsControls.clear();
     qDeleteAll(p.Arbres);
     p.Arbres.clear();
-    qDeleteAll(p.AjudesEdicio);
+    for (TAEdit* ajuda : std::as_const(p.AjudesEdicio)) delete ajuda;
     p.AjudesEdicio.clear();
     p.BotonsVincle.clear();
     p.ControlsAgents.clear();

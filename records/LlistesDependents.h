@@ -7,6 +7,7 @@
 // other or deduces its choice, and a save checks every pair.
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,9 +23,12 @@ struct TCandidatDependent {
     bool propi = false;
 };
 
+// The two combos may sit on different pages of the card: each is a guarded
+// pointer, so a combo destroyed before the pair is rebuilt reads as none
+// (the walkers below skip a pair missing either one).
 struct TParellDependent {
-    TComboBox* mestre = nullptr;
-    TComboBox* dependent = nullptr;
+    QPointer<TComboBox> mestre;
+    QPointer<TComboBox> dependent;
     int llistaMestre = 0;
     int llistaDependent = 0;
     bool marcaA = false;  // the relation's attribute is 2 or 4

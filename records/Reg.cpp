@@ -58,6 +58,8 @@ DefRelacio* TReg::RelacioPerTag(qint64 tag) const {
 }
 
 int TReg::IndexComponent(const QWidget* control) const {
+    // nullptr would find the place of a destroyed widget.
+    if (!control) return -1;
     return int(Components.indexOf(const_cast<QWidget*>(control)));
 }
 
@@ -211,7 +213,7 @@ void TReg::InstallarDisseny(QWidget* disseny) {
 QWidget* TReg::ControlPerNom(const QString& nom) const {
     if (nom.isEmpty()) return nullptr;
     for (QWidget* w : Components)
-        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0) return w;
+        if (w && w->objectName().compare(nom, Qt::CaseInsensitive) == 0) return w;
     const auto tots = findChildren<QWidget*>();
     for (QWidget* w : tots)
         if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0) return w;
@@ -225,14 +227,16 @@ void TReg::LlistarComponents() {
     // designed ones.
     QList<QWidget*> afegits;
     for (QWidget* w : std::as_const(Components))
-        if (w->property("morvComponentAfegit").toBool() && arbre.contains(w)) afegits.append(w);
+        if (w && w->property("morvComponentAfegit").toBool() && arbre.contains(w)) afegits.append(w);
     for (QWidget* w : std::as_const(afegits)) arbre.removeOne(w);
-    Components = arbre + afegits;
+    Components.clear();
+    for (QWidget* w : std::as_const(arbre)) Components.append(w);
+    for (QWidget* w : std::as_const(afegits)) Components.append(w);
 }
 
 int TReg::AfegirComponent(QWidget* control) {
     if (!control) return -1;
-    const int ja = int(Components.indexOf(control));
+    const int ja = IndexComponent(control);
     if (ja >= 0) return ja;
     control->setProperty("morvComponentAfegit", true);
     Components.append(control);
@@ -471,8 +475,12 @@ namespace {
 // The page's components in order: the bound list, or a walk of its widgets
 // while it has none.
 QList<QWidget*> componentsDe(const TReg* pagina) {
-    if (!pagina->Components.isEmpty()) return pagina->Components;
     QList<QWidget*> r;
+    if (!pagina->Components.isEmpty()) {
+        for (QWidget* w : pagina->Components)
+            if (w) r << w;
+        return r;
+    }
     std::function<void(const QWidget*)> caminar = [&](const QWidget* w) {
         for (QObject* o : w->children())
             if (auto* fill = qobject_cast<QWidget*>(o)) {
@@ -1290,7 +1298,7 @@ bool TReg::ComprovarAgentsInactius() {
             (def->CmpOpt != 1 && def->CmpOpt != 3))
             continue;
         const auto* s =
-            dynamic_cast<const TSelectorDataHora*>(Components.value(primerComponentDeCamp(CampsControls, iData)));
+            dynamic_cast<const TSelectorDataHora*>(Components.value(primerComponentDeCamp(CampsControls, iData)).data());
         if (!s || s->enBlanc() || s->valor() <= 0) return true;
         // The linked records that are agents (ids are unique across modules).
         QList<int> ids;
@@ -1393,7 +1401,7 @@ void TReg::PrepararDataHoresGraella() {
     const QPixmap glyph = CarregarBitmapRecurs(QStringLiteral("ESB-16"));
     for (auto it = CampsControls.cbegin(); it != CampsControls.cend(); ++it) {
         const TCBas* camp = Ext->Definicio(it.value());
-        auto* selector = dynamic_cast<TDateTimePicker*>(Components.value(it.key()));
+        auto* selector = dynamic_cast<TDateTimePicker*>(Components.value(it.key()).data());
         if (!camp || !selector || camp->CmpAct != 2 || camp->CmpGrd == 1 || PanellEsborrarData(selector)) continue;
         PrepararDataHora(selector, [this](QWidget* s) { FormatDataHora(s); });
         TPanel* panell = CrearPanellEsborrarDataGraella(this, selector, it.key(), glyph,
@@ -1421,7 +1429,7 @@ void TReg::LlegirDataHoraParell(int parell) {
         const int component = indexCamp >= 0 ? primerComponentDeCamp(CampsControls, indexCamp) : -1;
         if (!def || component < 0) return nullptr;
         marcaM = def->CmpT02.contains(QLatin1Char('M'));
-        return dynamic_cast<const TSelectorDataHora*>(Components.value(component));
+        return dynamic_cast<const TSelectorDataHora*>(Components.value(component).data());
     };
     bool dataM = false, horaM = false;
     const int iData = Ext->IndexDataParell(parell), iHora = Ext->IndexHoraParell(parell);

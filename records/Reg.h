@@ -15,6 +15,7 @@
 
 #include "common/DataHora.h"
 #include "records/CombosPagina.h"
+#include "records/Components.h"
 #include "records/ComprovacionsPagina.h"
 
 #include <QHash>
@@ -126,15 +127,16 @@ public:
     TFormSheet* FullaPagina = nullptr;           // the sheet that holds the page
     std::unique_ptr<TRegExt> Ext;                // field model of the page class
     // Component order: pre-order walk of the page's widgets at binding,
-    // widgets made at run time appended. A component index is a position here.
-    QList<QWidget*> Components;
+    // widgets made at run time appended. A component index is a position here;
+    // a destroyed widget leaves nullptr in its place (records/Components.h).
+    TComponents Components;
     QHash<int, int> CampsControls;               // component index -> field index
     QHash<QString, int> BotonsVincle;            // button name (lower case) -> component index
     QHash<int, TArbre*> Arbres;                  // field index -> tree of a tree combo
-    QHash<int, TAEdit*> AjudesEdicio;            // field index -> drop-down list of an edit-with-button
+    QHash<int, QPointer<TAEdit>> AjudesEdicio;   // field index -> drop-down list of an edit-with-button (owned by the edit)
     std::vector<std::unique_ptr<DefRelacio>> Relacions;  // link descriptors; control Tag 5,000,000 + index
     QList<int> Requisits;                        // requirement records in force
-    QList<QWidget*> ControlsAgents;              // check-list edits bound to agent lists
+    TComponents ControlsAgents;                  // check-list edits bound to agent lists
     const TRegistreReg* RegistreMemoria = nullptr;  // the record's cached reg row
     bool ModeMultiple = false;                   // shown in the bulk dialog's multiple modification
     bool PaginaNua = false;                      // always false: every page class is built

@@ -739,10 +739,12 @@ void TReg::EnfocarPrimerCamp() {
 }
 
 void TReg::SortirSensePreguntar() {
-    if (!Hoste) return;
+    // A card opened for a new record closes on Cancel, and this page with it.
+    const QPointer<TDetallRegistre> hoste = Hoste;
+    if (!hoste) return;
     // Editing ends through the card's Cancel, so that the pages hear of it.
-    if (Element && Element->Mode != 0) Hoste->BotoCancelarClick();
-    if (Hoste->TimerSortir) Hoste->TimerSortir->start();
+    if (Element && Element->Mode != 0) hoste->BotoCancelarClick();
+    if (hoste && hoste->TimerSortir) hoste->TimerSortir->start();
 }
 
 void TReg::PrepararCopia() {}

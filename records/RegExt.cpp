@@ -464,14 +464,17 @@ bool TRegExt::ComprovarObligatoris(int& index, QString& missatge) const {
         }
         if (!falla) continue;
         index = i;
-        if (missatge.isEmpty()) {
-            QString etiqueta = TextLiteral(d->CmpLit).trimmed();
-            if (etiqueta.isEmpty()) etiqueta = d->Titol;
-            missatge = TextLiteral(29038) + QLatin1Char(' ') + etiqueta;
-        }
+        if (missatge.isEmpty()) missatge = MissatgeCampBuit(i);
         return false;
     }
     return true;
+}
+
+QString TRegExt::MissatgeCampBuit(int index) const {
+    const TCBas* d = Definicio(index);
+    QString etiqueta = d ? TextLiteral(d->CmpLit).trimmed() : QString();
+    if (etiqueta.isEmpty() && d) etiqueta = d->Titol.trimmed();
+    return TextLiteral(29038) + QLatin1Char(' ') + etiqueta;
 }
 
 bool TRegExt::NomRepetit(int index) const {

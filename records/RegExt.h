@@ -96,6 +96,9 @@ public:
     // The first field that fails the mandatory rules (in page order): its
     // index and message, and false; true when every field passes.
     bool ComprovarObligatoris(int& index, QString& missatge) const;
+    // The message of a field left empty: literal 29038 and the field's
+    // caption (its literal, else its title).
+    QString MissatgeCampBuit(int index) const;
     // True when another active record of the module already has the name
     // held by the field (unique per parent for ModRep "A", free for "L").
     bool NomRepetit(int index) const;

@@ -292,7 +292,7 @@ TEST_P(ProvaPersona, ValidacioDeLletraIPrefix) {
     EXPECT_EQ(missatge, TextLiteral(5016));
     p->EditDNI->clear();
     EXPECT_FALSE(p->ComprovarDades(camp, missatge));
-    EXPECT_EQ(missatge, TextLiteral(29038));
+    EXPECT_EQ(missatge, TextLiteral(29038) + " " + TextLiteral(200087));  // names the field
     marc_.taulaCfg->TreureMemoria(3002, QStringLiteral("NIFVAL"));
 }
 

@@ -82,7 +82,7 @@ protected:
     TBitBtn* botoMant_ = new TBitBtn(&pagina_);
     TBitBtn* botoVinc_ = new TBitBtn(&pagina_);
     TDateTimePicker* data_ = new TDateTimePicker(TDateTimePicker::Tipus::Data, &pagina_);
-    QList<QWidget*> components_;
+    TComponents components_;
     TPaginaCombos p_;
     TGestorsCombo g_;
     TCombosPagina estat_;

@@ -570,8 +570,9 @@ TEST_P(ProvaDetall, NewCancelAndChildSaveThroughTheMenu) {
     EXPECT_EQ(f->ElementActual->Mode, 1);
     EXPECT_EQ(f->ElementActual->RegId, 0);
     EXPECT_TRUE(f->NouBoto);
-    f->BotoCancelarClick();  // a new record of element 0 stays new
-    EXPECT_EQ(f->ElementActual->Mode, 1);
+    f->BotoCancelarClick();  // back to the record shown before New
+    EXPECT_EQ(f->ElementActual->Mode, 0);
+    EXPECT_EQ(f->ElementActual->RegId, 990101);
     // A child element's save asks for its target; the main record's item
     // saves every element, deepest first.
     auto* d = new TDefElement;

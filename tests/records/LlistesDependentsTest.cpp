@@ -152,6 +152,29 @@ TEST_P(LlistesDependentsTest, SaveCheckRefusesOrAsks) {
     EXPECT_EQ(preguntes.size(), 2);
 }
 
+// The master of a pair sits on another page of the card: once destroyed,
+// the pair reads it as none and every walk of the pair leaves the
+// dependent alone instead of touching the destroyed combo.
+TEST_P(LlistesDependentsTest, AMasterDestroyedLeavesThePairInert) {
+    auto* mestre = new TComboBox;
+    mestre->Tag = 901000;
+    omplirCombo(mestre);
+    seleccionarPerId(mestre, 901001);
+    seleccionarPerId(&dependent_, 904003);
+    TParellDependent parell = parell_;
+    parell.mestre = mestre;
+    EXPECT_EQ(ObjecteComboEnllac({parell}, &dependent_), 901001);
+    delete mestre;
+    EXPECT_FALSE(parell.mestre);
+    const QStringList abans = ids(dependent_);
+    FiltrarDependent(parell, llistes());
+    EXPECT_EQ(ids(dependent_), abans);
+    EXPECT_EQ(idSeleccionatCombo(&dependent_), 904003);
+    EXPECT_FALSE(DeduirMestre(parell, llistes()));
+    EXPECT_EQ(ObjecteComboEnllac({parell}, &dependent_), 0);
+    EXPECT_TRUE(ComprovarDependencies(&dependent_, {parell}, llistes(), TEntornDependencies{}));
+}
+
 MORV_PROVA_LLISTES(LlistesDependentsTest);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "RegProva01.h"
 
 #include "common/ConnexioBD.h"
+#include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Edicions.h"
@@ -19,6 +20,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Transaccio.h"
 #include "data/VinclesRelacio.h"
+#include "records/DesarPagina.h"
 #include "records/EnllacControls.h"
 #include "records/RelacionsPagina.h"
 #include "records/VinclesPagina.h"
@@ -26,6 +28,7 @@
 #include "controls/Dates.h"
 #include "controls/EsborrarDates.h"
 #include "controls/Llistes.h"
+#include "controls/Recursos.h"
 #include "records/RegDisseny.h"
 #include "records/RegExt.h"
 #include "../controls/BaseControls.h"
@@ -352,6 +355,95 @@ TEST_P(PaginaRegBd, CarregarNoCanviaElTancamentDUnaAltraFitxa) {
     EXPECT_EQ(p->Element->Tancat, 1);
     EXPECT_EQ(compta(QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(fitxa::RegProvaDos)), 1);
     EXPECT_EQ(compta(QStringLiteral("SELECT RegTan FROM reg WHERE RegId = %1").arg(fitxa::RegProvaU)), 0);
+}
+
+// The page state follows the mode: the arrow of an edit with a drop-down
+// list is active only while the record can be edited, the closing icon
+// shows only in view mode, and in multiple
+// modification the fields excluded from it (flag "E"; in CmpT02 for a date)
+// stay disabled in change mode, a rich text read-only.
+TEST_P(PaginaRegBd, EstatDeLaPaginaSegueixElMode) {
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0);
+    p->CarregarRegistre();
+    auto* edit = control<TAdvEditBtn>("EditBotoVincle");
+    const auto fletxa = [&](const char* recurs) {
+        return edit->glyph().toImage() == CarregarBitmapRecurs(QLatin1String(recurs)).toImage();
+    };
+    const auto canviarMode = [&](int mode) {
+        p->Element->Mode = mode;  // as the card's mode change does
+        p->AplicarModeControls();
+        p->ActualitzarEstat();
+    };
+    auto* tancament = control<QWidget>("ImgTan");
+    canviarMode(2);
+    EXPECT_TRUE(fletxa("FLEAVALLACT-10"));
+    EXPECT_TRUE(control("EditNom")->isEnabled());
+    EXPECT_FALSE(tancament->isVisibleTo(p));  // no closing while the record is edited
+    canviarMode(0);
+    EXPECT_TRUE(fletxa("FLEAVALLINACT-10"));
+    EXPECT_TRUE(tancament->isVisibleTo(p));
+    // Multiple modification with three fields excluded from it.
+    p->ModeMultiple = true;
+    p->Ext->Camp(QStringLiteral("EditNom"))->CmpT01 += QLatin1Char('E');
+    p->Ext->Camp(QStringLiteral("DataFi"))->CmpT02 += QLatin1Char('E');
+    p->Ext->Camp(QStringLiteral("RichDescripcio"))->CmpT01 += QLatin1Char('E');
+    canviarMode(2);
+    auto* dataFi = control<TDateTimePicker>("DataFi");
+    auto* rich = control<TRichEdit>("RichDescripcio");
+    EXPECT_FALSE(control("EditNom")->isEnabled());
+    EXPECT_FALSE(dataFi->isEnabled());
+    EXPECT_FALSE(rich->isEnabled());
+    EXPECT_TRUE(rich->isReadOnly());
+    EXPECT_EQ(rich->palette().color(QPalette::Base), aQColor(ColorVista()));
+    EXPECT_TRUE(control("EditCodi")->isEnabled());
+    EXPECT_TRUE(control<TDateTimePicker>("DataAlta")->isEnabled());
+    hoste_->finestra()->show();
+    DesarPantalla(hoste_->finestra(), QStringLiteral("pagina-multiple-exclosos"));
+}
+
+// A widget of the page destroyed while the page lives (as the line edit a
+// combo drops when the binding makes it a closed list) leaves an empty place
+// in the component order: the other components keep their indices, and
+// Change, the save's check, the save and the return to view mode walk past
+// the empty place.
+TEST_P(PaginaRegBd, UnComponentDestruitDeixaElSeuLlocBuit) {
+    TRegProva01* p = obrir(fitxa::RegProvaU, 0);
+    p->CarregarRegistre();
+    const qsizetype n = p->Components.size();
+    const int nom = p->IndexComponent(control<QWidget>("EditNom"));
+    QList<int> llocs;
+    for (const char* destruit : {"EditX", "EditPla"}) {
+        QWidget* w = control<QWidget>(destruit);
+        llocs << p->IndexComponent(w);
+        ASSERT_GE(llocs.last(), 0) << destruit;
+        delete w;
+    }
+    EXPECT_EQ(p->Components.size(), n);
+    for (int lloc : llocs) EXPECT_EQ(p->Components.at(lloc), nullptr);
+    EXPECT_EQ(p->IndexComponent(nullptr), -1);
+    EXPECT_EQ(p->IndexComponent(control<QWidget>("EditNom")), nom);
+    const auto canviarMode = [&](int mode) {
+        p->Element->Mode = mode;  // as the card's mode change does
+        p->AplicarModeControls();
+        p->ActualitzarEstat();
+    };
+    canviarMode(2);
+    EXPECT_TRUE(control("EditNom")->isEnabled());
+    control("EditNom")->setText(QStringLiteral("Sense buits"));
+    control("EditQuantitat")->setText(QStringLiteral("3"));  // "Z": not zero
+    auto* llista = control<TComboBox>("ComboLlista");        // mandatory
+    llista->setCurrentIndex(llista->findText(QStringLiteral("Verd")));
+    control<TCheckListEdit>("CLEMarques")->marcar(0, true);    // mandatory for the module
+    auto* dataFi = control<TDateTimePicker>("DataFi");         // "D"
+    dataFi->setValor(TDateTime(46148));
+    dataFi->setFormat(QString());
+    p->LlegirValors();
+    EXPECT_TRUE(ValidarRegistrePagina(*p)) << avisos_.missatges.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(p->DesarRegistre()) << p->ErrorDesat.toStdString();
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId = %1").arg(p->Element->RegId)),
+              QStringList{QStringLiteral("Sense buits")});
+    canviarMode(0);
+    EXPECT_TRUE(control<QWidget>("ImgTan")->isVisibleTo(p));
 }
 
 MORV_PROVA_FITXA(PaginaRegBd);

@@ -1,0 +1,302 @@
+// Record cards reached the way a user reaches them: the module's list window
+// opened from the main window's toolbar, a row opened with a double click or
+// the list's New button, and the card's buttons pressed with the mouse, on
+// the shipped database (SQLite and MariaDB).
+#include "Pantalles.h"
+#include "ProgramaProva.h"
+#include "app/Aplicacio.h"
+#include "app/FinestraMdi.h"
+#include "app/MenusMarc.h"
+#include "browser/Arbre.h"
+#include "browser/PanelForm0.h"
+#include "browser/Registre.h"
+#include "browser/ServeisRegistre.h"
+#include "controls/Botons.h"
+#include "controls/Edicions.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "records/DetallRegistre.h"
+#include "records/Reg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+std::string aText(const QString& t) { return t.toStdString(); }
+
+class FitxesDesDeLlistes : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
+        p_ = std::make_unique<ProgramaProva>(GetParam());
+        ASSERT_TRUE(p_->ok()) << aText(p_->error());
+        p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
+        // What the program installs before its main window.
+        InstalarServeisPrograma();
+        marc_ = std::make_unique<TMarc>(p_->opcions());
+        ASSERT_TRUE(marc_->Iniciat()) << aText(p_->ui.missatges.join('|'));
+        marc_->PosarObridorLlista([](int modul, int idInicial) { ObrirLlistaModul(modul, idInicial); });
+        marc_->resize(1200, 800);
+        marc_->show();
+        QApplication::processEvents();
+        connexio_ = p_->connectar();
+    }
+    void TearDown() override {
+        for (TDetallRegistre* f : FitxesObertes()) {
+            f->SenseConfirmar = true;
+            f->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        marc_.reset();
+        InstalarLlistes(nullptr);
+    }
+
+    QString valor(const QString& sql) const {
+        QSqlQuery q(connexio_->bd());
+        if (!q.exec(sql) || !q.next()) return QStringLiteral("<cap>");
+        return q.value(0).toString();
+    }
+
+    // What the program's event loop does between two user actions: the
+    // posted events, and the objects whose deletion was deferred.
+    static void bucle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The records of a module in the master table.
+    int registres(int modul) const { return valor(QString("SELECT COUNT(*) FROM reg WHERE RegStr=%1").arg(modul)).toInt(); }
+
+    static void clicar(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible() && w->isEnabled()) << aText(w->objectName());
+        QTest::mouseClick(w, Qt::LeftButton);
+        bucle();
+    }
+
+    static void escriure(QLineEdit* e, const QString& text) {
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+
+    // The module's list from its toolbar button, once its search has filled it.
+    TRegistre* llista(int modul) {
+        QWidget* boto = marc_->Menus().Boto(QStringLiteral("BotoRapid_%1").arg(modul));
+        if (!boto) return nullptr;
+        QTest::mouseClick(boto, Qt::LeftButton);
+        TRegistre* r = nullptr;
+        QTest::qWaitFor([&] {
+            r = qobject_cast<TRegistre*>(marc_->Mdi().BuscarFillMDI(500000000 + modul));
+            return r && r->Arbre->NombreFiles() > 0 && !(r->Panel() && r->Panel()->Omplint());
+        });
+        return r;
+    }
+
+    // Double click on the row of the record: the card the list opens.
+    TDetallRegistre* obrirFila(TRegistre* r, int id) {
+        TFila fila = r->Arbre->TrobarId(id);
+        if (!fila) return nullptr;
+        const QModelIndex index = r->Arbre->model()->indexDe(fila);
+        r->Arbre->scrollTo(index);
+        const QPoint punt = r->Arbre->visualRect(index).center();
+        const QList<TDetallRegistre*> oberts = FitxesObertes();
+        QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        return fitxaNova(oberts);
+    }
+
+    // The list's New button: the card it opens for a new record.
+    TDetallRegistre* nova(TRegistre* r) {
+        const QList<TDetallRegistre*> oberts = FitxesObertes();
+        QTest::mouseClick(r->BotoNou, Qt::LeftButton);
+        return fitxaNova(oberts);
+    }
+    TDetallRegistre* nova(int modul) {
+        TRegistre* r = llista(modul);
+        return r ? nova(r) : nullptr;
+    }
+
+    // The card opened since the given ones were.
+    static TDetallRegistre* fitxaNova(const QList<TDetallRegistre*>& abans) {
+        TDetallRegistre* nova = nullptr;
+        QTest::qWaitFor([&] {
+            for (TDetallRegistre* f : FitxesObertes())
+                if (!abans.contains(f) && f->isVisible()) nova = f;
+            return nova != nullptr;
+        });
+        bucle();
+        return nova;
+    }
+
+    static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }
+
+    std::unique_ptr<ProgramaProva> p_;
+    std::unique_ptr<TMarc> marc_;
+    std::unique_ptr<TConnexioBD> connexio_;
+};
+
+// A person opened from the persons list is changed and saved: its address
+// page drops the line edits of the combos it fills as closed lists, and the
+// card's Change and Save walk every page's controls.
+TEST_P(FitxesDesDeLlistes, PersonaDeLaLlistaCanviaIDesa) {
+    TRegistre* r = llista(3002);
+    ASSERT_NE(r, nullptr);
+    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3002 AND RegEst='A'").toInt();
+    TDetallRegistre* f = obrirFila(r, id);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->ElementPagina(0), id);
+    DesarPantalla(*f, "fitxa-persona-llista");
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    escriure(f->findChild<TEdit*>("EditCog"), "Provatura Canviada");
+    DesarPantalla(*f, "fitxa-persona-llista-canvi");
+    clicar(f->BotoSalvar);
+    EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+    EXPECT_EQ(valor(QString("SELECT HumCog FROM dethum WHERE HumId=%1").arg(id)), "Provatura Canviada");
+    DesarPantalla(*f, "fitxa-persona-llista-desada");
+    // The address page, changed and saved in its turn.
+    f->PageControlDetall->setCurrentIndex(1);
+    clicar(f->BotoCanviar);
+    EXPECT_EQ(mode(f), 2);
+    clicar(f->BotoSalvar);
+    EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+}
+
+// New from the persons list, the names and a national identity document
+// typed, then Save: the new person is stored with its document.
+TEST_P(FitxesDesDeLlistes, PersonaNovaDesDeLaLlista) {
+    const int abans = registres(3002);
+    TDetallRegistre* f = nova(3002);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(mode(f), 1);
+    escriure(f->findChild<TEdit*>("EditCog"), "Provatura Nova");
+    escriure(f->findChild<TEdit*>("EditNom"), "Rita");
+    escriure(f->findChild<TEdit*>("EditDNI"), "12345678");
+    escriure(f->findChild<TEdit*>("EditLletra"), "Z");
+    DesarPantalla(*f, "fitxa-persona-nova");
+    clicar(f->BotoSalvar);
+    EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+    EXPECT_EQ(registres(3002), abans + 1);
+    EXPECT_EQ(valor("SELECT HumDNI FROM dethum WHERE HumCog='Provatura Nova'"), "12345678Z");
+    DesarPantalla(*f, "fitxa-persona-nova-desada");
+}
+
+// A new person saved with a mandatory field left empty: the message names
+// the field by its caption (the field model's check and the page's own
+// document check), and nothing is saved.
+TEST_P(FitxesDesDeLlistes, CampObligatoriBuitEsNomena) {
+    const int abans = registres(3002);
+    TDetallRegistre* f = nova(3002);
+    ASSERT_NE(f, nullptr);
+    struct Cas {
+        const char* control;  // the field typed before this save
+        QString text;
+        int etiqueta;         // the caption literal of the field named
+    };
+    for (const Cas& c : {Cas{"EditNom", "Rita", 50003}, Cas{"EditCog", "Provatura Buida", 200087}}) {
+        SCOPED_TRACE(c.control);
+        escriure(f->findChild<TEdit*>(c.control), c.text);
+        p_->ui.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(mode(f), 1);
+        EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(29038) + " " + TextLiteral(c.etiqueta)});
+    }
+    DesarPantalla(*f, "fitxa-persona-camp-buit");
+    EXPECT_EQ(registres(3002), abans);
+}
+
+// New then Cancel on an agent's card and on a group's card goes back to
+// the record shown before; a card the list opened for New closes on Cancel,
+// and nothing is written.
+TEST_P(FitxesDesDeLlistes, CancelarUnNouTornaAlRegistreAnterior) {
+    struct Cas {
+        int modul;
+        const char* pantalla;
+    };
+    for (const Cas& c : {Cas{3028, "fitxa-agent-nou-cancelat"}, Cas{3030, "fitxa-grup-nou-cancelat"}}) {
+        SCOPED_TRACE(c.modul);
+        TRegistre* r = llista(c.modul);
+        ASSERT_NE(r, nullptr);
+        const int abans = registres(c.modul);
+        const int id = valor(QString("SELECT MIN(RegId) FROM reg WHERE RegStr=%1 AND RegEst='A'").arg(c.modul)).toInt();
+        QPointer<TDetallRegistre> f = obrirFila(r, id);
+        ASSERT_TRUE(f);
+        clicar(f->BotoNou);
+        ASSERT_EQ(mode(f), 1);
+        EXPECT_EQ(f->ElementPagina(0), 0);
+        clicar(f->BotoCancelar);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(mode(f), 0);
+        EXPECT_EQ(f->ElementPagina(0), id);
+        EXPECT_TRUE(f->BotoCanviar->isEnabled());
+        EXPECT_FALSE(f->BotoSalvar->isEnabled());
+        EXPECT_FALSE(f->BotoCancelar->isEnabled());
+        DesarPantalla(*f, c.pantalla);
+        // The card the list opens for New: Cancel closes it.
+        QPointer<TDetallRegistre> perNou = nova(r);
+        ASSERT_TRUE(perNou);
+        ASSERT_EQ(mode(perNou), 1);
+        clicar(perNou->BotoCancelar);
+        EXPECT_FALSE(perNou);
+        EXPECT_EQ(p_->ui.preguntes, 0);
+        EXPECT_EQ(registres(c.modul), abans);
+        f->close();
+        bucle();
+    }
+}
+
+// A group's card in Change mode keeps the group's name in its header, and
+// its calendar page adds its direct-assignment tab under a caption of its
+// own (not a second "assignments" beside the card's page of that name).
+TEST_P(FitxesDesDeLlistes, GrupEnCanviConservaLaCapcalera) {
+    TRegistre* r = llista(3030);
+    ASSERT_NE(r, nullptr);
+    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'").toInt();
+    const QString nom = valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id));
+    TDetallRegistre* f = obrirFila(r, id);
+    ASSERT_NE(f, nullptr);
+    TReg* calendari = f->PaginaReg(0);
+    ASSERT_NE(calendari, nullptr);
+    ASSERT_EQ(calendari->NomClasse(), "TRegAgent04");
+    auto* tipus = calendari->findChild<QLabel*>("EtiqTipus");
+    auto* llibre = calendari->findChild<QTabWidget*>("Llibre");
+    ASSERT_NE(tipus, nullptr);
+    ASSERT_NE(llibre, nullptr);
+    const auto pestanyes = [&] {
+        QStringList t;
+        for (int i = 0; i < llibre->count(); ++i)
+            if (llibre->isTabVisible(i)) t << llibre->tabText(i);
+        return t;
+    };
+    EXPECT_TRUE(tipus->isVisibleTo(calendari));
+    EXPECT_EQ(tipus->text(), nom);
+    const QStringList vista = pestanyes();
+    DesarPantalla(*f, "fitxa-grup-vista");
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    DesarPantalla(*f, "fitxa-grup-canvi");
+    EXPECT_TRUE(tipus->isVisibleTo(calendari));
+    EXPECT_EQ(tipus->text(), nom);
+    // The direct-assignment tab, named apart from the card's assignments page.
+    EXPECT_EQ(pestanyes(), vista + QStringList{TextLiteral(30380)});
+    for (int i = 0; i < f->PageControlDetall->count(); ++i)
+        EXPECT_FALSE(pestanyes().contains(f->PageControlDetall->tabText(i))) << aText(f->PageControlDetall->tabText(i));
+    clicar(f->BotoCancelar);
+    EXPECT_EQ(mode(f), 0);
+    EXPECT_EQ(pestanyes(), vista);
+    EXPECT_EQ(tipus->text(), nom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, FitxesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),
+                         [](const testing::TestParamInfo<int>& i) { return i.param == BD_SQLITE ? "SQLite" : "MariaDB"; });
+
+}  // namespace
