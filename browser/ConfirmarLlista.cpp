@@ -4,13 +4,13 @@
 #include "browser/Arbre.h"
 #include "common/Consulta.h"
 #include "data/ArbreRegistres.h"
+#include "data/CanviRegistres.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DuplicacioRegistre.h"
 #include "data/Literals.h"
 #include "data/NumeracioRegistres.h"
 #include "data/SupressioRegistres.h"
-#include "data/Transaccio.h"
 #include "records/ConstructorPagines.h"
 #include "records/EsborrarRegistre.h"
 
@@ -246,9 +246,14 @@ void TConfirmarLlista::seguentRegistre() {
     QTimer::singleShot(0, this, &TConfirmarLlista::seguentRegistre);
 }
 
+bool TConfirmarLlista::canviRegistre(int id, const std::function<bool()>& accio) {
+    // The record's messages wait until its change has ended (the change holds
+    // the numbering turn, which other workstations' saves wait for).
+    return ferCanviRegistres(connexio(), true, [&] { return accio() && (!provaDinsTransaccio || provaDinsTransaccio(id)); });
+}
+
 bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
     const int id = ids_[index];
-    TConnexioBD* c = connexio();
     switch (tipus_) {
     case 0: {
         if (TipusVinclesDesti(id, modul_)) {
@@ -258,16 +263,12 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             return false;
         }
         // Each record with its own state: an active one is removed, a
-        // deleted one reactivated, as the module's removal letter says.
-        const TDefElement element = DefElementSupressio(modul_, id);
-        bool ok = false;
-        {
-            TTransaccio t(c, true);
-            ok = t.iniciada() && EsborrarRegistre(TaulesSupressioModul(modul_), element, true);
-            if (ok && provaDinsTransaccio) ok = provaDinsTransaccio(id);
-            if (!ok) t.Fallar();
-            ok = t.Confirmar() && ok;
-        }
+        // deleted one reactivated, as the module's removal letter says. The
+        // removal is the record's one change: its checks and the close
+        // question of the record's open card come before it begins, and its
+        // messages once it has ended, so a card saved from that question
+        // saves on its own and no box is up while the change holds the turn.
+        const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true);
         if (!ok) motiu = lit(LitFallat);
         AvancarProgres(index);
         return ok;
@@ -286,22 +287,18 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         dades.Reanomenar = true;
         int comptador = 0;
         int intents = 0;
-        bool ok = false;
         QList<TDefElement> copies;
-        {
-            // The copies of one record are one change: each made from the previous one.
-            TTransaccio t(c, true);
-            ok = t.iniciada();
-            for (int k = 0; ok && k < copies_; ++k) {
-                ok = DuplicarRegistre(element, dades, comptador) > 0;
-                if (ok) copies << element;
+        // The copies of one record are one change: each made from the previous one.
+        const bool ok = canviRegistre(id, [&] {
+            for (int k = 0; k < copies_; ++k) {
+                const bool feta = DuplicarRegistre(element, dades, comptador) > 0;
                 ++intents;
                 AvancarProgres(index);
+                if (!feta) return false;
+                copies << element;
             }
-            if (ok && provaDinsTransaccio) ok = provaDinsTransaccio(id);
-            if (!ok) t.Fallar();
-            ok = t.Confirmar() && ok;
-        }
+            return true;
+        });
         if (ok) {
             for (const TDefElement& e : copies) CarregarAgentCopiat(e);
         } else {
@@ -316,15 +313,10 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             AvancarProgres(index);
             return false;
         }
-        bool ok = false;
-        {
-            TTransaccio t(c, true);
-            ok = t.iniciada() && ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"),
-                                           QStringLiteral("RegId=%1").arg(id), c);
-            if (ok && provaDinsTransaccio) ok = provaDinsTransaccio(id);
-            if (!ok) t.Fallar();
-            ok = t.Confirmar() && ok;
-        }
+        const bool ok = canviRegistre(id, [&] {
+            return ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
+                             connexio());
+        });
         if (ok && arbre_) {
             // The closed flag of its rows.
             for (TFila f : arbre_->Files())

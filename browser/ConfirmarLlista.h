@@ -17,6 +17,8 @@
 //   its close); a failure rolls that record back, keeps it listed with the
 //   reason and the others go on; the status counts those done. Each record
 //   keeps its own state letter. Closed rows get the closed flag in the tree.
+// - No message or question is shown while a record's transaction is open:
+//   they come before it begins or once it has ended.
 
 #include "data/DescriptorsTaula.h"
 #include "data/EstructModuls.h"
@@ -65,8 +67,9 @@ public:
     // Escape: as BotoTancar.
     void reject() override;
 
-    // A test hook: runs inside each record's transaction after the action,
-    // before it commits; false fails that record.
+    // A test hook: runs inside each record's transaction after the copies or
+    // the close, before it commits; false fails that record. (A removal's
+    // change is the removal routine's own.)
     std::function<bool(int registre)> provaDinsTransaccio;
 
 signals:
@@ -81,6 +84,7 @@ private:
     void prepararCopiaVincles();
     void seguentRegistre();
     bool ferRegistre(int index, QString& motiu);
+    bool canviRegistre(int id, const std::function<bool()>& accio);
     void acabar();
     void posarEstat(const QString& text);
 

@@ -1104,7 +1104,9 @@ void TRegistre::Actualitzar() {
     panel_->ExecutarRecerca();
 }
 
-void TRegistre::Recarregar() {
+void TRegistre::Recarregar() { Recarregar(QList<int>{}); }
+
+void TRegistre::Recarregar(const QList<int>& treure) {
     if (element_ && enLlista(element_->TipusVincle, {10, 12, 14, 16}) && element_->Invers == 0) return;
     CarregarIdsVinculats();
     if (mode_ == 3) LlegirVinclesEditor();
@@ -1119,7 +1121,8 @@ void TRegistre::Recarregar() {
         if (!f->Fills.empty() && !Arbre->isExpanded(Arbre->model()->indexDe(f))) plegats.insert(f->Id);
     Actualitzar();
     // The current row and the collapsed rows come back once the rows are in.
-    const auto restaurar = [this, actual, plegats] {
+    const auto restaurar = [this, actual, plegats, treure] {
+        for (int id : treure) EliminarFila(id);
         if (TFila f = actual > 0 ? Arbre->TrobarId(actual) : nullptr) {
             Arbre->PosarSeleccio({actual});
             Arbre->PosarFilaActual(f);
@@ -1481,10 +1484,25 @@ void TRegistre::EsborrarClick(QAction* entrada) {
     const int tipus = lletra == u'E' ? 0 : lletra == u'C' ? 1 : 5;
     ComprovarSeleccio(lletra);
     if (Arbre->NombreSeleccionats() == 0) return;
+    QList<int> seleccionats;
+    for (TFila f : Arbre->Seleccionats())
+        if (f->Id > 0) seleccionats << f->Id;
     const int r = ConfirmarLlista(this, Arbre, tipusLlista_, tipus);
     ocupat(-1, this);
     if (r != 1) return;
-    if (tipus == 0 || tipus == 1) Recarregar();
+    if (tipus == 0) {
+        // The search lists records of every state: the rows of the records
+        // that the action took out of the state the list is for (removed, or
+        // deleted for good) leave it, as a card's removal drops its row.
+        // The state the list is for: the state criterion's code, active records without one.
+        const QString codi = panel_ ? panel_->CodiEstat() : QString();
+        const QString mostrat = codi.isEmpty() ? QStringLiteral("A") : codi;
+        QList<int> fora;
+        for (int id : std::as_const(seleccionats))
+            if (EstatRegistre(id) != mostrat) fora << id;
+        Recarregar(fora);
+    }
+    if (tipus == 1) Recarregar();
     if (tipus == 1 && tipusLlista_ == 3028)
         if (TGrups* g = quadrant().Grups()) g->MarcarCanvi();
 }

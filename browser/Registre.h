@@ -199,6 +199,9 @@ public:
     bool EsSeleccioEnllas() const { return mode_ == 2 && primeraRecerca_; }
     int IndexItem(int id) const;
     void Recarregar();
+    // Reloads as Recarregar, and once the rows are in, the rows of these
+    // records leave the list.
+    void Recarregar(const QList<int>& treure);
     void Actualitzar();
     void AplicarModeEdicio();
     void PassarLlistesEditor(const QList<int>& ids, const QList<int>& atributs);

@@ -14,6 +14,7 @@
 #include "data/EstructModuls.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 #include "data/Tau.h"
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
@@ -186,15 +187,21 @@ namespace {
 bool netejarLiteral(int calendari, TConnexioBD* c) {
     return ferUpdate(QStringLiteral("detcal"), QStringLiteral("CalLit=0"), QStringLiteral("CalId=%1").arg(calendari), c);
 }
-void recarregarCalendari(int calendari) {
-    if (marc().recarregarCalendari) marc().recarregarCalendari(calendari);
+// The roster model reads the calendar again once the change that wrote it
+// is committed (at once without a change open), and never from a change
+// that was rolled back.
+void recarregarCalendari(int calendari, TConnexioBD* c) {
+    AlAcabarCanvi(c, [calendari](bool confirmat) {
+        if (confirmat && marc().recarregarCalendari) marc().recarregarCalendari(calendari);
+    });
 }
 }  // namespace
 
 bool NetejarLiteralCalendari(const TDefElement& element, TConnexioBD* connexio) {
     if (element.Modul != 3034) return true;
-    if (!netejarLiteral(element.RegId, connexioDe(connexio))) return false;
-    recarregarCalendari(element.RegId);
+    TConnexioBD* c = connexioDe(connexio);
+    if (!netejarLiteral(element.RegId, c)) return false;
+    recarregarCalendari(element.RegId, c);
     return true;
 }
 
@@ -253,6 +260,6 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
     });
     if (!ok || nou <= 0) return 0;
     e.RegId = nou;
-    if (modul == 3034) recarregarCalendari(nou);
+    if (modul == 3034) recarregarCalendari(nou, c);
     return nou;
 }

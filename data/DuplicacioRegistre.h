@@ -26,7 +26,9 @@ struct TDadesDuplicacio {
 // StrSuf are read). The counter moves on with each name tried when renaming.
 // The answer is the copy's id, and the element then names the copy; 0 when
 // nothing was copied (nothing is left of the attempt). For a calendar the
-// copy's CalLit is 0, and the context's calendar reload hook is called.
+// copy's CalLit is 0, and the context's calendar reload hook is called once
+// the outermost change on the connection is committed (never after a
+// rollback).
 int DuplicarRegistre(TDefElement& element, const TDadesDuplicacio& dades, int& comptador,
                      TConnexioBD* connexio = nullptr);
 
@@ -49,5 +51,6 @@ QList<int> RegistresAmbNom(const QString& nom, int modul, TConnexioBD* connexio 
 void TipusINomRegistre(int registre, int& tipus, QString& nom, TConnexioBD* connexio = nullptr);
 
 // Clears the literal of a calendar (CalLit=0 in "detcal") and has the roster
-// reload it through the context's hook; nothing for other modules.
+// reload it through the context's hook once the change that holds the write
+// is committed; nothing for other modules.
 bool NetejarLiteralCalendari(const TDefElement& element, TConnexioBD* connexio = nullptr);

@@ -12,6 +12,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RegistreReg.h"
+#include "data/Transaccio.h"
 #include "common/RenderSQL.h"
 
 namespace {
@@ -38,18 +39,21 @@ std::optional<QList<int>> cadenaVersions(int registre, TConnexioBD* c) {
 
 bool nomValid(const QString& nom) { return TRenderSQL::NomValid(nom); }
 
-// The record's ids leave the name lists of the context.
-void treureDeLlistesNoms(const QList<int>& ids) {
-    TMemoriaMetadades* m = marc().memoria.get();
-    TLlistaReg* cache = marc().llistaReg.get();
-    for (int id : ids) {
-        if (m) {
-            m->persones.treureValor(id);
-            m->noms3001.treureValor(id);
-            m->noms3008.treureValor(id);
+// The record's ids leave the name lists of the context once the change that
+// deleted them is committed; a rollback keeps them.
+void treureDeLlistesNoms(const QList<int>& ids, TConnexioBD* c) {
+    AlAcabarCanvi(c, [ids](bool confirmat) {
+        TMemoriaMetadades* m = marc().memoria.get();
+        TLlistaReg* cache = marc().llistaReg.get();
+        for (int id : ids) {
+            if (m && confirmat) {
+                m->persones.treureValor(id);
+                m->noms3001.treureValor(id);
+                m->noms3008.treureValor(id);
+            }
+            if (cache) cache->Invalidar(id);
         }
-        if (cache) cache->Invalidar(id);
-    }
+    });
 }
 
 bool esborrarVersions(const QList<int>& versions, TConnexioBD* c) {
@@ -86,7 +90,7 @@ bool EsborrarVersionsRegistre(int registre, TConnexioBD* connexio) {
         versions = *cadena;
         return esborrarVersions(versions, c);
     });
-    if (ok) treureDeLlistesNoms(versions);
+    if (ok) treureDeLlistesNoms(versions, c);
     return ok;
 }
 
@@ -105,7 +109,14 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
                    PujarFillsRegistre(registre, c) && TreureRegistreArbre(registre, false, c) &&
                    DesactivarVinclesRegistre(registre, c);
         });
-        if (ok && marc().llistaReg) marc().llistaReg->Registre(registre, true);
+        // The cached row follows the committed state only.
+        if (ok)
+            AlAcabarCanvi(c, [registre](bool confirmat) {
+                if (TLlistaReg* cache = marc().llistaReg.get()) {
+                    if (confirmat) cache->Registre(registre, true);
+                    else cache->Invalidar(registre);
+                }
+            });
         return ok;
     }
     if (element.ModEli != QLatin1Char('S')) {
@@ -140,7 +151,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
                 if (!ferDelete(t.Taula, QStringLiteral("%1 = %2").arg(t.Clau).arg(v), c)) return false;
         return PujarFillsRegistre(registre, c) && esborrarVersions(versions, c);
     });
-    if (ok) treureDeLlistesNoms(versions);
+    if (ok) treureDeLlistesNoms(versions, c);
     return ok;
 }
 

@@ -241,6 +241,11 @@ void TTransaccio::acabar(bool confirmar) {
     for (const auto& accio : accions) accio(confirmat);
 }
 
+bool CanviObert(const TConnexioBD* connexio) {
+    const auto it = estats.constFind(connexio);
+    return connexio && it != estats.constEnd() && it->nivells > 0;
+}
+
 void AlAcabarCanvi(TConnexioBD* connexio, const std::function<void(bool)>& accio) {
     if (!accio) return;
     auto it = estats.find(connexio);

@@ -68,6 +68,9 @@ private:
 bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
                    const std::function<bool()>& conflicte = {});
 
+// Whether a change is open on the connection (on this thread).
+bool CanviObert(const TConnexioBD* connexio);
+
 // Runs accio once the change open on the connection ends, with true when it
 // was committed and false when it was rolled back (in the order given).
 // Without an open change it runs at once, with true. Lets a window keep

@@ -454,18 +454,14 @@ void TDetallRegistre::reconstruirVinclesLlistaPropietaria() {
     if (!fitxa) return;
     // The list shows what is saved now; a failure here leaves the links as they were.
     // Every record the list holds as linked (the ones its criteria hide too)
-    // stays linked, by its version in force, with its link's attribute.
+    // stays linked, by its version in force, with its link's attribute and
+    // the dates its links have.
     try {
         TReg* p = fitxa->PaginaAmbVincle(clau);
         if (!p) return;
-        const qint64 tag = TReg::BaseTagVincle + p->IndexDescriptorVincle(clau);
         QList<int> atributs;
         const QList<int> ids = s->IdsArbre(llista, &atributs);
-        p->NetejarEnllasos(tag, false);
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            const int vigent = RegistreVigent(ids[i], d->Modul);
-            if (vigent > 0) p->ModificarVincleControl(tag, vigent, 0, 0, atributs.value(i));
-        }
+        p->LliurarVinclesLlista(clau, ids, atributs, [d](int id) { return RegistreVigent(id, d->Modul); });
     } catch (const std::exception&) {
     }
 }

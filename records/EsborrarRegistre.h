@@ -6,7 +6,9 @@
 //
 // Every check runs before anything changes. The record, the assignments
 // that depend on it and (module 1) its window's pages are removed as one
-// database change; memory follows only once that change stands.
+// database change; memory follows only once that change stands. A record
+// that the removal reactivates (removal letter "D", state "D") comes back
+// into the roster model and the caches instead.
 
 #include "data/DefElement.h"
 #include "data/SupressioRegistres.h"
@@ -25,9 +27,12 @@ TDefElement DefElementSupressio(int modul, int registre);
 
 // True when the record was removed; false when a rule refused it (said to
 // the user), an open card of it stayed open, or the database change failed
-// (nothing changed then; the user is told, with the reason reported). Within
-// a change that the caller holds, the messages wait until it ends and the
-// memory changes until it is committed.
+// (nothing changed then; the user is told, with the reason reported). The
+// checks and the close question of an open card come before the change
+// begins; a caller that asks for the card to be closed must hold no change
+// of its own, so that nothing waits on a question. Within a change that the
+// caller holds, the messages wait until it ends and the memory changes until
+// it is committed.
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa);
 
 // The roster reload that the copy of a calendar calls back once the copy

@@ -224,6 +224,10 @@ public:
     void FixarVincle(int clau, int propi, int altre);
     void AfegirVincleComplet(int clau, int propi, int altre, int ordre, int atribut, TDateTime dt1, TDateTime dt2);
     void CopiarVincles(int clau, int propi, const QList<int>& atributs, const QList<int>& ids);
+    // The card's rebuild of a link from its embedded list (LliurarVincles,
+    // XnoOrd the number of entries before each).
+    void LliurarVinclesLlista(int clau, const QList<int>& ids, const QList<int>& atributs,
+                              const std::function<int(int)>& desti);
     void EliminarVincle(int clau, int altre);
     void EliminarVincleControl(qint64 tag, int altre);
     void NetejarEnllasos(qint64 tag, bool nomesNoDesats);

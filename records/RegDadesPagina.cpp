@@ -301,6 +301,12 @@ void TReg::CopiarVincles(int clau, int propi, const QList<int>& atributs, const 
     ::CopiarVincles(Relacions, clau, propi, atributs, ids);
 }
 
+void TReg::LliurarVinclesLlista(int clau, const QList<int>& ids, const QList<int>& atributs,
+                                const std::function<int(int)>& desti) {
+    const int i = IndexDescriptorVincle(clau);
+    if (i >= 0) ::LliurarVincles(*Relacions[size_t(i)], Element ? Element->RegId : 0, ids, atributs, false, desti);
+}
+
 void TReg::EliminarVincle(int clau, int altre) { ::EliminarVincle(Relacions, clau, altre); }
 
 void TReg::EliminarVincleControl(qint64 tag, int altre) {

@@ -200,14 +200,37 @@ void AfegirVincleComplet(TRelacions& relacions, int clau, int propi, int altre, 
     r->Canviat = true;
 }
 
+void LliurarVincles(DefRelacio& r, int propi, const QList<int>& ids, const QList<int>& atributs, bool perPosicio,
+                    const std::function<int(int)>& desti) {
+    std::vector<std::unique_ptr<DefVincle>> anteriors = std::move(r.Vincles);
+    r.Vincles.clear();
+    bool canviat = !anteriors.empty();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const int altre = desti ? desti(ids[i]) : ids[i];
+        if (altre <= 0) continue;
+        const int atribut = atributs.value(i);
+        const int ordre = perPosicio ? int(i) + 1 : int(r.Vincles.size());
+        // The record's entries as loaded: the list shows the attribute of
+        // the first, so only another one is the user's change.
+        bool teniaEntrades = false, atributCanviat = false;
+        for (auto& v : anteriors) {
+            if (!v || v->Altre != ids[i]) continue;
+            if (!teniaEntrades) atributCanviat = v->XnoAtr != atribut;
+            teniaEntrades = true;
+            v->Propi = propi;
+            v->Altre = altre;
+            v->XnoOrd = perPosicio ? ordre : int(r.Vincles.size());
+            if (atributCanviat) v->XnoAtr = atribut;
+            r.Vincles.push_back(std::move(v));
+        }
+        if (!teniaEntrades) r.Vincles.push_back(nouVincle(r, propi, altre, ordre, atribut, 0, 0));
+        canviat = true;
+    }
+    if (canviat) r.Canviat = true;
+}
+
 void CopiarVincles(TRelacions& relacions, int clau, int propi, const QList<int>& atributs, const QList<int>& ids) {
-    DefRelacio* r = RelacioPerClau(relacions, clau);
-    if (!r) return;
-    const bool teniaVincles = !r->Vincles.empty();
-    r->Vincles.clear();
-    for (int i = 0; i < ids.size(); ++i)
-        r->Vincles.push_back(nouVincle(*r, propi, ids[i], i + 1, i < atributs.size() ? atributs[i] : 0, 0, 0));
-    if (teniaVincles || !ids.isEmpty()) r->Canviat = true;
+    if (DefRelacio* r = RelacioPerClau(relacions, clau)) LliurarVincles(*r, propi, ids, atributs, true);
 }
 
 void EliminarVincle(TRelacions& relacions, int clau, int altre) {

@@ -24,6 +24,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,8 +108,20 @@ void FixarVincle(TRelacions& relacions, int clau, int propi, int altre);
 // Appends one entry with all its values.
 void AfegirVincleComplet(TRelacions& relacions, int clau, int propi, int altre, int ordre, int atribut,
                          TDateTime dt1, TDateTime dt2);
-// The key's entries become one per linked id, XnoOrd from 1, the attribute
-// from the same position of the attribute list (0 past its end).
+// The entries of a descriptor become those of the linked records a list
+// hands over, in the list's order, each with the attribute at its position
+// (0 past the end of the attributes). A record the descriptor had linked
+// already keeps its entries as they were, the stored ones with their dates
+// (a dated type keeps each of them, though the list shows the record once)
+// and each with its own attribute unless the list gives the record another;
+// a record new to the descriptor gets a new entry without dates. desti gives
+// the record each one is linked to (its version in force; 0 or less leaves it
+// out), the listed record itself when empty. XnoOrd is the position from 1
+// with perPosicio, else the number of entries before it.
+void LliurarVincles(DefRelacio& relacio, int propi, const QList<int>& ids, const QList<int>& atributs,
+                    bool perPosicio, const std::function<int(int)>& desti = {});
+// The key's entries become one per linked id as LliurarVincles gives them,
+// XnoOrd from 1.
 void CopiarVincles(TRelacions& relacions, int clau, int propi, const QList<int>& atributs, const QList<int>& ids);
 // Removes every entry of the linked id from the descriptors of the key.
 void EliminarVincle(TRelacions& relacions, int clau, int altre);

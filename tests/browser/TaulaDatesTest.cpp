@@ -12,9 +12,11 @@
 #include "data/Context.h"
 #include "data/Cmp.h"
 #include "data/EstructModuls.h"
+#include "data/Literals.h"
 #include "data/RellotgeServidor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QSqlError>

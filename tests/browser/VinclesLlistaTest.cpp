@@ -35,6 +35,7 @@ namespace {
 using namespace fitxa;
 
 constexpr int VincleDatat = 39950;     // VinclesLlista.nuc
+constexpr int VincleDatatLlista = 39951;  // VinclesLlista.nuc: dated, listed in a tab of its own
 constexpr int VinclePersones = 3033;   // VinclesLlista.nuc: persons with an attribute of list 4007000
 const QString FormatGraella = QStringLiteral("dd/MM/yyyy");  // the date grid's dates
 
@@ -109,6 +110,48 @@ protected:
         ProvaLlistes::TearDown();
     }
 
+    // The records of module 3991 open from their lists in cards of a page of their own.
+    void enllacatsEnFitxes() {
+        exec({QStringLiteral("UPDATE detstr SET StrEst = 'L' WHERE StrId = %1").arg(ModulEnllacats),
+              QStringLiteral("INSERT INTO pag (PagId,PagFin,PagOrd,PagNom,PagCla,PagLit,PagVis,PagRel) "
+                             "VALUES (9950,3991,1,'Enllacat','TRegEnllacatProva',0,1,0)")});
+        ASSERT_TRUE(CarregarEstructModuls(*marc_.connexio, *marc_.estructModuls));
+        ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag));
+        registrarClasse(QStringLiteral("TRegEnllacatProva"), [](TFormSheet*) -> TChildForm* {
+            auto* p = new PaginaEnllacat;
+            p->FormCreate();
+            return p;
+        });
+    }
+    // Saves the linked record of a row of an embedded list in its card, opened
+    // from the list with Enter; true when the save went through.
+    static bool desarFitxaDeFila(TRegistre* incrustada, int id) {
+        bool desada = false;
+        quanFitxa([&desada](TDetallRegistre* d) {
+            d->BotoCanviarClick();
+            d->BotoSalvarClick();
+            desada = d->ElementPrincipal() && d->ElementPrincipal()->Mode == 0;
+            d->close();
+        });
+        incrustada->Arbre->PosarSeleccio({id});
+        incrustada->Arbre->PosarFilaActual(incrustada->Arbre->TrobarId(id));
+        QTest::keyClick(incrustada->Arbre, Qt::Key_Return);
+        return desada;
+    }
+    // The active links of "Prova u" of a type as "linked record|start|end",
+    // dates as yyyymmdd (an unset date as the kind stores it).
+    QStringList vinclesAmbDates(int tipus) const {
+        QStringList r;
+        for (const QString& f : files(QStringLiteral("SELECT XnoDst, XnoDt1, XnoDt2 FROM xno WHERE XnoXfi = %1 AND "
+                                                     "XnoOri = %2 AND XnoEst = 0")
+                                          .arg(tipus)
+                                          .arg(RegProvaU))) {
+            const QStringList c = f.split(u'|');
+            r << c.value(0) + u'|' + dia(c.value(1)) + u'|' + dia(c.value(2));
+        }
+        r.sort();
+        return r;
+    }
     // The active links of "Prova u" of a type as "linked record|attribute", by linked record.
     QStringList vinclesAmbAtribut(int tipus) const {
         return files(QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoXfi = %1 AND XnoOri = %2 AND XnoEst = 0 "
@@ -356,17 +399,7 @@ TEST_P(LlistesVincles, DatedPickFromARecordPageHandsTheChosenLinksToThePage) {
 }
 
 TEST_P(LlistesVincles, FilteredEmbeddedListHandsOverTheLinksItHides) {
-    // The records of module 3991 open from their lists in cards of a page of their own.
-    exec({QStringLiteral("UPDATE detstr SET StrEst = 'L' WHERE StrId = %1").arg(ModulEnllacats),
-          QStringLiteral("INSERT INTO pag (PagId,PagFin,PagOrd,PagNom,PagCla,PagLit,PagVis,PagRel) "
-                         "VALUES (9950,3991,1,'Enllacat','TRegEnllacatProva',0,1,0)")});
-    ASSERT_TRUE(CarregarEstructModuls(*marc_.connexio, *marc_.estructModuls));
-    ASSERT_TRUE(CarregarTaulaPag(*marc_.connexio, *marc_.taulaPag));
-    registrarClasse(QStringLiteral("TRegEnllacatProva"), [](TFormSheet*) -> TChildForm* {
-        auto* p = new PaginaEnllacat;
-        p->FormCreate();
-        return p;
-    });
+    ASSERT_NO_FATAL_FAILURE(enllacatsEnFitxes());
     // What hands the list's rows to the card as the record's links: a linked
     // record's card, opened from the list and saved; the card's search on the
     // list's page, confirmed as it opens.
@@ -398,18 +431,8 @@ TEST_P(LlistesVincles, FilteredEmbeddedListHandsOverTheLinksItHides) {
         ASSERT_EQ(ids(incrustada->Arbre), QList<int>{RegEnllacatDos});
         DesarPantalla(f, QStringLiteral("vincles-incrustada-filtrada"));
         if (via == Lliurament::FitxaEnllacat) {
-            bool desada = false;
-            quanFitxa([&desada](TDetallRegistre* d) {
-                d->BotoCanviarClick();
-                d->BotoSalvarClick();
-                desada = d->ElementPrincipal() && d->ElementPrincipal()->Mode == 0;
-                d->close();
-            });
-            incrustada->Arbre->PosarSeleccio({RegEnllacatDos});
-            incrustada->Arbre->PosarFilaActual(incrustada->Arbre->TrobarId(RegEnllacatDos));
-            QTest::keyClick(incrustada->Arbre, Qt::Key_Return);
-            EXPECT_TRUE(desada) << informes_.linies.join(u'\n').toStdString()
-                                << ui_.missatges.join(u'\n').toStdString();
+            EXPECT_TRUE(desarFitxaDeFila(incrustada, RegEnllacatDos)) << informes_.linies.join(u'\n').toStdString()
+                                                                     << ui_.missatges.join(u'\n').toStdString();
         } else {
             QList<int> triats;
             quanObert([&triats](TRegistre* pick) {
@@ -491,4 +514,63 @@ TEST_P(LlistesVincles, AttributedEmbeddedListKeepsEachLinksAttribute) {
     EXPECT_EQ(p->Element->Mode, 0) << informes_.linies.join(u'\n').toStdString()
                                    << ui_.missatges.join(u'\n').toStdString();
     EXPECT_EQ(vinclesAmbAtribut(VinclePersones).join(u' ').toStdString(), desats.join(u' ').toStdString());
+}
+
+TEST_P(LlistesVincles, DatedEmbeddedListKeepsEachLinksDates) {
+    ASSERT_NO_FATAL_FAILURE(enllacatsEnFitxes());
+    // What may hand the list's rows to the card before it saves: nothing (the
+    // card is changed and saved); a linked record's card, opened from the list
+    // and saved; the card's search on the list's page, confirmed as it opens.
+    enum class Lliurament { Cap, FitxaEnllacat, CercaFitxa };
+    for (const Lliurament via : {Lliurament::Cap, Lliurament::FitxaEnllacat, Lliurament::CercaFitxa}) {
+        const char* nom = via == Lliurament::Cap             ? "cap"
+                          : via == Lliurament::FitxaEnllacat ? "fitxa"
+                                                             : "cerca";
+        SCOPED_TRACE(nom);
+        // "Enllaçat u" twice (2025, and since 2026), "Enllaçat dos" for four months.
+        QStringList sql{QStringLiteral("DELETE FROM xno WHERE XnoXfi = %1").arg(VincleDatatLlista)};
+        for (const auto& [ordre, desti, inici, fi] :
+             {std::tuple{1, RegEnllacatU, "2025-01-01", "2025-12-31"}, std::tuple{2, RegEnllacatU, "2026-01-01", "1899-12-30"},
+              std::tuple{3, RegEnllacatDos, "2026-03-01", "2026-06-30"}})
+            sql << QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst,XnoDat,XnoDt1,XnoDt2) "
+                                  "VALUES (%1,%2,%3,%4,0,0,'%5 00:00:00','%5 00:00:00','%6 00:00:00')")
+                       .arg(VincleDatatLlista)
+                       .arg(RegProvaU)
+                       .arg(ordre)
+                       .arg(desti)
+                       .arg(QLatin1String(inici), QLatin1String(fi));
+        exec(sql);
+        const QStringList desats = vinclesAmbDates(VincleDatatLlista);
+        ASSERT_EQ(desats.size(), 3) << desats.join(u' ').toStdString();
+        TRegistre* llista = obrirLlista(ModulProva);
+        ASSERT_TRUE(llista);
+        TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+        ASSERT_TRUE(f);
+        TRegistre* incrustada = llistaIncrustada(f, VincleDatatLlista);
+        ASSERT_TRUE(incrustada && incrustada->Panel());
+        esperar(incrustada);
+        TReg* p = pagina(f, "TRegProva01");
+        ASSERT_TRUE(p);
+        mostrarPagina(f, p);
+        f->BotoCanviarClick();
+        mostrarPagina(f, incrustada);
+        QList<int> mostrats = ids(incrustada->Arbre);
+        std::sort(mostrats.begin(), mostrats.end());
+        EXPECT_EQ(mostrats, (QList<int>{RegEnllacatU, RegEnllacatDos}));
+        if (via == Lliurament::FitxaEnllacat) {
+            EXPECT_TRUE(desarFitxaDeFila(incrustada, RegEnllacatDos)) << informes_.linies.join(u'\n').toStdString()
+                                                                     << ui_.missatges.join(u'\n').toStdString();
+        } else if (via == Lliurament::CercaFitxa) {
+            quanObert([](TRegistre* pick) { pick->BotoSeleccionarClick(); });
+            f->BotoCercarClick();
+        }
+        DesarPantalla(f, QStringLiteral("vincles-incrustada-datats-") + QLatin1String(nom));
+        mostrarPagina(f, p);
+        f->BotoSalvarClick();
+        EXPECT_EQ(p->Element->Mode, 0) << informes_.linies.join(u'\n').toStdString()
+                                       << ui_.missatges.join(u'\n').toStdString();
+        EXPECT_EQ(vinclesAmbDates(VincleDatatLlista).join(u' ').toStdString(), desats.join(u' ').toStdString());
+        tancarFitxes();
+        tancarLlistes();
+    }
 }

@@ -216,6 +216,39 @@ TEST(RelacionsPagina, DatedTypesKeepTheirHistory) {
     EXPECT_EQ(ValorVincle(simple), 9);
 }
 
+TEST(RelacionsPagina, HandedOverRecordsKeepTheirStoredLinks) {
+    TRelacions r = tresRelacions();
+    DefRelacio& datat = *r[2];  // 39923, dated
+    const TDateTime gener = DataHora(QDate(2024, 1, 1)), marc = DataHora(QDate(2024, 3, 1));
+    // Stored: 700201 twice (January, attribute 3; March, attribute 4), 700202 since January.
+    for (auto [id, dt1, atr] : {std::tuple{700201, gener, 3}, std::tuple{700201, marc, 4}, std::tuple{700202, gener, 0}}) {
+        auto v = std::make_unique<DefVincle>();
+        v->XnoId = int(datat.Vincles.size()) + 1, v->Altre = id, v->XnoDt1 = dt1, v->XnoAtr = atr, v->XnoDat = gener;
+        datat.Vincles.push_back(std::move(v));
+    }
+    const auto entrades = [&datat] {
+        QStringList e;
+        for (const auto& v : datat.Vincles)
+            e << QStringLiteral("%1:%2 %3 %4 #%5")
+                     .arg(v->Altre)
+                     .arg(v->XnoDt1 > 0 ? aQDate(v->XnoDt1).toString(QStringLiteral("MMdd")) : QStringLiteral("-"))
+                     .arg(v->XnoAtr)
+                     .arg(v->XnoOrd)
+                     .arg(v->XnoId);
+        return e.join(QStringLiteral(", ")).toStdString();
+    };
+    // A list shows each record once, with the attribute of its first link:
+    // the records it had keep every stored link as it was; a new one comes undated.
+    CopiarVincles(r, 39923, 700001, {0, 3, 7}, {700202, 700201, 700203});
+    EXPECT_EQ(entrades(), "700202:0101 0 1 #3, 700201:0101 3 2 #1, 700201:0301 4 2 #2, 700203:- 7 3 #0");
+    EXPECT_TRUE(datat.Canviat);
+    // Another attribute for a record is the user's: all its links take it. A
+    // record may go to its version in force, or out (0).
+    LliurarVincles(datat, 700001, {700201, 700202, 700203}, {9, 0, 7}, false,
+                   [](int id) { return id == 700202 ? 700212 : id == 700203 ? 0 : id; });
+    EXPECT_EQ(entrades(), "700201:0101 9 0 #1, 700201:0301 9 1 #2, 700212:0101 0 2 #3");
+}
+
 TEST_P(RelacionsPaginaTest, EntriesWrittenKeepTheirOwnDateAndNewOnesTakeTheWriteTime) {
     TRelacions r = construir();
     DefRelacio& inv = *r[0];

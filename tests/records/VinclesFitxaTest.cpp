@@ -155,12 +155,15 @@ TEST_P(VinclesFitxa, SaveFromAnEmbeddedListRebuildsTheHoldingCardsLinkList) {
     desarPagines = true;
     b->BotoSalvarClick();
     EXPECT_EQ(b->ModeElement(0), 0);
-    // Each item by its version in force, made on the page (written with the card's next save).
+    // Each item by its version in force (written with the card's next save):
+    // the record linked already keeps its stored link, the other is made on the page.
     EXPECT_EQ(pagina->LlistaVincles(fitxa::VincleMultiple), (QList<int>{RegVigent, fitxa::RegEnllacatDos}));
     const DefRelacio* r = pagina->DescriptorVincle(fitxa::VincleMultiple);
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->Canviat);
-    for (const auto& v : r->Vincles) EXPECT_EQ(v->EstatEdicio, 1);
+    ASSERT_EQ(r->Vincles.size(), 2u);
+    EXPECT_EQ(r->Vincles[0]->EstatEdicio, 1);
+    EXPECT_EQ(r->Vincles[1]->EstatEdicio, 0);
     // The other link list of the page is left alone.
     EXPECT_EQ(pagina->LlistaVincles(fitxa::VincleUnic), QList<int>{fitxa::RegEnllacatU});
     a->PageControlDetall->setCurrentWidget(llista->parentWidget()->parentWidget());
