@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEventLoop>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 TFormPregunta::TFormPregunta(const QString& titol, const QString& text, const QStringList& botons, QWidget* parent)
     : QDialog(parent) {
@@ -66,17 +69,54 @@ void TInterficiePrograma::missatge(const QString& text) {
     box.exec();
 }
 
+TFormEspera::TFormEspera(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormEspera"));
+    setWindowTitle(QStringLiteral("Morvalitren"));
+    setWindowModality(Qt::ApplicationModal);
+    auto* disposicio = new QVBoxLayout(this);
+    etiqueta_ = new QLabel(text, this);
+    etiqueta_->setObjectName(QStringLiteral("EtiqEspera"));
+    etiqueta_->setWordWrap(true);
+    etiqueta_->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 48);
+    disposicio->addWidget(etiqueta_);
+    auto* boto = new QPushButton(TextLiteral(1007), this);
+    boto->setObjectName(QStringLiteral("BotoAturar"));
+    // The wait goes on by itself: Enter must not stop it by chance.
+    boto->setAutoDefault(false);
+    disposicio->addWidget(boto, 0, Qt::AlignRight);
+    connect(boto, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { aturada_ = true; });
+}
+
+void TFormEspera::PosarText(const QString& text) { etiqueta_->setText(text); }
+
 void TInterficiePrograma::espera(const QString& text) {
-    // In the main window's status bar, painted at once: the wait that
-    // follows holds the event loop.
-    if (auto* finestra = qobject_cast<QMainWindow*>(finestra_)) {
-        if (text.isEmpty())
-            finestra->statusBar()->clearMessage();
-        else
-            finestra->statusBar()->showMessage(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (text.isEmpty()) {
+        if (formEspera_) {
+            delete formEspera_;
+            QApplication::restoreOverrideCursor();
+        }
+        return;
     }
-    if (!text.isEmpty()) qWarning().noquote() << text;
+    qWarning().noquote() << text;
+    if (formEspera_) {
+        formEspera_->PosarText(text);
+    } else {
+        QWidget* activa = QApplication::activeWindow();
+        formEspera_ = new TFormEspera(text, activa ? activa : finestra_);
+        // The arrow with the hourglass: busy, and the button still answers.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        formEspera_->show();
+    }
+    // Painted at once, before the next try.
+    QCoreApplication::processEvents();
+}
+
+bool TInterficiePrograma::continuarEspera(int milisegons) {
+    QEventLoop bucle;
+    QTimer::singleShot(std::max(0, milisegons), &bucle, &QEventLoop::quit);
+    bucle.exec();
+    return !(formEspera_ && formEspera_->aturada());
 }
 
 void TInterficiePrograma::progres(const QString& text, int posicio) {

@@ -74,6 +74,8 @@ public:
     }
     void missatge(const QString& text) override { interna_.missatge(text); }
     void progres(const QString& text, int posicio) override { marc_.MostrarProgres(text, posicio); }
+    void espera(const QString& text) override { interna_.espera(text); }
+    bool continuarEspera(int milisegons) override { return interna_.continuarEspera(milisegons); }
 
 private:
     TMarc& marc_;
@@ -370,6 +372,9 @@ bool TMarc::FormCreate() {
     QString errorTaules;
     if (!m.connexio->errors().isEmpty() || !m.connexio->connectada())
         return falladaConnexio(m.connexio->errors().texts());
+    // A connection the server cuts later (idle time-out, restart) is opened
+    // again for the next action, as the same user with the same settings.
+    m.connexio->PosarRestabliment(true);
     if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio({errorTaules});
     // 22. The database user and its password: the code file's on Access and
     // SQLite, the first row of table csy on a server.

@@ -8,11 +8,40 @@
 #include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <atomic>
 
 #include <odbcinst.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
+#include "common/RegistreErrors.h"
+
 namespace {
+
+std::atomic<TConnexioBD::AvisPerdua> avisPerdua{nullptr};
+
+// How long after a failed try to open a lost connection again the next
+// statement fails at once instead of trying again (a server out of reach
+// would otherwise hold every statement of an action for its connect time-out).
+constexpr qint64 msEntreIntents = 5000;
+
+// The SQLSTATE of the first diagnostic record of an ODBC handle held in a
+// handle value of Qt's ODBC driver ("" when there is none).
+QString estatOdbc(SQLSMALLINT tipusHandle, const QVariant& handle) {
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return QString();
+    SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
+    if (!h) return QString();
+    SQLCHAR estat[SQL_SQLSTATE_SIZE + 1] = {};
+    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLINTEGER natiu = 0;
+    SQLSMALLINT mida = 0;
+    const SQLRETURN r = SQLGetDiagRec(tipusHandle, h, 1, estat, &natiu, text, sizeof text, &mida);
+    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO) return QString();
+    return QString::fromLatin1(reinterpret_cast<const char*>(estat));
+}
 
 QString nouNomConnexio() {
     static QAtomicInt comptador;
@@ -382,6 +411,10 @@ bool TConnexioBD::Reconnectar(const QString& base, const QString& usuari, const 
 
 bool TConnexioBD::CrearConnexioZeos() {
     if (bdZeos().isOpen()) return true;
+    return ConnectarZeos();
+}
+
+bool TConnexioBD::ConnectarZeos() {
     const auto nova = [this](const char* driver) {
         if (nomZeos_.isEmpty()) {
             nomZeos_ = nouNomConnexio() + QStringLiteral("_z");
@@ -404,6 +437,105 @@ bool TConnexioBD::CrearConnexioZeos() {
     default:
         return false;
     }
+}
+
+// ---------------------------------------------------------------------------
+// A lost connection
+
+void TConnexioBD::establirAvisPerdua(AvisPerdua avis) { avisPerdua = avis; }
+
+bool TConnexioBD::ErrorDeConnexio(const QString& codiNatiu, const QString& estatSql, const QString& text) {
+    // MySQL/MariaDB client and server codes: server gone away, lost
+    // connection (during a query, or at a stage), connection killed, server
+    // shutting down, disconnected for inactivity, and MariaDB's client
+    // library's network read and write errors (a socket the server closed).
+    static const QStringList codis{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                   QStringLiteral("1927"), QStringLiteral("1053"), QStringLiteral("4031"),
+                                   QStringLiteral("5013"), QStringLiteral("5014")};
+    if (codis.contains(codiNatiu.trimmed())) return true;
+    // Class 08 of the SQLSTATEs: connection exceptions (08S01 communication
+    // link failure, 08001 unable to connect, 08003 connection not open...).
+    if (estatSql.startsWith(QLatin1String("08"))) return true;
+    static const char* const textos[] = {"Lost connection to", "server has gone away", "Connection was killed",
+                                         "Communication link failure", "Connection not open",
+                                         "Server shutdown in progress"};
+    for (const char* t : textos)
+        if (text.contains(QLatin1String(t), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+bool TConnexioBD::FalladaDeConnexio(const QSqlError& error, const QSqlQuery* q) const {
+    if (tipus_ != BD_MYSQL_ODBC && tipus_ != BD_MYSQL && tipus_ != BD_ORACLE && tipus_ != BD_SQLSERVER) return false;
+    if (perduda_) return true;
+    QString estat;
+    const QSqlDriver* driver = q ? q->driver() : bd().driver();
+    if (driver && qstrcmp(driver->metaObject()->className(), "QODBCDriver") == 0) {
+        // ODBC: the statement's diagnostics, else the connection's (a
+        // statement handle that could not even be made).
+        if (q && q->result()) estat = estatOdbc(SQL_HANDLE_STMT, q->result()->handle());
+        if (estat.isEmpty() || estat == QLatin1String("HY000") || estat == QLatin1String("S1000")) {
+            const QString delConnexio = estatOdbc(SQL_HANDLE_DBC, driver->handle());
+            if (delConnexio.startsWith(QLatin1String("08"))) estat = delConnexio;
+        }
+    }
+    return ErrorDeConnexio(error.nativeErrorCode(), estat, error.text());
+}
+
+void TConnexioBD::avisar(TPerduaConnexio que) {
+    if (AvisPerdua avis = avisPerdua.load()) avis(*this, que);
+}
+
+// Closes and opens both handles again with the fields as they are; the
+// failures of the try go to a list of its own (the caller's list given at
+// construction may be gone) and to the error entry.
+bool TConnexioBD::Restablir() {
+    ++generacio_;
+    TLlistaErrors errors;
+    TLlistaErrors* propies = errors_;
+    errors_ = &errors;
+    bool ok = Connectar();
+    if (ok && !nomZeos_.isEmpty() && nomZeos_ != nom_) ok = ConnectarZeos();
+    errors_ = propies;
+    perduda_ = !ok;
+    if (ok) {
+        intentFallit_.invalidate();
+        avisatSenseServidor_ = false;
+        RegistrarError(QStringLiteral("PConnexioBD"), QStringLiteral("Restablir"), QStringLiteral("C00007"),
+                       QStringLiteral("Connexió restablerta: ") + NomTipusBD(tipus_) + QLatin1Char(' ') + BASE);
+    } else {
+        intentFallit_.start();
+        RegistrarError(QStringLiteral("PConnexioBD"), QStringLiteral("Restablir"), QStringLiteral("C00008"),
+                       errors.texts().join(QLatin1Char(' ')));
+    }
+    return ok;
+}
+
+bool TConnexioBD::TractarPerdua(bool lectura) {
+    if (!restablir_) return false;
+    perduda_ = true;
+    if (canvi_) return false;
+    if (intentFallit_.isValid() && intentFallit_.elapsed() < msEntreIntents) return false;
+    if (!Restablir()) {
+        if (!avisatSenseServidor_) {
+            avisatSenseServidor_ = true;
+            avisar(TPerduaConnexio::SenseServidor);
+        }
+        return false;
+    }
+    avisar(lectura ? TPerduaConnexio::LecturaRepetida : TPerduaConnexio::EscripturaTallada);
+    return true;
+}
+
+bool TConnexioBD::TancarCanvi() {
+    canvi_ = false;
+    if (!perduda_ || !restablir_) return false;
+    const bool ok = Restablir();
+    avisar(TPerduaConnexio::CanviDesfet);
+    if (!ok && !avisatSenseServidor_) {
+        avisatSenseServidor_ = true;
+        avisar(TPerduaConnexio::SenseServidor);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

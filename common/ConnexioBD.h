@@ -3,6 +3,7 @@
 // SQL Server, Oracle, Access), with the kind-specific SQL pieces.
 // A connection never throws: failures are written to its error list.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -58,6 +59,18 @@ struct TTempsEspera {
     int escriptura = 600;
 };
 
+class QSqlError;
+class QSqlQuery;
+
+// What a connection that found itself cut off from its server did about it
+// (see TConnexioBD::TractarPerdua), for the program to tell the user.
+enum class TPerduaConnexio {
+    LecturaRepetida,    // opened again; the read that failed ran once more
+    EscripturaTallada,  // opened again; a write outside a change failed and did not run again
+    CanviDesfet,        // a change in progress failed with it and was undone; opened again
+    SenseServidor       // it could not be opened again
+};
+
 class TConnexioBD {
 public:
     using Controladors = TControladorsODBC;
@@ -102,6 +115,46 @@ public:
     QSqlDatabase bdZeos() const;
     bool teZeos() const { return !nomZeos_.isEmpty(); }
 
+    // ---- A lost connection to the server ----
+    // A server connection can be cut under the program (the server's idle
+    // timeout, a restart, a kill). Whether a failure says so: its native
+    // code (MySQL/MariaDB 2006, 2013, 2055, 1927, 4031...), the SQLSTATE of
+    // an ODBC driver (class 08, or HY000 with those texts) or its text;
+    // or the connection is already known to be lost. The query that failed
+    // gives the ODBC diagnostics when there is one. Files (SQLite, Access)
+    // never lose their connection.
+    bool FalladaDeConnexio(const QSqlError& error, const QSqlQuery* q = nullptr) const;
+    static bool ErrorDeConnexio(const QString& codiNatiu, const QString& estatSql, const QString& text);
+    // Whether this connection opens itself again after a loss (the roster
+    // program's connections; off by default, so that the update tool stops
+    // where it lost its connection instead of going on in a new session).
+    void PosarRestabliment(bool actiu) { restablir_ = actiu; }
+    bool restabliment() const { return restablir_; }
+    // After a failure that FalladaDeConnexio recognised. Inside a change the
+    // connection stays lost: every further statement of the change fails and
+    // the change is undone when it ends (TancarCanvi). Outside a change it is
+    // opened again at once with the same settings (kind, server, database,
+    // signed-in user, character set, time-outs), unless a try failed in the
+    // last few seconds; true when it is open again, so that a read may run
+    // once more (lectura). The program is told through the installed notice.
+    bool TractarPerdua(bool lectura);
+    // Known to be lost and not yet opened again.
+    bool perduda() const { return perduda_; }
+    // A change (transaction) of the program is open on this connection.
+    void ObrirCanvi() { canvi_ = true; }
+    bool canviObert() const { return canvi_; }
+    // The change ended (committed or rolled back). When the connection was
+    // lost during it, it is opened again and the program told that the
+    // change was undone; the answer is whether it was lost.
+    bool TancarCanvi();
+    // Counts the times the connection was opened again: a query object made
+    // before makes its data set anew.
+    int generacio() const { return generacio_; }
+    // The notice the program installs to tell the user (nullptr: none).
+    // It may be called on any thread that owns a connection.
+    using AvisPerdua = void (*)(TConnexioBD& connexio, TPerduaConnexio que);
+    static void establirAvisPerdua(AvisPerdua avis);
+
     // Kind-specific SQL pieces.
     QString SqlTrim(const QString& e) const { return SqlTrim(tipus_, e); }
     QString SqlNoBuit(const QString& c) const { return SqlNoBuit(tipus_, c); }
@@ -144,6 +197,9 @@ private:
     bool ConnectarSqlServer();
     bool ConnectarZeosMySql(const QString& nomConnexio);
     bool ConnectarSqlite(const QString& nomConnexio);
+    bool ConnectarZeos();
+    bool Restablir();
+    void avisar(TPerduaConnexio que);
     void prepararODBC(const QString& nomConnexio, const QString& cadena, const QString& usuari) const;
     bool obrir(const QString& nomConnexio, const QString& tag, int codi);
     void afegirError(const QString& missatge, const QString& tag, int codi);
@@ -155,4 +211,11 @@ private:
     TLlistaErrors* errors_;
     QString nom_;      // name of the kind's own QSqlDatabase connection ("" for no kind)
     QString nomZeos_;  // name of the native-driver connection, once made
+    // Lost connections (TractarPerdua).
+    bool restablir_ = false;
+    bool perduda_ = false;
+    bool canvi_ = false;
+    bool avisatSenseServidor_ = false;
+    int generacio_ = 0;
+    QElapsedTimer intentFallit_;  // since the last failed try to open it again
 };

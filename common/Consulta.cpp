@@ -143,6 +143,7 @@ TConsulta::~TConsulta() {
 
 void TConsulta::crearConjunt() {
     if (!connexio_) return;
+    generacio_ = connexio_->generacio();
     if (motor_ == QLatin1Char('Z')) {
         if (!connexio_->teZeos()) connexio_->CrearConnexioZeos();
         q_ = std::make_unique<QSqlQuery>(connexio_->bdZeos());
@@ -281,14 +282,33 @@ QSqlDatabase TConsulta::BaseDades(TConnexioBD* connexio) {
 }
 
 bool TConsulta::obrir() {
+    // The connection was opened again since the data set was made: a new
+    // one on it (the old one belonged to the session that was lost).
+    if (q_ && connexio_->generacio() != generacio_) {
+        resultat_.reset();
+        crearConjunt();
+    }
     if (!preparar()) return false;
     return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n')));
+}
+
+bool TConsulta::perdudaConnexio() const {
+    return errorPreparacio_.isEmpty() && q_ && connexio_->FalladaDeConnexio(q_->lastError(), q_.get());
 }
 
 bool TConsulta::ObrirConsulta(const QStringList* linies) {
     resultat_.reset();
     AssignarSQL(linies);
-    if (!obrir()) {
+    bool ok = obrir();
+    // A read that failed because the connection was lost runs once more on
+    // the connection opened again (never inside a change: its writes went
+    // with the session that was lost).
+    if (!ok && perdudaConnexio()) {
+        const QString inici = sql_.join(QLatin1Char(' ')).trimmed().left(7).toUpper();
+        const bool lectura = inici.startsWith(QLatin1String("SELECT")) || inici.startsWith(QLatin1String("WITH "));
+        if (connexio_->TractarPerdua(lectura) && lectura) ok = obrir();
+    }
+    if (!ok) {
         const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
         informar(QStringLiteral("ObrirConsulta"), QStringLiteral("C00002"), detall(true, missatge),
                  variant_.detallAmbMarques ? QString() : missatge);
@@ -310,6 +330,9 @@ bool TConsulta::ExecConsulta(const QStringList& linies) {
     if (ExecutarSQL()) return true;
     const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
     informar(QStringLiteral("ExecConsulta"), QStringLiteral("C00003"), detall(false, QString()), missatge);
+    // A write is not run again: it may have reached the server before the
+    // connection went. The connection is opened again for what follows.
+    if (perdudaConnexio()) connexio_->TractarPerdua(false);
     return false;
 }
 

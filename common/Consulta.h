@@ -166,10 +166,12 @@ private:
     void crearConjunt();
     bool preparar();
     bool obrir();
+    bool perdudaConnexio() const;
     QString detall(bool ambMissatge, const QString& missatge) const;
     void informar(const QString& rutina, const QString& codi, const QString& detall, const QString& missatge);
 
     TConnexioBD* connexio_ = nullptr;
+    int generacio_ = 0;  // of the connection when the data set was made
     int tipus_ = 6;
     QChar motor_;
     TVariantConsulta variant_;

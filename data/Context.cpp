@@ -19,6 +19,11 @@
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
 namespace {
 TContextMarc* instalat = nullptr;
 
@@ -55,6 +60,49 @@ namespace {
 const bool proveidorInstalat =
     (TConsulta::establirProveidorConnexio([]() -> TConnexioBD* { return marc().connexio.get(); }), true);
 }  // namespace
+
+namespace {
+// What a lost connection meant, told to the user once the action in
+// progress has ended, on the main thread (the loader's connection reports
+// from its own); a text already waiting to be shown is not queued twice.
+void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
+    int literal = 0;
+    switch (que) {
+    case TPerduaConnexio::LecturaRepetida: return;  // the read went through: nothing to tell
+    case TPerduaConnexio::EscripturaTallada: literal = 80402; break;
+    case TPerduaConnexio::CanviDesfet: literal = 80401; break;
+    case TPerduaConnexio::SenseServidor: literal = 80400; break;
+    }
+    static QMutex mutex;
+    static QSet<int> pendents;
+    {
+        QMutexLocker bloqueig(&mutex);
+        if (pendents.contains(literal)) return;
+        pendents.insert(literal);
+    }
+    const auto mostrar = [literal] {
+        {
+            QMutexLocker bloqueig(&mutex);
+            pendents.remove(literal);
+        }
+        // Before the literals are loaded (the start-up's loader) the
+        // start-up says what failed in its own words.
+        const QString text = TextLiteral(literal);
+        if (!text.isEmpty()) marc().ui().missatge(text);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, mostrar, Qt::QueuedConnection);
+    else
+        mostrar();
+}
+
+const bool avisInstalat = (TConnexioBD::establirAvisPerdua(avisarPerdua), true);
+}  // namespace
+
+bool ConnexioPerduda(TConnexioBD* connexio) {
+    const TConnexioBD* c = connexioDe(connexio);
+    return c && c->perduda();
+}
 
 TContextMarc* instalarMarc(TContextMarc* context) {
     TContextMarc* abans = instalat;

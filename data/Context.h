@@ -124,6 +124,10 @@ private:
 TContextMarc& marc();
 // The connection given, or the main connection when none is given.
 TConnexioBD* connexioDe(TConnexioBD* connexio);
+// The connection given (or the main one) was cut from its server and could
+// not be opened again yet: a read that found nothing may have found nothing
+// for that reason (the user has been told of the lost connection).
+bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
 // Installs a context (not owned; nullptr goes back to the built-in one) and
 // returns the one installed before.
 TContextMarc* instalarMarc(TContextMarc* context);

@@ -1,8 +1,15 @@
 #include "data/InterficieUsuari.h"
 
+#include <QThread>
+
 TInterficieUsuari::~TInterficieUsuari() = default;
 
 void TInterficieUsuari::espera(const QString&) {}
+
+bool TInterficieUsuari::continuarEspera(int milisegons) {
+    QThread::msleep(milisegons > 0 ? milisegons : 0);
+    return true;
+}
 
 void TInterficieMuda::cursorOcupat(bool) {}
 

@@ -22,9 +22,14 @@ public:
     // Caption and position of the start-up progress window, when there is one.
     virtual void progres(const QString& text, int posicio) = 0;
     // A wait the user should know about (another workstation holds the
-    // write turn): the text shown without stopping the program, an empty
-    // text takes it away. Shows nothing unless overridden.
+    // write turn): the text shown, with the busy state, while the program
+    // goes on waiting; an empty text takes it away. Shows nothing unless
+    // overridden.
     virtual void espera(const QString& text);
+    // Between two tries of such a wait: the windows repaint and the timers
+    // run for about the milliseconds given. False when the user chose to
+    // stop waiting. The default only lets the time pass.
+    virtual bool continuarEspera(int milisegons);
 };
 
 // Shows nothing; every question is closed without a choice.

@@ -141,6 +141,8 @@ void TMemoriaTaules::run() {
                        pasFallat_ + QStringLiteral(": ") + errorFallada_);
         return;
     }
+    // A connection cut while loading is opened again and the read repeated.
+    connexio->PosarRestabliment(true);
     connexio_ = connexio.get();
     esquema_ = connexio->CODI;
     TCapturaErrorsFil capturador;

@@ -1,9 +1,11 @@
 #include "data/Transaccio.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
@@ -31,16 +33,24 @@ const QString nomTorn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(
 bool esMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }
 
 // How a try for the turn ended.
-enum class Intent { Fet, Ocupat, Error };
+enum class Intent { Fet, Ocupat, Error, Perduda };
+
+// One try waits this long on the server (GET_LOCK, SQLite's busy timeout);
+// between two tries the windows have this long.
+const QString segonsIntent = QStringLiteral("0.2");
+constexpr int msIntentSqlite = 200;
+constexpr int msEntreIntents = 100;
+
+Intent fallada(TConnexioBD* c, const QSqlQuery& q, const QString& sql, QString& error) {
+    error = QStringLiteral("SQL:[") + sql + QStringLiteral("] ") + q.lastError().text();
+    return c->FalladaDeConnexio(q.lastError(), &q) ? Intent::Perduda : Intent::Error;
+}
 
 // GET_LOCK answers 1 when had, 0 when its wait ran out (someone holds it).
-Intent provarTornMySql(QSqlDatabase bd, QString& error) {
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nomTorn).arg(SegonsEsperaTorn());
-    if (!q.exec(sql) || !q.next()) {
-        error = QStringLiteral("SQL:[") + sql + QStringLiteral("] ") + q.lastError().text();
-        return Intent::Error;
-    }
+Intent provarTornMySql(TConnexioBD* c, QString& error) {
+    QSqlQuery q(c->bd());
+    const QString sql = QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nomTorn, segonsIntent);
+    if (!q.exec(sql) || !q.next()) return fallada(c, q, sql, error);
     if (q.value(0).isNull()) {
         error = QStringLiteral("SQL:[") + sql + QStringLiteral("] NULL");
         return Intent::Error;
@@ -48,33 +58,47 @@ Intent provarTornMySql(QSqlDatabase bd, QString& error) {
     return q.value(0).toInt() == 1 ? Intent::Fet : Intent::Ocupat;
 }
 
-// SQLite's write lock at the start; "database is locked" (SQLITE_BUSY) when
-// the busy timeout ran out.
-Intent provarTornSqlite(QSqlDatabase bd, QString& error) {
-    QSqlQuery q(bd);
-    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Intent::Fet;
-    error = QStringLiteral("SQL:[BEGIN IMMEDIATE] ") + q.lastError().text();
-    const QString codi = q.lastError().nativeErrorCode();
+// The busy timeout of a SQLite connection (milliseconds), -1 when unknown.
+int esperaSqlite(TConnexioBD* c) {
+    QSqlQuery q(c->bd());
+    return q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// SQLite's write lock at the start, waiting a short while for it (the
+// connection's busy timeout, espera, comes back after the try); "database
+// is locked" (SQLITE_BUSY) when the wait ran out.
+Intent provarTornSqlite(TConnexioBD* c, int espera, QString& error) {
+    QSqlQuery q(c->bd());
+    const bool curta = espera > msIntentSqlite;
+    if (curta) q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(msIntentSqlite));
+    const bool fet = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const QSqlError e = q.lastError();
+    if (curta) QSqlQuery(c->bd()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(espera));
+    if (fet) return Intent::Fet;
+    error = QStringLiteral("SQL:[BEGIN IMMEDIATE] ") + e.text();
+    const QString codi = e.nativeErrorCode();
     return codi == QLatin1String("5") || codi == QLatin1String("6") ? Intent::Ocupat : Intent::Error;
 }
 
-// Tries for the turn, and while someone else holds it past a wait, tells the
-// user and waits once more (at most EsperesTornMaximes() waits).
-Intent esperarTorn(const std::function<Intent(QString&)>& provar, QString& error) {
+// Tries for the turn. While someone else holds it, tells the user after
+// the first try and, between tries, keeps the windows alive; stops when
+// the user stops the wait or after msMaxim in all.
+Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim, QString& error) {
     Intent r = provar(error);
-    bool avisat = false;
-    for (int vegada = 1; r == Intent::Ocupat && vegada < EsperesTornMaximes(); ++vegada) {
-        if (!avisat) {
-            marc().ui().cursorOcupat(true);
-            marc().ui().espera(TextLiteral(37356));
-            avisat = true;
+    if (r != Intent::Ocupat) return r;
+    TInterficieUsuari& ui = marc().ui();
+    ui.espera(TextLiteral(37356));
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (r == Intent::Ocupat) {
+        if (!ui.continuarEspera(msEntreIntents)) {
+            error = QStringLiteral("Espera del torn aturada per l'usuari");
+            break;
         }
+        if (rellotge.elapsed() >= msMaxim) break;
         r = provar(error);
     }
-    if (avisat) {
-        marc().ui().espera(QString());
-        marc().ui().cursorOcupat(false);
-    }
+    ui.espera(QString());
     return r;
 }
 
@@ -114,36 +138,60 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
         iniciada_ = true;
         return;
     }
-    QSqlDatabase bd = connexio_->bd();
-    QString error;
-    if (torn && esMySql(connexio_)) {
-        if (esperarTorn([&](QString& e) { return provarTornMySql(bd, e); }, error) != Intent::Fet) {
-            informar(QStringLiteral("Torn"), error, QString());
-            estats.remove(connexio_);
-            acabada_ = true;
-            return;
-        }
-        torn_ = true;
+    // A connection lost before the change opened holds nothing of it: it
+    // is opened again and the beginning tried once more.
+    bool perduda = false;
+    for (int intent = 0; intent < 2 && !iniciada_; ++intent) {
+        if (intent > 0 && !(perduda && connexio_->TractarPerdua(true))) break;
+        perduda = false;
+        iniciar(torn, perduda);
     }
-    // SQLite takes its write lock at the start, so that writers queue up
-    // (busy timeout) instead of failing halfway.
-    bool ok = true;
-    if (connexio_->tipus() == BD_SQLITE) {
-        ok = esperarTorn([&](QString& e) { return provarTornSqlite(bd, e); }, error) == Intent::Fet;
-        if (!ok) informar(QStringLiteral("Iniciar"), error, QString());
-    } else {
-        ok = bd.transaction();
-    }
-    if (!ok) {
-        if (connexio_->tipus() != BD_SQLITE)
-            informar(QStringLiteral("Iniciar"), QStringLiteral("BEGIN"), bd.lastError().text());
-        if (torn_) executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
+    if (!iniciada_) {
         estats.remove(connexio_);
         acabada_ = true;
         return;
     }
-    e = Estat{1, false, {}};
-    iniciada_ = principal_ = true;
+    connexio_->ObrirCanvi();
+    estats[connexio_] = Estat{1, false, {}};
+    principal_ = true;
+}
+
+// Takes the turn (when asked) and begins the transaction; perduda tells
+// that a failure came from a lost connection.
+void TTransaccio::iniciar(bool torn, bool& perduda) {
+    QString error;
+    if (torn && esMySql(connexio_)) {
+        const Intent r = esperarTorn([&](QString& e) { return provarTornMySql(connexio_, e); },
+                                     qint64(EsperesTornMaximes()) * SegonsEsperaTorn() * 1000, error);
+        if (r != Intent::Fet) {
+            perduda = r == Intent::Perduda;
+            informar(QStringLiteral("Torn"), error, QString());
+            return;
+        }
+        torn_ = true;
+    }
+    QSqlDatabase bd = connexio_->bd();
+    // SQLite takes its write lock at the start, so that writers queue up
+    // instead of failing halfway.
+    bool ok = true;
+    if (connexio_->tipus() == BD_SQLITE) {
+        const int espera = esperaSqlite(connexio_);
+        ok = esperarTorn([&](QString& e) { return provarTornSqlite(connexio_, espera, e); },
+                         qint64(EsperesTornMaximes()) * std::max(espera, 0), error) == Intent::Fet;
+        if (!ok) informar(QStringLiteral("Iniciar"), error, QString());
+    } else {
+        ok = bd.transaction();
+        if (!ok) {
+            perduda = connexio_->FalladaDeConnexio(bd.lastError());
+            informar(QStringLiteral("Iniciar"), QStringLiteral("BEGIN"), bd.lastError().text());
+        }
+    }
+    if (!ok) {
+        if (torn_) executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
+        torn_ = false;
+        return;
+    }
+    iniciada_ = true;
 }
 
 TTransaccio::~TTransaccio() {
@@ -170,19 +218,26 @@ void TTransaccio::acabar(bool confirmar) {
         return;
     }
     QSqlDatabase bd = connexio_->bd();
+    // A change whose connection was lost on the way lost its writes with it.
+    if (connexio_->perduda()) e.fallada = true;
     if (!e.fallada) {
         confirmada_ = bd.commit();
         if (!confirmada_) {
+            if (connexio_->FalladaDeConnexio(bd.lastError())) connexio_->TractarPerdua(false);
             informar(QStringLiteral("Confirmar"), QStringLiteral("COMMIT"), bd.lastError().text());
             bd.rollback();
         }
     } else {
         bd.rollback();
     }
-    if (torn_) executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
+    // A lost connection held no lock: nothing to release.
+    if (torn_ && !connexio_->perduda())
+        executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
     const bool confirmat = !e.fallada && confirmada_;
     const QList<std::function<void(bool)>> accions = std::move(e.enAcabar);
     estats.remove(connexio_);
+    // Opened again, and the user told, when it was lost during the change.
+    connexio_->TancarCanvi();
     for (const auto& accio : accions) accio(confirmat);
 }
 

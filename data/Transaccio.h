@@ -13,20 +13,24 @@
 class TConnexioBD;
 
 // A change that meets another workstation's long change (an import holding
-// the write turn) does not fail when its first wait for the turn runs out:
-// it shows the busy cursor and the literal 37356 (the user interface's
-// espera) and waits once more, up to this many waits in all; then it
-// fails as it did. Tests may lower it.
+// the write turn) waits for it in short tries. After the first try that
+// finds the turn taken it tells the user (literal 37356, the user
+// interface's espera) and, between tries, lets the windows repaint and the
+// timers run (continuarEspera); the user may stop the wait there. It fails
+// when the user stops it, or once it has waited as long as this many waits
+// of SegonsEsperaTorn() on MySQL/MariaDB, or of the connection's busy
+// timeout on SQLite. Tests may lower them.
 int& EsperesTornMaximes();
-// How long one wait for the turn lasts on MySQL/MariaDB (seconds; SQLite
-// waits for its busy timeout).
 int& SegonsEsperaTorn();
 
 class TTransaccio {
 public:
     // Begins a transaction on the connection, or joins the one open on it.
     // With torn, the outermost level also takes the numbering turn first;
-    // an inner level joins the change as it is.
+    // an inner level joins the change as it is. A connection found lost
+    // when the change begins is opened again and the beginning tried once
+    // more (nothing was written yet); one lost during the change makes the
+    // change fail and be undone, and is opened again when it ends.
     explicit TTransaccio(TConnexioBD* connexio, bool torn = false);
     // Rolls back when the change was neither confirmed nor already failed.
     ~TTransaccio();
@@ -45,6 +49,7 @@ public:
     void Fallar();
 
 private:
+    void iniciar(bool torn, bool& perduda);
     void acabar(bool confirmar);
 
     TConnexioBD* connexio_;

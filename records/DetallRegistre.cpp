@@ -621,6 +621,9 @@ bool TDetallRegistre::ExisteixRegistre() {
     if (!ElementActual) return true;
     if (estructuraSenseComprovar(ElementActual->Modul) || ElementActual->RegId == 0) return true;
     if (ExisteixCodi(ElementActual->RegId, ElementActual->Modul)) return true;
+    // Not found because the server could not be reached: the record is not
+    // known to be gone (the user has been told of the lost connection).
+    if (ConnexioPerduda()) return false;
     avis(TextLiteral(90013));
     close();
     RefrescarLlistesPropietaries();

@@ -115,11 +115,9 @@ TEST_P(TornNumeracio, AHolderWhoseConnectionEndsFreesTheTurnAndLeavesNothing) {
     EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegStr=3034 AND RegBase=1"), QStringList("viu"));
 }
 
-// Another workstation holds the turn longer than one wait (a long import):
-// the change waits again, saying so, and goes through once it is free.
+// Another workstation holds the turn for a while (a long import): the
+// change waits in short tries, saying so, and goes through once it is free.
 TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
-    const int segons = SegonsEsperaTorn();
-    SegonsEsperaTorn() = 1;
     std::atomic<bool> pres{false};
     auto llarg = fil([&](TConnexioBD& c) {
         TTransaccio t(&c, true);
@@ -127,8 +125,8 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
         if (!t.iniciada()) return;
         QSqlQuery q(c.bd());
         q.exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83010, 3034, 'A')");
-        // Past one wait: SQLite's busy timeout (5 s), MariaDB's one second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(GetParam() == BD_SQLITE ? 6500 : 2500));
+        // Past several tries.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         t.Confirmar();
     });
     llarg->start();
@@ -141,11 +139,55 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
         EXPECT_TRUE(t.Confirmar());
     }
     llarg->wait();
-    SegonsEsperaTorn() = segons;
     EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
     EXPECT_EQ(files("SELECT RegId FROM reg WHERE RegId IN (83010, 83011) ORDER BY RegId"),
               QStringList({"83010", "83011"}));
     EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
+}
+
+// A holder that keeps the turn past the longest wait (lowered here to one
+// wait of about a second): the change gives up, the wait message goes, and
+// nothing of it is written; SQLite's busy timeout is as it was.
+TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
+    const int maximes = EsperesTornMaximes();
+    const int segons = SegonsEsperaTorn();
+    EsperesTornMaximes() = 1;
+    SegonsEsperaTorn() = 1;
+    const auto espera = [&] {
+        QSqlQuery q(bd());
+        return q.exec("PRAGMA busy_timeout") && q.next() ? q.value(0).toInt() : -1;
+    };
+    if (GetParam() == BD_SQLITE) QSqlQuery(bd()).exec("PRAGMA busy_timeout = 1000");
+    std::atomic<int> pres{0};
+    std::atomic<bool> alliberar{false};
+    auto llarg = fil([&](TConnexioBD& c) {
+        TTransaccio t(&c, true);
+        pres = t.iniciada() ? 1 : -1;
+        while (t.iniciada() && !alliberar) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        t.Confirmar();
+    });
+    llarg->start();
+    while (pres == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(pres, 1);
+    bool iniciada = true;
+    {
+        TTransaccio t(&connexio(), true);
+        iniciada = t.iniciada();
+        if (iniciada) QSqlQuery(bd()).exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83012, 3034, 'A')");
+    }
+    alliberar = true;
+    llarg->wait();
+    EsperesTornMaximes() = maximes;
+    SegonsEsperaTorn() = segons;
+    EXPECT_FALSE(iniciada);
+    EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
+    EXPECT_EQ(files("SELECT RegId FROM reg WHERE RegId=83012"), QStringList());
+    EXPECT_FALSE(informes().isEmpty()) << "the failed wait is reported";
+    if (GetParam() == BD_SQLITE) EXPECT_EQ(espera(), 1000);
+    // The turn is free again: the next change goes through.
+    EXPECT_TRUE(ferTransaccio(&connexio(), true, [&] {
+        return QSqlQuery(bd()).exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83013, 3034, 'A')");
+    }));
 }
 
 TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {

@@ -1,0 +1,125 @@
+// A change whose connection the server cuts on the way (its idle time-out,
+// a restart, a KILL) fails whole, is undone, and the user is told that the
+// connection was lost; the connection is opened again and the next change
+// goes through. A change begun after the cut runs on the connection opened
+// again. On MariaDB through the native driver and through the ODBC data source.
+#include "BdProva.h"
+
+#include "common/Consulta.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+#include "data/MemoriaTaules.h"
+#include "data/Transaccio.h"
+#include "support/BaseProva.h"
+#include "support/FilesSql.h"
+#include "support/SessioTallada.h"
+#include "support/UiRegistrada.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class CanviTallat : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        MORV_REQUIRE_MARIADB();
+        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        base_ = std::make_unique<testdb::BaseProva>(BD_MYSQL);
+        ASSERT_TRUE(base_->ok()) << base_->error().toStdString();
+        altra_ = base_->connect();
+        testdb::ExecutarSql(altra_->bd(), {"CREATE TABLE prova (Id INTEGER PRIMARY KEY, Nom VARCHAR(20))"});
+        const QStringList p = base_->parameters();
+        marc_.connexio = std::make_unique<TConnexioBD>(GetParam(), &p);
+        ASSERT_TRUE(marc_.connexio->errors().isEmpty()) << marc_.connexio->errors().texts().join('|').toStdString();
+        marc_.connexio->PosarRestabliment(true);
+        marc_.posarUi(&ui_);
+        {
+            TMemoriaTaules carregador(marc_);
+            carregador.start();
+            ASSERT_TRUE(carregador.Esperar()) << carregador.MissatgeError().toStdString();
+        }
+        anterior_ = instalarMarc(&marc_);
+    }
+    void TearDown() override {
+        instalarMarc(anterior_);
+        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
+        marc_.connexio.reset();
+        if (odbc_) TConnexioBD::EsborrarODBC(origen);
+    }
+
+    TConnexioBD* connexio() const { return marc_.connexio.get(); }
+
+    // Another workstation's session cuts the program's.
+    void tallar() { ASSERT_EQ(testdb::TallarSessio(connexio()->bd(), altra_->bd()).toStdString(), ""); }
+
+    bool inserir(int id, const QString& nom) {
+        TConsulta q(connexio());
+        q.Param.Taules << "prova";
+        q.Param.Camps << "Id" << "Nom";
+        q.Param.Valors << ":_Id" << ":_Nom";
+        q.AfegirParametre("_Id", QString::number(id), 'I');
+        q.AfegirParametre("_Nom", nom, 'S');
+        return q.Executar();
+    }
+
+    // The rows as another workstation sees them.
+    QStringList files() const { return testdb::FilesSql(altra_->bd(), "SELECT Id, Nom FROM prova ORDER BY Id"); }
+
+    // The reports sent to the error entry, one a line.
+    QString informes() const {
+        QStringList r;
+        for (const auto& i : errors_.informes) r << i.rutina + "/" + i.codi + ": " + i.detall + " " + i.missatge;
+        return r.join('\n');
+    }
+
+    // What the user was told, once the action has ended.
+    QStringList missatges() {
+        QCoreApplication::sendPostedEvents();
+        return ui_.missatges;
+    }
+
+    CapturaErrors errors_;
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    std::unique_ptr<testdb::BaseProva> base_;
+    std::unique_ptr<TConnexioBD> altra_;
+    TContextMarc marc_;
+    TContextMarc* anterior_ = nullptr;
+    testdb::UiRegistrada ui_;
+};
+
+TEST_P(CanviTallat, AChangeCutOnTheWayIsUndoneAndSaysSoAndTheNextOneGoesThrough) {
+    {
+        TTransaccio t(connexio(), true);
+        ASSERT_TRUE(t.iniciada());
+        ASSERT_TRUE(inserir(1, "u"));
+        tallar();
+        // Neither repeated nor written on a new session outside the change.
+        EXPECT_FALSE(inserir(2, "dos"));
+        EXPECT_FALSE(t.Confirmar());
+    }
+    EXPECT_EQ(files(), QStringList()) << "nothing of the change stays";
+    EXPECT_EQ(missatges(), QStringList{TextLiteral(80401)});
+    EXPECT_FALSE(TextLiteral(80401).isEmpty());
+    EXPECT_FALSE(connexio()->perduda());
+    EXPECT_FALSE(ConnexioPerduda());
+
+    // The next change: the connection is open again and the turn free.
+    EXPECT_TRUE(ferTransaccio(connexio(), true, [&] { return inserir(3, "tres"); }));
+    EXPECT_EQ(files(), QStringList{"3|tres"});
+    EXPECT_EQ(missatges().size(), 1);
+}
+
+TEST_P(CanviTallat, AChangeBegunAfterTheCutRunsOnTheConnectionOpenedAgain) {
+    tallar();
+    EXPECT_TRUE(ferTransaccio(connexio(), true, [&] { return inserir(4, "quatre") && inserir(5, "cinc"); }))
+        << informes().toStdString();
+    EXPECT_EQ(files(), QStringList({"4|quatre", "5|cinc"}));
+    EXPECT_EQ(missatges(), QStringList()) << "nothing was lost: nothing to tell";
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDb, CanviTallat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");
+                         });
+
+}  // namespace
