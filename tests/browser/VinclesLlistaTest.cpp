@@ -190,6 +190,11 @@ protected:
             if (!abans.contains(d)) return d;
         return nullptr;
     }
+    // The test record's card, opened from its module's list as a user does.
+    TDetallRegistre* fitxaDesDeLaLlista() {
+        TRegistre* llista = obrirLlista(ModulProva);
+        return llista ? obrirDesDeLlista(llista, RegProvaU) : nullptr;
+    }
     // The card's list embedded for a link type.
     static TRegistre* llistaIncrustada(TDetallRegistre* f, int tipus) {
         for (int i = 0; i < f->PageControlDetall->count(); ++i)
@@ -235,9 +240,7 @@ TEST_P(LlistesVincles, EmbeddedListHandsEveryLinkedRowToTheCard) {
     const QList<int> enllacats = vinculats(VincleMultiple);
     ASSERT_EQ(enllacats.size(), 604);
 
-    TRegistre* llista = obrirLlista(ModulProva);
-    ASSERT_TRUE(llista);
-    TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+    TDetallRegistre* f = fitxaDesDeLaLlista();
     ASSERT_TRUE(f);
     TRegistre* incrustada = llistaIncrustada(f, VincleMultiple);
     ASSERT_TRUE(incrustada && incrustada->Panel());
@@ -342,9 +345,7 @@ TEST_P(LlistesVincles, LinkOnAFilteredListKeepsTheLinksItHides) {
 }
 
 TEST_P(LlistesVincles, DatedPickFromARecordPageHandsTheChosenLinksToThePage) {
-    TRegistre* llista = obrirLlista(ModulProva);
-    ASSERT_TRUE(llista);
-    TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+    TDetallRegistre* f = fitxaDesDeLaLlista();
     ASSERT_TRUE(f);
     TReg* p = pagina(f, "TRegProva01");
     ASSERT_TRUE(p);
@@ -411,9 +412,7 @@ TEST_P(LlistesVincles, FilteredEmbeddedListHandsOverTheLinksItHides) {
         vincular(VincleMultiple, {{RegEnllacatU, 41}, {RegEnllacatDos, 42}});
         const QStringList desats = vinclesAmbAtribut(VincleMultiple);
         ASSERT_EQ(desats.size(), 2);
-        TRegistre* llista = obrirLlista(ModulProva);
-        ASSERT_TRUE(llista);
-        TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+        TDetallRegistre* f = fitxaDesDeLaLlista();
         ASSERT_TRUE(f);
         TRegistre* incrustada = llistaIncrustada(f, VincleMultiple);
         ASSERT_TRUE(incrustada && incrustada->Panel());
@@ -468,9 +467,7 @@ TEST_P(LlistesVincles, AttributedEmbeddedListKeepsEachLinksAttribute) {
     const QStringList desats = vinclesAmbAtribut(VinclePersones);
     ASSERT_EQ(desats.size(), 2);
 
-    TRegistre* llista = obrirLlista(ModulProva);
-    ASSERT_TRUE(llista);
-    TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+    TDetallRegistre* f = fitxaDesDeLaLlista();
     ASSERT_TRUE(f);
     TRegistre* persones = llistaIncrustada(f, VinclePersones);
     ASSERT_TRUE(persones && persones->Panel());
@@ -542,9 +539,7 @@ TEST_P(LlistesVincles, DatedEmbeddedListKeepsEachLinksDates) {
         exec(sql);
         const QStringList desats = vinclesAmbDates(VincleDatatLlista);
         ASSERT_EQ(desats.size(), 3) << desats.join(u' ').toStdString();
-        TRegistre* llista = obrirLlista(ModulProva);
-        ASSERT_TRUE(llista);
-        TDetallRegistre* f = obrirDesDeLlista(llista, RegProvaU);
+        TDetallRegistre* f = fitxaDesDeLaLlista();
         ASSERT_TRUE(f);
         TRegistre* incrustada = llistaIncrustada(f, VincleDatatLlista);
         ASSERT_TRUE(incrustada && incrustada->Panel());

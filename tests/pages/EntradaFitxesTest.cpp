@@ -6,7 +6,7 @@
 // typed on an agent's export page (and a folder refused), and the column
 // titles of an assignment list and of a calendar's links that sort.
 
-#include "../browser/ProvaLlistes.h"
+#include "ProvaLlistesQuadrant.h"
 #include "../controls/BaseControls.h"
 
 #include "browser/PanelForm0.h"
@@ -45,7 +45,7 @@ namespace {
 
 TDateTime DiaEntrada(int a, int m, int d) { return DataHora(QDate(a, m, d)); }
 
-class EntradaFitxes : public ProvaLlistes {
+class EntradaFitxes : public ProvaLlistesQuadrant {
 protected:
     // A third calendar that includes the two of the sample roster, the
     // weekends first.
@@ -65,25 +65,10 @@ protected:
               QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoOrd,XnoDst,XnoAtr,XnoEst) VALUES (3058,%1,1,%2,0,0)")
                   .arg(Festius)
                   .arg(feiners)});
-        for (int m : {3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        // Pages and search panels as the program registers them.
-        RegistrarPagines();
-        RegistrarPanellsRecerca();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, DiaEntrada(2026, 3, 2)));
-        quadrantAnterior_ = instalarQuadrant(&quadrant_);
-    }
-    void TearDown() override {
-        tancarFitxes();
-        tancarLlistes();
-        instalarQuadrant(quadrantAnterior_);
-        quadrant_.Buidar();
-        for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari"})
-            TreureClassePanel(QLatin1String(c));
-        ProvaLlistes::TearDown();
+        PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DiaEntrada(2026, 3, 2), /*recerca=*/true,
+                         /*model=*/false);
     }
 
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     int calendari(const char* nom) const {
         return enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='%1'").arg(QLatin1String(nom)));
     }
@@ -187,8 +172,6 @@ protected:
     }
     static QTime hora(TDateTime x) { return aQTime(HoraDe(x)); }
 
-    TContextQuadrant quadrant_;
-    TContextQuadrant* quadrantAnterior_ = nullptr;
 };
 
 TEST_P(EntradaFitxes, TimesTypedOnANewShiftAreTakenAndSaved) {

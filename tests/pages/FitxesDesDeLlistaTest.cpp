@@ -7,7 +7,7 @@
 // a cycle assignment that follows a calendar covers the calendar, as its
 // preview shows.
 
-#include "../browser/ProvaLlistes.h"
+#include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
 
 #include "browser/PanellsModel.h"
@@ -42,30 +42,16 @@ namespace {
 
 TDateTime horaDelDia(int h, int m = 0) { return DataHora(QDate(1899, 12, 30), QTime(h, m)); }
 
-class FitxesDesDeLlista : public ProvaLlistes {
+class FitxesDesDeLlista : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        for (int m : {3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        RegistrarPagines();
-        RegistrarPanellsModel();
         ui_.resposta = 1;
-        ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
-    }
-    void TearDown() override {
-        tancarFitxes();
-        tancarLlistes();
-        for (const char* c : {"TRecercaTorns", "TRecercaAgentCicle", "TRecercaRotacions"}) TreureClassePanel(QLatin1String(c));
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        ProvaLlistes::TearDown();
+        PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal(), /*recerca=*/false);
     }
 
     TGrups* grups() const { return quadrant_.Grups(); }
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     int torn(const char* alt) const {
         return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(QLatin1String(alt)));
     }
@@ -157,8 +143,6 @@ protected:
         EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
     }
 
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 MORV_PROVA_FITXA(FitxesDesDeLlista);
 

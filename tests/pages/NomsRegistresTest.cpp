@@ -4,7 +4,7 @@
 // node chooser's search by name, the same-name check of a copied agent; the
 // metadata that names one field per module; and the agent's inactive date.
 
-#include "../browser/ProvaLlistes.h"
+#include "ProvaLlistesQuadrant.h"
 #include "../controls/BaseControls.h"
 
 #include "browser/Arbre.h"
@@ -49,31 +49,14 @@ TDateTime HoraNoms(int h) { return DataHora(QDate(1899, 12, 30), QTime(h, 0)); }
 // roster, a place's its address; module 31 has no record page.
 const QList<int> ModulsSenseNom = {31, 3014, 3030};
 
-class ProvaNoms : public ProvaLlistes {
+class ProvaNoms : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
         ProvaLlistes::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        for (int m : {3002, 3028, 3034, 3105, 3106, 3219, 3223, 3224})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        RegistrarPagines();
-        RegistrarPanellsRecerca();
-        RegistrarPanellsModel();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, DiaNoms(2026, 3, 2)));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
-    }
-    void TearDown() override {
-        tancarFitxes();
-        tancarLlistes();
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari", "TRecercaTorns",
-                              "TRecercaAgentCicle", "TRecercaRotacions"})
-            TreureClassePanel(QLatin1String(c));
-        ProvaLlistes::TearDown();
+        PrepararQuadrant({3002, 3028, 3034, 3105, 3106, 3219, 3223, 3224}, DiaNoms(2026, 3, 2));
     }
 
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     QString nom(int id) const { return files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)).value(0); }
     int perNom(int modul, const QString& n) const {
         return enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=%1 AND RegEst='A' AND RegNom='%2'").arg(modul).arg(n));
@@ -136,8 +119,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 
 // A kind of record: its module, its main page, the name its page gives

@@ -4,7 +4,7 @@
 // own) as a child element, whose person and address tabs are named by the
 // link type.
 
-#include "../browser/ProvaLlistes.h"
+#include "ProvaLlistesQuadrant.h"
 #include "../controls/BaseControls.h"
 
 #include "browser/Arbre.h"
@@ -29,36 +29,16 @@
 
 namespace {
 
-class ProvaPestanyesVincle : public ProvaLlistes {
+class ProvaPestanyesVincle : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
         ProvaLlistes::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        for (int m : {3002, 3014, 3028})
-            if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
-        RegistrarPagines();
-        RegistrarPanellsRecerca();
-        RegistrarPanellsModel();
-        ASSERT_TRUE(quadrant_.Carregar(marc_, DataHora(QDate(2026, 3, 2))));
-        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+        PrepararQuadrant({3002, 3014, 3028}, DataHora(QDate(2026, 3, 2)));
     }
-    void TearDown() override {
-        tancarFitxes();
-        tancarLlistes();
-        instalarQuadrant(anteriorQuadrant_);
-        quadrant_.Buidar();
-        for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari", "TRecercaTorns",
-                              "TRecercaAgentCicle", "TRecercaRotacions"})
-            TreureClassePanel(QLatin1String(c));
-        ProvaLlistes::TearDown();
-    }
-    int enter(const QString& sql) const { return files(sql).value(0).toInt(); }
     static QString textPestanya(const TReg* p) {
         return p->PaginesHoste ? p->PaginesHoste->tabText(p->PaginesHoste->indexOf(p->FullaPagina)) : QString();
     }
-
-    TContextQuadrant quadrant_;
-    TContextQuadrant* anteriorQuadrant_ = nullptr;
 };
 
 TEST_P(ProvaPestanyesVincle, PersonAndAddressTabsAreNamedByTheLink) {

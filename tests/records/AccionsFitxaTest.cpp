@@ -164,12 +164,7 @@ protected:
                 p->FormCreate();
                 return p;
             });
-        for (const QString& c : {QStringLiteral("TRegProva02"), QStringLiteral("TRegCalendari01")})
-            registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
-                auto* p = new PaginaDeClasse(c);
-                p->FormCreate();
-                return p;
-            });
+        registrarPaginesDeClasse({QStringLiteral("TRegProva02"), QStringLiteral("TRegCalendari01")});
         registrarClasse(QStringLiteral("TRegPersona01"), [](TFormSheet*) -> TChildForm* {
             auto* p = new PaginaPersona;
             p->FormCreate();

@@ -51,12 +51,7 @@ protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")})
-            registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
-                auto* p = new PaginaDeClasse(c);
-                p->FormCreate();
-                return p;
-            });
+        registrarPaginesDeClasse({QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")});
         for (int m : {fitxa::ModulProva, fitxa::ModulArbre, fitxa::ModulEnllacats})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         anteriorsServeis_ = posarServeisLlistes(&llistes_);

@@ -24,12 +24,7 @@ protected:
     void SetUp() override {
         ProvaFitxa::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        for (const QString& c : {QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")})
-            registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
-                auto* p = new PaginaDeClasse(c);
-                p->FormCreate();
-                return p;
-            });
+        registrarPaginesDeClasse({QStringLiteral("TRegProva01"), QStringLiteral("TRegProva02")});
         marc_.connexio->PosarRestabliment(true);
         marc_.posarUi(&ui_);
         altra_ = base_->connect();

@@ -106,6 +106,15 @@ void ProvaFitxa::registrarClasse(const QString& classe, const TFabricaPagina& fa
     RegistrarClassePagina(classe, fabrica);
 }
 
+void ProvaFitxa::registrarPaginesDeClasse(const QStringList& classes) {
+    for (const QString& c : classes)
+        registrarClasse(c, [c](TFormSheet*) -> TChildForm* {
+            auto* p = new PaginaDeClasse(c);
+            p->FormCreate();
+            return p;
+        });
+}
+
 void ProvaFitxa::restaurarClasses() {
     // Latest first, so that a class registered twice gets its first factory back.
     for (auto it = classesAnteriors_.crbegin(); it != classesAnteriors_.crend(); ++it)

@@ -78,6 +78,8 @@ protected:
     static void tancarFitxes();
     // Page classes registered for a test (by factory), put back by restaurarClasses.
     void registrarClasse(const QString& classe, const TFabricaPagina& fabrica);
+    // Each class named registered as a page with no design of its own.
+    void registrarPaginesDeClasse(const QStringList& classes);
     void restaurarClasses();
 
     // Caches the card reads, after direct changes to their tables (pages,
