@@ -194,6 +194,10 @@ public:
     // The alt code of the item chosen in the state list (ComboEstat): "A"
     // while the list shows active records; empty when none is chosen.
     QString CodiEstat() const;
+    // The state of the records the list is for: CodiEstat(), active ("A")
+    // when no state is chosen. The delete entry's caption and the rows the
+    // delete action takes out both follow it.
+    QString EstatMostrat() const;
     // Applies the column layout text (TextColumnes) to the window's tree;
     // nothing when the text is empty.
     void AplicarColumnesArbre();

@@ -833,7 +833,7 @@ void TRegistre::acabarRecerca() {
         restringida_ = false;
     }
     // Delete while the list shows active records, else reactivate.
-    const bool actius = panel_ && panel_->CodiEstat() == QLatin1String("A");
+    const bool actius = estatMostrat() == QLatin1String("A");
     Esborrar->setText(TextLiteral(actius ? 90016 : 90490));
     Copiar->setText(TextLiteral(1032));
     Nou1->setText(TextLiteral(28096));
@@ -846,6 +846,8 @@ void TRegistre::acabarRecerca() {
         BotoAmpladaClick();
     emit recercaAcabada();
 }
+
+QString TRegistre::estatMostrat() const { return panel_ ? panel_->EstatMostrat() : QStringLiteral("A"); }
 
 int TRegistre::NombreFilesReals() const {
     int n = Arbre->NombreFiles();
@@ -1494,9 +1496,7 @@ void TRegistre::EsborrarClick(QAction* entrada) {
         // The search lists records of every state: the rows of the records
         // that the action took out of the state the list is for (removed, or
         // deleted for good) leave it, as a card's removal drops its row.
-        // The state the list is for: the state criterion's code, active records without one.
-        const QString codi = panel_ ? panel_->CodiEstat() : QString();
-        const QString mostrat = codi.isEmpty() ? QStringLiteral("A") : codi;
+        const QString mostrat = estatMostrat();
         QList<int> fora;
         for (int id : std::as_const(seleccionats))
             if (EstatRegistre(id) != mostrat) fora << id;

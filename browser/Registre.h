@@ -261,6 +261,8 @@ private:
     QList<int> VinclesPaginaAmfitrio() const;
     void acabarRecerca();
     void actualitzarEstat();
+    // The state of the records the list is for (the panel's EstatMostrat; active without a panel).
+    QString estatMostrat() const;
     void ArbreContextPopup(const QPoint& punt);
     bool demanarTancarFitxes();
     void alliberar();

@@ -236,7 +236,8 @@ TEST_P(RegistreBd, PlainListsShowTheirModulesColumns) {
 }
 
 // The popup's delete entry deletes while the list shows active records, and
-// reactivates while it shows deleted ones (the state criterion).
+// reactivates while it shows deleted ones (the state criterion); with no
+// state chosen the list is for active records, as the delete action takes it.
 TEST_P(RegistreBd, DeleteCaptionFollowsTheStateCriterion) {
     TRegistre* r = obrirLlista(3106);
     ASSERT_TRUE(r && r->Panel());
@@ -246,7 +247,15 @@ TEST_P(RegistreBd, DeleteCaptionFollowsTheStateCriterion) {
     EXPECT_EQ(r->Panel()->CodiEstat(), QStringLiteral("D"));
     r->BotoCercar->click();
     esperar(r);
+    EXPECT_EQ(r->Panel()->EstatMostrat(), QStringLiteral("D"));
     EXPECT_EQ(r->Esborrar->text(), TextLiteral(90490));
+    ASSERT_TRUE(r->Panel()->ComboEstat);
+    r->Panel()->ComboEstat->setCurrentIndex(-1);
+    EXPECT_EQ(r->Panel()->CodiEstat(), QString());
+    r->BotoCercar->click();
+    esperar(r);
+    EXPECT_EQ(r->Panel()->EstatMostrat(), QStringLiteral("A"));
+    EXPECT_EQ(r->Esborrar->text(), TextLiteral(90016));
 }
 
 // On a list that keeps earlier versions (StrCan "H"), a record that has one
