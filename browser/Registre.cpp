@@ -17,6 +17,7 @@
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
+#include "data/DescriptorsTaula.h"
 #include "data/EscripturaVincles.h"
 #include "data/EstructModuls.h"
 #include "data/InterficieUsuari.h"
@@ -1055,6 +1056,25 @@ void TRegistre::CarregarIdsVinculats() {
         restriccio_ << r->Enter(desti ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst"));
 }
 
+QHash<int, QString> TRegistre::EstatsRegistres(const QList<int>& ids, int modul) {
+    QHash<int, QString> r;
+    if (ids.isEmpty()) return r;
+    if (modul >= 1 && !EsTipusRegistre(modul)) {
+        for (int id : ids) r.insert(id, QStringLiteral("A"));
+        return r;
+    }
+    TConnexioBD* c = marc().connexio.get();
+    TConsulta q(c);
+    if (c) q.Param.Esquema = c->CODI;
+    q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << TPanelForm0::CondicioIds(q, QStringLiteral("RegId"), QStringLiteral("_Est"), ids);
+    if (!q.Executar() || !q.Resultat()) return r;
+    for (TResultat* f = q.Resultat(); !f->Eof(); f->Next())
+        r.insert(f->Enter(QStringLiteral("RegId")), f->Text(QStringLiteral("RegEst")));
+    return r;
+}
+
 int TRegistre::IndexItem(int id) const {
     const QList<TFila> files = Arbre->Files();
     for (qsizetype i = 0; i < files.size(); ++i)
@@ -1062,13 +1082,22 @@ int TRegistre::IndexItem(int id) const {
     return -1;
 }
 
-void TRegistre::EliminarFila(int id) {
+bool TRegistre::treureFila(int id) {
     TFila f = Arbre->TrobarId(id);
-    if (!f) return;
+    if (!f) return false;
     // Its children move up to its own level.
     const std::vector<TFila> fills = f->Fills;
     for (auto i = fills.rbegin(); i != fills.rend(); ++i) Arbre->MoureFila(*i, f->Pare, nullptr);
     Arbre->TreureFila(f);
+    return true;
+}
+
+void TRegistre::EliminarFila(int id) { EliminarFiles({id}); }
+
+void TRegistre::EliminarFiles(const QList<int>& ids) {
+    bool treta = false;
+    for (int id : ids) treta = treureFila(id) || treta;
+    if (!treta) return;
     Arbre->NumerarFiles();
     actualitzarEstat();
 }
@@ -1124,7 +1153,7 @@ void TRegistre::Recarregar(const QList<int>& treure) {
     Actualitzar();
     // The current row and the collapsed rows come back once the rows are in.
     const auto restaurar = [this, actual, plegats, treure] {
-        for (int id : treure) EliminarFila(id);
+        EliminarFiles(treure);
         if (TFila f = actual > 0 ? Arbre->TrobarId(actual) : nullptr) {
             Arbre->PosarSeleccio({actual});
             Arbre->PosarFilaActual(f);
@@ -1497,9 +1526,10 @@ void TRegistre::EsborrarClick(QAction* entrada) {
         // that the action took out of the state the list is for (removed, or
         // deleted for good) leave it, as a card's removal drops its row.
         const QString mostrat = estatMostrat();
+        const QHash<int, QString> estats = EstatsRegistres(seleccionats, tipusLlista_);
         QList<int> fora;
         for (int id : std::as_const(seleccionats))
-            if (EstatRegistre(id) != mostrat) fora << id;
+            if (estats.value(id) != mostrat) fora << id;
         Recarregar(fora);
     }
     if (tipus == 1) Recarregar();
