@@ -333,22 +333,12 @@ void TPanelForm0::ExecutarRecerca() {
             filtreTriats = QSet<int>(triats.cbegin(), triats.cend());
         else
             q.Param.Condicions << CondicioIds(q, QStringLiteral("R.RegId"), QStringLiteral("_Pre"), triats);
-        if (q.Executar() && q.Resultat()) {
-            int previ = -1;
-            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
-                const int id = r->Enter(QStringLiteral("RRegId"));
-                if (filtreTriats && !filtreTriats->contains(id)) continue;
-                if (filtreVincles_ && filtreVincles_->contains(id)) continue;
-                if (id != previ && Finestra->IndexItem(id) >= 0) continue;
-                if (id != previ) {
-                    NetejarValorsFila();
-                    NovesLlistesEnllas();
-                }
-                LlegirValorsFila(*r);
-                OmplirColumnesItem(*r);
-                previ = id;
-            }
-        }
+        if (q.Executar() && q.Resultat())
+            omplirFiles(*q.Resultat(), [&](int id, bool primera) {
+                if (filtreTriats && !filtreTriats->contains(id)) return false;
+                if (filtreVincles_ && filtreVincles_->contains(id)) return false;
+                return !(primera && Finestra->IndexItem(id) >= 0);
+            });
         omplint = false;
     }
     if (!omplint) {
@@ -424,6 +414,22 @@ void TPanelForm0::lliurar(bool darrer) {
     if (Finestra) Finestra->RebreFiles(std::move(files), darrer && !retenirFinal_);
 }
 
+void TPanelForm0::omplirFiles(TResultat& r, const std::function<bool(int id, bool primera)>& admes) {
+    int previ = -1;
+    for (; !r.Eof(); r.Next()) {
+        const int id = r.Enter(QStringLiteral("RRegId"));
+        const bool primera = id != previ;
+        if (!admes(id, primera)) continue;
+        if (primera) {
+            NetejarValorsFila();
+            NovesLlistesEnllas();
+        }
+        LlegirValorsFila(r);
+        OmplirColumnesItem(r);
+        previ = id;
+    }
+}
+
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!Finestra) return;
     // A fill under way goes on; the rows it has still to hand over leave out
@@ -442,18 +448,12 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     std::swap(delFill, consulta_);
     std::vector<TNouItem> pendentsFill = std::exchange(pendents_, {});
     const int comptadorFill = comptador_;
-    struct Restaurar {
-        TPanelForm0* p;
-        std::unique_ptr<TConsulta>& delFill;
-        std::vector<TNouItem>& pendents;
-        int comptador;
-        ~Restaurar() {
-            p->consulta_->Buidar();
-            std::swap(delFill, p->consulta_);
-            p->pendents_ = std::move(pendents);
-            p->comptador_ = comptador;
-        }
-    } restaurar{this, delFill, pendentsFill, comptadorFill};
+    const auto restaurar = qScopeGuard([this, &delFill, &pendentsFill, comptadorFill] {
+        consulta_->Buidar();
+        std::swap(delFill, consulta_);
+        pendents_ = std::move(pendentsFill);
+        comptador_ = comptadorFill;
+    });
     // The fill took its link criteria at its start: they stay as they are.
     if (!omplint) PrepararEnllassos();
     comptador_ = 0;
@@ -472,18 +472,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     // as gone.
     idSubstituit_ = reemplacar ? idAntic : 0;
     const auto substituitRestaurat = qScopeGuard([this] { idSubstituit_ = 0; });
-    int previ = -1;
-    for (; !r->Eof(); r->Next()) {
-        const int id = r->Enter(QStringLiteral("RRegId"));
-        if (filtreRestriccio_ && !filtreRestriccio_->contains(id)) continue;
-        if (id != previ) {
-            NetejarValorsFila();
-            NovesLlistesEnllas();
-        }
-        LlegirValorsFila(*r);
-        OmplirColumnesItem(*r);
-        previ = id;
-    }
+    omplirFiles(*r, [this](int id, bool) { return !filtreRestriccio_ || filtreRestriccio_->contains(id); });
     std::vector<TNouItem> files = std::exchange(pendents_, {});
     // Only the new record's own item may take the old one's place or join the list.
     if (files.empty() || files.back().Id != idNou) return;

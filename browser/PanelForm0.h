@@ -414,6 +414,10 @@ private:
     void lliurar(bool darrer);
     // The end of a search's fill: the column layout, the link criteria.
     void acabarOmplir();
+    // Reads the result's rows into items as a fill does, each record's
+    // values afresh from its first row on; a row the test refuses (given the
+    // record id and whether the row is the first of a record) is skipped.
+    void omplirFiles(TResultat& r, const std::function<bool(int id, bool primera)>& admes);
 
     std::unique_ptr<TConsulta> consulta_;
     // The record whose item a refresh is rebuilding: its item counts as gone
