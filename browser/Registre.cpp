@@ -1112,7 +1112,7 @@ void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
         f->Bloc = fila.Bloc;
         f->Bloc.Atribut = atribut;
         // The record's style as its new row gives it (an earlier version, closed).
-        Arbre->PosarEstil(f, quint8(fila.Estil | (f->Linia && f->Linia->Tancat ? EstilFila::Gris : 0)));
+        Arbre->PosarEstil(f, TArbreLlista::EstilAmbLinia(fila.Estil, f->Linia));
         Arbre->PosarFilaActual(f);
         return;
     }
