@@ -597,6 +597,35 @@ void TRecercaReg::PrepararConsulta() {
     TPanelForm0::PrepararConsulta();
     Consulta().Param.Taules << QStringLiteral("reg");
     Consulta().Param.Alies << QStringLiteral("R");
+    // A new statement (a search, a record's refresh): the cells are worked
+    // out again at its first row.
+    celles_.reset();
+}
+
+std::vector<TRecercaReg::TCellaReg> TRecercaReg::cellesDe(const TResultat& fila) const {
+    std::vector<TCellaReg> r;
+    const TArbreLlista& arbre = *Finestra->Arbre;
+    for (int s = 1; s < arbre.NombreSeccions(); ++s) {
+        const QString col = arbre.Columna(s)->ColCam;
+        if (col.isEmpty()) continue;
+        TCellaReg c;
+        c.camp = QLatin1Char('R') + col;
+        if (col.compare(QLatin1String("RegNum"), Qt::CaseInsensitive) == 0)
+            c.tipus = TCellaReg::Numero;
+        else if (col.compare(QLatin1String("RegCre"), Qt::CaseInsensitive) == 0 ||
+                 col.compare(QLatin1String("RegMod"), Qt::CaseInsensitive) == 0)
+            c.tipus = TCellaReg::DataHora;
+        else if (fila.Posicio(c.camp) >= 0)
+            c.tipus = TCellaReg::Text;
+        else
+            continue;
+        // The cell of the first section that shows the column.
+        c.index = SeccioColumna(col);
+        if (c.index < 0) continue;
+        if (c.index == 999) c.index = 0;
+        r.push_back(std::move(c));
+    }
+    return r;
 }
 
 void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
@@ -605,22 +634,12 @@ void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
     // Each of the module's columns that names a column of "reg" shows the
     // record's value: the number as "number/base", dates as date and time.
     if (Finestra && Finestra->Arbre) {
-        const TArbreLlista& arbre = *Finestra->Arbre;
-        for (int s = 1; s < arbre.NombreSeccions(); ++s) {
-            const QString col = arbre.Columna(s)->ColCam;
-            if (col.isEmpty()) continue;
-            const QString camp = QLatin1Char('R') + col;
-            QString text;
-            if (col.compare(QLatin1String("RegNum"), Qt::CaseInsensitive) == 0)
-                text = numero;
-            else if (col.compare(QLatin1String("RegCre"), Qt::CaseInsensitive) == 0 ||
-                     col.compare(QLatin1String("RegMod"), Qt::CaseInsensitive) == 0)
-                text = TextDataHoraLlista(fila.DataHora(camp));
-            else if (fila.Posicio(camp) >= 0)
-                text = fila.Text(camp);
-            else
-                continue;
-            PosarTextColumna(item, col, text);
+        if (!celles_) celles_ = cellesDe(fila);
+        for (const TCellaReg& c : *celles_) {
+            while (item.Textos.size() <= c.index) item.Textos << QString();
+            item.Textos[c.index] = c.tipus == TCellaReg::Numero     ? numero
+                                   : c.tipus == TCellaReg::DataHora ? TextDataHoraLlista(fila.DataHora(c.camp))
+                                                                    : fila.Text(c.camp);
         }
     }
     EstilItem(item);

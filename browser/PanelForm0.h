@@ -479,6 +479,20 @@ public:
     using TPanelForm0::TPanelForm0;
     void PrepararConsulta() override;
     void OmplirColumnesItem(const TResultat& fila) override;
+
+private:
+    // One cell an item of the statement fills: its index among the item's
+    // texts, what it shows and the result column it reads.
+    struct TCellaReg {
+        int index = 0;
+        enum { Numero, DataHora, Text } tipus = Text;
+        QString camp;
+    };
+    // The cells for the tree's sections and the statement's columns, in
+    // section order.
+    std::vector<TCellaReg> cellesDe(const TResultat& fila) const;
+    // The cells of the statement under way, worked out at its first row.
+    std::optional<std::vector<TCellaReg>> celles_;
 };
 
 // Presets the modified-since row of the panel's date grid by a period
