@@ -139,9 +139,9 @@ void VistaInicialPrograma(TMarc&) {
 
 int ExecutarPrograma(int argc, char** argv) {
     // The installer's command that writes the sign-in codes opens no window.
-    if (LlegirOrdreCodis(ArgumentsPrograma(argc, argv)).demanada) {
+    if (const TOrdreCodis ordre = LlegirOrdreCodis(ArgumentsPrograma(argc, argv)); ordre.demanada) {
         QCoreApplication app(argc, argv);
-        return ExecutarCodisAcces(ArgumentsPrograma(argc, argv));
+        return ExecutarCodisAcces(ordre);
     }
     // Only a headless platform the user asked for runs without a display.
     const QByteArray plataformaDemanada = qgetenv("QT_QPA_PLATFORM");

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdio>
 #include <memory>
 
@@ -39,9 +40,16 @@ public:
         EstablirNomBasePrograma(nom);
     }
     ~TProgramaEstablert() {
-        EstablirCarpetaPrograma(QString());
-        EstablirNomBasePrograma(QString());
+        EstablirCarpetaPrograma(carpetaAnterior_);
+        EstablirNomBasePrograma(nomAnterior_);
     }
+    TProgramaEstablert(const TProgramaEstablert&) = delete;
+    TProgramaEstablert& operator=(const TProgramaEstablert&) = delete;
+
+private:
+    // What they were before, given back at the end.
+    const QString carpetaAnterior_ = CarpetaPrograma();
+    const QString nomAnterior_ = NomBasePrograma();
 };
 
 // One line typed on the terminal, not echoed; false when there is no
@@ -164,18 +172,21 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
 
     // The sign-in is tried first: nothing is written for codes the database refuses.
     std::unique_ptr<TConnexioBD> connexio;
-    if (c.tipus != BD_SQLITE) {
+    if (c.tipus != BD_SQLITE)
         connexio = std::make_unique<TConnexioBD>(c.tipus, &parametres, nullptr, c.controladors, c.tempsEspera);
-        if (!connexio->errors().isEmpty() || !connexio->connectada()) {
-            r.error = configuracio::SenseClaus(TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
-                                                   configuracio::TextFallada(c.tipus, connexio->errors().texts(),
-                                                                             parametres),
-                                               claus);
-            const QString alies = connexio->ALIAS;
-            connexio.reset();
-            if (c.tipus == BD_MYSQL_ODBC) TConnexioBD::EsborrarODBC(alies);
-            return r;
-        }
+    // The connection closes on every way out; kind 0 wrote its data source,
+    // which goes with it (the start-up writes its own).
+    const auto tancar = qScopeGuard([&connexio, tipus = c.tipus] {
+        if (!connexio) return;
+        const QString alies = connexio->ALIAS;
+        connexio.reset();
+        if (tipus == BD_MYSQL_ODBC) TConnexioBD::EsborrarODBC(alies);
+    });
+    if (connexio && (!connexio->errors().isEmpty() || !connexio->connectada())) {
+        r.error = configuracio::SenseClaus(TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
+                                               configuracio::TextFallada(c.tipus, connexio->errors().texts(), parametres),
+                                           claus);
+        return r;
     }
     // The workstation's code file.
     TCodisBDComuns comprovacio;
@@ -204,21 +215,14 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
         }
         r.error = configuracio::SenseClaus(r.error, claus);
     }
-    if (connexio) {
-        const QString alies = connexio->ALIAS;
-        connexio.reset();
-        // Kind 0 wrote its data source: the start-up writes its own.
-        if (c.tipus == BD_MYSQL_ODBC) TConnexioBD::EsborrarODBC(alies);
-    }
     r.ok = r.error.isEmpty();
     return r;
 }
 
-int ExecutarCodisAcces(const QStringList& arguments) {
+int ExecutarCodisAcces(const TOrdreCodis& ordre) {
     const QString carpeta = QCoreApplication::applicationDirPath();
     const QString nom = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const int idioma = configuracio::IdiomaIni(QDir(carpeta).filePath(configuracio::NomIni(nom)));
-    const TOrdreCodis ordre = LlegirOrdreCodis(arguments);
     if (!ordre.valida) {
         EscriureSortida(stderr, TextCodis(idioma, 80606));
         return 1;

@@ -44,7 +44,7 @@ struct TResultatCodis {
 TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString& nomFitxer, const QString& usuari,
                                   const QString& clau, bool csy);
 
-// The whole command (arguments without the program's name): the exit code,
-// 0 when the codes were written, 1 otherwise; the lines go to the standard
-// output, the failure to the standard error.
-int ExecutarCodisAcces(const QStringList& arguments);
+// The whole command, as LlegirOrdreCodis read it from the arguments: the
+// exit code, 0 when the codes were written, 1 otherwise; the lines go to the
+// standard output, the failure to the standard error.
+int ExecutarCodisAcces(const TOrdreCodis& ordre);

@@ -92,8 +92,11 @@ void TFormEspera::PosarText(const QString& text) { etiqueta_->setText(text); }
 
 void TInterficiePrograma::espera(const QString& text) {
     if (text.isEmpty()) {
-        if (formEspera_) {
-            delete formEspera_;
+        delete formEspera_;
+        // The cursor comes back even when the wait window went before
+        // (closed with a window while the wait ran its event loop).
+        if (cursorEspera_) {
+            cursorEspera_ = false;
             QApplication::restoreOverrideCursor();
         }
         return;
@@ -102,10 +105,13 @@ void TInterficiePrograma::espera(const QString& text) {
     if (formEspera_) {
         formEspera_->PosarText(text);
     } else {
-        QWidget* activa = QApplication::activeWindow();
-        formEspera_ = new TFormEspera(text, activa ? activa : finestra_);
-        // The arrow with the hourglass: busy, and the button still answers.
-        QApplication::setOverrideCursor(Qt::BusyCursor);
+        // Over the main window, which lasts as long as the wait.
+        formEspera_ = new TFormEspera(text, finestra_);
+        if (!cursorEspera_) {
+            // The arrow with the hourglass: busy, and the button still answers.
+            cursorEspera_ = true;
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        }
         formEspera_->show();
     }
     // Painted at once, before the next try.

@@ -51,8 +51,8 @@ public:
     int pregunta(const QString& titol, const QString& text, const QStringList& botons) override;
     void missatge(const QString& text) override;
     void progres(const QString& text, int posicio) override;
-    // The wait window over the active window, with the busy cursor; an
-    // empty text closes it.
+    // The wait window over the main window, with the busy cursor; an empty
+    // text closes it and gives the cursor back.
     void espera(const QString& text) override;
     // Runs the event loop for the time given: windows repaint, timers run,
     // the wait window takes its button.
@@ -68,4 +68,6 @@ private:
     std::function<void(const QString&, int)> progres_;
     bool cursor_ = false;
     QPointer<TFormEspera> formEspera_;
+    // The busy cursor of the wait is set (until espera("")).
+    bool cursorEspera_ = false;
 };

@@ -685,8 +685,7 @@ TFila TArbreLlista::InserirItem(const TNouItem& item, TFila abans) {
     f->Linia = item.Linia;
     f->Textos = item.Textos;
     f->Imatge = item.Imatge;
-    f->Estil = item.Estil;
-    if (f->Linia && f->Linia->Tancat) f->Estil |= EstilFila::Gris;
+    f->Estil = EstilAmbLinia(item.Estil, f->Linia);
     f->Pare = item.Pare;
     d_->perId.emplace(f->Id, f);
     ++d_->total;
@@ -873,7 +872,7 @@ void TArbreLlista::PosarEstil(TFila fila, quint8 estil) {
 void TArbreLlista::PosarTancat(TFila fila, int tancat) {
     if (!fila || !fila->Linia) return;
     fila->Linia->Tancat = tancat;
-    PosarEstil(fila, tancat ? quint8(fila->Estil | EstilFila::Gris) : quint8(fila->Estil & ~EstilFila::Gris));
+    PosarEstil(fila, EstilAmbLinia(quint8(fila->Estil & ~EstilFila::Gris), fila->Linia));
 }
 
 void TArbreLlista::MoureFila(TFila fila, TFila nouPare, TFila abans) {

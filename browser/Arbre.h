@@ -238,6 +238,11 @@ public:
     void PosarEstil(TFila fila, quint8 estil);
     // The closed flag of its line object (and the grey style); nothing without one.
     void PosarTancat(TFila fila, int tancat);
+    // The style flags a row shows with its line object: grey added while
+    // the line is closed.
+    static quint8 EstilAmbLinia(quint8 estil, const std::optional<TObjectesLinia>& linia) {
+        return linia && linia->Tancat ? quint8(estil | EstilFila::Gris) : estil;
+    }
     // Moves a row (with its children) under a parent (nullptr: top level)
     // before a sibling (nullptr: last).
     void MoureFila(TFila fila, TFila nouPare, TFila abans = nullptr);

@@ -152,7 +152,7 @@ void TPanelForm0::CarregarEnllassos() {
         QList<int> fora;
         for (TFila f : Finestra->Arbre->Files())
             if (f->Id != 0 && e->Llista(f->Id) && !e->EnllasatATots(f->Id)) fora << f->Id;
-        for (int id : fora) Finestra->EliminarFila(id);
+        Finestra->EliminarFiles(fora);
     }
 }
 

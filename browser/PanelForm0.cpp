@@ -333,22 +333,12 @@ void TPanelForm0::ExecutarRecerca() {
             filtreTriats = QSet<int>(triats.cbegin(), triats.cend());
         else
             q.Param.Condicions << CondicioIds(q, QStringLiteral("R.RegId"), QStringLiteral("_Pre"), triats);
-        if (q.Executar() && q.Resultat()) {
-            int previ = -1;
-            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
-                const int id = r->Enter(QStringLiteral("RRegId"));
-                if (filtreTriats && !filtreTriats->contains(id)) continue;
-                if (filtreVincles_ && filtreVincles_->contains(id)) continue;
-                if (id != previ && Finestra->IndexItem(id) >= 0) continue;
-                if (id != previ) {
-                    NetejarValorsFila();
-                    NovesLlistesEnllas();
-                }
-                LlegirValorsFila(*r);
-                OmplirColumnesItem(*r);
-                previ = id;
-            }
-        }
+        if (q.Executar() && q.Resultat())
+            omplirFiles(*q.Resultat(), [&](int id, bool primera) {
+                if (filtreTriats && !filtreTriats->contains(id)) return false;
+                if (filtreVincles_ && filtreVincles_->contains(id)) return false;
+                return !(primera && Finestra->IndexItem(id) >= 0);
+            });
         omplint = false;
     }
     if (!omplint) {
@@ -424,6 +414,22 @@ void TPanelForm0::lliurar(bool darrer) {
     if (Finestra) Finestra->RebreFiles(std::move(files), darrer && !retenirFinal_);
 }
 
+void TPanelForm0::omplirFiles(TResultat& r, const std::function<bool(int id, bool primera)>& admes) {
+    int previ = -1;
+    for (; !r.Eof(); r.Next()) {
+        const int id = r.Enter(QStringLiteral("RRegId"));
+        const bool primera = id != previ;
+        if (!admes(id, primera)) continue;
+        if (primera) {
+            NetejarValorsFila();
+            NovesLlistesEnllas();
+        }
+        LlegirValorsFila(r);
+        OmplirColumnesItem(r);
+        previ = id;
+    }
+}
+
 void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     if (!Finestra) return;
     // A fill under way goes on; the rows it has still to hand over leave out
@@ -442,18 +448,12 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     std::swap(delFill, consulta_);
     std::vector<TNouItem> pendentsFill = std::exchange(pendents_, {});
     const int comptadorFill = comptador_;
-    struct Restaurar {
-        TPanelForm0* p;
-        std::unique_ptr<TConsulta>& delFill;
-        std::vector<TNouItem>& pendents;
-        int comptador;
-        ~Restaurar() {
-            p->consulta_->Buidar();
-            std::swap(delFill, p->consulta_);
-            p->pendents_ = std::move(pendents);
-            p->comptador_ = comptador;
-        }
-    } restaurar{this, delFill, pendentsFill, comptadorFill};
+    const auto restaurar = qScopeGuard([this, &delFill, &pendentsFill, comptadorFill] {
+        consulta_->Buidar();
+        std::swap(delFill, consulta_);
+        pendents_ = std::move(pendentsFill);
+        comptador_ = comptadorFill;
+    });
     // The fill took its link criteria at its start: they stay as they are.
     if (!omplint) PrepararEnllassos();
     comptador_ = 0;
@@ -472,18 +472,7 @@ void TPanelForm0::RefrescarItem(int idAntic, int idNou, QChar lletra) {
     // as gone.
     idSubstituit_ = reemplacar ? idAntic : 0;
     const auto substituitRestaurat = qScopeGuard([this] { idSubstituit_ = 0; });
-    int previ = -1;
-    for (; !r->Eof(); r->Next()) {
-        const int id = r->Enter(QStringLiteral("RRegId"));
-        if (filtreRestriccio_ && !filtreRestriccio_->contains(id)) continue;
-        if (id != previ) {
-            NetejarValorsFila();
-            NovesLlistesEnllas();
-        }
-        LlegirValorsFila(*r);
-        OmplirColumnesItem(*r);
-        previ = id;
-    }
+    omplirFiles(*r, [this](int id, bool) { return !filtreRestriccio_ || filtreRestriccio_->contains(id); });
     std::vector<TNouItem> files = std::exchange(pendents_, {});
     // Only the new record's own item may take the old one's place or join the list.
     if (files.empty() || files.back().Id != idNou) return;
@@ -608,6 +597,35 @@ void TRecercaReg::PrepararConsulta() {
     TPanelForm0::PrepararConsulta();
     Consulta().Param.Taules << QStringLiteral("reg");
     Consulta().Param.Alies << QStringLiteral("R");
+    // A new statement (a search, a record's refresh): the cells are worked
+    // out again at its first row.
+    celles_.reset();
+}
+
+std::vector<TRecercaReg::TCellaReg> TRecercaReg::cellesDe(const TResultat& fila) const {
+    std::vector<TCellaReg> r;
+    const TArbreLlista& arbre = *Finestra->Arbre;
+    for (int s = 1; s < arbre.NombreSeccions(); ++s) {
+        const QString col = arbre.Columna(s)->ColCam;
+        if (col.isEmpty()) continue;
+        TCellaReg c;
+        c.camp = QLatin1Char('R') + col;
+        if (col.compare(QLatin1String("RegNum"), Qt::CaseInsensitive) == 0)
+            c.tipus = TCellaReg::Numero;
+        else if (col.compare(QLatin1String("RegCre"), Qt::CaseInsensitive) == 0 ||
+                 col.compare(QLatin1String("RegMod"), Qt::CaseInsensitive) == 0)
+            c.tipus = TCellaReg::DataHora;
+        else if (fila.Posicio(c.camp) >= 0)
+            c.tipus = TCellaReg::Text;
+        else
+            continue;
+        // The cell of the first section that shows the column.
+        c.index = SeccioColumna(col);
+        if (c.index < 0) continue;
+        if (c.index == 999) c.index = 0;
+        r.push_back(std::move(c));
+    }
+    return r;
 }
 
 void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
@@ -616,22 +634,12 @@ void TRecercaReg::OmplirColumnesItem(const TResultat& fila) {
     // Each of the module's columns that names a column of "reg" shows the
     // record's value: the number as "number/base", dates as date and time.
     if (Finestra && Finestra->Arbre) {
-        const TArbreLlista& arbre = *Finestra->Arbre;
-        for (int s = 1; s < arbre.NombreSeccions(); ++s) {
-            const QString col = arbre.Columna(s)->ColCam;
-            if (col.isEmpty()) continue;
-            const QString camp = QLatin1Char('R') + col;
-            QString text;
-            if (col.compare(QLatin1String("RegNum"), Qt::CaseInsensitive) == 0)
-                text = numero;
-            else if (col.compare(QLatin1String("RegCre"), Qt::CaseInsensitive) == 0 ||
-                     col.compare(QLatin1String("RegMod"), Qt::CaseInsensitive) == 0)
-                text = TextDataHoraLlista(fila.DataHora(camp));
-            else if (fila.Posicio(camp) >= 0)
-                text = fila.Text(camp);
-            else
-                continue;
-            PosarTextColumna(item, col, text);
+        if (!celles_) celles_ = cellesDe(fila);
+        for (const TCellaReg& c : *celles_) {
+            while (item.Textos.size() <= c.index) item.Textos << QString();
+            item.Textos[c.index] = c.tipus == TCellaReg::Numero     ? numero
+                                   : c.tipus == TCellaReg::DataHora ? TextDataHoraLlista(fila.DataHora(c.camp))
+                                                                    : fila.Text(c.camp);
         }
     }
     EstilItem(item);

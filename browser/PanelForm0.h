@@ -194,6 +194,10 @@ public:
     // The alt code of the item chosen in the state list (ComboEstat): "A"
     // while the list shows active records; empty when none is chosen.
     QString CodiEstat() const;
+    // The state of the records the list is for: CodiEstat(), active ("A")
+    // when no state is chosen. The delete entry's caption and the rows the
+    // delete action takes out both follow it.
+    QString EstatMostrat() const;
     // Applies the column layout text (TextColumnes) to the window's tree;
     // nothing when the text is empty.
     void AplicarColumnesArbre();
@@ -410,6 +414,10 @@ private:
     void lliurar(bool darrer);
     // The end of a search's fill: the column layout, the link criteria.
     void acabarOmplir();
+    // Reads the result's rows into items as a fill does, each record's
+    // values afresh from its first row on; a row the test refuses (given the
+    // record id and whether the row is the first of a record) is skipped.
+    void omplirFiles(TResultat& r, const std::function<bool(int id, bool primera)>& admes);
 
     std::unique_ptr<TConsulta> consulta_;
     // The record whose item a refresh is rebuilding: its item counts as gone
@@ -471,6 +479,20 @@ public:
     using TPanelForm0::TPanelForm0;
     void PrepararConsulta() override;
     void OmplirColumnesItem(const TResultat& fila) override;
+
+private:
+    // One cell an item of the statement fills: its index among the item's
+    // texts, what it shows and the result column it reads.
+    struct TCellaReg {
+        int index = 0;
+        enum { Numero, DataHora, Text } tipus = Text;
+        QString camp;
+    };
+    // The cells for the tree's sections and the statement's columns, in
+    // section order.
+    std::vector<TCellaReg> cellesDe(const TResultat& fila) const;
+    // The cells of the statement under way, worked out at its first row.
+    std::optional<std::vector<TCellaReg>> celles_;
 };
 
 // Presets the modified-since row of the panel's date grid by a period

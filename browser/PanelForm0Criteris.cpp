@@ -826,6 +826,11 @@ QString TPanelForm0::CodiEstat() const {
     return ComboEstat && ComboEstat->currentIndex() >= 0 ? altElement(ComboEstat) : QString();
 }
 
+QString TPanelForm0::EstatMostrat() const {
+    const QString codi = CodiEstat();
+    return codi.isEmpty() ? QStringLiteral("A") : codi;
+}
+
 bool TPanelForm0::ValidarCriteris() {
     for (QWidget* w : components_)
         if (esEdit(w)) {

@@ -17,6 +17,7 @@
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
+#include "data/DescriptorsTaula.h"
 #include "data/EscripturaVincles.h"
 #include "data/EstructModuls.h"
 #include "data/InterficieUsuari.h"
@@ -833,7 +834,7 @@ void TRegistre::acabarRecerca() {
         restringida_ = false;
     }
     // Delete while the list shows active records, else reactivate.
-    const bool actius = panel_ && panel_->CodiEstat() == QLatin1String("A");
+    const bool actius = estatMostrat() == QLatin1String("A");
     Esborrar->setText(TextLiteral(actius ? 90016 : 90490));
     Copiar->setText(TextLiteral(1032));
     Nou1->setText(TextLiteral(28096));
@@ -846,6 +847,8 @@ void TRegistre::acabarRecerca() {
         BotoAmpladaClick();
     emit recercaAcabada();
 }
+
+QString TRegistre::estatMostrat() const { return panel_ ? panel_->EstatMostrat() : QStringLiteral("A"); }
 
 int TRegistre::NombreFilesReals() const {
     int n = Arbre->NombreFiles();
@@ -1053,6 +1056,25 @@ void TRegistre::CarregarIdsVinculats() {
         restriccio_ << r->Enter(desti ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst"));
 }
 
+QHash<int, QString> TRegistre::EstatsRegistres(const QList<int>& ids, int modul) {
+    QHash<int, QString> r;
+    if (ids.isEmpty()) return r;
+    if (modul >= 1 && !EsTipusRegistre(modul)) {
+        for (int id : ids) r.insert(id, QStringLiteral("A"));
+        return r;
+    }
+    TConnexioBD* c = marc().connexio.get();
+    TConsulta q(c);
+    if (c) q.Param.Esquema = c->CODI;
+    q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << TPanelForm0::CondicioIds(q, QStringLiteral("RegId"), QStringLiteral("_Est"), ids);
+    if (!q.Executar() || !q.Resultat()) return r;
+    for (TResultat* f = q.Resultat(); !f->Eof(); f->Next())
+        r.insert(f->Enter(QStringLiteral("RegId")), f->Text(QStringLiteral("RegEst")));
+    return r;
+}
+
 int TRegistre::IndexItem(int id) const {
     const QList<TFila> files = Arbre->Files();
     for (qsizetype i = 0; i < files.size(); ++i)
@@ -1060,13 +1082,22 @@ int TRegistre::IndexItem(int id) const {
     return -1;
 }
 
-void TRegistre::EliminarFila(int id) {
+bool TRegistre::treureFila(int id) {
     TFila f = Arbre->TrobarId(id);
-    if (!f) return;
+    if (!f) return false;
     // Its children move up to its own level.
     const std::vector<TFila> fills = f->Fills;
     for (auto i = fills.rbegin(); i != fills.rend(); ++i) Arbre->MoureFila(*i, f->Pare, nullptr);
     Arbre->TreureFila(f);
+    return true;
+}
+
+void TRegistre::EliminarFila(int id) { EliminarFiles({id}); }
+
+void TRegistre::EliminarFiles(const QList<int>& ids) {
+    bool treta = false;
+    for (int id : ids) treta = treureFila(id) || treta;
+    if (!treta) return;
     Arbre->NumerarFiles();
     actualitzarEstat();
 }
@@ -1081,7 +1112,7 @@ void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
         f->Bloc = fila.Bloc;
         f->Bloc.Atribut = atribut;
         // The record's style as its new row gives it (an earlier version, closed).
-        Arbre->PosarEstil(f, quint8(fila.Estil | (f->Linia && f->Linia->Tancat ? EstilFila::Gris : 0)));
+        Arbre->PosarEstil(f, TArbreLlista::EstilAmbLinia(fila.Estil, f->Linia));
         Arbre->PosarFilaActual(f);
         return;
     }
@@ -1122,7 +1153,7 @@ void TRegistre::Recarregar(const QList<int>& treure) {
     Actualitzar();
     // The current row and the collapsed rows come back once the rows are in.
     const auto restaurar = [this, actual, plegats, treure] {
-        for (int id : treure) EliminarFila(id);
+        EliminarFiles(treure);
         if (TFila f = actual > 0 ? Arbre->TrobarId(actual) : nullptr) {
             Arbre->PosarSeleccio({actual});
             Arbre->PosarFilaActual(f);
@@ -1494,12 +1525,11 @@ void TRegistre::EsborrarClick(QAction* entrada) {
         // The search lists records of every state: the rows of the records
         // that the action took out of the state the list is for (removed, or
         // deleted for good) leave it, as a card's removal drops its row.
-        // The state the list is for: the state criterion's code, active records without one.
-        const QString codi = panel_ ? panel_->CodiEstat() : QString();
-        const QString mostrat = codi.isEmpty() ? QStringLiteral("A") : codi;
+        const QString mostrat = estatMostrat();
+        const QHash<int, QString> estats = EstatsRegistres(seleccionats, tipusLlista_);
         QList<int> fora;
         for (int id : std::as_const(seleccionats))
-            if (EstatRegistre(id) != mostrat) fora << id;
+            if (estats.value(id) != mostrat) fora << id;
         Recarregar(fora);
     }
     if (tipus == 1) Recarregar();

@@ -21,6 +21,7 @@
 #include "browser/PanelForm0.h"
 #include "records/ChildForm.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
@@ -234,7 +235,15 @@ public:
     // ---- what the panel calls ----
     void BuidarArbre();
     void RebreFiles(std::vector<TNouItem> files, bool darrer);
+    // The state letters of the records of the module's ids, read in one
+    // statement (ids bound); the records of a kind kept outside "reg" (7, 9,
+    // 11, 12) are active, as EstatRegistre answers for them. An id without a
+    // row is left out.
+    static QHash<int, QString> EstatsRegistres(const QList<int>& ids, int modul);
+    // Takes the rows of the ids out (their children move up to their level),
+    // then numbers the rows and updates the status once.
     void EliminarFila(int id);
+    void EliminarFiles(const QList<int>& ids);
     void RefrescarFila(int idAntic, TNouItem fila);
     bool FirstSearchDone() const { return !primeraRecerca_; }
 
@@ -261,6 +270,11 @@ private:
     QList<int> VinclesPaginaAmfitrio() const;
     void acabarRecerca();
     void actualitzarEstat();
+    // The state of the records the list is for (the panel's EstatMostrat; active without a panel).
+    QString estatMostrat() const;
+    // Takes the row of the id out, its children moved up to its level; false
+    // when no row has it.
+    bool treureFila(int id);
     void ArbreContextPopup(const QPoint& punt);
     bool demanarTancarFitxes();
     void alliberar();

@@ -111,4 +111,19 @@ TEST(EsperaTorn, TheSaveWaitsInTheOpenAndGoesThroughOnceTheTurnIsFree) {
     }
 }
 
+// The wait window sits over the main window; when it goes before the wait
+// ends (with its window), the end of the wait still gives the cursor back.
+TEST(EsperaTorn, TheCursorComesBackWhenTheWaitWindowWentFirst) {
+    auto* finestra = new QWidget;
+    TInterficiePrograma ui(finestra);
+    const int cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+    ui.espera(QStringLiteral("Esperant"));
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(finestra->findChild<TFormEspera*>()) << "over the main window";
+    delete finestra;
+    ui.espera(QString());
+    EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1, cursor);
+}
+
 }  // namespace

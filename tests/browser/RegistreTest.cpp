@@ -236,7 +236,8 @@ TEST_P(RegistreBd, PlainListsShowTheirModulesColumns) {
 }
 
 // The popup's delete entry deletes while the list shows active records, and
-// reactivates while it shows deleted ones (the state criterion).
+// reactivates while it shows deleted ones (the state criterion); with no
+// state chosen the list is for active records, as the delete action takes it.
 TEST_P(RegistreBd, DeleteCaptionFollowsTheStateCriterion) {
     TRegistre* r = obrirLlista(3106);
     ASSERT_TRUE(r && r->Panel());
@@ -246,7 +247,27 @@ TEST_P(RegistreBd, DeleteCaptionFollowsTheStateCriterion) {
     EXPECT_EQ(r->Panel()->CodiEstat(), QStringLiteral("D"));
     r->BotoCercar->click();
     esperar(r);
+    EXPECT_EQ(r->Panel()->EstatMostrat(), QStringLiteral("D"));
     EXPECT_EQ(r->Esborrar->text(), TextLiteral(90490));
+    ASSERT_TRUE(r->Panel()->ComboEstat);
+    r->Panel()->ComboEstat->setCurrentIndex(-1);
+    EXPECT_EQ(r->Panel()->CodiEstat(), QString());
+    r->BotoCercar->click();
+    esperar(r);
+    EXPECT_EQ(r->Panel()->EstatMostrat(), QStringLiteral("A"));
+    EXPECT_EQ(r->Esborrar->text(), TextLiteral(90016));
+}
+
+// The states the delete action reads for the chosen rows: those of "reg" for
+// a module kept there; active for a kind kept outside it (a literal list),
+// whose ids are not records.
+TEST_P(RegistreBd, StatesOfChosenRowsFollowTheListsModule) {
+    const QList<int> classes = idsModul(files(QStringLiteral("SELECT RegId FROM reg WHERE RegStr = 3106 ORDER BY RegId")));
+    ASSERT_EQ(classes.size(), 3);
+    exec({QStringLiteral("UPDATE reg SET RegEst = 'D' WHERE RegId = %1").arg(classes[1])});
+    const QHash<int, QString> estats = TRegistre::EstatsRegistres(classes + QList<int>{987654321}, 3106);
+    EXPECT_EQ(estats, (QHash<int, QString>{{classes[0], "A"}, {classes[1], "D"}, {classes[2], "A"}}));
+    EXPECT_EQ(TRegistre::EstatsRegistres({classes[1]}, 9), (QHash<int, QString>{{classes[1], "A"}}));
 }
 
 // On a list that keeps earlier versions (StrCan "H"), a record that has one
