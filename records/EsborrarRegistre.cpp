@@ -3,6 +3,7 @@
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "data/CanviRegistres.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
 #include "data/EstructModuls.h"
@@ -139,14 +140,7 @@ void recarregarMemoria(int modul, int registre) {
     TGrups* g = marc().grups;
     switch (modul) {
     case KModulPersones:
-        if (TMemoriaMetadades* m = marc().memoria.get()) {
-            const QString document = ValorTextTaula(QStringLiteral("dethum"), QStringLiteral("HumDNI"),
-                                                    TCondicio(QStringLiteral("HumId = %1").arg(registre)))
-                                         .trimmed();
-            m->persones.treureValor(registre);
-            if (!document.isEmpty()) m->persones.afegir(document, registre);
-            m->persones.ordenar();
-        }
+        ActualitzarPersonaDocument(registre);
         break;
     case KModulAgents:
         if (g) g->RecarregarAgent(registre, 0);
