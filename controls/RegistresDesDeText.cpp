@@ -1,6 +1,5 @@
 #include "controls/RegistresDesDeText.h"
 
-#include "common/Consulta.h"
 #include "controls/ComboHistoric.h"
 #include "controls/Combos.h"
 #include "controls/Control.h"
@@ -8,8 +7,7 @@
 #include "controls/OmplirControls.h"
 #include "data/Context.h"
 #include "data/FitxesObertes.h"
-#include "data/LectorSql.h"
-#include "data/MemoriaMetadades.h"
+#include "data/ConsultesModuls.h"
 
 namespace {
 
@@ -26,23 +24,6 @@ std::optional<QString> textControl(const QWidget* control) {
     default:
         return std::nullopt;
     }
-}
-
-// The new person enters the persons-by-document list at once, under the
-// document number it was saved with (the list's refresh reads changes at
-// most once a minute).
-void afegirPersonaDocument(int persona) {
-    TMemoriaMetadades* m = marc().memoria.get();
-    if (!m) return;
-    TConsulta q(connexioDe(nullptr));
-    q.Param.Camps << QStringLiteral("HumDNI");
-    q.Param.Taules << QStringLiteral("dethum");
-    afegirCondicio(q, TCondicio(QStringLiteral("HumId=:_HumId"), {{QStringLiteral("_HumId"), persona}}));
-    if (!obrirLectura(q) || q.Resultat()->Eof()) return;
-    const QString document = q.Resultat()->Text(QStringLiteral("HumDNI"));
-    m->persones.treureValor(persona);
-    m->persones.afegir(document, persona);
-    m->persones.ordenar();
 }
 
 }  // namespace
@@ -71,7 +52,10 @@ int CrearPersonaDesDeDNI(TComboBox* combo) {
     const int id = NouRegistreDesDeText(ModulPersones, QStringLiteral("EditDNI"), t, 28341, 28342,
                                         FormulariControl(combo));
     if (id > 0) {
-        afegirPersonaDocument(id);
+        // The new person enters the persons-by-document list at once, under
+        // the document number it was saved with (the list's refresh reads
+        // changes at most once a minute).
+        ActualitzarPersonaDocument(id);
         OmplirControlLlista(combo, ModulPersones, false);
         SeleccionarComboPerId(combo, id);
     }

@@ -5,7 +5,9 @@
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
 #include "data/EstructModuls.h"
+#include "data/LectorSql.h"
 #include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
 #include "data/Rec.h"
 #include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
@@ -56,6 +58,23 @@ std::optional<TRegistreReg> RegistreRecarregat(int registre) {
     const TRegistreReg r = TRegistreReg::CreatePerId(registre, marc().connexio.get());
     if (r.RegId != registre) return std::nullopt;
     return r;
+}
+
+void ActualitzarPersonaDocument(int persona, std::optional<QString> document) {
+    TMemoriaMetadades* m = marc().memoria.get();
+    if (!m) return;
+    if (!document) {
+        TConsulta q(connexioDe(nullptr));
+        q.Param.Camps << QStringLiteral("HumDNI");
+        q.Param.Taules << QStringLiteral("dethum");
+        afegirCondicio(q, TCondicio(QStringLiteral("HumId=:_HumId"), {{QStringLiteral("_HumId"), persona}}));
+        if (!obrirLectura(q)) return;
+        document = q.Resultat()->Eof() ? QString() : q.Resultat()->Text(QStringLiteral("HumDNI"));
+    }
+    const QString text = document->trimmed();
+    m->persones.treureValor(persona);
+    if (!text.isEmpty()) m->persones.afegir(text, persona);
+    m->persones.ordenar();
 }
 
 QString EstatRegistre(int registre, int tipus) {

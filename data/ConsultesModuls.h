@@ -49,3 +49,9 @@ QString PanellRecercaModul(int modul);
 // nullopt for id 0 or below, a
 // missing row or a failed read.
 std::optional<TRegistreReg> RegistreRecarregat(int registre);
+
+// The person's entry of the context's persons-by-document list follows its
+// document number: the one given, or HumDNI as the database holds it when
+// none is given (a failed read leaves the list as it is). The person's old
+// entries go; a blank document adds none. Nothing without the list.
+void ActualitzarPersonaDocument(int persona, std::optional<QString> document = std::nullopt);

@@ -94,15 +94,21 @@ bool EsborrarVersionsRegistre(int registre, TConnexioBD* connexio) {
     return ok;
 }
 
+EfecteSupressio EfecteSuprimir(const TDefElement& element) {
+    if (element.ModEli == QLatin1Char('S')) return EfecteSupressio::Esborrar;
+    if (element.ModEli != QLatin1Char('D')) return EfecteSupressio::Cap;
+    if (element.Estat == QLatin1String("A")) return EfecteSupressio::Desactivar;
+    if (element.Estat == QLatin1String("D")) return EfecteSupressio::Reactivar;
+    return EfecteSupressio::Cap;
+}
+
 bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TDefElement& element,
                       TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     const int registre = element.RegId;
-    if (element.ModEli == QLatin1Char('D')) {
-        QString nou;
-        if (element.Estat == QLatin1String("A")) nou = QStringLiteral("D");
-        else if (element.Estat == QLatin1String("D")) nou = QStringLiteral("A");
-        else return false;
+    const EfecteSupressio efecte = EfecteSuprimir(element);
+    if (efecte == EfecteSupressio::Desactivar || efecte == EfecteSupressio::Reactivar) {
+        const QString nou = efecte == EfecteSupressio::Desactivar ? QStringLiteral("D") : QStringLiteral("A");
         const bool ok = ferCanviRegistres(c, true, [&] {
             return ActualitzarMestre(registre, {QStringLiteral("RegEst = '%1'").arg(nou), QStringLiteral("RegMod = :Ara")},
                                      {}, c) &&
@@ -119,8 +125,9 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
             });
         return ok;
     }
-    if (element.ModEli != QLatin1Char('S')) {
-        AvisarUsuari(TextLiteral(36037));
+    if (efecte == EfecteSupressio::Cap) {
+        // A state "D" does not handle is no removal letter to warn about.
+        if (element.ModEli != QLatin1Char('D')) AvisarUsuari(TextLiteral(36037));
         return false;
     }
     for (const TTaulaSupressio& t : taules) {

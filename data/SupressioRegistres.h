@@ -19,6 +19,13 @@ struct TTaulaSupressio {
     QString ColumnaLlista;
 };
 
+// What removing the element's record does, by its module's removal letter
+// (StrEli) and the record's state: "S" deletes it for good; "D" deactivates
+// a record in state "A" and reactivates one in state "D"; anything else
+// changes nothing.
+enum class EfecteSupressio { Cap, Desactivar, Reactivar, Esborrar };
+EfecteSupressio EfecteSuprimir(const TDefElement& element);
+
 // Removes the element's record as its removal letter (StrEli) says, as one
 // change: a failure rolls everything back, is reported, and answers false.
 // "D": state "A" becomes "D" and "D" becomes "A" (any other state: nothing,

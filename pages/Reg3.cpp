@@ -217,7 +217,6 @@ void TReg3::activarControlsPropis() {
 }
 
 void TReg3::ActualitzarEstat() {
-    activarControlsPropis();
     // The store page only when it is set.
     GPBtn->setVisible(paginaBotiga().isValid());
     TReg::ActualitzarEstat();

@@ -37,7 +37,7 @@ namespace {
 constexpr int LitPagina = 90251, LitDadesPers = 50001, LitNomP = 90137, LitDni = 50004, LitUsu = 90154,
               LitHintUsr = 90010, LitHintDNI = 90296, LitHintSit = 15016, LitSenseFila = 28013,
               LitDataPosterior = 29988, LitSenseData = 29792, LitTitolPersona = 30385, LitPreguntaPersona = 30387,
-              LitPersonaNova = 30386, LitPersonaTriar = 30384, LitCancelar = 1036, LitNomRepetit = 23037;
+              LitPersonaNova = 30386, LitPersonaTriar = 30384, LitCancelar = 1036;
 
 }  // namespace
 
@@ -233,9 +233,8 @@ bool TRegAgent01::ComprovarDades(int& indexCamp, QString& missatge) {
         // The code is the agent's name: one made here meets the same check
         // as a typed one, which ran before it was made.
         const int camp = Ext ? Ext->IndexCamp(EditCodi->objectName()) : -1;
-        if (camp >= 0 && Ext->NomRepetit(camp)) {
+        if (camp >= 0 && !Ext->ComprovarNom(camp, missatge)) {
             indexCamp = camp;
-            missatge = TextLiteral(LitNomRepetit);
             return false;
         }
     }

@@ -11,6 +11,7 @@
 #include "controls/Llistes.h"
 #include "controls/RutinesControl.h"
 #include "data/Cmp.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/EstructModuls.h"
@@ -654,11 +655,8 @@ bool TRegPersona01::DesarRegistre() {
         // The persons list follows the committed record only.
         if (!pagina || !confirmat) return;
         const int id = pagina->Element ? pagina->Element->RegId : 0;
-        TMemoriaMetadades* m = marc().memoria.get();
-        if (!m || id <= 0) return;
-        m->persones.treureValor(id);
-        if (!document.isEmpty()) m->persones.afegir(document, id);
-        m->persones.ordenar();
+        if (id <= 0) return;
+        ActualitzarPersonaDocument(id, document);
         // The generated number is the record's now: nothing to give back.
         if (pagina->numeracio_ && pagina->numeroAutomatic_ > 0) pagina->numeracio_->SetNumero(pagina->numeroAutomatic_);
     });

@@ -30,7 +30,8 @@ void TRegVinclesCal01::ConstruirGraella() {
     }
 }
 
-void TRegVinclesCal01::OmplirColumnesVincle(const DefRelacio&, int idVinculat, int, int fila) {
+void TRegVinclesCal01::OmplirColumnesVincle(const DefRelacio&, const DescripcioRelacio&, int idVinculat, int,
+                                            int fila) {
     const TGrups* grups = marc().grups;
     const TCalendari* c = grups ? grups->Calendari(idVinculat) : nullptr;
     const int col = ColumnaObjecte(ColDescripcio);

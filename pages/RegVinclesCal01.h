@@ -18,7 +18,8 @@ public:
     QString NomClasse() const override { return QStringLiteral("TRegVinclesCal01"); }
 
     void ConstruirGraella() override;
-    void OmplirColumnesVincle(const DefRelacio& relacio, int idVinculat, int atribut, int fila) override;
+    void OmplirColumnesVincle(const DefRelacio& relacio, const DescripcioRelacio& descripcio, int idVinculat,
+                              int atribut, int fila) override;
     QString RebuigVincle(int clau, int idVinculat) override;
 };
 

@@ -3,6 +3,7 @@
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "data/CanviRegistres.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
 #include "data/EstructModuls.h"
@@ -119,19 +120,6 @@ bool comprovar(const TDefElement& e, Pla& pla) {
     }
 }
 
-// What the removal routine does to the record, by its module's removal
-// letter and the record's state: takes it out of use (deactivated or deleted
-// for good), brings a deactivated record back, or leaves it as it is.
-enum class Efecte { Cap, Treure, Reactivar };
-
-Efecte efecteSupressio(const TDefElement& e) {
-    if (e.ModEli == QLatin1Char('S')) return Efecte::Treure;
-    if (e.ModEli != QLatin1Char('D')) return Efecte::Cap;
-    if (e.Estat == QLatin1String("A")) return Efecte::Treure;
-    if (e.Estat == QLatin1String("D")) return Efecte::Reactivar;
-    return Efecte::Cap;
-}
-
 // The memory of one reactivated record, once the database change stands:
 // what the removal took out of the roster model and the caches comes back
 // as the database now holds it.
@@ -139,14 +127,7 @@ void recarregarMemoria(int modul, int registre) {
     TGrups* g = marc().grups;
     switch (modul) {
     case KModulPersones:
-        if (TMemoriaMetadades* m = marc().memoria.get()) {
-            const QString document = ValorTextTaula(QStringLiteral("dethum"), QStringLiteral("HumDNI"),
-                                                    TCondicio(QStringLiteral("HumId = %1").arg(registre)))
-                                         .trimmed();
-            m->persones.treureValor(registre);
-            if (!document.isEmpty()) m->persones.afegir(document, registre);
-            m->persones.ordenar();
-        }
+        ActualitzarPersonaDocument(registre);
         break;
     case KModulAgents:
         if (g) g->RecarregarAgent(registre, 0);
@@ -234,9 +215,11 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     if (!comprovar(element, pla)) return false;
     if (tancarFitxa && tancadorFitxes() && !tancadorFitxes()(element.RegId)) return false;
 
-    const Efecte efecte = efecteSupressio(element);
-    // A reactivated record keeps its window's pages.
-    const int finestra = element.Modul == 1 && efecte == Efecte::Treure ? FitFitPerId(element.RegId) : 0;
+    const EfecteSupressio efecte = EfecteSuprimir(element);
+    // Deactivated or deleted for good, the record leaves the roster model
+    // and the caches; a reactivated one keeps its window's pages.
+    const bool treure = efecte == EfecteSupressio::Desactivar || efecte == EfecteSupressio::Esborrar;
+    const int finestra = element.Modul == 1 && treure ? FitFitPerId(element.RegId) : 0;
     const QList<TTaulaSupressio> taulesAssignacio =
         pla.assignacions.isEmpty() ? QList<TTaulaSupressio>() : TaulesSupressioModul(KModulAssignacions);
     TCapturaErrorsFil captura;
@@ -260,11 +243,11 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     // caller holds (a card deleting its record) is committed.
     const QList<int> assignacions = pla.assignacions;
     const int modul = element.Modul, registre = element.RegId;
-    AlAcabarCanvi(connexioDe(nullptr), [assignacions, modul, registre, finestra, efecte](bool confirmat) {
+    AlAcabarCanvi(connexioDe(nullptr), [assignacions, modul, registre, finestra, treure, efecte](bool confirmat) {
         if (!confirmat) return;
         for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0);
-        if (efecte == Efecte::Treure) actualitzarMemoria(modul, registre, finestra);
-        else if (efecte == Efecte::Reactivar) recarregarMemoria(modul, registre);
+        if (treure) actualitzarMemoria(modul, registre, finestra);
+        else if (efecte == EfecteSupressio::Reactivar) recarregarMemoria(modul, registre);
     });
     return true;
 }

@@ -492,6 +492,20 @@ QList<QWidget*> componentsDe(const TReg* pagina) {
     return r;
 }
 
+// The first of the page's components (in componentsDe's order) with the
+// name; nullptr when none. The bound list is walked in place, with no copy:
+// the lookups run once per link descriptor or fixed field.
+QWidget* componentPerNom(const TReg* pagina, const QString& nom, Qt::CaseSensitivity cs) {
+    if (!pagina->Components.isEmpty()) {
+        for (QWidget* w : pagina->Components)
+            if (w && w->objectName().compare(nom, cs) == 0) return w;
+        return nullptr;
+    }
+    for (QWidget* w : componentsDe(pagina))
+        if (w->objectName().compare(nom, cs) == 0) return w;
+    return nullptr;
+}
+
 // The record pages of the card: its pages, or those of the page control the
 // page sits in, or the page alone.
 QList<TReg*> paginesDe(TReg* pagina) {
@@ -865,11 +879,8 @@ bool TReg::TePaginaVincles() const {
 
 void TReg::HabilitarContenidorVincle(const DefRelacio* relacio) {
     if (!relacio || relacio->XfiCon.isEmpty() || relacio->Comptador != 1) return;
-    for (QWidget* w : componentsDe(this))
-        if (w->objectName() == relacio->XfiCon) {
-            if (QWidget* pare = w->parentWidget()) HabilitarControlsContenidor(pare);
-            return;
-        }
+    if (QWidget* w = componentPerNom(this, relacio->XfiCon, Qt::CaseSensitive))
+        if (QWidget* pare = w->parentWidget()) HabilitarControlsContenidor(pare);
 }
 
 void TReg::SincronitzarCombosVincle(int id) {
@@ -899,12 +910,10 @@ QWidget* TReg::BotoEsborrarDeData(QWidget* selector) const {
 }
 
 bool TReg::FixarControl(const QString& nom, bool netejar) {
-    for (QWidget* w : componentsDe(this))
-        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0)
-            return ::FixarControl(w, netejar, [this](QWidget* selector) {
-                if (QWidget* boto = BotoEsborrarDeData(selector)) boto->setEnabled(false);
-            });
-    return false;
+    QWidget* w = componentPerNom(this, nom, Qt::CaseInsensitive);
+    return w && ::FixarControl(w, netejar, [this](QWidget* selector) {
+               if (QWidget* boto = BotoEsborrarDeData(selector)) boto->setEnabled(false);
+           });
 }
 
 void TReg::FixarCampsCarregats() {

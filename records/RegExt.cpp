@@ -445,9 +445,8 @@ bool TRegExt::ComprovarObligatoris(int& index, QString& missatge) const {
             if (!teValor) continue;
             if (obligatori && v.isEmpty()) {
                 falla = true;
-            } else if (d->CmpT01.contains(QLatin1Char('O')) && NomRepetit(i)) {
+            } else if (!ComprovarNom(i, missatge)) {
                 falla = true;
-                missatge = TextLiteral(23037);
             } else if (d->CmpT01.contains(QLatin1Char('Z')) && ValorNumeric(v) == 0) {
                 falla = true;
                 missatge = TextLiteral(28521);
@@ -468,6 +467,13 @@ bool TRegExt::ComprovarObligatoris(int& index, QString& missatge) const {
         return false;
     }
     return true;
+}
+
+bool TRegExt::ComprovarNom(int index, QString& missatge) const {
+    const TCBas* d = Definicio(index);
+    if (!d || !d->CmpT01.contains(QLatin1Char('O')) || !NomRepetit(index)) return true;
+    missatge = TextLiteral(23037);
+    return false;
 }
 
 QString TRegExt::MissatgeCampBuit(int index) const {

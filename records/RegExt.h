@@ -96,6 +96,10 @@ public:
     // The first field that fails the mandatory rules (in page order): its
     // index and message, and false; true when every field passes.
     bool ComprovarObligatoris(int& index, QString& missatge) const;
+    // The unique-name rule of a field marked "O" (CmpT01): false, with
+    // literal 23037 as the message, when another record already has the
+    // name it holds; true otherwise (missatge untouched).
+    bool ComprovarNom(int index, QString& missatge) const;
     // The message of a field left empty: literal 29038 and the field's
     // caption (its literal, else its title).
     QString MissatgeCampBuit(int index) const;

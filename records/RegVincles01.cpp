@@ -300,6 +300,8 @@ void TRegVincles01::SincronitzarVincle(DefRelacio* relacio, bool avisar) {
             break;
         }
     }
+    // What describes a linked record depends on the descriptor only.
+    const DescripcioRelacio descripcio = afegits.isEmpty() ? DescripcioRelacio() : DescripcioDe(*relacio);
     for (int i = 0; i < afegits.size(); ++i) {
         bloc = FilesBloc(relacio);
         int f = bloc.last();
@@ -313,7 +315,7 @@ void TRegVincles01::SincronitzarVincle(DefRelacio* relacio, bool avisar) {
         Graella->setObjecte(colDesc, f, objecteDescriptor(relacio));
         Graella->setObjecte(colId, f, afegits[i]);
         Graella->setCell(colCodi, f, CodiRegistre(afegits[i], false));
-        OmplirColumnesVincle(*relacio, afegits[i], atributsAfegits[i], f);
+        OmplirColumnesVincle(*relacio, descripcio, afegits[i], atributsAfegits[i], f);
         pintarFila(f);
     }
     bloc = FilesBloc(relacio);
@@ -322,50 +324,47 @@ void TRegVincles01::SincronitzarVincle(DefRelacio* relacio, bool avisar) {
 
 // ---------------------------------------------------------------- columns
 
-void TRegVincles01::OmplirColumnesVincle(const DefRelacio& relacio, int idVinculat, int, int fila) {
-    QString taula, clau, text;
-    DadesLlistaDesplegable(relacio.XfiDst, taula, clau, text);
-    if (taula.isEmpty() || clau.isEmpty()) return;
-    QString columnaLiteral;
+TRegVincles01::DescripcioRelacio TRegVincles01::DescripcioDe(const DefRelacio& relacio) {
+    DescripcioRelacio r;
+    DadesLlistaDesplegable(relacio.XfiDst, r.taula, r.clau, r.text);
+    if (r.taula.isEmpty() || r.clau.isEmpty()) return r;
     if (const TTaulaMeta* meta = marc().taulaMeta.get())
-        if (const TCampsTaulaMeta* camps = meta->CampsTaula(taula))
+        if (const TCampsTaulaMeta* camps = meta->CampsTaula(r.taula))
             for (const TElemDetMeta* c : camps->camps())
                 if (c && c->MetaDic == TipusLiteral) {
-                    columnaLiteral = c->MetaCol;
+                    r.columnaLiteral = c->MetaCol;
                     break;
                 }
     // The first column the linked module's list window shows describes a
     // record without a literal.
-    const TColBas* primera = nullptr;
     if (marc().col) {
         const QList<const TColBas*> columnes = marc().col->ColumnesFinestra(EstructuraFinalModul(relacio.XfiDst), -2);
-        if (!columnes.isEmpty()) primera = columnes.first();
+        if (!columnes.isEmpty()) r.primera = columnes.first();
     }
-    if (columnaLiteral.isEmpty() && !primera) return;
+    return r;
+}
+
+void TRegVincles01::OmplirColumnesVincle(const DefRelacio&, const DescripcioRelacio& d, int idVinculat, int,
+                                         int fila) {
+    if (d.taula.isEmpty() || d.clau.isEmpty()) return;
+    if (d.columnaLiteral.isEmpty() && !d.primera) return;
+    // The row joined with its "reg" row: the columns every record has there
+    // (its name, number...) come with the linked table's.
     QStringList valors;
-    ValorsFila(idVinculat, taula, clau, valors, true);
+    ValorsFila(idVinculat, d.taula, d.clau, valors, true);
     if (valors.isEmpty()) return;
-    const auto valor = [](const QStringList& fila, const QString& columna) -> std::optional<QString> {
-        for (const QString& v : fila) {
+    const auto valor = [&valors](const QString& columna) -> std::optional<QString> {
+        for (const QString& v : std::as_const(valors)) {
             const qsizetype igual = v.indexOf(QLatin1Char('='));
             if (igual > 0 && v.left(igual).compare(columna, Qt::CaseInsensitive) == 0) return v.mid(igual + 1);
         }
         return std::nullopt;
     };
     QString descripcio;
-    if (!columnaLiteral.isEmpty() && valor(valors, columnaLiteral).value_or(QString()).toInt() > 0) {
-        descripcio = TextLiteral(valor(valors, columnaLiteral)->toInt());
-    } else if (primera && !primera->ColCam.isEmpty()) {
-        // The column's value in the linked record's row, or in its "reg" row
-        // for the columns every record has there (its name, number...).
-        std::optional<QString> v = valor(valors, primera->ColCam);
-        if (!v) {
-            QStringList reg;
-            ValorsFila(idVinculat, QStringLiteral("reg"), QStringLiteral("RegId"), reg, true);
-            v = valor(reg, primera->ColCam);
-        }
-        descripcio = v.value_or(QString());
-    }
+    if (!d.columnaLiteral.isEmpty() && valor(d.columnaLiteral).value_or(QString()).toInt() > 0)
+        descripcio = TextLiteral(valor(d.columnaLiteral)->toInt());
+    else if (d.primera && !d.primera->ColCam.isEmpty())
+        descripcio = valor(d.primera->ColCam).value_or(QString());
     if (Graella->columnCount() <= ColDescripcio) Graella->setColumnCount(ColDescripcio + 1);
     Graella->setCell(ColDescripcio, fila, descripcio);
 }

@@ -28,6 +28,7 @@
 
 class TAdvStringGrid;
 struct DefRelacio;
+struct TColBas;
 
 class TRegVincles01 : public TReg {
     Q_OBJECT
@@ -50,11 +51,22 @@ public:
     // ---- new virtual operations, in slot order ----
     // Rebuilds the grid's columns and the empty block of every shown descriptor.
     virtual void ConstruirGraella();
-    // Fills the descriptive columns of one link row: the description is the
+    // What describes the records a descriptor links: the linked module's
+    // drop-down table and key, the table's literal column and the first
+    // column of the module's list window (nullptr when none).
+    struct DescripcioRelacio {
+        QString taula, clau, text;
+        QString columnaLiteral;
+        const TColBas* primera = nullptr;
+    };
+    static DescripcioRelacio DescripcioDe(const DefRelacio& relacio);
+    // Fills the descriptive columns of one link row (descripcio is the
+    // relation's, worked out once for all its rows): the description is the
     // text of the linked table's literal column when it holds a literal,
     // else the value of the first column of the linked module's list
     // window (nothing written without either kind of column).
-    virtual void OmplirColumnesVincle(const DefRelacio& relacio, int idVinculat, int atribut, int fila);
+    virtual void OmplirColumnesVincle(const DefRelacio& relacio, const DescripcioRelacio& descripcio, int idVinculat,
+                                      int atribut, int fila);
     // A text that refuses showing a new link; empty accepts it.
     virtual QString RebuigVincle(int clau, int idVinculat);
 
