@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -444,6 +445,11 @@ bool TConnexioBD::ConnectarZeos() {
 
 void TConnexioBD::establirAvisPerdua(AvisPerdua avis) { avisPerdua = avis; }
 
+QStringList TConnexioBD::CodisNatius(const QString& codiNatiu) {
+    static const QRegularExpression separador(QStringLiteral("[^0-9]+"));
+    return codiNatiu.split(separador, Qt::SkipEmptyParts);
+}
+
 bool TConnexioBD::ErrorDeConnexio(const QString& codiNatiu, const QString& estatSql, const QString& text) {
     // MySQL/MariaDB client and server codes: server gone away, lost
     // connection (during a query, or at a stage), connection killed, server
@@ -452,7 +458,8 @@ bool TConnexioBD::ErrorDeConnexio(const QString& codiNatiu, const QString& estat
     static const QStringList codis{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
                                    QStringLiteral("1927"), QStringLiteral("1053"), QStringLiteral("4031"),
                                    QStringLiteral("5013"), QStringLiteral("5014")};
-    if (codis.contains(codiNatiu.trimmed())) return true;
+    for (const QString& codi : CodisNatius(codiNatiu))
+        if (codis.contains(codi)) return true;
     // Class 08 of the SQLSTATEs: connection exceptions (08S01 communication
     // link failure, 08001 unable to connect, 08003 connection not open...).
     if (estatSql.startsWith(QLatin1String("08"))) return true;

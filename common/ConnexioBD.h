@@ -124,6 +124,9 @@ public:
     // gives the ODBC diagnostics when there is one. Files (SQLite, Access)
     // never lose their connection.
     bool FalladaDeConnexio(const QSqlError& error, const QSqlQuery* q = nullptr) const;
+    // A failure's native codes: Qt's ODBC driver joins those of all the
+    // diagnostic records in one string; one code stays one.
+    static QStringList CodisNatius(const QString& codiNatiu);
     static bool ErrorDeConnexio(const QString& codiNatiu, const QString& estatSql, const QString& text);
     // Whether this connection opens itself again after a loss (the roster
     // program's connections; off by default, so that the update tool stops

@@ -33,6 +33,7 @@ TEST(ConnexioPerduda, WhatSaysTheConnectionIsGone) {
         {"4031", "", "The client was disconnected by the server because of inactivity", true},
         {"2013", "HY000", "[ma-3.1.15][10.11.19-MariaDB]Lost connection to server during query", true},
         {"5014", "S1000", "[ma-3.1.15][10.11.19-MariaDB]Write error: Broken pipe (32)", true},
+        {"1105;2013", "", "", true},
         {"", "08S01", "[FreeTDS][SQL Server]Communication link failure", true},
         {"", "08003", "[ma-3.1.15]Connection not open", true},
         {"", "08001", "Can't connect to server", true},
