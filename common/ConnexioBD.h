@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Database kind codes, the same in both programs.
 enum TipusBD : int {
@@ -61,6 +62,15 @@ struct TTempsEspera {
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3;
+
+// The SQLite handle of an open connection of Qt's SQLite driver (the same
+// system library this program links); nullptr for any other connection.
+sqlite3* HandleSqlite(const QSqlDatabase& bd);
+// The ODBC handle (an SQLHANDLE) a handle value of Qt's ODBC driver holds:
+// its connection's (QSqlDriver::handle) or a statement's
+// (QSqlResult::handle); nullptr when the value holds none.
+void* HandleOdbc(const QVariant& handle);
 
 // What a connection that found itself cut off from its server did about it
 // (see TConnexioBD::TractarPerdua), for the program to tell the user.
