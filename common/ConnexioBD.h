@@ -153,9 +153,10 @@ public:
     bool TractarPerdua(bool lectura);
     // Known to be lost and not yet opened again.
     bool perduda() const { return perduda_; }
-    // A change (transaction) of the program is open on this connection.
+    // A change (transaction) of the program opened on this connection; it
+    // only steers TractarPerdua (whether a change is open is CanviObert's,
+    // data/Transaccio.h).
     void ObrirCanvi() { canvi_ = true; }
-    bool canviObert() const { return canvi_; }
     // The change ended (committed or rolled back). When the connection was
     // lost during it, it is opened again and the program told that the
     // change was undone; the answer is whether it was lost.
