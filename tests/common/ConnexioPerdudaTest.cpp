@@ -151,6 +151,26 @@ TEST_P(ConnexioTallada, AReadRunsAgainOnTheSameSessionSettings) {
     EXPECT_EQ(txt(llegir()), "tres");
 }
 
+// A list read whose inner read opened the connection again comes to its end
+// with a report that it may have ended short.
+TEST_P(ConnexioTallada, AReadEndedByOpeningTheConnectionAgainIsReported) {
+    ASSERT_EQ(txt(base_->exec("INSERT INTO prova VALUES (2, 'Rambla'), (3, 'Port')")), "");
+    RegistrePerdua registre;
+    TConsulta llista(con_.get());
+    llista.Param.Camps << "Id";
+    llista.Param.Taules << "prova";
+    llista.Param.Ordre << "Id";
+    ASSERT_TRUE(llista.Executar());
+    TResultat* r = llista.Resultat();
+    ASSERT_FALSE(r->Eof());
+    tallar();
+    EXPECT_EQ(txt(llegir()), "Pça. Major");
+    while (r->Next()) {
+    }
+    EXPECT_TRUE(registre.codis.contains("Next/C00009")) << txt(registre.codis.join(' '));
+    EXPECT_EQ(registre.codis.count("Next/C00009"), 1);
+}
+
 // A connection that cannot be opened again (here its password no longer
 // works) says so once; the statements that follow fail at once, not each
 // after a new try.
