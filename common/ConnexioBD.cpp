@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,9 +31,7 @@ constexpr qint64 msEntreIntents = 5000;
 // The SQLSTATE of the first diagnostic record of an ODBC handle held in a
 // handle value of Qt's ODBC driver ("" when there is none).
 QString estatOdbc(SQLSMALLINT tipusHandle, const QVariant& handle) {
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
-        return QString();
-    SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLHANDLE h = HandleOdbc(handle);
     if (!h) return QString();
     SQLCHAR estat[SQL_SQLSTATE_SIZE + 1] = {};
     SQLCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
@@ -42,6 +41,25 @@ QString estatOdbc(SQLSMALLINT tipusHandle, const QVariant& handle) {
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO) return QString();
     return QString::fromLatin1(reinterpret_cast<const char*>(estat));
 }
+
+}  // namespace
+
+sqlite3* HandleSqlite(const QSqlDatabase& bd) {
+    if (!bd.driver()) return nullptr;
+    const QVariant h = bd.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+void* HandleOdbc(const QVariant& handle) {
+    // Qt 6 names the type "void*" (SQLHANDLE is one); "SQLHANDLE" is the
+    // name it was registered under before.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "SQLHANDLE") != 0 && qstrcmp(handle.typeName(), "void*") != 0))
+        return nullptr;
+    return *static_cast<const SQLHANDLE*>(handle.constData());
+}
+
+namespace {
 
 QString nouNomConnexio() {
     static QAtomicInt comptador;
@@ -375,11 +393,9 @@ void majusculesSenseAccents(sqlite3_context* context, int n, sqlite3_value** val
 }
 
 // Registers the search functions on an open connection of Qt's SQLite
-// driver (the same system library this program links).
+// driver.
 bool registrarFuncionsSqlite(const QSqlDatabase& db) {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
-    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3* handle = HandleSqlite(db);
     return handle && sqlite3_create_function_v2(handle, "MAJUSCULES_SENSE_ACCENTS", 1,
                                                 SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &majusculesSenseAccents,
                                                 nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -444,6 +460,11 @@ bool TConnexioBD::ConnectarZeos() {
 
 void TConnexioBD::establirAvisPerdua(AvisPerdua avis) { avisPerdua = avis; }
 
+QStringList TConnexioBD::CodisNatius(const QString& codiNatiu) {
+    static const QRegularExpression separador(QStringLiteral("[^0-9]+"));
+    return codiNatiu.split(separador, Qt::SkipEmptyParts);
+}
+
 bool TConnexioBD::ErrorDeConnexio(const QString& codiNatiu, const QString& estatSql, const QString& text) {
     // MySQL/MariaDB client and server codes: server gone away, lost
     // connection (during a query, or at a stage), connection killed, server
@@ -452,7 +473,8 @@ bool TConnexioBD::ErrorDeConnexio(const QString& codiNatiu, const QString& estat
     static const QStringList codis{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
                                    QStringLiteral("1927"), QStringLiteral("1053"), QStringLiteral("4031"),
                                    QStringLiteral("5013"), QStringLiteral("5014")};
-    if (codis.contains(codiNatiu.trimmed())) return true;
+    for (const QString& codi : CodisNatius(codiNatiu))
+        if (codis.contains(codi)) return true;
     // Class 08 of the SQLSTATEs: connection exceptions (08S01 communication
     // link failure, 08001 unable to connect, 08003 connection not open...).
     if (estatSql.startsWith(QLatin1String("08"))) return true;

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Database kind codes, the same in both programs.
 enum TipusBD : int {
@@ -61,6 +62,15 @@ struct TTempsEspera {
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3;
+
+// The SQLite handle of an open connection of Qt's SQLite driver (the same
+// system library this program links); nullptr for any other connection.
+sqlite3* HandleSqlite(const QSqlDatabase& bd);
+// The ODBC handle (an SQLHANDLE) a handle value of Qt's ODBC driver holds:
+// its connection's (QSqlDriver::handle) or a statement's
+// (QSqlResult::handle); nullptr when the value holds none.
+void* HandleOdbc(const QVariant& handle);
 
 // What a connection that found itself cut off from its server did about it
 // (see TConnexioBD::TractarPerdua), for the program to tell the user.
@@ -124,6 +134,9 @@ public:
     // gives the ODBC diagnostics when there is one. Files (SQLite, Access)
     // never lose their connection.
     bool FalladaDeConnexio(const QSqlError& error, const QSqlQuery* q = nullptr) const;
+    // A failure's native codes: Qt's ODBC driver joins those of all the
+    // diagnostic records in one string; one code stays one.
+    static QStringList CodisNatius(const QString& codiNatiu);
     static bool ErrorDeConnexio(const QString& codiNatiu, const QString& estatSql, const QString& text);
     // Whether this connection opens itself again after a loss (the roster
     // program's connections; off by default, so that the update tool stops
@@ -140,9 +153,10 @@ public:
     bool TractarPerdua(bool lectura);
     // Known to be lost and not yet opened again.
     bool perduda() const { return perduda_; }
-    // A change (transaction) of the program is open on this connection.
+    // A change (transaction) of the program opened on this connection; it
+    // only steers TractarPerdua (whether a change is open is CanviObert's,
+    // data/Transaccio.h).
     void ObrirCanvi() { canvi_ = true; }
-    bool canviObert() const { return canvi_; }
     // The change ended (committed or rolled back). When the connection was
     // lost during it, it is opened again and the program told that the
     // change was undone; the answer is whether it was lost.

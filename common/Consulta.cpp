@@ -71,9 +71,18 @@ QVariant valorText(int tipus, const QString& text) {
 
 // ---- result ----------------------------------------------------------------
 
-TResultat::TResultat(QSqlQuery& q) : q_(q), registre_(q.record()) {}
+TResultat::TResultat(QSqlQuery& q, const TConnexioBD* connexio, const QStringList& sql)
+    : q_(q), registre_(q.record()), connexio_(connexio), generacio_(connexio ? connexio->generacio() : 0), sql_(sql) {}
 
-bool TResultat::Next() { return q_.next(); }
+bool TResultat::Next() {
+    if (q_.next()) return true;
+    if (!acabat_ && connexio_ && connexio_->generacio() != generacio_)
+        RegistrarError(QStringLiteral("PConsulta"), QStringLiteral("Next"), QStringLiteral("C00009"),
+                       QStringLiteral("SQL:[") + sql_.join(QLatin1Char(' ')) + QLatin1Char(']'),
+                       QStringLiteral("Lectura acabada després de tornar a obrir la connexió: pot faltar-hi files"));
+    acabat_ = true;
+    return false;
+}
 
 bool TResultat::First() {
     if (q_.isForwardOnly()) return q_.at() == 0;
@@ -318,7 +327,7 @@ bool TConsulta::ObrirConsulta(const QStringList* linies) {
         q_->first();
     else
         q_->next();
-    resultat_ = std::make_unique<TResultat>(*q_);
+    resultat_ = std::make_unique<TResultat>(*q_, connexio_, sql_);
     return true;
 }
 

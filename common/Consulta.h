@@ -25,10 +25,13 @@ class TConnexioBD;
 // The open result of a query, positioned on its first row once opened.
 class TResultat {
 public:
-    explicit TResultat(QSqlQuery& q);
+    // connexio (optional) is the connection the query runs on, sql its text.
+    explicit TResultat(QSqlQuery& q, const TConnexioBD* connexio = nullptr, const QStringList& sql = {});
     // No current row (empty result, or past the last row).
     bool Eof() const { return !q_.isValid(); }
-    // The next row; false at the end.
+    // The next row; false at the end. Opening the connection again ends
+    // every result open on it: a read that comes to its end after that is
+    // reported to the error entry (it may have ended short).
     bool Next();
     // Back to the first row: only on a scrollable result, or when still there.
     bool First();
@@ -58,6 +61,10 @@ public:
 private:
     QSqlQuery& q_;
     QSqlRecord registre_;
+    const TConnexioBD* connexio_;
+    int generacio_;  // of the connection when the result was opened
+    QStringList sql_;
+    bool acabat_ = false;  // Next came to the end once
     // Positions found so far, by the name as the caller spelled it.
     mutable QHash<QString, int> posicions_;
 };

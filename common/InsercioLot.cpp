@@ -1,6 +1,5 @@
 #include "common/InsercioLot.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -46,14 +45,6 @@ QString detall(const QString& taula, const QStringList& columnes, int files) {
 void informar(const QString& detall, const QString& missatge) {
     RegistrarError(QStringLiteral("PConsulta"), QStringLiteral("ExecConsulta"), QStringLiteral("C00003"), detall,
                    missatge);
-}
-
-// The SQLite handle of a connection of the Qt driver; nullptr otherwise.
-sqlite3* handleSqlite(const QSqlDatabase& bd) {
-    if (!bd.driver()) return nullptr;
-    const QVariant h = bd.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 // A null value as the Qt drivers tell one: no value, or a null of a type
@@ -249,7 +240,7 @@ TInsercioLot::Sentencia* TInsercioLot::sentencia(const TPendents& p, int files) 
     }
     QString error;
     std::shared_ptr<Sentencia> s;
-    if (sqlite3* h = tipus_ == BD_SQLITE ? handleSqlite(bd_) : nullptr) {
+    if (sqlite3* h = tipus_ == BD_SQLITE ? HandleSqlite(bd_) : nullptr) {
         auto q = std::make_shared<SentenciaSqlite>(h);
         if (q->Preparar(p.taula, p.columnes, files, error)) s = std::move(q);
     } else {

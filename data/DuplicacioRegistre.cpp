@@ -64,12 +64,26 @@ struct VincleLlegit {
     TDateTime inici;
 };
 
-// The link from an item (shift, group, position, incidence) to its own
-// one-day rotation: the rotation belongs to that item alone, so a copy of
-// the item does not take it (a second origin would take it from the item).
-bool esRotacioPropia(int tipus) { return tipus == 3105 || tipus == 3227 || tipus == 3228 || tipus == 3229; }
+// Module of the item (shifts, groups, positions, incidences) and type of
+// the link to its own rotation.
+struct VincleRotacioPropia {
+    int modul, tipus;
+};
+constexpr VincleRotacioPropia vinclesRotacioPropia[] = {{3105, 3105}, {3030, 3227}, {3213, 3228}, {3055, 3229}};
 
 }  // namespace
+
+int TipusVincleRotacioPropia(int modul) {
+    for (const VincleRotacioPropia& v : vinclesRotacioPropia)
+        if (v.modul == modul) return v.tipus;
+    return 0;
+}
+
+bool EsVincleRotacioPropia(int tipus) {
+    for (const VincleRotacioPropia& v : vinclesRotacioPropia)
+        if (v.tipus == tipus) return true;
+    return false;
+}
 
 bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLlistaTau& taules,
                            TConnexioBD* connexio) {
@@ -149,7 +163,9 @@ bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, T
             nouVincle.DataInici = v.inici;
             nouVincle.Fix = v.fix;
             if (v.origen == origen && comOrigen) {
-                if (esRotacioPropia(v.tipus)) continue;
+                // The rotation belongs to the item alone: a copy does not
+                // take it (a second origin would take it from the item).
+                if (EsVincleRotacioPropia(v.tipus)) continue;
                 nouVincle.Origen = nou, nouVincle.Desti = v.desti;
             } else if (v.desti == origen && comDesti && v.xfiNum != 1) {
                 nouVincle.Origen = v.origen, nouVincle.Desti = nou;

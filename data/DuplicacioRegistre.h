@@ -13,6 +13,13 @@
 
 class TConnexioBD;
 
+// The link from an item (shift, group, position, incidence) to its own
+// one-day rotation, by the item's module: its type (0 for a module whose
+// items have none), and whether a link type is one of them. The rotation
+// belongs to that item alone.
+int TipusVincleRotacioPropia(int modul);
+bool EsVincleRotacioPropia(int tipus);
+
 struct TDadesDuplicacio {
     int TipusNumeracio = 0;     // record type the number is counted in
     QString Nom;                // the copy's name (before renaming)

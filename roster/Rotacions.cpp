@@ -1,6 +1,7 @@
 #include "roster/Rotacions.h"
 
 #include "common/Consulta.h"
+#include "data/DuplicacioRegistre.h"
 #include "data/Lit.h"
 #include "data/Transaccio.h"
 #include "roster/FormatData.h"
@@ -30,15 +31,7 @@ int TipusVincleDiesModul(int modul) {
     }
 }
 
-int TipusVincleOrigenModul(int modul) {
-    switch (modul) {
-        case ModulTorns: return 3105;
-        case ModulGrups: return 3227;
-        case ModulLlocs: return 3228;
-        case ModulIncidencies: return 3229;
-        default: return 0;
-    }
-}
+int TipusVincleOrigenModul(int modul) { return TipusVincleRotacioPropia(modul); }
 
 // ---- rotation ----------------------------------------------------------------------
 

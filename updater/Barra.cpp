@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <algorithm>
@@ -71,10 +70,7 @@ QString NomTipus(int tipus) {
 // database of that name (server error 1049), whichever driver asked.
 bool BaseDeDadesAbsent(const TConnexioBD& connexio) {
     if (connexio.tipus() != BD_MYSQL_ODBC && connexio.tipus() != BD_MYSQL) return false;
-    const QString codis = connexio.bd().lastError().nativeErrorCode();
-    for (const QString& codi : codis.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts))
-        if (codi == QLatin1String("1049")) return true;
-    return false;
+    return TConnexioBD::CodisNatius(connexio.bd().lastError().nativeErrorCode()).contains(QLatin1String("1049"));
 }
 
 // The result file: created 0600 without following a link, emptied and written.

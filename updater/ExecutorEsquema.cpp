@@ -98,14 +98,13 @@ public:
             error = QStringLiteral("no connection");
             return false;
         }
-        const QVariant v = connexio_->bd().driver()->handle();
         // QODBC hands out its connection handle (SQLHDBC, a pointer).
-        if (connexio_->bd().driverName() != u"QODBC" || !v.isValid() || v.metaType().sizeOf() != sizeof(SQLHANDLE) ||
-            !*static_cast<const SQLHANDLE*>(v.constData())) {
+        const SQLHANDLE hdbc = connexio_->bd().driverName() == u"QODBC" ? HandleOdbc(connexio_->bd().driver()->handle())
+                                                                         : nullptr;
+        if (!hdbc) {
             error = QStringLiteral("no ODBC connection");
             return false;
         }
-        const SQLHANDLE hdbc = *static_cast<const SQLHANDLE*>(v.constData());
         const std::u16string nom = Utf16(taula);
         // The primary key's name, to tell its index apart.
         QString clau;

@@ -7,7 +7,6 @@
 #include "common/TextNumeros.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -210,14 +209,6 @@ public:
 private:
     sqlite3_stmt* s_ = nullptr;
 };
-
-// The SQLite handle of a connection of the Qt driver; nullptr otherwise.
-sqlite3* HandleSqlite(const QSqlDatabase& bd) {
-    if (!bd.driver()) return nullptr;
-    const QVariant h = bd.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
 
 }  // namespace
 

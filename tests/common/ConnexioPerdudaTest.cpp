@@ -33,6 +33,7 @@ TEST(ConnexioPerduda, WhatSaysTheConnectionIsGone) {
         {"4031", "", "The client was disconnected by the server because of inactivity", true},
         {"2013", "HY000", "[ma-3.1.15][10.11.19-MariaDB]Lost connection to server during query", true},
         {"5014", "S1000", "[ma-3.1.15][10.11.19-MariaDB]Write error: Broken pipe (32)", true},
+        {"1105;2013", "", "", true},
         {"", "08S01", "[FreeTDS][SQL Server]Communication link failure", true},
         {"", "08003", "[ma-3.1.15]Connection not open", true},
         {"", "08001", "Can't connect to server", true},
@@ -148,6 +149,26 @@ TEST_P(ConnexioTallada, AReadRunsAgainOnTheSameSessionSettings) {
     EXPECT_EQ(RegistrePerdua::avisos(), QList<TPerduaConnexio>{TPerduaConnexio::EscripturaTallada});
     EXPECT_TRUE(ferUpdate("prova", "Nom='tres'", "Id=1", con_.get()));
     EXPECT_EQ(txt(llegir()), "tres");
+}
+
+// A list read whose inner read opened the connection again comes to its end
+// with a report that it may have ended short.
+TEST_P(ConnexioTallada, AReadEndedByOpeningTheConnectionAgainIsReported) {
+    ASSERT_EQ(txt(base_->exec("INSERT INTO prova VALUES (2, 'Rambla'), (3, 'Port')")), "");
+    RegistrePerdua registre;
+    TConsulta llista(con_.get());
+    llista.Param.Camps << "Id";
+    llista.Param.Taules << "prova";
+    llista.Param.Ordre << "Id";
+    ASSERT_TRUE(llista.Executar());
+    TResultat* r = llista.Resultat();
+    ASSERT_FALSE(r->Eof());
+    tallar();
+    EXPECT_EQ(txt(llegir()), "Pça. Major");
+    while (r->Next()) {
+    }
+    EXPECT_TRUE(registre.codis.contains("Next/C00009")) << txt(registre.codis.join(' '));
+    EXPECT_EQ(registre.codis.count("Next/C00009"), 1);
 }
 
 // A connection that cannot be opened again (here its password no longer
