@@ -124,6 +124,8 @@ TMarc::TMarc(const TOpcionsMarc& opcions) : opcions_(opcions), context_(std::mak
     };
     ordre("OpcioQuadrant", [this] { RefrescarQuadrant(); });
     ordre("opcioEliQuadrant", [this] { opcioEliQuadrantClick(); });
+    connect(qobject_cast<QAbstractButton*>(menus_->Boto(QStringLiteral("BotoAturar"))), &QAbstractButton::clicked, this,
+            [this] { BotoAturar2Click(); });
     ordre("OpcioZebra", [this] { OpcioZebraClick(); });
     ordre("OpcioColorFilesSenar", [this] { OpcioColorFilesClick(true); });
     ordre("OpcioColorFilesParell", [this] { OpcioColorFilesClick(false); });
@@ -609,10 +611,16 @@ void TMarc::AjustarMenuQuadrant() { menus_->AjustarMenuQuadrant(HiHaDadesMostra(
 
 void TMarc::RefrescarQuadrant() {
     if (tancat_) return;
+    // The rebuild ends by opening the start view: a first activation that
+    // comes while it runs (the menu that closes gives the window back its
+    // focus) has nothing left to open.
+    primeraActivacio_ = false;
     Ocupat(1);
     mdi_->PosarTancamentPermes(true);
     mdi_->TancarFillsMdi();
     QApplication::processEvents();
+    // A window opened while those events ran stands on the model about to go.
+    mdi_->TancarFillsMdi();
     mdi_->PosarTancamentPermes(false);
     quadrant_->Carregar(*context_, horaInici_);
     if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
@@ -635,6 +643,13 @@ void TMarc::opcioEliQuadrantClick() {
     }
     menus_->Accio(QStringLiteral("opcioEliQuadrant"))->setVisible(false);
     RefrescarQuadrant();
+}
+
+void TMarc::BotoAturar2Click() {
+    Ocupat(-1);
+    context_->aturar = true;
+    if (QWidget* boto = menus_->Boto(QStringLiteral("BotoAturar"))) boto->hide();
+    QApplication::processEvents();
 }
 
 // ---- list style ---------------------------------------------------------------

@@ -157,6 +157,9 @@ public:
     void AjustarMenuQuadrant();
     void RefrescarQuadrant();
     void opcioEliQuadrantClick();
+    // The stop button: one busy level released, the stop flag set, the
+    // button hidden (the exit command works again), pending events run.
+    void BotoAturar2Click();
     // List style commands (their menu is hidden).
     void OpcioZebraClick();
     void OpcioColorFilesClick(bool senar);

@@ -114,6 +114,8 @@ public:
     // the normal cursor comes back and the count restarts from 0.
     void Ocupat(int canvi);
     int ocupat() const { return ocupat_; }
+    // Set by the stop button: a long task that reads it ends at its next step.
+    bool aturar = false;
 
 private:
     TInterficieUsuari* ui_ = nullptr;

@@ -382,12 +382,9 @@ void TEfectius2::DesarEstat() {
     } vistes[] = {{"OPCTORNS", VistaTorns, false}, {"OPCHORES", VistaHores, true}, {"OPCRESUM", VistaResum, false}};
     for (const auto& v : vistes) {
         const QString clau = QString::fromLatin1(v.clau);
-        TVistaQuadrant* vista = VistaCreada(v.vista);
-        if (!vista) {
-            EsborrarConfUsuari(ConfQuadrant, clau, usuari_);
-            continue;
-        }
-        desarClau(clau, v.hores ? vista->OpcionsHores() : vista->OpcionsPeriode());
+        // A view this window never showed leaves what it stored as it was.
+        if (TVistaQuadrant* vista = VistaCreada(v.vista))
+            desarClau(clau, v.hores ? vista->OpcionsHores() : vista->OpcionsPeriode());
     }
 }
 

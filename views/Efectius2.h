@@ -101,6 +101,8 @@ public:
     const QString& UsuariConf() const { return usuari_; }
     bool RecordarEstat() const { return recordarEstat_; }
 
+    // The roster model the window was built on.
+    TGrups* Model() const { return grups_; }
     TQuaOpcDat* Periode() const { return periode_.get(); }
     TQuaOpcions* Opcions() const { return opcions_.get(); }
     TModelGraella* ModelGraella() const { return model_; }

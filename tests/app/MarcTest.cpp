@@ -3,6 +3,7 @@
 // message, no window, nothing changed.
 #include "app/Error.h"
 #include "app/Marc.h"
+#include "app/MenusMarc.h"
 #include "app/OperacionsInicials.h"
 #include "app/ServeisMarc.h"
 #include "app/Splash.h"
@@ -24,6 +25,7 @@
 #include "roster/QuaEfectius.h"
 #include "support/BaseProva.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCryptographicHash>
@@ -51,8 +53,12 @@ std::string s(const QString& t) { return t.toStdString(); }
 
 struct UiProva : TInterficieUsuari {
     QStringList missatges;
+    int preguntes = 0;
     void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
+    int pregunta(const QString&, const QString&, const QStringList&) override {
+        ++preguntes;
+        return 0;
+    }
     void missatge(const QString& t) override { missatges << t; }
     void progres(const QString&, int) override {}
 };
@@ -185,6 +191,27 @@ TEST_F(Arrencada, SqliteServeisAlLloc) {
     QApplication::processEvents();
     DesarPantalla(marc, "arrencada-marc");
     EXPECT_LE(vistes, 1);
+    // The stop button a long task shows: while it shows the exit button does
+    // nothing; a click releases the task's busy level, sets the stop flag and
+    // hides it, and the exit works again.
+    auto* aturar = qobject_cast<QAbstractButton*>(marc.Menus().Boto("BotoAturar"));
+    ASSERT_NE(aturar, nullptr);
+    EXPECT_TRUE(aturar->isHidden());
+    EXPECT_FALSE(m.aturar);
+    auto* sortir = qobject_cast<QAbstractButton*>(marc.Menus().Boto("BotoAcabarPetit"));
+    ASSERT_NE(sortir, nullptr);
+    marc.Ocupat(1);
+    aturar->show();
+    const int preguntes = ui_.preguntes;
+    QTest::mouseClick(sortir, Qt::LeftButton);
+    EXPECT_EQ(ui_.preguntes, preguntes) << "no exit question while a task can be stopped";
+    QTest::mouseClick(aturar, Qt::LeftButton);
+    EXPECT_TRUE(m.aturar);
+    EXPECT_TRUE(aturar->isHidden());
+    EXPECT_EQ(m.ocupat(), 0);
+    EXPECT_TRUE(marc.updatesEnabled());
+    QTest::mouseClick(sortir, Qt::LeftButton);
+    EXPECT_EQ(ui_.preguntes, preguntes + 1) << "the exit asks again (answered: stay)";
 }
 
 TEST_F(Arrencada, DialegsDeQtEnLaLlenguaDelPrograma) {

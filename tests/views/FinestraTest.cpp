@@ -103,10 +103,10 @@ TEST_F(FinestraQuadrant, SavedState) {
     EXPECT_TRUE(w->Opcions()->RECEST);
     EXPECT_EQ(w->Opcions()->AjuDim(), 3);
     EXPECT_FALSE(w->Opcions()->ColumnaVisible(QLatin1Char('N')));
-    // RECEST on: written again, and the never-opened shifts view loses its row.
+    // RECEST on: written again; the never-opened shifts view keeps what it stored.
     tancar();
     EXPECT_EQ(estat(QStringLiteral("ESTAT2")), QStringLiteral("1"));
-    EXPECT_FALSE(teEstat(QStringLiteral("OPCTORNS")));
+    EXPECT_EQ(estat(QStringLiteral("OPCTORNS")), QStringLiteral("X=1"));
     EXPECT_TRUE(estat(QStringLiteral("OPCIONS")).contains(QStringLiteral("AJUDIM=3")));
     EXPECT_TRUE(estat(QStringLiteral("OPCPERIODE")).contains(QStringLiteral("DATINI=")));
 

@@ -1,0 +1,140 @@
+// The roster opened from the main menu (Tasks > Roster), the way a user
+// opens it right after the start: the program's own start view and services,
+// the menu's action, then a click on each of the roster's tabs.
+#include "Pantalles.h"
+#include "ProgramaProva.h"
+#include "app/Aplicacio.h"
+#include "app/FinestraMdi.h"
+#include "app/MenusMarc.h"
+#include "browser/ServeisRegistre.h"
+#include "data/TaulaCfg.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/Grups.h"
+#include "roster/QuaOpcDates.h"
+#include "views/Efectius2.h"
+#include "views/ModelGraella.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+std::string textMenu(const QString& t) { return t.toStdString(); }
+
+class QuadrantDesDelMenu : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
+        p_ = std::make_unique<ProgramaProva>(GetParam());
+        ASSERT_TRUE(p_->ok()) << textMenu(p_->error());
+        p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
+        InstalarServeisPrograma();
+        TOpcionsMarc opcions = p_->opcions();
+        opcions.vistaInicial = VistaInicialPrograma;
+        marc_ = std::make_unique<TMarc>(opcions);
+        ASSERT_TRUE(marc_->Iniciat()) << textMenu(p_->ui.missatges.join('|'));
+        marc_->PosarObridorLlista([](int modul, int idInicial) { ObrirLlistaModul(modul, idInicial); });
+        marc_->resize(1200, 800);
+        connexio_ = p_->connectar();
+    }
+    void TearDown() override {
+        marc_.reset();
+        InstalarLlistes(nullptr);
+    }
+
+    static void bucle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QList<TEfectius2*> finestresQuadrant() const {
+        QList<TEfectius2*> r;
+        for (QWidget* w : marc_->Mdi().FillsMdi())
+            if (auto* q = qobject_cast<TEfectius2*>(w)) r << q;
+        return r;
+    }
+
+    int estats(const QString& clau) const {
+        QSqlQuery q(connexio_->bd());
+        q.prepare("SELECT COUNT(*) FROM cfgext WHERE CfgExtId=? AND CfgExtAcc=?");
+        q.addBindValue(ConfQuadrant);
+        q.addBindValue(clau);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // The roster shown is the full one: every agent of the model as a row,
+    // every day of the period as a column, on the model now loaded.
+    void comprovarQuadrantPle(TEfectius2* q, const char* on) {
+        ASSERT_NE(q, nullptr) << on;
+        TModelGraella* model = q->ModelGraella();
+        ASSERT_NE(model, nullptr) << on;
+        EXPECT_GT(model->NombreDies(), 27) << on;
+        EXPECT_GT(model->rowCount(), 5) << on << ": the sample's agents are rows";
+        EXPECT_EQ(q->Periode()->Dies().size(), model->NombreDies()) << on;
+    }
+
+    std::unique_ptr<ProgramaProva> p_;
+    std::unique_ptr<TMarc> marc_;
+    std::unique_ptr<TConnexioBD> connexio_;
+};
+
+TEST_P(QuadrantDesDelMenu, TheMenuOpensTheFullRosterAndEveryTabAnswersAClick) {
+    // What the views stored at an earlier run, for the host the window keeps
+    // its state under: none of them may be lost by a run that never showed them.
+    const QString usuari = marc_->UsuariPreferencies();
+    for (const auto& [clau, valor] : {std::pair{"ESTAT2", "1"}, {"OPCIONS", "RECEST=1"}, {"OPCTORNS", "X=1"},
+                                       {"OPCHORES", "Y=2"}, {"OPCRESUM", "Z=3"}}) {
+        QSqlQuery q(connexio_->bd());
+        q.prepare("INSERT INTO cfgext (CfgExtId, CfgExtAcc, CfgExtUsr, CfgExtTit, CfgExtTxt) VALUES (?, ?, ?, '', ?)");
+        q.addBindValue(ConfQuadrant);
+        q.addBindValue(QString::fromLatin1(clau));
+        q.addBindValue(usuari);
+        q.addBindValue(QString::fromLatin1(valor));
+        ASSERT_TRUE(q.exec()) << textMenu(q.lastError().text());
+    }
+    // Shown but not activated yet: the window becomes active while the
+    // menu's command runs, as it does when the menu closes on a desktop.
+    marc_->show();
+    QAction* accio = marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"));
+    ASSERT_TRUE(accio && accio->isVisible());
+    accio->trigger();
+    bucle();
+    QList<TEfectius2*> finestres = finestresQuadrant();
+    ASSERT_EQ(finestres.size(), 1);
+    TEfectius2* q = finestres.first();
+    comprovarQuadrantPle(q, "from the menu");
+    EXPECT_EQ(q->Model(), quadrant().Grups()) << "built on the model now loaded";
+
+    // Each tab, clicked with the mouse.
+    auto* pestanyes = q->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+    ASSERT_NE(pestanyes, nullptr);
+    for (int i = pestanyes->count(); i-- > 0;) {
+        QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(i).center());
+        bucle();
+        EXPECT_EQ(q->VistaActual(), i + 1) << "tab " << i;
+        DesarPantalla(*marc_, QStringLiteral("quadrant-menu-pestanya-%1").arg(i + 1));
+    }
+
+    // Again from the menu, once the start is long past: still one full roster.
+    accio->trigger();
+    bucle();
+    finestres = finestresQuadrant();
+    ASSERT_EQ(finestres.size(), 1);
+    comprovarQuadrantPle(finestres.first(), "from the menu again");
+
+    // Leaving the program keeps what the views stored, also for the views
+    // this run never showed.
+    p_->ui.respostes = {1};
+    marc_->close();
+    bucle();
+    for (const char* clau : {"ESTAT2", "OPCIONS", "OPCPERIODE", "OPCTORNS", "OPCHORES", "OPCRESUM"})
+        EXPECT_EQ(estats(QString::fromLatin1(clau)), 1) << clau;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, QuadrantDesDelMenu, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),
+                         [](const testing::TestParamInfo<int>& i) { return i.param == BD_SQLITE ? "SQLite" : "MariaDB"; });
+
+}  // namespace
