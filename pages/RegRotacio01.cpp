@@ -484,14 +484,18 @@ void TRegRotacio01::CarregarRegistre() {
     Controls& c = *c_;
     if (!Element) return;
     if (Element->RegId < 1 || ModeMultiple) {
-        rotacio_->BuidarDies();
-        c.EditDur->setText(QStringLiteral("1"));
-        seleccionarPerAlt(c.ComboUniDur, QStringLiteral("S"));
-        seleccionarPerAlt(c.ComboDia, QStringLiteral("1"));
-        primerDia_ = 1;
-        c.ComboRotMod->setCurrentIndex(0);
-        ComboRotModSelect();
-        AjustarDies(Dies());
+        // A copy keeps what the card shows: the source's length and unit,
+        // its first weekday and reference date, its module and its days.
+        if (!(Hoste && Hoste->Copiant && !ModeMultiple)) {
+            rotacio_->BuidarDies();
+            c.EditDur->setText(QStringLiteral("1"));
+            seleccionarPerAlt(c.ComboUniDur, QStringLiteral("S"));
+            seleccionarPerAlt(c.ComboDia, QStringLiteral("1"));
+            primerDia_ = 1;
+            c.ComboRotMod->setCurrentIndex(0);
+            ComboRotModSelect();
+            AjustarDies(Dies());
+        }
         ConstruirGraella(Dies());
         if (!ModeMultiple) FinalitzarCarrega();
         ActualitzarEstat();

@@ -6,7 +6,8 @@
 // read again from the database; a new shift saves only the pairs it shows;
 // a cycle assignment that follows a calendar covers the calendar, as its
 // preview shows; a rotation's typed length applies when its field is left
-// and keeps the days within it.
+// and keeps the days within it, and a rotation copied on its card keeps its
+// length, unit and days.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -422,6 +423,50 @@ TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
         EXPECT_EQ(r->RotRot, c.text);
         EXPECT_EQ(r->RotDur, c.durada);
     }
+}
+
+// Copy on the card of a rotation opened from the rotations list: the copy
+// shows the source's length, unit and days, and its save stores them with
+// the day links, as the source has them; the source stays as it was.
+TEST_P(FitxesDesDeLlista, RotationCopiedOnItsCardKeepsLengthUnitAndDays) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+    ASSERT_NE(p, nullptr);
+    const QString columnes = QStringLiteral("SELECT RotDur, RotUni, RotRot, RotDir, RotDax, RotMod, RotAut FROM detrot "
+                                            "WHERE RotId=%1");
+    const QStringList font = files(columnes.arg(id));
+    ASSERT_EQ(font, QStringList{QStringLiteral("10|15001|0.0.1.1.2.2.L.L.L.L|2011001|0|3105|0")});
+    const QStringList vincles = destinsPerOrdre(id, 3224);
+    ASSERT_EQ(vincles.size(), 3);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(control<QLineEdit>(p, "EditDur")->text(), QStringLiteral("10"));
+    EXPECT_EQ(altElement(control<TComboBox>(p, "ComboUniDur")), QStringLiteral("D"));
+    EXPECT_EQ(control<QTableWidget>(p, "Graella")->columnCount(), 10);
+    ASSERT_NE(p->Rotacio()->Dia(5), nullptr);
+    EXPECT_EQ(*p->Rotacio()->Dia(5), QList<int>{torn("N")});
+    teclejar(p, "EditNom", QStringLiteral("Tres torns bis"));
+    DesarPantalla(f, QStringLiteral("fitxa_rotacio_copia"));
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, id);
+    EXPECT_EQ(files(QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1").arg(copia)),
+              QStringList{QStringLiteral("Tres torns bis")});
+    EXPECT_EQ(files(columnes.arg(copia)), font);
+    EXPECT_EQ(destinsPerOrdre(copia, 3224), vincles);
+    // Nothing else links to or from the copy: the source's cycle assignment stays the source's.
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE (XnoOri=%1 OR XnoDst=%1) AND XnoEst=0")
+                        .arg(copia)),
+              3);
+    EXPECT_EQ(files(columnes.arg(id)), font);
+    EXPECT_EQ(destinsPerOrdre(id, 3224), vincles);
+    const TRotacio* r = grups()->Rotacio(copia, ModulTorns);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->RotRot, QStringLiteral("0.0.1.1.2.2.L.L.L.L"));
+    EXPECT_EQ(r->RotDur, 10);
+    EXPECT_EQ(r->items, grups()->Rotacio(id, ModulTorns)->items);
 }
 
 }  // namespace
