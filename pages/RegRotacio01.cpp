@@ -70,8 +70,7 @@ public:
     explicit DelegatTorns(TRegRotacio01* pagina) : QStyledItemDelegate(pagina), p_(pagina) {}
     void paint(QPainter* pintor, const QStyleOptionViewItem& opcio, const QModelIndex& index) const override {
         const int mode = p_->mode_;
-        const int n = p_->rotacio_ ? p_->rotacio_->NombreDies() : 0;
-        const TipusCella tipus = TipusDeCella(index.column(), index.row(), mode, std::max(n, p_->Dies()));
+        const TipusCella tipus = TipusDeCella(index.column(), index.row(), mode, p_->diesGraella_);
         if (tipus != TipusCella::Torn) {
             QStyledItemDelegate::paint(pintor, opcio, index);
             return;
@@ -120,9 +119,8 @@ TRegRotacio01::TRegRotacio01(QWidget* pare) : TReg(pare), c_(std::make_unique<Co
     InstallarDisseny(disseny);
     // The page's own handlers, before the binding gives the controls its own.
     Controls& c = *c_;
-    c.EditDur->Events.alCanviar = [this](QWidget*) { EditDurChange(); };
     c.EditDur->Events.alSortir = [this](QWidget*) { EditDurExit(); };
-    c.ComboUniDur->Events.alSeleccionar = [this](QWidget*) { EditDurChange(); };
+    c.ComboUniDur->Events.alSeleccionar = [this](QWidget*) { ComboUniDurSelect(); };
     c.ComboUniDur->Events.alSortir = [this](QWidget*) { EditDurExit(); };
     c.ComboUniDur->Events.alTecla = [](QWidget*, QKeyEvent*) { return false; };
     c.ComboRotMod->Events.alSeleccionar = [this](QWidget*) { ComboRotModSelect(); };
@@ -233,6 +231,7 @@ void TRegRotacio01::ConstruirGraella(int n) {
     g->clearSpans();
     g->clear();
     n = std::max(n, 1);
+    diesGraella_ = n;
     g->setColumnCount(std::min(n, ColumnesLinia));
     g->setRowCount(((n - 1) / ColumnesLinia + 1) * mode_);
     for (int i = 1; i <= n; ++i) {
@@ -261,7 +260,7 @@ void TRegRotacio01::ConstruirGraella(int n) {
 
 void TRegRotacio01::PintarGraella() {
     TAdvStringGrid* g = c_->Graella;
-    const int dies = Dies();
+    const int dies = diesGraella_;
     const QDate primer = dataRef_;
     for (int f = 0; f < g->rowCount(); ++f)
         for (int col = 0; col < g->columnCount(); ++col) {
@@ -333,26 +332,29 @@ void TRegRotacio01::AjustarDies(int n) {
 
 bool TRegRotacio01::Editant() const { return Element && (Element->Mode == 1 || Element->Mode == 2); }
 
-void TRegRotacio01::EditDurChange() {
+void TRegRotacio01::AplicarDurada() {
+    // Only the grid changes: the working rotation keeps the days beyond a
+    // shorter length until the save cuts it.
+    if (Editant() && Dies() != diesGraella_) ConstruirGraella(Dies());
+}
+
+void TRegRotacio01::ComboUniDurSelect() {
     if (EnModeEdicio) return;
     if (c_->EditDur->text().isEmpty()) return;
-    AjustarDies(Dies());
-    ConstruirGraella(Dies());
+    AplicarDurada();
 }
 
 void TRegRotacio01::EditDurExit() {
     if (EnModeEdicio) return;
     const bool dies = altElement(c_->ComboUniDur) == QLatin1String("D");
-    QSignalBlocker b(c_->EditDur);
-    if (c_->EditDur->text().trimmed().isEmpty()) {
-        const int n = rotacio_->NombreDies();
-        c_->EditDur->setText(QString::number(dies ? n : n / 7));
-        return;
-    }
     int n = 0;
-    if (!esNombre(c_->EditDur->text(), &n)) return;
-    if (dies && n > DiesMaxims) c_->EditDur->setText(QString::number(DiesMaxims));
-    else if (!dies && n > SetmanesMaximes) c_->EditDur->setText(QString::number(SetmanesMaximes));
+    if (c_->EditDur->text().trimmed().isEmpty())
+        c_->EditDur->setText(QString::number(dies ? diesGraella_ : diesGraella_ / 7));
+    else if (esNombre(c_->EditDur->text(), &n)) {
+        if (dies && n > DiesMaxims) c_->EditDur->setText(QString::number(DiesMaxims));
+        else if (!dies && n > SetmanesMaximes) c_->EditDur->setText(QString::number(SetmanesMaximes));
+    }
+    AplicarDurada();
 }
 
 void TRegRotacio01::OmplirTorns() {
@@ -399,7 +401,7 @@ void TRegRotacio01::ComboTorSelect() {
 
 void TRegRotacio01::GraellaClickCell(int fila, int columna) {
     if (!Editant() || rotacio_->RotMod != ModulTorns) return;
-    if (TipusDeCella(columna, fila, mode_, Dies()) != TipusCella::Torn) return;
+    if (TipusDeCella(columna, fila, mode_, diesGraella_) != TipusCella::Torn) return;
     const int i = c_->ComboTor->currentIndex();
     const int torn = i >= 0 ? c_->ComboTor->objecte(i).toInt() : 0;
     rotacio_->PosarDia(torn, DiaCella(columna, fila, mode_), c_->CBDobleTorn->isChecked());
@@ -416,7 +418,7 @@ void TRegRotacio01::CBRefClick() {
     c_->DataRef->setValor(0);
     c_->DataRef->setFormat(QStringLiteral(" "));
     MarcarControlEdicio(c_->ComboDia, !Editant(), false);
-    ConstruirGraella(Dies());
+    ConstruirGraella(diesGraella_);
 }
 
 void TRegRotacio01::ComboDiaSelect() {
@@ -424,7 +426,7 @@ void TRegRotacio01::ComboDiaSelect() {
     if (!esNombre(altElement(c_->ComboDia), &dia)) dia = 1;
     if (dia == primerDia_) return;
     primerDia_ = dia;
-    ConstruirGraella(Dies());
+    ConstruirGraella(diesGraella_);
 }
 
 void TRegRotacio01::DataRefChange() {
@@ -433,7 +435,7 @@ void TRegRotacio01::DataRefChange() {
     if (te && mode_ == 2) {
         mode_ = 4;
         dataRef_ = d;
-        ConstruirGraella(Dies());
+        ConstruirGraella(diesGraella_);
         primerDia_ = d.dayOfWeek();
         seleccionarPerAlt(c_->ComboDia, QString::number(primerDia_));
         ValorsControlsDinamics(c_->ComboDia, c_->ComboDia->currentText(), c_->ComboDia->currentIndex());
@@ -441,10 +443,10 @@ void TRegRotacio01::DataRefChange() {
         primerDia_ = d.dayOfWeek();
         seleccionarPerAlt(c_->ComboDia, QString::number(primerDia_));
         dataRef_ = d;
-        ConstruirGraella(Dies());
+        ConstruirGraella(diesGraella_);
     } else if (!te && mode_ == 4) {
         mode_ = 2;
-        ConstruirGraella(Dies());
+        ConstruirGraella(diesGraella_);
     }
 }
 
@@ -458,7 +460,7 @@ void TRegRotacio01::DataEsborrada(int index) {
         MarcarControlEdicio(c_->ComboDia, false, false);
         c_->ComboDia->setEnabled(true);
     }
-    ConstruirGraella(Dies());
+    ConstruirGraella(diesGraella_);
 }
 
 void TRegRotacio01::EditNomChange() {
@@ -482,14 +484,18 @@ void TRegRotacio01::CarregarRegistre() {
     Controls& c = *c_;
     if (!Element) return;
     if (Element->RegId < 1 || ModeMultiple) {
-        rotacio_->BuidarDies();
-        c.EditDur->setText(QStringLiteral("1"));
-        seleccionarPerAlt(c.ComboUniDur, QStringLiteral("S"));
-        seleccionarPerAlt(c.ComboDia, QStringLiteral("1"));
-        primerDia_ = 1;
-        c.ComboRotMod->setCurrentIndex(0);
-        ComboRotModSelect();
-        AjustarDies(Dies());
+        // A copy keeps what the card shows: the source's length and unit,
+        // its first weekday and reference date, its module and its days.
+        if (!(Hoste && Hoste->Copiant && !ModeMultiple)) {
+            rotacio_->BuidarDies();
+            c.EditDur->setText(QStringLiteral("1"));
+            seleccionarPerAlt(c.ComboUniDur, QStringLiteral("S"));
+            seleccionarPerAlt(c.ComboDia, QStringLiteral("1"));
+            primerDia_ = 1;
+            c.ComboRotMod->setCurrentIndex(0);
+            ComboRotModSelect();
+            AjustarDies(Dies());
+        }
         ConstruirGraella(Dies());
         if (!ModeMultiple) FinalitzarCarrega();
         ActualitzarEstat();
@@ -563,6 +569,11 @@ void TRegRotacio01::AjustarBotonsHoste() {
     TReg::AjustarBotonsHoste();
     if (!Element || !Hoste || Element->Mode != 0) return;
     if (ClauMarcada(TipusVincleOrigenModul(rotacio_->RotMod))) Hoste->MostrarBotonsEdicio(false);
+}
+
+void TRegRotacio01::SetDesant(bool desant) {
+    TReg::SetDesant(desant);
+    if (desant && Editant() && !ModeMultiple) EditDurExit();
 }
 
 bool TRegRotacio01::ComprovarDades(int& indexCamp, QString& missatge) {

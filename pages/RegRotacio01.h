@@ -41,6 +41,8 @@ public:
     bool ComprovarDades(int& indexCamp, QString& missatge) override;
     void LlegirValors() override;
     void DataEsborrada(int index) override;
+    // A save begins: a length still being typed applies first.
+    void SetDesant(bool desant) override;
 
     // Length in days of a typed number and a unit's alt code: weeks unless
     // the unit is "D"; not above 0 gives 28; at most 366 days, and at most
@@ -59,7 +61,7 @@ public:
     // the first weekday, in mode 4 by its date.
     static bool CapDeSetmana(int columna, int mode, int primerDia, const QDate& data);
 
-    // Builds the days grid for n days.
+    // Builds the days grid for n days; the grid's length is then n.
     void ConstruirGraella(int n);
     // Places the chosen shift on the day of a cell (the grid's click).
     void GraellaClickCell(int fila, int columna);
@@ -71,7 +73,10 @@ public:
     QDate DataReferencia() const { return dataRef_; }
 
     // Handlers of the form (public so that tests can drive them).
-    void EditDurChange();
+    // A typed length applies when the field's editing ends (EditDurExit),
+    // a chosen unit at once; the days beyond a shorter length are kept
+    // until the save, so that they come back when the length grows again.
+    void ComboUniDurSelect();
     void EditDurExit();
     void ComboRotModSelect();
     void ComboTorSelect();
@@ -90,6 +95,8 @@ private:
     void OmplirTorns();
     // The working rotation cut or grown to n days.
     void AjustarDies(int n);
+    // The grid follows the length the controls give.
+    void AplicarDurada();
     // The cell colours and texts follow the working rotation and the mode.
     void PintarGraella();
     void GraellaResize();
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<Controls> c_;
     std::unique_ptr<TRotacio> rotacio_;
     int mode_ = 2;
+    int diesGraella_ = 0;
     int primerDia_ = 1;
     QDate dataRef_;
     bool tornsFets_ = false;

@@ -5,7 +5,9 @@
 // gets one of its own (on its card) or none (in the list), also in a model
 // read again from the database; a new shift saves only the pairs it shows;
 // a cycle assignment that follows a calendar covers the calendar, as its
-// preview shows.
+// preview shows; a rotation's typed length applies when its field is left
+// and keeps the days within it, and a rotation copied on its card keeps its
+// length, unit and days.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -23,6 +25,7 @@
 #include "data/MemoriaMetadades.h"
 #include "pages/PrevisioCicle.h"
 #include "pages/RegAgentCicle01.h"
+#include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
@@ -30,6 +33,7 @@
 #include "roster/FormatData.h"
 #include "roster/Grups.h"
 #include "roster/QuaAssig.h"
+#include "roster/Rotacions.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -60,6 +64,11 @@ protected:
         return files(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=%2 AND XnoEst=0 ORDER BY XnoDst")
                          .arg(origen)
                          .arg(tipus));
+    }
+    // "order|destination" of a record's active links of a type, in order.
+    QStringList destinsPerOrdre(int origen, int tipus) const {
+        return files(QStringLiteral("SELECT XnoOrd, XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=%2 AND XnoEst=0 "
+                                    "ORDER BY XnoOrd").arg(origen).arg(tipus));
     }
     QStringList origens(int desti, int tipus) const {
         return files(QStringLiteral("SELECT XnoOri FROM xno WHERE XnoDst=%1 AND XnoXfi=%2 AND XnoEst=0 ORDER BY XnoOri")
@@ -112,6 +121,12 @@ protected:
         const QList<TDetallRegistre*> abans = FitxesObertes();
         QTest::mouseClick(r->BotoNou, Qt::LeftButton);
         return novaFitxa(abans);
+    }
+    // The page of a sample rotation's card opened from the rotations list.
+    TRegRotacio01* rotacioDesDeLlista(const char* nom, int& id, TDetallRegistre*& f) {
+        id = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(QString::fromUtf8(nom)));
+        f = id > 0 ? obrirDesDeLlista(ModulRotacions, id) : nullptr;
+        return f ? dynamic_cast<TRegRotacio01*>(pagina(f, "TRegRotacio01")) : nullptr;
     }
     static TDetallRegistre* novaFitxa(const QList<TDetallRegistre*>& abans) {
         QApplication::processEvents();
@@ -332,6 +347,126 @@ TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
     EXPECT_EQ(previstos, calculats);
     // Six of every ten calendar days carry a shift.
     EXPECT_GT(calculats, int(m->Dies().size()) / 2);
+}
+
+// A rotation's length typed on its card opened from the rotations list: the
+// grid keeps the rotation's days while the number is typed, the length
+// applies when the field is left (Tab, Enter) or the card saved, days cut
+// off come back when the length grows again before the save, and the save
+// keeps the days within the length. Each case starts from the last one's save.
+TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+    ASSERT_NE(p, nullptr);
+    const QString dies = QStringLiteral("0.0.1.1.2.2");
+    ASSERT_EQ(files(QStringLiteral("SELECT RotRot, RotDur FROM detrot WHERE RotId=%1").arg(id)),
+              QStringList{dies + QStringLiteral(".L.L.L.L|10")});
+    const QStringList vincles = destinsPerOrdre(id, 3224);
+    ASSERT_EQ(vincles.size(), 3);
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    auto* edit = control<QLineEdit>(p, "EditDur");
+    auto* g = control<QTableWidget>(p, "Graella");
+    ASSERT_EQ(altElement(control<TComboBox>(p, "ComboUniDur")), QStringLiteral("D"));
+    enum Fi { Tab, Retorn, Desar };
+    struct Longitud {
+        const char* text;
+        Fi fi;
+        const char* mostrat;  // EditDur once its editing ended
+        int columnes, files;  // of the grid then
+    };
+    const struct {
+        QList<Longitud> longituds;
+        int durada;
+        QString text;
+    } casos[] = {
+        {{{"4", Tab, "4", 4, 2}, {"10", Retorn, "10", 10, 2}}, 10, dies + QStringLiteral(".L.L.L.L")},
+        {{{"12", Tab, "12", 12, 2}}, 12, dies + QStringLiteral(".L").repeated(6)},
+        {{{"1000", Tab, "366", 28, 28}}, 366, dies + QStringLiteral(".L").repeated(360)},
+        {{{"8", Desar, "8", 8, 2}}, 8, dies + QStringLiteral(".L.L")},
+        {{{"2", Retorn, "2", 2, 2}, {"7", Desar, "7", 7, 2}}, 7, QStringLiteral("0.0.1.1.2.2.L")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.durada);
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(p->Element->Mode, 2);
+        for (const Longitud& l : c.longituds) {
+            SCOPED_TRACE(l.text);
+            const QSize abans(g->columnCount(), g->rowCount());
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, QLatin1Char(l.text[0]).toLatin1());
+            // The first keystroke cuts nothing.
+            EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), abans);
+            ASSERT_NE(p->Rotacio()->Dia(3), nullptr);
+            EXPECT_FALSE(p->Rotacio()->Dia(3)->isEmpty());
+            QTest::keyClicks(edit, QLatin1String(l.text + 1));
+            EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), abans);
+            if (l.fi == Desar) break;
+            QTest::keyClick(edit, l.fi == Tab ? Qt::Key_Tab : Qt::Key_Return);
+            EXPECT_FALSE(edit->hasFocus());
+            EXPECT_EQ(edit->text(), QLatin1String(l.mostrat));
+            EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), QSize(l.columnes, l.files));
+        }
+        DesarPantalla(f, QStringLiteral("fitxa_rotacio_durada_%1").arg(c.durada));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(edit->text(), QLatin1String(c.longituds.last().mostrat));
+        EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), QSize(c.longituds.last().columnes, c.longituds.last().files));
+        EXPECT_EQ(files(QStringLiteral("SELECT RotRot, RotDur FROM detrot WHERE RotId=%1").arg(id)),
+                  QStringList{c.text + QLatin1Char('|') + QString::number(c.durada)});
+        EXPECT_EQ(destinsPerOrdre(id, 3224), vincles);
+        const TRotacio* r = grups()->Rotacio(id, ModulTorns);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->RotRot, c.text);
+        EXPECT_EQ(r->RotDur, c.durada);
+    }
+}
+
+// Copy on the card of a rotation opened from the rotations list: the copy
+// shows the source's length, unit and days, and its save stores them with
+// the day links, as the source has them; the source stays as it was.
+TEST_P(FitxesDesDeLlista, RotationCopiedOnItsCardKeepsLengthUnitAndDays) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+    ASSERT_NE(p, nullptr);
+    const QString columnes = QStringLiteral("SELECT RotDur, RotUni, RotRot, RotDir, RotDax, RotMod, RotAut FROM detrot "
+                                            "WHERE RotId=%1");
+    const QStringList font = files(columnes.arg(id));
+    ASSERT_EQ(font, QStringList{QStringLiteral("10|15001|0.0.1.1.2.2.L.L.L.L|2011001|0|3105|0")});
+    const QStringList vincles = destinsPerOrdre(id, 3224);
+    ASSERT_EQ(vincles.size(), 3);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(control<QLineEdit>(p, "EditDur")->text(), QStringLiteral("10"));
+    EXPECT_EQ(altElement(control<TComboBox>(p, "ComboUniDur")), QStringLiteral("D"));
+    EXPECT_EQ(control<QTableWidget>(p, "Graella")->columnCount(), 10);
+    ASSERT_NE(p->Rotacio()->Dia(5), nullptr);
+    EXPECT_EQ(*p->Rotacio()->Dia(5), QList<int>{torn("N")});
+    teclejar(p, "EditNom", QStringLiteral("Tres torns bis"));
+    DesarPantalla(f, QStringLiteral("fitxa_rotacio_copia"));
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, id);
+    EXPECT_EQ(files(QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1").arg(copia)),
+              QStringList{QStringLiteral("Tres torns bis")});
+    EXPECT_EQ(files(columnes.arg(copia)), font);
+    EXPECT_EQ(destinsPerOrdre(copia, 3224), vincles);
+    // Nothing else links to or from the copy: the source's cycle assignment stays the source's.
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE (XnoOri=%1 OR XnoDst=%1) AND XnoEst=0")
+                        .arg(copia)),
+              3);
+    EXPECT_EQ(files(columnes.arg(id)), font);
+    EXPECT_EQ(destinsPerOrdre(id, 3224), vincles);
+    const TRotacio* r = grups()->Rotacio(copia, ModulTorns);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->RotRot, QStringLiteral("0.0.1.1.2.2.L.L.L.L"));
+    EXPECT_EQ(r->RotDur, 10);
+    EXPECT_EQ(r->items, grups()->Rotacio(id, ModulTorns)->items);
 }
 
 }  // namespace

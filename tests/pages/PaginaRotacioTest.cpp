@@ -80,10 +80,11 @@ protected:
         combo->setCurrentIndex(combo->findData(torn, RolsControl::Objecte));
         p->ComboTorSelect();
     }
+    // A length typed and its field left (the length applies then).
     static void durada(TRegRotacio01* p, const QString& nombre, const char* unitat) {
         seleccionarPerAlt(control<TComboBox>(p, "ComboUniDur"), QLatin1String(unitat));
         control<TEdit>(p, "EditDur")->setText(nombre);
-        p->EditDurChange();
+        p->EditDurExit();
     }
     // Clicks the shift cell of a day as the user does.
     static void clicarDia(TRegRotacio01* p, int dia) {
