@@ -237,7 +237,9 @@ TEST(CodisAcces, DUnServidorBuitAlProgramaQueArrenca) {
 
     SortidaCodis r = e1.Codis(u1.name(), u1.password());
     ASSERT_EQ(r.codi, 0) << txt(r.errors);
-    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604))) << txt(r.sortida);
+    // The csy line names the database user it wrote.
+    EXPECT_EQ(txt(r.sortida), txt(LiteralNucli(2, 80603) + ": " + e1.fitxerCodis() + "\n" + LiteralNucli(2, 80604) +
+                                  ": " + u1.name() + "\n"));
     EXPECT_FALSE((r.sortida + r.errors).contains(u1.password()));
     EXPECT_EQ(ModeFitxer(e1.fitxerCodis()), 0600);
     // The data source the command wrote for its sign-in (kind 0) is gone.
@@ -255,7 +257,7 @@ TEST(CodisAcces, DUnServidorBuitAlProgramaQueArrenca) {
     // --csy makes it the database user of both.
     r = e2.Codis(u2.name(), u2.password(), {"--csy"});
     ASSERT_EQ(r.codi, 0) << txt(r.errors);
-    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604))) << txt(r.sortida);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604) + ": " + u2.name() + "\n")) << txt(r.sortida);
     EXPECT_EQ(e1.Arrencar(&usuariBD), "");
     EXPECT_EQ(usuariBD, u2.name());
 
