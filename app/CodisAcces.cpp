@@ -200,7 +200,6 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
     // The database user, on a server: written unless csy names another user
     // and no replacement was asked.
     if (r.error.isEmpty() && configuracio::TipusServidor(c.tipus)) {
-        const QString lloc = configuracio::LlocBD(c.tipus, parametres);
         QString usuariCsy, clauCsy;
         TCapturaErrorsFil captura;
         const TCodisBDComuns::EstatCsy estat = codis.LlegirCsy(connexio.get(), usuariCsy, clauCsy);
@@ -211,7 +210,7 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
         } else if (!codis.EscriureCsy(connexio.get(), usuari, clau)) {
             r.error = TextCodis(idioma, 80612) + QStringLiteral(": ") + codis.error();
         } else {
-            r.fets << TextCodis(idioma, 80604) + QStringLiteral(": ") + lloc;
+            r.fets << TextCodis(idioma, 80604) + QStringLiteral(": ") + usuari;
         }
         r.error = configuracio::SenseClaus(r.error, claus);
     }

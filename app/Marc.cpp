@@ -332,12 +332,16 @@ bool TMarc::FormCreate() {
     port_ = connexioIni.port;
     EstablirTipusBDEnUs(tipusBD_);
     const bool servidorBD = configuracio::TipusServidor(tipusBD_);
-    // 17. Sign-in codes: a missing file leaves them empty, a file others can
-    // read is refused.
+    // 17. Sign-in codes: a missing file leaves them empty on SQLite and
+    // Access; a server is never signed in to without them, so the missing
+    // file is the one thing said, before any connection is tried. A file
+    // others can read is refused.
     TCodisBDComuns codis;
     codis.SetLlavorCodis(LlavorCodisConfigurada(m.valorsConfig));
     const bool codisLlegits = codis.LlegirFitxerCodis();
     const QString fitxerCodis = QDir(carpetaPrograma_).filePath(QString::fromLatin1(NomFitxerCodis));
+    if (!codisLlegits && codis.fallada() == TCodisBDComuns::Fallada::NoHiEs && servidorBD)
+        return Fallar(TextLiteralNucli(80600) + QStringLiteral(": ") + fitxerCodis);
     if (!codisLlegits && codis.fallada() != TCodisBDComuns::Fallada::NoHiEs) {
         const int literal = codis.fallada() == TCodisBDComuns::Fallada::NoPrivat     ? 37203
                             : codis.fallada() == TCodisBDComuns::Fallada::Illegible ? 37204
@@ -352,15 +356,12 @@ bool TMarc::FormCreate() {
     const QString nomBD = connexioIni.nomBD;
     camiAccess_ = QDir(carpetaBD).filePath(nomBD) + QStringLiteral(".mdb");
     QStringList parametres = connexioIni.Parametres(codiUsuari, clauUsuari);
-    // Never a password in a message. A server that refuses the sign-in
-    // without a code file is told which file is missing.
+    // Never a password in a message.
     QStringList claus{clauUsuari};
     const auto falladaConnexio = [&](const QStringList& errors, int motiu = 0) {
         QString text = TextLiteralNucli(71112) + QStringLiteral("\r\n");
         if (motiu) text += TextLiteralNucli(motiu) + QStringLiteral("\r\n");
         text += configuracio::TextFallada(tipusBD_, errors, parametres);
-        if (servidorBD && codis.fallada() == TCodisBDComuns::Fallada::NoHiEs)
-            text += QStringLiteral("\r\n") + TextLiteralNucli(80600) + QStringLiteral(": ") + fitxerCodis;
         return Fallar(configuracio::SenseClaus(text, claus));
     };
     // 20. First connection. A missing SQLite file is refused before the

@@ -1070,10 +1070,13 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
         missatge = TextLiteral(LitSenseRotacio);
         return false;
     }
-    // An assignment saved without a name takes its rotation's.
-    if (!ModeMultiple && EditNom->text().trimmed().isEmpty() && ComboRot->currentIndex() >= 0) {
-        EditNom->setText(ComboRot->currentText().trimmed());
-        ValorCampControl(EditNom);
+    // An assignment saved without a name takes its rotation's, as every
+    // assignment saved from the roster does.
+    if (!ModeMultiple && EditNom->text().trimmed().isEmpty() && Grups()) {
+        if (const QString nom = NomAssignacio(Grups()->Cicles(), rotacioTriada()); !nom.isEmpty()) {
+            EditNom->setText(nom);
+            ValorCampControl(EditNom);
+        }
     }
     // Another assignment of a target with the same priority over the range.
     const bool nou = !Element || Element->RegId <= 0;

@@ -106,12 +106,27 @@ QStringList TCicleAssig::columnesBase() const {
             QStringLiteral("AgeCicUni=%1").arg(AgeCicUni), QStringLiteral("AgeCicDir=%1").arg(AgeCicDir)};
 }
 
+QString NomAssignacio(const TCiclesModuls* cicles, int rotacio) {
+    const TRotacio* r = cicles && rotacio > 0 ? cicles->Rotacio(rotacio) : nullptr;
+    return r ? r->RotNom.trimmed() : QString();
+}
+
+void TCicleAssig::AfegirNom(QStringList& valors) const {
+    const QLatin1String clau("RegNom=");
+    if (std::any_of(valors.cbegin(), valors.cend(),
+                    [&](const QString& l) { return l.startsWith(clau, Qt::CaseInsensitive); }))
+        return;
+    const QString nom = NomAssignacio(Cicles(), rotacio);
+    if (!nom.isEmpty()) valors << clau + nom;
+}
+
 int TCicleAssig::Desar(const QStringList*) {
     TServeiRegistres* servei = Servei();
     if (!servei || !servei->DetReg()) return 0;
     QStringList valors = columnesBase();
     valors << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
            << QStringLiteral("AgeCicAcu=") + u0(acumula);
+    AfegirNom(valors);
     TLlistaVincles vincles{
         {QStringLiteral("D%1=%2").arg(tipus == 0 ? VincleAssigAgent : VincleAssigGrup).arg(objectiu),
          {QStringLiteral("XnoAtr=%1").arg(desplacament)}},
@@ -273,6 +288,7 @@ void TCicleAssigMul::ValorsNous(const QStringList* extres, QStringList& valors, 
            << QStringLiteral("AgeCicCal=") + u0(perCalendari) << QStringLiteral("AgeCicBui=") + u0(ambBuits)
            << QStringLiteral("AgeCicAcu=") + u0(acumula);
     if (extres) valors << *extres;
+    AfegirNom(valors);
 }
 
 void TCicleAssigMul::Creat(int id, bool propis, std::optional<TRegistreReg> registre) {

@@ -48,6 +48,11 @@ inline constexpr int FiObert = 73050;
 
 using TDiesTorns = std::vector<QList<int>>;
 
+// The name of an assignment's record: its rotation's name (as the assignment
+// card lists the rotation), empty when the rotation is not known. Every new
+// assignment is stored under it unless it is given another.
+QString NomAssignacio(const TCiclesModuls* cicles, int rotacio);
+
 // One item of a day of an incidence rotation (module 3055), with the
 // assignment's own hours when it has them.
 struct TTornAssignat {
@@ -138,6 +143,9 @@ public:
 
 protected:
     QStringList columnesBase() const;
+    // "RegNom=" and the assignment's name (NomAssignacio), unless the values
+    // already name the record or the name is empty.
+    void AfegirNom(QStringList& valors) const;
 
 private:
     struct TEntorn {

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -183,6 +184,33 @@ TEST(CodisAcces, FitxerPrivatSqlite) {
     EXPECT_EQ(f.readAll(), abans);
 }
 
+// A server workstation without its code file: the start-up says only that
+// the file is missing, before it tries any sign-in (a listening port sees no
+// connection, kind 0 writes no data source), and leaves the folder as it was.
+TEST(CodisAcces, SenseFitxerDeCodisNoEsConnecta) {
+    testdb::OdbcUserFile odbc;
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    for (const char* paraula : {"BDZeos", "BDMySQL"}) {
+        SCOPED_TRACE(paraula);
+        const QByteArray ini = "[Config]\nIdioma=english\nServidor=127.0.0.1\nPort=" +
+                               QByteArray::number(servidor.serverPort()) +
+                               "\nTempsConnexio=2\nTempsLectura=2\n[Ent]\nn1=morv\nt1=" + paraula + "\n";
+        Estacio e(ini);
+        ASSERT_TRUE(e.copiat());
+        const QStringList abans = QDir(e.cami("")).entryList(QDir::Files | QDir::Hidden);
+        bool benvinguda = false;
+        EXPECT_EQ(txt(e.Arrencar(nullptr, &benvinguda)), txt(LiteralNucli(9, 80600) + ": " + e.fitxerCodis()));
+        EXPECT_FALSE(benvinguda);
+        EXPECT_FALSE(servidor.waitForNewConnection(300)) << "no sign-in was tried";
+        EXPECT_EQ(odbc.dataSources(), QStringList());
+        EXPECT_EQ(QDir(e.cami("")).entryList(QDir::Files | QDir::Hidden), abans);
+        QFile f(e.cami("carvmorvalitren.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), ini);
+    }
+}
+
 // From an empty MariaDB database: ombrelix (-tM, server:port in -h) builds
 // it as the first user, each workstation writes its codes, and the program
 // starts on both MySQL kinds; csy keeps its database user for a second
@@ -205,11 +233,13 @@ TEST(CodisAcces, DUnServidorBuitAlProgramaQueArrenca) {
     ASSERT_TRUE(e1.copiat() && e2.copiat());
     // Before the codes: the start-up names the missing code file.
     QString missatge = e1.Arrencar();
-    EXPECT_TRUE(missatge.contains(LiteralNucli(2, 80600) + ": " + e1.fitxerCodis())) << txt(missatge);
+    EXPECT_EQ(txt(missatge), txt(LiteralNucli(2, 80600) + ": " + e1.fitxerCodis()));
 
     SortidaCodis r = e1.Codis(u1.name(), u1.password());
     ASSERT_EQ(r.codi, 0) << txt(r.errors);
-    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604))) << txt(r.sortida);
+    // The csy line names the database user it wrote.
+    EXPECT_EQ(txt(r.sortida), txt(LiteralNucli(2, 80603) + ": " + e1.fitxerCodis() + "\n" + LiteralNucli(2, 80604) +
+                                  ": " + u1.name() + "\n"));
     EXPECT_FALSE((r.sortida + r.errors).contains(u1.password()));
     EXPECT_EQ(ModeFitxer(e1.fitxerCodis()), 0600);
     // The data source the command wrote for its sign-in (kind 0) is gone.
@@ -227,7 +257,7 @@ TEST(CodisAcces, DUnServidorBuitAlProgramaQueArrenca) {
     // --csy makes it the database user of both.
     r = e2.Codis(u2.name(), u2.password(), {"--csy"});
     ASSERT_EQ(r.codi, 0) << txt(r.errors);
-    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604))) << txt(r.sortida);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(2, 80604) + ": " + u2.name() + "\n")) << txt(r.sortida);
     EXPECT_EQ(e1.Arrencar(&usuariBD), "");
     EXPECT_EQ(usuariBD, u2.name());
 
