@@ -246,6 +246,8 @@ bool TRegPersona01::Opcio(const QString& clau) const {
 
 void TRegPersona01::FormCreate() {
     TReg::FormCreate();
+    // Country and birth province keep the chosen element's id in their integer columns.
+    OmplirCombosElements();
     if (Dis && Dis->EtiqTipus) Dis->EtiqTipus->hide();
     if (Dis && Dis->ImatgeTipus) Dis->ImatgeTipus->hide();
     ComboPreNIE->clear();

@@ -121,16 +121,22 @@ bool VincularCombo(TComboBox* combo, int index, const TCBas* camp, bool extra, c
         }
         siLliure(combo->Events.alDesplegar, gestors.desplegar2);
     } else if (!te(*camp, 'G')) {
-        combo->Tag = camp->CmpN01;
-        siLliure(combo->Events.alDesplegar, gestors.desplegar);
-        PrepararBotoManteniment(combo, index, *camp, pagina, gestors, estat);
-        const QString info = omplirCombo(combo);
-        if (extra) filtrarPerAlt(combo, camp->CmpT02);
-        if (info.size() > 2 && info.at(2) != QLatin1Char('T') && gestors.dibuixar) gestors.dibuixar(combo);
+        OmplirComboLlistaValors(combo, index, *camp, extra, pagina, gestors, estat);
     } else {
         siLliure(combo->Events.alDesplegar, gestors.desplegar2);
     }
     return agents;
+}
+
+void OmplirComboLlistaValors(TComboBox* combo, int index, const TCBas& camp, bool extra, const TPaginaCombos& pagina,
+                             const TGestorsCombo& gestors, TCombosPagina& estat) {
+    if (!combo) return;
+    combo->Tag = camp.CmpN01;
+    siLliure(combo->Events.alDesplegar, gestors.desplegar);
+    PrepararBotoManteniment(combo, index, camp, pagina, gestors, estat);
+    const QString info = omplirCombo(combo);
+    if (extra) filtrarPerAlt(combo, camp.CmpT02);
+    if (info.size() > 2 && info.at(2) != QLatin1Char('T') && gestors.dibuixar) gestors.dibuixar(combo);
 }
 
 QWidget* PrepararBotoManteniment(QWidget* control, int index, const TCBas& camp, const TPaginaCombos& pagina,

@@ -83,6 +83,13 @@ TDateTime DataComboTorns(const QWidget* selector, TDateTime dataInici);
 bool VincularCombo(TComboBox* combo, int index, const TCBas* camp, bool extra, const TPaginaCombos& pagina,
                    const TGestorsCombo& gestors, TCombosPagina& estat);
 
+// Fills a combo from the value list its field names (CmpN01), as the binding
+// fills a value-list combo: the list in its Tag, the drop-down handler, the
+// manager button, the items and their owner drawing. extra: an extra field
+// keeps only the items of the alternative code in its CmpT02.
+void OmplirComboLlistaValors(TComboBox* combo, int index, const TCBas& camp, bool extra, const TPaginaCombos& pagina,
+                             const TGestorsCombo& gestors, TCombosPagina& estat);
+
 // The exit handler and the link button of a combo.
 void EnllacarBotoCombo(TComboBox* combo, const TCBas& camp, const TPaginaCombos& pagina,
                        const TGestorsCombo& gestors);

@@ -1133,6 +1133,25 @@ void TReg::VincularCombo(QWidget* control, int index) {
         ControlsAgents.append(combo);
 }
 
+void TReg::OmplirCombosElements() {
+    if (!Ext) return;
+    if (!GestorsCombos.esborrar) PrepararGestorsCombos();
+    TPaginaCombos p;
+    p.pagina = this;
+    p.components = &Components;
+    for (auto it = CampsControls.cbegin(); it != CampsControls.cend(); ++it) {
+        auto* combo = dynamic_cast<TComboBox*>(Components.value(it.key()).data());
+        const TCBas* camp = Ext->Definicio(it.value());
+        if (!combo || !camp || camp->CmpN01 <= 0 || (camp->CmpAct != 1 && camp->CmpAct != 9)) continue;
+        // Only the combos the binding left empty: a "G" without a letter that fills it otherwise.
+        const auto te = [camp](char lletra) { return camp->CmpT01.contains(QLatin1Char(lletra)); };
+        if (!te('G') || te('X') || te('C') || te('K') || te('B') || te('S')) continue;
+        // Its items carry element records: the drop-down that measures them so.
+        combo->Events.alDesplegar = GestorsCombos.desplegar;
+        ::OmplirComboLlistaValors(combo, it.key(), *camp, camp->Dinamic, p, GestorsCombos, EstatCombos);
+    }
+}
+
 void TReg::EnllacarBotoCombo(QWidget* control, const TCBas& camp) {
     auto* combo = dynamic_cast<TComboBox*>(control);
     if (!combo) return;

@@ -385,6 +385,10 @@ public:
     void PrepararGestorsCombos();
     // Binds one combo (called by the binding with its component index).
     void VincularCombo(QWidget* combo, int index);
+    // Fills every bound combo whose field keeps the chosen element's id
+    // (flag "G", which the binding leaves empty) and names a value list,
+    // from that list, as the binding fills a value-list combo.
+    void OmplirCombosElements();
     void EnllacarBotoCombo(QWidget* combo, const TCBas& camp);
     void PrepararBotoManteniment(QWidget* control, int index);
     void ActivarBotonsManteniment(bool activa);

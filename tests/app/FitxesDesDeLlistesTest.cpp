@@ -12,7 +12,10 @@
 #include "browser/Registre.h"
 #include "browser/ServeisRegistre.h"
 #include "controls/Botons.h"
+#include "controls/Combos.h"
+#include "controls/ControlsLlista.h"
 #include "controls/Edicions.h"
+#include "controls/Llistes.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "records/DetallRegistre.h"
@@ -23,6 +26,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -169,6 +174,92 @@ TEST_P(FitxesDesDeLlistes, PersonaDeLaLlistaCanviaIDesa) {
     EXPECT_EQ(mode(f), 2);
     clicar(f->BotoSalvar);
     EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+}
+
+// A person opened from the persons list, Change, the unknown-document box
+// clicked and a country and a birth province chosen with the keyboard, Save,
+// the card closed and the person opened again from the list: the card shows
+// what was chosen, and the columns hold the box's flag and the chosen
+// elements' ids. Then the same with the box cleared and a document typed.
+TEST_P(FitxesDesDeLlistes, PersonaDocumentDesconegutIPaisTornenComEsDesen) {
+    TRegistre* r = llista(3002);
+    ASSERT_NE(r, nullptr);
+    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3002 AND RegEst='A'").toInt();
+    const auto fila = [&](const char* col) { return valor(QString("SELECT %1 FROM dethum WHERE HumId=%2").arg(col).arg(id)); };
+    // The element of a combo picked as a user does: Home, then Down to it.
+    const auto triar = [](TComboBox* c, int element) {
+        ASSERT_NE(c, nullptr);
+        const int index = indexPerId(c, element);
+        ASSERT_GE(index, 0) << element;
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Home);
+        for (int i = 0; i < index; ++i) QTest::keyClick(c, Qt::Key_Down);
+        ASSERT_EQ(c->currentIndex(), index);
+    };
+    const auto clicarCasella = [](QCheckBox* b) {
+        ASSERT_NE(b, nullptr);
+        QStyleOptionButton o;
+        o.initFrom(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, b).center());
+        bucle();
+    };
+    struct Cas {
+        bool desconegut;
+        int pais, provincia;  // the elements chosen
+        QString dni, lletra;  // typed when the box is cleared; shown after
+        const char* pantalla;
+    };
+    const QString desconegut = TextLiteral(71019).toUpper();
+    const Cas casos[] = {{true, 4001002, 3165002, desconegut, QString(), "fitxa-persona-desconegut"},
+                         {false, 4001004, 3165007, "12345678", "Z", "fitxa-persona-document"}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.pantalla);
+        QPointer<TDetallRegistre> f = obrirFila(r, id);
+        ASSERT_TRUE(f);
+        // The person's page (the address page has a country of its own).
+        TReg* persona = f->PaginaReg(0);
+        ASSERT_NE(persona, nullptr);
+        auto* pais = persona->findChild<TComboBox*>("ComboPais");
+        auto* provincia = persona->findChild<TComboBox*>("ComboNaixProv");
+        auto* casella = persona->findChild<TCheckBox*>("CBDesco");
+        ASSERT_TRUE(pais && provincia && casella);
+        // The shipped person's country, stored as its element's id, shows on the card.
+        if (c.desconegut) {
+            EXPECT_EQ(fila("HumPais"), "4001001");
+            EXPECT_EQ(idSeleccionat(pais, -1), 4001001);
+        }
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(mode(f), 2);
+        clicarCasella(casella);
+        ASSERT_EQ(casella->isChecked(), c.desconegut);
+        if (!c.desconegut) {
+            escriure(persona->findChild<TEdit*>("EditDNI"), c.dni);
+            escriure(persona->findChild<TEdit*>("EditLletra"), c.lletra);
+        }
+        triar(pais, c.pais);
+        triar(provincia, c.provincia);
+        const QString textPais = pais->currentText(), textProvincia = provincia->currentText();
+        clicar(f->BotoSalvar);
+        ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+        EXPECT_EQ(fila("HumDesco"), c.desconegut ? "1" : "0");
+        EXPECT_EQ(fila("HumPais"), QString::number(c.pais));
+        EXPECT_EQ(fila("HumNaixProv"), QString::number(c.provincia));
+        EXPECT_EQ(fila("HumDNI"), c.dni + c.lletra);
+        clicar(f->BotoSortir);
+        EXPECT_FALSE(f);
+        // Opened again from the list: what was saved is what shows.
+        f = obrirFila(r, id);
+        ASSERT_TRUE(f);
+        persona = f->PaginaReg(0);
+        ASSERT_NE(persona, nullptr);
+        EXPECT_EQ(persona->findChild<TCheckBox*>("CBDesco")->isChecked(), c.desconegut);
+        EXPECT_EQ(persona->findChild<TComboBox*>("ComboPais")->currentText(), textPais);
+        EXPECT_EQ(persona->findChild<TComboBox*>("ComboNaixProv")->currentText(), textProvincia);
+        EXPECT_EQ(persona->findChild<TEdit*>("EditDNI")->text(), c.desconegut ? desconegut : QStringLiteral("12.345.678"));
+        EXPECT_EQ(persona->findChild<TEdit*>("EditLletra")->text(), c.lletra);
+        DesarPantalla(*f, c.pantalla);
+        clicar(f->BotoSortir);
+    }
 }
 
 // New from the persons list, the names and a national identity document
