@@ -90,30 +90,6 @@ protected:
         return r;
     }
 
-    // The module's list window, shown, its first search done.
-    TRegistre* llista(int modul) {
-        TRegistre* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + modul));
-        if (!r) r = obrirLlista(modul);
-        if (!r) return nullptr;
-        r->resize(900, 600);
-        r->show();
-        QApplication::processEvents();
-        return r;
-    }
-    // The card that a double click on the record's row of its list opens.
-    TDetallRegistre* obrirDesDeLlista(int modul, int id) {
-        TRegistre* r = llista(modul);
-        if (!r) return nullptr;
-        const TFila fila = r->Arbre->TrobarId(id);
-        if (!fila) return nullptr;
-        const QModelIndex index = r->Arbre->model()->indexDe(fila);
-        r->Arbre->scrollTo(index);
-        const QPoint punt = r->Arbre->visualRect(index).center();
-        const QList<TDetallRegistre*> abans = FitxesObertes();
-        QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
-        QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
-        return novaFitxa(abans);
-    }
     // The card the list's New button opens.
     TDetallRegistre* nouDesDeLlista(int modul) {
         TRegistre* r = llista(modul);
@@ -127,22 +103,6 @@ protected:
         id = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(QString::fromUtf8(nom)));
         f = id > 0 ? obrirDesDeLlista(ModulRotacions, id) : nullptr;
         return f ? dynamic_cast<TRegRotacio01*>(pagina(f, "TRegRotacio01")) : nullptr;
-    }
-    static TDetallRegistre* novaFitxa(const QList<TDetallRegistre*>& abans) {
-        QApplication::processEvents();
-        for (TDetallRegistre* f : FitxesObertes())
-            if (!abans.contains(f)) {
-                f->resize(1100, 720);
-                QApplication::processEvents();
-                return f;
-            }
-        return nullptr;
-    }
-    static void clicar(QWidget* boto) {
-        ASSERT_NE(boto, nullptr);
-        ASSERT_TRUE(boto->isVisible() && boto->isEnabled()) << boto->objectName().toStdString();
-        QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
-        QApplication::processEvents();
     }
     static void teclejar(TReg* p, const char* nom, const QString& text) {
         auto* e = control<QLineEdit>(p, nom);

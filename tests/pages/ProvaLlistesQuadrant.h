@@ -6,14 +6,18 @@
 
 #include "../browser/ProvaLlistes.h"
 
+#include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
 #include "browser/PanellsModel.h"
 #include "browser/PanellsRecerca.h"
 #include "common/DataHora.h"
 #include "data/MemoriaMetadades.h"
 #include "pages/RegistrePagines.h"
+#include "records/DetallRegistre.h"
 #include "roster/ContextQuadrant.h"
 
+#include <QApplication>
+#include <QTest>
 #include <initializer_list>
 
 class ProvaLlistesQuadrant : public ProvaLlistes {
@@ -42,6 +46,49 @@ protected:
         if (model_)
             for (const char* c : {"TRecercaTorns", "TRecercaAgentCicle", "TRecercaRotacions"}) TreureClassePanel(QLatin1String(c));
         ProvaLlistes::TearDown();
+    }
+
+    // The module's list window, shown, its first search done.
+    TRegistre* llista(int modul) {
+        TRegistre* r = qobject_cast<TRegistre*>(finestra_.BuscarFillMDI(500000000 + modul));
+        if (!r) r = obrirLlista(modul);
+        if (!r) return nullptr;
+        r->resize(900, 600);
+        r->show();
+        QApplication::processEvents();
+        return r;
+    }
+    // The card that a double click on the record's row of its list opens.
+    TDetallRegistre* obrirDesDeLlista(int modul, int id) {
+        TRegistre* r = llista(modul);
+        if (!r) return nullptr;
+        const TFila fila = r->Arbre->TrobarId(id);
+        if (!fila) return nullptr;
+        const QModelIndex index = r->Arbre->model()->indexDe(fila);
+        r->Arbre->scrollTo(index);
+        const QPoint punt = r->Arbre->visualRect(index).center();
+        const QList<TDetallRegistre*> abans = FitxesObertes();
+        QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        return novaFitxa(abans);
+    }
+    // The card opened since the cards listed were, sized for its pictures.
+    static TDetallRegistre* novaFitxa(const QList<TDetallRegistre*>& abans) {
+        QApplication::processEvents();
+        for (TDetallRegistre* f : FitxesObertes())
+            if (!abans.contains(f)) {
+                f->resize(1100, 720);
+                QApplication::processEvents();
+                return f;
+            }
+        return nullptr;
+    }
+    // A mouse click on a button that is shown and enabled.
+    static void clicar(QWidget* boto) {
+        ASSERT_NE(boto, nullptr);
+        ASSERT_TRUE(boto->isVisible() && boto->isEnabled()) << boto->objectName().toStdString();
+        QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
+        QApplication::processEvents();
     }
 
     // The first column of the first row a query answers, as a whole number.
