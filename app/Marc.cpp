@@ -509,6 +509,11 @@ void TMarc::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (maximitzacioVista_) return;
     maximitzacioVista_ = true;
+    // A desktop activates the window it shows, and that first activation
+    // opens the start view; a display without a window manager activates
+    // nothing until the first click, so the start view opens anyway once
+    // the window is up.
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
     // A window opened maximised fills the screen even where nothing manages
     // the windows (a bare X server keeps its normal size): once the platform
     // had its turn, it takes the screen's free area itself.
