@@ -282,7 +282,6 @@ void TPanelForm0::CompletarOmplir() {
 
 void TPanelForm0::ExecutarRecerca() {
     AturarOmplir();
-    if (Finestra) Finestra->BuidarArbre();
     PrepararEnllassos();
     consulta_->Buidar();
     consulta_->NovaConsulta();
@@ -311,11 +310,15 @@ void TPanelForm0::ExecutarRecerca() {
         // A forward cursor reads the rows once; MySQL's would hold the
         // connection until the last row, so it reads a buffered result.
         consulta_->TipusCursor(consulta_->TipusBD() == 5 ? QLatin1Char('F') : QLatin1Char('K'));
-        if (consulta_->Executar() && consulta_->Resultat()) {
-            resultatObert_ = true;
-            omplint = true;
-            omplirTall();
-        }
+        // A read that failed found nothing out: the list keeps the rows it
+        // showed (the failure was reported; a lost connection is told).
+        if (!consulta_->Executar() || !consulta_->Resultat()) return;
+        if (Finestra) Finestra->BuidarArbre();
+        resultatObert_ = true;
+        omplint = true;
+        omplirTall();
+    } else if (Finestra) {
+        Finestra->BuidarArbre();
     }
     const QList<int> triats = Finestra && Finestra->Mode() == 2 ? Finestra->Preseleccio() : QList<int>{};
     if (!triats.isEmpty() && !consulta_->Param.Taules.isEmpty()) {

@@ -1361,9 +1361,13 @@ void TRegistre::BotoVeureClick() {
     if ((tipusLlista_ == 31 || tipusLlista_ == 93) && mode_ != 1) return;
     const int id = Arbre->NombreFiles() > 0 ? Arbre->IdSeleccionat() : ArbreSel->IdSeleccionat();
     if (id <= 0) return;
-    const bool existeix = enLlista(tipusLlista_, {7, 9, 11, 12}) ? ExisteixCodi(id, tipusLlista_)
-                                                                  : RegistreRecarregat(id).has_value();
-    if (!existeix) {
+    TLecturaFila lectura = TLecturaFila::Fallada;
+    if (enLlista(tipusLlista_, {7, 9, 11, 12})) lectura = TrobarCodi(id, tipusLlista_);
+    else RegistreRecarregat(id, &lectura);
+    // A read that failed says nothing about the record: nothing opens (a
+    // lost connection has been told).
+    if (lectura == TLecturaFila::Fallada) return;
+    if (lectura == TLecturaFila::NoHiEs) {
         marc().ui().missatge(TextLiteral(90013));
         return;
     }

@@ -313,7 +313,9 @@ void TSeleccioNode::BotoAcceptarClick() {
         return;
     }
     const int modul = us_ == 3 ? ObtRegStr(id) : modul_;
-    if (!ExisteixCodi(id, modul)) {
+    const TLecturaFila lectura = TrobarCodi(id, modul);
+    if (lectura == TLecturaFila::Fallada) return;
+    if (lectura == TLecturaFila::NoHiEs) {
         marc().ui().missatge(TextLiteral(90013));
         return;
     }

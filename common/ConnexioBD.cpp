@@ -3,6 +3,7 @@
 
 #include <QAtomicInt>
 #include <algorithm>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QThread>
 #include <atomic>
 
 #include <odbcinst.h>
@@ -23,9 +25,11 @@ namespace {
 
 std::atomic<TConnexioBD::AvisPerdua> avisPerdua{nullptr};
 
-// How long after a failed try to open a lost connection again the next
-// statement fails at once instead of trying again (a server out of reach
-// would otherwise hold every statement of an action for its connect time-out).
+// A failed try to open a lost connection again holds for the rest of the
+// action in progress: the statements that follow fail at once instead of
+// trying again (a server out of reach would otherwise hold each of them for
+// its connect time-out). The next action tries again: on the program's main
+// thread once its event loop has run, and on any thread after this long.
 constexpr qint64 msEntreIntents = 5000;
 
 // The SQLSTATE of the first diagnostic record of an ODBC handle held in a
@@ -521,27 +525,42 @@ bool TConnexioBD::Restablir() {
     perduda_ = !ok;
     if (ok) {
         intentFallit_.invalidate();
-        avisatSenseServidor_ = false;
+        intentVigent_.reset();
+        motiuPerdua_.clear();
         RegistrarError(QStringLiteral("PConnexioBD"), QStringLiteral("Restablir"), QStringLiteral("C00007"),
                        QStringLiteral("Connexió restablerta: ") + NomTipusBD(tipus_) + QLatin1Char(' ') + BASE);
     } else {
-        intentFallit_.start();
+        motiuPerdua_ = errors.texts().join(QLatin1Char(' '));
+        marcarIntentFallit();
         RegistrarError(QStringLiteral("PConnexioBD"), QStringLiteral("Restablir"), QStringLiteral("C00008"),
-                       errors.texts().join(QLatin1Char(' ')));
+                       motiuPerdua_);
     }
     return ok;
+}
+
+void TConnexioBD::marcarIntentFallit() {
+    intentFallit_.start();
+    auto vigent = std::make_shared<std::atomic<bool>>(true);
+    intentVigent_ = vigent;
+    // The program's main thread: the try holds until its event loop runs
+    // again, that is until the action in progress has ended.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QMetaObject::invokeMethod(app, [vigent] { *vigent = false; }, Qt::QueuedConnection);
+}
+
+bool TConnexioBD::intentRecent() const {
+    return intentFallit_.isValid() && intentFallit_.elapsed() < msEntreIntents && intentVigent_ && *intentVigent_;
 }
 
 bool TConnexioBD::TractarPerdua(bool lectura) {
     if (!restablir_) return false;
     perduda_ = true;
     if (canvi_) return false;
-    if (intentFallit_.isValid() && intentFallit_.elapsed() < msEntreIntents) return false;
-    if (!Restablir()) {
-        if (!avisatSenseServidor_) {
-            avisatSenseServidor_ = true;
-            avisar(TPerduaConnexio::SenseServidor);
-        }
+    // Every statement that finds the server out of reach says so: the
+    // program shows one notice for all those of one action.
+    if (intentRecent() || !Restablir()) {
+        avisar(TPerduaConnexio::SenseServidor);
         return false;
     }
     avisar(lectura ? TPerduaConnexio::LecturaRepetida : TPerduaConnexio::EscripturaTallada);
@@ -553,10 +572,7 @@ bool TConnexioBD::TancarCanvi() {
     if (!perduda_ || !restablir_) return false;
     const bool ok = Restablir();
     avisar(TPerduaConnexio::CanviDesfet);
-    if (!ok && !avisatSenseServidor_) {
-        avisatSenseServidor_ = true;
-        avisar(TPerduaConnexio::SenseServidor);
-    }
+    if (!ok) avisar(TPerduaConnexio::SenseServidor);
     return true;
 }
 

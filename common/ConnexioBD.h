@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <memory>
 
 // Database kind codes, the same in both programs.
 enum TipusBD : int {
@@ -147,12 +149,18 @@ public:
     // connection stays lost: every further statement of the change fails and
     // the change is undone when it ends (TancarCanvi). Outside a change it is
     // opened again at once with the same settings (kind, server, database,
-    // signed-in user, character set, time-outs), unless a try failed in the
-    // last few seconds; true when it is open again, so that a read may run
-    // once more (lectura). The program is told through the installed notice.
+    // signed-in user, character set, time-outs), unless a try failed earlier
+    // in the same action (on the main thread, before its event loop ran
+    // again; on others, in the last few seconds); true when it is open
+    // again, so that a read may run once more (lectura). The program is told
+    // through the installed notice, each time: while the server stays out
+    // of reach every failure says so.
     bool TractarPerdua(bool lectura);
     // Known to be lost and not yet opened again.
     bool perduda() const { return perduda_; }
+    // Why the last try to open it again failed ("" when none failed since
+    // it was last open).
+    const QString& motiuPerdua() const { return motiuPerdua_; }
     // A change (transaction) of the program opened on this connection; it
     // only steers TractarPerdua (whether a change is open is CanviObert's,
     // data/Transaccio.h).
@@ -213,6 +221,8 @@ private:
     bool ConnectarSqlite(const QString& nomConnexio);
     bool ConnectarZeos();
     bool Restablir();
+    void marcarIntentFallit();
+    bool intentRecent() const;
     void avisar(TPerduaConnexio que);
     void prepararODBC(const QString& nomConnexio, const QString& cadena, const QString& usuari) const;
     bool obrir(const QString& nomConnexio, const QString& tag, int codi);
@@ -229,7 +239,9 @@ private:
     bool restablir_ = false;
     bool perduda_ = false;
     bool canvi_ = false;
-    bool avisatSenseServidor_ = false;
     int generacio_ = 0;
     QElapsedTimer intentFallit_;  // since the last failed try to open it again
+    // Set while that try holds (cleared once the main thread's event loop ran).
+    std::shared_ptr<std::atomic<bool>> intentVigent_;
+    QString motiuPerdua_;
 };

@@ -301,6 +301,15 @@ bool TConsulta::obrir() {
     return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n')));
 }
 
+QString TConsulta::missatgeFallada() const {
+    const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
+    // A statement on a connection still lost never reached the server: the
+    // driver has nothing to say, the last try to open it again has.
+    if (!missatge.trimmed().isEmpty() || !connexio_ || !connexio_->perduda()) return missatge;
+    const QString motiu = connexio_->motiuPerdua();
+    return QStringLiteral("Connexió perduda amb el servidor") + (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu);
+}
+
 bool TConsulta::perdudaConnexio() const {
     return errorPreparacio_.isEmpty() && q_ && connexio_->FalladaDeConnexio(q_->lastError(), q_.get());
 }
@@ -318,7 +327,7 @@ bool TConsulta::ObrirConsulta(const QStringList* linies) {
         if (connexio_->TractarPerdua(lectura) && lectura) ok = obrir();
     }
     if (!ok) {
-        const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
+        const QString missatge = missatgeFallada();
         informar(QStringLiteral("ObrirConsulta"), QStringLiteral("C00002"), detall(true, missatge),
                  variant_.detallAmbMarques ? QString() : missatge);
         return false;
@@ -337,8 +346,7 @@ bool TConsulta::ExecConsulta(const QStringList& linies) {
     resultat_.reset();
     AssignarSQL(&linies);
     if (ExecutarSQL()) return true;
-    const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;
-    informar(QStringLiteral("ExecConsulta"), QStringLiteral("C00003"), detall(false, QString()), missatge);
+    informar(QStringLiteral("ExecConsulta"), QStringLiteral("C00003"), detall(false, QString()), missatgeFallada());
     // A write is not run again: it may have reached the server before the
     // connection went. The connection is opened again for what follows.
     if (perdudaConnexio()) connexio_->TractarPerdua(false);

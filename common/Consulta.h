@@ -174,6 +174,9 @@ private:
     bool preparar();
     bool obrir();
     bool perdudaConnexio() const;
+    // The failure's text for the report: the driver's, or why the
+    // connection is lost.
+    QString missatgeFallada() const;
     QString detall(bool ambMissatge, const QString& missatge) const;
     void informar(const QString& rutina, const QString& codi, const QString& detall, const QString& missatge);
 

@@ -33,29 +33,41 @@ void taulaTipus(int tipus, QString& taula, QString& clau) {
 }
 
 // One column of the row whose key is the id, read with the signed-in user as
-// the schema; nullopt when there is no row or the read fails.
-std::optional<QVariant> llegirColumna(const QString& taula, const QString& clau, const QString& columna, int id) {
+// the schema into valor when there is a row; what the read found.
+TLecturaFila llegirValor(const QString& taula, const QString& clau, const QString& columna, int id, QVariant& valor) {
     TConnexioBD* c = connexioDe(nullptr);
     TConsulta q(c);
     if (c) q.Param.Esquema = c->CODI;
     q.Param.Camps << columna;
     q.Param.Taules << taula;
     q.Param.Condicions << clau + QStringLiteral(" = ") + QString::number(id);
-    if (!q.Executar() || !q.Resultat() || q.Resultat()->Eof()) return std::nullopt;
-    return q.Resultat()->Valor(0);
+    if (!q.Executar() || !q.Resultat()) return TLecturaFila::Fallada;
+    if (q.Resultat()->Eof()) return TLecturaFila::NoHiEs;
+    valor = q.Resultat()->Valor(0);
+    return TLecturaFila::Trobada;
+}
+
+// The same; nullopt when there is no row or the read fails.
+std::optional<QVariant> llegirColumna(const QString& taula, const QString& clau, const QString& columna, int id) {
+    QVariant valor;
+    if (llegirValor(taula, clau, columna, id, valor) != TLecturaFila::Trobada) return std::nullopt;
+    return valor;
 }
 
 bool foraDeReg(int tipus) { return tipus == 7 || tipus == 9 || tipus == 11 || tipus == 12; }
 
 }  // namespace
 
-std::optional<TRegistreReg> RegistreRecarregat(int registre) {
-    if (registre <= 0) return std::nullopt;
+std::optional<TRegistreReg> RegistreRecarregat(int registre, TLecturaFila* lectura) {
+    if (registre <= 0) {
+        if (lectura) *lectura = TLecturaFila::NoHiEs;
+        return std::nullopt;
+    }
     if (TLlistaReg* cache = marc().llistaReg.get()) {
-        const TRegistreReg* r = cache->Registre(registre, true);
+        const TRegistreReg* r = cache->Registre(registre, true, lectura);
         return r ? std::optional<TRegistreReg>(*r) : std::nullopt;
     }
-    const TRegistreReg r = TRegistreReg::CreatePerId(registre, marc().connexio.get());
+    const TRegistreReg r = TRegistreReg::CreatePerId(registre, marc().connexio.get(), lectura);
     if (r.RegId != registre) return std::nullopt;
     return r;
 }
@@ -93,11 +105,14 @@ bool TeEstatRegistre(int registre, const QString& lletra, int tipus) {
     return false;
 }
 
-bool ExisteixCodi(int id, int tipus) {
+TLecturaFila TrobarCodi(int id, int tipus) {
     QString taula, clau;
     taulaTipus(tipus, taula, clau);
-    return llegirColumna(taula, clau, clau, id).has_value();
+    QVariant valor;
+    return llegirValor(taula, clau, clau, id, valor);
 }
+
+bool ExisteixCodi(int id, int tipus) { return TrobarCodi(id, tipus) == TLecturaFila::Trobada; }
 
 QString NomRegistre(int registre) {
     const auto v = llegirColumna(QStringLiteral("reg"), QStringLiteral("RegId"), QStringLiteral("RegNom"), registre);

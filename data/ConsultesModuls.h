@@ -23,6 +23,9 @@ QString EstatRegistre(int registre, int tipus = 0);
 bool TeEstatRegistre(int registre, const QString& lletra, int tipus = 0);
 // A row with that key exists in the kind's table ("reg" for any other kind).
 bool ExisteixCodi(int id, int tipus = 0);
+// The same, telling a missing row from a read that failed: only NoHiEs
+// says that the record is not there.
+TLecturaFila TrobarCodi(int id, int tipus = 0);
 // RegNom of the row; "" when there is none.
 QString NomRegistre(int registre);
 // RegStr of the row; 0 for record 0 or when there is none.
@@ -46,9 +49,9 @@ QString PanellRecercaModul(int modul);
 
 // The master row of a record read again from the database through the
 // context's record cache, which keeps it (directly when there is no cache);
-// nullopt for id 0 or below, a
-// missing row or a failed read.
-std::optional<TRegistreReg> RegistreRecarregat(int registre);
+// nullopt for id 0 or below, a missing row or a failed read (lectura, when
+// given, tells which).
+std::optional<TRegistreReg> RegistreRecarregat(int registre, TLecturaFila* lectura = nullptr);
 
 // The person's entry of the context's persons-by-document list follows its
 // document number: the one given, or HumDNI as the database holds it when

@@ -32,6 +32,19 @@ QString valorDe(const QStringList& valors, const QString& nom) {
     return QString();
 }
 
+// Opens the row of an id on the query; what it found.
+TLecturaFila llegirFila(TConsulta& q, int id) {
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
+    if (!q.Executar() || !q.Resultat()) return TLecturaFila::Fallada;
+    return q.Resultat()->Eof() ? TLecturaFila::NoHiEs : TLecturaFila::Trobada;
+}
+
+TLecturaFila posarLectura(TLecturaFila* on, TLecturaFila lectura) {
+    if (on) *on = lectura;
+    return lectura;
+}
+
 }  // namespace
 
 TRegistreReg TRegistreReg::CreateDeDades(const TResultat* dades) {
@@ -55,11 +68,9 @@ void TRegistreReg::LlegirValors(const std::function<QVariant(const QString&)>& v
     RegSuf = valor(QStringLiteral("RegSuf")).toString();
 }
 
-TRegistreReg TRegistreReg::CreatePerId(int id, TConnexioBD* connexio) {
+TRegistreReg TRegistreReg::CreatePerId(int id, TConnexioBD* connexio, TLecturaFila* lectura) {
     TConsulta q(connexio);
-    q.Param.Taules << QStringLiteral("reg");
-    q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
-    if (!q.Executar() || q.Resultat()->Eof()) return TRegistreReg();
+    if (posarLectura(lectura, llegirFila(q, id)) != TLecturaFila::Trobada) return TRegistreReg();
     return CreateDeDades(q.Resultat());
 }
 
@@ -99,16 +110,19 @@ std::optional<int> TRegistreReg::ValorEnter(const QString& columna) const {
 
 TLlistaReg::TLlistaReg(TConnexioBD* connexio) : connexio_(connexio) {}
 
-const TRegistreReg* TLlistaReg::Registre(int id, bool recarregar) {
-    if (id == 0) return nullptr;
-    if (recarregar)
+const TRegistreReg* TLlistaReg::Registre(int id, bool recarregar, TLecturaFila* lectura) {
+    if (id == 0) {
+        posarLectura(lectura, TLecturaFila::NoHiEs);
+        return nullptr;
+    }
+    if (recarregar) {
         Invalidar(id);
-    else if (const TRegistreReg* r = perId_.value(id))
+    } else if (const TRegistreReg* r = perId_.value(id)) {
+        posarLectura(lectura, TLecturaFila::Trobada);
         return r;
+    }
     TConsulta q(connexio_);
-    q.Param.Taules << QStringLiteral("reg");
-    q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
-    if (!q.Executar() || q.Resultat()->Eof()) return nullptr;
+    if (posarLectura(lectura, llegirFila(q, id)) != TLecturaFila::Trobada) return nullptr;
     files_.push_back(std::make_unique<TRegistreReg>(TRegistreReg::CreateDeDades(q.Resultat())));
     const TRegistreReg* r = files_.back().get();
     perId_.insert(r->RegId, r);

@@ -16,6 +16,11 @@
 class TConnexioBD;
 class TResultat;
 
+// What reading one record's row found: the row, no row, or nothing known
+// because the statement failed (the query object reported it; a lost
+// connection is told to the user). A failed read is never a missing row.
+enum class TLecturaFila { Trobada, NoHiEs, Fallada };
+
 // One row of "reg".
 struct TRegistreReg {
     int RegId = 0;
@@ -45,8 +50,8 @@ struct TRegistreReg {
     // "reg" (nullptr: the defaults).
     static TRegistreReg CreateDeDades(const TResultat* dades);
     // The row of an id read on a connection; the defaults (RegId 0) when it
-    // is missing or the read fails.
-    static TRegistreReg CreatePerId(int id, TConnexioBD* connexio);
+    // is missing or the read fails (lectura, when given, tells which).
+    static TRegistreReg CreatePerId(int id, TConnexioBD* connexio, TLecturaFila* lectura = nullptr);
     // From name=value lines: integers (0 when absent or not a number), RegEst
     // its first letter ("A" when empty), RegNom at most 255 characters,
     // RegCre/RegMod as date-time texts, RegBlo "B" or else "D", RegPrf and
@@ -75,8 +80,9 @@ public:
     TLlistaReg& operator=(const TLlistaReg&) = delete;
 
     // The cached row of an id, loaded when not cached (or always, with
-    // reload); nullptr for id 0, a missing row or a failed read.
-    const TRegistreReg* Registre(int id, bool recarregar = false);
+    // reload); nullptr for id 0, a missing row or a failed read (lectura,
+    // when given, tells which; id 0 has no row).
+    const TRegistreReg* Registre(int id, bool recarregar = false, TLecturaFila* lectura = nullptr);
     // The id's row is no longer found (it stays alive).
     void Invalidar(int id);
     // An integer column of a cached row, without loading; 0 when the id is

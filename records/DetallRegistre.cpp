@@ -620,10 +620,11 @@ void TDetallRegistre::CanviarMode(int mode) {
 bool TDetallRegistre::ExisteixRegistre() {
     if (!ElementActual) return true;
     if (estructuraSenseComprovar(ElementActual->Modul) || ElementActual->RegId == 0) return true;
-    if (ExisteixCodi(ElementActual->RegId, ElementActual->Modul)) return true;
-    // Not found because the server could not be reached: the record is not
-    // known to be gone (the user has been told of the lost connection).
-    if (ConnexioPerduda()) return false;
+    const TLecturaFila lectura = TrobarCodi(ElementActual->RegId, ElementActual->Modul);
+    if (lectura == TLecturaFila::Trobada) return true;
+    // A read that failed (a server out of reach, told to the user) does not
+    // say the record is gone.
+    if (lectura == TLecturaFila::Fallada) return false;
     avis(TextLiteral(90013));
     close();
     RefrescarLlistesPropietaries();

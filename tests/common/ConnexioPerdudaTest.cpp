@@ -5,6 +5,7 @@
 // ODBC data source.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <memory>
@@ -53,15 +54,17 @@ class RegistrePerdua : public TRegistreErrors {
 public:
     RegistrePerdua() : anterior_(instalarRegistreErrors(this)) { avisos().clear(); }
     ~RegistrePerdua() override { instalarRegistreErrors(anterior_); }
-    void RegistrarError(const QString&, const QString& rutina, const QString& codi, const QString&,
-                        const QString&) override {
+    void RegistrarError(const QString&, const QString& rutina, const QString& codi, const QString& detall,
+                        const QString& missatge) override {
         codis << rutina + QLatin1Char('/') + codi;
+        textos << detall + QLatin1Char(' ') + missatge;
     }
     static QList<TPerduaConnexio>& avisos() {
         static QList<TPerduaConnexio> a;
         return a;
     }
     QStringList codis;
+    QStringList textos;  // detail and message of each report
 
 private:
     TRegistreErrors* anterior_;
@@ -172,22 +175,34 @@ TEST_P(ConnexioTallada, AReadEndedByOpeningTheConnectionAgainIsReported) {
 }
 
 // A connection that cannot be opened again (here its password no longer
-// works) says so once; the statements that follow fail at once, not each
-// after a new try.
-TEST_P(ConnexioTallada, OneThatCannotBeOpenedAgainSaysSoOnce) {
+// works) says so at each failure; the statements that follow in the same
+// action fail at once, not each after a new try, and are reported with why.
+// The next action (once the event loop has run) tries again, and goes
+// through as soon as the connection can be opened.
+TEST_P(ConnexioTallada, OneThatCannotBeOpenedAgainSaysSoEachTime) {
     RegistrePerdua registre;
     const QString clau = con_->CLAU;
     con_->CLAU = "no-es-la-clau";
     tallar();
     EXPECT_EQ(txt(llegir()), "<failed>");
     EXPECT_TRUE(con_->perduda());
+    EXPECT_FALSE(con_->motiuPerdua().isEmpty());
     QElapsedTimer rellotge;
     rellotge.start();
     EXPECT_EQ(txt(llegir()), "<failed>");
     EXPECT_LT(rellotge.elapsed(), 2000) << "no new try at once";
-    EXPECT_EQ(RegistrePerdua::avisos(), QList<TPerduaConnexio>{TPerduaConnexio::SenseServidor});
-    EXPECT_TRUE(registre.codis.contains("Restablir/C00008")) << txt(registre.codis.join(' '));
+    EXPECT_EQ(RegistrePerdua::avisos(), QList<TPerduaConnexio>(2, TPerduaConnexio::SenseServidor));
+    EXPECT_EQ(registre.codis.count("Restablir/C00008"), 1) << txt(registre.codis.join(' '));
+    EXPECT_EQ(registre.codis.count("ObrirConsulta/C00002"), 2) << txt(registre.codis.join(' '));
+    EXPECT_TRUE(registre.textos.last().contains("Connexió perduda amb el servidor: " + con_->motiuPerdua()))
+        << txt(registre.textos.last());
+
+    // The next action, the password right again.
     con_->CLAU = clau;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(txt(llegir()), "Pça. Major");
+    EXPECT_FALSE(con_->perduda());
+    EXPECT_EQ(RegistrePerdua::avisos().last(), TPerduaConnexio::LecturaRepetida);
 }
 
 // The same failures on a connection that does not open itself again (the

@@ -20,10 +20,11 @@ ProvaFitxa::~ProvaFitxa() = default;
 QStringList ProvaFitxa::scripts() const { return testdb::fixtureScripts(); }
 
 void ProvaFitxa::SetUp() {
-    if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
-    base_ = std::make_unique<testdb::BaseProva>(GetParam(), scripts());
+    const testdb::MariaDbServer* servidor = servidorMariaDb();
+    if (GetParam() != BD_SQLITE && !servidor) MORV_REQUIRE_MARIADB();
+    base_ = std::make_unique<testdb::BaseProva>(GetParam() == BD_SQLITE ? BD_SQLITE : BD_MYSQL, scripts(), servidor);
     ASSERT_TRUE(base_->ok()) << base_->error().toStdString();
-    marc_.connexio = base_->connect();
+    marc_.connexio = base_->connect(GetParam());
     ASSERT_TRUE(marc_.connexio->errors().isEmpty());
     marc_.modulsExclosos = {91, 92, 1, 4, 93, 6};
     marc_.taulaCfg = std::make_unique<TTaulaCfg>(marc_.connexio.get());

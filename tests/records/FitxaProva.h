@@ -70,6 +70,10 @@ protected:
 
     // The scripts applied after the base (testdb::fixtureScripts()).
     virtual QStringList scripts() const;
+    // The MariaDB server of the database (nullptr: the test server). The
+    // parameter's kind may also be BD_MYSQL_ODBC: the database is then
+    // opened through its ODBC data source.
+    virtual const testdb::MariaDbServer* servidorMariaDb() const { return nullptr; }
 
     // Record cards as the program opens them: the card a call opened
     // (nullptr when none did); every open card closed without asking and

@@ -225,10 +225,11 @@ QString copiarPlantilla(const MariaDbServer& servidor, const QString& plantilla,
 }
 
 QString construirMariaDb(const MariaDbServer& servidor, const QString& desti, const QStringList& afegits) {
-    static QHash<QString, QString> preparades;  // template -> error of its preparation
+    static QHash<QString, QString> preparades;  // server and template -> error of its preparation
     const QString plantilla = nomPlantilla(afegits);
-    auto it = preparades.find(plantilla);
-    if (it == preparades.end()) it = preparades.insert(plantilla, prepararPlantilla(servidor, plantilla, afegits));
+    const QString clau = servidor.host + QLatin1Char(':') + QString::number(servidor.port) + QLatin1Char('/') + plantilla;
+    auto it = preparades.find(clau);
+    if (it == preparades.end()) it = preparades.insert(clau, prepararPlantilla(servidor, plantilla, afegits));
     if (!it->isEmpty()) return *it;
     return copiarPlantilla(servidor, plantilla, desti);
 }
@@ -277,15 +278,15 @@ QString applyScript(int tipus, const QStringList& parameters, const QString& scr
     return QStringLiteral("%1 did not apply cleanly:\n%2").arg(scriptPath, text);
 }
 
-BaseProva::BaseProva(int tipus, const QStringList& scriptsAfegits) : tipus_(tipus) {
+BaseProva::BaseProva(int tipus, const QStringList& scriptsAfegits, const MariaDbServer* servidor) : tipus_(tipus) {
     if (tipus == BD_SQLITE) {
         const SqliteBase& base = sqliteBase(scriptsAfegits);
         error_ = base.error;
         sqlite_ = std::make_unique<SqliteFile>(QStringLiteral("morvalitren.db3"));
         if (error_.isEmpty() && !QFile::copy(base.path, sqlite_->path()))
             error_ = QStringLiteral("cannot copy the base database to ") + sqlite_->path();
-    } else if (tipus == BD_MYSQL && MariaDbServer::fromEnvironment()) {
-        maria_ = std::make_unique<MariaDbDatabase>();
+    } else if (tipus == BD_MYSQL && (servidor || MariaDbServer::fromEnvironment())) {
+        maria_ = std::make_unique<MariaDbDatabase>(servidor);
         error_ = construirMariaDb(maria_->server(), maria_->name(), scriptsAfegits);
     } else {
         error_ = QStringLiteral("no database of kind %1 for the base").arg(tipus);
@@ -299,9 +300,9 @@ QStringList BaseProva::parameters() const {
     return sqlite_ ? sqlite_->parameters() : maria_ ? maria_->parameters() : QStringList();
 }
 
-std::unique_ptr<TConnexioBD> BaseProva::connect() const {
+std::unique_ptr<TConnexioBD> BaseProva::connect(int tipus) const {
     const QStringList p = parameters();
-    return std::make_unique<TConnexioBD>(tipus_, &p);
+    return std::make_unique<TConnexioBD>(tipus, &p);
 }
 
 std::string kindName(const ::testing::TestParamInfo<int>& info) {

@@ -40,8 +40,8 @@ QString applyScript(int tipus, const QStringList& parameters, const QString& scr
 // (in order); a failed build fails the test (and ok() says so).
 class BaseProva {
 public:
-    // BD_SQLITE or BD_MYSQL.
-    explicit BaseProva(int tipus, const QStringList& scriptsAfegits = {});
+    // BD_SQLITE or BD_MYSQL (on the test server, or on the server given).
+    explicit BaseProva(int tipus, const QStringList& scriptsAfegits = {}, const MariaDbServer* servidor = nullptr);
     ~BaseProva();
     BaseProva(const BaseProva&) = delete;
     BaseProva& operator=(const BaseProva&) = delete;
@@ -52,7 +52,10 @@ public:
     // Connection parameters as name=value lines (those of TConnexioBD).
     QStringList parameters() const;
     // A new connection of the kind to this database.
-    std::unique_ptr<TConnexioBD> connect() const;
+    std::unique_ptr<TConnexioBD> connect() const { return connect(tipus_); }
+    // A new connection of a kind to it: a MariaDB database may also be
+    // opened through its ODBC data source (BD_MYSQL_ODBC).
+    std::unique_ptr<TConnexioBD> connect(int tipus) const;
     // The SQLite file (empty for MariaDB).
     QString sqlitePath() const { return sqlite_ ? sqlite_->path() : QString(); }
 

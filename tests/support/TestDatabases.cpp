@@ -17,8 +17,8 @@ namespace testdb {
 
 namespace {
 QString env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+}  // namespace
 
-// Runs one statement on a short-lived connection to the server.
 QString execOn(const MariaDbServer& s, const QString& database, const QString& sql) {
     const QString cname = uniqueConnectionName("admin");
     QString error;
@@ -40,7 +40,6 @@ QString execOn(const MariaDbServer& s, const QString& database, const QString& s
     QSqlDatabase::removeDatabase(cname);
     return error;
 }
-}  // namespace
 
 const MariaDbServer* MariaDbServer::fromEnvironment() {
     static const MariaDbServer* server = []() -> const MariaDbServer* {
@@ -60,7 +59,8 @@ const MariaDbServer* MariaDbServer::fromEnvironment() {
 
 bool MariaDbServer::required() { return env("MORV_TEST_REQUIRE_MYSQL") == QLatin1String("1"); }
 
-MariaDbDatabase::MariaDbDatabase() : server_(MariaDbServer::fromEnvironment()) {
+MariaDbDatabase::MariaDbDatabase(const MariaDbServer* server)
+    : server_(server ? server : MariaDbServer::fromEnvironment()) {
     if (!server_) return;
     name_ = QStringLiteral("morv_t_") +
             QUuid::createUuid().toString(QUuid::Id128).left(16);

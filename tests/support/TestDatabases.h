@@ -26,6 +26,10 @@ struct MariaDbServer {
     static bool required();
 };
 
+// Runs one statement as the server's test user on a short-lived connection
+// (to the database named, or to none); the error text, or "".
+QString execOn(const MariaDbServer& server, const QString& database, const QString& sql);
+
 // Skips the current test with a clear message when no MariaDB test server is
 // running, or fails it when one is required.
 #define MORV_REQUIRE_MARIADB()                                                            \
@@ -37,10 +41,11 @@ struct MariaDbServer {
         }                                                                                 \
     } while (0)
 
-// A fresh, empty database on the MariaDB test server; dropped when destroyed.
+// A fresh, empty database on the MariaDB test server (or on the server
+// given); dropped when destroyed.
 class MariaDbDatabase {
 public:
-    MariaDbDatabase();
+    explicit MariaDbDatabase(const MariaDbServer* server = nullptr);
     ~MariaDbDatabase();
     MariaDbDatabase(const MariaDbDatabase&) = delete;
     MariaDbDatabase& operator=(const MariaDbDatabase&) = delete;

@@ -1,0 +1,193 @@
+// The agents list and a card opened from it while the database server is
+// stopped, and after it is started again, on a MariaDB server of the test's
+// own (the shared test server is never stopped), through the native driver
+// and through the ODBC data source. While the server cannot be reached every
+// action that needs it says the connection is lost, never that a record is
+// gone; the list keeps the rows it showed; a save fails whole and keeps what
+// was typed. Once the server is back, the next action goes through.
+#include "ProvaLlistes.h"
+
+#include "browser/PanellsRecerca.h"
+#include "controls/Botons.h"
+#include "controls/Edicions.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "data/MemoriaMetadades.h"
+#include "pages/RegAgent01.h"
+#include "pages/RegistrePagines.h"
+#include "records/DetallRegistre.h"
+#include "support/FilesSql.h"
+#include "support/ServidorPrivat.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+constexpr int ModulAgents = 3028;
+
+class ServidorAturat : public ProvaLlistes {
+protected:
+    static void SetUpTestSuite() {
+        if (testdb::ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new testdb::ServidorPrivat;
+    }
+    static void TearDownTestSuite() {
+        delete servidor_;
+        servidor_ = nullptr;
+    }
+    void SetUp() override {
+        MORV_REQUIRE_MARIADB_INSTALLAT();
+        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? servidor_->error().toStdString() : "");
+        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        ProvaLlistes::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        marc_.connexio->PosarRestabliment(true);
+        RegistrarPanellsRecerca();
+        RegistrarPagines();
+        if (!marc_.memoria->modulsHabilitats.contains(ModulAgents)) marc_.memoria->modulsHabilitats << ModulAgents;
+    }
+    void TearDown() override {
+        // A test that failed half-way leaves the server running for the next.
+        if (servidor_) EXPECT_EQ(servidor_->engegar().toStdString(), "");
+        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
+        ProvaLlistes::TearDown();
+        TreureClassePanel(QStringLiteral("TRecercaAgents"));
+        if (odbc_) TConnexioBD::EsborrarODBC(origen);
+    }
+    const testdb::MariaDbServer* servidorMariaDb() const override { return &servidor_->servidor(); }
+
+    // What the user was told so far (one message a line), once the action
+    // in progress has ended.
+    std::string missatges() {
+        QCoreApplication::sendPostedEvents();
+        return ui_.missatges.join(u'\n').toStdString();
+    }
+    // So many times that the connection is lost.
+    static std::string perdues(int n) { return QStringList(n, TextLiteral(80400)).join(u'\n').toStdString(); }
+
+    TRegistre* obrirAgents() {
+        TRegistre* r = obrirLlista(ModulAgents);
+        if (r) {
+            r->resize(800, 560);
+            r->show();
+            QApplication::processEvents();
+        }
+        return r;
+    }
+    // A double click on the record's row, as a user opens its card.
+    static void dobleClic(TRegistre* r, int id) {
+        const TFila fila = r->Arbre->TrobarId(id);
+        ASSERT_TRUE(fila);
+        const QModelIndex index = r->Arbre->model()->indexDe(fila);
+        r->Arbre->scrollTo(index);
+        const QPoint punt = r->Arbre->visualRect(index).center();
+        QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+        QApplication::processEvents();
+    }
+    static void refrescar(TRegistre* r) {
+        QTest::mouseClick(r->BotoRefresc, Qt::LeftButton);
+        esperar(r);
+    }
+    static QList<TDetallRegistre*> fitxes(TRegistre* r) { return r->findChildren<TDetallRegistre*>(); }
+    std::string textEstat() const { return finestra_.estat[2].toStdString(); }
+    static std::string codiFila(TRegistre* r, int id) {
+        const TFila f = r->Arbre->TrobarId(id);
+        return f ? r->Arbre->TextPrincipal(f).toStdString() : "<none>";
+    }
+    // The agent's code as another workstation reads it.
+    std::string codiGuardat(int agent) const {
+        const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+        return testdb::FilesSql(altra->bd(), QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent))
+            .join(u'\n')
+            .toStdString();
+    }
+
+    static inline testdb::ServidorPrivat* servidor_ = nullptr;
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+};
+
+TEST_P(ServidorAturat, TheListAndItsCardsSayTheConnectionIsLostUntilTheServerIsBack) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const QList<int> abans = ids(r->Arbre);
+    ASSERT_GE(abans.size(), 10);
+    const std::string estat = textEstat();
+    ASSERT_EQ(estat, (TextLiteral(26007) + QStringLiteral(" : ") + QString::number(abans.size())).toStdString());
+    const int agent = abans.at(3);
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+
+    // Each double click says the connection is lost, and opens nothing.
+    for (int vegada = 1; vegada <= 2; ++vegada) {
+        SCOPED_TRACE(vegada);
+        dobleClic(r, agent);
+        EXPECT_EQ(missatges(), perdues(vegada));
+        EXPECT_TRUE(fitxes(r).isEmpty());
+    }
+    // Refresh, twice: the rows stay, and so does their count.
+    for (int vegada = 3; vegada <= 4; ++vegada) {
+        SCOPED_TRACE(vegada);
+        refrescar(r);
+        EXPECT_EQ(ids(r->Arbre), abans);
+        EXPECT_EQ(textEstat(), estat);
+        EXPECT_EQ(missatges(), perdues(vegada));
+    }
+    DesarPantalla(r, QStringLiteral("ServidorAturat_Refrescar"));
+
+    // Back: the next refresh and the next double click go through.
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    refrescar(r);
+    EXPECT_EQ(ids(r->Arbre), abans);
+    EXPECT_EQ(textEstat(), estat);
+    dobleClic(r, agent);
+    ASSERT_EQ(fitxes(r).size(), 1);
+    EXPECT_EQ(fitxes(r).first()->ElementActual->RegId, agent);
+    EXPECT_EQ(missatges(), perdues(4));
+    EXPECT_FALSE(marc_.connexio->perduda());
+}
+
+TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGoesThroughOnceItIsBack) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const int agent = ids(r->Arbre).value(2);
+    ASSERT_GT(agent, 0);
+    const std::string codi = codiFila(r, agent);
+    dobleClic(r, agent);
+    ASSERT_EQ(fitxes(r).size(), 1);
+    QPointer<TDetallRegistre> f = fitxes(r).first();
+    f->resize(1100, 720);
+    auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_TRUE(p);
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    ASSERT_EQ(p->Element->Mode, 2);
+    p->EditCodi->selectAll();
+    QTest::keyClick(p->EditCodi, Qt::Key_Delete);
+    QTest::keyClicks(p->EditCodi, QStringLiteral("nou"));
+    ASSERT_EQ(p->EditCodi->text().toStdString(), "NOU");
+
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+    QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+    ASSERT_TRUE(f) << "the card stays open";
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(p->Element->Mode, 2) << "still being changed";
+    EXPECT_EQ(p->EditCodi->text().toStdString(), "NOU");
+    EXPECT_EQ(codiFila(r, agent), codi);
+    DesarPantalla(f, QStringLiteral("ServidorAturat_Desar"));
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(codiGuardat(agent), codi) << "nothing of the failed save was written";
+    QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(p->Element->Mode, 0) << missatges();
+    EXPECT_EQ(codiGuardat(agent), "NOU");
+    EXPECT_EQ(codiFila(r, agent), "NOU");
+    EXPECT_EQ(missatges(), perdues(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");
+                         });
+
+}  // namespace

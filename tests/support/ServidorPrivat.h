@@ -1,0 +1,62 @@
+#pragma once
+// A MariaDB server of a test's own, on a free loopback port with its data
+// in a temporary folder, that the test may stop and start again (the same
+// port and data), as a server a workstation uses may go down and come back.
+// The shared test server (MORV_TEST_MYSQL_*) serves many tests at once and
+// is never stopped.
+
+#include "support/TestDatabases.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testdb {
+
+class ServidorPrivat {
+public:
+    // Makes the data folder and starts the server; ok() says whether it runs.
+    ServidorPrivat();
+    // Stops the server; the data folder goes with it.
+    ~ServidorPrivat();
+    ServidorPrivat(const ServidorPrivat&) = delete;
+    ServidorPrivat& operator=(const ServidorPrivat&) = delete;
+
+    // "" when the server's programs (mariadb-install-db, mariadbd) are
+    // installed; else which one is missing.
+    static QString programesAbsents();
+
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    // Where it listens and its test user (every right on every database).
+    const MariaDbServer& servidor() const { return servidor_; }
+
+    // Stops it and waits until it has gone; "" when done, else what failed.
+    QString aturar();
+    // Starts it again on the same port and data and waits until it answers
+    // its test user; "" when done, else what failed.
+    QString engegar();
+
+private:
+    QString arrencar();
+
+    QTemporaryDir carpeta_;
+    MariaDbServer servidor_;
+    std::unique_ptr<QProcess> proces_;
+    QString error_;
+};
+
+// Skips the current test with a message when the MariaDB server programs
+// are not installed, or fails it when MariaDB is required.
+#define MORV_REQUIRE_MARIADB_INSTALLAT()                                                      \
+    do {                                                                                      \
+        const QString absents = testdb::ServidorPrivat::programesAbsents();                   \
+        if (!absents.isEmpty()) {                                                             \
+            if (testdb::MariaDbServer::required())                                            \
+                FAIL() << "MariaDB required but not installed: " << absents.toStdString();    \
+            GTEST_SKIP() << "MariaDB is not installed (" << absents.toStdString() << ")";     \
+        }                                                                                     \
+    } while (0)
+
+}  // namespace testdb
