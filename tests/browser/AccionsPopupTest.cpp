@@ -273,3 +273,21 @@ TEST_P(AccionsPopup, MessagesAndQuestionsComeOnceTheChangeHasEnded) {
     EXPECT_EQ(textos.filter(TextLiteral(LiteralEsborratFallit)).size(), 1) << textos.join(u'|').toStdString();
     EXPECT_TRUE(textos.contains(TextLiteral(23041))) << textos.join(u'|').toStdString();
 }
+
+// A person that an active agent links to through a blocking link type is
+// refused from the persons list, and the message names both with the
+// blanks between the words.
+TEST_P(AccionsPopup, ALinkedPersonIsRefusedNamingItsAgent) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='DGOMEZ'"));
+    const int persona = enter(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoXfi=3029 AND XnoEst=0 AND XnoOri=%1").arg(agent));
+    ASSERT_GT(persona, 0);
+    carregarQuadrant();
+    TRegistre* persones = obrirLlista(3002);
+    ASSERT_TRUE(persones);
+    accioPopup(persones, {persona}, persones->Esborrar, QStringLiteral("popup-persona-vinculada"));
+    EXPECT_EQ(estat(persona), QStringLiteral("A"));
+    QStringList textos;
+    for (const UiCanvis::Vist& v : uiCanvis_.vistos) textos << v.text;
+    EXPECT_EQ(textos, QStringList{QStringLiteral("El registro 38055433R está vinculado a:\n\rDGOMEZ\n\r"
+                                                 "No se puede eliminar mientras tenga estos vínculos.")});
+}
