@@ -6,6 +6,7 @@
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
+#include "data/DuplicacioRegistre.h"
 #include "data/EstructModuls.h"
 #include "data/FitxesObertes.h"
 #include "data/Literals.h"
@@ -17,6 +18,7 @@
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
 #include "roster/Grups.h"
+#include "roster/ServeiRegistres.h"
 
 namespace {
 
@@ -29,13 +31,18 @@ constexpr int KModulClasses = 3106;
 constexpr int KModulAssignacions = 3219;
 constexpr int KModulRotacions = 3224;
 
+// A rotation's day on a shift.
+constexpr int VincleDiaTorn = 3224;
+
 constexpr int VincleAgent = 3523;
 constexpr int VincleGrup = 3506;
 constexpr int VincleRotacio = 3531;
 
-// What the checks decided: the assignments to remove with the record.
+// What the checks decided: the assignments to remove with the record, and
+// a shift's own one-day rotations, which go with it.
 struct Pla {
     QList<int> assignacions;
+    QList<int> rotacionsPropies;
 };
 
 // Refusals are said once no change of the record routines is open (a card
@@ -66,6 +73,60 @@ QList<int> assignacionsVinculades(int tipus, int registre) {
     return resultat;
 }
 
+// The active records linked to or from the record by active links of a
+// type: with desti, the destinations of its links, else the origins of the
+// links to it. None when the read failed.
+std::optional<QList<int>> vinclesActius(int tipus, int registre, bool desti) {
+    const QString propi = desti ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst");
+    const QString altre = desti ? QStringLiteral("XnoDst") : QStringLiteral("XnoOri");
+    TConsulta q(connexioDe(nullptr));
+    q.Param.Camps << altre;
+    q.Param.Taules << QStringLiteral("xno") << QStringLiteral("reg");
+    q.Param.CampsUnio << altre << QStringLiteral("RegId");
+    q.Param.Unions << QStringLiteral("I0011");
+    q.Param.Condicions << QStringLiteral("XnoXfi = :_Xfi") << propi + QStringLiteral(" = :_Reg")
+                       << QStringLiteral("XnoEst = 0") << QStringLiteral("RegEst = 'A'");
+    q.AfegirParametre(QStringLiteral("_Xfi"), QString::number(tipus), QLatin1Char('I'));
+    q.AfegirParametre(QStringLiteral("_Reg"), QString::number(registre), QLatin1Char('I'));
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    QList<int> ids;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+        if (const int id = r->Enter(altre); !ids.contains(id)) ids << id;
+    return ids;
+}
+
+// A shift is used when a rotation other than its own has a day on it, in
+// the roster model or in the database; its own rotations are noted in the
+// plan. A failed read counts as a use: the shift may be in use.
+bool tornUsat(int torn, Pla& pla) {
+    const auto propies = vinclesActius(TipusVincleRotacioPropia(KModulTorns), torn, true);
+    const auto ambDia = vinclesActius(VincleDiaTorn, torn, false);
+    if (!propies || !ambDia) return true;
+    TGrups* g = marc().grups;
+    const TLlistaRotacions* rot = g && g->Cicles() ? g->Cicles()->Rotacions(KModulTorns) : nullptr;
+    if (rot && !rot->AmbTorn(torn, false).isEmpty()) return true;
+    for (int r : *ambDia)
+        if (!propies->contains(r)) return true;
+    pla.rotacionsPropies = *propies;
+    return false;
+}
+
+// What goes with a shift that leaves, in its change: its own one-day
+// rotations, deleted for good whatever the rotations' removal letter, and
+// the slot records that only the shift links to.
+bool suprimirPropisTorn(int torn, const QList<int>& rotacions) {
+    const QList<TTaulaSupressio> taules = TaulesSupressioModul(KModulRotacions);
+    for (int r : rotacions) {
+        TDefElement e = DefElementSupressio(KModulRotacions, r);
+        e.ModEli = QLatin1Char('S');
+        if (!SuprimirRegistre(-1, taules, e)) return false;
+    }
+    TServeiRegistres servei(marc().detReg.get(), connexioDe(nullptr));
+    TTorn horaris(nullptr, marc().literals.get(), nullptr, &servei);
+    horaris.TorId = torn;
+    return horaris.EsborrarHoraris();
+}
+
 // The module's rules; false (said to the user) when one refuses.
 bool comprovar(const TDefElement& e, Pla& pla) {
     const int r = e.RegId;
@@ -93,9 +154,7 @@ bool comprovar(const TDefElement& e, Pla& pla) {
         return true;
     }
     case KModulTorns: {
-        TGrups* g = marc().grups;
-        const TLlistaRotacions* rot = g && g->Cicles() ? g->Cicles()->Rotacions(KModulTorns) : nullptr;
-        if (rot && !rot->AmbTorn(r, false).isEmpty()) {
+        if (tornUsat(r, pla)) {
             refusar(30360);
             return false;
         }
@@ -226,6 +285,8 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     const bool ok = ferCanviRegistres(nullptr, true, [&] {
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;
+        if (element.Modul == KModulTorns && treure && !suprimirPropisTorn(element.RegId, pla.rotacionsPropies))
+            return false;
         if (!SuprimirRegistre(-1, taules, element)) return false;
         if (finestra > 0 && !ferDelete(QStringLiteral("pag"), QStringLiteral("PagFin = %1").arg(finestra)))
             return false;

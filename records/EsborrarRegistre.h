@@ -5,10 +5,11 @@
 // record leaves the roster model and the caches.
 //
 // Every check runs before anything changes. The record, the assignments
-// that depend on it and (module 1) its window's pages are removed as one
-// database change; memory follows only once that change stands. A record
-// that the removal reactivates (removal letter "D", state "D") comes back
-// into the roster model and the caches instead.
+// that depend on it, a shift's own one-day rotation and slot records, and
+// (module 1) its window's pages are removed as one database change; memory
+// follows only once that change stands. A record that the removal
+// reactivates (removal letter "D", state "D") comes back into the roster
+// model and the caches instead.
 
 #include "data/DefElement.h"
 #include "data/SupressioRegistres.h"

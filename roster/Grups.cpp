@@ -54,11 +54,8 @@ bool TGrups::RecarregarAgent(int id, int anterior) {
 bool TGrups::TreureTorn(int id, bool ambRotacio) {
     if (ambRotacio)
         if (TLlistaRotacions* rotacions = cicles_->Rotacions(ModulTorns))
-            if (TRotacio* r = rotacions->RotacioDeTorn(id)) {
-                r->Esborrar();
-                rotacions->Treure(r->RotId);
-            }
-    const bool ok = torns_->Treure(id, ambRotacio);
+            if (const TRotacio* r = rotacions->RotacioDeTorn(id)) rotacions->Treure(r->RotId);
+    const bool ok = torns_->Treure(id, false);
     MarcarCanvi();
     return ok;
 }

@@ -39,6 +39,9 @@ public:
     // Changes (each moves the last-change stamp, except where it does nothing).
     void TreureAgent(int id);
     bool RecarregarAgent(int id, int anterior);
+    // The shift leaves the model, with its own rotation when asked. Their rows
+    // (and the shift's slot records) are the removal's to delete, in the
+    // change that removes the shift, before it stands.
     bool TreureTorn(int id, bool ambRotacio);
     bool RecarregarTorn(int id);
     void AfegirRotacio(std::unique_ptr<TRotacio> rotacio, int anterior, int modul);

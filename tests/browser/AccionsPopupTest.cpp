@@ -65,11 +65,6 @@ public:
     bool HiHaCanvis() override { return true; }
 };
 
-QPoint puntFila(TRegistre* r, int id) {
-    const TFila f = r->Arbre->TrobarId(id);
-    return f ? r->Arbre->visualRect(r->Arbre->model()->indexDe(f)).center() : QPoint(-1, -1);
-}
-
 }  // namespace
 
 class AccionsPopup : public ProvaLlistes {
@@ -124,56 +119,6 @@ protected:
             exec({QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON reg FOR EACH ROW BEGIN IF NEW.RegId=%1 AND "
                                  "NEW.RegEst<>OLD.RegEst THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='provat'; END IF; END")
                       .arg(id)});
-    }
-
-    // Chooses the rows by mouse (a click, then control-clicks), opens the row
-    // popup with a right click over the last one and clicks the entry. The
-    // confirm dialog that opens is run by the driver: the hook given is set,
-    // "Continuar" clicked, and once the action ended a picture is taken and a
-    // dialog that stays (a record failed) is closed.
-    void accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
-                    std::function<void(TConfirmarLlista*)> preparar = {}) {
-        if (!r->isVisible()) {
-            r->resize(760, 560);
-            r->show();
-        }
-        QCoreApplication::processEvents();
-        QWidget* vp = r->Arbre->viewport();
-        for (int i = 0; i < ids.size(); ++i) {
-            const QPoint p = puntFila(r, ids[i]);
-            ASSERT_GE(p.y(), 0) << "no row of " << ids[i];
-            QTest::mouseClick(vp, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier, p);
-        }
-        ASSERT_EQ(r->Arbre->NombreSeleccionats(), ids.size());
-        const QPoint p = puntFila(r, ids.last());
-        QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, p);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, p, vp->mapToGlobal(p));
-        QApplication::sendEvent(vp, &menu);
-        ASSERT_TRUE(r->PopupMenu1->isVisible()) << "the row popup opens over a row of the browse list";
-        ASSERT_TRUE(entrada->isVisible());
-        bool dialeg = false;
-        auto* t = new QTimer;
-        t->setInterval(5);
-        QObject::connect(t, &QTimer::timeout, [t, &dialeg, preparar, pantalla] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<TConfirmarLlista*>(w);
-                if (!d || !d->isVisible()) continue;
-                t->stop();
-                t->deleteLater();
-                dialeg = true;
-                if (preparar) preparar(d);
-                QSignalSpy acabada(d, &TConfirmarLlista::accioAcabada);
-                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BotoSel")), Qt::LeftButton);
-                EXPECT_TRUE(acabada.count() > 0 || acabada.wait(60000));
-                DesarPantalla(d, pantalla);
-                if (d->isVisible()) QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BotoTancar")), Qt::LeftButton);
-                return;
-            }
-        });
-        t->start();
-        QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, Qt::NoModifier, r->PopupMenu1->actionGeometry(entrada).center());
-        EXPECT_TRUE(dialeg) << "the confirm dialog opened";
-        esperar(r);
     }
 
     UiCanvis uiCanvis_;
@@ -327,4 +272,22 @@ TEST_P(AccionsPopup, MessagesAndQuestionsComeOnceTheChangeHasEnded) {
     EXPECT_EQ(textos[0], TextLiteral(30356));
     EXPECT_EQ(textos.filter(TextLiteral(LiteralEsborratFallit)).size(), 1) << textos.join(u'|').toStdString();
     EXPECT_TRUE(textos.contains(TextLiteral(23041))) << textos.join(u'|').toStdString();
+}
+
+// A person that an active agent links to through a blocking link type is
+// refused from the persons list, and the message names both with the
+// blanks between the words.
+TEST_P(AccionsPopup, ALinkedPersonIsRefusedNamingItsAgent) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='DGOMEZ'"));
+    const int persona = enter(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoXfi=3029 AND XnoEst=0 AND XnoOri=%1").arg(agent));
+    ASSERT_GT(persona, 0);
+    carregarQuadrant();
+    TRegistre* persones = obrirLlista(3002);
+    ASSERT_TRUE(persones);
+    accioPopup(persones, {persona}, persones->Esborrar, QStringLiteral("popup-persona-vinculada"));
+    EXPECT_EQ(estat(persona), QStringLiteral("A"));
+    QStringList textos;
+    for (const UiCanvis::Vist& v : uiCanvis_.vistos) textos << v.text;
+    EXPECT_EQ(textos, QStringList{QStringLiteral("El registro 38055433R está vinculado a:\n\rDGOMEZ\n\r"
+                                                 "No se puede eliminar mientras tenga estos vínculos.")});
 }

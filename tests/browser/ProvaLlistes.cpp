@@ -1,8 +1,13 @@
 #include "ProvaLlistes.h"
 
+#include "browser/ConfirmarLlista.h"
 #include "data/MemoriaMetadades.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 void FinestraLlistes::AfegirFillMDI(QWidget* fill, int tag, const QString& titol, const QIcon& ic) {
@@ -117,4 +122,56 @@ void ProvaLlistes::afegirRegistres(int modul, int primer, int n, const QString& 
                    .arg(primer + i - 9000000)
                    .arg(modificat);
     exec(sql);
+}
+
+namespace {
+QPoint puntFila(TRegistre* r, int id) {
+    const TFila f = r->Arbre->TrobarId(id);
+    return f ? r->Arbre->visualRect(r->Arbre->model()->indexDe(f)).center() : QPoint(-1, -1);
+}
+}  // namespace
+
+void ProvaLlistes::accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
+                              std::function<void(TConfirmarLlista*)> preparar) {
+    if (!r->isVisible()) {
+        r->resize(760, 560);
+        r->show();
+    }
+    QCoreApplication::processEvents();
+    QWidget* vp = r->Arbre->viewport();
+    for (int i = 0; i < ids.size(); ++i) {
+        const QPoint p = puntFila(r, ids[i]);
+        ASSERT_GE(p.y(), 0) << "no row of " << ids[i];
+        QTest::mouseClick(vp, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier, p);
+    }
+    ASSERT_EQ(r->Arbre->NombreSeleccionats(), ids.size());
+    const QPoint p = puntFila(r, ids.last());
+    QTest::mouseClick(vp, Qt::RightButton, Qt::NoModifier, p);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, vp->mapToGlobal(p));
+    QApplication::sendEvent(vp, &menu);
+    ASSERT_TRUE(r->PopupMenu1->isVisible()) << "the row popup opens over a row of the browse list";
+    ASSERT_TRUE(entrada->isVisible());
+    bool dialeg = false;
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, &dialeg, preparar, pantalla] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<TConfirmarLlista*>(w);
+            if (!d || !d->isVisible()) continue;
+            t->stop();
+            t->deleteLater();
+            dialeg = true;
+            if (preparar) preparar(d);
+            QSignalSpy acabada(d, &TConfirmarLlista::accioAcabada);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BotoSel")), Qt::LeftButton);
+            EXPECT_TRUE(acabada.count() > 0 || acabada.wait(60000));
+            DesarPantalla(d, pantalla);
+            if (d->isVisible()) QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BotoTancar")), Qt::LeftButton);
+            return;
+        }
+    });
+    t->start();
+    QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, Qt::NoModifier, r->PopupMenu1->actionGeometry(entrada).center());
+    EXPECT_TRUE(dialeg) << "the confirm dialog opened";
+    esperar(r);
 }

@@ -12,9 +12,12 @@
 #include "support/UiRegistrada.h"
 
 #include <QHash>
+#include <functional>
 #include <QMenu>
 #include <QPointer>
 #include <optional>
+
+class TConfirmarLlista;
 
 // A main window for the lists: children by Tag, tabs, status panels, menus.
 class FinestraLlistes : public TFinestraPrincipal {
@@ -65,6 +68,13 @@ protected:
     TRegistre* obrirLlista(int modul, std::optional<QList<int>> restriccio = std::nullopt);
     // A picture of the window with its search panel shown, listed again.
     static void fotografiar(TRegistre* r, const QString& nom);
+    // Chooses the rows by mouse (a click, then control-clicks), opens the row
+    // popup with a right click over the last one and clicks the entry. The
+    // confirm dialog that opens is run by the driver: the hook given is set,
+    // "Continuar" clicked, and once the action ended a picture is taken and a
+    // dialog that stays (a record failed) is closed.
+    static void accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
+                           std::function<void(TConfirmarLlista*)> preparar = {});
 
     FinestraLlistes finestra_;
     TFinestraPrincipal* finestraAnterior_ = nullptr;

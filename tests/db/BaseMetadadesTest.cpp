@@ -59,6 +59,8 @@ TEST_P(BaseMetadades, EveryCacheLoads) {
         TLit lit(idioma);
         EXPECT_TRUE(CarregarLiterals(c, lit, false, &error)) << idioma << ": " << error.toStdString();
         EXPECT_GT(lit.count(), 0) << idioma;
+        // Put after a record's name, the text keeps its blank in front.
+        EXPECT_TRUE(lit.Text(33326).startsWith(u' ')) << idioma;
         if (nombre >= 0) {
             EXPECT_EQ(lit.count(), nombre) << idioma;
         }

@@ -4,10 +4,12 @@
 // roster model loaded. A shift copied keeps its own rotation, and the copy
 // gets one of its own (on its card) or none (in the list), also in a model
 // read again from the database; a new shift saves only the pairs it shows;
-// a cycle assignment that follows a calendar covers the calendar, as its
-// preview shows; a rotation's typed length applies when its field is left
-// and keeps the days within it, and a rotation copied on its card keeps its
-// length, unit and days.
+// a shift that only its own rotation uses is deleted with that rotation
+// (from its list's popup and from its card), one that another rotation uses
+// is refused; a cycle assignment that follows a calendar covers the
+// calendar, as its preview shows; a rotation's typed length applies when its
+// field is left and keeps the days within it, and a rotation copied on its
+// card keeps its length, unit and days.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -22,6 +24,7 @@
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "pages/PrevisioCicle.h"
 #include "pages/RegAgentCicle01.h"
@@ -29,6 +32,7 @@
 #include "pages/RegTorn01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "records/EsborrarRegistre.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/FormatData.h"
 #include "roster/Grups.h"
@@ -37,6 +41,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +123,42 @@ protected:
         EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
     }
 
+    // A shift with what is its own: its one-day rotation and its slot records.
+    struct TornPropi {
+        int torn, rotacio;
+        QStringList horaris;
+        QString ids() const { return (QStringList{QString::number(torn), QString::number(rotacio)} + horaris).join(','); }
+    };
+    TornPropi propi(int torn) const {
+        return {torn, grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(torn),
+                destins(torn, 3530) + destins(torn, 3532)};
+    }
+    // How many rows of each table name one of those records.
+    QList<int> comptar(const TornPropi& p) const {
+        const QString ids = p.ids();
+        QList<int> n;
+        for (const QString& sql : {QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegId IN (%1)"),
+                                   QStringLiteral("SELECT COUNT(*) FROM dettor WHERE TorId IN (%1)"),
+                                   QStringLiteral("SELECT COUNT(*) FROM detrot WHERE RotId IN (%1)"),
+                                   QStringLiteral("SELECT COUNT(*) FROM dethor WHERE HorId IN (%1)"),
+                                   QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri IN (%1) OR XnoDst IN (%1)")})
+            n << enter(sql.arg(ids));
+        return n;
+    }
+    // The shift and its rotation, in the roster model.
+    bool alModel(const TornPropi& p) const {
+        return grups()->Torn(p.torn) && grups()->Rotacio(p.rotacio, ModulTorns) &&
+               grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(p.torn) == p.rotacio;
+    }
+    // The trigger that refuses the deletion of a shift's detail row.
+    void fallaEsborrarTorn(int torn) const {
+        if (GetParam() == BD_SQLITE)
+            exec({QStringLiteral("CREATE TRIGGER falla BEFORE DELETE ON dettor WHEN OLD.TorId=%1 BEGIN "
+                                 "SELECT RAISE(ABORT,'provat'); END").arg(torn)});
+        else
+            exec({QStringLiteral("CREATE TRIGGER falla BEFORE DELETE ON dettor FOR EACH ROW BEGIN IF OLD.TorId=%1 "
+                                 "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='provat'; END IF; END").arg(torn)});
+    }
 };
 MORV_PROVA_FITXA(FitxesDesDeLlista);
 
@@ -251,6 +292,93 @@ TEST_P(FitxesDesDeLlista, NewShiftSavesOnlyThePairsItShows) {
     // The split shift keeps its own slots.
     EXPECT_EQ(intervals(partida, 3530), (QStringList{QStringLiteral("09:00-13:00"), QStringLiteral("15:00-19:00")}));
     EXPECT_EQ(intervals(partida, 3532), QStringList{QStringLiteral("13:00-15:00")});
+}
+
+// The split shift, which only its own one-day rotation uses, deleted from
+// the shifts list's row popup (confirmed in the dialog): the shift, its
+// rotation, its slot records, their detail rows and links are gone, from the
+// database and the roster model, and nothing else is.
+TEST_P(FitxesDesDeLlista, ShiftDeletedFromItsListGoesWithItsOwnRotation) {
+    const TornPropi p = propi(torn("P"));
+    ASSERT_GT(p.rotacio, 0);
+    ASSERT_EQ(p.horaris.size(), 3);
+    const QList<int> abans = comptar(p);
+    ASSERT_EQ(abans, (QList<int>{5, 1, 1, 3, 6}));
+    const int registres = enter(QStringLiteral("SELECT COUNT(*) FROM reg"));
+    TRegistre* r = llista(ModulTorns);
+    ASSERT_NE(r, nullptr);
+    accioPopup(r, {p.torn}, r->Esborrar, QStringLiteral("llista_torns_esborrar"));
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(comptar(p), (QList<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg")), registres - 5);
+    EXPECT_EQ(grups()->Torn(p.torn), nullptr);
+    EXPECT_EQ(grups()->Rotacio(p.rotacio, ModulTorns), nullptr);
+    EXPECT_EQ(r->Arbre->TrobarId(p.torn), nullptr);
+    DesarPantalla(r, QStringLiteral("llista_torns_esborrat"));
+}
+
+// The same shift deleted from its card (opened from the list, Delete, the
+// question answered Yes): a failure in the middle of the removal leaves
+// every row and the model as they were and the card open; once the database
+// lets it, the shift goes with its rotation and the card closes.
+TEST_P(FitxesDesDeLlista, ShiftDeletedFromItsCardGoesWithItsOwnRotationAsOneChange) {
+    const TornPropi p = propi(torn("P"));
+    ASSERT_GT(p.rotacio, 0);
+    const QList<int> abans = comptar(p);
+    TDetallRegistre* f = obrirDesDeLlista(ModulTorns, p.torn);
+    ASSERT_NE(f, nullptr);
+    fallaEsborrarTorn(p.torn);
+    ui_.missatges.clear();
+    clicar(f->BotoEliminar);
+    EXPECT_EQ(comptar(p), abans);
+    EXPECT_TRUE(alModel(p));
+    EXPECT_TRUE(FitxesObertes().contains(f));
+    ASSERT_EQ(ui_.missatges.size(), 1);
+    EXPECT_TRUE(ui_.missatges.first().startsWith(TextLiteral(LiteralEsborratFallit))) << ui_.missatges.first().toStdString();
+
+    exec({QStringLiteral("DROP TRIGGER falla")});
+    ui_.missatges.clear();
+    QPointer<TDetallRegistre> fitxa(f);
+    clicar(f->BotoEliminar);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(comptar(p), (QList<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(grups()->Torn(p.torn), nullptr);
+    EXPECT_EQ(grups()->Rotacio(p.rotacio, ModulTorns), nullptr);
+    EXPECT_TRUE(!fitxa || !FitxesObertes().contains(fitxa.data()));
+    EXPECT_EQ(llista(ModulTorns)->Arbre->TrobarId(p.torn), nullptr);
+}
+
+// A shift that another rotation has a day on (the morning shift, in the
+// three-shift rotation) is refused from its list's popup and from its card,
+// with the rotation rule's text, and nothing is removed.
+TEST_P(FitxesDesDeLlista, ShiftOfAnotherRotationIsRefused) {
+    const TornPropi p = propi(torn("M"));
+    ASSERT_GT(p.rotacio, 0);
+    const QList<int> abans = comptar(p);
+    const int registres = enter(QStringLiteral("SELECT COUNT(*) FROM reg"));
+    const QStringList refus{QStringLiteral("Una rotación utiliza este turno. No se puede eliminar")};
+    ASSERT_EQ(refus.first(), TextLiteral(30360));
+    for (bool desDeFitxa : {false, true}) {
+        SCOPED_TRACE(desDeFitxa ? "card" : "popup");
+        ui_.missatges.clear();
+        if (desDeFitxa) {
+            TDetallRegistre* f = obrirDesDeLlista(ModulTorns, p.torn);
+            ASSERT_NE(f, nullptr);
+            clicar(f->BotoEliminar);
+            EXPECT_TRUE(FitxesObertes().contains(f));
+            DesarPantalla(f, QStringLiteral("fitxa_torn_refusat"));
+        } else {
+            TRegistre* r = llista(ModulTorns);
+            ASSERT_NE(r, nullptr);
+            accioPopup(r, {p.torn}, r->Esborrar, QStringLiteral("llista_torns_refusat"));
+            EXPECT_NE(r->Arbre->TrobarId(p.torn), nullptr);
+        }
+        EXPECT_EQ(ui_.missatges, refus);
+        EXPECT_EQ(comptar(p), abans);
+        EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg")), registres);
+        EXPECT_TRUE(alModel(p));
+    }
 }
 
 // A new rotation of shifts assigned over a calendar from the assignments
