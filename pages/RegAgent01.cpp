@@ -72,7 +72,7 @@ TRegAgent01::TRegAgent01(QWidget* pare) : TReg(pare) {
         const QChar c = TeclaCodi(e->text().at(0));
         if (c.isNull()) return true;
         if (c == e->text().at(0)) return false;
-        EditCodi->insert(QString(c));
+        InserirTeclejat(EditCodi, QString(c));
         return true;
     };
     InstallarDisseny(disseny);

@@ -5,7 +5,7 @@
 // gets one of its own (on its card) or none (in the list), also in a model
 // read again from the database; a new shift saves only the pairs it shows;
 // a cycle assignment that follows a calendar covers the calendar, as its
-// preview shows.
+// preview shows; a code field in view mode takes no keys.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -22,6 +22,7 @@
 #include "controls/Llistes.h"
 #include "data/MemoriaMetadades.h"
 #include "pages/PrevisioCicle.h"
+#include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegistrePagines.h"
@@ -48,7 +49,7 @@ protected:
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         ui_.resposta = 1;
-        PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal(), /*recerca=*/false);
+        PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal());
     }
 
     TGrups* grups() const { return quadrant_.Grups(); }
@@ -276,6 +277,46 @@ TEST_P(FitxesDesDeLlista, NewShiftSavesOnlyThePairsItShows) {
     // The split shift keeps its own slots.
     EXPECT_EQ(intervals(partida, 3530), (QStringList{QStringLiteral("09:00-13:00"), QStringLiteral("15:00-19:00")}));
     EXPECT_EQ(intervals(partida, 3532), QStringList{QStringLiteral("13:00-15:00")});
+}
+
+// Keys typed into a code field (one whose key filter turns letters into
+// capitals) of a card in view mode after a Save: the field takes none, and
+// a Change and Save then store what it showed.
+TEST_P(FitxesDesDeLlista, CodeFieldsInViewModeTakeNoKeys) {
+    struct Cas {
+        int modul, id;
+        const char *classe, *control, *sql;
+    };
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_GT(jgarcia, 0);
+    for (const Cas& c : {Cas{TRegAgent01::Modul, jgarcia, "TRegAgent01", "EditCodi", "SELECT AgeCod FROM detage WHERE AgeId=%1"},
+                         Cas{ModulTorns, torn("M"), "TRegTorn01", "EditAlt", "SELECT TorAlt FROM dettor WHERE TorId=%1"}}) {
+        SCOPED_TRACE(c.classe);
+        const QString sql = QString::fromLatin1(c.sql).arg(c.id);
+        const QStringList desat = files(sql);
+        TDetallRegistre* f = obrirDesDeLlista(c.modul, c.id);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        clicar(f->BotoCanviar);
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_FALSE(f->BotoSalvar->isEnabled());
+        auto* e = control<QLineEdit>(p, c.control);
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->isReadOnly());
+        const QString abans = e->text();
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("detage"));
+        QTest::keyClick(e, Qt::Key_N, Qt::NoModifier);
+        EXPECT_EQ(e->text(), abans);
+        DesarPantalla(f, QStringLiteral("fitxa_vista_tecles_%1").arg(QLatin1String(c.classe)));
+        clicar(f->BotoCanviar);
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(sql), desat);
+        tancarFitxes();
+    }
 }
 
 // A new rotation of shifts assigned over a calendar from the assignments
