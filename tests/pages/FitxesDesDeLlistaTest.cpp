@@ -5,7 +5,8 @@
 // gets one of its own (on its card) or none (in the list), also in a model
 // read again from the database; a new shift saves only the pairs it shows;
 // a cycle assignment that follows a calendar covers the calendar, as its
-// preview shows; a code field in view mode takes no keys.
+// preview shows; a code field in view mode takes no keys; a copied agent
+// shows its source's person and order.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -317,6 +318,41 @@ TEST_P(FitxesDesDeLlista, CodeFieldsInViewModeTakeNoKeys) {
         EXPECT_EQ(files(sql), desat);
         tancarFitxes();
     }
+}
+
+// Copy on the card of an agent opened from the agents list: before any save
+// the copy shows the person and the order it takes from its source, and the
+// save stores them for the copy.
+TEST_P(FitxesDesDeLlista, CopiedAgentShowsItsSourcesPersonAndOrder) {
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38007919M'"));
+    ASSERT_GT(jgarcia, 0);
+    ASSERT_EQ(destins(jgarcia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
+    const int ordre = enter(QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1").arg(jgarcia));
+    ASSERT_GT(ordre, 0);
+    TDetallRegistre* f = obrirDesDeLlista(TRegAgent01::Modul, jgarcia);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(p->IdPersona, persona);
+    EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Garcia Puig, Jordi"));
+    EXPECT_EQ(p->ComboDNI->currentData(RolsControl::Objecte).toInt(), persona);
+    EXPECT_EQ(p->SpinAgeOrd->value(), ordre);
+    EXPECT_TRUE(p->BotoDNI->isEnabled());
+    DesarPantalla(f, QStringLiteral("fitxa_agent_copia"));
+    teclejar(p, "EditCodi", QStringLiteral("JGARCIA2"));
+    desar(f);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, jgarcia);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(copia)),
+              QStringList{QStringLiteral("JGARCIA2|%1").arg(ordre)});
+    EXPECT_EQ(destins(copia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
+    EXPECT_EQ(destins(jgarcia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
+    EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Garcia Puig, Jordi"));
+    EXPECT_EQ(p->SpinAgeOrd->value(), ordre);
 }
 
 // A new rotation of shifts assigned over a calendar from the assignments
