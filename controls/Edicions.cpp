@@ -10,6 +10,11 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+void InserirTeclejat(QLineEdit* edit, const QString& text) {
+    if (!edit || edit->isReadOnly()) return;
+    edit->insert(text);
+}
+
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
     enllacarEvents(this);
     connect(this, &QLineEdit::textChanged, this, [this] {

@@ -19,6 +19,11 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 };
 
+// Puts the text that a key filter made of a typed key (or of pasted text)
+// where typing puts it: at the cursor, over the selection. A read-only edit
+// takes no typing, so it takes nothing here either.
+void InserirTeclejat(QLineEdit* edit, const QString& text);
+
 class TMaskEdit : public QLineEdit, public TControl {
     Q_OBJECT
     MORV_CONTROL(TMaskEdit, EditMascara)

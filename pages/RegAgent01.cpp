@@ -72,7 +72,7 @@ TRegAgent01::TRegAgent01(QWidget* pare) : TReg(pare) {
         const QChar c = TeclaCodi(e->text().at(0));
         if (c.isNull()) return true;
         if (c == e->text().at(0)) return false;
-        EditCodi->insert(QString(c));
+        InserirTeclejat(EditCodi, QString(c));
         return true;
     };
     InstallarDisseny(disseny);
@@ -149,8 +149,11 @@ QStringList TRegAgent01::DadesNouVincle(int clau) {
 void TRegAgent01::CarregarRegistre() {
     TReg::CarregarRegistre();
     IdUsuari = IdPersona = 0;
-    SpinAgeOrd->setValue(0);
     const int id = Element ? Element->RegId : 0;
+    // A copy keeps what its source showed, order included, and holds its
+    // source's links until it is saved.
+    const bool copia = id <= 0 && Hoste && Hoste->Copiant;
+    if (!copia) SpinAgeOrd->setValue(0);
     if (id > 0) {
         TConsulta* q = ObrirConsultaRegistre();
         if (!q || !q->Resultat() || q->Resultat()->Eof()) {
@@ -160,33 +163,36 @@ void TRegAgent01::CarregarRegistre() {
         }
         for (const char* c : {"EditCodi", "ComboSit", "EditCodPer", "SpinAgeOrd", "CBInact", "DataIna"})
             OmplirCampConsulta(q, QLatin1String(c));
-        IdPersona = std::max(0, IndexElementVincle(TagControl(BotoDNI)));
-        if (IdPersona > 0) {
-            // The combo lists the persons by document.
-            if (ComboDNI->count() == 0) OmplirControlLlista(ComboDNI, ModulPersones, true);
-            SeleccionarComboPerId(ComboDNI, IdPersona);
-            posarNomPersona(IdPersona);
-        } else {
-            EditNomP->clear();
-        }
-        const QList<int> usuaris = LlistaVincles(VincleUsuari);
-        if (!usuaris.isEmpty() && usuaris.first() > 0) {
-            IdUsuari = usuaris.first();
-            EditUsr->setText(ValorTextTaula(QStringLiteral("detusr"), QStringLiteral("UsrCod"),
-                                            TCondicio(QStringLiteral("(UsrId = :_UsrId)"), {{QStringLiteral("_UsrId"), IdUsuari}})));
-        } else {
-            EditUsr->clear();
-        }
-        MostrarPaginesGermanes();
-        ActualitzarEstat();
-        FinalitzarCarrega();
-        return;
     }
-    EditNomP->clear();
-    EditUsr->clear();
+    if (id > 0 || copia) {
+        mostrarVincles();
+    } else {
+        EditNomP->clear();
+        EditUsr->clear();
+    }
     MostrarPaginesGermanes();
     ActualitzarEstat();
-    if (!ModeMultiple) FinalitzarCarrega();
+    if (id > 0 || !ModeMultiple) FinalitzarCarrega();
+}
+
+void TRegAgent01::mostrarVincles() {
+    IdPersona = std::max(0, IndexElementVincle(TagControl(BotoDNI)));
+    if (IdPersona > 0) {
+        // The combo lists the persons by document.
+        if (ComboDNI->count() == 0) OmplirControlLlista(ComboDNI, ModulPersones, true);
+        SeleccionarComboPerId(ComboDNI, IdPersona);
+        posarNomPersona(IdPersona);
+    } else {
+        EditNomP->clear();
+    }
+    const QList<int> usuaris = LlistaVincles(VincleUsuari);
+    if (!usuaris.isEmpty() && usuaris.first() > 0) {
+        IdUsuari = usuaris.first();
+        EditUsr->setText(ValorTextTaula(QStringLiteral("detusr"), QStringLiteral("UsrCod"),
+                                        TCondicio(QStringLiteral("(UsrId = :_UsrId)"), {{QStringLiteral("_UsrId"), IdUsuari}})));
+    } else {
+        EditUsr->clear();
+    }
 }
 
 void TRegAgent01::MostrarPaginesGermanes() {

@@ -77,5 +77,7 @@ public:
 
 private:
     void posarNomPersona(int id);
+    // Person and user as the page's links hold them.
+    void mostrarVincles();
     bool modeEdicio() const;
 };

@@ -2,9 +2,7 @@
 
 #include "common/Consulta.h"
 #include "controls/Dates.h"
-#include "data/CanviRegistres.h"
 #include "data/DefElement.h"
-#include "data/Literals.h"
 #include "data/RegistreReg.h"
 #include "records/DetallRegistre.h"
 #include "roster/FormatData.h"
@@ -38,11 +36,8 @@ void TRegIntervalTemps01::CarregarRegistre() {
     if (nom) nom->setText(RegistreMemoria && Element && Element->RegId > 0 ? RegistreMemoria->RegNom : QString());
     if (!Element) return;
     if (Element->RegId > 0) {
-        TConsulta* q = ObrirConsultaRegistre();
-        if (!q || !q->Resultat() || q->Resultat()->Eof()) {
-            AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') + QString::number(Element->RegId));
-            return;
-        }
+        TConsulta* q = ObrirFilaRegistre();
+        if (!q) return;
         // Times of day of the row's date-times.
         if (ini) ini->setValor(HoraDe(q->Resultat()->DataHora(QStringLiteral("HorIni"))));
         if (fi) fi->setValor(HoraDe(q->Resultat()->DataHora(QStringLiteral("HorFin"))));

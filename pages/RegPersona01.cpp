@@ -215,7 +215,7 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
             if (digits(EditDNI->text()).size() >= 8 && !EditDNI->hasSelectedText()) return true;
         }
         if (c != e->text().at(0)) {
-            EditDNI->insert(QString(c));
+            InserirTeclejat(EditDNI, QString(c));
             return true;
         }
         return false;
@@ -228,7 +228,7 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
     for (TEdit* e : {EditCog, EditNom})
         e->Events.alTecla = [this, e](QWidget*, QKeyEvent* k) {
             if (k->text().size() != 1 || !Opcio(QStringLiteral("NOMS")) || k->text().at(0).unicode() <= 64) return false;
-            e->insert(MajusculesSenseAccents(k->text()));
+            InserirTeclejat(e, MajusculesSenseAccents(k->text()));
             return true;
         };
     MostrarDuplicats = [](TDialegDuplicats& d) { return d.exec() == QDialog::Accepted; };

@@ -453,7 +453,7 @@ bool TRegTorn01::ControlKeyDown(QWidget* control, QKeyEvent* tecla) {
             const TTeclaFiltrada f = FiltrarTeclaCodi(c);
             if (f.tecla.isNull()) return true;
             if (f.tecla != c) {
-                if (auto* e = qobject_cast<QLineEdit*>(control)) e->insert(QString(f.tecla));
+                InserirTeclejat(qobject_cast<QLineEdit*>(control), QString(f.tecla));
                 return true;
             }
         }

@@ -5,6 +5,7 @@
 #include "pages/RegAgent04.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegCalendari01.h"
+#include "pages/RegNomGrup01.h"
 #include "pages/RegIntervalTemps01.h"
 #include "pages/RegLloc01.h"
 #include "pages/RegPersona01.h"
@@ -46,6 +47,7 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TReg3"), Fabrica<TReg3>());
     RegistrarClassePagina(QStringLiteral("TRegLloc01"), Fabrica<TRegLloc01>());
     RegistrarClassePagina(QStringLiteral("TRegAgent04"), Fabrica<TRegAgent04>());
+    RegistrarClassePagina(QStringLiteral("TRegNomGrup01"), Fabrica<TRegNomGrup01>());
     RegistrarClassePagina(QStringLiteral("TRegVincles01"), Fabrica<TRegVincles01>());
     RegistrarClassePagina(QStringLiteral("TRegVinclesCal01"), CrearRegVinclesCal01);
 }

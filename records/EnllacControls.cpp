@@ -72,7 +72,7 @@ protected:
             return true;
         }
         if (text != e->text()) {  // "." typed as ","
-            if (cap(text.size())) edit_->insert(text);
+            if (cap(text.size())) InserirTeclejat(edit_, text);
             return true;
         }
         return !cap(text.size());
@@ -112,7 +112,7 @@ private:
             text = net;
         }
         if (limit > 0) text = text.left(qMax(0, limit - int(edit_->text().size() - edit_->selectedText().size())));
-        edit_->insert(text);
+        InserirTeclejat(edit_, text);
         return true;
     }
     QLineEdit* edit_;

@@ -247,6 +247,9 @@ public:
     // The card's cached query of the record's detail row (owned by the
     // card); nullptr without a main table, a record or its cached reg row.
     class TConsulta* ObrirConsultaRegistre();
+    // That query when it holds the record's detail row; nullptr, with the
+    // missing-row message shown to the user, when it does not.
+    class TConsulta* ObrirFilaRegistre();
     // Fills one bound control (and the time picker named second of a pair).
     void OmplirCampConsulta(class TConsulta* consulta, const QString& control, const QString& segon = {});
     // Ends a load: initial and default values, read back, reference copy.

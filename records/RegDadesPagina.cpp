@@ -19,6 +19,7 @@
 #include "controls/OmplirControls.h"
 #include "controls/RutinesControl.h"
 #include "data/ArbreRegistres.h"
+#include "data/CanviRegistres.h"
 #include "data/Cmp.h"
 #include "data/ComboElem.h"
 #include "data/ConsultesModuls.h"
@@ -489,6 +490,14 @@ TConsulta* TReg::ObrirConsultaRegistre() {
     if (auto* num = findChild<QLabel*>(QStringLiteral("EtiqNum")))
         num->setText(TextNumeroRegistre(r.RegNum, r.RegBase, r.RegPrf, r.RegSuf));
     return q;
+}
+
+TConsulta* TReg::ObrirFilaRegistre() {
+    TConsulta* q = ObrirConsultaRegistre();
+    if (q && q->Resultat() && !q->Resultat()->Eof()) return q;
+    AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') +
+                 QString::number(Element ? Element->RegId : 0));
+    return nullptr;
 }
 
 void TReg::OmplirCampConsulta(TConsulta* consulta, const QString& control, const QString& segon) {

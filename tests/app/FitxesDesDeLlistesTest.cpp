@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -355,9 +356,17 @@ TEST_P(FitxesDesDeLlistes, GrupEnCanviConservaLaCapcalera) {
     const QString nom = valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id));
     TDetallRegistre* f = obrirFila(r, id);
     ASSERT_NE(f, nullptr);
-    TReg* calendari = f->PaginaReg(0);
+    // The calendar page follows the group's name page: its tab clicked.
+    int pagina = -1;
+    for (int i = 0; i < f->PageControlDetall->count() && pagina < 0; ++i)
+        if (f->PaginaReg(i) && f->PaginaReg(i)->NomClasse() == "TRegAgent04") pagina = i;
+    ASSERT_GT(pagina, 0);
+    QTabBar* barra = f->PageControlDetall->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(pagina).center());
+    bucle();
+    ASSERT_EQ(f->PageControlDetall->currentIndex(), pagina);
+    TReg* calendari = f->PaginaReg(pagina);
     ASSERT_NE(calendari, nullptr);
-    ASSERT_EQ(calendari->NomClasse(), "TRegAgent04");
     auto* tipus = calendari->findChild<QLabel*>("EtiqTipus");
     auto* llibre = calendari->findChild<QTabWidget*>("Llibre");
     ASSERT_NE(tipus, nullptr);

@@ -9,7 +9,9 @@
 // is refused; a cycle assignment that follows a calendar covers the
 // calendar, as its preview shows; a rotation's typed length applies when its
 // field is left and keeps the days within it, and a rotation copied on its
-// card keeps its length, unit and days.
+// card keeps its length, unit and days;
+// a code field in view mode takes no keys; a copied agent shows its
+// source's person and order.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -27,6 +29,7 @@
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "pages/PrevisioCicle.h"
+#include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
@@ -57,7 +60,7 @@ protected:
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         ui_.resposta = 1;
-        PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal(), /*recerca=*/false);
+        PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal());
     }
 
     TGrups* grups() const { return quadrant_.Grups(); }
@@ -379,6 +382,81 @@ TEST_P(FitxesDesDeLlista, ShiftOfAnotherRotationIsRefused) {
         EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg")), registres);
         EXPECT_TRUE(alModel(p));
     }
+}
+
+// Keys typed into a code field (one whose key filter turns letters into
+// capitals) of a card in view mode after a Save: the field takes none, and
+// a Change and Save then store what it showed.
+TEST_P(FitxesDesDeLlista, CodeFieldsInViewModeTakeNoKeys) {
+    struct Cas {
+        int modul, id;
+        const char *classe, *control, *sql;
+    };
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_GT(jgarcia, 0);
+    for (const Cas& c : {Cas{TRegAgent01::Modul, jgarcia, "TRegAgent01", "EditCodi", "SELECT AgeCod FROM detage WHERE AgeId=%1"},
+                         Cas{ModulTorns, torn("M"), "TRegTorn01", "EditAlt", "SELECT TorAlt FROM dettor WHERE TorId=%1"}}) {
+        SCOPED_TRACE(c.classe);
+        const QString sql = QString::fromLatin1(c.sql).arg(c.id);
+        const QStringList desat = files(sql);
+        TDetallRegistre* f = obrirDesDeLlista(c.modul, c.id);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        clicar(f->BotoCanviar);
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_FALSE(f->BotoSalvar->isEnabled());
+        auto* e = control<QLineEdit>(p, c.control);
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->isReadOnly());
+        const QString abans = e->text();
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("detage"));
+        QTest::keyClick(e, Qt::Key_N, Qt::NoModifier);
+        EXPECT_EQ(e->text(), abans);
+        DesarPantalla(f, QStringLiteral("fitxa_vista_tecles_%1").arg(QLatin1String(c.classe)));
+        clicar(f->BotoCanviar);
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(sql), desat);
+        tancarFitxes();
+    }
+}
+
+// Copy on the card of an agent opened from the agents list: before any save
+// the copy shows the person and the order it takes from its source, and the
+// save stores them for the copy.
+TEST_P(FitxesDesDeLlista, CopiedAgentShowsItsSourcesPersonAndOrder) {
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38007919M'"));
+    ASSERT_GT(jgarcia, 0);
+    ASSERT_EQ(destins(jgarcia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
+    const int ordre = enter(QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1").arg(jgarcia));
+    ASSERT_GT(ordre, 0);
+    TDetallRegistre* f = obrirDesDeLlista(TRegAgent01::Modul, jgarcia);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(p->IdPersona, persona);
+    EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Garcia Puig, Jordi"));
+    EXPECT_EQ(p->ComboDNI->currentData(RolsControl::Objecte).toInt(), persona);
+    EXPECT_EQ(p->SpinAgeOrd->value(), ordre);
+    EXPECT_TRUE(p->BotoDNI->isEnabled());
+    DesarPantalla(f, QStringLiteral("fitxa_agent_copia"));
+    teclejar(p, "EditCodi", QStringLiteral("JGARCIA2"));
+    desar(f);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, jgarcia);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(copia)),
+              QStringList{QStringLiteral("JGARCIA2|%1").arg(ordre)});
+    EXPECT_EQ(destins(copia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
+    EXPECT_EQ(destins(jgarcia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
+    EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Garcia Puig, Jordi"));
+    EXPECT_EQ(p->SpinAgeOrd->value(), ordre);
 }
 
 // A new rotation of shifts assigned over a calendar from the assignments

@@ -1,11 +1,13 @@
 // The name every kind of record keeps in reg.RegNom when it is saved through
 // its card, reached the way a user does: the module's list, New (or a row and
 // Enter), the page's fields typed, Save. Then the readers of that name: the
-// node chooser's search by name, the same-name check of a copied agent; the
-// metadata that names one field per module; and the agent's inactive date.
+// node chooser's search by name, the same-name check of a copied agent, a
+// group's name refused when empty; the metadata that names one field per
+// module; and the agent's inactive date.
 
 #include "ProvaLlistesQuadrant.h"
 #include "../controls/BaseControls.h"
+#include "../records/AuditoriaNoms.h"
 
 #include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
@@ -25,6 +27,7 @@
 #include "data/MemoriaMetadades.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
+#include "pages/RegNomGrup01.h"
 #include "pages/RegPersona01.h"
 #include "pages/RegistrePagines.h"
 #include "records/ChildForm.h"
@@ -45,16 +48,16 @@ namespace {
 TDateTime DiaNoms(int a, int m, int d) { return DataHora(QDate(a, m, d)); }
 TDateTime HoraNoms(int h) { return DataHora(QDate(1899, 12, 30), QTime(h, 0)); }
 
-// Modules whose cards carry no name of the record: a group's card shows its
-// roster, a place's its address; module 31 has no record page.
-const QList<int> ModulsSenseNom = {31, 3014, 3030};
+// Modules whose cards carry no name of the record: a place's card shows its
+// address; module 31 has no record page.
+const QList<int> ModulsSenseNom = {31, 3014};
 
 class ProvaNoms : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
         ProvaLlistes::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        PrepararQuadrant({3002, 3028, 3034, 3105, 3106, 3219, 3223, 3224}, DiaNoms(2026, 3, 2));
+        PrepararQuadrant({3002, 3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DiaNoms(2026, 3, 2));
     }
 
     QString nom(int id) const { return files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)).value(0); }
@@ -159,6 +162,8 @@ TEST_P(ProvaNoms, CadaFitxaDesaElNomDelRegistre) {
              hora(p, "Hora1Fin", 15);
          },
          QStringLiteral("Matí")},
+        {3030, "TRegNomGrup01", QStringLiteral("Grup de prova"),
+         [](TReg* p) { escriure(p, "EditNom", QStringLiteral("Grup de prova")); }, QStringLiteral("Oficina")},
         {3106, "TRegTornCla01", QStringLiteral("Classe de prova"),
          [](TReg* p) { escriure(p, "EditTclNom", QStringLiteral("Classe de prova")); }, QStringLiteral("Torns")},
         {3223, "TRegIntervalTemps01", QStringLiteral("Interval de prova"),
@@ -235,23 +240,62 @@ TEST_P(ProvaNoms, CadaFitxaDesaElNomDelRegistre) {
               QStringList{QStringLiteral("X 07:00-15:00")});
 }
 
-// A page without a name of its own, or left empty: the record keeps the name
-// it has, and a new interval or assignment is named by what it holds.
-TEST_P(ProvaNoms, UnNomBuitNoEsborraElNom) {
-    // A group's card has no name field: a change keeps the group's name.
-    const int grup = perNom(3030, QStringLiteral("Oficina"));
-    ASSERT_GT(grup, 0);
-    TDetallRegistre* f = obrir(grup, 3030);
+// A group named on its card from the groups list: the name typed is the
+// record's and the list's; a group left unnamed is refused like any card
+// whose name is mandatory, and nothing is stored.
+TEST_P(ProvaNoms, GrupNouAmbElNomTeclejat) {
+    EXPECT_EQ(AuditarNomsClasse([] { return static_cast<TReg*>(new TRegNomGrup01); }), QStringList());
+    const QString grups = QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=3030");
+    const int abans = enter(grups);
+    TRegistre* llista = obrirLlista(3030);
+    ASSERT_NE(llista, nullptr);
+    TDetallRegistre* f = nouDesDeLlista(llista);
     ASSERT_NE(f, nullptr);
-    f->BotoCanviarClick();
+    // The name is the card's first page.
+    EXPECT_EQ(f->PageControlDetall->currentIndex(), 0);
+    TReg* p = pagina(f, "TRegNomGrup01");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 1);
     desar(f);
-    EXPECT_EQ(nom(grup), QStringLiteral("Oficina"));
+    EXPECT_EQ(p->Element->Mode, 1);
+    EXPECT_EQ(ui_.missatges.value(0), TextLiteral(29038) + QLatin1Char(' ') + TextLiteral(9014));
+    EXPECT_EQ(enter(grups), abans);
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detgru")), abans);
+    ui_.missatges.clear();
+    escriure(p, "EditNom", QStringLiteral("Reforc de nit"));
+    DesarPantalla(f, QStringLiteral("nom_grup_nou"));
+    desar(f);
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT r.RegNom, g.GruNom FROM reg r JOIN detgru g ON g.GruId = r.RegId "
+                                   "WHERE r.RegId=%1").arg(id)),
+              QStringList{QStringLiteral("Reforc de nit|Reforc de nit")});
+    const TFila fila = llista->Arbre->TrobarId(id);
+    ASSERT_NE(fila, nullptr);
+    EXPECT_EQ(llista->Arbre->TextPrincipal(fila), QStringLiteral("Reforc de nit"));
+    DesarPantalla(llista, QStringLiteral("nom_grup_llista"));
     tancarFitxes();
+    // A group whose detail row is gone: the missing row is told, nothing is shown.
+    exec({QStringLiteral("DELETE FROM detgru WHERE GruId=%1").arg(id)});
+    ui_.missatges.clear();
+    f = obrirDesDeLlista(llista, id);
+    ASSERT_NE(f, nullptr);
+    p = pagina(f, "TRegNomGrup01");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(ui_.missatges, QStringList{QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') +
+                                         QString::number(id)});
+    EXPECT_EQ(p->findChild<QLineEdit*>(QStringLiteral("EditNom"))->text(), QString());
+}
+
+// A name left empty: the record keeps the name it has, and a new interval or
+// assignment is named by what it holds.
+TEST_P(ProvaNoms, UnNomBuitNoEsborraElNom) {
     // An interval whose name was emptied, or a new one left unnamed, is named by its times.
     const int interval = perNom(3223, QStringLiteral("T 14:00-22:00"));
     TRegistre* llista = obrirLlista(3223);
     ASSERT_NE(llista, nullptr);
-    f = obrirDesDeLlista(llista, interval);
+    TDetallRegistre* f = obrirDesDeLlista(llista, interval);
     ASSERT_NE(f, nullptr);
     TReg* p = pagina(f, "TRegIntervalTemps01");
     ASSERT_NE(p, nullptr);
@@ -355,7 +399,7 @@ TEST_P(ProvaNoms, CadaModulTeUnCampNomALaSevaPagina) {
         ASSERT_EQ(controls.size(), 1) << modul << " " << camp->CmpCtr.toStdString();
         EXPECT_EQ(TipusExacte(controls.first()), TipusControl::Edit) << modul;
     }
-    EXPECT_EQ(moduls, 8);
+    EXPECT_EQ(moduls, 9);
 }
 
 MORV_PROVA_FITXA(ProvaNoms);
