@@ -8,7 +8,7 @@
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
 #include "Pantalles.h"
-#include "ProgramaProva.h"
+#include "ProgramaEnMarxa.h"
 #include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
 #include "browser/Registre.h"
@@ -42,16 +42,6 @@
 
 namespace {
 
-// The program's services for one test, taken down again at its end.
-struct ServeisPrograma {
-    ServeisPrograma() { InstalarServeisPrograma(); }
-    ~ServeisPrograma() {
-        InstalarLlistes(nullptr);
-        TFQuaAssig::SelectorCalendari() = nullptr;
-        ganxosQuadrant() = TGanxosQuadrant();
-    }
-};
-
 // The program on the shipped database of the test's kind: its folder, the
 // services it installs before its main window, and the main window with the
 // roster window it opens as its start view.
@@ -63,24 +53,15 @@ protected:
         ASSERT_TRUE(p_->ok()) << p_->error().toStdString();
         p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
     }
-    void TearDown() override {
-        for (TDetallRegistre* f : FitxesObertes()) {
-            f->SenseConfirmar = true;
-            f->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        marc_.reset();
-        serveis_.reset();
-    }
+    void TearDown() override { programa_.reset(); }
     // Starts the program: the roster window shown (nullptr when none opened).
     TEfectius2* arrencar() {
-        serveis_ = std::make_unique<ServeisPrograma>();
         auto o = p_->opcions();
         o.vistaInicial = VistaInicialPrograma;
-        marc_ = std::make_unique<TMarc>(o);
+        programa_.reset();
+        programa_ = std::make_unique<ProgramaEnMarxa>(o, QSize(1280, 860));
+        marc_ = programa_->marc.get();
         if (!marc_->Iniciat()) return nullptr;
-        marc_->PosarObridorLlista([](int modul, int id) { ObrirLlistaModul(modul, id); });
-        marc_->resize(1280, 860);
         marc_->show();
         QApplication::processEvents();
         TEfectius2* quadrant = nullptr;
@@ -93,8 +74,8 @@ protected:
     std::string missatges() const { return p_->ui.missatges.join('|').toStdString(); }
 
     std::unique_ptr<ProgramaProva> p_;
-    std::unique_ptr<ServeisPrograma> serveis_;
-    std::unique_ptr<TMarc> marc_;
+    std::unique_ptr<ProgramaEnMarxa> programa_;
+    TMarc* marc_ = nullptr;
 };
 
 TEST_P(AssignacioQuadrant, CalendarButtonPicksACalendar) {

@@ -3,7 +3,7 @@
 // the list's New button, and the card's buttons pressed with the mouse, on
 // the shipped database (SQLite and MariaDB).
 #include "Pantalles.h"
-#include "ProgramaProva.h"
+#include "ProgramaEnMarxa.h"
 #include "app/Aplicacio.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
@@ -43,25 +43,14 @@ protected:
         p_ = std::make_unique<ProgramaProva>(GetParam());
         ASSERT_TRUE(p_->ok()) << aText(p_->error());
         p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
-        // What the program installs before its main window.
-        InstalarServeisPrograma();
-        marc_ = std::make_unique<TMarc>(p_->opcions());
+        programa_ = std::make_unique<ProgramaEnMarxa>(p_->opcions());
+        marc_ = programa_->marc.get();
         ASSERT_TRUE(marc_->Iniciat()) << aText(p_->ui.missatges.join('|'));
-        marc_->PosarObridorLlista([](int modul, int idInicial) { ObrirLlistaModul(modul, idInicial); });
-        marc_->resize(1200, 800);
         marc_->show();
         QApplication::processEvents();
         connexio_ = p_->connectar();
     }
-    void TearDown() override {
-        for (TDetallRegistre* f : FitxesObertes()) {
-            f->SenseConfirmar = true;
-            f->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        marc_.reset();
-        InstalarLlistes(nullptr);
-    }
+    void TearDown() override { programa_.reset(); }
 
     QString valor(const QString& sql) const {
         QSqlQuery q(connexio_->bd());
@@ -146,7 +135,8 @@ protected:
     static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }
 
     std::unique_ptr<ProgramaProva> p_;
-    std::unique_ptr<TMarc> marc_;
+    std::unique_ptr<ProgramaEnMarxa> programa_;
+    TMarc* marc_ = nullptr;
     std::unique_ptr<TConnexioBD> connexio_;
 };
 

@@ -2,11 +2,9 @@
 // opens it right after the start: the program's own start view and services,
 // the menu's action, then a click on each of the roster's tabs.
 #include "Pantalles.h"
-#include "ProgramaProva.h"
-#include "app/Aplicacio.h"
+#include "ProgramaEnMarxa.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
-#include "browser/ServeisRegistre.h"
 #include "data/TaulaCfg.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
@@ -31,19 +29,14 @@ protected:
         p_ = std::make_unique<ProgramaProva>(GetParam());
         ASSERT_TRUE(p_->ok()) << textMenu(p_->error());
         p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
-        InstalarServeisPrograma();
         TOpcionsMarc opcions = p_->opcions();
         opcions.vistaInicial = VistaInicialPrograma;
-        marc_ = std::make_unique<TMarc>(opcions);
+        programa_ = std::make_unique<ProgramaEnMarxa>(opcions);
+        marc_ = programa_->marc.get();
         ASSERT_TRUE(marc_->Iniciat()) << textMenu(p_->ui.missatges.join('|'));
-        marc_->PosarObridorLlista([](int modul, int idInicial) { ObrirLlistaModul(modul, idInicial); });
-        marc_->resize(1200, 800);
         connexio_ = p_->connectar();
     }
-    void TearDown() override {
-        marc_.reset();
-        InstalarLlistes(nullptr);
-    }
+    void TearDown() override { programa_.reset(); }
 
     static void bucle() {
         QApplication::processEvents();
@@ -77,7 +70,8 @@ protected:
     }
 
     std::unique_ptr<ProgramaProva> p_;
-    std::unique_ptr<TMarc> marc_;
+    std::unique_ptr<ProgramaEnMarxa> programa_;
+    TMarc* marc_ = nullptr;
     std::unique_ptr<TConnexioBD> connexio_;
 };
 
