@@ -22,8 +22,12 @@ chmod 755 "$dir"
 user=morvtest
 password=${MORV_TEST_MYSQL_PASSWORD:-$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')}
 runas=()
-[ "$(id -u)" = 0 ] && { chown mysql:mysql "$dir" 2>/dev/null || true; runas=(--user=mysql); }
-mariadb-install-db --no-defaults "${runas[@]}" --datadir="$dir/data" --auth-root-authentication-method=socket \
+# A temporary folder of its own: a server that starts removes the temporary
+# table files it finds in its folder, those of other servers too (the tests
+# start private servers of their own beside this one).
+mkdir -p "$dir/tmp"
+[ "$(id -u)" = 0 ] && { chown mysql:mysql "$dir" "$dir/tmp" 2>/dev/null || true; runas=(--user=mysql); }
+mariadb-install-db --no-defaults "${runas[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --auth-root-authentication-method=socket \
   --skip-test-db >"$dir/install.log" 2>&1
 
 # Starts the server on the first free port from $port; another server may
@@ -32,7 +36,7 @@ mariadb-install-db --no-defaults "${runas[@]}" --datadir="$dir/data" --auth-root
 started=
 for _ in $(seq 1 20); do
   while (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null; do port=$((port + 1)); done
-  mariadbd --no-defaults "${runas[@]}" --datadir="$dir/data" --socket="$dir/mariadb.sock" \
+  mariadbd --no-defaults "${runas[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mariadb.sock" \
     --pid-file="$dir/mariadb.pid" --port="$port" --bind-address=127.0.0.1 \
     --skip-name-resolve --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --log-error="$dir/error.log" \

@@ -1,5 +1,6 @@
 #include "support/ServidorPrivat.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -53,7 +54,10 @@ bool cedir(const QString& cami) {
 QStringList opcionsComunes(const QString& carpeta) {
     QStringList r{QStringLiteral("--no-defaults")};
     if (usuariServidor()) r << QStringLiteral("--user=mysql");
+    // A temporary folder of its own: a server that starts removes the
+    // temporary table files it finds in its folder, those of other servers too.
     r << QStringLiteral("--datadir=") + carpeta + QStringLiteral("/data")
+      << QStringLiteral("--tmpdir=") + carpeta + QStringLiteral("/tmp")
       << QStringLiteral("--innodb-buffer-pool-size=32M") << QStringLiteral("--innodb-log-file-size=8M");
     return r;
 }
@@ -90,6 +94,10 @@ ServidorPrivat::ServidorPrivat() {
                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     if (!cedir(carpeta)) {
         error_ = QStringLiteral("cannot hand the folder to the server's user");
+        return;
+    }
+    if (!QDir().mkpath(carpeta + QStringLiteral("/tmp")) || !cedir(carpeta + QStringLiteral("/tmp"))) {
+        error_ = QStringLiteral("cannot make the server's temporary folder");
         return;
     }
     servidor_.host = QStringLiteral("127.0.0.1");
