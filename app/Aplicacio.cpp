@@ -137,6 +137,20 @@ void VistaInicialPrograma(TMarc&) {
     ObrirModulInicial();
 }
 
+int ExecutarFinsAcabar(TMarc& marc) {
+    // Leaving is the main window's shut-down, not the last window that
+    // closes: a message the shut-down showed after the window had gone
+    // would otherwise keep a program without a window running, and with it
+    // the single-instance guard that stops the next start.
+    const bool abans = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject bucle;
+    QObject::connect(&marc, &TMarc::Acabat, &bucle, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    const int codi = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(abans);
+    return codi;
+}
+
 int ExecutarPrograma(int argc, char** argv) {
     // The installer's command that writes the sign-in codes opens no window.
     if (const TOrdreCodis ordre = LlegirOrdreCodis(ArgumentsPrograma(argc, argv)); ordre.demanada) {
@@ -169,7 +183,6 @@ int ExecutarPrograma(int argc, char** argv) {
     // A second start wakes the running instance and ends, creating no window.
     if (!guarda.Prendre()) return 0;
     QApplication::setApplicationName(QStringLiteral("MORVALITREN"));
-    QApplication::setQuitOnLastWindowClosed(true);
     QIcon icona;
     icona.addPixmap(CarregarBitmapRecurs(QStringLiteral("PROGRAMA-16")));
     icona.addPixmap(CarregarBitmapRecurs(QStringLiteral("PROGRAMA-48")));
@@ -208,7 +221,7 @@ int ExecutarPrograma(int argc, char** argv) {
     }
     app.posarGestorErrors([&marc](QObject* emissor, const QString& missatge) { marc.ErrorAplicacio(emissor, missatge); });
     marc.show();
-    const int codi = app.exec();
+    const int codi = ExecutarFinsAcabar(marc);
     InstalarAccionsComuns(nullptr);
     InstalarLlistes(nullptr);
     preferenciesZebra() = nullptr;

@@ -30,6 +30,9 @@ class TMarc;
 void InstalarServeisPrograma();
 // The main window's first activation: the roster window.
 void VistaInicialPrograma(TMarc& marc);
+// The program's loop, with the main window up: it ends once the window's
+// shut-down has ended, whatever window is left open then.
+int ExecutarFinsAcabar(TMarc& marc);
 
 // Registers the factory of every entity page class (records/ChildForm.h,
 // RegistrarClassePagina) once at start-up, before any record card opens.

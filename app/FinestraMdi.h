@@ -112,8 +112,9 @@ public:
     void OpcioMosaicVerticalClick();
     // The MDI children still open, in creation order.
     QList<QWidget*> FillsMdi() const;
-    // Closes every MDI child from the last to the first; false when one stayed open.
-    bool TancarFillsMdi();
+    // Closes every MDI child from the last to the first, but those listed;
+    // false when one stayed open.
+    bool TancarFillsMdi(const QList<QPointer<QWidget>>& excepte = {});
 
     // ---- open cards ----
     void PosarTancamentPermes(bool permes) { tancamentPermes_ = permes; }

@@ -59,6 +59,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -428,7 +430,12 @@ bool TMarc::FormCreate() {
         formProgres_ = nullptr;
     };
     if (!CarregarMetadadesInici(m, espera)) return Fallar(QString());
-    // 31. Unhandled errors reach ErrorAplicacio through the application (main).
+    // 31. Unhandled errors reach ErrorAplicacio through the application (main);
+    // the application's activation gives the windows that stay on top their
+    // place back (the window's own restore does so in changeEvent).
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState estat) {
+        if (estat == Qt::ApplicationActive) RestaurarSuperiors();
+    });
     // 32.
     if (m.taulaMeta) {
         midaLogAcc_ = m.taulaMeta->MidaCamp(QStringLiteral("log"), QStringLiteral("LogAcc"));
@@ -529,6 +536,23 @@ void TMarc::showEvent(QShowEvent* e) {
 void TMarc::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        RestaurarSuperiors();
+}
+
+QList<QWidget*> TMarc::RestaurarSuperiors() {
+    QList<QWidget*> restaurades;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
+        // A window manager may have dropped the native window's on-top state
+        // while the application was minimised or behind another one.
+        if (QWindow* nativa = w->windowHandle(); nativa && !(nativa->flags() & Qt::WindowStaysOnTopHint))
+            nativa->setFlags(nativa->flags() | Qt::WindowStaysOnTopHint);
+        w->raise();
+        restaurades << w;
+    }
+    return restaurades;
 }
 
 void TMarc::FormActivate() {
@@ -544,6 +568,7 @@ void TMarc::closeEvent(QCloseEvent* e) {
         return;
     }
     QMainWindow::closeEvent(e);
+    if (tancat_) emit Acabat();
 }
 
 bool TMarc::FormCloseQuery() {
@@ -554,6 +579,11 @@ bool TMarc::FormCloseQuery() {
 }
 
 bool TMarc::FormClose() {
+    // A server that went away and came back while the program stood idle is
+    // found by a read, which runs again on the connection opened anew
+    // without a word: the writes of the shut-down then reach the server.
+    if (context_->connexio)
+        ObrirConfUsuari(TPreferencies::Grup, UsuariPreferencies(), QStringLiteral("MIDA_FONT"), context_->connexio.get());
     // Open record cards, last to first, through their own close: one that
     // refuses keeps the program open and nothing is saved.
     if (!mdi_->TancarFitxes()) {
@@ -584,6 +614,10 @@ bool TMarc::FormClose() {
         return preferencies_->DesarPreferencies(UsuariPreferencies(), context_->connexio.get());
     });
     pas("window position", [this] { return DesarPosicio() || !QFileInfo(FitxerIni()).isFile(); });
+    // What the shut-down met on the way (a connection lost while it wrote)
+    // is told now, over this window, once: once the window has gone nothing
+    // is left to tell it.
+    if (QCoreApplication* app = QCoreApplication::instance()) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
     QString alias;
     if (context_->connexio) alias = context_->connexio->ALIAS;
     pas("roster", [this] {
@@ -623,10 +657,14 @@ void TMarc::RefrescarQuadrant() {
     primeraActivacio_ = false;
     Ocupat(1);
     mdi_->PosarTancamentPermes(true);
+    QList<QPointer<QWidget>> abans;
+    for (QWidget* w : mdi_->FillsMdi()) abans << w;
     mdi_->TancarFillsMdi();
     QApplication::processEvents();
-    // A window opened while those events ran stands on the model about to go.
-    mdi_->TancarFillsMdi();
+    // A window opened while those events ran stands on the model about to go;
+    // one that was asked already and stayed (a list whose card kept its
+    // unsaved change) is not asked again.
+    mdi_->TancarFillsMdi(abans);
     mdi_->PosarTancamentPermes(false);
     quadrant_->Carregar(*context_, horaInici_);
     if (opcions_.vistaInicial) opcions_.vistaInicial(*this);

@@ -120,6 +120,9 @@ public:
     void OmplirModulsSenseVincle();
     // Widens a combo box's drop-down list to its widest item.
     static void DesplegarCombo(QObject* emissor);
+    // The visible windows that stay on top, raised again with their on-top
+    // state, when the application is restored or activated; answers them.
+    static QList<QWidget*> RestaurarSuperiors();
     // An unhandled error: one entry in the log and one message box.
     void ErrorAplicacio(QObject* emissor, const QString& missatge);
 
@@ -170,6 +173,12 @@ public:
     bool FormClose();
     // True once the shut-down has run.
     bool Tancat() const { return tancat_; }
+
+signals:
+    // The window closed at the end of the shut-down: the program ends.
+    void Acabat();
+
+public:
 
     // The geometry a window shown maximised takes itself when the platform
     // left it smaller than the screen's free area; empty when it needs none.

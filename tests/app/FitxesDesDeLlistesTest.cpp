@@ -2,6 +2,7 @@
 // opened from the main window's toolbar, a row opened with a double click or
 // the list's New button, and the card's buttons pressed with the mouse, on
 // the shipped database (SQLite and MariaDB).
+#include "AccionsUsuari.h"
 #include "Pantalles.h"
 #include "ProgramaEnMarxa.h"
 #include "app/Aplicacio.h"
@@ -58,12 +59,7 @@ protected:
         return q.value(0).toString();
     }
 
-    // What the program's event loop does between two user actions: the
-    // posted events, and the objects whose deletion was deferred.
-    static void bucle() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void bucle() { usuari::Bucle(); }
 
     // The records of a module in the master table.
     int registres(int modul) const { return valor(QString("SELECT COUNT(*) FROM reg WHERE RegStr=%1").arg(modul)).toInt(); }
@@ -83,53 +79,18 @@ protected:
         QTest::keyClicks(e, text);
     }
 
-    // The module's list from its toolbar button, once its search has filled it.
-    TRegistre* llista(int modul) {
-        QWidget* boto = marc_->Menus().Boto(QStringLiteral("BotoRapid_%1").arg(modul));
-        if (!boto) return nullptr;
-        QTest::mouseClick(boto, Qt::LeftButton);
-        TRegistre* r = nullptr;
-        QTest::qWaitFor([&] {
-            r = qobject_cast<TRegistre*>(marc_->Mdi().BuscarFillMDI(500000000 + modul));
-            return r && r->Arbre->NombreFiles() > 0 && !(r->Panel() && r->Panel()->Omplint());
-        });
-        return r;
-    }
-
-    // Double click on the row of the record: the card the list opens.
-    TDetallRegistre* obrirFila(TRegistre* r, int id) {
-        TFila fila = r->Arbre->TrobarId(id);
-        if (!fila) return nullptr;
-        const QModelIndex index = r->Arbre->model()->indexDe(fila);
-        r->Arbre->scrollTo(index);
-        const QPoint punt = r->Arbre->visualRect(index).center();
-        const QList<TDetallRegistre*> oberts = FitxesObertes();
-        QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
-        QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
-        return fitxaNova(oberts);
-    }
+    TRegistre* llista(int modul) { return usuari::Llista(*marc_, modul); }
+    static TDetallRegistre* obrirFila(TRegistre* r, int id) { return usuari::ObrirFila(r, id); }
 
     // The list's New button: the card it opens for a new record.
     TDetallRegistre* nova(TRegistre* r) {
         const QList<TDetallRegistre*> oberts = FitxesObertes();
         QTest::mouseClick(r->BotoNou, Qt::LeftButton);
-        return fitxaNova(oberts);
+        return usuari::FitxaNova(oberts);
     }
     TDetallRegistre* nova(int modul) {
         TRegistre* r = llista(modul);
         return r ? nova(r) : nullptr;
-    }
-
-    // The card opened since the given ones were.
-    static TDetallRegistre* fitxaNova(const QList<TDetallRegistre*>& abans) {
-        TDetallRegistre* nova = nullptr;
-        QTest::qWaitFor([&] {
-            for (TDetallRegistre* f : FitxesObertes())
-                if (!abans.contains(f) && f->isVisible()) nova = f;
-            return nova != nullptr;
-        });
-        bucle();
-        return nova;
     }
 
     static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }

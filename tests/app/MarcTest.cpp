@@ -536,3 +536,43 @@ TEST_F(Arrencada, ErrorAplicacio) {
     EXPECT_TRUE(text.contains("QWidget"));
     log.remove();
 }
+
+// A window that stays on top (the start-up's progress window) comes back on
+// top when the application is activated again and when the main window is
+// restored from its minimised state; other windows stay where they are.
+TEST_F(Arrencada, FinestresSuperiorsTornenADalt) {
+    copiarBase();
+    ini(kIniSqlite);
+    TMarc marc(opcions());
+    ASSERT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+    marc.show();
+    TOperacionsInicials superior(&marc), amagada(&marc);
+    superior.show();
+    QWidget normal;
+    normal.show();
+    QApplication::processEvents();
+    struct Elevacions : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ZOrderChange) ++n;
+            return false;
+        }
+    } elevacionsSuperior, elevacionsNormal;
+    superior.installEventFilter(&elevacionsSuperior);
+    normal.installEventFilter(&elevacionsNormal);
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(elevacionsSuperior.n, 0);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(elevacionsSuperior.n, 1);
+    elevacionsSuperior.n = 0;
+    marc.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(elevacionsSuperior.n, 0);
+    // Restored: its activation may come with it, and raise it once more.
+    marc.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_GE(elevacionsSuperior.n, 1);
+    EXPECT_EQ(elevacionsNormal.n, 0);
+    EXPECT_EQ(TMarc::RestaurarSuperiors(), QList<QWidget*>{&superior});
+}

@@ -18,9 +18,11 @@ struct UiRespostes : TInterficieUsuari {
     QStringList missatges;
     QList<int> respostes;  // one per question; 0 (closed) when none is left
     int preguntes = 0;
+    QStringList textosPreguntes;
     void cursorOcupat(bool) override {}
-    int pregunta(const QString&, const QString&, const QStringList&) override {
+    int pregunta(const QString&, const QString& text, const QStringList&) override {
         ++preguntes;
+        textosPreguntes << text;
         return respostes.isEmpty() ? 0 : respostes.takeFirst();
     }
     void missatge(const QString& t) override { missatges << t; }
@@ -29,7 +31,8 @@ struct UiRespostes : TInterficieUsuari {
 
 class ProgramaProva {
 public:
-    explicit ProgramaProva(int tipus) : base_(tipus) {}
+    // On the shared test server, or on the MariaDB server given.
+    explicit ProgramaProva(int tipus, const testdb::MariaDbServer* servidor = nullptr) : base_(tipus, {}, servidor) {}
     ~ProgramaProva() {
         EstablirCarpetaPrograma(QString());
         EstablirNomBasePrograma(QString());

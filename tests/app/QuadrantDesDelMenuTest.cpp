@@ -1,10 +1,13 @@
 // The roster opened from the main menu (Tasks > Roster), the way a user
 // opens it right after the start: the program's own start view and services,
 // the menu's action, then a click on each of the roster's tabs.
+#include "AccionsUsuari.h"
 #include "Pantalles.h"
 #include "ProgramaEnMarxa.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
+#include "controls/Edicions.h"
+#include "data/Literals.h"
 #include "data/TaulaCfg.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
@@ -126,6 +129,50 @@ TEST_P(QuadrantDesDelMenu, TheMenuOpensTheFullRosterAndEveryTabAnswersAClick) {
     bucle();
     for (const char* clau : {"ESTAT2", "OPCIONS", "OPCPERIODE", "OPCTORNS", "OPCHORES", "OPCRESUM"})
         EXPECT_EQ(estats(QString::fromLatin1(clau)), 1) << clau;
+}
+
+// A group's card holds an unsaved change when the roster is rebuilt from the
+// menu: the card's question comes once, and No keeps the card, its edit and
+// its list, while the roster is built again on the new model.
+TEST_P(QuadrantDesDelMenu, ACardWithAnUnsavedChangeIsAskedOnceAndKept) {
+    marc_->show();
+    usuari::Bucle();
+    TRegistre* grups = usuari::Llista(*marc_, 3030);
+    ASSERT_NE(grups, nullptr);
+    QSqlQuery q(connexio_->bd());
+    ASSERT_TRUE(q.exec("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'") && q.next());
+    TDetallRegistre* f = usuari::ObrirFila(grups, q.value(0).toInt());
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    usuari::Bucle();
+    auto* nom = f->findChild<TEdit*>(QStringLiteral("EditNom"));
+    ASSERT_TRUE(nom && nom->isVisible());
+    nom->setFocus();
+    QTest::keyClick(nom, Qt::Key_End);
+    QTest::keyClicks(nom, QStringLiteral(" X"));
+    const QString editat = nom->text();
+    const QList<TEfectius2*> abans = finestresQuadrant();
+    ASSERT_EQ(abans.size(), 1);
+    const QPointer<TEfectius2> vell = abans.first();
+
+    p_->ui.preguntes = 0;
+    p_->ui.textosPreguntes.clear();
+    p_->ui.respostes = {2, 2};
+    marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+    usuari::Bucle();
+    EXPECT_EQ(p_->ui.preguntes, 1) << textMenu(p_->ui.textosPreguntes.join('|'));
+    EXPECT_EQ(p_->ui.textosPreguntes.value(0), TextLiteral(23041));
+    ASSERT_TRUE(FitxesObertes().contains(f));
+    EXPECT_EQ(nom->text(), editat);
+    EXPECT_EQ(f->ElementActual ? f->ElementActual->Mode : -1, 2);
+    EXPECT_EQ(marc_->Mdi().BuscarFillMDI(500000000 + 3030), grups);
+    // The roster went and came back, once, on the model now loaded.
+    EXPECT_TRUE(vell.isNull());
+    const QList<TEfectius2*> despres = finestresQuadrant();
+    ASSERT_EQ(despres.size(), 1);
+    comprovarQuadrantPle(despres.first(), "rebuilt beside the kept card");
+    EXPECT_EQ(despres.first()->Model(), quadrant().Grups());
+    DesarPantalla(*f, QStringLiteral("quadrant-menu-fitxa-conservada"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, QuadrantDesDelMenu, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),

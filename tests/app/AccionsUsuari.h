@@ -1,0 +1,63 @@
+#pragma once
+// What a user does with the running program, for the window tests: a
+// module's list opened from its toolbar button, a row opened with a double
+// click, the card a list opens.
+#include "app/FinestraMdi.h"
+#include "app/Marc.h"
+#include "app/MenusMarc.h"
+#include "browser/Arbre.h"
+#include "browser/PanelForm0.h"
+#include "browser/Registre.h"
+#include "records/DetallRegistre.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace usuari {
+
+// What the program's event loop does between two user actions: the posted
+// events, and the objects whose deletion was deferred.
+inline void Bucle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The module's list from its toolbar button, once its search has filled it.
+inline TRegistre* Llista(TMarc& marc, int modul) {
+    QWidget* boto = marc.Menus().Boto(QStringLiteral("BotoRapid_%1").arg(modul));
+    if (!boto) return nullptr;
+    QTest::mouseClick(boto, Qt::LeftButton);
+    TRegistre* r = nullptr;
+    QTest::qWaitFor([&] {
+        r = qobject_cast<TRegistre*>(marc.Mdi().BuscarFillMDI(500000000 + modul));
+        return r && r->Arbre->NombreFiles() > 0 && !(r->Panel() && r->Panel()->Omplint());
+    });
+    return r;
+}
+
+// The card opened since the given ones were.
+inline TDetallRegistre* FitxaNova(const QList<TDetallRegistre*>& abans) {
+    TDetallRegistre* nova = nullptr;
+    QTest::qWaitFor([&] {
+        for (TDetallRegistre* f : FitxesObertes())
+            if (!abans.contains(f) && f->isVisible()) nova = f;
+        return nova != nullptr;
+    });
+    Bucle();
+    return nova;
+}
+
+// Double click on the row of the record: the card the list opens.
+inline TDetallRegistre* ObrirFila(TRegistre* r, int id) {
+    TFila fila = r->Arbre->TrobarId(id);
+    if (!fila) return nullptr;
+    const QModelIndex index = r->Arbre->model()->indexDe(fila);
+    r->Arbre->scrollTo(index);
+    const QPoint punt = r->Arbre->visualRect(index).center();
+    const QList<TDetallRegistre*> oberts = FitxesObertes();
+    QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+    QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
+    return FitxaNova(oberts);
+}
+
+}  // namespace usuari

@@ -1,0 +1,166 @@
+// Leaving the program after the database server went away while the program
+// stood idle, on a MariaDB server of the test's own, through the native
+// driver and through the ODBC data source: the program's loop ends (the
+// process would end with it) whatever the shut-down met, the shut-down's
+// writes reach a server that came back, what still fails is told once, and
+// the next start works.
+#include "AccionsUsuari.h"
+#include "ProgramaEnMarxa.h"
+#include "app/Aplicacio.h"
+#include "data/Literals.h"
+#include "roster/ContextQuadrant.h"
+#include "support/ServidorPrivat.h"
+#include "views/Efectius2.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace {
+
+std::string textTall(const QString& t) { return t.toStdString(); }
+
+// A user at the screen: every message is a modal box over the main window,
+// as the program shows it, read and closed a moment later; every question is
+// answered with its first button.
+struct UsuariDavant : UiRespostes {
+    QWidget* finestra = nullptr;
+    int pregunta(const QString& titol, const QString& text, const QStringList& botons) override {
+        UiRespostes::pregunta(titol, text, botons);
+        return 1;
+    }
+    void missatge(const QString& text) override {
+        UiRespostes::missatge(text);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Morvalitren"), text, QMessageBox::Ok, finestra);
+        QTimer::singleShot(300, &box, &QDialog::accept);
+        box.exec();
+    }
+};
+
+struct Cas {
+    const char* paraula;  // the kind word of the INI file
+    bool servidorTornat;  // the server is back when the user leaves
+    friend void PrintTo(const Cas& c, std::ostream* os) { *os << c.paraula << (c.servidorTornat ? " back" : " down"); }
+};
+
+class SortidaDespresDeTall : public testing::TestWithParam<Cas> {
+protected:
+    static void SetUpTestSuite() {
+        if (testdb::ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new testdb::ServidorPrivat;
+    }
+    static void TearDownTestSuite() {
+        delete servidor_;
+        servidor_ = nullptr;
+    }
+    void SetUp() override {
+        MORV_REQUIRE_MARIADB_INSTALLAT();
+        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? textTall(servidor_->error()) : "");
+        if (QByteArray(GetParam().paraula) == "BDMySQL") odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        p_ = std::make_unique<ProgramaProva>(BD_MYSQL, &servidor_->servidor());
+        ASSERT_TRUE(p_->ok()) << textTall(p_->error());
+        p_->preparar(GetParam().paraula);
+        connexio_ = p_->connectar();
+    }
+    void TearDown() override {
+        // A test that failed half-way leaves the server running for the next.
+        if (servidor_) EXPECT_EQ(textTall(servidor_->engegar()), "");
+        programa_.reset();
+    }
+
+    bool iniciar(TInterficieUsuari* ui) {
+        TOpcionsMarc opcions = p_->opcions();
+        opcions.ui = ui;
+        opcions.vistaInicial = VistaInicialPrograma;
+        programa_ = std::make_unique<ProgramaEnMarxa>(opcions);
+        return programa_->marc->Iniciat();
+    }
+
+    int estats() const {
+        QSqlQuery q(connexio_->bd());
+        q.prepare("SELECT COUNT(*) FROM cfgext WHERE CfgExtId=? AND CfgExtAcc='OPCPERIODE'");
+        q.addBindValue(ConfQuadrant);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    static testdb::ServidorPrivat* servidor_;
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    UsuariDavant usuari_;
+    UiRespostes segonaEstacio_;
+    std::unique_ptr<ProgramaProva> p_;
+    std::unique_ptr<ProgramaEnMarxa> programa_;
+    std::unique_ptr<TConnexioBD> connexio_;
+};
+
+testdb::ServidorPrivat* SortidaDespresDeTall::servidor_ = nullptr;
+
+TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
+    UsuariDavant& usuari = usuari_;
+    ASSERT_TRUE(iniciar(&usuari)) << textTall(usuari.missatges.join('|'));
+    TMarc& marc = *programa_->marc;
+    usuari.finestra = &marc;
+    // The roster keeps its settings from one run to the next.
+    for (const auto& [clau, valor] : {std::pair{"ESTAT2", "1"}, {"OPCIONS", "RECEST=1"}}) {
+        QSqlQuery q(connexio_->bd());
+        q.prepare("INSERT INTO cfgext (CfgExtId, CfgExtAcc, CfgExtUsr, CfgExtTit, CfgExtTxt) VALUES (?, ?, ?, '', ?)");
+        q.addBindValue(ConfQuadrant);
+        q.addBindValue(QString::fromLatin1(clau));
+        q.addBindValue(marc.UsuariPreferencies());
+        q.addBindValue(QString::fromLatin1(valor));
+        ASSERT_TRUE(q.exec()) << textTall(q.lastError().text());
+    }
+    marc.show();
+    usuari::Bucle();
+    ASSERT_NE(marc.Mdi().BuscarFillMDI(TagQuadrant), nullptr) << "the roster is the start view";
+    ASSERT_EQ(estats(), 0);
+
+    // The server goes away and, as the case says, comes back, while nobody
+    // touches the program.
+    ASSERT_EQ(textTall(servidor_->aturar()), "");
+    if (GetParam().servidorTornat) ASSERT_EQ(textTall(servidor_->engegar()), "");
+
+    // EXIT, "Sí", then the program's own loop: it has to end by itself.
+    QTimer::singleShot(0, &marc, [&marc] { marc.close(); });
+    bool penjat = false;
+    QTimer vigilant;
+    vigilant.setSingleShot(true);
+    QObject::connect(&vigilant, &QTimer::timeout, [&penjat] {
+        penjat = true;
+        QCoreApplication::exit(99);
+    });
+    vigilant.start(30000);
+    const int codi = ExecutarFinsAcabar(marc);
+    vigilant.stop();
+    EXPECT_FALSE(penjat) << "the program kept running after its window went";
+    EXPECT_EQ(codi, 0);
+    EXPECT_TRUE(marc.Tancat());
+    EXPECT_FALSE(marc.isVisible());
+    EXPECT_EQ(usuari.preguntes, 1) << "only the leave question";
+
+    if (!GetParam().servidorTornat) ASSERT_EQ(textTall(servidor_->engegar()), "");
+    connexio_ = p_->connectar();
+    if (GetParam().servidorTornat) {
+        // The shut-down found the connection gone, opened it again without a
+        // word and stored the roster's settings.
+        EXPECT_TRUE(usuari.missatges.isEmpty()) << textTall(usuari.missatges.join('|'));
+        EXPECT_EQ(estats(), 1);
+    } else {
+        // Told once, while the window was still there.
+        EXPECT_EQ(usuari.missatges, QStringList{TextLiteral(80400)});
+        EXPECT_EQ(estats(), 0);
+    }
+
+    // The next start of the workstation.
+    programa_.reset();
+    ASSERT_TRUE(iniciar(&segonaEstacio_)) << textTall(segonaEstacio_.missatges.join('|'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, SortidaDespresDeTall,
+                         testing::Values(Cas{"BDZeos", true}, Cas{"BDZeos", false}, Cas{"BDMySQL", true},
+                                         Cas{"BDMySQL", false}),
+                         [](const testing::TestParamInfo<Cas>& i) {
+                             return std::string(QByteArray(i.param.paraula) == "BDZeos" ? "Native" : "Odbc") +
+                                    (i.param.servidorTornat ? "ServerBack" : "ServerStillDown");
+                         });
+
+}  // namespace
