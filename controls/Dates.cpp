@@ -126,6 +126,7 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     // The key itself then acts on today or now (the first field selected).
     if (enBlanc() && editable && editaValor(event)) sortirDelBlanc();
     else if (digit && editable && triarCamp_ && !lineEdit()->hasSelectedText()) triarCampCursor();
+    else if (digit && editable && seleccioNoEsUnCamp()) triarCampSeleccio();
     // Digits go on filling the field they started; any other key (a
     // separator, an arrow, Tab between fields) leaves the next digit to
     // choose its field again, the one at the cursor.
@@ -140,6 +141,19 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
 void TSelectorDataHora::triarCampCursor() {
     if (primerCamp_) setCurrentSectionIndex(0);
     primerCamp_ = false;
+    setSelectedSection(currentSection());
+}
+
+bool TSelectorDataHora::seleccioNoEsUnCamp() const {
+    const QLineEdit* e = lineEdit();
+    return e->hasSelectedText() && e->selectedText() != sectionText(currentSection());
+}
+
+void TSelectorDataHora::triarCampSeleccio() {
+    QLineEdit* e = lineEdit();
+    const int inici = e->selectionStart();
+    e->deselect();
+    e->setCursorPosition(inici);
     setSelectedSection(currentSection());
 }
 

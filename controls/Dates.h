@@ -47,7 +47,10 @@ protected:
     // that filled up (and so moved on) is taken as already passed. So "1500"
     // or "15:00" gives 15:00, "01012027" or "01/01/2027" gives 01/01/2027
     // (the text is always full, and a digit put into a full field would be
-    // refused).
+    // refused). A digit typed over a selection that is not one whole field
+    // (all the text selected, or a drag across fields) starts in the field
+    // where the selection begins, so "20:00" typed over the whole text
+    // gives 20:00.
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -68,6 +71,10 @@ private:
     bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
     // Selects the field at the cursor (the first one after a click past the text).
     void triarCampCursor();
+    // Some text is selected, but not one whole field.
+    bool seleccioNoEsUnCamp() const;
+    // Selects the field where the selection begins.
+    void triarCampSeleccio();
 };
 
 class TDateTimePicker : public TSelectorDataHora {

@@ -4,13 +4,11 @@
 #include "data/Literals.h"
 #include "roster/FormatData.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTimeEdit>
 
 TFQuaOpcHoresDia::TFQuaOpcHoresDia(const QStringList* opcions, QWidget* pare) : QWidget(pare), opcions_(opcions) {
     setObjectName(QStringLiteral("PanelHoresDia"));
@@ -32,12 +30,19 @@ TFQuaOpcHoresDia::TFQuaOpcHoresDia(const QStringList* opcions, QWidget* pare) : 
         l->setObjectName(QLatin1String(nom));
         return l;
     };
+    // The value changes only when the editing ends or a step is taken, never
+    // at each typed key: the handlers then set the picker back from the
+    // settings without touching a text being typed.
+    const auto picker = [this](const char* nom, TSelectorDataHora::Tipus tipus) {
+        auto* p = new TDateTimePicker(tipus, this);
+        p->setObjectName(QLatin1String(nom));
+        if (tipus == TSelectorDataHora::Tipus::Hora) p->setFormat(QStringLiteral("HH:mm"));
+        p->setKeyboardTracking(false);
+        return p;
+    };
     auto* etiqData = etiqueta("EtiqData", TextLiteral(9013));
     auto* ret = boto("BotoDataRet", QStringLiteral("<"), 36659);
-    DataData = new QDateEdit(this);
-    DataData->setObjectName(QStringLiteral("DataData"));
-    DataData->setCalendarPopup(true);
-    DataData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DataData = picker("DataData", TSelectorDataHora::Tipus::Data);
     auto* ava = boto("BotoDataAva", QStringLiteral(">"), 36660);
     auto* avui = boto("BotoAvui", TextLiteral(28902), 0);
     EtiqDiaSet = etiqueta("EtiqDiaSet", QString());
@@ -48,12 +53,8 @@ TFQuaOpcHoresDia::TFQuaOpcHoresDia(const QStringList* opcions, QWidget* pare) : 
     auto* etiqIni = etiqueta("EtiqHorIni", TextLiteral(18205));
     auto* etiqFin = etiqueta("EtiqHorFin", TextLiteral(18207));
     auto* horaRet = boto("BotoHoraRet", QStringLiteral("<"), 30352);
-    HoraIni = new QTimeEdit(this);
-    HoraIni->setObjectName(QStringLiteral("HoraIni"));
-    HoraIni->setDisplayFormat(QStringLiteral("HH:mm"));
-    HoraFin = new QTimeEdit(this);
-    HoraFin->setObjectName(QStringLiteral("HoraFin"));
-    HoraFin->setDisplayFormat(QStringLiteral("HH:mm"));
+    HoraIni = picker("HoraIni", TSelectorDataHora::Tipus::Hora);
+    HoraFin = picker("HoraFin", TSelectorDataHora::Tipus::Hora);
     auto* horaAva = boto("BotoHoraAva", QStringLiteral(">"), 30353);
     auto* etiqInt1 = etiqueta("EtiqInt1", TextLiteral(29354) + QLatin1Char(' ') + TextLiteral(30351));
     SpinInt1 = new QSpinBox(this);
@@ -89,13 +90,16 @@ TFQuaOpcHoresDia::TFQuaOpcHoresDia(const QStringList* opcions, QWidget* pare) : 
     g->addWidget(SpinInt2, 2, 4);
     g->setColumnStretch(7, 1);
 
-    connect(DataData, &QDateEdit::dateChanged, this, [this] { DataDataExit(); });
-    connect(DataData, &QDateEdit::editingFinished, this, [this] { DataDataExit(); });
+    connect(DataData, &QDateTimeEdit::dateChanged, this, [this] { DataDataExit(); });
+    connect(DataData, &QDateTimeEdit::editingFinished, this, [this] { DataDataExit(); });
     connect(ret, &QPushButton::clicked, this, [this] { BotoDataRetClick(true); });
     connect(ava, &QPushButton::clicked, this, [this] { BotoDataRetClick(false); });
     connect(avui, &QPushButton::clicked, this, [this] { BotoAvuiClick(); });
-    connect(HoraIni, &QTimeEdit::timeChanged, this, [this] { HoraIniExit(true); });
-    connect(HoraFin, &QTimeEdit::timeChanged, this, [this] { HoraIniExit(false); });
+    for (const bool inici : {true, false}) {
+        TDateTimePicker* p = inici ? HoraIni : HoraFin;
+        connect(p, &QDateTimeEdit::timeChanged, this, [this, inici] { HoraIniExit(inici); });
+        connect(p, &QDateTimeEdit::editingFinished, this, [this, inici] { HoraIniExit(inici); });
+    }
     connect(SpinInt1, &QSpinBox::valueChanged, this, [this] { SpinInt1Exit(1); });
     connect(SpinInt2, &QSpinBox::valueChanged, this, [this] { SpinInt1Exit(2); });
     connect(horaRet, &QPushButton::clicked, this, [this] { BotoHoraRetClick(true); });
@@ -107,9 +111,9 @@ TFQuaOpcHoresDia::~TFQuaOpcHoresDia() { destruint_ = true; }
 
 void TFQuaOpcHoresDia::Refrescar() {
     const QSignalBlocker b1(DataData), b2(HoraIni), b3(HoraFin), b4(SpinInt1), b5(SpinInt2);
-    DataData->setDate(aQDate(opcions_.Dia()));
-    HoraIni->setTime(aQTime(opcions_.HoraInici() + 1));
-    HoraFin->setTime(aQTime(opcions_.HoraFinal() + 1));
+    DataData->setValor(opcions_.Dia());
+    HoraIni->setValor(opcions_.HoraInici() + 1);
+    HoraFin->setValor(opcions_.HoraFinal() + 1);
     SpinInt1->setValue(opcions_.Interval1());
     SpinInt2->setValue(opcions_.Interval2());
     EtiqDiaSet->setText(NomDiaLlarg(aQDate(opcions_.Dia()).dayOfWeek() % 7 + 1));
@@ -132,13 +136,13 @@ void TFQuaOpcHoresDia::acabar() {
 
 void TFQuaOpcHoresDia::DataDataExit() {
     if (destruint_) return;
-    opcions_.FixarData(DataHora(DataData->date()));
+    opcions_.FixarData(DataData->valor());
     acabar();
 }
 
 void TFQuaOpcHoresDia::BotoDataRetClick(bool enrere) {
     if (destruint_) return;
-    opcions_.FixarData(DataHora(DataData->date()) + (enrere ? -1 : 1));
+    opcions_.FixarData(DataData->valor() + (enrere ? -1 : 1));
     acabar();
 }
 
@@ -151,8 +155,7 @@ void TFQuaOpcHoresDia::BotoAvuiClick() {
 
 void TFQuaOpcHoresDia::HoraIniExit(bool inici) {
     if (destruint_) return;
-    const QTime t = (inici ? HoraIni : HoraFin)->time();
-    opcions_.FixarHora(inici ? QStringLiteral("I") : QStringLiteral("F"), (t.hour() * 60 + t.minute()) / 1440.0);
+    opcions_.FixarHora(inici ? QStringLiteral("I") : QStringLiteral("F"), (inici ? HoraIni : HoraFin)->valor());
     acabar();
 }
 

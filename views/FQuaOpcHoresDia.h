@@ -4,16 +4,15 @@
 // window back or forward by one slot. A real change is reported to the
 // view's callback once.
 
+#include "controls/Dates.h"
 #include "views/QuaOpcHorDia.h"
 
 #include <QWidget>
 #include <functional>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTimeEdit;
 
 class TFQuaOpcHoresDia : public QWidget {
     Q_OBJECT
@@ -39,9 +38,13 @@ public:
     void SpinInt1Exit(int quin);
     void BotoHoraRetClick(bool enrere);
 
-    QDateEdit* DataData;
-    QTimeEdit* HoraIni;
-    QTimeEdit* HoraFin;
+    // The kit's pickers, so that typing fills a field as in every other
+    // date or time field; a typed value applies when the editing ends
+    // (Return, Tab, the focus leaving), a step of the arrows or the spin
+    // buttons at once.
+    TDateTimePicker* DataData;
+    TDateTimePicker* HoraIni;
+    TDateTimePicker* HoraFin;
     QSpinBox* SpinInt1;
     QSpinBox* SpinInt2;
     QLabel* EtiqDiaSet;

@@ -6,6 +6,7 @@
 #include "ProgramaEnMarxa.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
+#include "common/EntornPrograma.h"
 #include "controls/Edicions.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
@@ -13,10 +14,16 @@
 #include "roster/Grups.h"
 #include "roster/QuaOpcDates.h"
 #include "views/Efectius2.h"
+#include "views/FQuaOpcHoresDia.h"
+#include "views/GanxosQuadrant.h"
 #include "views/ModelGraella.h"
+#include "views/QuaHores.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
@@ -173,6 +180,87 @@ TEST_P(QuadrantDesDelMenu, ACardWithAnUnsavedChangeIsAskedOnceAndKept) {
     comprovarQuadrantPle(despres.first(), "rebuilt beside the kept card");
     EXPECT_EQ(despres.first()->Model(), quadrant().Grups());
     DesarPantalla(*f, QStringLiteral("quadrant-menu-fitxa-conservada"));
+}
+
+// The hours view reached as a user reaches it (Tasks > Roster, its tab), its
+// options typed with the keyboard: each typed value is taken when the field's
+// editing ends, shown in its field, and the view rebuilt once for it, its
+// slots following the new window; the arrow key still steps a time.
+TEST_P(QuadrantDesDelMenu, ValuesTypedIntoTheHoursOptionsAreTaken) {
+    marc_->show();
+    QApplication::setActiveWindow(marc_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(marc_));
+    marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+    bucle();
+    TEfectius2* q = finestresQuadrant().value(0);
+    ASSERT_NE(q, nullptr);
+    auto* pestanyes = q->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+    ASSERT_NE(pestanyes, nullptr);
+    QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(TEfectius2::VistaHores - 1).center());
+    bucle();
+    ASSERT_EQ(q->VistaActual(), TEfectius2::VistaHores);
+    auto* hores = qobject_cast<TFQuaHores*>(q->VistaCreada(TEfectius2::VistaHores)->Finestra());
+    ASSERT_NE(hores, nullptr);
+    TFQuaOpcHoresDia* f = hores->FrameOpcions();
+    const TQuaOpcHorDia& o = f->Opcions();
+    ASSERT_EQ(f->HoraIni->text().toStdString(), "00:00");
+    ASSERT_EQ(f->HoraFin->text().toStdString(), "00:00");
+    const QDate dema = aQDate(o.Dia()).addDays(1);
+
+    const struct {
+        const char* nom;
+        QAbstractSpinBox* camp;
+        const char* abansDelClic;  // the text left of the click; nullptr: all selected (Ctrl+A)
+        QStringList tecles;        // typed one group after the other
+        Qt::Key final;             // Qt::Key_unknown: none
+        int inici, fi, interval;   // minutes after 00:00 of the day
+        const char* text;          // the field's text afterwards
+    } casos[] = {
+        {"start, its hour clicked, 08 then 30, Tab", f->HoraIni, "", {"08", "30"}, Qt::Key_Tab, 510, 1440, 60, "08:30"},
+        {"end, all selected, 20:00, Return", f->HoraFin, nullptr, {"20:00"}, Qt::Key_Return, 510, 1200, 60, "20:00"},
+        {"end, its hour clicked, arrow up", f->HoraFin, "", {}, Qt::Key_Up, 510, 1260, 60, "21:00"},
+        {"slot length, all selected, 30, Tab", f->SpinInt1, nullptr, {"30"}, Qt::Key_Tab, 510, 1260, 30, "30"},
+        {"day, clicked, typed, Tab", f->DataData, "", {dema.toString("dd/MM/yyyy")}, Qt::Key_Tab, 510, 1260, 30,
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int abans = hores->Reconstruccions();
+        QLineEdit* e = c.camp->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        const int x = e->contentsRect().left() + 4 +
+                      e->fontMetrics().horizontalAdvance(QString::fromLatin1(c.abansDelClic ? c.abansDelClic : ""));
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.camp->hasFocus());
+        if (!c.abansDelClic) QTest::keyClick(c.camp, Qt::Key_A, Qt::ControlModifier);
+        for (const QString& t : c.tecles) QTest::keyClicks(c.camp, t);
+        if (c.final != Qt::Key_unknown) QTest::keyClick(c.camp, c.final);
+        bucle();
+        if (c.final == Qt::Key_Tab) {
+            EXPECT_FALSE(c.camp->hasFocus()) << "Tab leaves the field";
+        }
+
+        EXPECT_EQ(c.camp->text().toStdString(), c.text ? std::string(c.text) : dema.toString("dd/MM/yyyy").toStdString());
+        EXPECT_NEAR(o.HoraInici() * 1440, c.inici, 1e-6);
+        EXPECT_NEAR(o.HoraFinal() * 1440, c.fi, 1e-6);
+        EXPECT_EQ(o.Interval1(), c.interval);
+        EXPECT_EQ(f->HoraIni->text().toStdString(), QString::asprintf("%.2d:%.2d", c.inici / 60, c.inici % 60).toStdString());
+        EXPECT_EQ(f->HoraFin->text().toStdString(), QString::asprintf("%.2d:%.2d", c.fi / 60 % 24, c.fi % 60).toStdString());
+        EXPECT_EQ(hores->Reconstruccions(), abans + 1) << "the view is told once";
+        QList<int> franges;
+        for (int m = c.inici; m < c.fi; m += c.interval) franges << m;
+        QList<int> vistes = hores->Franges();
+        vistes.removeAll(-1);
+        EXPECT_EQ(vistes, franges) << "the slots follow the window";
+    }
+    EXPECT_EQ(aQDate(o.Dia()).toString(Qt::ISODate).toStdString(), dema.toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(f->EtiqDiaSet->text().toStdString(), NomDiaLlarg(dema.dayOfWeek() % 7 + 1).toStdString());
+    const QStringList desades = hores->OpcionsHores();
+    EXPECT_TRUE(desades.contains("HORINI=0830") && desades.contains("HORFIN=2100") && desades.contains("INT1=30"))
+        << desades.join('|').toStdString();
+    DesarPantalla(*f, QStringLiteral("quadrant-menu-opcions-hores"));
+    DesarPantalla(*marc_, QStringLiteral("quadrant-menu-hores-teclejades"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, QuadrantDesDelMenu, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),

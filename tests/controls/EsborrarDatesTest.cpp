@@ -118,7 +118,8 @@ TEST(EsborrarDates, TypedDatesAndTimesFillTheFieldsWhereverTheClickFell) {
     const struct {
         const char* nom;
         bool hora, blanc;
-        const char* abansDelClic;  // the text left of the click ("" the left end, "~" the middle, "*" the right end)
+        const char* abansDelClic;  // the text left of the click ("" the left end, "~" the middle, "*" the right end,
+                                   // "[]" the left end, then all the text selected with Ctrl+A)
         const char* tecles;
         const char* text;
     } casos[] = {
@@ -130,6 +131,8 @@ TEST(EsborrarDates, TypedDatesAndTimesFillTheFieldsWhereverTheClickFell) {
         {"date, slashes", false, false, "", "31/12/2027", "31/12/2027"},
         {"date, clicked after the text", false, false, "*", "02032026", "02/03/2026"},
         {"date, year clicked", false, false, "15/12/", "2027", "15/12/2027"},
+        {"time, all selected", true, false, "[]", "20:00", "20:00"},
+        {"date, all selected", false, false, "[]", "02032026", "02/03/2026"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -145,12 +148,17 @@ TEST(EsborrarDates, TypedDatesAndTimesFillTheFieldsWhereverTheClickFell) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&p.pagina));
         QLineEdit* e = s->findChild<QLineEdit*>();
         ASSERT_NE(e, nullptr);
-        const QString abans = QString::fromLatin1(c.abansDelClic);
+        const bool tot = QLatin1String(c.abansDelClic) == QLatin1String("[]");
+        const QString abans = tot ? QString() : QString::fromLatin1(c.abansDelClic);
         const int x = abans == QLatin1String("*")   ? e->width() - 3
                       : abans == QLatin1String("~") ? e->width() / 2
                                                     : e->contentsRect().left() + 4 + e->fontMetrics().horizontalAdvance(abans);
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
         QCoreApplication::processEvents();
+        if (tot) {
+            QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(e->selectedText(), s->text());
+        }
         QTest::keyClicks(s, QString::fromLatin1(c.tecles));
         EXPECT_EQ(s->text(), QString::fromLatin1(c.text));
         EXPECT_FALSE(s->enBlanc());
