@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int LitPagina = 90251, LitDadesPers = 50001, LitNomP = 90137, LitDni = 50004, LitUsu = 90154,
-              LitHintUsr = 90010, LitHintDNI = 90296, LitHintSit = 15016, LitSenseFila = 28013,
+              LitHintUsr = 90010, LitHintDNI = 90296, LitHintSit = 15016,
               LitDataPosterior = 29988, LitSenseData = 29792, LitTitolPersona = 30385, LitPreguntaPersona = 30387,
               LitPersonaNova = 30386, LitPersonaTriar = 30384, LitCancelar = 1036;
 
@@ -155,12 +155,8 @@ void TRegAgent01::CarregarRegistre() {
     const bool copia = id <= 0 && Hoste && Hoste->Copiant;
     if (!copia) SpinAgeOrd->setValue(0);
     if (id > 0) {
-        TConsulta* q = ObrirConsultaRegistre();
-        if (!q || !q->Resultat() || q->Resultat()->Eof()) {
-            marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
-                                 QString::number(id));
-            return;
-        }
+        TConsulta* q = ObrirFilaRegistre();
+        if (!q) return;
         for (const char* c : {"EditCodi", "ComboSit", "EditCodPer", "SpinAgeOrd", "CBInact", "DataIna"})
             OmplirCampConsulta(q, QLatin1String(c));
     }

@@ -48,7 +48,7 @@ constexpr int LitCalendari = 28571, LitDInici = 18204, LitDFi = 18206, LitPriori
               LitGrups = 30112, LitRefDat = 30439, LitDobleTorn = 30376, LitMarcar = 29409, LitDesmarcar = 28796,
               LitDesplegar = 71029, LitPlegar = 71024, LitCodi = 28296, LitNom = 9014, LitSenseCalendari = 30338,
               LitSenseObjectiu = 35058, LitSenseRotacio = 36040, LitSolapa = 36041, LitAvis = 4032,
-              LitContinuar = 100600, LitSi = 1034, LitNo = 1035, LitSenseFila = 28013, LitCapcaleraCodi = 33203,
+              LitContinuar = 100600, LitSi = 1034, LitNo = 1035, LitCapcaleraCodi = 33203,
               LitCapcaleraDespl = 35024;
 // New literals of this page.
 constexpr int LitCalendariRelatiu = 37600;
@@ -432,14 +432,12 @@ void TRegAgentCicle01::CarregarRegistre() {
     aplicarObertura(false);
     // The name lives in the record's reg row alone.
     EditNom->setText(RegistreMemoria ? RegistreMemoria->RegNom : QString());
-    TConsulta* q = ObrirConsultaRegistre();
-    TResultat* r = q ? q->Resultat() : nullptr;
-    if (!r || r->Eof()) {
+    TConsulta* q = ObrirFilaRegistre();
+    if (!q) {
         omplint_ = carregantExistent_ = false;
-        marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
-                             QString::number(Element->RegId));
         return;
     }
+    TResultat* r = q->Resultat();
     OmplirCampConsulta(q, QStringLiteral("DataInici"));
     OmplirCampConsulta(q, QStringLiteral("DataFi"));
     const int prioritat = std::clamp(r->Enter(QStringLiteral("AgeCicPri")), 0, MaximPrioritat);

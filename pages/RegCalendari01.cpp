@@ -37,7 +37,7 @@ namespace {
 
 constexpr int LitPestanya = 100398, LitSel = 28575, LitDis = 29911, LitAvui = 28902, LitDilluns = 28741,
               LitGener = 28748, LitTreuDia = 30361, LitData = 18001, LitDies = 7104, LitLlistaBuida = 30313,
-              LitSenseDates = 30314, LitSenseFila = 28013;
+              LitSenseDates = 30314;
 // Units of the relative range: day, week, month, year (28159 for the year, not 28158).
 constexpr int LitsUnitats[4] = {28155, 28156, 28157, 28159};
 
@@ -444,13 +444,9 @@ void TRegCalendari01::CarregarRegistre() {
     inclosos_.clear();
     exclosos_.clear();
     if (Element->RegId > 0) {
-        TConsulta* q = ObrirConsultaRegistre();
-        TResultat* r = q ? q->Resultat() : nullptr;
-        if (!r || r->Eof()) {
-            marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
-                                 QString::number(Element->RegId));
-            return;
-        }
+        TConsulta* q = ObrirFilaRegistre();
+        if (!q) return;
+        TResultat* r = q->Resultat();
         LlegirCalendariDesat();
         construida_ = false;
         for (const char* nom : {"EditNom", "CBSempre", "CBLisDia", "DataIni", "DataFin", "EditLit", "SpinCalOrd",

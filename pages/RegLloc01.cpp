@@ -217,6 +217,8 @@ void TRegLloc01::CarregarRegistre() {
         return;
     }
     TConsulta* q = ObrirConsultaRegistre();
+    // A read that failed says nothing of the record's row: nothing is shown of it.
+    if (LecturaRegistre == TLecturaFila::Fallada) return;
     TResultat* r = q ? q->Resultat() : nullptr;
     if (!r || r->Eof()) {
         if (!regles().senseModeFila) NetejarControls(false, false);

@@ -39,7 +39,7 @@
 namespace {
 
 constexpr int LitPagina = 50001, LitTitolDuplicats = 90249, LitCapcalera = 90258, LitRepeticio = 29390,
-              LitDuplicats = 71802, LitLletraErronia = 71398, LitSi = 1034, LitNo = 1035, LitSenseFila = 28013,
+              LitDuplicats = 71802, LitLletraErronia = 71398, LitSi = 1034, LitNo = 1035,
               LitSenseDocument = 29038, LitLletraNoValida = 29705, LitPrefix = 5016, LitDesconegut = 71019;
 constexpr int GrupOpcions = 3002;
 const QString TaulaLletres = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
@@ -486,13 +486,9 @@ void TRegPersona01::CarregarRegistre() {
     numeroAutomatic_ = 0;
     const int id = Element ? Element->RegId : 0;
     if (id > 0) {
-        TConsulta* q = ObrirConsultaRegistre();
-        TResultat* r = q ? q->Resultat() : nullptr;
-        if (!r || r->Eof()) {
-            marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
-                                 QString::number(id));
-            return;
-        }
+        TConsulta* q = ObrirFilaRegistre();
+        if (!q) return;
+        TResultat* r = q->Resultat();
         silenci_ = true;
         for (const char* c : {"EditNom", "EditCog", "ComboSexe", "ComboOrigen", "ComboSitu", "ComboTipDNI", "ComboNacio",
                               "ComboProf", "ComboTipPer", "ComboPais"})

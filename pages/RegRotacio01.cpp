@@ -40,7 +40,7 @@ constexpr int DiesMaxims = 366;
 constexpr int SetmanesMaximes = DiesMaxims / 7;  // 52: 53 weeks would pass the model's 366 days
 constexpr int ColumnesLinia = 28;
 constexpr int LitNom = 9014, LitDur = 29883, LitDis = 29911, LitOcup = 29472, LitRef = 29888, LitData = 9013,
-              LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004, LitSenseFila = 28013,
+              LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004,
               LitDilluns = 28741;
 
 bool esNombre(const QString& text, int* valor = nullptr) {
@@ -501,13 +501,9 @@ void TRegRotacio01::CarregarRegistre() {
         ActualitzarEstat();
         return;
     }
-    TConsulta* q = ObrirConsultaRegistre();
-    TResultat* r = q ? q->Resultat() : nullptr;
-    if (!r || r->Eof()) {
-        marc().ui().missatge(QStringLiteral("[1002] : ") + TextLiteral(LitSenseFila) + QLatin1Char(' ') +
-                             QString::number(Element->RegId));
-        return;
-    }
+    TConsulta* q = ObrirFilaRegistre();
+    if (!q) return;
+    TResultat* r = q->Resultat();
     OmplirCampConsulta(q, QStringLiteral("EditNom"));
     OmplirCampConsulta(q, QStringLiteral("ComboDia"));
     if (!esNombre(altElement(c.ComboDia), &primerDia_)) primerDia_ = 1;

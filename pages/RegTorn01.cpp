@@ -13,7 +13,6 @@
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "common/RegistreErrors.h"
-#include "data/CanviRegistres.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
@@ -526,12 +525,9 @@ void TRegTorn01::carregarFila() {
         if (auto* b = findChild<QAbstractButton*>(QLatin1String(nom))) b->setChecked(marcat);
     };
     {
-        TConsulta* q = ObrirConsultaRegistre();
-        TResultat* r = q ? q->Resultat() : nullptr;
-        if (!r || r->Eof()) {
-            AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') + QString::number(Element->RegId));
-            return;
-        }
+        TConsulta* q = ObrirFilaRegistre();
+        if (!q) return;
+        TResultat* r = q->Resultat();
         omplintNom_ = true;
         for (const char* nom : {"EditNom", "EditAlt", "SpinTorOrd", "HorDI", "HorDF"})
             OmplirCampConsulta(q, QLatin1String(nom));

@@ -6,7 +6,6 @@
 #include "controls/Contenidors.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
-#include "data/CanviRegistres.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
@@ -58,12 +57,9 @@ void TRegTornCla01::CarregarRegistre() {
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinTclOrd"))) s->setValue(0);
     if (!Element) return;
     if (Element->RegId > 0) {
-        TConsulta* q = ObrirConsultaRegistre();
-        TResultat* r = q ? q->Resultat() : nullptr;
-        if (!r || r->Eof()) {
-            AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') + QString::number(Element->RegId));
-            return;
-        }
+        TConsulta* q = ObrirFilaRegistre();
+        if (!q) return;
+        TResultat* r = q->Resultat();
         for (const char* nom : {"EditTclNom", "EditTclAlt", "CheckTclIna", "SpinTclOrd"}) OmplirCampConsulta(q, QLatin1String(nom));
         const int color = r->Enter(QStringLiteral("TclCol"));
         posarColor(color);

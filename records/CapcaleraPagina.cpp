@@ -177,7 +177,8 @@ void CarregarCapcalera(TReg& p) {
     d.ImgVincles->setVisible(false);
     d.ImatgeTipus->setImatge(QPixmap());
     const int id = p.Element->RegId;
-    p.RegistreMemoria = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id) : nullptr;
+    p.LecturaRegistre = TLecturaFila::Trobada;
+    p.RegistreMemoria = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id, false, &p.LecturaRegistre) : nullptr;
     // The closed flag is the record's own (the description may still carry
     // the one of the record shown before), so the icon refresh below never
     // writes another record's state.

@@ -1538,6 +1538,13 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
 // ---- opening -------------------------------------------------------------------------
 
 namespace {
+// A page of the card could not read its record in the last load.
+bool lecturaFallada(const TDetallRegistre& f) {
+    const QList<TReg*> pagines = f.Pagines();
+    return std::any_of(pagines.cbegin(), pagines.cend(),
+                       [](const TReg* p) { return p->LecturaRegistre == TLecturaFila::Fallada; });
+}
+
 int executarModal(TDetallRegistre* f) {
     int resultat = f->RegResultat;
     QPointer<TDetallRegistre> viva(f);
@@ -1560,14 +1567,18 @@ int ObrirDetallRegistre(const TObrirDetall& o) {
     if (!definicio || definicio->StrId == 0) return registre;
     if (o.estructura == 3028 && o.registreEnllac != 0) return registre;
     if (!ModulPermesFitxa(o.estructura)) return registre;
-    // 2. The record in force, and a card already showing it.
+    // 2. The record in force, and a card already showing it. A row whose
+    // read failed opens nothing: the record is not known to be there or
+    // gone (a lost connection has been told).
     const TRegistreReg* fila = nullptr;
     if (registre >= 1 && EsTipusRegistre(o.estructura)) {
-        if (m.llistaReg) fila = m.llistaReg->Registre(registre);
+        TLecturaFila lectura = TLecturaFila::Trobada;
+        if (m.llistaReg) fila = m.llistaReg->Registre(registre, false, &lectura);
         if (fila && fila->RegEst == QLatin1String("X")) {
             registre = RegistreVigent(registre, o.estructura);
-            fila = m.llistaReg && registre > 0 ? m.llistaReg->Registre(registre) : nullptr;
+            fila = m.llistaReg && registre > 0 ? m.llistaReg->Registre(registre, false, &lectura) : nullptr;
         }
+        if (lectura == TLecturaFila::Fallada) return registre;
         const bool versions = fila && fila->RegEst != QLatin1String("A");
         if (BuscarFitxaOberta(registre, o.tipus != 3, QChar(), versions, o.estructura) >= 0) return registre;
         for (TDetallRegistre* f : FitxesObertes())
@@ -1644,6 +1655,14 @@ int ObrirDetallRegistre(const TObrirDetall& o) {
     f->OmplirMenuDesar();
     if (!f->NoRegistrada) f->Registrar();
     f->NotificarPagines(0, 2);
+    // A page that could not read the record (a server out of reach, told to
+    // the user) shows nothing of it: the card goes before anything shows,
+    // saves, copies or deletes it.
+    if (lecturaFallada(*f)) {
+        f->SenseConfirmar = true;
+        f->close();
+        return registre;
+    }
     if (f->PageControlDetall->count() > 0) f->ActualitzarBotons();
     f->NotificarPagines(0, 11);
     // 11. No page: nothing to show, and the user is told so.

@@ -59,7 +59,8 @@ struct TObrirDetall {
 };
 
 // Opens a card (or brings forward the open one); the record id the card
-// ended on (the given id when nothing opened; 0 after a deletion).
+// ended on (the given id when nothing opened; 0 after a deletion). A record
+// that could not be read (a lost connection, told to the user) opens nothing.
 int ObrirDetallRegistre(const TObrirDetall& obertura);
 
 // Fills the program's card-opening hooks: the record routines' closing of

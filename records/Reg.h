@@ -14,6 +14,7 @@
 #include "records/ChildForm.h"
 
 #include "common/DataHora.h"
+#include "data/RegistreReg.h"
 #include "records/CombosPagina.h"
 #include "records/Components.h"
 #include "records/ComprovacionsPagina.h"
@@ -38,7 +39,6 @@ class TRegExt;
 class TValorsDefecte;
 struct DefRelacio;
 struct TDefElement;
-struct TRegistreReg;
 struct TCBas;
 class TSeleccioOrdre;
 
@@ -138,6 +138,9 @@ public:
     QList<int> Requisits;                        // requirement records in force
     TComponents ControlsAgents;                  // check-list edits bound to agent lists
     const TRegistreReg* RegistreMemoria = nullptr;  // the record's cached reg row
+    // What the last load read of the record: its rows, no row, or nothing
+    // known because a read failed (a server out of reach, told to the user).
+    TLecturaFila LecturaRegistre = TLecturaFila::Trobada;
     bool ModeMultiple = false;                   // shown in the bulk dialog's multiple modification
     bool PaginaNua = false;                      // always false: every page class is built
     QPixmap IconaTancat, IconaObert;
@@ -245,10 +248,12 @@ public:
 
     // -- filling from the record's queries --
     // The card's cached query of the record's detail row (owned by the
-    // card); nullptr without a main table, a record or its cached reg row.
+    // card); nullptr without a main table, a record or its cached reg row,
+    // or when the read fails. LecturaRegistre tells what it found.
     class TConsulta* ObrirConsultaRegistre();
-    // That query when it holds the record's detail row; nullptr, with the
-    // missing-row message shown to the user, when it does not.
+    // That query when it holds the record's detail row; else nullptr, with
+    // the missing-row message shown to the user when the row is not there
+    // (a read that failed says nothing of the record).
     class TConsulta* ObrirFilaRegistre();
     // Fills one bound control (and the time picker named second of a pair).
     void OmplirCampConsulta(class TConsulta* consulta, const QString& control, const QString& segon = {});

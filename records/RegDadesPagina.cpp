@@ -471,11 +471,19 @@ int TReg::CampDeControl(const QWidget* control) const { return CampsControls.val
 
 TConsulta* TReg::ObrirConsultaRegistre() {
     if (!Element || Element->RegId <= 0 || !Hoste || !TaulaPrincipal || !IdentificadorValid(TaulaPrincipal->TauNom) ||
-        !IdentificadorValid(TaulaPrincipal->TauCla) || !RegistreMemoria)
+        !IdentificadorValid(TaulaPrincipal->TauCla) || !RegistreMemoria) {
+        // A reg row whose read failed in the load stays unknown.
+        if (LecturaRegistre != TLecturaFila::Fallada) LecturaRegistre = TLecturaFila::NoHiEs;
         return nullptr;
+    }
     TConsulta* q = Hoste->ObrirConsultaMemo(TaulaPrincipal->TauNom, QStringLiteral("*"),
                                             TaulaPrincipal->TauCla + QStringLiteral(" = ") + QString::number(Element->RegId));
-    if (!q || !q->Resultat() || q->Resultat()->Eof()) return q;
+    if (!q || !q->Resultat()) {
+        LecturaRegistre = TLecturaFila::Fallada;
+        return nullptr;
+    }
+    LecturaRegistre = q->Resultat()->Eof() ? TLecturaFila::NoHiEs : TLecturaFila::Trobada;
+    if (LecturaRegistre == TLecturaFila::NoHiEs) return q;
     const TRegistreReg& r = *RegistreMemoria;
     Element->RegPare = r.RegPare;
     Element->RegAnt = r.RegAnt;
@@ -494,9 +502,10 @@ TConsulta* TReg::ObrirConsultaRegistre() {
 
 TConsulta* TReg::ObrirFilaRegistre() {
     TConsulta* q = ObrirConsultaRegistre();
-    if (q && q->Resultat() && !q->Resultat()->Eof()) return q;
-    AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') +
-                 QString::number(Element ? Element->RegId : 0));
+    if (LecturaRegistre == TLecturaFila::Trobada) return q;
+    if (LecturaRegistre == TLecturaFila::NoHiEs)
+        AvisarUsuari(QStringLiteral("[1002] : ") + TextLiteral(28013) + QLatin1Char(' ') +
+                     QString::number(Element ? Element->RegId : 0));
     return nullptr;
 }
 

@@ -1,10 +1,11 @@
-// The agents list and a card opened from it while the database server is
-// stopped, and after it is started again, on a MariaDB server of the test's
-// own (the shared test server is never stopped), through the native driver
-// and through the ODBC data source. While the server cannot be reached every
-// action that needs it says the connection is lost, never that a record is
-// gone; the list keeps the rows it showed; a save fails whole and keeps what
-// was typed. Once the server is back, the next action goes through.
+// The agents list, a card opened from it and cards opened by the generic
+// opener while the database server is stopped, and after it is started
+// again, on a MariaDB server of the test's own (the shared test server is
+// never stopped), through the native driver and through the ODBC data
+// source. While the server cannot be reached every action that needs it
+// says the connection is lost, never that a record is gone; the list keeps
+// the rows it showed; no card opens; a save fails whole and keeps what was
+// typed. Once the server is back, the next action goes through.
 #include "ProvaLlistes.h"
 
 #include "browser/PanellsRecerca.h"
@@ -13,6 +14,7 @@
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
+#include "data/RegistreReg.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int ModulAgents = 3028;
+constexpr int ModulTorns = 3105;
 
 class ServidorAturat : public ProvaLlistes {
 protected:
@@ -45,7 +48,8 @@ protected:
         marc_.connexio->PosarRestabliment(true);
         RegistrarPanellsRecerca();
         RegistrarPagines();
-        if (!marc_.memoria->modulsHabilitats.contains(ModulAgents)) marc_.memoria->modulsHabilitats << ModulAgents;
+        for (int modul : {ModulAgents, ModulTorns})
+            if (!marc_.memoria->modulsHabilitats.contains(modul)) marc_.memoria->modulsHabilitats << modul;
     }
     void TearDown() override {
         // A test that failed half-way leaves the server running for the next.
@@ -96,12 +100,27 @@ protected:
         const TFila f = r->Arbre->TrobarId(id);
         return f ? r->Arbre->TextPrincipal(f).toStdString() : "<none>";
     }
+    // Rows as another workstation reads them.
+    QStringList filesGuardades(const QString& sql) const {
+        const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+        return testdb::FilesSql(altra->bd(), sql);
+    }
     // The agent's code as another workstation reads it.
     std::string codiGuardat(int agent) const {
-        const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
-        return testdb::FilesSql(altra->bd(), QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent))
+        return filesGuardades(QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent))
             .join(u'\n')
             .toStdString();
+    }
+    // The card of a record opened as the roster grid or a link button opens
+    // it (the generic opener, kind 0); nullptr when none opened.
+    static TDetallRegistre* obrirPerObridor(int modul, int id) {
+        TObrirDetall o;
+        o.registre = id;
+        o.estructura = modul;
+        QPointer<TDetallRegistre> f = obrirFitxa(o);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (f) f->resize(1100, 720);
+        return f && f->isVisible() ? f.data() : nullptr;
     }
 
     static inline testdb::ServidorPrivat* servidor_ = nullptr;
@@ -183,6 +202,60 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     EXPECT_EQ(codiGuardat(agent), "NOU");
     EXPECT_EQ(codiFila(r, agent), "NOU");
     EXPECT_EQ(missatges(), perdues(1));
+}
+
+// A card opened by the generic opener (the roster grid, a link button)
+// while the server is down does not open, whether the record's reg row was
+// already cached (the agent, as the roster holds it) or had to be read (the
+// shift): the connection is said to be lost, never that the record is gone,
+// and nothing is written. Once the server is back the same opener opens the
+// card with its data.
+TEST_P(ServidorAturat, ACardOpenedByTheOpenerWhileTheServerIsDownSaysTheConnectionIsLostAndOpensOnceItIsBack) {
+    const QStringList agent = files(QStringLiteral("SELECT AgeId, AgeCod FROM detage ORDER BY AgeId")).value(1).split(u'|');
+    const QStringList torn = files(QStringLiteral("SELECT TorId, TorNom FROM dettor ORDER BY TorId")).value(1).split(u'|');
+    ASSERT_EQ(agent.size(), 2);
+    ASSERT_EQ(torn.size(), 2);
+    struct Cas {
+        int modul;
+        int id;
+        QString valor;
+        const char* pagina;
+        const char* control;
+    };
+    const QList<Cas> casos{{ModulAgents, agent[0].toInt(), agent[1], "TRegAgent01", "EditCodi"},
+                           {ModulTorns, torn[0].toInt(), torn[1], "TRegTorn01", "EditNom"}};
+    ASSERT_TRUE(marc_.llistaReg->Registre(casos[0].id)) << "the agent's reg row is cached";
+    ASSERT_EQ(marc_.llistaReg->ValorCamp(casos[1].id, QStringLiteral("RegId")), 0) << "the shift's is not";
+    const auto guardat = [&] {
+        return filesGuardades(QStringLiteral("SELECT COUNT(*), MAX(RegId), MAX(RegMod) FROM reg")) +
+               filesGuardades(QStringLiteral("SELECT * FROM detage WHERE AgeId=%1").arg(casos[0].id)) +
+               filesGuardades(QStringLiteral("SELECT * FROM dettor WHERE TorId=%1").arg(casos[1].id));
+    };
+    const QStringList abans = guardat();
+
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+    int vegada = 0;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        EXPECT_EQ(obrirPerObridor(c.modul, c.id), nullptr);
+        EXPECT_TRUE(FitxesObertes().isEmpty());
+        EXPECT_EQ(missatges(), perdues(++vegada));
+    }
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(guardat(), abans) << "nothing written";
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        TDetallRegistre* f = obrirPerObridor(c.modul, c.id);
+        ASSERT_TRUE(f);
+        TReg* p = pagina(f, c.pagina);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Element->RegId, c.id);
+        EXPECT_EQ(control<QLineEdit>(p, c.control)->text(), c.valor);
+        DesarPantalla(f, QStringLiteral("ServidorAturat_Obridor_") + QLatin1String(c.pagina));
+        tancarFitxes();
+    }
+    EXPECT_EQ(missatges(), perdues(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
