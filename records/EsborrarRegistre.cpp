@@ -39,7 +39,7 @@ constexpr int VincleGrup = 3506;
 constexpr int VincleRotacio = 3531;
 
 // What the checks decided: the assignments to remove with the record, and
-// a shift's own one-day rotations, which go with it.
+// a shift's own one-day rotations, which go with it when it is deleted.
 struct Pla {
     QList<int> assignacions;
     QList<int> rotacionsPropies;
@@ -97,7 +97,9 @@ std::optional<QList<int>> vinclesActius(int tipus, int registre, bool desti) {
 
 // A shift is used when a rotation other than its own has a day on it, in
 // the roster model or in the database; its own rotations are noted in the
-// plan. A failed read counts as a use: the shift may be in use.
+// plan. A failed read counts as a use: the shift may be in use. This holds
+// for a deactivation too: the model holds no inactive shift, so the other
+// rotation would show a free day where the shift was.
 bool tornUsat(int torn, Pla& pla) {
     const auto propies = vinclesActius(TipusVincleRotacioPropia(KModulTorns), torn, true);
     const auto ambDia = vinclesActius(VincleDiaTorn, torn, false);
@@ -111,7 +113,7 @@ bool tornUsat(int torn, Pla& pla) {
     return false;
 }
 
-// What goes with a shift that leaves, in its change: its own one-day
+// What goes with a shift that is deleted, in its change: its own one-day
 // rotations, deleted for good whatever the rotations' removal letter, and
 // the slot records that only the shift links to.
 bool suprimirPropisTorn(int torn, const QList<int>& rotacions) {
@@ -125,6 +127,56 @@ bool suprimirPropisTorn(int torn, const QList<int>& rotacions) {
     TTorn horaris(nullptr, marc().literals.get(), nullptr, &servei);
     horaris.TorId = torn;
     return horaris.EsborrarHoraris();
+}
+
+// The active links that make a shift what it is: to its work and rest slot
+// records, to its own rotations and from them (their day on it). None when
+// the read failed.
+std::optional<QList<int>> vinclesPropisTorn(int torn, const QList<int>& rotacions) {
+    QString propis = QStringLiteral("(XnoOri = :_Tor AND XnoXfi IN (%1,%2,%3))")
+                         .arg(VincleHorariTreball)
+                         .arg(VincleHorariDescans)
+                         .arg(TipusVincleRotacioPropia(KModulTorns));
+    if (!rotacions.isEmpty()) {
+        QStringList ids;
+        for (int r : rotacions) ids << QString::number(r);
+        propis += QStringLiteral(" OR (XnoDst = :_Desti AND XnoXfi = %1 AND XnoOri IN (%2))")
+                      .arg(VincleDiaTorn)
+                      .arg(ids.join(QLatin1Char(',')));
+    }
+    TConsulta q(connexioDe(nullptr));
+    q.Param.Camps << QStringLiteral("XnoId");
+    q.Param.Taules << QStringLiteral("xno");
+    q.Param.Condicions << QStringLiteral("XnoEst = 0") << QLatin1Char('(') + propis + QLatin1Char(')');
+    q.AfegirParametre(QStringLiteral("_Tor"), QString::number(torn), QLatin1Char('I'));
+    if (!rotacions.isEmpty()) q.AfegirParametre(QStringLiteral("_Desti"), QString::number(torn), QLatin1Char('I'));
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    QList<int> ids;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) ids << r->Enter(QStringLiteral("XnoId"));
+    return ids;
+}
+
+// A shift deactivated or reactivated keeps what is its own: the removal
+// withdraws the record's links, and those that make the shift (its slots,
+// its own rotation) are given back in the same change, as they were, so the
+// shift comes back whole when it is reactivated.
+bool suprimirConservantPropisTorn(const QList<TTaulaSupressio>& taules, const TDefElement& torn,
+                                  const QList<int>& rotacions) {
+    const std::optional<QList<int>> propis = vinclesPropisTorn(torn.RegId, rotacions);
+    if (!propis) return false;
+    if (!SuprimirRegistre(-1, taules, torn)) return false;
+    if (propis->isEmpty()) return true;
+    QStringList ids;
+    for (int v : *propis) ids << QString::number(v);
+    return ferUpdate(QStringLiteral("xno"), QStringLiteral("XnoEst=0"),
+                     QStringLiteral("XnoId IN (%1)").arg(ids.join(QLatin1Char(','))));
+}
+
+// A shift's own rotation reads its days again, as the shift list now holds
+// the shift or not (a shift the list does not hold is a free day).
+void rellegirRotacioPropia(TGrups& g, int torn) {
+    if (TLlistaRotacions* rotacions = g.Cicles()->Rotacions(KModulTorns))
+        if (TRotacio* r = rotacions->RotacioDeTorn(torn)) r->LlegirText();
 }
 
 // The module's rules; false (said to the user) when one refuses.
@@ -191,6 +243,12 @@ void recarregarMemoria(int modul, int registre) {
     case KModulAgents:
         if (g) g->RecarregarAgent(registre, 0);
         break;
+    case KModulTorns:
+        if (g) {
+            g->RecarregarTorn(registre);
+            rellegirRotacioPropia(*g, registre);
+        }
+        break;
     case KModulAssignacions:
         if (g) {
             g->Assignacions()->TreureMultiple(registre);
@@ -203,8 +261,9 @@ void recarregarMemoria(int modul, int registre) {
     }
 }
 
-// The memory of one removed record, once the database change stands.
-void actualitzarMemoria(int modul, int registre, int finestra) {
+// The memory of one removed record (deleted for good, or deactivated), once
+// the database change stands.
+void actualitzarMemoria(int modul, int registre, int finestra, bool esborrat) {
     TGrups* g = marc().grups;
     switch (modul) {
     case 1:
@@ -217,7 +276,12 @@ void actualitzarMemoria(int modul, int registre, int finestra) {
         if (g) g->TreureAgent(registre);
         break;
     case KModulTorns:
-        if (g) g->TreureTorn(registre, true);
+        // A deactivated shift keeps its own rotation, which stays in the
+        // model as the database holds it.
+        if (g) {
+            g->TreureTorn(registre, esborrat);
+            if (!esborrat) rellegirRotacioPropia(*g, registre);
+        }
         break;
     case KModulClasses:
         if (g) {
@@ -281,13 +345,20 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     const int finestra = element.Modul == 1 && treure ? FitFitPerId(element.RegId) : 0;
     const QList<TTaulaSupressio> taulesAssignacio =
         pla.assignacions.isEmpty() ? QList<TTaulaSupressio>() : TaulesSupressioModul(KModulAssignacions);
+    // A shift deleted for good takes what is its own with it; one
+    // deactivated or reactivated keeps it as it is.
+    const bool esborrat = efecte == EfecteSupressio::Esborrar;
+    const bool torn = element.Modul == KModulTorns;
+    const bool tornConservat =
+        torn && (efecte == EfecteSupressio::Desactivar || efecte == EfecteSupressio::Reactivar);
     TCapturaErrorsFil captura;
     const bool ok = ferCanviRegistres(nullptr, true, [&] {
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;
-        if (element.Modul == KModulTorns && treure && !suprimirPropisTorn(element.RegId, pla.rotacionsPropies))
+        if (torn && esborrat && !suprimirPropisTorn(element.RegId, pla.rotacionsPropies)) return false;
+        if (!(tornConservat ? suprimirConservantPropisTorn(taules, element, pla.rotacionsPropies)
+                            : SuprimirRegistre(-1, taules, element)))
             return false;
-        if (!SuprimirRegistre(-1, taules, element)) return false;
         if (finestra > 0 && !ferDelete(QStringLiteral("pag"), QStringLiteral("PagFin = %1").arg(finestra)))
             return false;
         return true;
@@ -304,10 +375,11 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     // caller holds (a card deleting its record) is committed.
     const QList<int> assignacions = pla.assignacions;
     const int modul = element.Modul, registre = element.RegId;
-    AlAcabarCanvi(connexioDe(nullptr), [assignacions, modul, registre, finestra, treure, efecte](bool confirmat) {
+    AlAcabarCanvi(connexioDe(nullptr), [assignacions, modul, registre, finestra, treure, esborrat,
+                                        efecte](bool confirmat) {
         if (!confirmat) return;
-        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0);
-        if (treure) actualitzarMemoria(modul, registre, finestra);
+        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0, true);
+        if (treure) actualitzarMemoria(modul, registre, finestra, esborrat);
         else if (efecte == EfecteSupressio::Reactivar) recarregarMemoria(modul, registre);
     });
     return true;

@@ -5,11 +5,13 @@
 // record leaves the roster model and the caches.
 //
 // Every check runs before anything changes. The record, the assignments
-// that depend on it, a shift's own one-day rotation and slot records, and
-// (module 1) its window's pages are removed as one database change; memory
-// follows only once that change stands. A record that the removal
-// reactivates (removal letter "D", state "D") comes back into the roster
-// model and the caches instead.
+// that depend on it, a shift's own one-day rotation and slot records (when
+// the shift is deleted for good), and (module 1) its window's pages are
+// removed as one database change; memory follows only once that change
+// stands. A shift that is deactivated or reactivated keeps its own rotation,
+// its slot records and its links to them as they are. A record that the
+// removal reactivates (removal letter "D", state "D") comes back into the
+// roster model and the caches instead.
 
 #include "data/DefElement.h"
 #include "data/SupressioRegistres.h"

@@ -244,6 +244,9 @@ TEST_P(AssignacioQuadrant, GridFrameAndCardNameTheAssignmentAlike) {
         if (pagina->ArbreAge->topLevelItem(i)->data(0, RolsControl::Objecte).toInt() == agentFitxa)
             pagina->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
     pagina->BotoAfegirClick();
+    // Above the sample roster's assignment of these dates (priority 0).
+    pagina->EditPri->setText(QStringLiteral("1"));
+    pagina->EditPriChange();
     QTest::mouseClick(fitxa->BotoSalvar, Qt::LeftButton);
     QApplication::processEvents();
     const int perFitxa = pagina->Element ? pagina->Element->RegId : 0;

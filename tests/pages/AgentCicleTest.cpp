@@ -529,6 +529,9 @@ TEST_P(ProvaAgentCicle, AccioDeCadaRotacio) {
     // stored rotation stays, no link changes.
     afegir(p, {agent("JGARCIA")});
     p->DataFi->setValor(Dia(2026, 3, 3));
+    // Above the sample roster's assignment of these dates (priority 0).
+    p->EditPri->setText(QStringLiteral("1"));
+    p->EditPriChange();
     const int id = desar(f, p);
     ASSERT_GT(id, 0) << ui_.missatges.join('\n').toStdString();
     tancarFitxes();

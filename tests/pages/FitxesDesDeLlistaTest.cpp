@@ -6,8 +6,9 @@
 // read again from the database; a new shift saves only the pairs it shows;
 // a shift that only its own rotation uses is deleted with that rotation
 // (from its list's popup and from its card), one that another rotation uses
-// is refused; a cycle assignment that follows a calendar covers the
-// calendar, as its preview shows; a rotation's typed length applies when its
+// is refused, one whose removal deactivates keeps its own rotation and
+// slots and comes back with them; a cycle assignment that follows a
+// calendar covers the calendar, as its preview shows; a rotation's typed length applies when its
 // field is left and keeps the days within it, and a rotation copied on its
 // card keeps its length, unit and days;
 // a code field in view mode takes no keys; a copied agent shows its
@@ -26,6 +27,7 @@
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "data/EstructModuls.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "pages/PrevisioCicle.h"
@@ -382,6 +384,66 @@ TEST_P(FitxesDesDeLlista, ShiftOfAnotherRotationIsRefused) {
         EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg")), registres);
         EXPECT_TRUE(alModel(p));
     }
+}
+
+// Shifts whose removal letter deactivates: the split shift removed from the
+// shifts list's row popup is deactivated and leaves the list and the model,
+// and its own rotation, its slot records and the links that make the shift
+// stay as they were (the rotation in the model too); removed again from its
+// card, it is active and back in the model with its times and its rotation.
+TEST_P(FitxesDesDeLlista, DeactivatedShiftKeepsItsOwnRotationAndSlots) {
+    exec({QStringLiteral("UPDATE detstr SET StrEli='D' WHERE StrStr=%1").arg(ModulTorns)});
+    QString error;
+    ASSERT_TRUE(CarregarEstructModuls(*marc_.connexio, *marc_.estructModuls, &error)) << error.toStdString();
+    const TornPropi p = propi(torn("P"));
+    ASSERT_GT(p.rotacio, 0);
+    ASSERT_EQ(p.horaris.size(), 3);
+    const QList<int> abans = comptar(p);
+    // The shift's own links: to its slots and its rotation, and the rotation's day on it.
+    const auto propis = [&] {
+        return destins(p.torn, 3530) + destins(p.torn, 3532) + destins(p.torn, 3105) + origens(p.torn, 3224);
+    };
+    const QStringList vincles = propis();
+    ASSERT_EQ(vincles, (p.horaris + QStringList{QString::number(p.rotacio), QString::number(p.rotacio)}));
+    // How many of the shift's own records are active.
+    const QString ids = (QStringList{QString::number(p.rotacio)} + p.horaris).join(QLatin1Char(','));
+    const auto propisActius = [&] {
+        return enter(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegId IN (%1) AND RegEst='A'").arg(ids));
+    };
+    ASSERT_EQ(propisActius(), 4);
+    const auto estatTorn = [&] { return files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(p.torn)); };
+
+    TRegistre* r = llista(ModulTorns);
+    ASSERT_NE(r, nullptr);
+    accioPopup(r, {p.torn}, r->Esborrar, QStringLiteral("llista_torns_desactivar"));
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(estatTorn(), QStringList{QStringLiteral("D")});
+    EXPECT_EQ(comptar(p), abans);
+    EXPECT_EQ(propis(), vincles);
+    EXPECT_EQ(propisActius(), 4);
+    EXPECT_EQ(grups()->Torn(p.torn), nullptr);
+    EXPECT_EQ(r->Arbre->TrobarId(p.torn), nullptr);
+    ASSERT_NE(grups()->Rotacio(p.rotacio, ModulTorns), nullptr);
+    EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(p.torn), p.rotacio);
+
+    // The shifts list holds active shifts only: the inactive one's card is
+    // opened by itself.
+    TDetallRegistre* f = obrir(p.torn, ModulTorns);
+    ASSERT_NE(f, nullptr);
+    DesarPantalla(f, QStringLiteral("fitxa_torn_desactivat"));
+    ui_.missatges.clear();
+    clicar(f->BotoEliminar);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(estatTorn(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(comptar(p), abans);
+    EXPECT_EQ(propis(), vincles);
+    EXPECT_EQ(propisActius(), 4);
+    EXPECT_TRUE(alModel(p));
+    const TTorn* t = grups()->Torn(p.torn);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->horaris.size(), 2u);
+    EXPECT_EQ(t->descansos.size(), 1u);
 }
 
 // Keys typed into a code field (one whose key filter turns letters into

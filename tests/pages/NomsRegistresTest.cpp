@@ -182,6 +182,8 @@ TEST_P(ProvaNoms, CadaFitxaDesaElNomDelRegistre) {
          [jgarcia, mati](TReg* p) {
              auto* a = static_cast<TRegAgentCicle01*>(p);
              escriure(p, "EditNom", QStringLiteral("Assignacio de prova"));
+             // Above the sample roster's assignment of these dates (priority 0).
+             escriure(p, "EditPri", QStringLiteral("1"));
              a->ComboAccio->setCurrentIndex(indexPerAlt(a->ComboAccio, QStringLiteral("TOR")));
              a->ComboAccioSelect();
              a->ComboRot->setCurrentIndex(a->ComboRot->findData(mati));

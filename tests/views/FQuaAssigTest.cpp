@@ -1,6 +1,7 @@
 // The assignment frame on the shipped roster: hand-overs from the grid,
-// saves by dates, by calendar and by selection, a failed save, and the
-// assign button's state.
+// saves by dates, by calendar and by selection, a failed save, the assign
+// button's state, and an assignment with the tab's own priority that wins
+// over the sample roster.
 #include "ProvaMarcs.h"
 
 #include "controls/Botons.h"
@@ -205,6 +206,33 @@ TEST_P(FQuaAssig, FailedSaveLeavesNothingAndSaysSo) {
     // Once the table is back the same press saves both.
     f->BotoAssig->click();
     EXPECT_EQ(model().Assignacions()->NombreMultiples(), enModel + 2);
+}
+
+// Four working days of an office agent in the sample roster, vacation
+// chosen, the priority the tab starts with (0) left: saved by selection, the
+// vacation is on each of those days in place of the sample's day shift, as
+// a later assignment of the same priority wins.
+TEST_P(FQuaAssig, SelectionWithTheTabsPriorityWinsOverTheSampleRoster) {
+    auto f = frame();
+    const int a = agent("CMUNOZ");
+    const int dia = torn("D"), vacances = torn("V");
+    const TDateTime dilluns = data(2026, 12, 14);
+    TQuaSel sel;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(tornsDia(a, dilluns + i), QList<int>{dia}) << "a working day of the sample roster";
+        sel.AfegirDia(a, dilluns + i);
+    }
+    f->PrepararAssignacio("VAC", &sel);
+    ASSERT_TRUE(f->ModeSeleccio());
+    detall(*f, vacances);
+    EXPECT_EQ(f->EditPri->text(), QStringLiteral("0"));
+    const int abans = multiples();
+    f->BotoAssig->click();
+    ASSERT_EQ(multiples(), abans + 1) << ui_.missatges.join('\n').toStdString();
+    const TCicleAssigMul* m = nous(1).front();
+    EXPECT_EQ(m->AgeCicPri, 0);
+    EXPECT_EQ(m->agents, QList<int>{a});
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tornsDia(a, dilluns + i), QList<int>{vacances}) << "day " << i;
 }
 
 // Cases that save nothing new run on SQLite only.
