@@ -388,12 +388,11 @@ void TFinestraMdi::omplirMenuFinestra() {
     }
 }
 
-bool TFinestraMdi::TancarFillsMdi(const QList<QPointer<QWidget>>& excepte) {
+bool TFinestraMdi::TancarFillsMdi() {
     const QList<QMdiSubWindow*> finestres = subfinestres();
     bool tots = true;
     for (auto i = finestres.size(); i-- > 0;) {
         QPointer<QMdiSubWindow> s(finestres[i]);
-        if (s && excepte.contains(s->widget())) continue;
         if (s && !s->close()) tots = false;
     }
     return tots;

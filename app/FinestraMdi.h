@@ -112,9 +112,9 @@ public:
     void OpcioMosaicVerticalClick();
     // The MDI children still open, in creation order.
     QList<QWidget*> FillsMdi() const;
-    // Closes every MDI child from the last to the first, but those listed;
-    // false when one stayed open.
-    bool TancarFillsMdi(const QList<QPointer<QWidget>>& excepte = {});
+    // Closes every MDI child from the last to the first; false when one
+    // stayed open.
+    bool TancarFillsMdi();
 
     // ---- open cards ----
     void PosarTancamentPermes(bool permes) { tancamentPermes_ = permes; }

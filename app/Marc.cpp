@@ -649,6 +649,30 @@ bool TMarc::HiHaDadesMostra() const {
 
 void TMarc::AjustarMenuQuadrant() { menus_->AjustarMenuQuadrant(HiHaDadesMostra()); }
 
+bool TMarc::TancarFinestresQuadrant() {
+    // As at shut-down: every open card first, through its own close (it may
+    // ask to save), then every MDI child. A card or window that stays open
+    // keeps the model it works on, so nothing may be rebuilt or deleted.
+    mdi_->PosarTancamentPermes(true);
+    bool tot = mdi_->TancarFitxes() && mdi_->TancarFillsMdi();
+    if (tot) {
+        QApplication::processEvents();
+        // A card or window opened while those events ran stands on the same
+        // model: it is asked too.
+        tot = mdi_->TancarFitxes() && mdi_->TancarFillsMdi() && mdi_->count() == 0 && mdi_->FillsMdi().isEmpty();
+    }
+    mdi_->PosarTancamentPermes(false);
+    if (tot) {
+        // What was closed goes now, while the model it pointed into is still
+        // there (its destructors may reach it).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+    // Nothing changes: the roster window shows again on the same model.
+    if (!mdi_->MostrarFillMDI(TFinestraMdi::TagQuadrant) && opcions_.vistaInicial) opcions_.vistaInicial(*this);
+    return false;
+}
+
 void TMarc::RefrescarQuadrant() {
     if (tancat_) return;
     // The rebuild ends by opening the start view: a first activation that
@@ -656,18 +680,10 @@ void TMarc::RefrescarQuadrant() {
     // focus) has nothing left to open.
     primeraActivacio_ = false;
     Ocupat(1);
-    mdi_->PosarTancamentPermes(true);
-    QList<QPointer<QWidget>> abans;
-    for (QWidget* w : mdi_->FillsMdi()) abans << w;
-    mdi_->TancarFillsMdi();
-    QApplication::processEvents();
-    // A window opened while those events ran stands on the model about to go;
-    // one that was asked already and stayed (a list whose card kept its
-    // unsaved change) is not asked again.
-    mdi_->TancarFillsMdi(abans);
-    mdi_->PosarTancamentPermes(false);
-    quadrant_->Carregar(*context_, horaInici_);
-    if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
+    if (TancarFinestresQuadrant()) {
+        quadrant_->Carregar(*context_, horaInici_);
+        if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
+    }
     Ocupat(-1);
 }
 
@@ -676,12 +692,21 @@ void TMarc::opcioEliQuadrantClick() {
     if (PreguntaBotons(TextLiteral(90249), TextLiteral(30358) + QStringLiteral("\r\n") + TextLiteral(23043),
                        {TextLiteral(1034), TextLiteral(1035)}) != 1)
         return;
+    // The windows are asked before anything is deleted: one that stays open
+    // keeps the data as it is.
+    primeraActivacio_ = false;
     Ocupat(1);
+    if (!TancarFinestresQuadrant()) {
+        Ocupat(-1);
+        return;
+    }
     const bool fet = manteniment::EliminarQuadrantMostra(context_->connexio.get(), *context_->taulaCfg,
                                                          manteniment::ModulsMostra(quadrant_->Grups()));
     Ocupat(-1);
     if (!fet) {
-        // Nothing was deleted: the entry stays.
+        // Nothing was deleted: the entry stays, and the roster shows again
+        // on the model it had.
+        if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
         context_->ui().missatge(TextLiteral(30296));
         return;
     }

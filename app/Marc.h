@@ -159,6 +159,10 @@ public:
     bool HiHaDadesMostra() const;
     void AjustarMenuQuadrant();
     void RefrescarQuadrant();
+    // Asks every open card, then every MDI child, to close, as the shut-down
+    // does; true when none stayed open. Otherwise nothing more closes and the
+    // roster window shows again.
+    bool TancarFinestresQuadrant();
     void opcioEliQuadrantClick();
     // The stop button: one busy level released, the stop flag set, the
     // button hidden (the exit command works again), pending events run.

@@ -7,15 +7,22 @@
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
 #include "common/EntornPrograma.h"
+#include "controls/Combos.h"
+#include "controls/Llistes.h"
 #include "controls/Edicions.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
+#include "pages/PrevisioCicle.h"
+#include "pages/RegAgentCicle01.h"
+#include "pages/RegRotacio01.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 #include "roster/QuaOpcDates.h"
+#include "roster/Rotacions.h"
 #include "views/Efectius2.h"
 #include "views/FQuaOpcHoresDia.h"
 #include "views/GanxosQuadrant.h"
+#include "views/GraellaQuadrant.h"
 #include "views/ModelGraella.h"
 #include "views/QuaHores.h"
 
@@ -27,6 +34,8 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -138,48 +147,249 @@ TEST_P(QuadrantDesDelMenu, TheMenuOpensTheFullRosterAndEveryTabAnswersAClick) {
         EXPECT_EQ(estats(QString::fromLatin1(clau)), 1) << clau;
 }
 
-// A group's card holds an unsaved change when the roster is rebuilt from the
-// menu: the card's question comes once, and No keeps the card, its edit and
-// its list, while the roster is built again on the new model.
-TEST_P(QuadrantDesDelMenu, ACardWithAnUnsavedChangeIsAskedOnceAndKept) {
+// Cards hold the roster model (a rotation's shifts, a cycle assignment's
+// preview, a group's calendar): one with an unsaved change that the user
+// keeps when the roster is rebuilt from the menu is asked once, and then
+// nothing is rebuilt: the model stays, the roster window shows again on it,
+// and the card goes on working on it and saves. Once the card has gone the
+// rebuild goes ahead.
+TEST_P(QuadrantDesDelMenu, ACardKeptAtTheRebuildKeepsTheModelItWorksOn) {
     marc_->show();
     usuari::Bucle();
-    TRegistre* grups = usuari::Llista(*marc_, 3030);
-    ASSERT_NE(grups, nullptr);
+    const auto fila = [&](QTabWidget* llibre, const char* classe) {
+        for (int i = 0; i < llibre->count(); ++i)
+            if (auto* f = qobject_cast<TDetallRegistre*>(llibre->window());
+                f && f->PaginaReg(i) && f->PaginaReg(i)->NomClasse() == QLatin1String(classe))
+                return i;
+        return -1;
+    };
+    const auto clicarPestanya = [](QTabWidget* llibre, int i) {
+        QTest::mouseClick(llibre->tabBar(), Qt::LeftButton, {}, llibre->tabBar()->tabRect(i).center());
+        usuari::Bucle();
+    };
+    const auto escriure = [](QWidget* camp, const QString& text, bool triarTot) {
+        camp->setFocus();
+        if (triarTot) QTest::keyClick(camp, Qt::Key_A, Qt::ControlModifier);
+        else QTest::keyClick(camp, Qt::Key_End);
+        QTest::keyClicks(camp, text);
+        QTest::keyClick(camp, Qt::Key_Tab);
+        usuari::Bucle();
+    };
+    const struct {
+        const char* nom;
+        int modul;
+        const char* registre;
+        const char* pagina;  // the page that holds the model
+        std::function<void(TDetallRegistre*, TReg*)> canviar;
+        std::function<void(TDetallRegistre*, TReg*)> usar;  // after the rebuild was refused
+        std::function<const void*(TReg*)> model;            // the model the page works on (nullptr: not shown)
+    } casos[] = {
+        {"rotation: a shift placed on a day", 3224, "Rotació de tres torns", "TRegRotacio01",
+         [&](TDetallRegistre*, TReg* p) { escriure(p->findChild<TEdit*>("EditNom"), " X", false); },
+         [&](TDetallRegistre*, TReg* p) {
+             auto* pagina = qobject_cast<TRegRotacio01*>(p);
+             ASSERT_NE(pagina, nullptr);
+             auto* torn = p->findChild<TComboBox*>("ComboTor");
+             ASSERT_NE(torn, nullptr);
+             const int tarda = torn->findText(QStringLiteral("Tarda"), Qt::MatchContains);
+             ASSERT_GE(tarda, 0);
+             torn->setCurrentIndex(tarda);
+             pagina->ComboTorSelect();
+             auto* doble = p->findChild<TCheckBox*>("CBDobleTorn");
+             ASSERT_NE(doble, nullptr);
+             QTest::mouseClick(doble, Qt::LeftButton, {}, QPoint(6, doble->height() / 2));
+             ASSERT_NE(pagina->Rotacio()->Dia(1), nullptr);
+             const QList<int> abans = *pagina->Rotacio()->Dia(1);
+             pagina->GraellaClickCell(1, 0);
+             EXPECT_NE(*pagina->Rotacio()->Dia(1), abans) << "day 1 takes Tarda";
+         },
+         nullptr},
+        {"cycle assignment: its preview painted and scrolled", 3219, "Torns rotatius 2026-2027", "TRegAgentCicle01",
+         [&](TDetallRegistre*, TReg* p) { escriure(p->findChild<TEdit*>("EditPri"), "1", true); },
+         [&](TDetallRegistre*, TReg* p) {
+             auto* pagina = qobject_cast<TRegAgentCicle01*>(p);
+             ASSERT_NE(pagina, nullptr);
+             QAbstractItemView* taula = pagina->Graella;
+             ASSERT_NE(taula, nullptr);
+             const QPoint mig = taula->viewport()->rect().center();
+             QWheelEvent roda(mig, taula->viewport()->mapToGlobal(mig), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+             QApplication::sendEvent(taula->viewport(), &roda);
+             (void)pagina->grab();
+             EXPECT_GT(pagina->Previsio()->rowCount(), 0);
+         },
+         [](TReg* p) -> const void* { return qobject_cast<TRegAgentCicle01*>(p)->Previsio()->Grups(); }},
+        {"group: its shifts calendar shown", 3030, "Equip de torns", "TRegAgent04",
+         [&](TDetallRegistre* f, TReg*) {
+             // The calendar was shown once before the change, as a user looks at it.
+             clicarPestanya(f->PageControlDetall, fila(f->PageControlDetall, "TRegAgent04"));
+             clicarPestanya(f->PageControlDetall, 0);
+             QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+             usuari::Bucle();
+             escriure(f->PaginaReg(0)->findChild<TEdit*>("EditNom"), "z", false);
+         },
+         [&](TDetallRegistre* f, TReg* p) {
+             clicarPestanya(f->PageControlDetall, fila(f->PageControlDetall, "TRegAgent04"));
+             (void)p->grab();
+             auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
+             ASSERT_TRUE(graella && graella->model());
+             EXPECT_GT(graella->model()->rowCount(), 0);
+         },
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        TRegistre* llista = usuari::Llista(*marc_, c.modul);
+        ASSERT_NE(llista, nullptr);
+        QSqlQuery q(connexio_->bd());
+        q.prepare("SELECT RegId FROM reg WHERE RegStr=? AND RegNom=?");
+        q.addBindValue(c.modul);
+        q.addBindValue(QString::fromUtf8(c.registre));
+        ASSERT_TRUE(q.exec() && q.next());
+        const int id = q.value(0).toInt();
+        q.finish();
+        TDetallRegistre* f = usuari::ObrirFila(llista, id);
+        ASSERT_NE(f, nullptr);
+        const int i = fila(f->PageControlDetall, c.pagina);
+        ASSERT_GE(i, 0);
+        TReg* pagina = f->PaginaReg(i);
+        if (c.modul != 3030) {
+            QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+            usuari::Bucle();
+        }
+        c.canviar(f, pagina);
+        ASSERT_EQ(f->ElementActual ? f->ElementActual->Mode : -1, 2);
+
+        const TGrups* model = quadrant().Grups();
+        const QPointer<TEfectius2> finestra = finestresQuadrant().value(0);
+        ASSERT_FALSE(finestra.isNull());
+        p_->ui.preguntes = 0;
+        p_->ui.textosPreguntes.clear();
+        p_->ui.respostes = {2};
+        marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+        usuari::Bucle();
+        EXPECT_EQ(p_->ui.preguntes, 1) << textMenu(p_->ui.textosPreguntes.join('|'));
+        EXPECT_EQ(p_->ui.textosPreguntes.value(0), TextLiteral(23041));
+        ASSERT_TRUE(FitxesObertes().contains(f));
+        EXPECT_EQ(f->ElementActual ? f->ElementActual->Mode : -1, 2) << "the card keeps its change";
+        EXPECT_EQ(quadrant().Grups(), model) << "nothing was rebuilt";
+        EXPECT_FALSE(finestra.isNull()) << "the roster window stays";
+        EXPECT_EQ(finestresQuadrant(), QList<TEfectius2*>{finestra.data()});
+        EXPECT_EQ(finestra->Model(), model);
+        EXPECT_EQ(marc_->Mdi().BuscarFillMDI(500000000 + c.modul), llista) << "its list stays";
+        if (c.model) EXPECT_EQ(c.model(pagina), static_cast<const void*>(quadrant().Grups()));
+
+        c.usar(f, pagina);
+        DesarPantalla(*f, QStringLiteral("quadrant-menu-fitxa-conservada-%1").arg(c.modul));
+        p_->ui.missatges.clear();
+        QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+        usuari::Bucle();
+        EXPECT_EQ(f->ElementActual ? f->ElementActual->Mode : -1, 0) << textMenu(p_->ui.missatges.join('|'));
+        QTest::mouseClick(f->BotoSortir, Qt::LeftButton);
+        usuari::Bucle();
+        ASSERT_FALSE(FitxesObertes().contains(f));
+
+        // With the card gone the rebuild goes ahead: the roster window is
+        // built again on the model loaded anew.
+        p_->ui.preguntes = 0;
+        marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+        usuari::Bucle();
+        EXPECT_EQ(p_->ui.preguntes, 0);
+        EXPECT_TRUE(finestra.isNull());
+        const QList<TEfectius2*> despres = finestresQuadrant();
+        ASSERT_EQ(despres.size(), 1);
+        comprovarQuadrantPle(despres.first(), "rebuilt once the card went");
+        EXPECT_EQ(despres.first()->Model(), quadrant().Grups());
+    }
+}
+
+// An agent's card opened from the roster grid with a change in it: the
+// rebuild and the removal of the sample roster ask it first, as the
+// shut-down does. No keeps the card and everything as it was (nothing is
+// deleted); Yes closes it without saving and the command goes ahead.
+TEST_P(QuadrantDesDelMenu, ACardOpenedFromTheGridIsAskedBeforeTheRosterGoes) {
+    marc_->show();
+    usuari::Bucle();
     QSqlQuery q(connexio_->bd());
-    ASSERT_TRUE(q.exec("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'") && q.next());
-    TDetallRegistre* f = usuari::ObrirFila(grups, q.value(0).toInt());
+    ASSERT_TRUE(q.exec("SELECT RegId FROM reg WHERE RegStr=3028 AND RegNom='ASANCHEZ'") && q.next());
+    const int agent = q.value(0).toInt();
+    q.finish();
+    const auto valor = [&](const QString& sql) {
+        QSqlQuery v(connexio_->bd());
+        return v.exec(sql) && v.next() ? v.value(0) : QVariant();
+    };
+    const auto agents = [&] { return valor("SELECT COUNT(*) FROM reg WHERE RegStr=3028").toInt(); };
+    const int nombreAgents = agents();
+    ASSERT_GT(nombreAgents, 0);
+
+    QPointer<TEfectius2> finestra = finestresQuadrant().value(0);
+    ASSERT_FALSE(finestra.isNull());
+    TModelGraella* model = finestra->ModelGraella();
+    int filaAgent = -1;
+    for (int i = 0; i < model->rowCount() && filaAgent < 0; ++i)
+        if (model->Clau(i) && model->Clau(i)->agent == agent) filaAgent = i;
+    ASSERT_GE(filaAgent, 0);
+    QTableView* graella = finestra->Graella();
+    const QModelIndex cella = model->index(filaAgent, ColGraella::PosCodi);
+    graella->scrollTo(cella);
+    const QPoint punt = graella->visualRect(cella).center();
+    const QList<TDetallRegistre*> oberts = FitxesObertes();
+    QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
+    QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
+    TDetallRegistre* f = usuari::FitxaNova(oberts);
     ASSERT_NE(f, nullptr);
     QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
     usuari::Bucle();
-    auto* nom = f->findChild<TEdit*>(QStringLiteral("EditNom"));
-    ASSERT_TRUE(nom && nom->isVisible());
-    nom->setFocus();
-    QTest::keyClick(nom, Qt::Key_End);
-    QTest::keyClicks(nom, QStringLiteral(" X"));
-    const QString editat = nom->text();
-    const QList<TEfectius2*> abans = finestresQuadrant();
-    ASSERT_EQ(abans.size(), 1);
-    const QPointer<TEfectius2> vell = abans.first();
-
-    p_->ui.preguntes = 0;
-    p_->ui.textosPreguntes.clear();
-    p_->ui.respostes = {2, 2};
-    marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+    auto* ordre = f->findChild<TSpinEdit*>(QStringLiteral("SpinAgeOrd"));
+    ASSERT_NE(ordre, nullptr);
+    ordre->setFocus();
+    QTest::keyClick(ordre, Qt::Key_End);
+    QTest::keyClicks(ordre, QStringLiteral("7"));
+    QTest::keyClick(ordre, Qt::Key_Tab);
     usuari::Bucle();
-    EXPECT_EQ(p_->ui.preguntes, 1) << textMenu(p_->ui.textosPreguntes.join('|'));
-    EXPECT_EQ(p_->ui.textosPreguntes.value(0), TextLiteral(23041));
-    ASSERT_TRUE(FitxesObertes().contains(f));
-    EXPECT_EQ(nom->text(), editat);
-    EXPECT_EQ(f->ElementActual ? f->ElementActual->Mode : -1, 2);
-    EXPECT_EQ(marc_->Mdi().BuscarFillMDI(500000000 + 3030), grups);
-    // The roster went and came back, once, on the model now loaded.
-    EXPECT_TRUE(vell.isNull());
-    const QList<TEfectius2*> despres = finestresQuadrant();
-    ASSERT_EQ(despres.size(), 1);
-    comprovarQuadrantPle(despres.first(), "rebuilt beside the kept card");
-    EXPECT_EQ(despres.first()->Model(), quadrant().Grups());
-    DesarPantalla(*f, QStringLiteral("quadrant-menu-fitxa-conservada"));
+    ASSERT_EQ(ordre->value(), 407);
+
+    const TGrups* grups = quadrant().Grups();
+    const struct {
+        const char* nom;
+        const char* opcio;
+        QList<int> respostes;
+        int preguntes;
+    } ordres[] = {
+        {"rebuild", "OpcioQuadrant", {2}, 1},
+        {"removal of the sample roster", "opcioEliQuadrant", {1, 2}, 2},
+    };
+    for (const auto& o : ordres) {
+        SCOPED_TRACE(o.nom);
+        p_->ui.preguntes = 0;
+        p_->ui.textosPreguntes.clear();
+        p_->ui.respostes = o.respostes;
+        marc_->Menus().Accio(QString::fromLatin1(o.opcio))->trigger();
+        usuari::Bucle();
+        EXPECT_EQ(p_->ui.preguntes, o.preguntes) << textMenu(p_->ui.textosPreguntes.join('|'));
+        EXPECT_EQ(p_->ui.textosPreguntes.value(o.preguntes - 1), TextLiteral(23041));
+        ASSERT_TRUE(FitxesObertes().contains(f));
+        EXPECT_EQ(ordre->value(), 407) << "the change stays";
+        EXPECT_EQ(quadrant().Grups(), grups);
+        EXPECT_FALSE(finestra.isNull());
+        EXPECT_EQ(agents(), nombreAgents) << "nothing deleted";
+        EXPECT_NE(valor("SELECT CfgVal FROM cfg WHERE CfgId=92 AND CfgAcc='NODEMO'").toString(), "1");
+        EXPECT_TRUE(marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"))->isVisible());
+    }
+    DesarPantalla(*marc_, QStringLiteral("quadrant-menu-fitxa-graella"));
+
+    // Yes: the card closes without its change and the removal goes ahead.
+    p_->ui.preguntes = 0;
+    p_->ui.respostes = {1, 1};
+    marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"))->trigger();
+    usuari::Bucle();
+    EXPECT_EQ(p_->ui.preguntes, 2);
+    EXPECT_FALSE(FitxesObertes().contains(f));
+    EXPECT_EQ(agents(), 0);
+    EXPECT_TRUE(finestra.isNull());
+    EXPECT_FALSE(marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"))->isVisible());
+    ASSERT_EQ(finestresQuadrant().size(), 1);
+    EXPECT_EQ(finestresQuadrant().first()->Model(), quadrant().Grups());
 }
 
 // The hours view reached as a user reaches it (Tasks > Roster, its tab), its
