@@ -14,6 +14,7 @@
 #include "app/OperacionsInicials.h"
 #include "app/ServeisMarc.h"
 #include "app/Splash.h"
+#include "common/AccioSencera.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
 #include "common/FitxerIni.h"
@@ -579,6 +580,10 @@ bool TMarc::FormCloseQuery() {
 }
 
 bool TMarc::FormClose() {
+    // The whole shut-down is one action, although closing its windows runs
+    // the event loop: a server found out of reach is not tried again at each
+    // window, and the user is told once.
+    const TAccioSencera accio;
     // A server that went away and came back while the program stood idle is
     // found by a read, which runs again on the connection opened anew
     // without a word: the writes of the shut-down then reach the server.

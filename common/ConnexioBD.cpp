@@ -1,4 +1,6 @@
 #include "common/ConnexioBD.h"
+
+#include "common/AccioSencera.h"
 #include "common/Cadenes.h"
 
 #include <QAtomicInt>
@@ -543,14 +545,22 @@ void TConnexioBD::marcarIntentFallit() {
     auto vigent = std::make_shared<std::atomic<bool>>(true);
     intentVigent_ = vigent;
     // The program's main thread: the try holds until its event loop runs
-    // again, that is until the action in progress has ended.
+    // again, that is until the action in progress has ended; an action that
+    // runs the loop on its way (TAccioSencera) holds it to its end.
     QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread())
-        QMetaObject::invokeMethod(app, [vigent] { *vigent = false; }, Qt::QueuedConnection);
+    intentSencer_ = false;
+    if (app && QThread::currentThread() == app->thread()) {
+        intentSencer_ = TAccioSencera::Activa();
+        if (intentSencer_)
+            TAccioSencera::AlFinal([vigent] { *vigent = false; });
+        else
+            QMetaObject::invokeMethod(app, [vigent] { *vigent = false; }, Qt::QueuedConnection);
+    }
 }
 
 bool TConnexioBD::intentRecent() const {
-    return intentFallit_.isValid() && intentFallit_.elapsed() < msEntreIntents && intentVigent_ && *intentVigent_;
+    if (!intentVigent_ || !*intentVigent_) return false;
+    return intentSencer_ || (intentFallit_.isValid() && intentFallit_.elapsed() < msEntreIntents);
 }
 
 bool TConnexioBD::TractarPerdua(bool lectura) {

@@ -243,5 +243,8 @@ private:
     QElapsedTimer intentFallit_;  // since the last failed try to open it again
     // Set while that try holds (cleared once the main thread's event loop ran).
     std::shared_ptr<std::atomic<bool>> intentVigent_;
+    // That try was made during a whole action (TAccioSencera): it holds to
+    // the action's end, however long.
+    bool intentSencer_ = false;
     QString motiuPerdua_;
 };

@@ -1,5 +1,6 @@
 #include "data/Context.h"
 
+#include "common/AccioSencera.h"
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "data/CampsOblig.h"
@@ -81,10 +82,12 @@ void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
         pendents.insert(literal);
     }
     const auto mostrar = [literal] {
-        {
+        // During a whole action (the shut-down closing its windows) a text
+        // is told once, however often the action's steps meet the loss.
+        TAccioSencera::AlFinal([literal] {
             QMutexLocker bloqueig(&mutex);
             pendents.remove(literal);
-        }
+        });
         // Before the literals are loaded (the start-up's loader) the
         // start-up says what failed in its own words.
         const QString text = TextLiteral(literal);

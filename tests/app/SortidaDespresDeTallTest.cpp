@@ -41,7 +41,10 @@ struct UsuariDavant : UiRespostes {
 struct Cas {
     const char* paraula;  // the kind word of the INI file
     bool servidorTornat;  // the server is back when the user leaves
-    friend void PrintTo(const Cas& c, std::ostream* os) { *os << c.paraula << (c.servidorTornat ? " back" : " down"); }
+    bool finestres;       // two lists and a card are open besides the roster
+    friend void PrintTo(const Cas& c, std::ostream* os) {
+        *os << c.paraula << (c.servidorTornat ? " back" : " down") << (c.finestres ? " windows" : "");
+    }
 };
 
 class SortidaDespresDeTall : public testing::TestWithParam<Cas> {
@@ -113,6 +116,15 @@ TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
     usuari::Bucle();
     ASSERT_NE(marc.Mdi().BuscarFillMDI(TagQuadrant), nullptr) << "the roster is the start view";
     ASSERT_EQ(estats(), 0);
+    if (GetParam().finestres) {
+        TRegistre* agents = usuari::Llista(marc, 3028);
+        ASSERT_NE(agents, nullptr);
+        ASSERT_NE(usuari::Llista(marc, 3030), nullptr);
+        QSqlQuery q(connexio_->bd());
+        ASSERT_TRUE(q.exec("SELECT MIN(RegId) FROM reg WHERE RegStr=3028 AND RegEst='A'") && q.next());
+        ASSERT_NE(usuari::ObrirFila(agents, q.value(0).toInt()), nullptr);
+        ASSERT_TRUE(usuari.missatges.isEmpty()) << textTall(usuari.missatges.join('|'));
+    }
 
     // The server goes away and, as the case says, comes back, while nobody
     // touches the program.
@@ -145,8 +157,9 @@ TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
         EXPECT_TRUE(usuari.missatges.isEmpty()) << textTall(usuari.missatges.join('|'));
         EXPECT_EQ(estats(), 1);
     } else {
-        // Told once, while the window was still there.
-        EXPECT_EQ(usuari.missatges, QStringList{TextLiteral(80400)});
+        // Told once, while the window was still there, however many windows
+        // the shut-down closed.
+        EXPECT_EQ(usuari.missatges, QStringList{TextLiteral(80400)}) << textTall(usuari.missatges.join(QLatin1Char('|')));
         EXPECT_EQ(estats(), 0);
     }
 
@@ -156,11 +169,14 @@ TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, SortidaDespresDeTall,
-                         testing::Values(Cas{"BDZeos", true}, Cas{"BDZeos", false}, Cas{"BDMySQL", true},
-                                         Cas{"BDMySQL", false}),
+                         testing::Values(Cas{"BDZeos", true, false}, Cas{"BDZeos", false, false},
+                                         Cas{"BDMySQL", true, false}, Cas{"BDMySQL", false, false},
+                                         Cas{"BDZeos", true, true}, Cas{"BDZeos", false, true},
+                                         Cas{"BDMySQL", false, true}),
                          [](const testing::TestParamInfo<Cas>& i) {
                              return std::string(QByteArray(i.param.paraula) == "BDZeos" ? "Native" : "Odbc") +
-                                    (i.param.servidorTornat ? "ServerBack" : "ServerStillDown");
+                                    (i.param.servidorTornat ? "ServerBack" : "ServerStillDown") +
+                                    (i.param.finestres ? "WithWindowsOpen" : "");
                          });
 
 }  // namespace
