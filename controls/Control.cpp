@@ -1,5 +1,6 @@
 #include "controls/Control.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -27,6 +28,10 @@ protected:
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
             QWidget* nou = QApplication::focusWidget();
             if (!nou || nou == w || w->isAncestorOf(nou) || nou->window() != w->window()) break;
+            // The exit works on the value the control shows: text typed
+            // but not taken yet (a picker's field left half typed) is
+            // taken first, as the control itself would take it after.
+            PrendreTextEscrit(w);
             if (e.alSortir) e.alSortir(w);
             break;
         }
@@ -45,6 +50,22 @@ private:
 }  // namespace
 
 TControl::~TControl() = default;
+
+void PrendreTextEscrit(QWidget* control) {
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(control)) s->interpretText();
+}
+
+void AcabarEdicioEnfocada(QWidget* arrel) {
+    if (!arrel) return;
+    QWidget* enfocat = arrel->focusWidget();
+    if (!enfocat || !arrel->isAncestorOf(enfocat)) return;
+    // The kit control the focus is in (the focus may be on a part of it).
+    QWidget* w = enfocat;
+    while (w && w != arrel && !ControlKit(w)) w = w->parentWidget();
+    if (!w || w == arrel) return;
+    PrendreTextEscrit(w);
+    if (TControl* k = ControlKit(w); k && k->Events.alSortir) k->Events.alSortir(w);
+}
 
 void TControl::enllacarEvents(QWidget* widget) {
     widget->installEventFilter(new FiltreEvents(widget, this));

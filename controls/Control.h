@@ -125,6 +125,18 @@ bool EsContenidor(const QObject* objecte);
 // The Tag of a kit control; 0 for any other object.
 qint64 TagControl(const QObject* objecte);
 
+// A spin box or a date or time picker takes the text typed into it as its
+// value, as it does when the focus leaves it (typing may leave a field half
+// typed, or keyboard tracking off, so that the value still lags behind the
+// text); nothing for other widgets. A control's exit hook runs after this.
+void PrendreTextEscrit(QWidget* control);
+// Ends the editing of the control that has the focus within arrel (the
+// window's focus child) as a move of the focus would: its typed text is
+// taken and its exit hook runs, so that what is computed from it follows
+// its final value. The focus stays where it is. Nothing when the focus is
+// elsewhere or on a widget outside the kit.
+void AcabarEdicioEnfocada(QWidget* arrel);
+
 // Defines kind() and classeExacta() of a kit class.
 #define MORV_CONTROL(Classe, Tipus)                                      \
 public:                                                                  \

@@ -96,13 +96,18 @@ QString EstatRegistre(int registre, int tipus) {
     return v ? v->toString() : QString();
 }
 
-bool TeEstatRegistre(int registre, const QString& lletra, int tipus) {
+bool TeEstatRegistre(int registre, const QString& lletra, int tipus, TLecturaFila* lectura) {
+    TLecturaFila llegida = TLecturaFila::NoHiEs;
+    bool te = false;
     if (tipus == 0 || EsTipusRegistre(tipus)) {
-        const auto r = RegistreRecarregat(registre);
-        return r && r->RegEst == lletra;
+        const auto r = RegistreRecarregat(registre, &llegida);
+        te = r && r->RegEst == lletra;
+    } else if (foraDeReg(tipus)) {
+        llegida = TrobarCodi(registre, tipus);
+        te = llegida == TLecturaFila::Trobada;
     }
-    if (foraDeReg(tipus)) return ExisteixCodi(registre, tipus);
-    return false;
+    if (lectura) *lectura = llegida;
+    return te;
 }
 
 TLecturaFila TrobarCodi(int id, int tipus) {

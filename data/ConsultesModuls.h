@@ -19,8 +19,10 @@
 QString EstatRegistre(int registre, int tipus = 0);
 // For kind 0 or a kind kept in "reg": the record read again through the
 // record cache has that state. For 7, 9, 11 and 12: a row with that key
-// exists (the letter is not looked at). Any other kind: false.
-bool TeEstatRegistre(int registre, const QString& lletra, int tipus = 0);
+// exists (the letter is not looked at). Any other kind: false. lectura,
+// when given, tells a read that failed (Fallada) from a record read, found
+// or not.
+bool TeEstatRegistre(int registre, const QString& lletra, int tipus = 0, TLecturaFila* lectura = nullptr);
 // A row with that key exists in the kind's table ("reg" for any other kind).
 bool ExisteixCodi(int id, int tipus = 0);
 // The same, telling a missing row from a read that failed: only NoHiEs

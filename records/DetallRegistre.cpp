@@ -6,6 +6,7 @@
 #include "common/RegistreErrors.h"
 #include "controls/Botons.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/RutinesControl.h"
 #include "data/ArbreRegistres.h"
 #include "data/CanviRegistres.h"
@@ -1123,11 +1124,17 @@ bool TDetallRegistre::desarMultiple() {
 }
 
 void TDetallRegistre::BotoSalvarClick() {
+    QPointer<TDetallRegistre> viva(this);
+    // The toolbar takes no focus: the field being edited ends its editing
+    // first (its typed text taken, its exit work done), so that what the
+    // page computes from it is computed from its final value before the
+    // record is read and stored.
+    AcabarEdicioEnfocada(this);
+    if (!viva) return;
     SincronitzarElement();
     if (!ElementActual) return;
     QStringList l{QStringLiteral("1")};
     NotificarPaginesDependents(-1, 18, &l);
-    QPointer<TDetallRegistre> viva(this);
     bool acabat = false;
     [&] {
         if (ElementActual->Mode == 5) {
@@ -1362,7 +1369,14 @@ void TDetallRegistre::BotoAnteriorClick(QObject* emissor) {
     const int n = s->NombreItems(Propietari);
     for (int pos = PosicioLlista + pas; pos >= 0 && pos < n; pos += pas) {
         const int id = s->RegistreItem(Propietari, pos);
-        if (!TeEstatRegistre(id, el->Estat, el->Modul)) continue;
+        TLecturaFila lectura = TLecturaFila::Trobada;
+        if (!TeEstatRegistre(id, el->Estat, el->Modul, &lectura)) {
+            // A read that failed (a lost connection, told to the user) says
+            // nothing of the records ahead: the card stays on its record and
+            // the arrow stays usable for when the server answers again.
+            if (lectura == TLecturaFila::Fallada) return;
+            continue;
+        }
         PosicioLlista = pos;
         el->RegId = id;
         if (const std::optional<int> tancat = s->TancatItem(Propietari, pos)) el->Tancat = *tancat;
@@ -1461,12 +1475,15 @@ void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
 void TDetallRegistre::BotoSortirClick() {
     BotoSortir->setEnabled(false);
     PanelAmaga->raise();
-    if (ExisteixRegistre()) {
-        if (!close()) {
-            BotoSortir->setEnabled(true);
-            PanelAmaga->lower();
-        }
-    }
+    QPointer<TDetallRegistre> viva(this);
+    // A record found gone closes the card in the check itself; one that
+    // could not be read (a lost connection, told to the user) keeps it.
+    if (ExisteixRegistre()) close();
+    if (!viva || tancada_) return;
+    // Still open (the close refused, or the read failed): Exit stays as
+    // usable as it was, for the next try.
+    BotoSortir->setEnabled(true);
+    PanelAmaga->lower();
 }
 
 // ---- closing -------------------------------------------------------------------------

@@ -285,11 +285,6 @@ void TGesDesp::prepararGraella() {
 void TGesDesp::OmplirGraella() {
     omplint_ = true;
     QSignalBlocker bloc(graella_);
-    for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);
-    graella_->setRowCount(1);
-    graella_->setRowCount(2);
-    graella_->setCurrentCell(1, 0);
-    defecteVisible_ = false;
 
     // Dependency filter.
     QList<int> permesos;
@@ -320,54 +315,64 @@ void TGesDesp::OmplirGraella() {
     q.Param.Ordre << QStringLiteral("LidOrd");
     const QString filtreNom = editNom_->text().toUpper();
     const Qt::ItemFlags flagsCheck = potGestionar_ ? (Qt::ItemIsEnabled | Qt::ItemIsUserCheckable) : Qt::ItemIsEnabled;
-    if (q.Executar() && q.Resultat()) {
-        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
-            const int id = r->Enter(QStringLiteral("LidId"));
-            QString nom = r->Text(QStringLiteral("LidNom"));
-            if (nom.isEmpty()) nom = TextLiteral(r->Enter(QStringLiteral("LidLit")));
-            if (!filtreNom.isEmpty() && !nom.toUpper().contains(filtreNom)) continue;
-            if (!setPermesos.isEmpty()) {
-                if (!setPermesos.contains(id)) continue;
-            } else if (setExclosos.contains(id)) {
-                continue;
-            }
-            int fila = graella_->rowCount() - 1;
-            if (!graella_->cell(ColOrd, fila).isEmpty()) {
-                graella_->setRowCount(fila + 2);
-                ++fila;
-            }
-            const bool defecte = id == r->Enter(QStringLiteral("LisDef"));
-            defecteVisible_ = defecteVisible_ || defecte;
-            graella_->setObjecte(ColSel, fila, id);
-            graella_->afegirCheckBox(ColSel, fila, false);
-            graella_->afegirCheckBox(ColDef, fila, defecte);
-            for (int c : {ColSel, ColDef}) {
-                QTableWidgetItem* it = graella_->item(fila, c);
-                it->setFlags(flagsCheck);
-                it->setTextAlignment(Qt::AlignCenter);
-            }
-            graella_->setCell(ColOrd, fila, QStringLiteral("   ") + r->Text(QStringLiteral("LidOrd")));
-            graella_->setCell(ColNom, fila, nom);
-            graella_->setCell(ColAlt, fila, r->Text(QStringLiteral("LidAlt")));
-            QStringList mestres;
-            if (ld) {
-                if (llistaMestra == 0) {
-                    if (const TDependenciesElement* deps = ld->Dependencies(id))
-                        for (const auto& entrada : deps->entrades())
-                            for (int e : entrada.second) mestres << nomElementBD(e);
-                } else if (const QList<int>* o = ld->ElementsOrigen(id, llistaMestra)) {
-                    for (int e : *o) mestres << nomElementBD(e);
-                }
-            }
-            graella_->setCell(ColMestres, fila, mestres.join(QLatin1Char(',')));
-            graella_->setCell(ColLit, fila, r->Text(QStringLiteral("LidLit")));
-            graella_->setCell(ColId, fila, QString::number(id));
-            for (int c = 1; c < 8; ++c)
-                if (c != ColDef) graella_->item(fila, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (r->Enter(QStringLiteral("LidMod")) == 1)
-                for (int c = 0; c < 8; ++c) graella_->setColorCella(c, fila, colorFons());
-            for (int c = modeAlt_ ? ColAlt : ColLit; c < 8; ++c) graella_->amagarColumna(c);
+    // A read that failed (a lost connection is told to the user by the
+    // connection) keeps the rows shown.
+    const bool llegit = q.Executar() && q.Resultat();
+    if (!llegit) {
+        omplint_ = false;
+        return;
+    }
+    for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);
+    graella_->setRowCount(1);
+    graella_->setRowCount(2);
+    graella_->setCurrentCell(1, 0);
+    defecteVisible_ = false;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+        const int id = r->Enter(QStringLiteral("LidId"));
+        QString nom = r->Text(QStringLiteral("LidNom"));
+        if (nom.isEmpty()) nom = TextLiteral(r->Enter(QStringLiteral("LidLit")));
+        if (!filtreNom.isEmpty() && !nom.toUpper().contains(filtreNom)) continue;
+        if (!setPermesos.isEmpty()) {
+            if (!setPermesos.contains(id)) continue;
+        } else if (setExclosos.contains(id)) {
+            continue;
         }
+        int fila = graella_->rowCount() - 1;
+        if (!graella_->cell(ColOrd, fila).isEmpty()) {
+            graella_->setRowCount(fila + 2);
+            ++fila;
+        }
+        const bool defecte = id == r->Enter(QStringLiteral("LisDef"));
+        defecteVisible_ = defecteVisible_ || defecte;
+        graella_->setObjecte(ColSel, fila, id);
+        graella_->afegirCheckBox(ColSel, fila, false);
+        graella_->afegirCheckBox(ColDef, fila, defecte);
+        for (int c : {ColSel, ColDef}) {
+            QTableWidgetItem* it = graella_->item(fila, c);
+            it->setFlags(flagsCheck);
+            it->setTextAlignment(Qt::AlignCenter);
+        }
+        graella_->setCell(ColOrd, fila, QStringLiteral("   ") + r->Text(QStringLiteral("LidOrd")));
+        graella_->setCell(ColNom, fila, nom);
+        graella_->setCell(ColAlt, fila, r->Text(QStringLiteral("LidAlt")));
+        QStringList mestres;
+        if (ld) {
+            if (llistaMestra == 0) {
+                if (const TDependenciesElement* deps = ld->Dependencies(id))
+                    for (const auto& entrada : deps->entrades())
+                        for (int e : entrada.second) mestres << nomElementBD(e);
+            } else if (const QList<int>* o = ld->ElementsOrigen(id, llistaMestra)) {
+                for (int e : *o) mestres << nomElementBD(e);
+            }
+        }
+        graella_->setCell(ColMestres, fila, mestres.join(QLatin1Char(',')));
+        graella_->setCell(ColLit, fila, r->Text(QStringLiteral("LidLit")));
+        graella_->setCell(ColId, fila, QString::number(id));
+        for (int c = 1; c < 8; ++c)
+            if (c != ColDef) graella_->item(fila, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (r->Enter(QStringLiteral("LidMod")) == 1)
+            for (int c = 0; c < 8; ++c) graella_->setColorCella(c, fila, colorFons());
+        for (int c = modeAlt_ ? ColAlt : ColLit; c < 8; ++c) graella_->amagarColumna(c);
     }
     AjustarAmpladesColumnes(graella_, 0, 0, true);
     omplint_ = false;

@@ -224,7 +224,13 @@ void TGesDespEle::carregar() {
         q.Param.Camps << QStringLiteral("*");
         q.Param.Taules << QStringLiteral("lid");
         q.Param.Condicions << QStringLiteral("LidId = %1").arg(element_);
-        if (q.Executar() && q.Resultat() && !q.Resultat()->Eof()) {
+        const bool llegit = q.Executar() && q.Resultat();
+        if (!llegit) {
+            // The read failed (a lost connection is told to the user by the
+            // connection itself): the element is not said to be missing,
+            // and the editor does not open on it.
+            lecturaFallada_ = true;
+        } else if (!q.Resultat()->Eof()) {
             TResultat* r = q.Resultat();
             etiqId_->setText(QString::number(element_));
             literal_ = r->Enter(QStringLiteral("LidLit"));
@@ -430,5 +436,6 @@ void TGesDespEle::BotoEliminarClick() {
 
 void obrirElementDesp(int element, int llista, int mode, TGesDesp* gestor) {
     TGesDespEle w(element, llista, mode, gestor);
+    if (w.LecturaFallada()) return;
     w.exec();
 }

@@ -31,6 +31,9 @@ public:
 
     int Mode() const { return mode_; }
     int Element() const { return element_; }
+    // The element's row could not be read (not: it is missing); the window
+    // shows nothing of it and is not opened.
+    bool LecturaFallada() const { return lecturaFallada_; }
     TAdvStringGrid* Graella() const { return graella_; }
     // The chosen elements of a grid row's related list.
     QList<int> ElementsFila(int fila) const { return elementsFila_.value(fila); }
@@ -58,6 +61,7 @@ private:
     QString codiAlt_;
     bool ambCodiAlt_ = false;
     int literal_ = 0;
+    bool lecturaFallada_ = false;
 
     TPanel* panelPri_;
     TLabel* etiqId_;

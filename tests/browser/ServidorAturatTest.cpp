@@ -5,7 +5,9 @@
 // source. While the server cannot be reached every action that needs it
 // says the connection is lost, never that a record is gone; the list keeps
 // the rows it showed; no card opens; a save fails whole and keeps what was
-// typed. Once the server is back, the next action goes through.
+// typed; a card's arrows and Exit stay usable; the value-list element
+// editor does not open. Once the server is back, the next action goes
+// through.
 #include "ProvaLlistes.h"
 
 #include "browser/PanellsRecerca.h"
@@ -18,12 +20,16 @@
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "records/GesDesp.h"
+#include "records/GesDespEle.h"
 #include "support/FilesSql.h"
 #include "support/ServidorPrivat.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -256,6 +262,124 @@ TEST_P(ServidorAturat, ACardOpenedByTheOpenerWhileTheServerIsDownSaysTheConnecti
         tancarFitxes();
     }
     EXPECT_EQ(missatges(), perdues(2));
+}
+
+// A card opened from the agents list, its arrows and its Exit clicked while
+// the server is down: each says the connection is lost (once), the card
+// stays on its record, and the arrow and Exit stay usable (nothing covers
+// the toolbar). Once the server is back the next-record arrow moves on and
+// Exit closes the card, having asked about its unsaved changes: kept at
+// the first answer, left at the second.
+TEST_P(ServidorAturat, ACardsArrowAndExitDuringAnOutageStayUsableAndWorkOnceTheServerIsBack) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const QList<int> agents = ids(r->Arbre);
+    ASSERT_GE(agents.size(), 4);
+    const int agent = agents.at(1);
+    dobleClic(r, agent);
+    ASSERT_EQ(fitxes(r).size(), 1);
+    QPointer<TDetallRegistre> f = fitxes(r).first();
+    f->resize(1100, 720);
+    QApplication::processEvents();
+    const auto usable = [&f](TSpeedButton* b) {
+        // Enabled, and what a click on its place reaches (the cover panel lowered).
+        return b->isVisible() && b->isEnabled() && f->PanelBaix->childAt(b->geometry().center()) == b;
+    };
+    ASSERT_TRUE(usable(f->BotoSeguent));
+    ASSERT_TRUE(usable(f->BotoSortir));
+
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+    QTest::mouseClick(f->BotoSeguent, Qt::LeftButton);
+    EXPECT_EQ(missatges(), perdues(1));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->ElementActual->RegId, agent) << "the card stays on its record";
+    EXPECT_TRUE(usable(f->BotoSeguent));
+    for (int vegada = 2; vegada <= 3; ++vegada) {
+        SCOPED_TRACE(vegada);
+        QTest::mouseClick(f->BotoSortir, Qt::LeftButton);
+        EXPECT_EQ(missatges(), perdues(vegada));
+        ASSERT_TRUE(f) << "the card stays open";
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(usable(f->BotoSortir));
+    }
+    DesarPantalla(f, QStringLiteral("ServidorAturat_SortirFitxa"));
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    ASSERT_TRUE(usable(f->BotoSeguent));
+    QTest::mouseClick(f->BotoSeguent, Qt::LeftButton);
+    EXPECT_EQ(f->ElementActual->RegId, agents.at(2));
+    EXPECT_TRUE(usable(f->BotoSeguent));
+    EXPECT_TRUE(usable(f->BotoAnterior));
+    // A change not saved: Exit asks; the first answer keeps the card.
+    auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_TRUE(p);
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    ASSERT_EQ(p->Element->Mode, 2);
+    QTest::keyClicks(p->EditCodi, QStringLiteral("x"));
+    ui_.resposta = 2;
+    QTest::mouseClick(f->BotoSortir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(f) << "kept at the first answer";
+    EXPECT_TRUE(usable(f->BotoSortir));
+    ui_.resposta = 1;
+    QTest::mouseClick(f->BotoSortir, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f) << "left at the second answer";
+    EXPECT_TRUE(fitxes(r).isEmpty());
+    EXPECT_EQ(missatges(), perdues(3));
+    EXPECT_FALSE(marc_.connexio->perduda());
+}
+
+// The value-list element editor, asked from the list manager for an
+// element while the server is down, says the connection is lost (never
+// that the element is missing) and does not open; the manager keeps its
+// rows. Once the server is back it opens on the element.
+TEST_P(ServidorAturat, TheListElementEditorSaysTheConnectionIsLostAndOpensOnceTheServerIsBack) {
+    // Verd is not a system element: its row may be opened.
+    exec({QStringLiteral("UPDATE lid SET LidMod=0 WHERE LidId=3990002")});
+    TGesDesp gestor;
+    gestor.Preparar(3990000, false, 0);
+    gestor.resize(692, 422);
+    gestor.show();
+    QApplication::processEvents();
+    const auto noms = [&gestor] {
+        QStringList n;
+        for (int f = 1; f < gestor.Graella()->rowCount(); ++f) n << gestor.Graella()->cell(2, f);
+        return n;
+    };
+    const QStringList abans = noms();
+    ASSERT_EQ(abans, (QStringList{"Vermell", "Verd", "Blau"}));
+    auto* veure = gestor.findChild<QPushButton*>(QStringLiteral("BotoVeure"));
+    ASSERT_TRUE(veure && veure->isVisible());
+    // "Veure" on Verd's row; the name the editor shows ("-" when it did not open).
+    const auto veureVerd = [&] {
+        gestor.Graella()->setCurrentCell(int(noms().indexOf(QStringLiteral("Verd"))) + 1, 2);
+        QString mostrat = QStringLiteral("-");
+        QTimer obert;
+        obert.setSingleShot(true);
+        QObject::connect(&obert, &QTimer::timeout, [&] {
+            auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget());
+            if (!e) return;
+            mostrat = e->findChild<TEdit*>(QStringLiteral("EditNom"))->text();
+            DesarPantalla(e, QStringLiteral("ServidorAturat_GesDespEle"));
+            e->reject();
+        });
+        obert.start(0);
+        QTest::mouseClick(veure, Qt::LeftButton);
+        QApplication::processEvents();
+        return mostrat.toStdString();
+    };
+
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+    EXPECT_EQ(veureVerd(), "-");
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(noms(), abans);
+    DesarPantalla(&gestor, QStringLiteral("ServidorAturat_GesDesp"));
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(veureVerd(), "Verd");
+    EXPECT_EQ(noms(), abans);
+    EXPECT_EQ(missatges(), perdues(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),

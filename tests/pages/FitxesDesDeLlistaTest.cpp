@@ -12,7 +12,8 @@
 // field is left and keeps the days within it, and a rotation copied on its
 // card keeps its length, unit and days;
 // a code field in view mode takes no keys; a copied agent shows its
-// source's person and order.
+// source's person and order; a shift's hours follow its end time typed and
+// left by Save, Return or Tab.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -224,6 +225,72 @@ TEST_P(FitxesDesDeLlista, CopiedShiftLinksOnlyToItsOwnRotation) {
     EXPECT_EQ(destins(mati, 3105), QStringList{QString::number(rotacio)});
     EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detrot")), rotacions + 1);
     EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(mati), rotacio);
+}
+
+// The morning shift's card opened from the shifts list, Change, its end
+// time typed over its hour and the editing ended by clicking Save in the
+// field (the toolbar takes no focus), by Return or by Tab, then Save: the
+// hours stored (TorNmi) and shown are those of the times stored, also when
+// the last field was left half typed ("20:5" shows 20:05) or all the text
+// was selected first.
+TEST_P(FitxesDesDeLlista, ShiftHoursFollowTheEndTimeTypedWhenTheFieldIsLeftBySave) {
+    const int mati = torn("M");
+    ASSERT_EQ(intervals(mati, 3530), QStringList{QStringLiteral("06:00-14:00")});
+    ASSERT_EQ(enter(QStringLiteral("SELECT TorNmi FROM dettor WHERE TorId=%1").arg(mati)), 480);
+    TDetallRegistre* f = obrirDesDeLlista(ModulTorns, mati);
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+    ASSERT_NE(p, nullptr);
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    TSelectorDataHora* fi = p->Selector(true, 1, false);
+    ASSERT_NE(fi, nullptr);
+    QLineEdit* text = fi->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    auto* hores = control<QLineEdit>(p, "EditNumHor");
+    auto* minuts = control<QLineEdit>(p, "EditNumMin");
+    enum Fi { Desar, Retorn, Tab };
+    const struct {
+        bool totSeleccionat;  // Ctrl+A after the click on the hour
+        const char* tecles;
+        Fi fi;
+        const char* hora;  // the end time shown and stored
+        int minuts;        // counted: from 06:00 to that end
+    } casos[] = {
+        {true, "1830", Desar, "18:30", 750},
+        {false, "1545", Desar, "15:45", 585},
+        {false, "205", Retorn, "20:05", 845},
+        {false, "213", Desar, "21:03", 903},
+        {true, "17:3", Tab, "17:03", 663},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecles);
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(p->Element->Mode, 2);
+        // A click on the hour of the end time, as a user types over it.
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->contentsRect().left() + 6, text->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(fi->hasFocus());
+        if (c.totSeleccionat) QTest::keyClick(fi, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fi, QLatin1String(c.tecles));
+        if (c.fi != Desar) {
+            QTest::keyClick(fi, c.fi == Retorn ? Qt::Key_Return : Qt::Key_Tab);
+            EXPECT_FALSE(fi->hasFocus());
+        }
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(fi->text(), QLatin1String(c.hora));
+        const QString hora = QLatin1String(c.hora);
+        EXPECT_EQ(intervals(mati, 3530), QStringList{QStringLiteral("06:00-") + hora});
+        // What is stored agrees with itself, and with the card and the model.
+        const int guardats = enter(QStringLiteral("SELECT TorNmi FROM dettor WHERE TorId=%1").arg(mati));
+        EXPECT_EQ(guardats, QTime(6, 0).secsTo(QTime::fromString(hora, QStringLiteral("HH:mm"))) / 60);
+        EXPECT_EQ(guardats, c.minuts);
+        EXPECT_EQ(hores->text().toInt() * 60 + minuts->text().toInt(), c.minuts);
+        ASSERT_NE(grups()->Torn(mati), nullptr);
+        EXPECT_EQ(grups()->Torn(mati)->Minuts(), c.minuts);
+        DesarPantalla(f, QStringLiteral("fitxa_torn_hora_final_") + hora.left(2) + hora.right(2));
+    }
 }
 
 // Copy in the shifts list (one copy, with the links the dialog copies): the
