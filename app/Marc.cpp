@@ -684,11 +684,12 @@ void TMarc::RefrescarQuadrant() {
     // comes while it runs (the menu that closes gives the window back its
     // focus) has nothing left to open.
     primeraActivacio_ = false;
+    // The windows are asked first, over a main window that still paints and
+    // a cursor that is not busy: the user answers their questions.
+    if (!TancarFinestresQuadrant()) return;
     Ocupat(1);
-    if (TancarFinestresQuadrant()) {
-        quadrant_->Carregar(*context_, horaInici_);
-        if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
-    }
+    quadrant_->Carregar(*context_, horaInici_);
+    if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
     Ocupat(-1);
 }
 
@@ -700,11 +701,8 @@ void TMarc::opcioEliQuadrantClick() {
     // The windows are asked before anything is deleted: one that stays open
     // keeps the data as it is.
     primeraActivacio_ = false;
+    if (!TancarFinestresQuadrant()) return;
     Ocupat(1);
-    if (!TancarFinestresQuadrant()) {
-        Ocupat(-1);
-        return;
-    }
     const bool fet = manteniment::EliminarQuadrantMostra(context_->connexio.get(), *context_->taulaCfg,
                                                          manteniment::ModulsMostra(quadrant_->Grups()));
     Ocupat(-1);

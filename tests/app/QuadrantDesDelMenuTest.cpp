@@ -10,6 +10,7 @@
 #include "controls/Combos.h"
 #include "controls/Llistes.h"
 #include "controls/Edicions.h"
+#include "data/Context.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
 #include "pages/PrevisioCicle.h"
@@ -31,6 +32,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
@@ -277,6 +280,10 @@ TEST_P(QuadrantDesDelMenu, ACardKeptAtTheRebuildKeepsTheModelItWorksOn) {
         EXPECT_EQ(finestresQuadrant(), QList<TEfectius2*>{finestra.data()});
         EXPECT_EQ(finestra->Model(), model);
         EXPECT_EQ(marc_->Mdi().BuscarFillMDI(500000000 + c.modul), llista) << "its list stays";
+        EXPECT_EQ(marc_->Mdi().AreaMdi()->activeSubWindow() ? marc_->Mdi().AreaMdi()->activeSubWindow()->widget() : nullptr,
+                  finestra.data()) << "the roster window shows again";
+        EXPECT_TRUE(marc_->updatesEnabled()) << "the main window is not left busy";
+        EXPECT_EQ(marc().ocupat(), 0);
         if (c.model) EXPECT_EQ(c.model(pagina), static_cast<const void*>(quadrant().Grups()));
 
         c.usar(f, pagina);
