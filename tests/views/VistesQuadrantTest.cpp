@@ -41,14 +41,14 @@
 
 namespace {
 
-class VistesInstalades : public ProvaQuadrant {
+class VistesInstalades : public ProvaFinestraQuadrant {
 protected:
     void SetUp() override {
-        ProvaQuadrant::SetUp();
+        ProvaFinestraQuadrant::SetUp();
         InstalarVistesQuadrant();
     }
     void TearDown() override {
-        ProvaQuadrant::TearDown();
+        ProvaFinestraQuadrant::TearDown();
         ganxosQuadrant() = TGanxosQuadrant();
         posarFabricaFramePeriode({});
     }
