@@ -131,6 +131,7 @@ TPecesArbreVista CrearArbreVista(QWidget* vista, TCellesVista* celles, QVBoxLayo
 }
 
 void DesmuntarArbreVista(TColumnesFixes* fixes, TVirtualStringTree* arbre, TModelVista* model) {
+    fixes->Desmuntar();
     fixes->Fixa()->setModel(nullptr);
     arbre->setModel(nullptr);
     model->PosarArbre(nullptr);

@@ -121,7 +121,8 @@ struct TPecesArbreVista {
 };
 TPecesArbreVista CrearArbreVista(QWidget* vista, TCellesVista* celles, QVBoxLayout* vbox, bool columnesAgent);
 // Takes the models off the trees, so nothing reads the view's nodes while
-// its members go.
+// its members go, and the fixed columns off the main tree's viewport while
+// the tree is still whole.
 void DesmuntarArbreVista(TColumnesFixes* fixes, TVirtualStringTree* arbre, TModelVista* model);
 // Header painting of the agent-column views (one section).
 void PintarCapcaleraAgents(TAuxVArbre& aux, QPainter* p, const QRect& r, int columna);

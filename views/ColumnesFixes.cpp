@@ -26,7 +26,15 @@ TColumnesFixes::TColumnesFixes(TVirtualStringTree* arbre) : QObject(arbre), arbr
         if (i < fixa_->header()->count()) fixa_->header()->resizeSection(i, ample);
         situar();
     });
-    arbre_->viewport()->installEventFilter(this);
+    viewport_ = arbre_->viewport();
+    viewport_->installEventFilter(this);
+}
+
+TColumnesFixes::~TColumnesFixes() { Desmuntar(); }
+
+void TColumnesFixes::Desmuntar() {
+    if (viewport_) viewport_->removeEventFilter(this);
+    viewport_ = nullptr;
 }
 
 void TColumnesFixes::Actualitzar() {
@@ -79,6 +87,9 @@ void TColumnesFixes::situar() {
 }
 
 bool TColumnesFixes::eventFilter(QObject* objecte, QEvent* event) {
-    if (objecte == arbre_->viewport() && event->type() == QEvent::Resize) situar();
+    // Only the viewport's resizes, which a tree being destroyed no longer
+    // lays out: every other event (those the viewport gets as the tree
+    // deletes it) passes without touching the tree.
+    if (event->type() == QEvent::Resize && objecte == viewport_) situar();
     return QObject::eventFilter(objecte, event);
 }

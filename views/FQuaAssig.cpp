@@ -469,8 +469,16 @@ void TFQuaAssig::construir() {
 
 void TFQuaAssig::carregarLlistes() {
     if (!grups_ || !grups_->Servei()) return;
+    // Read anew (with the literals their names may come from) each time:
+    // a try that found the server out of reach left nothing to keep.
     llistes_ = std::make_unique<TLlistes>(marc().idioma, grups_->Servei()->Connexio());
     llistes_->Carregar({LlistaAccions, LlistaUnitats});
+    llistesLlegides_ = llistes_->Elements(LlistaAccions) && llistes_->Elements(LlistaUnitats);
+    codisAccions_.clear();
+    codisUnitats_.clear();
+    const QSignalBlocker bAccions(ComboAssig), bUnitats(ComboUni);
+    ComboAssig->clear();
+    ComboUni->clear();
     static const QStringList ocultes = {QStringLiteral("INC"), QStringLiteral("CIN"), QStringLiteral("CAN"),
                                         QStringLiteral("GRU"), QStringLiteral("CGR"), QStringLiteral("CAR"),
                                         QStringLiteral("CCA"), QStringLiteral("COP"), QStringLiteral("INT"),
@@ -520,7 +528,12 @@ void TFQuaAssig::Inicialitzar() {
 
 TDateTime TFQuaAssig::avui() const { return std::floor(DataHoraLocal()); }
 
+void TFQuaAssig::llegirLlistesPendents() {
+    if (!llistesLlegides_) carregarLlistes();
+}
+
 void TFQuaAssig::Actualitzar() {
+    llegirLlistesPendents();
     const bool primer = primerCop_;
     if (primerCop_) {
         Inicialitzar();
@@ -1030,7 +1043,10 @@ void TFQuaAssig::BotoNetClick() {
 }
 
 void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio) {
-    if (primerCop_) Actualitzar();
+    if (primerCop_)
+        Actualitzar();
+    else
+        llegirLlistesPendents();
     Netejar();
     if (!seleccio) return;
     seleccio_.Copiar(*seleccio);

@@ -135,7 +135,11 @@ private:
 
     void construir();
     void Inicialitzar();
+    // Reads the actions' and units' value lists into their combos.
     void carregarLlistes();
+    // Reads them again when the last try could not (the server was out of
+    // reach): the next use of the frame with the server answering fills them.
+    void llegirLlistesPendents();
     void OmplirDetalls();
     void pintarPrevisualitzacio();
     void TreureObjectiu(int fila);
@@ -158,6 +162,7 @@ private:
     TGrups* grups_;
     TQuaOpcions* opcions_;
     std::unique_ptr<TLlistes> llistes_;
+    bool llistesLlegides_ = false;
     QString accio_ = QStringLiteral("TOR");
     TQuaSel seleccio_;
     const TRotacio* rotacio_ = nullptr;

@@ -1,12 +1,18 @@
 // The shared layer of the views without a database: text comparison, column
-// tags, the sort direction sequence, and the hours-per-day settings.
+// tags, the sort direction sequence, the fixed columns, and the hours-per-day
+// settings.
 #include "common/RegistreErrors.h"
 #include "controls/Arbres.h"
 #include "roster/FormatData.h"
 #include "views/AuxVArbre.h"
+#include "views/ColumnesFixes.h"
 #include "views/QuaOpcHorDia.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +85,53 @@ TEST(AuxVArbre, TagsAndSortDirections) {
     EXPECT_EQ(aux.CanviarOrdre(2, 7), 1);
     EXPECT_EQ(aux.CanviarOrdre(3), 0);
     EXPECT_EQ(aux.CanviarOrdre(-1), 0);
+}
+
+// A tree whose first column stays at the left edge: the fixed tree follows
+// the main tree's size, and the main tree destroyed on its own (no view
+// tearing it down first) takes the fixed columns with it without anything
+// reaching into the tree while it goes.
+TEST(ColumnesFixes, FollowTheTreeAndGoWithItCleanly) {
+    CodisArbre celles;
+    TModelVista model(&celles);
+    TArbreVista nodes;
+    for (const char* c : {"A", "B", "C"}) nodes.Arrel()->Afegir(std::make_unique<NodeCodi>(QString::fromUtf8(c)));
+    QWidget finestra;
+    finestra.resize(400, 300);
+    QPointer<TVirtualStringTree> arbre = new TVirtualStringTree(&finestra);
+    arbre->setGeometry(0, 0, 400, 200);
+    arbre->setModel(&model);
+    QPointer<TColumnesFixes> fixes = new TColumnesFixes(arbre);
+    model.Reconstruir([&] {
+        TColumnaVista c;
+        c.fixa = true;
+        c.ample = 60;
+        model.AfegirColumna(c);
+        c.fixa = false;
+        for (int i = 0; i < 20; ++i) model.AfegirColumna(c);
+        model.PosarArbre(&nodes);
+    });
+    for (int i = 0; i < model.NombreColumnes(); ++i) arbre->header()->resizeSection(i, 60);
+    fixes->Actualitzar();
+    finestra.show();
+    QApplication::processEvents();
+    QPointer<TVirtualStringTree> fixa = fixes->Fixa();
+    ASSERT_TRUE(fixa->isVisible());
+    EXPECT_EQ(fixa->width(), 60);
+    const auto alcadaEsperada = [&] { return arbre->viewport()->height() + arbre->header()->height(); };
+    EXPECT_EQ(fixa->height(), alcadaEsperada());
+    // Taller: the fixed tree with it.
+    arbre->setGeometry(0, 0, 400, 280);
+    QApplication::processEvents();
+    EXPECT_EQ(fixa->height(), alcadaEsperada());
+    // The pointer over the rows, as a user's who just looked at them.
+    QTest::mouseMove(arbre->viewport(), arbre->viewport()->rect().center());
+    QApplication::processEvents();
+
+    delete arbre.data();
+    EXPECT_TRUE(arbre.isNull());
+    EXPECT_TRUE(fixes.isNull());
+    EXPECT_TRUE(fixa.isNull());
 }
 
 TEST(DisposicioVistes, DayFigures) {

@@ -57,15 +57,15 @@ QColor punt(TGraellaQuadrant* g, const QImage& img, int fila, int columna, int d
 }
 }  // namespace
 
-using FinestraQuadrant = ProvaQuadrant;
+using FinestraQuadrant = ProvaFinestraQuadrant;
 
-class AssignacioDirecta : public ProvaQuadrant, public testing::WithParamInterface<int> {
+class AssignacioDirecta : public ProvaFinestraQuadrant, public testing::WithParamInterface<int> {
 protected:
     int tipus() const override { return GetParam(); }
 };
 
 // The numbering turn is a server lock: on MariaDB only.
-class TornAssignacioDirecta : public ProvaQuadrant {
+class TornAssignacioDirecta : public ProvaFinestraQuadrant {
 protected:
     int tipus() const override { return BD_MYSQL; }
 };

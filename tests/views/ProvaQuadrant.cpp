@@ -32,7 +32,7 @@ bool FinestraPrincipalProva::MostrarFillMDI(int tag) {
     return true;
 }
 
-void ProvaQuadrant::SetUp() {
+void ProvaFinestraQuadrant::SetUp() {
     if (tipus() == BD_MYSQL) MORV_REQUIRE_MARIADB();
     base_ = std::make_unique<testdb::BaseProva>(tipus());
     ASSERT_TRUE(base_->ok()) << base_->error().toStdString();
@@ -56,7 +56,7 @@ void ProvaQuadrant::SetUp() {
     anteriorPrincipal_ = posarFinestraPrincipal(&principal_);
 }
 
-void ProvaQuadrant::TearDown() {
+void ProvaFinestraQuadrant::TearDown() {
     if (!base_) return;
     tancar();
     posarFinestraPrincipal(anteriorPrincipal_);
@@ -65,13 +65,13 @@ void ProvaQuadrant::TearDown() {
     instalarMarc(anteriorContext_);
 }
 
-TEfectius2* ProvaQuadrant::obrir() {
+TEfectius2* ProvaFinestraQuadrant::obrir() {
     ObrirQuadrant();
     finestra_ = qobject_cast<TEfectius2*>(principal_.BuscarFillMDI(TagQuadrant));
     return finestra_;
 }
 
-TEfectius2* ProvaQuadrant::obrirMarc() {
+TEfectius2* ProvaFinestraQuadrant::obrirMarc() {
     TEfectius2* w = obrir();
     if (!w) return nullptr;
     w->Periode()->PosarCalendari(nullptr);
@@ -81,7 +81,7 @@ TEfectius2* ProvaQuadrant::obrirMarc() {
     return w;
 }
 
-void ProvaQuadrant::tancar() {
+void ProvaFinestraQuadrant::tancar() {
     if (!finestra_) return;
     principal_.permes = true;
     finestra_->close();
@@ -89,22 +89,22 @@ void ProvaQuadrant::tancar() {
     principal_.permes = false;
 }
 
-void ProvaQuadrant::exec(const QString& sql) {
+void ProvaFinestraQuadrant::exec(const QString& sql) {
     QSqlQuery q(connexio()->bd());
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
-int ProvaQuadrant::comptar(const QString& sql) {
+int ProvaFinestraQuadrant::comptar(const QString& sql) {
     QSqlQuery q(connexio()->bd());
     if (!q.exec(sql) || !q.next()) return -1;
     return q.value(0).toInt();
 }
 
-QString ProvaQuadrant::estat(const QString& clau) {
+QString ProvaFinestraQuadrant::estat(const QString& clau) {
     return LlegirConfUsuari(ConfQuadrant, clau, QStringLiteral("ESTACIO1"));
 }
 
-bool ProvaQuadrant::teEstat(const QString& clau) {
+bool ProvaFinestraQuadrant::teEstat(const QString& clau) {
     return comptar(QStringLiteral("SELECT COUNT(*) FROM cfgext WHERE CfgExtId=%1 AND CfgExtAcc='%2' AND CfgExtUsr='ESTACIO1'")
                        .arg(ConfQuadrant)
                        .arg(clau)) > 0;

@@ -40,7 +40,7 @@ public:
     bool permes = false;
 };
 
-class ProvaQuadrant : public testing::Test {
+class ProvaFinestraQuadrant : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -35,18 +35,20 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
-class VistesInstalades : public ProvaQuadrant {
+class VistesInstalades : public ProvaFinestraQuadrant {
 protected:
     void SetUp() override {
-        ProvaQuadrant::SetUp();
+        ProvaFinestraQuadrant::SetUp();
         InstalarVistesQuadrant();
     }
     void TearDown() override {
-        ProvaQuadrant::TearDown();
+        ProvaFinestraQuadrant::TearDown();
         ganxosQuadrant() = TGanxosQuadrant();
         posarFabricaFramePeriode({});
     }
@@ -102,6 +104,44 @@ TEST_F(VistesInstalades, EveryTabShowsItsFrameOrView) {
     // Back to the grid: the options frame wrote its controls, the grid is there.
     w->SeleccionarVista(TEfectius2::VistaGraella);
     EXPECT_TRUE(w->Graella()->isVisible());
+}
+
+// Totales, Turnos, Por horas and Resumen shown, each with its fixed columns
+// at the left edge, then the window closed as EXIT closes it: every view's
+// trees go with the window, and nothing reaches into a tree while it goes
+// (what a sanitizer build checks).
+TEST_F(VistesInstalades, ClosingTheWindowAfterTheAnalysisTabsTakesTheirFixedColumnsCleanly) {
+    TEfectius2* w = obrirMarc();
+    ASSERT_TRUE(w);
+    auto* pestanyes = w->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+    ASSERT_TRUE(pestanyes);
+    QList<QPointer<QWidget>> arbres;
+    const struct {
+        int vista;
+        const char* nom;
+    } casos[] = {{TEfectius2::VistaTotals, "vistes_tancar_totals"},
+                 {TEfectius2::VistaTorns, "vistes_tancar_torns"},
+                 {TEfectius2::VistaHores, "vistes_tancar_hores"},
+                 {TEfectius2::VistaResum, "vistes_tancar_resum"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(c.vista - 1).center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->VistaActual(), c.vista);
+        QWidget* v = w->VistaCreada(c.vista)->Finestra();
+        auto* arbre = v->findChild<QTreeView*>(QStringLiteral("VArbre"));
+        auto* fixa = v->findChild<QTreeView*>(QStringLiteral("VArbreFix"));
+        ASSERT_TRUE(arbre && fixa);
+        EXPECT_TRUE(fixa->isVisible()) << "the fixed columns show";
+        // The pointer over the rows, as the user's who looked at them.
+        QTest::mouseMove(arbre->viewport(), arbre->viewport()->rect().center());
+        QApplication::processEvents();
+        arbres << arbre << fixa;
+        DesarPantalla(w, QString::fromLatin1(c.nom));
+    }
+    tancar();
+    EXPECT_TRUE(finestra_.isNull());
+    for (const QPointer<QWidget>& a : std::as_const(arbres)) EXPECT_TRUE(a.isNull());
 }
 
 TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {

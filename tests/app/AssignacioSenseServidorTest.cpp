@@ -1,0 +1,181 @@
+// The roster window's assignment tab across a database server that goes
+// away and comes back, on a MariaDB server of the test's own, through the
+// native driver and through the ODBC data source: the tab reached for the
+// first time while the server is down shows its lists once the server is
+// back, and an assignment that failed during an outage goes through at the
+// first try once the server answers again.
+#include "AccionsUsuari.h"
+#include "Pantalles.h"
+#include "ProgramaEnMarxa.h"
+#include "controls/Botons.h"
+#include "controls/Combos.h"
+#include "controls/ObjectesControl.h"
+#include "data/Literals.h"
+#include "support/FilesSql.h"
+#include "support/ServidorPrivat.h"
+#include "views/Efectius2.h"
+#include "views/FQuaAssig.h"
+#include "views/GraellaQuadrant.h"
+#include "views/ModelGraella.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+std::string text(const QString& t) { return t.toStdString(); }
+
+class AssignacioSenseServidor : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        if (testdb::ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new testdb::ServidorPrivat;
+    }
+    static void TearDownTestSuite() {
+        delete servidor_;
+        servidor_ = nullptr;
+    }
+    void SetUp() override {
+        MORV_REQUIRE_MARIADB_INSTALLAT();
+        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? text(servidor_->error()) : "");
+        if (QByteArray(GetParam()) == "BDMySQL") odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        p_ = std::make_unique<ProgramaProva>(BD_MYSQL, &servidor_->servidor());
+        ASSERT_TRUE(p_->ok()) << text(p_->error());
+        p_->preparar(GetParam());
+        TOpcionsMarc opcions = p_->opcions();
+        opcions.vistaInicial = VistaInicialPrograma;
+        programa_ = std::make_unique<ProgramaEnMarxa>(opcions, QSize(1280, 860));
+        marc_ = programa_->marc.get();
+        ASSERT_TRUE(marc_->Iniciat()) << text(p_->ui.missatges.join('|'));
+        marc_->show();
+        for (int i = 0; i < 200 && !quadrant_; ++i) {
+            usuari::Bucle();
+            quadrant_ = marc_->findChild<TEfectius2*>();
+        }
+        usuari::Bucle();
+        ASSERT_NE(quadrant_, nullptr) << "the roster is the start view";
+    }
+    void TearDown() override {
+        // A test that failed half-way leaves the server running for the next.
+        if (servidor_) {
+            EXPECT_EQ(text(servidor_->engegar()), "");
+        }
+        programa_.reset();
+    }
+
+    // What the user was told so far, once the action in progress has ended.
+    std::string missatges() {
+        usuari::Bucle();
+        return text(p_->ui.missatges.join('\n'));
+    }
+    static std::string perdues(int n) { return text(QStringList(n, TextLiteral(80400)).join('\n')); }
+
+    // The roster assignments stored, as another workstation counts them.
+    int assignacions() const {
+        const std::unique_ptr<TConnexioBD> altra = p_->connectar();
+        return testdb::FilesSql(altra->bd(), QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=3219")).value(0).toInt();
+    }
+
+    // The grid's tab, a click on the day cell of the grid's first agent, its
+    // popup (the context menu a right click asks for), then the popup's
+    // command: the assignment tab takes the cell.
+    TFQuaAssig* popup(const char* ordre, int columna) {
+        auto* pestanyes = quadrant_->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+        if (!pestanyes) return nullptr;
+        QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(0).center());
+        usuari::Bucle();
+        TGraellaQuadrant* g = quadrant_->Graella();
+        if (!g->isVisible()) return nullptr;
+        const QModelIndex cella = quadrant_->ModelGraella()->index(0, columna);
+        static_cast<QAbstractItemView*>(g)->scrollTo(cella);
+        const QPoint punt = g->visualRect(cella).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, punt, g->viewport()->mapToGlobal(punt));
+        QApplication::sendEvent(g->viewport(), &menu);
+        usuari::Bucle();
+        QMenu* m = quadrant_->MenuQua();
+        auto* accio = m->findChild<QAction*>(QString::fromLatin1(ordre));
+        if (!m->isVisible() || !accio || !accio->isEnabled()) return nullptr;
+        m->hide();
+        accio->trigger();
+        usuari::Bucle();
+        TVistaQuadrant* v = quadrant_->VistaCreada(TEfectius2::VistaAssig);
+        return v ? qobject_cast<TFQuaAssig*>(v->Finestra()) : nullptr;
+    }
+    // The first day column of the grid, and the ones after it.
+    int columnaDia(int n) const {
+        TModelGraella* m = quadrant_->ModelGraella();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->DiaColumna(c) > 0) return c + n;
+        return -1;
+    }
+    static void assignar(TFQuaAssig* f) {
+        QTest::mouseClick(f->BotoAssig, Qt::LeftButton, {}, f->BotoAssig->rect().center());
+        usuari::Bucle();
+    }
+
+    static inline testdb::ServidorPrivat* servidor_ = nullptr;
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    std::unique_ptr<ProgramaProva> p_;
+    std::unique_ptr<ProgramaEnMarxa> programa_;
+    TMarc* marc_ = nullptr;
+    TEfectius2* quadrant_ = nullptr;
+};
+
+TEST_P(AssignacioSenseServidor, TheTabFirstReachedInAnOutageAndTheAssignmentThatFailedWorkOnceTheServerIsBack) {
+    const int abans = assignacions();
+    ASSERT_GE(columnaDia(0), 0);
+
+    // The tab reached for the first time while the server is down: told
+    // once, nothing to choose, nothing to assign.
+    ASSERT_EQ(text(servidor_->aturar()), "");
+    TFQuaAssig* f = popup("meqAssigTor", columnaDia(0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(f->ComboAssig->count(), 0);
+    EXPECT_FALSE(f->BotoAssig->isEnabled());
+    DesarPantalla(*quadrant_, QStringLiteral("assignacio_sense_servidor_1_primer_cop"));
+
+    // Back: the next use of the tab reads its lists, and the first
+    // assignment goes through.
+    ASSERT_EQ(text(servidor_->engegar()), "");
+    ASSERT_EQ(popup("meqAssigFes", columnaDia(1)), f);
+    EXPECT_GT(f->ComboAssig->count(), 1);
+    EXPECT_GT(f->ComboUni->count(), 0);
+    EXPECT_EQ(f->Accio().toStdString(), "FES");
+    EXPECT_FALSE(f->ComboAssig->currentText().isEmpty());
+    EXPECT_EQ(text(f->EtiqDetAss->text()), text(f->ComboAssig->currentText()));
+    ASSERT_TRUE(f->BotoAssig->isEnabled()) << missatges();
+    DesarPantalla(*quadrant_, QStringLiteral("assignacio_sense_servidor_2_tornat"));
+    assignar(f);
+    EXPECT_EQ(assignacions(), abans + 1) << missatges();
+    EXPECT_EQ(missatges(), perdues(1));
+
+    // An assignment while the server is down fails whole and says so.
+    ASSERT_EQ(popup("meqAssigFes", columnaDia(2)), f);
+    ASSERT_EQ(text(servidor_->aturar()), "");
+    assignar(f);
+    EXPECT_EQ(p_->ui.missatges.size(), 3) << missatges();
+    EXPECT_TRUE(p_->ui.missatges.contains(TextLiteral(96302))) << missatges();
+    const std::string durant = missatges();
+    ASSERT_EQ(text(servidor_->engegar()), "");
+    EXPECT_EQ(assignacions(), abans + 1) << "nothing of it was written";
+
+    // Back: the same again goes through at the first try, without a word.
+    ASSERT_EQ(popup("meqAssigFes", columnaDia(2)), f);
+    ASSERT_TRUE(f->BotoAssig->isEnabled());
+    assignar(f);
+    EXPECT_EQ(assignacions(), abans + 2);
+    EXPECT_EQ(missatges(), durant);
+    DesarPantalla(*quadrant_, QStringLiteral("assignacio_sense_servidor_3_desada"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, AssignacioSenseServidor, testing::Values("BDZeos", "BDMySQL"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(QByteArray(i.param) == "BDZeos" ? "Native" : "Odbc");
+                         });
+
+}  // namespace
