@@ -26,7 +26,7 @@ void TModelPrevisioCicle::PosarGrups(const TGrups* grups) {
     beginResetModel();
     grups_ = grups;
     fase_.reset();
-    rotacio_ = nullptr;
+    revisioModel_ = grups_ ? grups_->Revisio() : 0;
     dies_.clear();
     endResetModel();
 }
@@ -34,8 +34,8 @@ void TModelPrevisioCicle::PosarGrups(const TGrups* grups) {
 void TModelPrevisioCicle::PosarFase(int rotacio, int modul, TDateTime inici, TDateTime fi, int calendari) {
     modul_ = modul;
     fase_.reset();
-    rotacio_ = nullptr;
     if (grups_) {
+        revisioModel_ = grups_->Revisio();
         // The assignment as the model expands it, for its day index.
         fase_ = std::make_unique<TCicleAssig>(nullptr, grups_->Calendaris(), modul > 0 ? modul : ModulTorns,
                                               grups_->Cicles(), grups_->Servei());
@@ -44,7 +44,6 @@ void TModelPrevisioCicle::PosarFase(int rotacio, int modul, TDateTime inici, TDa
         fase_->fi = DataDe(fi);
         fase_->perCalendari = calendari > 0;
         fase_->calendari = calendari;
-        rotacio_ = rotacio > 0 && fase_->Rotacions() ? fase_->Rotacions()->Rotacio(rotacio) : nullptr;
     }
     perCalendari_ = calendari > 0;
     if (!files_.isEmpty() && !dies_.isEmpty())
@@ -90,7 +89,16 @@ void TModelPrevisioCicle::PosarTitols(const QString& codi, const QString& despla
     emit headerDataChanged(Qt::Horizontal, 0, ColUnitat);
 }
 
-int TModelPrevisioCicle::Longitud() const { return rotacio_ ? rotacio_->NombreDies() : 0; }
+const TRotacio* TModelPrevisioCicle::Rotacio() const {
+    return fase_ && fase_->rotacio > 0 && fase_->Rotacions() ? fase_->Rotacions()->Rotacio(fase_->rotacio) : nullptr;
+}
+
+bool TModelPrevisioCicle::ModelCanviat() const { return grups_ && grups_->Revisio() != revisioModel_; }
+
+int TModelPrevisioCicle::Longitud() const {
+    const TRotacio* r = Rotacio();
+    return r ? r->NombreDies() : 0;
+}
 
 int TModelPrevisioCicle::DesplacamentMaxim() const { return std::max(0, Longitud() - 1); }
 
@@ -179,13 +187,14 @@ int TModelPrevisioCicle::DiaColumna(int columna) const {
 
 QList<int> TModelPrevisioCicle::TornsCella(int fila, int columna) const {
     const int dia = DiaColumna(columna);
-    if (!rotacio_ || !fase_ || dia <= 0 || fila < 0 || fila >= files_.size() || files_[fila].id <= 0) return {};
+    const TRotacio* rotacio = Rotacio();
+    if (!rotacio || dia <= 0 || fila < 0 || fila >= files_.size() || files_[fila].id <= 0) return {};
     // The model expands an assignment only between its start and its end,
     // also when it follows a calendar.
     if (dia < DiaDe(fase_->inici) || dia > DiaDe(fase_->fi)) return {};
     const int i = fase_->IndexDia(dia);
     if (i == TCalendari::SenseIndex) return {};
-    const QList<int>* torns = rotacio_->DiaDesplacat(i, DesplacamentFila(fila));
+    const QList<int>* torns = rotacio->DiaDesplacat(i, DesplacamentFila(fila));
     return torns ? *torns : QList<int>();
 }
 

@@ -10,7 +10,9 @@
 // assignment's day index, TCicleAssig::IndexDia, by range or by calendar,
 // then TRotacio::DiaDesplacat with the row's displacement), so the preview
 // shows what the model will compute for the target, days outside the
-// assignment empty.
+// assignment empty. The rotation too is looked up in the model each time, by
+// its id: a rotation saved elsewhere replaces the model's object (the old one
+// stays alive for those that held it), and the preview follows the new one.
 
 #include "common/DataHora.h"
 
@@ -77,12 +79,17 @@ public:
     // Header texts of the code and displacement columns.
     void PosarTitols(const QString& codi, const QString& desplacament);
 
-    const TRotacio* Rotacio() const { return rotacio_; }
+    // The rotation as the roster model holds it now (nullptr when it holds none).
+    const TRotacio* Rotacio() const;
     int Modul() const { return modul_; }
     int Longitud() const;
     // The largest displacement in days (the rotation's length - 1; 0 without one).
     int DesplacamentMaxim() const;
     const QList<int>& Dies() const { return dies_; }
+    // The roster model changed since the assignment was last given: what
+    // hangs on it (the rotation's length, hence the period without an end
+    // and the largest displacement) is to be given again.
+    bool ModelCanviat() const;
 
     // ---- rows ----
     int NombreFiles() const { return int(files_.size()); }
@@ -130,8 +137,8 @@ private:
     QString pista(int fila, int columna) const;
 
     const TGrups* grups_ = nullptr;
-    const TRotacio* rotacio_ = nullptr;
-    std::unique_ptr<TCicleAssig> fase_;
+    std::unique_ptr<TCicleAssig> fase_;  // its rotation id is the preview's rotation
+    quint64 revisioModel_ = 0;           // the model's revision when the assignment was given
     int modul_ = 0;
     bool perCalendari_ = false;
     QList<int> dies_;

@@ -630,7 +630,14 @@ void TRegAgentCicle01::AjustarBotonsHoste() {
 void TRegAgentCicle01::showEvent(QShowEvent* event) {
     TReg::showEvent(event);
     Mostrat = true;
+    if (previsio_->ModelCanviat()) RefrescarGraella();
     AjustarCeles();
+}
+
+bool TRegAgentCicle01::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !Tancant && previsio_ && previsio_->ModelCanviat())
+        RefrescarGraella();
+    return TReg::event(event);
 }
 
 void TRegAgentCicle01::TancarPagina() {

@@ -159,6 +159,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The card's window came to the front: a preview built before the roster
+    // model last changed (a rotation saved on another card) is built again.
+    bool event(QEvent* event) override;
 
 private:
     void desarDesplasamentFila(int fila);

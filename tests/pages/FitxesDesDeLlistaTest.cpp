@@ -10,7 +10,8 @@
 // slots and comes back with them; a cycle assignment that follows a
 // calendar covers the calendar, as its preview shows; a rotation's typed length applies when its
 // field is left and keeps the days within it, and a rotation copied on its
-// card keeps its length, unit and days;
+// card keeps its length, unit and days; a cycle assignment's preview follows
+// its rotation's new length, also on a card kept open across the change;
 // a code field in view mode takes no keys; a copied agent shows its
 // source's person and order; a shift's hours follow its end time typed and
 // left by Save, Return or Tab.
@@ -762,6 +763,130 @@ TEST_P(FitxesDesDeLlista, RotationCopiedOnItsCardKeepsLengthUnitAndDays) {
     EXPECT_EQ(r->RotRot, QStringLiteral("0.0.1.1.2.2.L.L.L.L"));
     EXPECT_EQ(r->RotDur, 10);
     EXPECT_EQ(r->items, grups()->Rotacio(id, ModulTorns)->items);
+}
+
+// A rotation's length changed on its card opened from the rotations list,
+// then the card of a cycle assignment of that rotation reached from the
+// assignments list: kept open from before the change (the row's double click
+// brings it to the front) or opened anew. Its preview follows the rotation's
+// new days, in view mode, in change mode and after its own save, each cell
+// what the roster model computes for the row's target. The length is left by
+// Tab or by the Save itself; each case starts from the last one's save.
+TEST_P(FitxesDesDeLlista, AssignmentPreviewFollowsARotationsNewLength) {
+    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    const int assignacio = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"));
+    ASSERT_GT(rotacio, 0);
+    ASSERT_GT(assignacio, 0);
+    ASSERT_EQ(files(QStringLiteral("SELECT RotRot, RotDur FROM detrot WHERE RotId=%1").arg(rotacio)),
+              QStringList{QStringLiteral("0.L.L|3")});
+    const int g = torn("G");
+    ASSERT_GT(g, 0);
+    const TQuaAssig* model = grups()->Assignacions()->ModulPerId(ModulTorns);
+    ASSERT_NE(model, nullptr);
+
+    // The assignment's card as a double click on its row of the list gives
+    // it: opened, or the open one brought to the front.
+    auto assignacioDesDeLlista = [&]() -> TDetallRegistre* {
+        TDetallRegistre* f = obrirDesDeLlista(TRegAgentCicle01::Modul, assignacio);
+        for (TDetallRegistre* o : FitxesObertes())
+            if (!f && o->ElementPagina(0) == assignacio) f = o;
+        if (f) QTest::qWaitForWindowActive(f);
+        QApplication::processEvents();
+        return f;
+    };
+    // Every cell of the preview against the model's single assignment of
+    // its row's target, and each row's shift every `durada` days.
+    auto comprovarPrevisio = [&](TRegAgentCicle01* p, int durada, const char* quan) {
+        SCOPED_TRACE(quan);
+        QApplication::processEvents();
+        const TModelPrevisioCicle* m = p->Previsio();
+        EXPECT_EQ(m->Rotacio(), grups()->Rotacio(rotacio, ModulTorns));
+        EXPECT_EQ(m->Longitud(), durada);
+        // The largest displacement follows the length.
+        EXPECT_EQ(p->UpDownDespl->maximum(), durada - 1);
+        ASSERT_EQ(m->NombreFiles(), 4);
+        ASSERT_GT(m->Dies().size(), 3 * durada);
+        for (int fila = 0; fila < m->NombreFiles(); ++fila) {
+            const TCicleAssig* a = model->Assignacio(m->Fila(fila).id, 0, assignacio);
+            ASSERT_NE(a, nullptr) << m->Fila(fila).codi.toStdString();
+            QList<int> ambTorn;
+            for (int c = TModelPrevisioCicle::PrimeraColumnaDia; c < m->columnCount(); ++c) {
+                const int dia = m->DiaColumna(c);
+                const QList<int> calculat = a->TornsPerDia(dia, dia).front();
+                ASSERT_EQ(m->TornsCella(fila, c), calculat)
+                    << m->Fila(fila).codi.toStdString() << ' ' << aQDate(dia).toString(Qt::ISODate).toStdString();
+                if (calculat == QList<int>{g}) ambTorn << dia;
+            }
+            ASSERT_GT(ambTorn.size(), 2);
+            for (int i = 1; i < ambTorn.size(); ++i) ASSERT_EQ(ambTorn[i] - ambTorn[i - 1], durada);
+        }
+    };
+
+    enum Fi { Tab, Desar };
+    const struct {
+        const char* text;
+        Fi fi;
+        bool oberta;  // the assignment's card stays open across the change
+        int durada;
+        QString dies;
+    } casos[] = {{"4", Tab, true, 4, QStringLiteral("0.L.L.L")},
+                 {"5", Desar, true, 5, QStringLiteral("0.L.L.L.L")},
+                 {"2", Tab, false, 2, QStringLiteral("0.L")}};
+    int durada = 3;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.durada);
+        if (!c.oberta)
+            for (TDetallRegistre* o : FitxesObertes()) {
+                clicar(o->BotoSortir);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        if (c.oberta && FitxesObertes().isEmpty()) {
+            TDetallRegistre* fa = assignacioDesDeLlista();
+            ASSERT_NE(fa, nullptr);
+            auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(fa, "TRegAgentCicle01"));
+            ASSERT_NE(p, nullptr);
+            comprovarPrevisio(p, durada, "before");
+        }
+        ASSERT_EQ(FitxesObertes().size(), c.oberta ? 1 : 0);
+
+        int id = 0;
+        TDetallRegistre* f = nullptr;
+        TRegRotacio01* r = rotacioDesDeLlista("Guàrdies de 24 hores", id, f);
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(id, rotacio);
+        QApplication::setActiveWindow(f->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(r->Element->Mode, 2);
+        auto* edit = control<QLineEdit>(r, "EditDur");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(c.text));
+        if (c.fi == Tab) QTest::keyClick(edit, Qt::Key_Tab);
+        desar(f);
+        ASSERT_EQ(r->Element->Mode, 0);
+        ASSERT_EQ(files(QStringLiteral("SELECT RotRot, RotDur FROM detrot WHERE RotId=%1").arg(rotacio)),
+                  QStringList{c.dies + QLatin1Char('|') + QString::number(c.durada)});
+        ASSERT_EQ(grups()->Rotacio(rotacio, ModulTorns)->NombreDies(), c.durada);
+        durada = c.durada;
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        TDetallRegistre* fa = assignacioDesDeLlista();
+        ASSERT_NE(fa, nullptr);
+        ASSERT_EQ(FitxesObertes().size(), 1);
+        auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(fa, "TRegAgentCicle01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 0);
+        comprovarPrevisio(p, c.durada, "view");
+        DesarPantalla(fa, QStringLiteral("fitxa_assignacio_rotacio_%1_dies").arg(c.durada));
+        clicar(fa->BotoCanviar);
+        ASSERT_EQ(p->Element->Mode, 2);
+        comprovarPrevisio(p, c.durada, "change");
+        desar(fa);
+        ASSERT_EQ(p->Element->Mode, 0);
+        comprovarPrevisio(p, c.durada, "saved");
+    }
 }
 
 }  // namespace
