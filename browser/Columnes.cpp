@@ -329,9 +329,14 @@ void TColumnes::BotoDefecteClick() {
     const int estructura = EstructuraFinalModul(TipusLlista);
     QList<const TColBas*> files = col->ColumnesFinestra(estructura, -2);
     if (files.isEmpty()) files = col->ColumnesFinestra(estructura, 0);
+    // The columns the list's search panel cannot fill are not the list's:
+    // the window built its tree without them, so they could be neither
+    // shown nor sized.
+    QStringList excloses;
+    if (finestra_ && finestra_->Panel()) excloses = finestra_->Panel()->RegistrarColumnes();
     QList<TEntradaColumna> r;
     for (const TColBas* c : std::as_const(files)) {
-        if (c->ColCmb == 1 || c->ColDis == 1) continue;
+        if (c->ColCmb == 1 || c->ColDis == 1 || excloses.contains(c->ColCam)) continue;
         const TCBas* def = marc().cmp ? marc().cmp->Definicio(c->ColCmp) : nullptr;
         if (!def) continue;
         if (def->CmpMod != 0 && !ModulPermesFitxa(def->CmpMod)) continue;

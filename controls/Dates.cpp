@@ -1,5 +1,9 @@
 #include "controls/Dates.h"
 
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,6 +31,14 @@ void TSelectorDataHora::setTipus(Tipus tipus) {
     tipus_ = tipus;
     setCalendarPopup(tipus == Tipus::Data);
     mostrar();
+}
+
+int AnyDeDuesXifres(int duesXifres, int anyReferencia) {
+    // The window of a hundred years that starts 50 years back.
+    const int primer = anyReferencia - 50;
+    int any = primer - primer % 100 + duesXifres % 100;
+    if (any < primer) any += 100;
+    return any;
 }
 
 TDateTime TallarValorSelector(TDateTime valor, bool data) {
@@ -112,9 +124,74 @@ void TSelectorDataHora::sortirDelBlanc() {
     setSelectedSection(currentSection());
 }
 
+bool TSelectorDataHora::AcabarEdicio() {
+    constexpr int LitDataNoValida = 31001;
+    if (tipus_ != Tipus::Data || enBlanc() || !isEnabled() || isReadOnly()) return true;
+    QString text = lineEdit()->text();
+    int posicio = lineEdit()->cursorPosition();
+    if (validate(text, posicio) == QValidator::Acceptable) return true;
+    // The edit would drop such a text without a word and show its value
+    // again; a year of two digits is taken in its nearest century instead.
+    const Sections seccions = displayedSections();
+    const QString any = sectionText(YearSection);
+    bool bo = seccions.testFlag(YearSection) && any.size() == 2 && any.at(0).isDigit() && any.at(1).isDigit();
+    if (bo) {
+        int dia = date().day(), mes = date().month();
+        if (seccions.testFlag(DaySection)) dia = sectionText(DaySection).toInt(&bo);
+        if (bo && seccions.testFlag(MonthSection)) mes = sectionText(MonthSection).toInt(&bo);
+        const QDate escrita(AnyDeDuesXifres(any.toInt(), aQDateTime(DataHoraLocal()).date().year()), mes, dia);
+        if (bo && escrita.isValid() && escrita >= minimumDate() && escrita <= maximumDate()) {
+            setDate(escrita);
+            return true;
+        }
+    }
+    // Refused: the value it had shows again, and the user is told.
+    mostrar();
+    marc().ui().missatge(TextLiteral(LitDataNoValida));
+    return false;
+}
+
+QValidator::State TSelectorDataHora::validate(QString& text, int& posicio) const {
+    const QString escrit = text;
+    const int posicioEscrita = posicio;
+    const QValidator::State estat = QDateTimeEdit::validate(text, posicio);
+    if (tipus_ != Tipus::Data || enBlanc()) return estat;
+    // The year's digits where the format puts them, with nothing after them
+    // but the format's own text after its year.
+    const QString format = displayFormat();
+    const qsizetype inici = format.indexOf(QLatin1String("yyyy"));
+    if (inici < 0 || inici > escrit.size()) return estat;
+    qsizetype fi = inici;
+    while (fi < escrit.size() && escrit.at(fi).isDigit()) ++fi;
+    const qsizetype xifres = fi - inici;
+    if (xifres < 1 || xifres > 2 || escrit.mid(fi) != format.mid(inici + 4)) return estat;
+    // The text stays as typed (the edit would pad a "0" to "0000" or refuse
+    // the "5" of "05"). Typed on with a year that has every day of every
+    // month (a leap year), it must be a date: then these digits are on
+    // their way to a year.
+    QString prova = escrit.left(inici) + QStringLiteral("2000") + escrit.mid(fi);
+    int posicioProva = posicioEscrita;
+    if (QDateTimeEdit::validate(prova, posicioProva) == QValidator::Invalid) return estat;
+    text = escrit;
+    posicio = posicioEscrita;
+    return QValidator::Intermediate;
+}
+
+void TSelectorDataHora::focusOutEvent(QFocusEvent* event) {
+    // Not for a popup (the calendar, a context menu): the editing goes on.
+    if (event->reason() != Qt::PopupFocusReason) AcabarEdicio();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
 void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     const bool digit = esDigit(event);
     const bool editable = isEnabled() && !isReadOnly();
+    // Return ends the editing; a text refused keeps the key from the window
+    // (its default button).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !AcabarEdicio()) {
+        event->accept();
+        return;
+    }
     // A full field moves on to the next one by itself: the separator typed
     // after it ("31/12", "15:00") is then already behind the cursor and
     // would skip a field.

@@ -15,6 +15,12 @@
 // keeping the day the picker carries.
 TDateTime TallarValorSelector(TDateTime valor, bool data);
 
+// The year that a year typed with two digits stands for: the one ending in
+// those digits nearest to the reference year (the current one), from 50 years
+// before it to 49 after it, so a tie goes to the past. With 2026 as the
+// reference: 79 -> 1979, 76 -> 1976, 75 -> 2075, 26 -> 2026, 0 -> 2000.
+int AnyDeDuesXifres(int duesXifres, int anyReferencia);
+
 // A picker of a date or of a time of day. Its format is a Qt display format;
 // "" is the picker's own format, the single blank " " shows nothing (the
 // picker counts as "not set") but keeps the value.
@@ -33,6 +39,14 @@ public:
     QString format() const { return format_; }
     void setFormat(const QString& format);
     bool enBlanc() const { return format_ == QLatin1String(" "); }
+    // Ends the editing of a date picker's typed text, as leaving it or
+    // Return does: a year typed with two digits is read in the century
+    // nearest the current year (AnyDeDuesXifres); any other text that is no
+    // date the picker can take (a year of one or three digits, a day the
+    // month has not) is refused with a message, and the picker shows its
+    // value again. False when the text was refused; true when it was taken
+    // or there was nothing to take (a time picker, a blank or locked one).
+    bool AcabarEdicio();
 
 protected:
     // A blank picker starts from today (a date) or now (a time) when a key
@@ -54,6 +68,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A date whose year holds one or two digits while it is typed is still
+    // being typed (the edit would refuse the second digit of "05", as no
+    // year 05xx is a date it takes): AcabarEdicio reads it when the editing
+    // ends.
+    QValidator::State validate(QString& text, int& posicio) const override;
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:

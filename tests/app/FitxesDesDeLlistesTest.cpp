@@ -15,6 +15,7 @@
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
+#include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "data/DefElement.h"
@@ -212,6 +213,50 @@ TEST_P(FitxesDesDeLlistes, PersonaDocumentDesconegutIPaisTornenComEsDesen) {
         DesarPantalla(*f, c.pantalla);
         clicar(f->BotoSortir);
     }
+}
+
+// A person's birth date typed on the card from the persons list, then only
+// the last two digits of its year selected and typed over, and Tab: the year
+// nearest today's ending so is taken, shown and stored (25/12/1982, "82"
+// typed over with 79: 25/12/1979); a year of one digit is refused with a
+// message and the date stays as it was.
+TEST_P(FitxesDesDeLlistes, PersonaAnyDeNaixementDeDuesXifres) {
+    TRegistre* r = llista(3002);
+    ASSERT_NE(r, nullptr);
+    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3002 AND RegEst='A'").toInt();
+    TDetallRegistre* f = obrirFila(r, id);
+    ASSERT_NE(f, nullptr);
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    auto* naix = f->PaginaReg(0)->findChild<TDateTimePicker*>("DataNaix");
+    ASSERT_NE(naix, nullptr);
+    QLineEdit* e = naix->findChild<QLineEdit*>();
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    // The year's digits selected (as a drag over them does), typed over, Tab.
+    const auto teclejar = [&](int inici, int llarg, const QString& tecles) {
+        naix->setFocus();
+        bucle();
+        ASSERT_TRUE(naix->hasFocus());
+        e->setSelection(inici, llarg);
+        QTest::keyClicks(naix, tecles);
+        QTest::keyClick(naix, Qt::Key_Tab);
+        bucle();
+        EXPECT_FALSE(naix->hasFocus());
+    };
+    teclejar(0, e->text().size(), "25121982");
+    ASSERT_EQ(naix->text(), "25/12/1982");
+    p_->ui.missatges.clear();
+    teclejar(8, 2, "79");
+    EXPECT_EQ(naix->text(), "25/12/1979");
+    EXPECT_TRUE(p_->ui.missatges.isEmpty()) << aText(p_->ui.missatges.join('|'));
+    teclejar(6, 4, "7");
+    EXPECT_EQ(naix->text(), "25/12/1979");
+    EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
+    DesarPantalla(*f, "fitxa-persona-naixement");
+    clicar(f->BotoSalvar);
+    ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+    EXPECT_EQ(valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10), "1979-12-25");
 }
 
 // New from the persons list, the names and a national identity document

@@ -286,7 +286,8 @@ TEST_P(ColumnesBd, TheDefaultLayoutListsOnlyColumnsBoundToAFieldDefinition) {
     ASSERT_TRUE(r);
     // Name and abbreviation bound to field definitions; the order to a missing
     // one; the class bound but marked the attribute combo; the rest unbound.
-    exec({QStringLiteral("UPDATE col SET ColCmp = 1092 WHERE ColFin = %1 AND ColOrd = 1").arg(Llista),
+    exec({QStringLiteral("UPDATE col SET ColCmp = 0 WHERE ColFin = %1").arg(Llista),
+          QStringLiteral("UPDATE col SET ColCmp = 1092 WHERE ColFin = %1 AND ColOrd = 1").arg(Llista),
           QStringLiteral("UPDATE col SET ColCmp = 1093 WHERE ColFin = %1 AND ColOrd = 3").arg(Llista),
           QStringLiteral("UPDATE col SET ColCmp = 999999 WHERE ColFin = %1 AND ColOrd = 2").arg(Llista),
           QStringLiteral("UPDATE col SET ColCmp = 1094, ColCmb = 1 WHERE ColFin = %1 AND ColOrd = 12").arg(Llista)});

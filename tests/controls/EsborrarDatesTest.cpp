@@ -8,6 +8,11 @@
 #include "controls/Botons.h"
 #include "controls/Contenidors.h"
 #include "controls/Dates.h"
+#include "data/Context.h"
+#include "data/Lit.h"
+#include "data/Literals.h"
+#include "support/BaseProva.h"
+#include "support/UiRegistrada.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -163,6 +168,84 @@ TEST(EsborrarDates, TypedDatesAndTimesFillTheFieldsWhereverTheClickFell) {
         EXPECT_EQ(s->text(), QString::fromLatin1(c.text));
         EXPECT_FALSE(s->enBlanc());
     }
+}
+
+TEST(EsborrarDates, ATwoDigitYearIsTheNearestCentury) {
+    const struct {
+        int duesXifres, referencia, any;
+    } casos[] = {
+        {79, 2026, 1979}, {76, 2026, 1976}, {75, 2026, 2075}, {26, 2026, 2026}, {0, 2026, 2000},
+        {99, 2026, 1999}, {50, 2000, 1950}, {49, 2000, 2049}, {82, 1982, 1982},
+        {31, 2081, 2031}, {30, 2081, 2130},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AnyDeDuesXifres(c.duesXifres, c.referencia), c.any) << c.duesXifres << " " << c.referencia;
+}
+
+// A date typed into a picker's year with the keyboard, then left with Tab or
+// Return: two digits are the year nearest today's, a year the picker cannot
+// take is refused with a message and the picker keeps its date.
+TEST(EsborrarDates, ATypedYearIsTakenOrRefusedWithAWord) {
+    // The shipped texts and a user interface that keeps the messages.
+    testdb::BaseProva base(BD_SQLITE);
+    ASSERT_TRUE(base.ok()) << base.error().toStdString();
+    const auto connexio = base.connect();
+    TContextMarc context;
+    context.literals = std::make_unique<TLit>(2);
+    ASSERT_TRUE(CarregarLiterals(*connexio, *context.literals, false));
+    testdb::UiRegistrada ui;
+    context.posarUi(&ui);
+    TContextMarc* anterior = instalarMarc(&context);
+    const QString refusada = TextLiteral(31001);
+    ASSERT_FALSE(refusada.isEmpty());
+
+    const int avui = QDate::currentDate().year();
+    const auto xifres = [](int any) { return QStringLiteral("%1").arg(any % 100, 2, 10, QLatin1Char('0')); };
+    const struct {
+        QString nom;
+        QDate abans;
+        int inici, llarg;  // the text selected before typing ("25/12/1982": "82" is 8, 2)
+        QString tecles;
+        Qt::Key final;
+        QDate despres;  // invalid: refused
+    } casos[] = {
+        {"82 selected, 79, Tab", QDate(1982, 12, 25), 8, 2, "79", Qt::Key_Tab, QDate(1979, 12, 25)},
+        {"year selected, 79, Return", QDate(1982, 12, 25), 6, 4, "79", Qt::Key_Return, QDate(1979, 12, 25)},
+        {"the year 49 ahead", QDate(1982, 12, 25), 6, 4, xifres(avui + 49), Qt::Key_Tab, QDate(avui + 49, 12, 25)},
+        {"the year 50 back", QDate(1982, 12, 25), 6, 4, xifres(avui - 50), Qt::Key_Tab, QDate(avui - 50, 12, 25)},
+        {"a leading zero", QDate(1982, 12, 25), 6, 4, "05", Qt::Key_Return, QDate(2005, 12, 25)},
+        {"four digits", QDate(1982, 12, 25), 6, 4, "1979", Qt::Key_Tab, QDate(1979, 12, 25)},
+        {"one digit", QDate(1982, 12, 25), 6, 4, "7", Qt::Key_Tab, QDate()},
+        {"three digits", QDate(1982, 12, 25), 6, 4, "197", Qt::Key_Return, QDate()},
+        {"no day 29 that year", QDate(2000, 2, 29), 6, 4, "01", Qt::Key_Tab, QDate()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom.toStdString());
+        Pagina p;
+        TDateTimePicker* s = p.data;
+        s->setFormat(FormatVisibleDataHora(s));
+        s->setValor(DataHora(c.abans));
+        p.pagina.show();
+        QApplication::setActiveWindow(&p.pagina);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.pagina));
+        s->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(s->hasFocus());
+        QLineEdit* e = s->findChild<QLineEdit*>();
+        e->setSelection(c.inici, c.llarg);
+        ui.missatges.clear();
+        QTest::keyClicks(s, c.tecles);
+        // As typed until the editing ends.
+        EXPECT_EQ(s->text(), c.abans.toString(QStringLiteral("dd/MM/")) + c.tecles);
+        QTest::keyClick(s, c.final);
+        EXPECT_EQ(s->hasFocus(), c.final == Qt::Key_Return);
+        const QDate esperada = c.despres.isValid() ? c.despres : c.abans;
+        EXPECT_EQ(s->text(), esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(s->valor(), DataHora(esperada));
+        EXPECT_EQ(ui.missatges, c.despres.isValid() ? QStringList() : QStringList{refusada});
+        if (c.nom.startsWith(QLatin1String("82"))) DesarPantalla(&p.pagina, "data-any-dues-xifres");
+    }
+    instalarMarc(anterior);
 }
 
 TEST(EsborrarDates, LockDisablesTheEraseButtonAndUnlockEnablesBoth) {

@@ -77,9 +77,10 @@ const Regla kRegles[] = {
      "JOIN dettau t ON t.TauId = x.XnoDst "
      "WHERE q.PagFin = s.StrFin AND u.UniNom LIKE 'WReg%' AND u.UniNom NOT IN ('WReg', 'WRegistre'))",
      "UPDATE xno SET XnoEst = 1 WHERE XnoXfi IN (91, 94)"},
-    {"every field belongs to a page class or a search panel class",
-     "SELECT CmpId FROM cmp WHERE CmpCla <> 'TPanelForm0' AND CmpCla NOT IN (SELECT PagCla FROM pag) "
-     "AND CmpCla NOT IN (SELECT RecNom FROM rec)",
+    // Class TRegistre: the fields the record lists' grid columns show.
+    {"every field belongs to a page class, a search panel class or the record lists' columns",
+     "SELECT CmpId FROM cmp WHERE CmpCla NOT IN ('TPanelForm0', 'TRegistre') "
+     "AND CmpCla NOT IN (SELECT PagCla FROM pag) AND CmpCla NOT IN (SELECT RecNom FROM rec)",
      "UPDATE cmp SET CmpCla = 'TRegCap01' WHERE CmpCla = 'TRegAgent01'"},
     {"every field's module, link type and value list exist",
      "SELECT CmpId FROM cmp WHERE (CmpMod <> 0 AND CmpMod NOT IN (SELECT StrStr FROM detstr)) "
@@ -108,6 +109,12 @@ const Regla kRegles[] = {
      "SELECT ColId FROM col WHERE ColFin NOT IN (SELECT StrFin FROM detstr) "
      "OR (ColStr <> 0 AND ColStr NOT IN (SELECT StrStr FROM detstr))",
      "UPDATE col SET ColStr = 3999 WHERE ColFin = 3028"},
+    // The column chooser's default layout takes only the columns bound to a field; a sort key
+    // (width 0), the attribute combo and developer columns stay out of it.
+    {"every shown grid column of a shipped list names the field it shows",
+     "SELECT ColId FROM col WHERE ColAmp > 0 AND ColCmb <> 1 AND ColDis <> 1 "
+     "AND ColCmp NOT IN (SELECT CmpId FROM cmp)",
+     "UPDATE col SET ColCmp = 0 WHERE ColFin = 3028", true},
     {"every search panel names a class, a module's window and an existing module",
      "SELECT RecId FROM rec WHERE RecNom = '' OR RecFin NOT IN (SELECT StrFin FROM detstr) "
      "OR (RecStr <> 0 AND RecStr NOT IN (SELECT StrStr FROM detstr))",
