@@ -1,5 +1,7 @@
 #include "controls/Control.h"
 
+#include "controls/Dates.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
@@ -51,20 +53,26 @@ private:
 
 TControl::~TControl() = default;
 
-void PrendreTextEscrit(QWidget* control) {
+bool PrendreTextEscrit(QWidget* control) {
+    // A date picker reads a year typed with two digits, or refuses a text
+    // that is no date, before the spin box would put its value back.
+    bool pres = true;
+    if (auto* d = qobject_cast<TSelectorDataHora*>(control)) pres = d->AcabarEdicio();
     if (auto* s = qobject_cast<QAbstractSpinBox*>(control)) s->interpretText();
+    return pres;
 }
 
-void AcabarEdicioEnfocada(QWidget* arrel) {
-    if (!arrel) return;
+bool AcabarEdicioEnfocada(QWidget* arrel) {
+    if (!arrel) return true;
     QWidget* enfocat = arrel->focusWidget();
-    if (!enfocat || !arrel->isAncestorOf(enfocat)) return;
+    if (!enfocat || !arrel->isAncestorOf(enfocat)) return true;
     // The kit control the focus is in (the focus may be on a part of it).
     QWidget* w = enfocat;
     while (w && w != arrel && !ControlKit(w)) w = w->parentWidget();
-    if (!w || w == arrel) return;
-    PrendreTextEscrit(w);
+    if (!w || w == arrel) return true;
+    const bool pres = PrendreTextEscrit(w);
     if (TControl* k = ControlKit(w); k && k->Events.alSortir) k->Events.alSortir(w);
+    return pres;
 }
 
 void TControl::enllacarEvents(QWidget* widget) {

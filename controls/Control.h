@@ -128,14 +128,18 @@ qint64 TagControl(const QObject* objecte);
 // A spin box or a date or time picker takes the text typed into it as its
 // value, as it does when the focus leaves it (typing may leave a field half
 // typed, or keyboard tracking off, so that the value still lags behind the
-// text); nothing for other widgets. A control's exit hook runs after this.
-void PrendreTextEscrit(QWidget* control);
+// text); nothing for other widgets. A date picker reads a two-digit year or
+// refuses, with a message, a text that is no date (TSelectorDataHora::
+// AcabarEdicio): false then, and the picker shows its value again. A
+// control's exit hook runs after this.
+bool PrendreTextEscrit(QWidget* control);
 // Ends the editing of the control that has the focus within arrel (the
 // window's focus child) as a move of the focus would: its typed text is
 // taken and its exit hook runs, so that what is computed from it follows
-// its final value. The focus stays where it is. Nothing when the focus is
+// its final value. The focus stays where it is. False when the typed text
+// was refused (told to the user); true otherwise, also when the focus is
 // elsewhere or on a widget outside the kit.
-void AcabarEdicioEnfocada(QWidget* arrel);
+bool AcabarEdicioEnfocada(QWidget* arrel);
 
 // Defines kind() and classeExacta() of a kit class.
 #define MORV_CONTROL(Classe, Tipus)                                      \

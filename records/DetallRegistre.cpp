@@ -1129,8 +1129,9 @@ void TDetallRegistre::BotoSalvarClick() {
     // first (its typed text taken, its exit work done), so that what the
     // page computes from it is computed from its final value before the
     // record is read and stored.
-    AcabarEdicioEnfocada(this);
-    if (!viva) return;
+    // A typed text the field refused (told to the user) saves nothing.
+    const bool pres = AcabarEdicioEnfocada(this);
+    if (!viva || !pres) return;
     SincronitzarElement();
     if (!ElementActual) return;
     QStringList l{QStringLiteral("1")};

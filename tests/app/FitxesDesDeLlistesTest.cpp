@@ -254,9 +254,26 @@ TEST_P(FitxesDesDeLlistes, PersonaAnyDeNaixementDeDuesXifres) {
     EXPECT_EQ(naix->text(), "25/12/1979");
     EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
     DesarPantalla(*f, "fitxa-persona-naixement");
-    clicar(f->BotoSalvar);
+    // Save clicked while the year is still being typed: a year the picker
+    // cannot take saves nothing; two digits are read as above and stored.
+    const auto teclejarIDesar = [&](int inici, int llarg, const QString& tecles) {
+        naix->setFocus();
+        bucle();
+        e->setSelection(inici, llarg);
+        QTest::keyClicks(naix, tecles);
+        clicar(f->BotoSalvar);
+    };
+    p_->ui.missatges.clear();
+    teclejarIDesar(6, 4, "7");
+    EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
+    EXPECT_EQ(mode(f), 2) << "nothing saved";
+    EXPECT_EQ(naix->text(), "25/12/1979");
+    EXPECT_NE(valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10), "1979-12-25");
+    p_->ui.missatges.clear();
+    teclejarIDesar(8, 2, "76");
     ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
-    EXPECT_EQ(valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10), "1979-12-25");
+    EXPECT_EQ(naix->text(), "25/12/1976");
+    EXPECT_EQ(valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10), "1976-12-25");
 }
 
 // New from the persons list, the names and a national identity document

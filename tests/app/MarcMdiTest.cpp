@@ -339,6 +339,7 @@ TEST_P(Manteniment, EliminarQuadrantDeMostra) {
     EXPECT_EQ(s(foto()), s(abans));
     EXPECT_TRUE(entrada->isVisible());
     EXPECT_TRUE(marc.HiHaDadesMostra());
+    EXPECT_EQ(vistes, 1) << "the start view shows again, on the model as it was";
     ASSERT_TRUE(QSqlQuery(c->bd()).exec("DROP TRIGGER prova_no"));
     // A refused question does nothing.
     p.ui.respostes = {2};
@@ -351,7 +352,7 @@ TEST_P(Manteniment, EliminarQuadrantDeMostra) {
     marc.opcioEliQuadrantClick();
     QApplication::processEvents();
     EXPECT_EQ(marc.Mdi().FillsMdi().size(), 0);
-    EXPECT_EQ(vistes, 1);
+    EXPECT_EQ(vistes, 2);
     EXPECT_FALSE(entrada->isVisible());
     EXPECT_FALSE(marc.HiHaDadesMostra());
     EXPECT_EQ(comptar(*c, "SELECT COUNT(*) FROM cfg WHERE CfgId=92 AND CfgAcc='NODEMO' AND CfgVal='1'"), 1);
