@@ -7,12 +7,12 @@
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
 #include "ProgramaEnMarxa.h"
+#include "ProgramaServidorPrivat.h"
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/ObjectesControl.h"
 #include "data/Literals.h"
 #include "support/FilesSql.h"
-#include "support/ServidorPrivat.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
 #include "views/GraellaQuadrant.h"
@@ -29,22 +29,11 @@ namespace {
 
 std::string text(const QString& t) { return t.toStdString(); }
 
-class AssignacioSenseServidor : public testing::TestWithParam<const char*> {
+class AssignacioSenseServidor : public ProgramaServidorPrivat<const char*> {
 protected:
-    static void SetUpTestSuite() {
-        if (testdb::ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new testdb::ServidorPrivat;
-    }
-    static void TearDownTestSuite() {
-        delete servidor_;
-        servidor_ = nullptr;
-    }
     void SetUp() override {
-        MORV_REQUIRE_MARIADB_INSTALLAT();
-        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? text(servidor_->error()) : "");
-        if (QByteArray(GetParam()) == "BDMySQL") odbc_ = std::make_unique<testdb::OdbcUserFile>();
-        p_ = std::make_unique<ProgramaProva>(BD_MYSQL, &servidor_->servidor());
-        ASSERT_TRUE(p_->ok()) << text(p_->error());
-        p_->preparar(GetParam());
+        prepararEstacio(GetParam());
+        if (IsSkipped() || HasFatalFailure()) return;
         TOpcionsMarc opcions = p_->opcions();
         opcions.vistaInicial = VistaInicialPrograma;
         programa_ = std::make_unique<ProgramaEnMarxa>(opcions, QSize(1280, 860));
@@ -59,10 +48,7 @@ protected:
         ASSERT_NE(quadrant_, nullptr) << "the roster is the start view";
     }
     void TearDown() override {
-        // A test that failed half-way leaves the server running for the next.
-        if (servidor_) {
-            EXPECT_EQ(text(servidor_->engegar()), "");
-        }
+        ProgramaServidorPrivat::TearDown();
         programa_.reset();
     }
 
@@ -117,9 +103,6 @@ protected:
         usuari::Bucle();
     }
 
-    static inline testdb::ServidorPrivat* servidor_ = nullptr;
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
-    std::unique_ptr<ProgramaProva> p_;
     std::unique_ptr<ProgramaEnMarxa> programa_;
     TMarc* marc_ = nullptr;
     TEfectius2* quadrant_ = nullptr;

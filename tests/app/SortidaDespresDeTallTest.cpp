@@ -6,10 +6,10 @@
 // the next start works.
 #include "AccionsUsuari.h"
 #include "ProgramaEnMarxa.h"
+#include "ProgramaServidorPrivat.h"
 #include "app/Aplicacio.h"
 #include "data/Literals.h"
 #include "roster/ContextQuadrant.h"
-#include "support/ServidorPrivat.h"
 #include "views/Efectius2.h"
 
 #include <QMessageBox>
@@ -47,27 +47,15 @@ struct Cas {
     }
 };
 
-class SortidaDespresDeTall : public testing::TestWithParam<Cas> {
+class SortidaDespresDeTall : public ProgramaServidorPrivat<Cas> {
 protected:
-    static void SetUpTestSuite() {
-        if (testdb::ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new testdb::ServidorPrivat;
-    }
-    static void TearDownTestSuite() {
-        delete servidor_;
-        servidor_ = nullptr;
-    }
     void SetUp() override {
-        MORV_REQUIRE_MARIADB_INSTALLAT();
-        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? textTall(servidor_->error()) : "");
-        if (QByteArray(GetParam().paraula) == "BDMySQL") odbc_ = std::make_unique<testdb::OdbcUserFile>();
-        p_ = std::make_unique<ProgramaProva>(BD_MYSQL, &servidor_->servidor());
-        ASSERT_TRUE(p_->ok()) << textTall(p_->error());
-        p_->preparar(GetParam().paraula);
+        prepararEstacio(GetParam().paraula);
+        if (IsSkipped() || HasFatalFailure()) return;
         connexio_ = p_->connectar();
     }
     void TearDown() override {
-        // A test that failed half-way leaves the server running for the next.
-        if (servidor_) EXPECT_EQ(textTall(servidor_->engegar()), "");
+        ProgramaServidorPrivat::TearDown();
         programa_.reset();
     }
 
@@ -86,16 +74,11 @@ protected:
         return q.exec() && q.next() ? q.value(0).toInt() : -1;
     }
 
-    static testdb::ServidorPrivat* servidor_;
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     UsuariDavant usuari_;
     UiRespostes segonaEstacio_;
-    std::unique_ptr<ProgramaProva> p_;
     std::unique_ptr<ProgramaEnMarxa> programa_;
     std::unique_ptr<TConnexioBD> connexio_;
 };
-
-testdb::ServidorPrivat* SortidaDespresDeTall::servidor_ = nullptr;
 
 TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
     UsuariDavant& usuari = usuari_;
