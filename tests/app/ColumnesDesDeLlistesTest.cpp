@@ -4,7 +4,7 @@
 // MariaDB).
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
-#include "ProgramaEnMarxa.h"
+#include "ProgramaObert.h"
 #include "browser/Columnes.h"
 #include "controls/Graella.h"
 #include "data/Literals.h"
@@ -19,22 +19,8 @@ namespace {
 
 std::string enText(const QString& t) { return t.toStdString(); }
 
-class ColumnesDesDeLlistes : public testing::TestWithParam<int> {
+class ColumnesDesDeLlistes : public ProgramaObert {
 protected:
-    void SetUp() override {
-        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
-        p_ = std::make_unique<ProgramaProva>(GetParam());
-        ASSERT_TRUE(p_->ok()) << enText(p_->error());
-        p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
-        programa_ = std::make_unique<ProgramaEnMarxa>(p_->opcions());
-        marc_ = programa_->marc.get();
-        ASSERT_TRUE(marc_->Iniciat()) << enText(p_->ui.missatges.join('|'));
-        marc_->show();
-        QApplication::processEvents();
-        connexio_ = p_->connectar();
-    }
-    void TearDown() override { programa_.reset(); }
-
     // The shipped columns of a module's list that its window has (not those
     // its search panel cannot fill, nor the sort keys, width 0, which are no
     // column to choose): id, caption and width, in their order.
@@ -60,10 +46,6 @@ protected:
         return r;
     }
 
-    std::unique_ptr<ProgramaProva> p_;
-    std::unique_ptr<ProgramaEnMarxa> programa_;
-    TMarc* marc_ = nullptr;
-    std::unique_ptr<TConnexioBD> connexio_;
 };
 
 // The default layout lists the list's shipped columns, all shown, in their

@@ -4,7 +4,7 @@
 // the shipped database (SQLite and MariaDB).
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
-#include "ProgramaEnMarxa.h"
+#include "ProgramaObert.h"
 #include "app/Aplicacio.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
@@ -38,22 +38,8 @@ namespace {
 
 std::string aText(const QString& t) { return t.toStdString(); }
 
-class FitxesDesDeLlistes : public testing::TestWithParam<int> {
+class FitxesDesDeLlistes : public ProgramaObert {
 protected:
-    void SetUp() override {
-        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
-        p_ = std::make_unique<ProgramaProva>(GetParam());
-        ASSERT_TRUE(p_->ok()) << aText(p_->error());
-        p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
-        programa_ = std::make_unique<ProgramaEnMarxa>(p_->opcions());
-        marc_ = programa_->marc.get();
-        ASSERT_TRUE(marc_->Iniciat()) << aText(p_->ui.missatges.join('|'));
-        marc_->show();
-        QApplication::processEvents();
-        connexio_ = p_->connectar();
-    }
-    void TearDown() override { programa_.reset(); }
-
     QString valor(const QString& sql) const {
         QSqlQuery q(connexio_->bd());
         if (!q.exec(sql) || !q.next()) return QStringLiteral("<cap>");
@@ -96,10 +82,6 @@ protected:
 
     static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }
 
-    std::unique_ptr<ProgramaProva> p_;
-    std::unique_ptr<ProgramaEnMarxa> programa_;
-    TMarc* marc_ = nullptr;
-    std::unique_ptr<TConnexioBD> connexio_;
 };
 
 // A person opened from the persons list is changed and saved: its address
