@@ -236,7 +236,11 @@ TMenusMarc::TMenusMarc(QMainWindow& finestra, TFinestraMdi& mdi, TServeis servei
     connect(botoGlow(QStringLiteral("BotoManual"), 60), &QToolButton::clicked, this, &TMenusMarc::BotoManualClick);
     connect(botoGlow(QStringLiteral("BotoSmartphone"), 60), &QToolButton::clicked, this,
             &TMenusMarc::BotoSmartphoneClick);
-    mdi_.PanelBarraEines()->installEventFilter(this);
+    // The toolbar's panel is known by its own pointer: while the window goes,
+    // the frame that built it may already be gone when the panel's last
+    // events come through here.
+    panelBarraEines_ = mdi_.PanelBarraEines();
+    panelBarraEines_->installEventFilter(this);
     actualitzarModuls();
 }
 
@@ -374,7 +378,7 @@ void TMenusMarc::PanelBarraEinesPetitResize() {
 }
 
 bool TMenusMarc::eventFilter(QObject* o, QEvent* e) {
-    if (o == mdi_.PanelBarraEines() && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+    if (o == panelBarraEines_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
         PanelBarraEinesPetitResize();
     return QObject::eventFilter(o, e);
 }

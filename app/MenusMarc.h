@@ -140,6 +140,7 @@ private:
 
     QMainWindow& finestra_;
     TFinestraMdi& mdi_;
+    QPointer<QWidget> panelBarraEines_;  // the frame's toolbar panel, whose resizes lay the buttons out
     TServeis serveis_;
     QHash<QString, QAction*> accions_;
     QHash<QString, QMenu*> menus_;

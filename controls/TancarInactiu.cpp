@@ -65,7 +65,7 @@ QStyle* estilTancarInactiu() {
 // anew whenever the child becomes the active maximized one.
 class TVigilantTancar : public QObject {
 public:
-    TVigilantTancar(QMdiSubWindow* sub, QMenuBar* barra) : QObject(sub), sub_(sub), barra_(barra) {
+    TVigilantTancar(QMdiSubWindow* sub, QMenuBar* barra) : QObject(sub), sub_(sub), barra_(barra), objecteBarra_(barra) {
         sub->setStyle(estil_);
         if (barra_) barra_->installEventFilter(this);
         if (QMdiArea* area = sub->mdiArea())
@@ -76,7 +76,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* e) override {
-        if (objecte == barra_ && (e->type() == QEvent::ChildPolished || e->type() == QEvent::LayoutRequest))
+        // Compared as an object: the bar's last events come while it is
+        // being destroyed, no longer a menu bar.
+        if (objecte == objecteBarra_ && (e->type() == QEvent::ChildPolished || e->type() == QEvent::LayoutRequest))
             aplicarMesTard();
         return QObject::eventFilter(objecte, e);
     }
@@ -95,6 +97,7 @@ private:
 
     QPointer<QMdiSubWindow> sub_;
     QPointer<QMenuBar> barra_;
+    QPointer<QObject> objecteBarra_;
     // One style for every such child, alive as long as the program: a widget
     // does not own its style and may still use it while it is destroyed.
     QStyle* estil_ = estilTancarInactiu();

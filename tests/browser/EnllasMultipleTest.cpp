@@ -416,7 +416,9 @@ TEST_P(EnllasMultipleBd, PickButtonsAndLinkedControls) {
     TPanelForm0::PosarIdsTriatsBoto(panel->Boto, std::nullopt);
     quanObert([](TRegistre* tria) { tria->BotoSeleccionarClick(); });
     panel->Boto->click();
-    EXPECT_EQ(TPanelForm0::IdsTriatsBoto(panel->Boto), QList<int>{});
+    const std::optional<QList<int>> buida = TPanelForm0::IdsTriatsBoto(panel->Boto);
+    ASSERT_TRUE(buida.has_value());
+    EXPECT_TRUE(buida->isEmpty());
     EXPECT_FALSE(panel->CLE->marcat(0) || panel->CLE->marcat(1));
     panel->PrepararEnllassos();
     EXPECT_FALSE(panel->Enllassos().front()->Actiu);

@@ -118,7 +118,7 @@ TEST(PaginaReg, EnterSegueixOrdreDeTabulacioAmbCentSalts) {
         for (int i = 1; i < salts.size(); ++i) QWidget::setTabOrder(salts[i - 1], salts[i]);
         QWidget::setTabOrder(salts.last(), darrer);
         QWidget::setTabOrder(darrer, pla);
-        for (QWidget* w : p->findChildren<QWidget*>()) w->setFocusPolicy(w == primer || w == darrer || w == pla || salts.contains(static_cast<TButton*>(w)) ? Qt::StrongFocus : Qt::NoFocus);
+        for (QWidget* w : p->findChildren<QWidget*>()) w->setFocusPolicy(w == primer || w == darrer || w == pla || salts.contains(qobject_cast<TButton*>(w)) ? Qt::StrongFocus : Qt::NoFocus);
         hoste.finestra()->show();
         primer->setFocus();
         Tecla(*p, primer, Qt::Key_Return);
