@@ -8,7 +8,7 @@
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
 #include "Pantalles.h"
-#include "ProgramaEnMarxa.h"
+#include "ProgramaObert.h"
 #include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
 #include "browser/Registre.h"
@@ -45,14 +45,8 @@ namespace {
 // The program on the shipped database of the test's kind: its folder, the
 // services it installs before its main window, and the main window with the
 // roster window it opens as its start view.
-class AssignacioQuadrant : public testing::TestWithParam<int> {
+class AssignacioQuadrant : public EstacioProva {
 protected:
-    void SetUp() override {
-        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
-        p_ = std::make_unique<ProgramaProva>(GetParam());
-        ASSERT_TRUE(p_->ok()) << p_->error().toStdString();
-        p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
-    }
     void TearDown() override { programa_.reset(); }
     // Starts the program: the roster window shown (nullptr when none opened).
     TEfectius2* arrencar() {
@@ -73,7 +67,6 @@ protected:
     }
     std::string missatges() const { return p_->ui.missatges.join('|').toStdString(); }
 
-    std::unique_ptr<ProgramaProva> p_;
     std::unique_ptr<ProgramaEnMarxa> programa_;
     TMarc* marc_ = nullptr;
 };

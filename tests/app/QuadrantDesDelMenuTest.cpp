@@ -3,7 +3,7 @@
 // the menu's action, then a click on each of the roster's tabs.
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
-#include "ProgramaEnMarxa.h"
+#include "ProgramaObert.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
 #include "common/EntornPrograma.h"
@@ -44,13 +44,11 @@ namespace {
 
 std::string textMenu(const QString& t) { return t.toStdString(); }
 
-class QuadrantDesDelMenu : public testing::TestWithParam<int> {
+class QuadrantDesDelMenu : public EstacioProva {
 protected:
     void SetUp() override {
-        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
-        p_ = std::make_unique<ProgramaProva>(GetParam());
-        ASSERT_TRUE(p_->ok()) << textMenu(p_->error());
-        p_->preparar(GetParam() == BD_SQLITE ? "BDSQLite" : "BDZeos");
+        EstacioProva::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         TOpcionsMarc opcions = p_->opcions();
         opcions.vistaInicial = VistaInicialPrograma;
         programa_ = std::make_unique<ProgramaEnMarxa>(opcions);
@@ -91,7 +89,6 @@ protected:
         EXPECT_EQ(q->Periode()->Dies().size(), model->NombreDies()) << on;
     }
 
-    std::unique_ptr<ProgramaProva> p_;
     std::unique_ptr<ProgramaEnMarxa> programa_;
     TMarc* marc_ = nullptr;
     std::unique_ptr<TConnexioBD> connexio_;

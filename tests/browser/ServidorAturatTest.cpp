@@ -36,18 +36,11 @@ namespace {
 constexpr int ModulAgents = 3028;
 constexpr int ModulTorns = 3105;
 
-class ServidorAturat : public ProvaLlistes {
+class ServidorAturat : public testdb::AmbServidorPrivat<ProvaLlistes> {
 protected:
-    static void SetUpTestSuite() {
-        if (testdb::ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new testdb::ServidorPrivat;
-    }
-    static void TearDownTestSuite() {
-        delete servidor_;
-        servidor_ = nullptr;
-    }
     void SetUp() override {
-        MORV_REQUIRE_MARIADB_INSTALLAT();
-        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? servidor_->error().toStdString() : "");
+        comprovarServidor();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
@@ -58,10 +51,8 @@ protected:
             if (!marc_.memoria->modulsHabilitats.contains(modul)) marc_.memoria->modulsHabilitats << modul;
     }
     void TearDown() override {
-        // A test that failed half-way leaves the server running for the next.
-        if (servidor_) EXPECT_EQ(servidor_->engegar().toStdString(), "");
         const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
-        ProvaLlistes::TearDown();
+        AmbServidorPrivat::TearDown();
         TreureClassePanel(QStringLiteral("TRecercaAgents"));
         if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
@@ -129,7 +120,6 @@ protected:
         return f && f->isVisible() ? f.data() : nullptr;
     }
 
-    static inline testdb::ServidorPrivat* servidor_ = nullptr;
     std::unique_ptr<testdb::OdbcUserFile> odbc_;
 };
 

@@ -7,6 +7,8 @@
 
 #include "support/TestDatabases.h"
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -58,5 +60,31 @@ private:
             GTEST_SKIP() << "MariaDB is not installed (" << absents.toStdString() << ")";     \
         }                                                                                     \
     } while (0)
+
+// A test suite on one private server of its own: started before the suite's
+// first test and stopped after its last, running again after each test (one
+// that failed half-way may have left it stopped). A test's SetUp calls
+// comprovarServidor first and stops when it skipped or failed.
+template <class Base>
+class AmbServidorPrivat : public Base {
+protected:
+    static void SetUpTestSuite() {
+        if (ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new ServidorPrivat;
+    }
+    static void TearDownTestSuite() {
+        delete servidor_;
+        servidor_ = nullptr;
+    }
+    void comprovarServidor() {
+        MORV_REQUIRE_MARIADB_INSTALLAT();
+        ASSERT_TRUE(servidor_ && servidor_->ok()) << (servidor_ ? servidor_->error().toStdString() : "");
+    }
+    void TearDown() override {
+        if (servidor_) EXPECT_EQ(servidor_->engegar().toStdString(), "");
+        Base::TearDown();
+    }
+
+    static inline ServidorPrivat* servidor_ = nullptr;
+};
 
 }  // namespace testdb
