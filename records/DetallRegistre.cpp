@@ -1128,8 +1128,8 @@ void TDetallRegistre::BotoSalvarClick() {
     // The toolbar takes no focus: the field being edited ends its editing
     // first (its typed text taken, its exit work done), so that what the
     // page computes from it is computed from its final value before the
-    // record is read and stored.
-    // A typed text the field refused (told to the user) saves nothing.
+    // record is read and stored. A typed text the field refused (the user
+    // is told) saves nothing.
     const bool pres = AcabarEdicioEnfocada(this);
     if (!viva || !pres) return;
     SincronitzarElement();
