@@ -253,13 +253,19 @@ void TColumnes::afegirFila(const TEntradaColumna& e) {
     Graella->setCell(ColId, f, QString::number(e.id));
     for (int c : {ColVisible, ColTitol, ColBoto, ColId})
         if (QTableWidgetItem* it = Graella->item(f, c)) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    auto* boto = new QToolButton;
+    // The 15-pixel button sits in the middle of its cell; its holder, not of
+    // a fixed size, lets the column take the width of its header's caption.
+    auto* cella = new QWidget;
+    auto* capaCella = new QHBoxLayout(cella);
+    capaCella->setContentsMargins(0, 0, 0, 0);
+    auto* boto = new QToolButton(cella);
     boto->setFixedSize(15, 15);
-    connect(boto, &QToolButton::clicked, this, [this, boto] {
+    capaCella->addWidget(boto, 0, Qt::AlignCenter);
+    connect(boto, &QToolButton::clicked, this, [this, cella] {
         for (int r = 1; r < Graella->rowCount(); ++r)
-            if (Graella->cellWidget(r, ColBoto) == boto) AjustarColumna(r);
+            if (Graella->cellWidget(r, ColBoto) == cella) AjustarColumna(r);
     });
-    Graella->setCellWidget(f, ColBoto, boto);
+    Graella->setCellWidget(f, ColBoto, cella);
 }
 
 void TColumnes::OmplirGraella(const QString& text) {
