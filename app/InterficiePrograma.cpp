@@ -22,15 +22,20 @@ TFormPregunta::TFormPregunta(const QString& titol, const QString& text, const QS
     QList<int> amples;
     for (const QString& b : botons) amples << fm.horizontalAdvance(QString(b).remove(u'&'));
     const TDisposicioPregunta d = DisposicioPregunta(fm.horizontalAdvance(text), amples, fm.height());
-    setFixedSize(d.ampleFinestra, d.alcadaFinestra);
     auto* etiqueta = new QLabel(text, this);
     etiqueta->setObjectName(QStringLiteral("EtiqPregunta"));
     etiqueta->setWordWrap(true);
     etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    etiqueta->setGeometry(d.areaPregunta);
+    // The area takes the whole question: its lines as broken in the text
+    // and wrapped, when they need more than the layout gives.
+    QRect area = d.areaPregunta;
+    const int mes = std::max(0, etiqueta->heightForWidth(area.width()) - area.height());
+    area.setHeight(area.height() + mes);
+    etiqueta->setGeometry(area);
+    setFixedSize(d.ampleFinestra, d.alcadaFinestra + mes);
     for (int i = 0; i < botons.size(); ++i) {
         auto* boto = new QPushButton(botons[i], this);
-        boto->setGeometry(d.esquerraBotons[i], d.dalt, d.ampleBoto, d.alcadaBoto);
+        boto->setGeometry(d.esquerraBotons[i], d.dalt + mes, d.ampleBoto, d.alcadaBoto);
         connect(boto, &QPushButton::clicked, this, [this, i] {
             resposta_ = i + 1;
             accept();

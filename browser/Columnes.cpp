@@ -135,8 +135,9 @@ void AplicarTextColumnes(TArbreLlista& arbre, const QString& text) {
             const bool oculta = e.visible != 1;
             arbre.setColumnHidden(s, oculta);
             // A width of 1 or less stored for a hidden column is none: the
-            // column keeps the width it takes back when shown.
-            if (e.ample > 1 || (e.ample > 0 && !oculta)) arbre.PosarAmpleSeccio(s, e.ample);
+            // column keeps the width it takes back when shown. A shown
+            // column at width 0 (a sort key) stays out of sight.
+            if (e.ample > 1 || (e.ample >= 0 && !oculta)) arbre.PosarAmpleSeccio(s, e.ample);
             claus << qMakePair(QString::asprintf("%.6d%.6d", e.ordre, e.id), s);
             break;
         }
@@ -283,10 +284,13 @@ void TColumnes::OmplirGraella(const QString& text) {
 
 QString TColumnes::TextGraella() const {
     QList<TEntradaColumna> r;
-    for (int f = 1; f <= NombreFiles(); ++f)
+    for (int f = 1; f <= NombreFiles(); ++f) {
+        // A column at width 0 (a sort key) is kept out of sight: it stays so.
+        const int ample = Graella->cell(ColAmple, f).toInt();
         r << TEntradaColumna{Graella->cell(ColId, f).toInt(), Graella->checkBoxMarcat(ColVisible, f) ? 1 : 0,
                              Graella->cell(ColOrdre, f).toInt(),
-                             std::clamp(Graella->cell(ColAmple, f).toInt(), AmpleMinim, AmpleMaxim)};
+                             ample == 0 ? 0 : std::clamp(ample, AmpleMinim, AmpleMaxim)};
+    }
     return EscriureTextColumnes(r);
 }
 

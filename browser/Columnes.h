@@ -7,7 +7,8 @@
 // Layout text: entries "(" column id "," visible 1/0 "," order "," width ")"
 // one after the other. Reading stops at the first entry without both
 // brackets or three commas, or whose id, visible, order or width is no
-// number. A hidden column's width is the one it takes back when shown.
+// number. A hidden column's width is the one it takes back when shown; a
+// shown column at width 0 (a sort key) keeps width 0, stored and applied.
 //
 // A failed store or removal shows a message and keeps the dialog open with
 // the layout as chosen; a failed reload of the column table keeps the

@@ -300,7 +300,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             return true;
         });
         if (ok) {
-            for (const TDefElement& e : copies) CarregarAgentCopiat(e);
+            for (const TDefElement& e : copies) CarregarRegistreCopiat(e);
         } else {
             // The progress of the copies not made.
             for (int k = intents; k < copies_; ++k) AvancarProgres(index);

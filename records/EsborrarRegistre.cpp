@@ -396,3 +396,10 @@ bool CarregarAgentCopiat(const TDefElement& element) {
         if (TGrups* g = marc().grups) g->Agents()->Recarregar(element.RegId);
     return true;
 }
+
+void CarregarRegistreCopiat(const TDefElement& element) {
+    // The lists of shifts and of cycle assignments read the roster model:
+    // a copy joins it as a reactivated record comes back.
+    if (element.Modul == KModulTorns || element.Modul == KModulAssignacions) recarregarMemoria(element.Modul, element.RegId);
+    else CarregarAgentCopiat(element);
+}

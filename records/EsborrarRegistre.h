@@ -45,6 +45,10 @@ void RecarregarCalendariCopiat(int calendari);
 void InstalarRecarregaCalendari();
 // A copied agent (module 3028) is loaded into the roster model; always true.
 bool CarregarAgentCopiat(const TDefElement& element);
+// A record copied from a list is loaded into the roster model where the
+// model holds its module (agents, shifts, cycle assignments), so that the
+// list, which reads them from the model, shows the copy.
+void CarregarRegistreCopiat(const TDefElement& element);
 
 // Closes the open card of a record and answers whether none is left open.
 // The main window installs the closing of its registered cards; the default

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <QToolButton>
 
 namespace {
@@ -48,19 +49,26 @@ protected:
 
 };
 
-// The default layout lists the list's shipped columns, all shown, in their
-// order and widths, and Aceptar gives them to the list's tree.
+// Every list the toolbar opens: its chooser lists the columns the list
+// shows; the default layout lists the list's shipped columns, all shown, in
+// their order and widths, and Aceptar gives them to the list's tree.
 TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
-    for (const int modul : {3028, 3002, 3105, 3219, 3224}) {
+    QList<int> moduls;
+    for (int m : QList<int>{3028} + ModulsBotonsRapids(true))
+        if (marc_->Menus().Boto(QStringLiteral("BotoRapid_%1").arg(m))) moduls << m;
+    ASSERT_TRUE(moduls.contains(30));
+    for (const int modul : moduls) {
         SCOPED_TRACE(modul);
         TRegistre* r = usuari::Llista(*marc_, modul);
         ASSERT_NE(r, nullptr);
         const QList<Columna> esperades = columnesDesades(modul, *r->Arbre);
         ASSERT_GE(esperades.size(), 3);
+        const QList<TEntradaColumna> mostrades = LlegirTextColumnes(TextColumnesArbre(*r->Arbre));
 
-        // The chooser, once it is up: the default layout, then Aceptar.
+        // The chooser, once it is up: the columns it lists, the default
+        // layout, then Aceptar.
         QStringList titols;
-        QList<TEntradaColumna> files;
+        QList<TEntradaColumna> obertes, files;
         bool vist = false;
         auto* t = new QTimer;
         t->setInterval(5);
@@ -70,6 +78,9 @@ TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
             t->stop();
             t->deleteLater();
             vist = true;
+            obertes = LlegirTextColumnes(d->TextGraella());
+            for (int f = 1; f <= d->NombreFiles(); ++f)
+                EXPECT_FALSE(d->Graella->cell(TColumnes::ColTitol, f).isEmpty()) << f;
             QTest::mouseClick(d->BotoDefecte, Qt::LeftButton);
             files = LlegirTextColumnes(d->TextGraella());
             for (int f = 1; f <= d->NombreFiles(); ++f) titols << d->Graella->cell(TColumnes::ColTitol, f);
@@ -85,6 +96,8 @@ TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
         ASSERT_TRUE(vist);
         EXPECT_TRUE(p_->ui.missatges.isEmpty()) << enText(p_->ui.missatges.join('|'));
 
+        EXPECT_GE(obertes.size(), esperades.size());
+        EXPECT_EQ(obertes, mostrades);
         ASSERT_EQ(files.size(), esperades.size());
         for (int i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i], (TEntradaColumna{esperades[i].id, 1, i + 1, esperades[i].ample})) << i;
@@ -96,6 +109,64 @@ TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
         EXPECT_EQ(arbre.mid(0, files.size()), files);
         DesarPantalla(*r, QStringLiteral("columnes-defecte-llista-%1").arg(modul));
     }
+}
+
+// A column kept out of sight at width 0 (the shifts' sort key) stays so
+// when the chooser stores the layout ("Guardar la disposición") and the
+// program, started again, reads it back.
+TEST_P(ColumnesDesDeLlistes, UnaColumnaAmagadaDesadaSegueixAmagada) {
+    const auto seccioClau = [](const TArbreLlista& arbre, int id) {
+        for (int s = 1; s < arbre.NombreSeccions(); ++s)
+            if (const TColumnaArbre* c = arbre.Columna(s); c && c->ColId > 0 && (id ? c->ColId == id : c->Ample == 0))
+                return s;
+        return -1;
+    };
+    TRegistre* r = usuari::Llista(*marc_, 3105);
+    ASSERT_NE(r, nullptr);
+    const int seccio = seccioClau(*r->Arbre, 0);
+    ASSERT_GT(seccio, 0);
+    const int id = r->Arbre->Columna(seccio)->ColId;
+    ASSERT_EQ(r->Arbre->columnWidth(seccio), 0);
+
+    bool vist = false;
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [&, t] {
+        auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
+        if (!d) return;
+        t->stop();
+        t->deleteLater();
+        vist = true;
+        QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
+        DesarPantalla(*d, QStringLiteral("columnes-clau-desar"));
+        QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    t->start();
+    QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
+    usuari::Bucle();
+    ASSERT_TRUE(vist);
+    QSqlQuery q(connexio_->bd());
+    ASSERT_TRUE(q.exec("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId = 3105 AND CfgExtAcc = 'Cols%'"));
+    ASSERT_TRUE(q.next());
+    const QList<TEntradaColumna> desades = LlegirTextColumnes(q.value(0).toString());
+    const auto e = std::find_if(desades.cbegin(), desades.cend(), [id](const TEntradaColumna& c) { return c.id == id; });
+    ASSERT_NE(e, desades.cend()) << enText(q.value(0).toString());
+    EXPECT_EQ(e->ample, 0) << enText(q.value(0).toString());
+
+    // Started again: the list takes the stored layout.
+    programa_.reset();
+    programa_ = std::make_unique<ProgramaEnMarxa>(p_->opcions());
+    marc_ = programa_->marc.get();
+    ASSERT_TRUE(marc_->Iniciat());
+    marc_->show();
+    QApplication::processEvents();
+    r = usuari::Llista(*marc_, 3105);
+    ASSERT_NE(r, nullptr);
+    const int despres = seccioClau(*r->Arbre, id);
+    ASSERT_GT(despres, 0);
+    EXPECT_EQ(r->Arbre->columnWidth(despres), 0);
+    DesarPantalla(*r, QStringLiteral("columnes-clau-rellegida"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bd, ColumnesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),
