@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -180,10 +181,16 @@ void TRecercaAgentCicle::ExecutarRecerca() {
         QList<int> marcats;
         for (const QVariant& o : CLEObjectesMarcats(CLEAgents)) marcats << IdObjecte(o);
         const QList<TCriteriTemps> temps = LlegirCriterisTemps(TextCriterisTemps());
+        // In the order the model loads them (by id), whatever the order a
+        // reload of some left them in: a list filled again shows the rows
+        // as it showed them first.
         const TLisQuaAssig* assignacions = g->Assignacions();
-        for (int i = 0; assignacions && i < assignacions->NombreMultiples(); ++i) {
-            const TCicleAssigMul* m = assignacions->Multiple(i);
-            if (!m) continue;
+        QList<const TCicleAssigMul*> multiples;
+        for (int i = 0; assignacions && i < assignacions->NombreMultiples(); ++i)
+            if (const TCicleAssigMul* m = assignacions->Multiple(i)) multiples << m;
+        std::stable_sort(multiples.begin(), multiples.end(),
+                         [](const TCicleAssigMul* a, const TCicleAssigMul* b) { return a->AgeCicId < b->AgeCicId; });
+        for (const TCicleAssigMul* m : std::as_const(multiples)) {
             if ((m->AgeCicIna == 0 && CBInact->isChecked()) || (m->AgeCicIna == 1 && CBAct->isChecked())) continue;
             if ((modul > 0 && m->AgeCicMod != modul) || (cicle > 0 && m->rotacio != cicle)) continue;
             QList<int> agents;

@@ -818,6 +818,9 @@ void TRegistre::acabarRecerca() {
         // Folder lists show their records under their parents.
         if (Arbre->VistaJerarquia()) Arbre->DesferJerarquia();
         Arbre->ConstruirJerarquia(windowTitle());
+        // Listed again, the rows keep the order the list's sort gave them
+        // when it opened.
+        if (!Arbre->ClausOrdre().isEmpty()) Arbre->Ordenar();
     } else if (lletraTipus_ != QLatin1String("A") && !Arbre->ClausOrdre().isEmpty()) {
         Arbre->Ordenar();
     }

@@ -54,7 +54,7 @@ protected:
 // their order and widths, and Aceptar gives them to the list's tree.
 TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
     QList<int> moduls;
-    for (int m : QList<int>{3028} + ModulsBotonsRapids(true))
+    for (int m : QList<int>{3028} + menus::ModulsBotonsRapids(true))
         if (marc_->Menus().Boto(QStringLiteral("BotoRapid_%1").arg(m))) moduls << m;
     ASSERT_TRUE(moduls.contains(30));
     for (const int modul : moduls) {

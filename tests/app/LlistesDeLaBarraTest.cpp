@@ -23,7 +23,7 @@ protected:
     // The modules whose list has a toolbar button.
     QList<int> modulsBarra() const {
         QList<int> r;
-        for (int m : QList<int>{3028} + ModulsBotonsRapids(true))
+        for (int m : QList<int>{3028} + menus::ModulsBotonsRapids(true))
             if (marc_->Menus().Boto(QStringLiteral("BotoRapid_%1").arg(m))) r << m;
         return r;
     }
@@ -52,9 +52,9 @@ protected:
         return f ? r->Arbre->visualRect(r->Arbre->model()->indexDe(f)).center() : QPoint(-1, -1);
     }
     // The rows chosen by mouse (a click, then control-clicks), the row popup
-    // opened over the last one, Copiar, and "Seleccionar" in the dialog; back
-    // once the list has its rows again.
-    static void copiar(TRegistre* r, const QList<int>& ids, const QString& pantalla) {
+    // opened over the last one and its entry clicked; back once the list has
+    // its rows again.
+    static void popup(TRegistre* r, const QList<int>& ids, QAction* entrada) {
         QWidget* vp = r->Arbre->viewport();
         for (int i = 0; i < ids.size(); ++i) {
             const QPoint p = puntFila(r, ids[i]);
@@ -65,6 +65,12 @@ protected:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, p, vp->mapToGlobal(p));
         QApplication::sendEvent(vp, &menu);
         ASSERT_TRUE(r->PopupMenu1->isVisible());
+        ASSERT_TRUE(entrada->isVisible());
+        QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, Qt::NoModifier, r->PopupMenu1->actionGeometry(entrada).center());
+        esperar(r);
+    }
+    // Copiar from the popup, and "Seleccionar" in its dialog.
+    static void copiar(TRegistre* r, const QList<int>& ids, const QString& pantalla) {
         bool dialeg = false;
         auto* t = new QTimer;
         t->setInterval(5);
@@ -81,10 +87,8 @@ protected:
             if (d->isVisible()) QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BotoTancar")), Qt::LeftButton);
         });
         t->start();
-        QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, Qt::NoModifier,
-                          r->PopupMenu1->actionGeometry(r->Copiar).center());
+        popup(r, ids, r->Copiar);
         ASSERT_TRUE(dialeg);
-        esperar(r);
     }
 };
 
@@ -102,6 +106,17 @@ TEST_P(LlistesDeLaBarra, F5KeepsTheOrderOfTheFirstOpening) {
         esperar(r);
         EXPECT_EQ(ordre(r), abans);
     }
+}
+
+// A bulk action that reads a cycle assignment again (its modification date
+// changed from the popup) lists the rows in the order the list first showed.
+TEST_P(LlistesDeLaBarra, ABulkActionKeepsTheOrderOfTheCycleAssignments) {
+    TRegistre* r = usuari::Llista(*marc_, 3219);
+    ASSERT_NE(r, nullptr);
+    const QList<int> abans = ordre(r);
+    ASSERT_GE(abans.size(), 2);
+    popup(r, {abans.first()}, r->CanviarDataMod);
+    EXPECT_EQ(ordre(r), abans);
 }
 
 // A group copied from its list has its name row, as the group it copies.

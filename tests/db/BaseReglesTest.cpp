@@ -77,6 +77,15 @@ const Regla kRegles[] = {
      "JOIN dettau t ON t.TauId = x.XnoDst "
      "WHERE q.PagFin = s.StrFin AND u.UniNom LIKE 'WReg%' AND u.UniNom NOT IN ('WReg', 'WRegistre'))",
      "UPDATE xno SET XnoEst = 1 WHERE XnoXfi IN (91, 94)"},
+    // The tables behind a module's pages are those of their units: a copy made from a list writes
+    // them, a removal deletes from them. A page whose fields bind a record table needs its unit.
+    {"every page whose fields bind a record table has the unit of that table",
+     "SELECT DISTINCT c.CmpCla FROM cmp c JOIN pag p ON p.PagCla = c.CmpCla "
+     "WHERE c.CmpTau NOT IN ('', 'reg', 'xno') AND NOT EXISTS (SELECT 1 FROM detuni u "
+     "JOIN xno x ON x.XnoOri = u.UniId AND x.XnoXfi = 91 AND x.XnoEst = 0 "
+     "JOIN dettau t ON t.TauId = x.XnoDst "
+     "WHERE u.UniNom LIKE 'W%' AND UPPER(SUBSTR(u.UniNom, 2)) = UPPER(SUBSTR(c.CmpCla, 2)) AND t.TauNom = c.CmpTau)",
+     "DELETE FROM detuni WHERE UniNom = 'WRegNomGrup01'", true},
     // Class TRegistre: the fields the record lists' grid columns show.
     {"every field belongs to a page class, a search panel class or the record lists' columns",
      "SELECT CmpId FROM cmp WHERE CmpCla NOT IN ('TPanelForm0', 'TRegistre') "
