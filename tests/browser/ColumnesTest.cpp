@@ -191,8 +191,8 @@ TEST_P(ColumnesBd, TheWindowsLayoutInTheGridAndStoredAsOneSharedRow) {
     DesarPantalla(&d, QStringLiteral("columnes"));
     d.BotoAcceptarClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    // The dialog's widths run from 1 to 400 (a sort key's 0 becomes 1).
-    const auto ample = [&arbre](int i) { return qBound(1, arbre[i].ample, 400); };
+    // The dialog's widths run from 1 to 400; a sort key's 0 stays 0.
+    const auto ample = [&arbre](int i) { return arbre[i].ample == 0 ? 0 : qBound(1, arbre[i].ample, 400); };
     const QString primer = QStringLiteral("(%1,1,1,%4)(%2,1,2,%5)(%3,1,3,150)")
                                .arg(ids[1], ids[2], ids[0])
                                .arg(ample(1))
