@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <QToolButton>
 
 namespace {
@@ -46,7 +47,25 @@ protected:
                 r << Columna{q.value(0).toInt(), TextLiteral(q.value(1).toInt()), q.value(2).toInt()};
         return r;
     }
-
+    // The chooser from the list's column button: the action runs once it is
+    // up; whether it came up.
+    static bool ambSelector(TRegistre* r, const std::function<void(TColumnes*)>& accio) {
+        bool vist = false;
+        auto* t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, [&vist, &accio, t] {
+            auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
+            if (!d) return;
+            t->stop();
+            t->deleteLater();
+            vist = true;
+            accio(d);
+        });
+        t->start();
+        QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
+        usuari::Bucle();
+        return vist;
+    }
 };
 
 // Every list the toolbar opens: its chooser lists the columns the list
@@ -69,15 +88,8 @@ TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
         // layout, then Aceptar.
         QStringList titols;
         QList<TEntradaColumna> obertes, files;
-        bool vist = false;
-        auto* t = new QTimer;
-        t->setInterval(5);
-        QObject::connect(t, &QTimer::timeout, [&, t] {
-            auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
-            if (!d) return;
-            t->stop();
-            t->deleteLater();
-            vist = true;
+        p_->ui.missatges.clear();
+        ASSERT_TRUE(ambSelector(r, [&](TColumnes* d) {
             obertes = LlegirTextColumnes(d->TextGraella());
             for (int f = 1; f <= d->NombreFiles(); ++f)
                 EXPECT_FALSE(d->Graella->cell(TColumnes::ColTitol, f).isEmpty()) << f;
@@ -88,12 +100,7 @@ TEST_P(ColumnesDesDeLlistes, ElDissenyPerDefecteSonLesColumnesDeLaLlista) {
             QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton);
             // Refused (no column shown): the test goes on without it.
             if (d->isVisible()) d->reject();
-        });
-        t->start();
-        p_->ui.missatges.clear();
-        QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
-        usuari::Bucle();
-        ASSERT_TRUE(vist);
+        }));
         EXPECT_TRUE(p_->ui.missatges.isEmpty()) << enText(p_->ui.missatges.join('|'));
 
         EXPECT_GE(obertes.size(), esperades.size());
@@ -128,24 +135,12 @@ TEST_P(ColumnesDesDeLlistes, UnaColumnaAmagadaDesadaSegueixAmagada) {
     const int id = r->Arbre->Columna(seccio)->ColId;
     ASSERT_EQ(r->Arbre->columnWidth(seccio), 0);
 
-    bool vist = false;
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [&, t] {
-        auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
-        if (!d) return;
-        t->stop();
-        t->deleteLater();
-        vist = true;
+    ASSERT_TRUE(ambSelector(r, [](TColumnes* d) {
         QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
         DesarPantalla(*d, QStringLiteral("columnes-clau-desar"));
         QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton);
         if (d->isVisible()) d->reject();
-    });
-    t->start();
-    QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
-    usuari::Bucle();
-    ASSERT_TRUE(vist);
+    }));
     QSqlQuery q(connexio_->bd());
     ASSERT_TRUE(q.exec("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId = 3105 AND CfgExtAcc = 'Cols%'"));
     ASSERT_TRUE(q.next());
