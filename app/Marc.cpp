@@ -698,6 +698,10 @@ void TMarc::opcioEliQuadrantClick() {
     if (PreguntaBotons(TextLiteral(90249), TextLiteral(30358) + QStringLiteral("\r\n") + TextLiteral(23043),
                        {TextLiteral(1034), TextLiteral(1035)}) != 1)
         return;
+    // A server out of reach leaves every window as it is (the lost
+    // connection told once); one that cut the connection has it opened
+    // again here, before the windows that close write their settings.
+    if (!ServidorRespon(context_->connexio.get())) return;
     // The windows are asked before anything is deleted: one that stays open
     // keeps the data as it is.
     primeraActivacio_ = false;

@@ -107,6 +107,14 @@ bool ConnexioPerduda(TConnexioBD* connexio) {
     return c && c->perduda();
 }
 
+bool ServidorRespon(TConnexioBD* connexio) {
+    TConsulta q(connexioDe(connexio));
+    q.Param.Camps << QStringLiteral("RegId");
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << QStringLiteral("RegId = 0");
+    return q.Executar() && q.Resultat();
+}
+
 TContextMarc* instalarMarc(TContextMarc* context) {
     TContextMarc* abans = instalat;
     instalat = context;

@@ -130,6 +130,11 @@ TConnexioBD* connexioDe(TConnexioBD* connexio);
 // not be opened again yet: a read that found nothing may have found nothing
 // for that reason (the user has been told of the lost connection).
 bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
+// Whether the server answers a read on the connection given (or the main
+// one). A connection the server cut is opened again by that read, without
+// a word; so a change begun next does not meet the loss on its first
+// statement. False when the read failed (a lost connection has been told).
+bool ServidorRespon(TConnexioBD* connexio = nullptr);
 // Installs a context (not owned; nullptr goes back to the built-in one) and
 // returns the one installed before.
 TContextMarc* instalarMarc(TContextMarc* context);

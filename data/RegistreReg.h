@@ -83,6 +83,8 @@ public:
     // reload); nullptr for id 0, a missing row or a failed read (lectura,
     // when given, tells which; id 0 has no row).
     const TRegistreReg* Registre(int id, bool recarregar = false, TLecturaFila* lectura = nullptr);
+    // The cached row of an id, without loading; nullptr when not cached.
+    const TRegistreReg* Guardat(int id) const { return perId_.value(id); }
     // The id's row is no longer found (it stays alive).
     void Invalidar(int id);
     // An integer column of a cached row, without loading; 0 when the id is

@@ -177,8 +177,10 @@ bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
                        << QStringLiteral("XnoDst = %1").arg(registre) << QStringLiteral("XnoEst = 0");
     q.Param.Ordre << QStringLiteral("XnoXfi") << QStringLiteral("XnoOrd");
     if (!q.Executar() || !q.Resultat()) {
-        AvisarUsuari(QStringLiteral("No s'ha pogut comprovar si altres registres depenen de %1; no se suprimeix.")
-                         .arg(NomRegistre(registre)));
+        // The server may be out of reach: the name the record cache holds
+        // needs no read.
+        const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(registre) : nullptr;
+        AvisarUsuari(TextLiteral(LiteralVinclesNoComprovats).arg(fila ? fila->RegNom : NomRegistre(registre)));
         return true;
     }
     QStringList noms;

@@ -52,5 +52,6 @@ bool DesactivarVinclesRegistre(int registre, TConnexioBD* connexio = nullptr);
 // True when the removal of the record of the module is blocked: an active
 // record links to it through a link type whose XfiEsb is 1. The user is
 // then told which records (names separated by ","). A failed read also
-// blocks, and says so.
+// blocks, and says so (LiteralVinclesNoComprovats, with the record's name).
+inline constexpr int LiteralVinclesNoComprovats = 700250;
 bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio = nullptr);

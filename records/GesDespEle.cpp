@@ -394,6 +394,8 @@ bool TGesDespEle::BotoSalvarClick() {
     editNom_->setText(d.nom);
     editAlt_->setText(d.alternatiu);
     editLit_->setText(QStringLiteral("0"));
+    // The list could not be read: its failure was told, nothing else is.
+    if (error == ElementNoValidat) return false;
     if (error != 0) {
         QApplication::beep();
         marc().ui().missatge(lit(error));

@@ -403,7 +403,7 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
         if (prefix == QLatin1String("MU") || prefix == QLatin1String("XX") || prefix == QLatin1String("I"))
             return 35112;
         const auto altres = filesLlista(c, d.llista, altreId);
-        if (!altres) return 35112;
+        if (!altres) return ElementNoValidat;
         for (const FilaNom& f : *altres)
             if (f.alt.left(2).toUpper() == prefix) return 35112;
     }
@@ -418,7 +418,7 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
         if (!te) return 29732;
     }
     const auto altres = filesLlista(c, d.llista, altreId);
-    if (!altres) return 23037;
+    if (!altres) return ElementNoValidat;
     const QString clau = clauNom(d.llista, d.nom, d.alternatiu);
     for (const FilaNom& f : *altres) {
         if (d.llista == 3239000 && f.alt != d.alternatiu) continue;

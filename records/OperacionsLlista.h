@@ -88,7 +88,10 @@ struct TDadesElement {
     QList<QPair<int, QList<int>>> dependencies;
 };
 // The literal of the first failed check (0: valid), trimmed values. The
-// related lists whose dependency must not be empty are given.
+// related lists whose dependency must not be empty are given. A list that
+// could not be read proves nothing about the name: ElementNoValidat, the
+// failure already told by the query object.
+constexpr int ElementNoValidat = -1;
 int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories);
 // Writes the element (new: id and order within the change; a name still
 // equal to its literal's text keeps the literal; LidIco is never written)

@@ -1,9 +1,10 @@
-// The roster window's assignment tab across a database server that goes
-// away and comes back, on a MariaDB server of the test's own, through the
-// native driver and through the ODBC data source: the tab reached for the
-// first time while the server is down shows its lists once the server is
-// back, and an assignment that failed during an outage goes through at the
-// first try once the server answers again.
+// The roster window's assignment tab and the removal of the sample roster
+// across a database server that goes away and comes back, on a MariaDB
+// server of the test's own, through the native driver and through the ODBC
+// data source: the tab reached for the first time while the server is down
+// shows its lists once the server is back, and an assignment or a removal
+// that failed during an outage goes through at the first try once the server
+// answers again.
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
 #include "ProgramaEnMarxa.h"
@@ -15,6 +16,7 @@
 #include "support/FilesSql.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
+#include "views/FQuaOpcDates.h"
 #include "views/GraellaQuadrant.h"
 #include "views/ModelGraella.h"
 
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 
@@ -60,9 +63,12 @@ protected:
     static std::string perdues(int n) { return text(QStringList(n, TextLiteral(80400)).join('\n')); }
 
     // The roster assignments stored, as another workstation counts them.
-    int assignacions() const {
+    int assignacions() const { return registres(3219); }
+    int registres(int modul) const {
         const std::unique_ptr<TConnexioBD> altra = p_->connectar();
-        return testdb::FilesSql(altra->bd(), QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=3219")).value(0).toInt();
+        return testdb::FilesSql(altra->bd(), QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=%1").arg(modul))
+            .value(0)
+            .toInt();
     }
 
     // The grid's tab, a click on the day cell of the grid's first agent, its
@@ -154,6 +160,39 @@ TEST_P(AssignacioSenseServidor, TheTabFirstReachedInAnOutageAndTheAssignmentThat
     EXPECT_EQ(assignacions(), abans + 2);
     EXPECT_EQ(missatges(), durant);
     DesarPantalla(*quadrant_, QStringLiteral("assignacio_sense_servidor_3_desada"));
+}
+
+// Tasks > the removal of the sample roster while the server is down: the
+// lost connection told once, the roster window left as it was (its calendar
+// still chosen), nothing deleted. Once the server is back the same command
+// removes the sample roster without a word.
+TEST_P(AssignacioSenseServidor, TheSampleRosterRemovedInAnOutageIsToldOnceAndGoesOnceTheServerIsBack) {
+    const QPointer<TFQuaOpcDates> dates = quadrant_->findChild<TFQuaOpcDates*>();
+    ASSERT_NE(dates, nullptr);
+    const std::string calendari = text(dates->ComboCal->currentText());
+    ASSERT_NE(calendari, "");
+    const int agents = registres(3028);
+    ASSERT_GT(agents, 0);
+    QAction* eliminar = marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"));
+    ASSERT_TRUE(eliminar->isVisible());
+    const QPointer<TEfectius2> finestra = quadrant_;
+
+    ASSERT_EQ(text(servidor_->aturar()), "");
+    p_->ui.respostes = {1};
+    eliminar->trigger();
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_FALSE(finestra.isNull()) << "the roster window stays";
+    EXPECT_EQ(dates ? text(dates->ComboCal->currentText()) : "<closed>", calendari);
+    EXPECT_TRUE(eliminar->isVisible());
+    if (finestra) DesarPantalla(*finestra, QStringLiteral("eliminar_quadrant_sense_servidor"));
+
+    ASSERT_EQ(text(servidor_->engegar()), "");
+    EXPECT_EQ(registres(3028), agents) << "nothing deleted";
+    p_->ui.respostes = {1};
+    eliminar->trigger();
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(registres(3028), 0);
+    EXPECT_FALSE(eliminar->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, AssignacioSenseServidor, testing::Values("BDZeos", "BDMySQL"),

@@ -6,8 +6,8 @@
 // says the connection is lost, never that a record is gone; the list keeps
 // the rows it showed; no card opens; a save fails whole and keeps what was
 // typed; a card's arrows and Exit stay usable; the value-list element
-// editor does not open. Once the server is back, the next action goes
-// through.
+// editor does not open and saves nothing; a removal is refused in the
+// user's words. Once the server is back, the next action goes through.
 #include "ProvaLlistes.h"
 
 #include "browser/PanellsRecerca.h"
@@ -17,6 +17,7 @@
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
+#include "data/SupressioRegistres.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
@@ -370,6 +371,90 @@ TEST_P(ServidorAturat, TheListElementEditorSaysTheConnectionIsLostAndOpensOnceTh
     EXPECT_EQ(veureVerd(), "Verd");
     EXPECT_EQ(noms(), abans);
     EXPECT_EQ(missatges(), perdues(1));
+}
+
+// The value-list element editor opened for a new element: a name typed and
+// Guardar clicked while the server is down says the connection is lost and
+// nothing else (never that the name is taken), writes nothing and keeps the
+// editor open.
+TEST_P(ServidorAturat, AnElementSavedWhileTheServerIsDownSaysOnlyThatTheConnectionIsLost) {
+    TGesDesp gestor;
+    gestor.Preparar(3990000, false, 0);
+    gestor.resize(692, 422);
+    gestor.show();
+    QApplication::processEvents();
+    const QString lid = QStringLiteral("SELECT LidId, LidNom FROM lid WHERE LidLis=3990000 ORDER BY LidId");
+    const QStringList abans = filesGuardades(lid);
+    auto* nou = gestor.findChild<QPushButton*>(QStringLiteral("BotoNou"));
+    ASSERT_TRUE(nou && nou->isVisible());
+    std::string aturat = "-", dit = "-", obert = "-", engegat = "-";
+    QTimer editor;
+    editor.setSingleShot(true);
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+        auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget());
+        if (!e) return;
+        QTest::keyClicks(e->findChild<TEdit*>(QStringLiteral("EditNom")), QStringLiteral("Groc"));
+        aturat = servidor_->aturar().toStdString();
+        QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
+        dit = missatges();
+        obert = e->isVisible() ? "open" : "closed";
+        DesarPantalla(e, QStringLiteral("ServidorAturat_GesDespEle_Guardar"));
+        // Back before the editor is left: the list reads its rows again.
+        engegat = servidor_->engegar().toStdString();
+        e->reject();
+    });
+    editor.start(0);
+    QTest::mouseClick(nou, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(aturat, "");
+    ASSERT_EQ(engegat, "");
+    EXPECT_EQ(dit, perdues(1));
+    EXPECT_EQ(obert, "open");
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(filesGuardades(lid), abans) << "nothing written";
+}
+
+// A card's Delete answered Yes after the server went down while the question
+// showed: the lost connection is told and that the links could not be
+// checked, from the literals with the record's name; nothing is removed and
+// the card stays open.
+TEST_P(ServidorAturat, ADeleteWhoseLinksCannotBeCheckedSaysSoWithTheRecordsName) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const int agent = ids(r->Arbre).value(1);
+    ASSERT_GT(agent, 0);
+    const QString fila = QStringLiteral("SELECT RegNom, RegEst FROM reg WHERE RegId=%1").arg(agent);
+    const QStringList abans = filesGuardades(fila);
+    ASSERT_EQ(abans.size(), 1);
+    const QString nom = abans.first().section(u'|', 0, 0);
+    ASSERT_FALSE(nom.isEmpty());
+    dobleClic(r, agent);
+    ASSERT_EQ(fitxes(r).size(), 1);
+    QPointer<TDetallRegistre> f = fitxes(r).first();
+    f->resize(1100, 720);
+    // The server goes while the question shows; the answer is Yes.
+    struct AturaAlPreguntar : testdb::UiRegistrada {
+        std::function<void()> alPreguntar;
+        int pregunta(const QString& t, const QString& p, const QStringList& b) override {
+            alPreguntar();
+            return UiRegistrada::pregunta(t, p, b);
+        }
+    } ui;
+    ui.resposta = 1;
+    std::string aturat = "-";
+    ui.alPreguntar = [&] { aturat = servidor_->aturar().toStdString(); };
+    marc_.posarUi(&ui);
+    QTest::mouseClick(f->BotoEliminar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    marc_.posarUi(&ui_);
+    ASSERT_EQ(aturat, "");
+    ASSERT_TRUE(f) << "the card stays open";
+    const QString noComprovat = TextLiteral(LiteralVinclesNoComprovats);
+    ASSERT_TRUE(noComprovat.contains(QStringLiteral("%1")));
+    EXPECT_EQ(ui.missatges.join(u'\n').toStdString(), (noComprovat.arg(nom) + u'\n' + TextLiteral(80400)).toStdString());
+    DesarPantalla(f, QStringLiteral("ServidorAturat_Eliminar"));
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(filesGuardades(fila), abans) << "nothing removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
