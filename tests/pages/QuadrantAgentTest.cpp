@@ -32,6 +32,9 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -175,6 +178,18 @@ TEST_P(ProvaAgent04, CadaNomDeLaPaginaExisteix) {
               QStringList());
 }
 
+namespace {
+// A line edit shows its whole text: the place its style gives the text is
+// as wide as the text and the edit's own margins of 2 each side.
+bool textSencer(const QLineEdit* e) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return r.width() - 4 >= e->fontMetrics().horizontalAdvance(e->text());
+}
+}  // namespace
+
 TEST_P(ProvaAgent04, VistesDUnAgent) {
     const int a = agent("MLOPEZ");
     TDetallRegistre* f = nullptr;
@@ -187,6 +202,7 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     EXPECT_EQ(p->ComboMesMes->itemText(0), TextLiteral(19004));
     EXPECT_EQ(p->ComboMesMes->currentIndex(), 2);
     EXPECT_EQ(p->EditMesAny->text(), QStringLiteral("2026"));
+    EXPECT_TRUE(textSencer(p->EditMesAny));
     EXPECT_EQ(p->Memoria(), quadrant_.Efectius());
     EXPECT_EQ(p->Model()->headerData(0, Qt::Horizontal).toString(), TextLiteral(54602));
     comprovarVista(p, a, 0);
@@ -223,6 +239,7 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     EXPECT_EQ(p->Model()->columnCount(), 31);
     EXPECT_EQ(p->Model()->headerData(0, Qt::Vertical).toString(), TextLiteral(19004));
     comprovarVista(p, a, 0);
+    EXPECT_TRUE(textSencer(p->EditAnyAny));
     DesarPantalla(f, QStringLiteral("agent04_any"));
     // A roster rebuild replaces the shared cache: the page takes the new one.
     quadrant_.RenovarEfectius();
