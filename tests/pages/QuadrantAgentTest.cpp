@@ -28,6 +28,7 @@
 #include "roster/Grups.h"
 #include "roster/QuaEfectius.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
@@ -202,7 +203,6 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     EXPECT_EQ(p->ComboMesMes->itemText(0), TextLiteral(19004));
     EXPECT_EQ(p->ComboMesMes->currentIndex(), 2);
     EXPECT_EQ(p->EditMesAny->text(), QStringLiteral("2026"));
-    EXPECT_TRUE(textSencer(p->EditMesAny));
     EXPECT_EQ(p->Memoria(), quadrant_.Efectius());
     EXPECT_EQ(p->Model()->headerData(0, Qt::Horizontal).toString(), TextLiteral(54602));
     comprovarVista(p, a, 0);
@@ -239,7 +239,6 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     EXPECT_EQ(p->Model()->columnCount(), 31);
     EXPECT_EQ(p->Model()->headerData(0, Qt::Vertical).toString(), TextLiteral(19004));
     comprovarVista(p, a, 0);
-    EXPECT_TRUE(textSencer(p->EditAnyAny));
     DesarPantalla(f, QStringLiteral("agent04_any"));
     // A roster rebuild replaces the shared cache: the page takes the new one.
     quadrant_.RenovarEfectius();
@@ -261,6 +260,31 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     const QString classe = grups()->Torns()->ClassePerIdf(3, 0)->Nom;
     EXPECT_TRUE(linies.contains(classe + QStringLiteral(": ") + QString::asprintf("%d:%.2d", minuts / 60, minuts % 60)))
         << linies.join('|').toStdString();
+}
+
+// The year boxes of the month and year views show their year whole, also
+// with a font larger than the one the form was drawn with.
+TEST_P(ProvaAgent04, LesCaixesDAnyMostrenTotLAny) {
+    struct LletraGran {
+        const QFont abans = QApplication::font();
+        LletraGran() {
+            QFont gran = abans;
+            gran.setPointSizeF(abans.pointSizeF() * 2);
+            QApplication::setFont(gran);
+        }
+        ~LletraGran() { QApplication::setFont(abans); }
+    } lletra;
+    TDetallRegistre* f = nullptr;
+    TRegAgent04* p = obrirPagina(agent("MLOPEZ"), 3028, f);
+    ASSERT_NE(p, nullptr);
+    for (QWidget* full : {static_cast<QWidget*>(p->FullMes), static_cast<QWidget*>(p->FullAny)}) {
+        p->Llibre->setCurrentWidget(full);
+        QCoreApplication::processEvents();
+        auto* any = full == p->FullMes ? p->EditMesAny : p->EditAnyAny;
+        EXPECT_EQ(any->text(), QStringLiteral("2026"));
+        EXPECT_TRUE(textSencer(any)) << any->objectName().toStdString() << " " << any->width();
+    }
+    DesarPantalla(f, QStringLiteral("agent04_any_lletra_gran"));
 }
 
 TEST_P(ProvaAgent04, VistaDUnGrupAmbElSeuPropiCalcul) {
