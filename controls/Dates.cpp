@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -33,6 +34,85 @@ void TSelectorDataHora::setTipus(Tipus tipus) {
     mostrar();
 }
 
+namespace {
+// The numbers of a date typed in a format made of day, month and year
+// numbers between fixed separators ("dd/MM/yyyy"), read field by field.
+struct CampsEscrits {
+    struct Camp {
+        char tipus = 0;  // 'd', 'M' or 'y'
+        int inici = 0, xifres = 0, maxim = 2;
+        int valor = -1;  // -1 when no digit is typed
+    };
+    bool forma = false;  // a numeric format, and the text keeps its separators
+    Camp camps[3];
+    int n = 0;
+
+    const Camp* camp(char tipus) const {
+        for (int i = 0; i < n; ++i)
+            if (camps[i].tipus == tipus) return &camps[i];
+        return nullptr;
+    }
+    // Each number can still become a day (1 to 31), a month (1 to 12) or a year.
+    bool enCami() const {
+        if (!forma) return false;
+        for (int i = 0; i < n; ++i) {
+            const Camp& c = camps[i];
+            if (c.tipus != 'y' && c.xifres == c.maxim && (c.valor < 1 || c.valor > (c.tipus == 'd' ? 31 : 12)))
+                return false;
+        }
+        return true;
+    }
+    // The date typed, read with a year of two digits as DataDeDuesXifres
+    // says; invalid when the text is no date.
+    QDate data(const QDate& avui, bool passada) const {
+        const Camp *d = camp('d'), *m = camp('M'), *y = camp('y');
+        if (!forma || !d || !m || !y || d->xifres == 0 || m->xifres == 0) return {};
+        if (y->xifres == 2) return DataDeDuesXifres(d->valor, m->valor, y->valor, avui, passada);
+        if (y->xifres != 4) return {};
+        return QDate(y->valor, m->valor, d->valor);
+    }
+};
+
+CampsEscrits llegirCamps(const QString& format, const QString& text) {
+    CampsEscrits r;
+    qsizetype t = 0;
+    for (qsizetype f = 0; f < format.size();) {
+        const QChar c = format.at(f);
+        qsizetype fi = f;
+        while (fi < format.size() && format.at(fi) == c) ++fi;
+        const qsizetype llarg = fi - f;
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            // Only numbers: a name of a day or a month is no such format.
+            if (r.n == 3 || (c == QLatin1Char('y') ? llarg != 2 && llarg != 4 : llarg > 2)) return {};
+            CampsEscrits::Camp& camp = r.camps[r.n++];
+            camp.tipus = char(c.toLatin1());
+            camp.maxim = c == QLatin1Char('y') ? int(llarg) : 2;
+            camp.inici = int(t);
+            while (t < text.size() && camp.xifres < camp.maxim && text.at(t).isDigit()) {
+                camp.valor = (camp.valor < 0 ? 0 : camp.valor * 10) + text.at(t).digitValue();
+                ++camp.xifres;
+                ++t;
+            }
+        } else if (c.isLetter() || c == QLatin1Char('\'')) {
+            return {};
+        } else {
+            if (text.mid(t, llarg) != format.mid(f, llarg)) return {};
+            t += llarg;
+        }
+        f = fi;
+    }
+    r.forma = t == text.size();
+    return r;
+}
+}  // namespace
+
+QDate DataDeDuesXifres(int dia, int mes, int duesXifres, const QDate& avui, bool passada) {
+    const int any = AnyDeDuesXifres(duesXifres, avui.year());
+    const QDate data(any, mes, dia);
+    if (passada && data.isValid() && data > avui) return QDate(any - 100, mes, dia);
+    return data;
+}
+
 int AnyDeDuesXifres(int duesXifres, int anyReferencia) {
     // The window of a hundred years that starts 50 years back.
     const int primer = anyReferencia - 50;
@@ -50,6 +130,7 @@ TDateTime TallarValorSelector(TDateTime valor, bool data) {
 
 void TSelectorDataHora::setValor(TDateTime valor) {
     valor_ = valor;
+    editant_ = false;
     mostrar();
 }
 
@@ -125,30 +206,45 @@ void TSelectorDataHora::sortirDelBlanc() {
 }
 
 bool TSelectorDataHora::AcabarEdicio() {
-    constexpr int LitDataNoValida = 31001;
-    if (tipus_ != Tipus::Data || enBlanc() || !isEnabled() || isReadOnly()) return true;
-    QString text = lineEdit()->text();
-    int posicio = lineEdit()->cursorPosition();
-    if (validate(text, posicio) == QValidator::Acceptable) return true;
-    // The edit would drop such a text without a word and show its value
-    // again; a year of two digits is taken in its nearest century instead.
-    const Sections seccions = displayedSections();
-    const QString any = sectionText(YearSection);
-    bool bo = seccions.testFlag(YearSection) && any.size() == 2 && any.at(0).isDigit() && any.at(1).isDigit();
-    if (bo) {
-        int dia = date().day(), mes = date().month();
-        if (seccions.testFlag(DaySection)) dia = sectionText(DaySection).toInt(&bo);
-        if (bo && seccions.testFlag(MonthSection)) mes = sectionText(MonthSection).toInt(&bo);
-        const QDate escrita(AnyDeDuesXifres(any.toInt(), aQDateTime(DataHoraLocal()).date().year()), mes, dia);
-        if (bo && escrita.isValid() && escrita >= minimumDate() && escrita <= maximumDate()) {
-            setDate(escrita);
-            return true;
-        }
+    if (tipus_ != Tipus::Data || enBlanc() || !isEnabled() || isReadOnly()) {
+        editant_ = false;
+        return true;
     }
-    // Refused: the value it had shows again, and the user is told.
+    const QString text = lineEdit()->text();
+    const CampsEscrits camps = llegirCamps(displayFormat(), text);
+    QDate escrita;
+    if (camps.forma) {
+        escrita = camps.data(aQDate(DataHoraLocal()), dataPassada_);
+    } else {
+        // Another format: the edit's own reading.
+        QString t = text;
+        int posicio = lineEdit()->cursorPosition();
+        if (validate(t, posicio) == QValidator::Acceptable) escrita = date();
+    }
+    if (!escrita.isValid() || escrita < minimumDate() || escrita > maximumDate()) {
+        refusarText();
+        return false;
+    }
+    editant_ = false;
+    // The date typed (the edit held its value while the text was no date yet).
+    if (escrita != date()) setDate(escrita);
+    else mostrar();
+    return true;
+}
+
+void TSelectorDataHora::refusarText() {
+    constexpr int LitDataNoValida = 31001;
+    if (editant_) {
+        // Dates the edit took on the way (15/06 of the old year while
+        // 15/06/197 was typed) are not the user's: the one held before.
+        const bool canviat = valor_ != valorAnterior_;
+        valor_ = valorAnterior_;
+        if (canviat && Events.alCanviar) Events.alCanviar(this);
+        format_ = formatAnterior_;
+        editant_ = false;
+    }
     mostrar();
     marc().ui().missatge(TextLiteral(LitDataNoValida));
-    return false;
 }
 
 QValidator::State TSelectorDataHora::validate(QString& text, int& posicio) const {
@@ -156,36 +252,54 @@ QValidator::State TSelectorDataHora::validate(QString& text, int& posicio) const
     const int posicioEscrita = posicio;
     const QValidator::State estat = QDateTimeEdit::validate(text, posicio);
     if (tipus_ != Tipus::Data || enBlanc()) return estat;
-    // The year's digits where the format puts them, with nothing after them
-    // but the format's own text after its year.
-    const QString format = displayFormat();
-    const qsizetype inici = format.indexOf(QLatin1String("yyyy"));
-    if (inici < 0 || inici > escrit.size()) return estat;
-    qsizetype fi = inici;
-    while (fi < escrit.size() && escrit.at(fi).isDigit()) ++fi;
-    const qsizetype xifres = fi - inici;
-    if (xifres < 1 || xifres > 2 || escrit.mid(fi) != format.mid(inici + 4)) return estat;
-    // The text stays as typed (the edit would pad a "0" to "0000" or refuse
-    // the "5" of "05"). Typed on with a year that has every day of every
-    // month (a leap year), it must be a date: then these digits are on
-    // their way to a year.
-    QString prova = escrit.left(inici) + QStringLiteral("2000") + escrit.mid(fi);
-    int posicioProva = posicioEscrita;
-    if (QDateTimeEdit::validate(prova, posicioProva) == QValidator::Invalid) return estat;
+    // A date as typed is the edit's; a text the edit would change or refuse
+    // stays as typed while its numbers are on their way to a date.
+    if (estat == QValidator::Acceptable && text == escrit) return estat;
+    if (!llegirCamps(displayFormat(), escrit).enCami()) return estat;
     text = escrit;
     posicio = posicioEscrita;
     return QValidator::Intermediate;
 }
 
 void TSelectorDataHora::focusOutEvent(QFocusEvent* event) {
-    // Not for a popup (the calendar, a context menu): the editing goes on.
-    if (event->reason() != Qt::PopupFocusReason) AcabarEdicio();
+    switch (event->reason()) {
+    case Qt::PopupFocusReason:
+        // A popup (the calendar, a context menu): the editing goes on.
+        break;
+    case Qt::ActiveWindowFocusReason: {
+        // Another window took the focus (a message box, another program):
+        // the text stays as typed, to be taken or refused when the user
+        // acts on the card again; the edit would put its value back.
+        QLineEdit* e = lineEdit();
+        const QString text = e->text();
+        const int cursor = e->cursorPosition(), inici = e->selectionStart();
+        const qsizetype seleccio = e->selectedText().size();
+        QDateTimeEdit::focusOutEvent(event);
+        if (e->text() != text) {
+            const QSignalBlocker bloc(e);
+            e->setText(text);
+            if (inici >= 0 && seleccio > 0) e->setSelection(cursor == inici ? inici + int(seleccio) : inici,
+                                                             cursor == inici ? -int(seleccio) : int(seleccio));
+            else e->setCursorPosition(cursor);
+        }
+        return;
+    }
+    default:
+        AcabarEdicio();
+        break;
+    }
     QDateTimeEdit::focusOutEvent(event);
 }
 
 void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     const bool digit = esDigit(event);
     const bool editable = isEnabled() && !isReadOnly();
+    // The typing begins: what the picker holds is what a refusal brings back.
+    if (!editant_ && editable && tipus_ == Tipus::Data) {
+        editant_ = true;
+        valorAnterior_ = valor_;
+        formatAnterior_ = format_;
+    }
     // Return ends the editing; a text refused keeps the key from the window
     // (its default button).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !AcabarEdicio()) {
@@ -213,6 +327,24 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     const int camp = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
     saltat_ = digit && currentSectionIndex() != camp;
+    if (digit && editable && !saltat_) passarAlCampSeguent();
+}
+
+void TSelectorDataHora::passarAlCampSeguent() {
+    if (tipus_ != Tipus::Data || enBlanc()) return;
+    QLineEdit* e = lineEdit();
+    if (e->hasSelectedText()) return;
+    const CampsEscrits camps = llegirCamps(displayFormat(), e->text());
+    if (!camps.forma) return;
+    for (int i = 0; i + 1 < camps.n; ++i) {
+        const CampsEscrits::Camp& c = camps.camps[i];
+        if (c.xifres == c.maxim && e->cursorPosition() == c.inici + c.xifres) {
+            const CampsEscrits::Camp& seguent = camps.camps[i + 1];
+            e->setSelection(seguent.inici, seguent.xifres);
+            saltat_ = true;
+            return;
+        }
+    }
 }
 
 void TSelectorDataHora::triarCampCursor() {

@@ -21,6 +21,12 @@ TDateTime TallarValorSelector(TDateTime valor, bool data);
 // reference: 79 -> 1979, 76 -> 1976, 75 -> 2075, 26 -> 2026, 0 -> 2000.
 int AnyDeDuesXifres(int duesXifres, int anyReferencia);
 
+// The date a day, a month and a year typed with two digits stand for: the
+// year as AnyDeDuesXifres reads it from today's; for a date that is never in
+// the future (a date of birth) a century earlier when it would come after
+// today. Invalid when the day is not one of that month.
+QDate DataDeDuesXifres(int dia, int mes, int duesXifres, const QDate& avui, bool passada);
+
 // A picker of a date or of a time of day. Its format is a Qt display format;
 // "" is the picker's own format, the single blank " " shows nothing (the
 // picker counts as "not set") but keeps the value.
@@ -39,13 +45,19 @@ public:
     QString format() const { return format_; }
     void setFormat(const QString& format);
     bool enBlanc() const { return format_ == QLatin1String(" "); }
-    // Ends the editing of a date picker's typed text, as leaving it or
-    // Return does: a year typed with two digits is read in the century
-    // nearest the current year (AnyDeDuesXifres); any other text that is no
-    // date the picker can take (a year of one or three digits, a day the
-    // month has not) is refused with a message, and the picker shows its
-    // value again. False when the text was refused; true when it was taken
-    // or there was nothing to take (a time picker, a blank or locked one).
+    // A date that is never in the future (a date of birth): a year typed
+    // with two digits that would give a later date than today is read in
+    // the century before (DataDeDuesXifres).
+    bool dataPassada() const { return dataPassada_; }
+    void setDataPassada(bool passada) { dataPassada_ = passada; }
+    // Ends the editing of a date picker's typed text, as leaving it within
+    // its window, Return or a card's Save does: the date typed is taken (a
+    // year typed with two digits read as DataDeDuesXifres says); a text that
+    // is no date the picker can take (a year of one or three digits, a day
+    // the month has not, as 30/02/1980) is refused with a message, and the
+    // picker shows again the date (or the blank) it held before the typing
+    // began. False when the text was refused; true when it was taken or
+    // there was nothing to take (a time picker, a blank or locked one).
     bool AcabarEdicio();
 
 protected:
@@ -69,10 +81,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // A date whose year holds one or two digits while it is typed is still
-    // being typed (the edit would refuse the second digit of "05", as no
-    // year 05xx is a date it takes): AcabarEdicio reads it when the editing
-    // ends.
+    // A date picker's text stays as typed while each of its numbers can
+    // still be a day, a month or a year, whatever the others hold: a day 30
+    // typed in February, a month that has not the day typed, a year of one
+    // to three digits (the edit would pad, move on or put a day back to the
+    // month's last, and so show a date nobody typed). Such a text changes
+    // no value; AcabarEdicio takes or refuses it when the editing ends.
     QValidator::State validate(QString& text, int& posicio) const override;
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
@@ -89,6 +103,17 @@ private:
     bool primerCamp_ = false;  // a click after the text: that field is the first one
     bool saltat_ = false;      // the last digit filled its field and the next one was selected
     bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
+    bool dataPassada_ = false;
+    // What the picker held when the typing began (since the last end of an
+    // editing, or a value set): a refused text brings it back.
+    bool editant_ = false;
+    TDateTime valorAnterior_ = 0;
+    QString formatAnterior_;
+    // Refuses the typed text: the value and the format held before the typing show again.
+    void refusarText();
+    // A digit filled its field and the edit stayed in it (the text is not a
+    // date yet): the next field is selected, as when it is.
+    void passarAlCampSeguent();
     // Selects the field at the cursor (the first one after a click past the text).
     void triarCampCursor();
     // Some text is selected, but not one whole field.

@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "ui_RegAgent04.h"
 
@@ -45,6 +47,22 @@ constexpr int LitPagina = 54619, LitTotals = 30289, LitAny = 30381, LitMes = 303
 // Weekday names, Monday (54602) to Sunday (54608).
 constexpr int LitDilluns = 54602;
 constexpr int GrupCfgAgents = 3028;
+
+// A year box as wide as a year of four digits needs with its font and
+// style, so that none of them is cut.
+void AmpleAny(QLineEdit* e) {
+    constexpr int MargeText = 2;  // the edit's own margin each side of its text
+    const QMargins t = e->textMargins();
+    const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 2 * MargeText + t.left() +
+                     t.right() + 1;  // the cursor after the last digit
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.state |= QStyle::State_Sunken;
+    const int ample = e->style()->sizeFromContents(QStyle::CT_LineEdit, &o, QSize(text, e->fontMetrics().height()), e).width();
+    e->setMinimumWidth(ample);
+    if (e->maximumWidth() < ample) e->setMaximumWidth(ample);
+}
 
 }  // namespace
 
@@ -62,6 +80,8 @@ TRegAgent04::TRegAgent04(QWidget* pare) : TReg(pare) {
     ComboMulAsg = ui.ComboMulAsg;
     EditMesAny = ui.EditMesAny;
     EditAnyAny = ui.EditAnyAny;
+    AmpleAny(EditMesAny);
+    AmpleAny(EditAnyAny);
     BotoMesMesAnt = ui.BotoMesMesAnt;
     BotoMesMesPos = ui.BotoMesMesPos;
     BotoMesAnyAnt = ui.BotoMesAnyAnt;

@@ -183,6 +183,8 @@ TRegPersona01::TRegPersona01(QWidget* pare) : TReg(pare) {
     CBCarnet = ui.CBCarnet;
     CBRelacions = ui.CBRelacions;
     DataNaix = ui.DataNaix;
+    // A date of birth is never in the future.
+    DataNaix->setDataPassada(true);
     DataExp = ui.DataExp;
     MemoAnot = ui.MemoAnot;
     EtiqLletra = ui.EtiqLletra;

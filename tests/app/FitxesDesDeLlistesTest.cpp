@@ -82,6 +82,17 @@ protected:
 
     static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }
 
+    // The first person of the shipped database, its card opened from the
+    // persons list, and its birth date as stored (yyyy-MM-dd).
+    int primeraPersona() const { return valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3002 AND RegEst='A'").toInt(); }
+    TDetallRegistre* obrirPrimeraPersona() {
+        TRegistre* r = llista(3002);
+        return r ? obrirFila(r, primeraPersona()) : nullptr;
+    }
+    QString dataNaixement(int id) const {
+        return valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10);
+    }
+
 };
 
 // A person opened from the persons list is changed and saved: its address
@@ -203,10 +214,8 @@ TEST_P(FitxesDesDeLlistes, PersonaDocumentDesconegutIPaisTornenComEsDesen) {
 // typed over with 79: 25/12/1979); a year of one digit is refused with a
 // message and the date stays as it was.
 TEST_P(FitxesDesDeLlistes, PersonaAnyDeNaixementDeDuesXifres) {
-    TRegistre* r = llista(3002);
-    ASSERT_NE(r, nullptr);
-    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3002 AND RegEst='A'").toInt();
-    TDetallRegistre* f = obrirFila(r, id);
+    const int id = primeraPersona();
+    TDetallRegistre* f = obrirPrimeraPersona();
     ASSERT_NE(f, nullptr);
     clicar(f->BotoCanviar);
     ASSERT_EQ(mode(f), 2);
@@ -250,12 +259,65 @@ TEST_P(FitxesDesDeLlistes, PersonaAnyDeNaixementDeDuesXifres) {
     EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
     EXPECT_EQ(mode(f), 2) << "nothing saved";
     EXPECT_EQ(naix->text(), "25/12/1979");
-    EXPECT_NE(valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10), "1979-12-25");
+    EXPECT_NE(dataNaixement(id), "1979-12-25");
     p_->ui.missatges.clear();
     teclejarIDesar(8, 2, "76");
     ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
     EXPECT_EQ(naix->text(), "25/12/1976");
-    EXPECT_EQ(valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10), "1976-12-25");
+    EXPECT_EQ(dataNaixement(id), "1976-12-25");
+}
+
+// A birth date typed over the whole field, then Save without leaving it: a
+// date no calendar has, or a year of three digits, is refused with a
+// message, nothing is saved, the field shows the date it held and the next
+// Save stores that date; a year of two digits is a birth year in the past.
+TEST_P(FitxesDesDeLlistes, PersonaDataDeNaixementImpossibleNoEsDesa) {
+    const int id = primeraPersona();
+    TDetallRegistre* f = obrirPrimeraPersona();
+    ASSERT_NE(f, nullptr);
+    auto* naix = f->PaginaReg(0)->findChild<TDateTimePicker*>("DataNaix");
+    ASSERT_NE(naix, nullptr);
+    QApplication::setActiveWindow(f->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    const auto desada = [&] { return dataNaixement(id); };
+    // Change, all the field's text selected and typed over, Save.
+    const auto teclejarIDesar = [&](const QString& tecles) {
+        if (mode(f) == 0) clicar(f->BotoCanviar);
+        ASSERT_EQ(mode(f), 2);
+        naix->setFocus();
+        bucle();
+        QTest::keyClick(naix, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(naix, tecles);
+        clicar(f->BotoSalvar);
+    };
+    teclejarIDesar("01/02/1979");
+    ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+    ASSERT_EQ(desada(), "1979-02-01");
+    struct Cas {
+        const char* tecles;
+        const char* desada;  // null: refused
+    };
+    for (const Cas& c : {Cas{"30/02/1980", nullptr}, Cas{"15/06/197", nullptr}, Cas{"25/12/68", "1968-12-25"}}) {
+        SCOPED_TRACE(c.tecles);
+        const QString abans = desada();
+        p_->ui.missatges.clear();
+        teclejarIDesar(QString::fromLatin1(c.tecles));
+        if (c.desada) {
+            EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+            EXPECT_EQ(desada(), c.desada);
+            EXPECT_EQ(naix->text(), QDate::fromString(c.desada, Qt::ISODate).toString("dd/MM/yyyy"));
+            continue;
+        }
+        EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
+        EXPECT_EQ(mode(f), 2) << "nothing saved";
+        EXPECT_EQ(desada(), abans);
+        EXPECT_EQ(naix->text(), QDate::fromString(abans, Qt::ISODate).toString("dd/MM/yyyy"));
+        DesarPantalla(*f, "fitxa-persona-naixement-refusada");
+        // The date shown is the one the next Save stores.
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+        EXPECT_EQ(desada(), abans);
+    }
 }
 
 // New from the persons list, the names and a national identity document

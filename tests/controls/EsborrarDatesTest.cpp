@@ -248,6 +248,142 @@ TEST(EsborrarDates, ATypedYearIsTakenOrRefusedWithAWord) {
     instalarMarc(anterior);
 }
 
+TEST(EsborrarDates, ATwoDigitYearOfADateNeverInTheFutureIsInThePast) {
+    const QDate avui(2026, 12, 16);
+    const struct {
+        int dia, mes, duesXifres;
+        bool passada;
+        QDate data;
+    } casos[] = {
+        {25, 12, 68, true, QDate(1968, 12, 25)}, {25, 12, 68, false, QDate(2068, 12, 25)},
+        {16, 12, 26, true, QDate(2026, 12, 16)}, {17, 12, 26, true, QDate(1926, 12, 17)},
+        {1, 2, 79, true, QDate(1979, 2, 1)},     {29, 2, 0, true, QDate(2000, 2, 29)},
+        {30, 2, 80, true, QDate()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DataDeDuesXifres(c.dia, c.mes, c.duesXifres, avui, c.passada), c.data)
+            << c.dia << "/" << c.mes << "/" << c.duesXifres << " " << c.passada;
+}
+
+namespace {
+// The warnings Qt prints about a selection out of the text.
+QStringList avisosSeleccio;
+void desarAvisSeleccio(QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m.contains(QLatin1String("setSelection"))) avisosSeleccio << m;
+}
+
+// The shipped texts and a user interface that keeps the messages, for a test.
+struct MarcMissatges {
+    testdb::BaseProva base{BD_SQLITE};
+    std::unique_ptr<TConnexioBD> connexio;
+    TContextMarc context;
+    testdb::UiRegistrada ui;
+    TContextMarc* anterior = nullptr;
+    MarcMissatges() {
+        connexio = base.connect();
+        context.literals = std::make_unique<TLit>(2);
+        CarregarLiterals(*connexio, *context.literals, false);
+        context.posarUi(&ui);
+        anterior = instalarMarc(&context);
+    }
+    ~MarcMissatges() { instalarMarc(anterior); }
+};
+
+void mostrarActiva(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+}  // namespace
+
+// A whole date typed over the text (all of it selected), then Tab or Return:
+// the date typed is taken; a date no calendar has, or a year of three
+// digits, is refused with a message, and the picker shows again what it held
+// before the typing (its date, or the blank), never a date made up on the way.
+// No selection out of the text is asked for on the way.
+TEST(EsborrarDates, AnImpossibleDateTypedIsRefusedAndTheOldOneComesBack) {
+    MarcMissatges m;
+    const QString refusada = TextLiteral(31001);
+    ASSERT_FALSE(refusada.isEmpty());
+    const struct {
+        QDate abans;  // invalid: a blank picker
+        QString tecles;
+        Qt::Key final;
+        QDate despres;  // invalid: refused
+    } casos[] = {
+        {QDate(1979, 2, 1), "30/02/1980", Qt::Key_Tab, QDate()},
+        {QDate(1994, 5, 30), "30/02/1980", Qt::Key_Return, QDate()},
+        {QDate(), "31/02/2020", Qt::Key_Tab, QDate()},
+        {QDate(2002, 2, 3), "15/06/197", Qt::Key_Tab, QDate()},
+        {QDate(1979, 2, 1), "03/02/02/", Qt::Key_Tab, QDate(2002, 2, 3)},
+        {QDate(1979, 2, 1), "31/12/1980", Qt::Key_Tab, QDate(1980, 12, 31)},
+        {QDate(1979, 2, 1), "29021980", Qt::Key_Return, QDate(1980, 2, 29)},
+        {QDate(1982, 12, 25), "25/12/68/", Qt::Key_Tab, QDate(2068, 12, 25)},
+    };
+    const QtMessageHandler anterior = qInstallMessageHandler(desarAvisSeleccio);
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.abans.toString(Qt::ISODate) + " " + c.tecles).toStdString());
+        Pagina p;
+        TDateTimePicker* s = p.data;
+        if (c.abans.isValid()) {
+            s->setFormat(FormatVisibleDataHora(s));
+            s->setValor(DataHora(c.abans));
+        }
+        const TDateTime valor = s->valor();
+        mostrarActiva(&p.pagina);
+        s->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(s->hasFocus());
+        if (c.abans.isValid()) QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        m.ui.missatges.clear();
+        avisosSeleccio.clear();
+        QTest::keyClicks(s, c.tecles);
+        QTest::keyClick(s, c.final);
+        EXPECT_EQ(avisosSeleccio, QStringList());
+        if (c.despres.isValid()) {
+            EXPECT_EQ(m.ui.missatges, QStringList());
+            EXPECT_EQ(s->text(), c.despres.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(s->valor(), DataHora(c.despres));
+        } else {
+            EXPECT_EQ(m.ui.missatges, QStringList{refusada});
+            EXPECT_EQ(s->enBlanc(), !c.abans.isValid());
+            if (c.abans.isValid()) EXPECT_EQ(s->text(), c.abans.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(s->valor(), valor);
+        }
+    }
+    qInstallMessageHandler(anterior);
+}
+
+// A year half typed when another window takes the focus: nothing is said
+// and the text stays as typed; back on the picker, leaving it within its
+// window refuses the year with the message.
+TEST(EsborrarDates, NoMessageWhenAnotherWindowTakesTheFocus) {
+    MarcMissatges m;
+    Pagina p;
+    TDateTimePicker* s = p.data;
+    s->setFormat(FormatVisibleDataHora(s));
+    s->setValor(DataHora(QDate(1982, 12, 25)));
+    mostrarActiva(&p.pagina);
+    s->setFocus();
+    QCoreApplication::processEvents();
+    QLineEdit* e = s->findChild<QLineEdit*>();
+    e->setSelection(6, 4);
+    QTest::keyClicks(s, "7");
+    ASSERT_EQ(s->text(), "25/12/7");
+    m.ui.missatges.clear();
+    QWidget altra;
+    altra.resize(100, 50);
+    mostrarActiva(&altra);
+    EXPECT_EQ(m.ui.missatges, QStringList());
+    EXPECT_EQ(s->text(), "25/12/7");
+    mostrarActiva(&p.pagina);
+    EXPECT_TRUE(s->hasFocus());
+    QTest::keyClick(s, Qt::Key_Tab);
+    EXPECT_EQ(m.ui.missatges, QStringList{TextLiteral(31001)});
+    EXPECT_EQ(s->text(), "25/12/1982");
+    EXPECT_EQ(s->valor(), DataHora(QDate(1982, 12, 25)));
+}
+
 TEST(EsborrarDates, LockDisablesTheEraseButtonAndUnlockEnablesBoth) {
     Pagina p;
     FormatDataHora(p.data);

@@ -28,10 +28,14 @@
 #include "roster/Grups.h"
 #include "roster/QuaEfectius.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -175,6 +179,18 @@ TEST_P(ProvaAgent04, CadaNomDeLaPaginaExisteix) {
               QStringList());
 }
 
+namespace {
+// A line edit shows its whole text: the place its style gives the text is
+// as wide as the text and the edit's own margins of 2 each side.
+bool textSencer(const QLineEdit* e) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return r.width() - 4 >= e->fontMetrics().horizontalAdvance(e->text());
+}
+}  // namespace
+
 TEST_P(ProvaAgent04, VistesDUnAgent) {
     const int a = agent("MLOPEZ");
     TDetallRegistre* f = nullptr;
@@ -244,6 +260,31 @@ TEST_P(ProvaAgent04, VistesDUnAgent) {
     const QString classe = grups()->Torns()->ClassePerIdf(3, 0)->Nom;
     EXPECT_TRUE(linies.contains(classe + QStringLiteral(": ") + QString::asprintf("%d:%.2d", minuts / 60, minuts % 60)))
         << linies.join('|').toStdString();
+}
+
+// The year boxes of the month and year views show their year whole, also
+// with a font larger than the one the form was drawn with.
+TEST_P(ProvaAgent04, LesCaixesDAnyMostrenTotLAny) {
+    struct LletraGran {
+        const QFont abans = QApplication::font();
+        LletraGran() {
+            QFont gran = abans;
+            gran.setPointSizeF(abans.pointSizeF() * 2);
+            QApplication::setFont(gran);
+        }
+        ~LletraGran() { QApplication::setFont(abans); }
+    } lletra;
+    TDetallRegistre* f = nullptr;
+    TRegAgent04* p = obrirPagina(agent("MLOPEZ"), 3028, f);
+    ASSERT_NE(p, nullptr);
+    for (QWidget* full : {static_cast<QWidget*>(p->FullMes), static_cast<QWidget*>(p->FullAny)}) {
+        p->Llibre->setCurrentWidget(full);
+        QCoreApplication::processEvents();
+        auto* any = full == p->FullMes ? p->EditMesAny : p->EditAnyAny;
+        EXPECT_EQ(any->text(), QStringLiteral("2026"));
+        EXPECT_TRUE(textSencer(any)) << any->objectName().toStdString() << " " << any->width();
+    }
+    DesarPantalla(f, QStringLiteral("agent04_any_lletra_gran"));
 }
 
 TEST_P(ProvaAgent04, VistaDUnGrupAmbElSeuPropiCalcul) {
