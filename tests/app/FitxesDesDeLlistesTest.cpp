@@ -391,6 +391,39 @@ TEST_P(FitxesDesDeLlistes, GrupEnCanviConservaLaCapcalera) {
     EXPECT_EQ(tipus->text(), nom);
 }
 
+// A group renamed on its name page and saved: its calendar page, shown
+// before and after, heads itself with the new name.
+TEST_P(FitxesDesDeLlistes, GrupReanomenatEncapcalaElCalendariAmbElNomNou) {
+    TRegistre* r = llista(3030);
+    ASSERT_NE(r, nullptr);
+    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'").toInt();
+    TDetallRegistre* f = obrirFila(r, id);
+    ASSERT_NE(f, nullptr);
+    int pagina = -1;
+    for (int i = 0; i < f->PageControlDetall->count() && pagina < 0; ++i)
+        if (f->PaginaReg(i) && f->PaginaReg(i)->NomClasse() == "TRegAgent04") pagina = i;
+    ASSERT_GT(pagina, 0);
+    QTabBar* barra = f->PageControlDetall->tabBar();
+    const auto mostrar = [&](int i) {
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+        bucle();
+        ASSERT_EQ(f->PageControlDetall->currentIndex(), i);
+    };
+    mostrar(pagina);
+    auto* tipus = f->PaginaReg(pagina)->findChild<QLabel*>("EtiqTipus");
+    ASSERT_NE(tipus, nullptr);
+    mostrar(0);
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    escriure(f->findChild<TEdit*>("EditNom"), "Grup Reanomenat");
+    clicar(f->BotoSalvar);
+    ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+    ASSERT_EQ(valor(QString("SELECT GruNom FROM detgru WHERE GruId=%1").arg(id)), "Grup Reanomenat");
+    mostrar(pagina);
+    EXPECT_EQ(aText(tipus->text()), "Grup Reanomenat");
+    DesarPantalla(*f, "fitxa-grup-reanomenat-calendari");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, FitxesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),
                          [](const testing::TestParamInfo<int>& i) { return i.param == BD_SQLITE ? "SQLite" : "MariaDB"; });
 
