@@ -264,6 +264,10 @@ TEST_P(FQuaAssig, SelectionPreviewIsWhatIsSaved) {
         }
     ASSERT_EQ(previstes.size(), 3);
     EXPECT_EQ(previstes[2].torns, QList<int>{torn("M")}) << "the rotation's first day on the agent's own period";
+    f->resize(1100, 600);
+    f->show();
+    QTest::qWait(20);
+    DesarPantalla(f.get(), "FQuaAssig-seleccio");
     const int abans = multiples();
     f->BotoAssig->click();
     ASSERT_EQ(multiples(), abans + 2);
