@@ -685,8 +685,9 @@ void TMarc::RefrescarQuadrant() {
     // focus) has nothing left to open.
     primeraActivacio_ = false;
     // The windows are asked first, over a main window that still paints and
-    // a cursor that is not busy: the user answers their questions.
-    if (!TancarFinestresQuadrant()) return;
+    // a cursor that is not busy: the user answers their questions. Their
+    // questions run the event loop, in which the main window may have closed.
+    if (!TancarFinestresQuadrant() || tancat_) return;
     Ocupat(1);
     quadrant_->Carregar(*context_, horaInici_);
     if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
@@ -705,7 +706,7 @@ void TMarc::opcioEliQuadrantClick() {
     // The windows are asked before anything is deleted: one that stays open
     // keeps the data as it is.
     primeraActivacio_ = false;
-    if (!TancarFinestresQuadrant()) return;
+    if (!TancarFinestresQuadrant() || tancat_) return;
     Ocupat(1);
     const bool fet = manteniment::EliminarQuadrantMostra(context_->connexio.get(), *context_->taulaCfg,
                                                          manteniment::ModulsMostra(quadrant_->Grups()));

@@ -354,6 +354,10 @@ void TRegAgent04::ActivarPagina() {
     const int id = Registre();
     if (Dis && Dis->EtiqTipus) {
         QString nom = grups() && grups()->Agents() ? grups()->Agents()->Nom(id) : QString();
+        // The record cache's current row: a save reads it again, so a name
+        // saved since the page was loaded shows.
+        const TRegistreReg* fila = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id) : nullptr;
+        if (nom.isEmpty() && fila) nom = fila->RegNom;
         if (nom.isEmpty() && RegistreMemoria) nom = RegistreMemoria->RegNom;
         Dis->EtiqTipus->setText(nom);
         Dis->EtiqTipus->adjustSize();

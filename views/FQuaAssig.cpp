@@ -122,11 +122,9 @@ public:
             return;
         }
         p->fillRect(opt.rect, Qt::white);
-        const TRotacio* r = f_->rotacio_;
-        if (!r || r->NombreDies() == 0) return;
-        const int d = (f_->DiaInicialFila(fila) + k) % r->NombreDies();
         if (f_->accio_ == QLatin1String("CIN")) return;
-        if (const QList<int>* ids = r->Dia(d + 1)) PintarBandesTorns(p, opt.rect, *ids, torns);
+        const QList<int> ids = f_->TornsCella(fila, col);
+        if (!ids.isEmpty()) PintarBandesTorns(p, opt.rect, ids, torns);
     }
 
     QWidget* createEditor(QWidget* pare, const QStyleOptionViewItem&, const QModelIndex& index) const override {
@@ -400,6 +398,9 @@ void TFQuaAssig::construir() {
     g->addLayout(cos, 1);
 
     // Handlers.
+    // Lists the server could not give are read when the user next opens them.
+    ComboAssig->Events.alDesplegar = [this](QWidget*) { llegirLlistesPendents(); };
+    ComboUni->Events.alDesplegar = [this](QWidget*) { llegirLlistesPendents(); };
     ComboAssig->Events.alSeleccionar = [this](QWidget*) { TriarAccio(ComboAssig->currentIndex()); };
     ComboDetAss->Events.alSeleccionar = [this](QWidget*) { TriarDetall(ComboDetAss->currentIndex()); };
     BotoAssig->Events.alClicar = [this](QWidget*) { BotoAssigClick(); };
@@ -529,7 +530,10 @@ void TFQuaAssig::Inicialitzar() {
 TDateTime TFQuaAssig::avui() const { return std::floor(DataHoraLocal()); }
 
 void TFQuaAssig::llegirLlistesPendents() {
-    if (!llistesLlegides_) carregarLlistes();
+    if (llistesLlegides_) return;
+    carregarLlistes();
+    // The combo just filled shows the frame's action again.
+    if (llistesLlegides_ && !primerCop_) PosarAccio(accio_);
 }
 
 void TFQuaAssig::Actualitzar() {
@@ -664,7 +668,7 @@ void TFQuaAssig::OmplirDetalls() {
         ComboDetAss->setCurrentIndex(0);
     else if (abans > 0)
         SeleccionarObjecteCombo(ComboDetAss, abans);
-    const TRotacio* r = esRotacio(accio_) && detallTriat() > 0 && grups_ ? grups_->DiesRotacio(detallTriat()) : nullptr;
+    const int r = esRotacio(accio_) ? detallTriat() : 0;
     if (r != rotacio_) {
         rotacio_ = r;
         UpDownDespl->setRange(-LimitDesplacament(), LimitDesplacament());
@@ -677,7 +681,7 @@ void TFQuaAssig::TriarDetall(int index) {
         ComboDetAss->setCurrentIndex(index);
     }
     ActualitzarBotoAssig();
-    rotacio_ = esRotacio(accio_) && detallTriat() > 0 && grups_ ? grups_->DiesRotacio(detallTriat()) : nullptr;
+    rotacio_ = esRotacio(accio_) ? detallTriat() : 0;
     if (esRotacio(accio_)) {
         const QSignalBlocker b(UpDownDespl);
         UpDownDespl->setRange(-LimitDesplacament(), LimitDesplacament());
@@ -694,7 +698,14 @@ void TFQuaAssig::ActualitzarBotoAssig() {
 
 // ---- displacement ----------------------------------------------------------------------
 
-int TFQuaAssig::llargadaRotacio() const { return rotacio_ ? rotacio_->NombreDies() : 0; }
+const TRotacio* TFQuaAssig::DiesRotacio() const {
+    return rotacio_ > 0 && grups_ ? grups_->DiesRotacio(rotacio_) : nullptr;
+}
+
+int TFQuaAssig::llargadaRotacio() const {
+    const TRotacio* r = DiesRotacio();
+    return r ? r->NombreDies() : 0;
+}
 
 int TFQuaAssig::unitatTriada() const {
     return ComboUni->currentIndex() < 0 ? 0 : IdObjecte(ComboUni->objecte(ComboUni->currentIndex()));
@@ -919,16 +930,45 @@ int TFQuaAssig::DiaInicialFila(int fila) const {
     return la::DiaInicialRotacio(llargadaRotacio(), DesplacamentFila(fila), AmbDataAplicacio(), diesRef);
 }
 
+int TFQuaAssig::DiaRotacioCella(int fila, int col) const {
+    const int k = col - ColPrimerDia;
+    const int llargada = llargadaRotacio();
+    if (llargada == 0 || !filaAmbObjectiu(fila) || k < 0 || k >= dies_.size()) return -1;
+    if (!ModeSeleccio()) return (DiaInicialFila(fila) + k) % llargada;
+    // Each selected period is saved as an assignment that starts on its
+    // first day: the rotation counts from there, shifted by the displacement
+    // saved with it (no reference date).
+    const int agent = IdObjecte(Graella->objecte(ColCodi, fila));
+    const TPeriodes* periodes = seleccio_.PeriodesAgent(agent);
+    if (!periodes) return -1;
+    for (const TPeriode& p : periodes->periodes())
+        if (DataDe(p.inici) <= dies_[k] && dies_[k] <= DataDe(p.fi))
+            return (la::DiaInicialRotacio(llargada, DesplacamentFila(fila), false, 0) + dies_[k] -
+                    int(DataDe(p.inici))) % llargada;
+    return -1;
+}
+
+QList<int> TFQuaAssig::TornsCella(int fila, int col) const {
+    const int k = col - ColPrimerDia;
+    if (!filaAmbObjectiu(fila) || k < 0 || k >= dies_.size()) return {};
+    if (ModeSeleccio() && !seleccio_.EsSeleccionat(IdObjecte(Graella->objecte(ColCodi, fila)), dies_[k])) return {};
+    if (!esRotacio(accio_)) {
+        const int torn = detallTriat();
+        return torn > 0 && grups_ && grups_->Torns()->Torn(torn) ? QList<int>{torn} : QList<int>();
+    }
+    const int d = DiaRotacioCella(fila, col);
+    const TRotacio* r = d >= 0 ? DiesRotacio() : nullptr;
+    const QList<int>* ids = r ? r->Dia(d + 1) : nullptr;
+    return ids ? *ids : QList<int>();
+}
+
 QString TFQuaAssig::HintCella(int fila, int col) const {
     const int k = col - ColPrimerDia;
-    if (!rotacio_ || rotacio_->NombreDies() == 0 || !filaAmbObjectiu(fila) || k < 0 || k >= dies_.size()) return {};
+    if (llargadaRotacio() == 0 || !filaAmbObjectiu(fila) || k < 0 || k >= dies_.size()) return {};
     QString hint = QLocale().toString(aQDate(dies_[k]), QLocale::LongFormat) + QStringLiteral("\r\n") +
                    Graella->cell(ColCodi, fila);
-    if (accio_ == QLatin1String("CTO") && grups_) {
-        const int d = (DiaInicialFila(fila) + k) % rotacio_->NombreDies();
-        if (const QList<int>* ids = rotacio_->Dia(d + 1))
-            hint += QStringLiteral("\r\n") + grups_->Torns()->Abreviatures(*ids);
-    }
+    if (accio_ == QLatin1String("CTO") && grups_ && DiaRotacioCella(fila, col) >= 0)
+        hint += QStringLiteral("\r\n") + grups_->Torns()->Abreviatures(TornsCella(fila, col));
     return hint;
 }
 
@@ -938,6 +978,12 @@ void TFQuaAssig::pintarPrevisualitzacio() { Graella->viewport()->update(); }
 
 bool TFQuaAssig::filaAmbObjectiu(int fila) const {
     return fila >= 1 && fila < Graella->rowCount() && IdObjecte(Graella->objecte(ColCodi, fila)) > 0;
+}
+
+int TFQuaAssig::filaObjectiu(int id) const {
+    for (int fila = 1; fila < Graella->rowCount(); ++fila)
+        if (filaAmbObjectiu(fila) && IdObjecte(Graella->objecte(ColCodi, fila)) == id) return fila;
+    return -1;
 }
 
 QList<int> TFQuaAssig::Objectius() const {
@@ -999,6 +1045,7 @@ void TFQuaAssig::MarcarTotsAgents(bool marcat) {
 }
 
 void TFQuaAssig::BotoAfegirClick() {
+    llegirLlistesPendents();
     for (const TModelAgentsAssig::TNode& n : std::vector<TModelAgentsAssig::TNode>(ModelAge->Nodes())) {
         if (!n.marcat) continue;
         if (!n.amagat) AfegirObjectiu(n.id, 0);
@@ -1022,7 +1069,7 @@ void TFQuaAssig::Netejar() {
         const QSignalBlocker b(ComboDetAss);
         ComboDetAss->setCurrentIndex(-1);
     }
-    rotacio_ = nullptr;
+    rotacio_ = 0;
     seleccio_.Buidar();
     for (int fila = Graella->rowCount() - 1; fila >= 1; --fila)
         if (filaAmbObjectiu(fila)) TreureObjectiu(fila);
@@ -1070,6 +1117,8 @@ void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio
 // ---- saving ----------------------------------------------------------------------------
 
 void TFQuaAssig::BotoAssigClick() {
+    // The units saved with a rotation come from their list.
+    llegirLlistesPendents();
     ocupat_ = true;
     BotoAssig->setEnabled(false);
     const int detall = detallTriat();
@@ -1181,8 +1230,10 @@ bool TFQuaAssig::desarPerSeleccio(int rotacio) {
             auto m = llista->NouBuit(ModulTorns);
             m->tipus = seleccio_.Tipus();
             m->rotacio = rotacio;
-            // The priority and displacement the frame shows are saved too.
+            // The priority and displacement the frame shows are saved too:
+            // the row's, as its preview shows it.
             omplirComuns(*m, ModulTorns);
+            if (esRotacio(accio_)) m->desplacament = DesplacamentFila(filaObjectiu(agent));
             m->inici = DataDe(p.inici);
             m->fi = DataDe(p.fi);
             m->AgeCicDfx = 1;

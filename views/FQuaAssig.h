@@ -70,13 +70,21 @@ public:
     bool Ocupat() const { return ocupat_; }
     QList<int> Objectius() const;
     const QList<int>& DiesPrevisualitzacio() const { return dies_; }
-    const TRotacio* DiesRotacio() const { return rotacio_; }
+    // The chosen rotation, looked up in the roster model by its id each time.
+    const TRotacio* DiesRotacio() const;
     int Desplacament() const;
     int DesplacamentFila(int fila) const;
     bool AmbDataAplicacio() const;
     int LimitDesplacament() const;
     // The rotation day of the first preview column of a target row.
     int DiaInicialFila(int fila) const;
+    // The rotation day a preview cell shows (0-based), -1 for none. From a
+    // grid selection each selected period starts its rotation on its own
+    // first day, as each period is saved as an assignment of its own.
+    int DiaRotacioCella(int fila, int col) const;
+    // The shifts a preview cell shows: the rotation day's for a rotation,
+    // the chosen shift otherwise; none on a day the row does not assign.
+    QList<int> TornsCella(int fila, int col) const;
     bool UnitatSetmanes() const;
     // The hint of a preview cell (only with rotation days): the day, the
     // row's code and, for a shift rotation, the day's abbreviations.
@@ -146,6 +154,7 @@ private:
     void buidarFila(int fila);
     int filaBuida() const;
     bool filaAmbObjectiu(int fila) const;
+    int filaObjectiu(int id) const;
     int idUnitat(const QString& codi) const;
     QString codiUnitat(int id) const;
     QString textUnitat(int id) const;
@@ -165,7 +174,7 @@ private:
     bool llistesLlegides_ = false;
     QString accio_ = QStringLiteral("TOR");
     TQuaSel seleccio_;
-    const TRotacio* rotacio_ = nullptr;
+    int rotacio_ = 0;
     QList<int> agents_;
     QList<int> dies_;
     // Target ids and their rows.

@@ -195,6 +195,40 @@ TEST_P(AssignacioSenseServidor, TheSampleRosterRemovedInAnOutageIsToldOnceAndGoe
     EXPECT_FALSE(eliminar->isVisible());
 }
 
+// The assignment tab clicked for the first time during an outage, the
+// server back, the user stays on the tab: opening the action combo reads
+// the lists, and a holiday can be chosen there.
+TEST_P(AssignacioSenseServidor, TheActionComboOpenedOnTheTabOnceTheServerIsBackListsTheActions) {
+    auto* pestanyes = quadrant_->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+    ASSERT_NE(pestanyes, nullptr);
+    ASSERT_EQ(text(servidor_->aturar()), "");
+    QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(TEfectius2::VistaAssig - 1).center());
+    usuari::Bucle();
+    TVistaQuadrant* v = quadrant_->VistaCreada(TEfectius2::VistaAssig);
+    auto* f = v ? qobject_cast<TFQuaAssig*>(v->Finestra()) : nullptr;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(f->ComboAssig->count(), 0);
+
+    ASSERT_EQ(text(servidor_->engegar()), "");
+    QTest::mouseClick(f->ComboAssig, Qt::LeftButton, {}, f->ComboAssig->rect().center());
+    usuari::Bucle();
+    ASSERT_GT(f->ComboAssig->count(), 1);
+    EXPECT_GT(f->ComboUni->count(), 0);
+    EXPECT_EQ(text(f->ComboAssig->currentText()), text(f->EtiqDetAss->text())) << "the action shown";
+    DesarPantalla(*quadrant_, QStringLiteral("assignacio_sense_servidor_combo_obert"));
+    f->ComboAssig->hidePopup();
+    int festiu = -1;
+    for (int i = 0; i < f->ComboAssig->count(); ++i) {
+        f->ComboAssig->setCurrentIndex(i);
+        f->TriarAccio(i);
+        if (f->Accio() == QLatin1String("FES")) festiu = i;
+        if (festiu >= 0) break;
+    }
+    EXPECT_GE(festiu, 0) << "Festivo can be chosen";
+    EXPECT_EQ(missatges(), perdues(1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, AssignacioSenseServidor, testing::Values("BDZeos", "BDMySQL"),
                          [](const testing::TestParamInfo<const char*>& i) {
                              return std::string(QByteArray(i.param) == "BDZeos" ? "Native" : "Odbc");

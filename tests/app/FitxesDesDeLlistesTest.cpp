@@ -92,6 +92,24 @@ protected:
     QString dataNaixement(int id) const {
         return valor(QString("SELECT HumNaixDat FROM dethum WHERE HumId=%1").arg(id)).left(10);
     }
+    // The first active group's card opened from the groups list, and the
+    // index of its calendar page (after the name page).
+    TDetallRegistre* obrirGrup(int& id, int& calendari) {
+        TRegistre* r = llista(3030);
+        id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'").toInt();
+        TDetallRegistre* f = r ? obrirFila(r, id) : nullptr;
+        calendari = -1;
+        for (int i = 0; f && i < f->PageControlDetall->count() && calendari < 0; ++i)
+            if (f->PaginaReg(i) && f->PaginaReg(i)->NomClasse() == "TRegAgent04") calendari = i;
+        return f;
+    }
+    // A card's page shown by a click on its tab.
+    static void mostrarPagina(TDetallRegistre* f, int i) {
+        QTabBar* barra = f->PageControlDetall->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+        bucle();
+        ASSERT_EQ(f->PageControlDetall->currentIndex(), i);
+    }
 
 };
 
@@ -407,21 +425,13 @@ TEST_P(FitxesDesDeLlistes, CancelarUnNouTornaAlRegistreAnterior) {
 // its calendar page adds its direct-assignment tab under a caption of its
 // own (not a second "assignments" beside the card's page of that name).
 TEST_P(FitxesDesDeLlistes, GrupEnCanviConservaLaCapcalera) {
-    TRegistre* r = llista(3030);
-    ASSERT_NE(r, nullptr);
-    const int id = valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3030 AND RegEst='A'").toInt();
-    const QString nom = valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id));
-    TDetallRegistre* f = obrirFila(r, id);
+    int id = 0, pagina = -1;
+    TDetallRegistre* f = obrirGrup(id, pagina);
     ASSERT_NE(f, nullptr);
+    const QString nom = valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id));
     // The calendar page follows the group's name page: its tab clicked.
-    int pagina = -1;
-    for (int i = 0; i < f->PageControlDetall->count() && pagina < 0; ++i)
-        if (f->PaginaReg(i) && f->PaginaReg(i)->NomClasse() == "TRegAgent04") pagina = i;
     ASSERT_GT(pagina, 0);
-    QTabBar* barra = f->PageControlDetall->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(pagina).center());
-    bucle();
-    ASSERT_EQ(f->PageControlDetall->currentIndex(), pagina);
+    mostrarPagina(f, pagina);
     TReg* calendari = f->PaginaReg(pagina);
     ASSERT_NE(calendari, nullptr);
     auto* tipus = calendari->findChild<QLabel*>("EtiqTipus");
@@ -451,6 +461,28 @@ TEST_P(FitxesDesDeLlistes, GrupEnCanviConservaLaCapcalera) {
     EXPECT_EQ(mode(f), 0);
     EXPECT_EQ(pestanyes(), vista);
     EXPECT_EQ(tipus->text(), nom);
+}
+
+// A group renamed on its name page and saved: its calendar page, shown
+// before and after, heads itself with the new name.
+TEST_P(FitxesDesDeLlistes, GrupReanomenatEncapcalaElCalendariAmbElNomNou) {
+    int id = 0, pagina = -1;
+    TDetallRegistre* f = obrirGrup(id, pagina);
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(pagina, 0);
+    mostrarPagina(f, pagina);
+    auto* tipus = f->PaginaReg(pagina)->findChild<QLabel*>("EtiqTipus");
+    ASSERT_NE(tipus, nullptr);
+    mostrarPagina(f, 0);
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    escriure(f->findChild<TEdit*>("EditNom"), "Grup Reanomenat");
+    clicar(f->BotoSalvar);
+    ASSERT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+    ASSERT_EQ(valor(QString("SELECT GruNom FROM detgru WHERE GruId=%1").arg(id)), "Grup Reanomenat");
+    mostrarPagina(f, pagina);
+    EXPECT_EQ(aText(tipus->text()), "Grup Reanomenat");
+    DesarPantalla(*f, "fitxa-grup-reanomenat-calendari");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, FitxesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),

@@ -235,6 +235,45 @@ TEST_P(FQuaAssig, SelectionWithTheTabsPriorityWinsOverTheSampleRoster) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tornsDia(a, dilluns + i), QList<int>{vacances}) << "day " << i;
 }
 
+// A rotation from the roster grid's popup over two days of one agent and
+// the next day of another: the preview shows, cell by cell, the shifts the
+// roster has once the assignments are saved (each selected period starts
+// the rotation on its own first day).
+TEST_P(FQuaAssig, SelectionPreviewIsWhatIsSaved) {
+    auto f = frame();
+    const int a = agent("ASANCHEZ"), b = agent("ATORRES");
+    const TDateTime dia = data(2026, 12, 16);
+    TQuaSel sel;
+    sel.AfegirDia(a, dia);
+    sel.AfegirDia(a, dia + 1);
+    sel.AfegirDia(b, dia + 2);
+    f->PrepararAssignacio("CTO", &sel);
+    ASSERT_TRUE(f->ModeSeleccio());
+    detall(*f, rotacio("Rotació de tres torns"));
+    struct Cella {
+        int agent;
+        TDateTime dia;
+        QList<int> torns;
+    };
+    QList<Cella> previstes;
+    for (int fila = 1; fila < f->Graella->rowCount(); ++fila)
+        for (int k = 0; k < f->DiesPrevisualitzacio().size(); ++k) {
+            const int id = IdObjecte(f->Graella->objecte(TFQuaAssig::ColCodi, fila));
+            const TDateTime d = f->DiesPrevisualitzacio()[k];
+            if (sel.EsSeleccionat(id, d)) previstes.append({id, d, f->TornsCella(fila, TFQuaAssig::ColPrimerDia + k)});
+        }
+    ASSERT_EQ(previstes.size(), 3);
+    EXPECT_EQ(previstes[2].torns, QList<int>{torn("M")}) << "the rotation's first day on the agent's own period";
+    f->resize(1100, 600);
+    f->show();
+    QTest::qWait(20);
+    DesarPantalla(f.get(), "FQuaAssig-seleccio");
+    const int abans = multiples();
+    f->BotoAssig->click();
+    ASSERT_EQ(multiples(), abans + 2);
+    for (const Cella& c : previstes) EXPECT_EQ(tornsDia(c.agent, c.dia), c.torns) << c.agent << " " << c.dia;
+}
+
 // Cases that save nothing new run on SQLite only.
 class FQuaAssigSqlite : public FQuaAssig {};
 
