@@ -71,10 +71,15 @@ namespace {
 // Where the exit work run by AcabarEdicioEnfocada says that the save stops.
 bool* desamentAturat = nullptr;
 
+// Whether a view is editing a cell (the view tells only its own kind).
+struct EstatVista : QAbstractItemView {
+    static bool editant(const QAbstractItemView* vista) { return (vista->*(&EstatVista::state))() == EditingState; }
+};
+
 // The open cell editor of an item view, committed to the model and closed
 // through the view's delegate, as its own loss of the focus does.
 void AcabarEditorCella(QAbstractItemView* vista) {
-    if (vista->state() != QAbstractItemView::EditingState) return;
+    if (!EstatVista::editant(vista)) return;
     const QModelIndex index = vista->currentIndex();
     QWidget* editor = index.isValid() ? vista->indexWidget(index) : nullptr;
     QAbstractItemDelegate* delegat = editor ? vista->itemDelegateForIndex(index) : nullptr;
