@@ -2,12 +2,17 @@
 
 #include "controls/Dates.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 // Sends the widget's focus and key events to its control's hooks.
@@ -62,17 +67,59 @@ bool PrendreTextEscrit(QWidget* control) {
     return pres;
 }
 
+namespace {
+// Where the exit work run by AcabarEdicioEnfocada says that the save stops.
+bool* desamentAturat = nullptr;
+
+// Whether a view is editing a cell (the view tells only its own kind).
+struct EstatVista : QAbstractItemView {
+    static bool editant(const QAbstractItemView* vista) { return (vista->*(&EstatVista::state))() == EditingState; }
+};
+
+// The open cell editor of an item view, committed to the model and closed
+// through the view's delegate, as its own loss of the focus does.
+void AcabarEditorCella(QAbstractItemView* vista) {
+    if (!EstatVista::editant(vista)) return;
+    const QModelIndex index = vista->currentIndex();
+    QWidget* editor = index.isValid() ? vista->indexWidget(index) : nullptr;
+    QAbstractItemDelegate* delegat = editor ? vista->itemDelegateForIndex(index) : nullptr;
+    if (!delegat) return;
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(editor)) s->interpretText();
+    // What the model does with the value may reset the view and its editors.
+    const QPointer<QWidget> viu(editor);
+    emit delegat->commitData(editor);
+    if (viu) emit delegat->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+}  // namespace
+
+void AturarDesament() {
+    if (desamentAturat) *desamentAturat = true;
+}
+
 bool AcabarEdicioEnfocada(QWidget* arrel) {
     if (!arrel) return true;
+    bool aturat = false;
+    bool* abans = std::exchange(desamentAturat, &aturat);
+    bool pres = true;
     QWidget* enfocat = arrel->focusWidget();
-    if (!enfocat || !arrel->isAncestorOf(enfocat)) return true;
-    // The kit control the focus is in (the focus may be on a part of it).
+    if (enfocat && arrel->isAncestorOf(enfocat)) {
+        // A spin box outside the kit (a cell editor) takes its typed text.
+        if (!ControlKit(enfocat))
+            if (auto* s = qobject_cast<QAbstractSpinBox*>(enfocat)) s->interpretText();
+    } else {
+        enfocat = nullptr;
+    }
+    for (QAbstractItemView* vista : arrel->findChildren<QAbstractItemView*>()) AcabarEditorCella(vista);
+    // The kit control the focus is in (the focus may be on a part of it);
+    // none when it is in a cell editor of a view outside the kit.
     QWidget* w = enfocat;
-    while (w && w != arrel && !ControlKit(w)) w = w->parentWidget();
-    if (!w || w == arrel) return true;
-    const bool pres = PrendreTextEscrit(w);
-    if (TControl* k = ControlKit(w); k && k->Events.alSortir) k->Events.alSortir(w);
-    return pres;
+    while (w && w != arrel && !ControlKit(w) && !qobject_cast<QAbstractItemView*>(w)) w = w->parentWidget();
+    if (TControl* k = w && w != arrel ? ControlKit(w) : nullptr) {
+        pres = PrendreTextEscrit(w);
+        if (k->Events.alSortir) k->Events.alSortir(w);
+    }
+    desamentAturat = abans;
+    return pres && !aturat;
 }
 
 void TControl::enllacarEvents(QWidget* widget) {

@@ -136,10 +136,18 @@ bool PrendreTextEscrit(QWidget* control);
 // Ends the editing of the control that has the focus within arrel (the
 // window's focus child) as a move of the focus would: its typed text is
 // taken and its exit hook runs, so that what is computed from it follows
-// its final value. The focus stays where it is. False when the typed text
-// was refused (told to the user); true otherwise, also when the focus is
-// elsewhere or on a widget outside the kit.
+// its final value; a spin box outside the kit takes its typed text too, and
+// the open cell editor of any item view within arrel is committed to its
+// model and closed, as the view does when its editor loses the focus. The
+// focus stays where it is otherwise. False when the typed text was refused
+// (told to the user) or the exit work stopped the save (AturarDesament);
+// true otherwise, also when the focus is elsewhere.
 bool AcabarEdicioEnfocada(QWidget* arrel);
+// Called by exit work that refused, replaced or cleared the value the user
+// typed, cleared a link, or asked the card to close: the AcabarEdicioEnfocada
+// that ran it answers false, so that the save stops with nothing stored and
+// the user sees the field as it now is. Nothing outside such a call.
+void AturarDesament();
 
 // Defines kind() and classeExacta() of a kit class.
 #define MORV_CONTROL(Classe, Tipus)                                      \

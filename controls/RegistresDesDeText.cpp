@@ -49,7 +49,7 @@ int CrearPersonaDesDeDNI(TComboBox* combo) {
     if (!combo) return 0;
     const QString t = combo->currentText().trimmed();
     if (t.isEmpty()) return 0;
-    const int id = NouRegistreDesDeText(ModulPersones, QStringLiteral("EditDNI"), t, 28341, 28342,
+    const int id = NouRegistreDesDeText(ModulPersones, QStringLiteral("EditDNI"), t, LiteralCrearPersona, 0,
                                         FormulariControl(combo));
     if (id > 0) {
         // The new person enters the persons-by-document list at once, under

@@ -23,8 +23,12 @@ class TComboBox;
 // card closed unsaved.
 int CrearRegistreDesDeText(const QString& nomControl, int tipusVincle, QWidget* control, QChar direccio);
 
+// The question before a person is made from a document: no person has it,
+// create one?
+inline constexpr int LiteralCrearPersona = 700200;
 // A new person (module 3002) from the identity document number typed into
-// the combo box, preset into "EditDNI". With a new id the combo box lists
+// the combo box (asked with LiteralCrearPersona), preset into "EditDNI".
+// With a new id the combo box lists
 // the persons by document again (the new one among them) and selects it.
 // The new id; 0 as above.
 int CrearPersonaDesDeDNI(TComboBox* combo);

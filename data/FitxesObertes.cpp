@@ -48,8 +48,9 @@ int NouRegistreDesDeText(int modul, const QString& control, const QString& text,
     }
     TFitxesObertes* fitxes = marc().fitxesObertes;
     if (!fitxes) return 0;
-    const int boto = PreguntaBotons(TextLiteral(90249), TextLiteral(pregunta1) + QLatin1Char('\n') + TextLiteral(pregunta2),
-                                    {TextLiteral(1034), TextLiteral(1035)});
+    QString pregunta = TextLiteral(pregunta1);
+    if (pregunta2 != 0) pregunta += QLatin1Char('\n') + TextLiteral(pregunta2);
+    const int boto = PreguntaBotons(TextLiteral(90249), pregunta, {TextLiteral(1034), TextLiteral(1035)});
     if (boto != 1) return 0;
     return fitxes->ObrirDetallRegistre(0, modul, {*linia}, propietari);
 }

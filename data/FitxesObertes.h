@@ -37,8 +37,9 @@ int BuscarFitxaOberta(int registre, bool portarDavant, QChar lletraModul, bool s
 // An "=" stays part of the value.
 std::optional<QString> LiniaValorInicial(const QString& control, const QString& valor);
 
-// Asks whether to create a record of the module from the trimmed text (with
-// the caption and question literals given) and, on the first button, opens
+// Asks whether to create a record of the module from the trimmed text (the
+// question is literal pregunta1, then on a line of its own literal pregunta2
+// when not 0) and, on the first button, opens
 // a new card preset with the control's value; the saved id, 0 otherwise (a
 // blank text asks nothing; a text with a line break is refused and said).
 int NouRegistreDesDeText(int modul, const QString& control, const QString& text, int pregunta1, int pregunta2,

@@ -5,6 +5,7 @@
 #include "controls/EsborrarDates.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "data/Context.h"
@@ -400,12 +401,18 @@ QUrl TReg3::paginaBotiga() const { return TRegLloc01::UrlWeb(LlegirCfg(Modul, QL
 
 // ---- handlers ----
 
+// An end before the start moves to the start; a save stops there, so that
+// the user sees the end it now has.
 void TReg3::DataIniChange() {
-    if (DataIni->valor() > DataFin->valor()) DataFin->setValor(DataIni->valor());
+    if (DataIni->valor() <= DataFin->valor()) return;
+    DataFin->setValor(DataIni->valor());
+    AturarDesament();
 }
 
 void TReg3::DataIniExit() {
-    if (DataDe(DataFin->valor()) < DataDe(DataIni->valor())) DataFin->setValor(DataDe(DataIni->valor()));
+    if (DataDe(DataFin->valor()) >= DataDe(DataIni->valor())) return;
+    DataFin->setValor(DataDe(DataIni->valor()));
+    AturarDesament();
 }
 
 void TReg3::BotoDirClick() {

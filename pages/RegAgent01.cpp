@@ -5,6 +5,7 @@
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
@@ -344,6 +345,9 @@ void TRegAgent01::ComboDNIExit() {
     if (ComboDNI->currentIndex() < 0 || ComboDNI->currentText() != ComboDNI->itemText(ComboDNI->currentIndex())) {
         if (ComboDNI->currentText().trimmed().isEmpty()) return;
         id = CrearPersonaDesDeDNI(ComboDNI);
+        // No person made for the typed document: the person is emptied,
+        // which a save stops at, so that the user sees it first.
+        if (id <= 0) AturarDesament();
     } else {
         id = ComboDNI->currentData(RolsControl::Objecte).toInt();
     }

@@ -6,6 +6,7 @@
 #include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
@@ -354,8 +355,12 @@ bool TRegCalendari01::Editant() const { return Element && (Element->Mode == 1 ||
 
 void TRegCalendari01::DataIniChange() {
     if (!construida_) return;
-    if (teData(c_->DataIni) && (!teData(c_->DataFin) || c_->DataFin->valor() < c_->DataIni->valor()))
+    if (teData(c_->DataIni) && (!teData(c_->DataFin) || c_->DataFin->valor() < c_->DataIni->valor())) {
+        // An end before the start moves to the start: a save stops there,
+        // so that the user sees the end it now has.
+        if (teData(c_->DataFin)) AturarDesament();
         MostrarDataHoraControls(FlagsDataHora::Data, c_->DataFin, nullptr, c_->DataIni->valor());
+    }
     Refrescar();
 }
 

@@ -618,7 +618,9 @@ void TRegPersona01::LlegirValors() {
 bool TRegPersona01::ComprovarDades(int& indexCamp, QString& missatge) {
     indexCamp = -1;
     missatge.clear();
-    if (ModeMultiple || (Hoste && Hoste->SenseConfirmar)) return true;
+    // A card about to close unsaved never gets here: its save stops first
+    // (TDetallRegistre::BotoSalvarClick), so a save always checks.
+    if (ModeMultiple) return true;
     if (EditDNI->text().trimmed().isEmpty()) {
         indexCamp = Ext ? Ext->IndexCamp(QStringLiteral("EditDNI")) : -1;
         // The message names the field by its caption.

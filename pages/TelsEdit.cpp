@@ -2,6 +2,7 @@
 
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
+#include "controls/Control.h"
 #include "controls/Edicions.h"
 #include "controls/MissatgeEdit.h"
 #include "data/Literals.h"
@@ -266,6 +267,9 @@ QString TTelsEdit::SortirCombo(QComboBox* combo, bool nomesDigits) {
             i = combo->count() - 1;
         }
         combo->setCurrentIndex(i);
+        // A number not accepted is dropped: a save stops here, so that the
+        // user sees it gone.
+        if (i < 0) AturarDesament();
     }
     return TextDeCombo(combo);
 }

@@ -74,7 +74,8 @@ public:
     // refused with a beep. True when the key was taken.
     static bool TeclaCombo(QComboBox* combo, const QKeyEvent* tecla, bool nomesDigits);
     // Leaving a phone combo: the item equal to the typed text selected, or
-    // an accepted typed text added and selected. Answers the combo's phone
+    // an accepted typed text added and selected; a text not accepted is
+    // dropped and stops a save (AturarDesament). Answers the combo's phone
     // list text.
     static QString SortirCombo(QComboBox* combo, bool nomesDigits);
     // The dialog on the combo's items, run by executar. Accepted: text

@@ -1126,12 +1126,14 @@ bool TDetallRegistre::desarMultiple() {
 void TDetallRegistre::BotoSalvarClick() {
     QPointer<TDetallRegistre> viva(this);
     // The toolbar takes no focus: the field being edited ends its editing
-    // first (its typed text taken, its exit work done), so that what the
-    // page computes from it is computed from its final value before the
-    // record is read and stored. A typed text the field refused (the user
-    // is told) saves nothing.
+    // first (its typed text taken, its exit work done, the open editor of a
+    // grid committed), so that what the page computes from it is computed
+    // from its final value before the record is read and stored. A typed
+    // text the field refused (the user is told), exit work that replaced or
+    // cleared what the user typed, or a card that the exit work asked to
+    // close, saves nothing.
     const bool pres = AcabarEdicioEnfocada(this);
-    if (!viva || !pres) return;
+    if (!viva || !pres || TimerSortir->isActive()) return;
     SincronitzarElement();
     if (!ElementActual) return;
     QStringList l{QStringLiteral("1")};

@@ -53,8 +53,8 @@ int elementTriat(TComboBox* combo) {
 }
 }  // namespace
 
-void FiltrarDependent(const TParellDependent& p, const TLlistesDesp& llistes) {
-    if (!p.mestre || !p.dependent) return;
+bool FiltrarDependent(const TParellDependent& p, const TLlistesDesp& llistes) {
+    if (!p.mestre || !p.dependent) return false;
     const int m = elementTriat(p.mestre);
     const int d = elementTriat(p.dependent);
     TComboBox* dep = p.dependent;
@@ -79,10 +79,12 @@ void FiltrarDependent(const TParellDependent& p, const TLlistesDesp& llistes) {
             fi = inici;
         }
     }
-    if (d != 0)
-        seleccionarPerId(dep, d);
-    else
+    if (d == 0) {
         dep->setCurrentIndex(-1);
+        return false;
+    }
+    seleccionarPerId(dep, d);
+    return elementTriat(dep) != d;
 }
 
 bool DeduirMestre(const TParellDependent& p, const TLlistesDesp& llistes) {

@@ -51,8 +51,9 @@ QList<TParellDependent> ParellsDeCombo(const QList<TParellDependent>& parells, c
 // some, else the ones no element of the master list restricts. The
 // dependent's element is chosen again when it is still there; a dependent
 // with no choice stays without one. Without a master element every
-// element stays.
-void FiltrarDependent(const TParellDependent& parell, const TLlistesDesp& llistes);
+// element stays. True when the dependent's element was filtered out (its
+// choice cleared).
+bool FiltrarDependent(const TParellDependent& parell, const TLlistesDesp& llistes);
 
 // With the master empty and the dependent chosen: when exactly one master
 // element allows the dependent's element, it is chosen in the master.

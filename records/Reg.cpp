@@ -11,6 +11,7 @@
 #include "controls/ArbreModul.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/Graella.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
@@ -963,9 +964,10 @@ void TReg::ComboDependentExit(QWidget* emissor) {
     const TLlistesDesp* llistes = marc().llistesDesp.get();
     if (!llistes || TipusExacte(emissor) != TipusControl::Combo) return;
     for (const TParellDependent& p : ParellsDeCombo(emissor)) {
-        if (p.mestre == emissor)
-            FiltrarDependent(p, *llistes);
-        else
+        if (p.mestre == emissor) {
+            // The dependent's choice cleared by the master's: a save stops here.
+            if (FiltrarDependent(p, *llistes)) AturarDesament();
+        } else
             DeduirMestre(p, *llistes);
     }
 }

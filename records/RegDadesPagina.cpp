@@ -380,13 +380,16 @@ void TReg::OnComboEnllacExit(QWidget* emissor) {
         if (i >= 0) combo->setCurrentIndex(i);
     }
     int id = 0;
+    const QString escrit = combo->currentText().trimmed();
     if (combo->currentIndex() >= 0)
         id = RegistreVigent(IdObjecte(combo->objecte(combo->currentIndex())), e.relacio->XfiDst);
     else
-        id = crearDesDeText(*this, combo, e, combo->currentText().trimmed());
+        id = crearDesDeText(*this, combo, e, escrit);
     if (id <= 0) {
         combo->setCurrentIndex(-1);
         if (combo->isEditable()) combo->setEditText(QString());
+        // A text that names no record is cleared: a save stops here.
+        if (!escrit.isEmpty()) AturarDesament();
     }
     if (CanviarVincleControl(*e.relacio, Element ? Element->RegId : 0, id)) VincleCanviat(e.boto);
 }
@@ -423,7 +426,11 @@ void TReg::OnEditBtnEnllacExit(QWidget* emissor) {
     }
     if (id > 0) id = RegistreVigent(id, e.camp->CmpN01);
     if (id <= 0) id = crearDesDeText(*this, emissor, e, text);
-    if (id <= 0) edit->clear();
+    if (id <= 0) {
+        // A text that names no record is cleared: a save stops here.
+        edit->clear();
+        AturarDesament();
+    }
     if (CanviarVincleControl(*e.relacio, propi, id)) VincleCanviat(e.boto);
 }
 

@@ -347,8 +347,8 @@ TEST_P(RegistresDesDeText, PersonsFromADocumentNumber) {
     form.combo->setEditText(" 12345678Z ");
     const int id = CrearPersonaDesDeDNI(form.combo);
     EXPECT_EQ(id, fitxes_->idNou);
-    EXPECT_EQ(ui_.preguntes, QStringList(TextLiteral(90249) + '|' + TextLiteral(28341) + '\n' + TextLiteral(28342) +
-                                         '|' + TextLiteral(1034) + ',' + TextLiteral(1035)));
+    EXPECT_EQ(ui_.preguntes, QStringList(TextLiteral(90249) + '|' + TextLiteral(LiteralCrearPersona) + '|' +
+                                         TextLiteral(1034) + ',' + TextLiteral(1035)));
     EXPECT_EQ(fitxes_->obertes, QStringList("0/3002/EditDNI=12345678Z"));
     // The combo lists the persons by document, the new one selected.
     EXPECT_EQ(form.combo->count(), marc_.memoria->persones.count());

@@ -14,7 +14,10 @@
 // its rotation's new length, also on a card kept open across the change;
 // a code field in view mode takes no keys; a copied agent shows its
 // source's person and order; a shift's hours follow its end time typed and
-// left by Save, Return or Tab.
+// left by Save, Return or Tab. Save stops, with nothing stored, when the
+// exit work of the field left by it cancels, refuses, replaces or clears what
+// was typed; a displacement typed into the assignment preview's cell is
+// stored by Save.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -32,9 +35,14 @@
 #include "data/EstructModuls.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
+#include "controls/RegistresDesDeText.h"
+#include "data/FitxesObertes.h"
+#include "pages/DialegDuplicats.h"
 #include "pages/PrevisioCicle.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegAgentCicle01.h"
+#include "pages/RegCalendari01.h"
+#include "pages/RegPersona01.h"
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegistrePagines.h"
@@ -50,9 +58,13 @@
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
+
+#include <functional>
 
 namespace {
 
@@ -128,6 +140,15 @@ protected:
         ui_.missatges.clear();
         clicar(f->BotoSalvar);
         EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    }
+    // The card, active, in change mode (Change clicked); nullptr when none.
+    static TDetallRegistre* canviar(TDetallRegistre* f) {
+        if (!f) return nullptr;
+        QApplication::setActiveWindow(f->window());
+        if (!QTest::qWaitForWindowActive(f->window())) return nullptr;
+        QTest::mouseClick(f->BotoCanviar, Qt::LeftButton, {}, f->BotoCanviar->rect().center());
+        QApplication::processEvents();
+        return f;
     }
 
     // A shift with what is its own: its one-day rotation and its slot records.
@@ -887,6 +908,199 @@ TEST_P(FitxesDesDeLlista, AssignmentPreviewFollowsARotationsNewLength) {
         ASSERT_EQ(p->Element->Mode, 0);
         comprovarPrevisio(p, c.durada, "saved");
     }
+}
+
+// Person "Alvarez Riera" from the persons list, Change, another person's
+// number typed over the document's digits and Save clicked in the field:
+// the duplicates warning that the field's exit shows, answered with its
+// cancel button, closes the card with nothing stored.
+TEST_P(FitxesDesDeLlista, SaveStopsWhenTheDuplicatesWarningIsCancelled) {
+    if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
+        marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+    const int h = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    ASSERT_GT(h, 0);
+    const QString fila = QStringLiteral("SELECT * FROM dethum WHERE HumId=%1").arg(h);
+    const QStringList abans = files(fila);
+    QPointer<TDetallRegistre> f = canviar(obrirDesDeLlista(TRegPersona01::Modul, h));
+    ASSERT_FALSE(f.isNull());
+    auto* p = dynamic_cast<TRegPersona01*>(pagina(f, "TRegPersona01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    teclejar(p, "EditDNI", QStringLiteral("38158380"));
+    bool avisat = false;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TDialegDuplicats*>(QApplication::activeModalWidget());
+        if (!d) return;
+        t.stop();
+        avisat = true;
+        DesarPantalla(d, QStringLiteral("fitxa_persona_duplicats_desar"));
+        QTest::mouseClick(d->BotoCancelar, Qt::LeftButton, {}, d->BotoCancelar->rect().center());
+    });
+    t.start();
+    clicar(f->BotoSalvar);
+    t.stop();
+    EXPECT_TRUE(avisat);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return f.isNull();
+    }));
+    EXPECT_EQ(files(fila), abans);
+}
+
+// ASANCHEZ from the agents list, Change, a document no person has typed
+// into the person's document box and Save clicked in it: the question
+// whether to create a person is asked in its own words, and No stops the
+// save; the agent keeps its stored person link while the card shows the
+// person emptied.
+TEST_P(FitxesDesDeLlista, SaveStopsWhenNoPersonIsMadeForATypedDocument) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    ASSERT_GT(agent, 0);
+    const QStringList persona = destins(agent, TRegAgent01::VinclePersona);
+    ASSERT_EQ(persona.size(), 1);
+    const QString fila = QStringLiteral("SELECT * FROM reg WHERE RegId=%1").arg(agent);
+    const QStringList abans = files(fila);
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, agent));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    p->ComboDNI->setFocus();
+    p->ComboDNI->lineEdit()->selectAll();
+    QTest::keyClicks(p->ComboDNI->lineEdit(), QStringLiteral("99999999Z"));
+    struct UiPreguntes : testdb::UiRegistrada {
+        QStringList preguntes;
+        int pregunta(const QString& t, const QString& text, const QStringList& b) override {
+            preguntes << text;
+            return UiRegistrada::pregunta(t, text, b);
+        }
+    } ui;
+    ui.resposta = 2;
+    // The program's open-card registry, which the question needs: no card
+    // opens after No.
+    struct CapFitxa : TFitxesObertes {
+        int count() const override { return 0; }
+        int RegistreFitxa(int) const override { return 0; }
+        int ModulFitxa(int) const override { return 0; }
+        void PortarDavant(int) override {}
+        int ObrirDetallRegistre(int, int, const QStringList&, QObject*) override { return ++obertes, 0; }
+        int obertes = 0;
+    } fitxes;
+    marc_.fitxesObertes = &fitxes;
+    marc_.posarUi(&ui);
+    clicar(f->BotoSalvar);
+    marc_.posarUi(&ui_);
+    marc_.fitxesObertes = nullptr;
+    EXPECT_EQ(fitxes.obertes, 0);
+    EXPECT_EQ(ui.preguntes, QStringList{TextLiteral(LiteralCrearPersona)});
+    EXPECT_EQ(p->Element->Mode, 2);
+    EXPECT_EQ(destins(agent, TRegAgent01::VinclePersona), persona);
+    EXPECT_EQ(files(fila), abans);
+    EXPECT_TRUE(p->EditNomP->text().isEmpty());
+    DesarPantalla(f, QStringLiteral("fitxa_agent_dni_sense_persona"));
+}
+
+// Exit work that replaces or drops what the user put into the field left by
+// Save stops the save: the card stays in change mode and its record's rows
+// are as they were. A calendar's end date earlier than its start moves to
+// the start; a phone number the phone list does not take ("#" separates its
+// entries) is dropped.
+TEST_P(FitxesDesDeLlista, SaveStopsWhenTheFieldsExitReplacesWhatWasTyped) {
+    if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
+        marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    const int calendari = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"));
+    ASSERT_GT(persona, 0);
+    ASSERT_GT(calendari, 0);
+    const struct {
+        const char* nom;
+        int modul, id;
+        const char* classe;
+        QString detall;  // the record's detail rows
+        std::function<QWidget*(TReg*)> posar;  // gives the field its value; the field left by Save
+    } casos[] = {
+        {"calendar end before start", 3034, calendari, "TRegCalendari01",
+         QStringLiteral("SELECT * FROM detcal WHERE CalId=%1").arg(calendari),
+         [](TReg* p) -> QWidget* {
+             auto* ini = control<TDateTimePicker>(p, "DataIni");
+             ini->setValor(DataHora(QDate(2028, 2, 1), QTime(0, 0)));
+             return ini;
+         }},
+        {"phone not taken", TRegPersona01::Modul, persona, "TRegLloc01",
+         QStringLiteral("SELECT * FROM dethum WHERE HumId=%1").arg(persona),
+         [](TReg* p) -> QWidget* {
+             auto* tels = control<QComboBox>(p, "ComboTels");
+             tels->setFocus();
+             tels->setEditText(QStringLiteral("600#1"));
+             return tels;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString reg = QStringLiteral("SELECT * FROM reg WHERE RegId=%1").arg(c.id);
+        const QStringList abans = files(reg) + files(c.detall);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        f->PageControlDetall->setCurrentIndex(f->IndexPaginaClasse(QLatin1String(c.classe)));
+        QApplication::processEvents();
+        QWidget* camp = c.posar(p);
+        camp->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(camp->hasFocus());
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(p->Element->Mode, 2) << ui_.missatges.join('\n').toStdString();
+        EXPECT_EQ(files(reg) + files(c.detall), abans);
+        DesarPantalla(f, QStringLiteral("fitxa_desar_aturat_%1").arg(c.id));
+        tancarFitxes();
+    }
+}
+
+// A cycle assignment from its list, Change, ASANCHEZ's displacement cell of
+// the preview double-clicked, 2 typed over it and Save clicked while the
+// cell's editor is open: the editor's value is taken and stored.
+TEST_P(FitxesDesDeLlista, SaveTakesTheValueTypedIntoAGridCell) {
+    const int assignacio =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    ASSERT_GT(assignacio, 0);
+    const QString desplacament =
+        QStringLiteral("SELECT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoDst=%2 AND XnoXfi=3523 AND XnoEst=0")
+            .arg(assignacio)
+            .arg(agent);
+    ASSERT_EQ(files(desplacament), QStringList{QStringLiteral("3")});
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgentCicle01::Modul, assignacio));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    QApplication::processEvents();
+    const TModelPrevisioCicle* m = p->Previsio();
+    int fila = -1;
+    for (int i = 0; i < m->NombreFiles(); ++i)
+        if (m->Fila(i).id == agent) fila = i;
+    ASSERT_GE(fila, 0);
+    auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
+    ASSERT_NE(graella, nullptr);
+    const QModelIndex cella = m->index(fila, TModelPrevisioCicle::ColDesplacament);
+    graella->scrollTo(cella);
+    const QPoint punt = graella->visualRect(cella).center();
+    QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
+    QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QSpinBox*>(graella->indexWidget(cella));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_cella_editada"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("2")});
 }
 
 }  // namespace

@@ -41,8 +41,11 @@
 #include "common/TextNumeros.h"
 #include "data/LlistaXfi.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -576,6 +579,60 @@ TEST_P(CablejatPagina, EmptyPickersTakeKeysFromTodayAndNow) {
     ASSERT_GE(parell, 0);
     EXPECT_EQ(p->Ext->CodiParell(parell), 2);
     EXPECT_EQ(p->Ext->ValorParell(parell).right(6), QStringLiteral("083000"));
+}
+
+// Exit work that clears what the user chose or typed stops the Save that
+// ended the field's editing: the card stays in change mode and the record's
+// row and links are as they were. A master whose new element does not allow
+// the dependent's element clears the dependent; a link field's text that
+// names no record is cleared with its link.
+TEST_P(CablejatPagina, SaveStopsWhenTheFieldsExitClearsAChoiceOrALink) {
+    prepararLlistesDependents();
+    exec({"INSERT INTO xfi VALUES (39968,0,3990,0,3001,5,'TRegProva01','BotoVincle1',0,1,0,0,0,0,0,'Persona per nom',"
+          "0,0,0,0,'','',0,'')"});
+    QString error;
+    ASSERT_TRUE(CarregarLlistaXfi(*marc_.connexio, *marc_.llistaXfi, &error)) << error.toStdString();
+    if (!marc_.memoria->modulsHabilitats.contains(3001)) marc_.memoria->modulsHabilitats << 3001;
+    const struct {
+        const char* nom;
+        std::function<QWidget*(TReg*)> posar;  // the field left by Save, given its value
+    } casos[] = {
+        {"dependent cleared",
+         [](TReg* p) -> QWidget* {
+             auto* mestre = control<TComboBox>(p, "ComboLlista");
+             seleccionarPerId(control<TComboBox>(p, "ComboCodi"), 3997001);  // A, which Vermell allows
+             seleccionarPerId(mestre, 3990002);                              // Verd, which does not
+             return mestre;
+         }},
+        {"link text names no record",
+         [](TReg* p) -> QWidget* {
+             auto* edit = control<QLineEdit>(p, "EditBotoVincle");
+             edit->setText(QStringLiteral("Ningú amb aquest nom"));
+             return edit;
+         }},
+    };
+    const QString fila = QStringLiteral("SELECT * FROM detprv WHERE PrvId = %1").arg(fitxa::RegProvaU);
+    const QString vincles = QStringLiteral("SELECT * FROM xno WHERE XnoOri = %1 ORDER BY XnoId").arg(fitxa::RegProvaU);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QStringList abans = files(fila) + files(vincles);
+        TDetallRegistre* f = nullptr;
+        TReg* p = obrirProvaEnCanvi(f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        f->show();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QWidget* camp = c.posar(p);
+        camp->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(camp->hasFocus());
+        ui_.missatges.clear();
+        f->BotoSalvarClick();
+        EXPECT_EQ(p->Element->Mode, 2) << ui_.missatges.join('\n').toStdString();
+        EXPECT_EQ((files(fila) + files(vincles)).join('\n').toStdString(), abans.join('\n').toStdString());
+        tancarFitxes();
+    }
 }
 
 TEST_P(CablejatPagina, ValueListManagerSelectsTheChosenElementAndKnowsTheMaster) {
