@@ -118,6 +118,12 @@ protected:
         f = id > 0 ? obrirDesDeLlista(ModulRotacions, id) : nullptr;
         return f ? dynamic_cast<TRegRotacio01*>(pagina(f, "TRegRotacio01")) : nullptr;
     }
+    // The page of a sample cycle assignment's card opened from the assignments list.
+    TRegAgentCicle01* assignacioDesDeLlista(const char* nom, int& id, TDetallRegistre*& f) {
+        id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom)));
+        f = id > 0 ? obrirDesDeLlista(TRegAgentCicle01::Modul, id) : nullptr;
+        return f ? dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01")) : nullptr;
+    }
     static void teclejar(TReg* p, const char* nom, const QString& text) {
         auto* e = control<QLineEdit>(p, nom);
         ASSERT_NE(e, nullptr) << nom;
@@ -929,13 +935,12 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
             clicar(f->BotoSortir);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        const int id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QLatin1String(c.nom)));
-        ASSERT_GT(id, 0);
-        const QStringList abans = files(c.consulta.arg(id));
+        int id = 0;
+        TDetallRegistre* f = nullptr;
+        const QStringList abans = files(c.consulta.arg(
+            enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QLatin1String(c.nom)))));
         ASSERT_FALSE(abans.isEmpty());
-        TDetallRegistre* f = obrirDesDeLlista(TRegAgentCicle01::Modul, id);
-        ASSERT_NE(f, nullptr);
-        auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
+        TRegAgentCicle01* p = assignacioDesDeLlista(c.nom, id, f);
         ASSERT_NE(p, nullptr);
         clicar(f->BotoCanviar);
         ASSERT_EQ(p->Element->Mode, 2);
@@ -955,7 +960,10 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
 // rotation and displacements, and its save stores them with the mode, the
 // dates and the other columns as the source has them.
 TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) {
-    const int font = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"));
+    int font = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Guàrdies 2026-2027", font, f);
+    ASSERT_NE(p, nullptr);
     const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
     ASSERT_GT(font, 0);
     ASSERT_GT(rotacio, 0);
@@ -967,10 +975,6 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     const QStringList fila = files(columnes.arg(font));
     ASSERT_EQ(files(objectius.arg(font)), (QStringList{QStringLiteral("GRAMOS|1"), QStringLiteral("OVAZQUEZ|0"),
                                                         QStringLiteral("RGIL|2"), QStringLiteral("TCASTRO|0")}));
-    TDetallRegistre* f = obrirDesDeLlista(TRegAgentCicle01::Modul, font);
-    ASSERT_NE(f, nullptr);
-    auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
-    ASSERT_NE(p, nullptr);
     const QString accio = p->Accio();
     ASSERT_FALSE(accio.isEmpty());
     clicar(f->BotoCopiar);
