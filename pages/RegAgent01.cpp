@@ -262,6 +262,9 @@ bool TRegAgent01::DesarRegistre() {
     DespresTransaccio([pagina, anterior](bool confirmat) {
         if (!pagina || !confirmat) return;
         const int id = pagina->Element ? pagina->Element->RegId : 0;
+        // A person whose name could not be read when the card was filled
+        // (the connection was lost) is shown now that the save got through.
+        if (pagina->IdPersona > 0 && pagina->EditNomP->text().isEmpty()) pagina->mostrarVincles();
         // The roster model reads the agent again once the change stands.
         if (TGrups* g = quadrant().Grups(); g && id > 0) g->RecarregarAgent(id, anterior);
     });

@@ -377,20 +377,25 @@ void TRegAgentCicle01::CarregarRegistre() {
     TReg::CarregarRegistre();
     omplint_ = true;
     ObjectiuFixat = AccioBloquejada = Carregat = false;
-    ModulCicle = 0;
-    CBDesp->setChecked(false);
+    const bool copiant = Hoste && Hoste->Copiant;
+    const bool nou = !Element || Element->RegId <= 0 || ModeMultiple;
+    // A copy keeps what its source showed: the rotation and its module,
+    // the displacements and their mode, the dates and the hours.
+    const bool copia = copiant && nou;
+    if (!copia) {
+        ModulCicle = 0;
+        CBDesp->setChecked(false);
+    }
     const TDateTime avui = DataDe(DataHoraActual());
     for (TDateTimePicker* h : {HoraIni, HoraFin}) {
         h->setFormat(QStringLiteral("HH:mm"));
-        h->setValor(avui);
+        if (!copia) h->setValor(avui);
     }
-    const bool copiant = Hoste && Hoste->Copiant;
     if (!copiant) {
         previsio_->TreureFiles(0);
         previsio_->TreureFiles(1);
         OmplirArbreAgents();
     }
-    const bool nou = !Element || Element->RegId <= 0 || ModeMultiple;
     if (nou) {
         if (!copiant) {
             DataInici->setFormat(QString());
@@ -400,8 +405,12 @@ void TRegAgentCicle01::CarregarRegistre() {
             seleccionarPerAlt(ComboUni, QStringLiteral("D"));
         }
         if (EditPri->text().trimmed().isEmpty()) EditPri->setText(QStringLiteral("0"));
-        ComboAccio->setCurrentIndex(ComboAccio->count() > 0 ? 0 : -1);
-        ComboAccioSelect();
+        // A copy's action follows the rotation it links to, as a stored
+        // record's does (below, when the load ends).
+        if (!copia) {
+            ComboAccio->setCurrentIndex(ComboAccio->count() > 0 ? 0 : -1);
+            ComboAccioSelect();
+        }
         ActualitzarEstat();
         if (!ModeMultiple) FinalitzarCarrega();
         // A new record linked from an agent's or a group's list.
@@ -829,6 +838,8 @@ void TRegAgentCicle01::desarDesplasamentFila(int fila) {
 void TRegAgentCicle01::AplicarDesplasamentComu() {
     const int comu = DesplasamentComu();
     const bool setmanes = altElement(ComboUni) == QLatin1String("S");
+    // The rows' displacement follows the common one at once: their links take it now.
+    previsio_->PosarDesplacamentComu(comu, DesplasamentPerFila());
     for (int i = 0; i < previsio_->NombreFiles(); ++i) {
         previsio_->PosarDesplacamentFila(i, comu, setmanes);
         desarDesplasamentFila(i);
@@ -1013,9 +1024,13 @@ QList<int> TRegAgentCicle01::DiesPrevisio() const {
 
 void TRegAgentCicle01::aplicarFase() {
     // A blank start is stored as none (day 0), as the model then reads it.
-    const int inici = DataInici->enBlanc() ? 0 : DiaDe(DataInici->valor());
-    const TDateTime fi = DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert) : DataDe(DataFi->valor());
+    // Following a calendar the model expands every day of the calendar,
+    // whatever dates the (hidden) pickers hold.
     const int calendari = CBCal->isChecked() ? calendariTriat() : 0;
+    const bool senseDates = CBCal->isChecked() || DataInici->enBlanc();
+    const int inici = senseDates ? 0 : DiaDe(DataInici->valor());
+    const TDateTime fi = CBCal->isChecked() || DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert)
+                                                                                       : DataDe(DataFi->valor());
     const int modul = ModulCicle ? ModulCicle : ModulAccio(Accio());
     // The rotation first, so the limits know its length.
     previsio_->PosarFase(rotacioTriada(), modul, inici, fi, calendari);
@@ -1132,17 +1147,9 @@ bool TRegAgentCicle01::DesarRegistre() {
             relatiu = c;
     const TDateTime iniciAbans = DataInici->valor(), fiAbans = DataFi->valor();
     const QString formatIniciAbans = DataInici->format(), formatFiAbans = DataFi->format();
-    // Any other calendar: the assignment covers every day of it, so it is
-    // stored without a start and without an end, whatever dates it had.
-    const bool totElCalendari = CBCal->isChecked() && !relatiu && !(DataInici->enBlanc() && DataFi->enBlanc());
-    if (totElCalendari) {
-        omplint_ = true;
-        DataInici->setFormat(QStringLiteral(" "));
-        DataFi->setFormat(QStringLiteral(" "));
-        omplint_ = false;
-        LlegirValors();
-        for (const char* c : {"DataInici", "DataFi"}) MarcarCamp(QLatin1String(c));
-    }
+    // Any other calendar keeps the dates the page holds: the roster model
+    // expands such an assignment over every day of its calendar whatever
+    // they are, and they come back when the calendar is no longer followed.
     if (relatiu) {
         std::unique_ptr<TCalendari> copia = relatiu->Copia();
         copia->CalcularRangRelatiu();
@@ -1157,21 +1164,15 @@ bool TRegAgentCicle01::DesarRegistre() {
         LlegirValors();
         for (const char* c : {"CBCal", "DataInici", "DataFi"}) MarcarCamp(QLatin1String(c));
     }
-    // Every target link carries the displacement its row shows.
-    for (int i = 0; i < previsio_->NombreFiles(); ++i) desarDesplasamentFila(i);
-    if (!DesplasamentPerFila()) AplicarDesplasamentComu();
+    // The target links are written as they are: a target's displacement
+    // changes only when its row or the common displacement is edited, so a
+    // save never rewrites one nobody touched (say after its rotation became
+    // shorter than the stored displacement).
     const int calendari = calendariTriat();
     QPointer<TRegAgentCicle01> pagina(this);
-    DespresTransaccio([pagina, relatiu, totElCalendari, calendari, iniciAbans, fiAbans, formatIniciAbans,
+    DespresTransaccio([pagina, relatiu, calendari, iniciAbans, fiAbans, formatIniciAbans,
                        formatFiAbans](bool confirmat) {
         if (!pagina) return;
-        if (!confirmat && totElCalendari) {
-            pagina->omplint_ = true;
-            pagina->DataInici->setFormat(formatIniciAbans);
-            pagina->DataFi->setFormat(formatFiAbans);
-            pagina->omplint_ = false;
-            pagina->LlegirValors();
-        }
         if (!confirmat && relatiu) {
             // The page as before the save: the calendar and its dates.
             pagina->omplint_ = true;

@@ -601,6 +601,12 @@ bool TRegRotacio01::DesarText(int id, const QString& text) {
     q.Param.Sets = {QStringLiteral("RotRot = :_RotRot")};
     q.Param.Condicions = {QStringLiteral("RotId = :_RotId")};
     q.AfegirParametre(QStringLiteral("_RotRot"), text, QLatin1Char('S'));
+    // Without a reference date the rotation is stored as every rotation the
+    // roster model writes (a shift's own one included).
+    if (c_->DataRef->enBlanc() || c_->DataRef->valor() <= 0) {
+        q.Param.Sets << QStringLiteral("RotDar = :_RotDar");
+        q.AfegirParametre(QStringLiteral("_RotDar"), TRotacio::TextDataReferencia(0), QLatin1Char('S'));
+    }
     q.AfegirParametre(QStringLiteral("_RotId"), QString::number(id), QLatin1Char('I'));
     return q.Executar();
 }

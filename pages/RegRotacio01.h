@@ -101,7 +101,8 @@ private:
     void PintarGraella();
     void GraellaResize();
     int UnitatId(const QString& alt) const;
-    // Writes the cycle text in the card's change; false when it failed.
+    // Writes the cycle text (and a missing reference date as the model
+    // writes it) in the card's change; false when it failed.
     bool DesarText(int id, const QString& text);
     void ActualitzarModel(int anterior);
     bool Editant() const;

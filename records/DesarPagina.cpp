@@ -396,6 +396,30 @@ private:
         return true;
     }
 
+    // The detail row of a record copied on its card, as a copy of its
+    // source's row; `copiat` tells whether there was one to copy.
+    bool copiarDetall(const TTau& tau, bool& copiat) {
+        copiat = false;
+        const int font = e_.RegAbansNou;
+        if (!p_.Hoste || !p_.Hoste->Copiant || e_.Mode != 1 || font <= 0 || font == e_.RegId) return true;
+        const TCampsTaulaMeta* meta = marc().taulaMeta ? marc().taulaMeta->CampsTaula(tau.TauNom) : nullptr;
+        if (!meta) return true;
+        QStringList columnes;
+        for (const TElemDetMeta* c : meta->camps())
+            if (c && NomSql(c->MetaCol) && c->MetaCol.compare(tau.TauCla, Qt::CaseInsensitive) != 0)
+                columnes << c->MetaCol;
+        if (columnes.isEmpty()) return true;
+        const QString llista = columnes.join(QStringLiteral(", "));
+        TConsulta q(c_);
+        q.AfegirParametre(QStringLiteral("_Id"), QString::number(e_.RegId), QLatin1Char('I'));
+        q.AfegirParametre(QStringLiteral("_Font"), QString::number(font), QLatin1Char('I'));
+        const QStringList sql{QStringLiteral("INSERT INTO %1 (%2, %3) SELECT :_Id, %3 FROM %1 WHERE %2 = :_Font")
+                                  .arg(tau.TauNom, tau.TauCla, llista)};
+        if (!q.ExecConsulta(sql)) return fallar(QString());
+        copiat = existeixDetall(tau, e_.RegId);
+        return !errorLectura_ || fallar(QString());
+    }
+
     bool canviar(const TTau& tau, bool lloc) {
         int numero = 0, base = 0, tipus = 0;
         QString sufix, prefix;
@@ -460,7 +484,11 @@ private:
         }
         if (e_.RegId <= 0)
             return fallar(TextLiteral(28375));
-        if (!escriureDetall(tau, 'I')) return false;
+        // A copy starts from its source's row, so that the columns no field
+        // of the page holds keep the source's values; the page's fields follow.
+        bool copiat = false;
+        if (!lloc && !copiarDetall(tau, copiat)) return false;
+        if (!escriureDetall(tau, copiat ? 'U' : 'I')) return false;
         if (!escriureVincles()) return false;
         if (e_.ModEst == QLatin1Char('A') && !AfegirRegistreArbre(e_.RegId, e_.RegPare, c_)) return fallar(QString());
         return true;

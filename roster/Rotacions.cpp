@@ -165,6 +165,10 @@ QString TRotacio::TextDesplacat(int n) const {
     return id && torns_ && torns_->Torn(id) ? QString::number(id) : QString();
 }
 
+QString TRotacio::TextDataReferencia(TDateTime data) {
+    return data > 1000 ? TextData(data) : QStringLiteral("0");
+}
+
 bool TRotacio::Desar() {
     if (!servei_) return false;
     QStringList valors{QStringLiteral("RotId=%1").arg(RotId),   QStringLiteral("RotNom=") + RotNom,
@@ -172,10 +176,8 @@ bool TRotacio::Desar() {
                        QStringLiteral("RotUni=%1").arg(RotUni), QStringLiteral("RotRot=") + RotRot,
                        QStringLiteral("RotDir=%1").arg(RotDir), QStringLiteral("RotLit=%1").arg(RotLit),
                        QStringLiteral("RotMod=%1").arg(RotMod), QStringLiteral("RotAut=%1").arg(RotAut)};
-    if (dataReferencia > 1000)
-        valors << QStringLiteral("RotDar=") + TextData(dataReferencia) << QStringLiteral("RotDax=1");
-    else
-        valors << QStringLiteral("RotDar=0") << QStringLiteral("RotDax=0");
+    valors << QStringLiteral("RotDar=") + TextDataReferencia(dataReferencia)
+           << QStringLiteral("RotDax=%1").arg(dataReferencia > 1000 ? 1 : 0);
     QStringList vincles;
     for (int item : items) vincles << QStringLiteral("D%1=%2").arg(TipusVincleDies()).arg(item);
     if (origen > 0) vincles << QStringLiteral("I%1=%2").arg(TipusVincleOrigen()).arg(origen);

@@ -65,6 +65,9 @@ public:
     QString TextDesplacat(int n) const;
     bool Desar();
     bool Esborrar();
+    // The stored form of a reference date (RotDar): its date text, or "0"
+    // when the rotation has none.
+    static QString TextDataReferencia(TDateTime data);
 
     int TipusVincleDies() const { return TipusVincleDiesModul(RotMod); }
     int TipusVincleOrigen() const { return TipusVincleOrigenModul(RotMod); }

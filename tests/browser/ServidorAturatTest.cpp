@@ -7,7 +7,8 @@
 // the rows it showed; no card opens; a save fails whole and keeps what was
 // typed; a card's arrows and Exit stay usable; the value-list element
 // editor does not open and saves nothing; a removal is refused in the
-// user's words. Once the server is back, the next action goes through.
+// user's words. Once the server is back, the next action goes through, and
+// an agent copied during the outage shows its person.
 #include "ProvaLlistes.h"
 
 #include "browser/PanellsRecerca.h"
@@ -455,6 +456,47 @@ TEST_P(ServidorAturat, ADeleteWhoseLinksCannotBeCheckedSaysSoWithTheRecordsName)
     DesarPantalla(f, QStringLiteral("ServidorAturat_Eliminar"));
     ASSERT_EQ(servidor_->engegar().toStdString(), "");
     EXPECT_EQ(filesGuardades(fila), abans) << "nothing removed";
+}
+
+// An agent's card copied while the server is down cannot read its person's
+// name; the copy saved once the server is back shows it, as the stored link
+// (and a card opened again) have it.
+TEST_P(ServidorAturat, AnAgentCopiedDuringAnOutageShowsItsPersonOnceItsSaveGoesThrough) {
+    const QStringList vincle = files(QStringLiteral("SELECT XnoOri, XnoDst FROM xno WHERE XnoXfi=3029 AND XnoEst=0 "
+                                                    "ORDER BY XnoOri")).value(0).split(u'|');
+    ASSERT_EQ(vincle.size(), 2);
+    const int agent = vincle[0].toInt(), persona = vincle[1].toInt();
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    dobleClic(r, agent);
+    ASSERT_EQ(fitxes(r).size(), 1);
+    QPointer<TDetallRegistre> f = fitxes(r).first();
+    f->resize(1100, 720);
+    auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_TRUE(p);
+    const QString nom = p->EditNomP->text();
+    ASSERT_FALSE(nom.isEmpty());
+
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+    QTest::mouseClick(f->BotoCopiar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(p->Element->Mode, 1) << missatges();
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    p->EditCodi->setFocus();
+    p->EditCodi->selectAll();
+    QTest::keyClick(p->EditCodi, Qt::Key_Delete);
+    QTest::keyClicks(p->EditCodi, QStringLiteral("copia"));
+    QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(p->Element->Mode, 0) << missatges();
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, agent);
+    EXPECT_EQ(filesGuardades(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3029 AND XnoEst=0")
+                                 .arg(copia)),
+              QStringList{QString::number(persona)});
+    EXPECT_EQ(p->EditNomP->text(), nom);
+    DesarPantalla(f, QStringLiteral("ServidorAturat_CopiaAgent"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),

@@ -13,8 +13,10 @@
 // card keeps its length, unit and days; a cycle assignment's preview follows
 // its rotation's new length, also on a card kept open across the change;
 // a code field in view mode takes no keys; a copied agent shows its
-// source's person and order; a shift's hours follow its end time typed and
-// left by Save, Return or Tab. Save stops, with nothing stored, when the
+// source's person, order and kind; a shift's hours follow its end time typed
+// and left by Save, Return or Tab; a cycle assignment saved with a new name
+// keeps its displacements and dates, and one copied carries its rotation,
+// displacements, their mode and its dates. Save stops, with nothing stored, when the
 // exit work of the field left by it cancels, refuses, replaces or clears what
 // was typed; a displacement typed into the assignment preview's cell is
 // stored by Save.
@@ -127,6 +129,12 @@ protected:
         id = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(QString::fromUtf8(nom)));
         f = id > 0 ? obrirDesDeLlista(ModulRotacions, id) : nullptr;
         return f ? dynamic_cast<TRegRotacio01*>(pagina(f, "TRegRotacio01")) : nullptr;
+    }
+    // The page of a sample cycle assignment's card opened from the assignments list.
+    TRegAgentCicle01* assignacioDesDeLlista(const char* nom, int& id, TDetallRegistre*& f) {
+        id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom)));
+        f = id > 0 ? obrirDesDeLlista(TRegAgentCicle01::Modul, id) : nullptr;
+        return f ? dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01")) : nullptr;
     }
     static void teclejar(TReg* p, const char* nom, const QString& text) {
         auto* e = control<QLineEdit>(p, nom);
@@ -602,8 +610,9 @@ TEST_P(FitxesDesDeLlista, CopiedAgentShowsItsSourcesPersonAndOrder) {
     const int copia = p->Element->RegId;
     ASSERT_GT(copia, jgarcia);
     EXPECT_EQ(p->Element->Mode, 0);
-    EXPECT_EQ(files(QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(copia)),
-              QStringList{QStringLiteral("JGARCIA2|%1").arg(ordre)});
+    // The columns no field shows come with the copy too (the agent's kind).
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCod, AgeOrd, AgeCrc FROM detage WHERE AgeId=%1").arg(copia)),
+              QStringList{QStringLiteral("JGARCIA2|%1|3029001").arg(ordre)});
     EXPECT_EQ(destins(copia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
     EXPECT_EQ(destins(jgarcia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
     EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Garcia Puig, Jordi"));
@@ -1101,6 +1110,112 @@ TEST_P(FitxesDesDeLlista, SaveTakesTheValueTypedIntoAGridCell) {
     desar(f);
     EXPECT_EQ(p->Element->Mode, 0);
     EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("2")});
+}
+
+// Cycle assignments opened from the assignments list, changed only in their
+// name and saved: what nobody edited stays as stored. Per-target
+// displacements (6 to 9 days) stay after their rotation was shortened to 6
+// days on its card (which keeps its missing reference date as "0"); the
+// dates of an assignment that follows a calendar stay.
+TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
+    const struct {
+        const char* nom;
+        const char* rotacio;  // shortened to 6 days first, or none
+        QString consulta;     // what must not change, %1 the assignment
+    } casos[] = {
+        {"Torns rotatius 2026-2027", "Rotació de tres torns",
+         QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0 ORDER BY XnoDst")},
+        {"Oficina en dies laborables 2026-2027", nullptr,
+         QStringLiteral("SELECT AgeCicCal, AgeCicDat, AgeCicDfi, AgeCicDfx FROM detagecic WHERE AgeCicId=%1")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        if (c.rotacio) {
+            int id = 0;
+            TDetallRegistre* f = nullptr;
+            TRegRotacio01* r = rotacioDesDeLlista(c.rotacio, id, f);
+            ASSERT_NE(r, nullptr);
+            clicar(f->BotoCanviar);
+            ASSERT_EQ(r->Element->Mode, 2);
+            auto* edit = control<QLineEdit>(r, "EditDur");
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("6"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            desar(f);
+            ASSERT_EQ(r->Element->Mode, 0);
+            EXPECT_EQ(files(QStringLiteral("SELECT RotDur, RotDar, RotDax FROM detrot WHERE RotId=%1").arg(id)),
+                      QStringList{QStringLiteral("6|0|0")});
+            clicar(f->BotoSortir);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        int id = 0;
+        TDetallRegistre* f = nullptr;
+        const QStringList abans = files(c.consulta.arg(
+            enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QLatin1String(c.nom)))));
+        ASSERT_FALSE(abans.isEmpty());
+        TRegAgentCicle01* p = assignacioDesDeLlista(c.nom, id, f);
+        ASSERT_NE(p, nullptr);
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(p->Element->Mode, 2);
+        teclejar(p, "EditNom", QLatin1String(c.nom) + QStringLiteral(" b"));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)),
+                  QStringList{QLatin1String(c.nom) + QStringLiteral(" b")});
+        EXPECT_EQ(files(c.consulta.arg(id)), abans);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Copy on the card of a cycle assignment with per-target displacements,
+// opened from the assignments list: the copy shows its source's action,
+// rotation and displacements, and its save stores them with the mode, the
+// dates and the other columns as the source has them.
+TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) {
+    int font = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Guàrdies 2026-2027", font, f);
+    ASSERT_NE(p, nullptr);
+    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    ASSERT_GT(font, 0);
+    ASSERT_GT(rotacio, 0);
+    const QString columnes = QStringLiteral("SELECT AgeCicMod, AgeCicDat, AgeCicDfi, AgeCicDfx, AgeCicDsp, AgeCicDsi, "
+                                            "AgeCicPri, AgeCicIna, AgeCicUni, AgeCicDir, AgeCicCal, AgeCicBui, "
+                                            "AgeCicAcu FROM detagecic WHERE AgeCicId=%1");
+    const QString objectius = QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
+                                             "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod");
+    const QStringList fila = files(columnes.arg(font));
+    ASSERT_EQ(files(objectius.arg(font)), (QStringList{QStringLiteral("GRAMOS|1"), QStringLiteral("OVAZQUEZ|0"),
+                                                        QStringLiteral("RGIL|2"), QStringLiteral("TCASTRO|0")}));
+    const QString accio = p->Accio();
+    ASSERT_FALSE(accio.isEmpty());
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(p->Accio(), accio);
+    EXPECT_EQ(p->ComboRot->currentData().toInt(), rotacio);
+    EXPECT_TRUE(p->CBDesp->isChecked());
+    EXPECT_TRUE(p->DesplasamentPerFila());
+    const TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_EQ(m->NombreFiles(), 4);
+    QStringList mostrats;
+    for (int i = 0; i < m->NombreFiles(); ++i)
+        mostrats << m->Fila(i).codi + QLatin1Char('|') + QString::number(m->DesplacamentFila(i));
+    EXPECT_EQ(mostrats, files(objectius.arg(font)));
+    teclejar(p, "EditNom", QStringLiteral("Guardies copia"));
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_copia"));
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, font);
+    EXPECT_EQ(destins(copia, 3531), QStringList{QString::number(rotacio)});
+    EXPECT_EQ(files(objectius.arg(copia)), files(objectius.arg(font)));
+    EXPECT_EQ(files(columnes.arg(copia)), fila);
+    // The source stays as it was.
+    EXPECT_EQ(files(columnes.arg(font)), fila);
+    EXPECT_EQ(destins(font, 3531), QStringList{QString::number(rotacio)});
 }
 
 }  // namespace
