@@ -1478,14 +1478,17 @@ void TArbreLlista::OmplirPerTrams(std::function<bool(QList<TNouItem>&)> font) {
     d_->font = std::move(font);
     d_->omplint = true;
     const quint64 torn = ++d_->tornOmplir;
+    // Each step holds the next one until it runs (or the list goes), never
+    // itself: a step that owned itself would never be freed.
     auto pas = std::make_shared<std::function<void()>>();
-    *pas = [this, torn, pas] {
+    std::weak_ptr<std::function<void()>> feble = pas;
+    *pas = [this, torn, feble] {
         if (!d_->omplint || d_->tornOmplir != torn) return;
         QList<TNouItem> tram;
         const bool mes = d_->font(tram);
         AfegirItems(tram);
         if (mes && d_->omplint && d_->tornOmplir == torn) {
-            QTimer::singleShot(0, this, *pas);
+            if (auto seguent = feble.lock()) QTimer::singleShot(0, this, [seguent] { (*seguent)(); });
         } else if (d_->tornOmplir == torn) {
             d_->omplint = false;
             d_->font = nullptr;

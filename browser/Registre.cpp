@@ -1166,12 +1166,7 @@ void TRegistre::Recarregar(const QList<int>& treure) {
         actualitzarEstat();
     };
     if (panel_ && panel_->Omplint()) {
-        auto* c = new QMetaObject::Connection;
-        *c = connect(this, &TRegistre::recercaAcabada, this, [c, restaurar] {
-            QObject::disconnect(*c);
-            delete c;
-            restaurar();
-        });
+        connect(this, &TRegistre::recercaAcabada, this, restaurar, Qt::SingleShotConnection);
     } else {
         restaurar();
     }

@@ -33,7 +33,8 @@ endfunction()
 
 # morv_test(<folder> [DEPS <targets...>])
 # One test program per tests/<folder>, from every .cpp in it; none for the
-# folders listed in MORV_TESTS_SKIP (a tree whose tests another tree runs).
+# folders listed in MORV_TESTS_SKIP, nor for those missing from a non-empty
+# MORV_TESTS_INCLUDE (a tree whose tests another tree runs).
 function(morv_test folder)
   cmake_parse_arguments(MT "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -41,6 +42,9 @@ function(morv_test folder)
   # there too, whether or not this folder's program is built.
   morv_unitat_apart(${sources})
   if(NOT sources OR folder IN_LIST MORV_TESTS_SKIP)
+    return()
+  endif()
+  if(MORV_TESTS_INCLUDE AND NOT folder IN_LIST MORV_TESTS_INCLUDE)
     return()
   endif()
   add_executable(test_${folder} ${sources})

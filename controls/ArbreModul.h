@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -60,7 +61,7 @@ private:
     void carregar();
     void buidar();
 
-    TAdvTreeComboBox* combo_;
+    QPointer<TAdvTreeComboBox> combo_;  // gone with its window before the tree is
     bool ambTots_;
     int seleccio_ = -1;
     bool hookDesplegar_ = false;

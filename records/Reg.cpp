@@ -47,7 +47,9 @@
 
 TReg::TReg(QWidget* pare) : TChildForm(pare) {}
 
-TReg::~TReg() = default;
+// The trees of the tree combos are the page's own; their combos, children of
+// the page, are still there.
+TReg::~TReg() { qDeleteAll(Arbres); }
 
 QString TReg::NomClasse() const { return QStringLiteral("TReg"); }
 
