@@ -110,6 +110,15 @@ protected:
             .join(u'\n')
             .toStdString();
     }
+    // The card opened by a double click on the record's row; nullptr unless
+    // exactly one opened.
+    static TDetallRegistre* fitxaDeLaFila(TRegistre* r, int id) {
+        dobleClic(r, id);
+        if (fitxes(r).size() != 1) return nullptr;
+        TDetallRegistre* f = fitxes(r).first();
+        f->resize(1100, 720);
+        return f;
+    }
     // The card of a record opened as the roster grid or a link button opens
     // it (the generic opener, kind 0); nullptr when none opened.
     static TDetallRegistre* obrirPerObridor(int modul, int id) {
@@ -170,10 +179,8 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     const int agent = ids(r->Arbre).value(2);
     ASSERT_GT(agent, 0);
     const std::string codi = codiFila(r, agent);
-    dobleClic(r, agent);
-    ASSERT_EQ(fitxes(r).size(), 1);
-    QPointer<TDetallRegistre> f = fitxes(r).first();
-    f->resize(1100, 720);
+    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
+    ASSERT_TRUE(f);
     auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
     ASSERT_TRUE(p);
     QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
@@ -268,10 +275,8 @@ TEST_P(ServidorAturat, ACardsArrowAndExitDuringAnOutageStayUsableAndWorkOnceTheS
     const QList<int> agents = ids(r->Arbre);
     ASSERT_GE(agents.size(), 4);
     const int agent = agents.at(1);
-    dobleClic(r, agent);
-    ASSERT_EQ(fitxes(r).size(), 1);
-    QPointer<TDetallRegistre> f = fitxes(r).first();
-    f->resize(1100, 720);
+    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
+    ASSERT_TRUE(f);
     QApplication::processEvents();
     const auto usable = [&f](TSpeedButton* b) {
         // Enabled, and what a click on its place reaches (the cover panel lowered).
@@ -429,10 +434,8 @@ TEST_P(ServidorAturat, ADeleteWhoseLinksCannotBeCheckedSaysSoWithTheRecordsName)
     ASSERT_EQ(abans.size(), 1);
     const QString nom = abans.first().section(u'|', 0, 0);
     ASSERT_FALSE(nom.isEmpty());
-    dobleClic(r, agent);
-    ASSERT_EQ(fitxes(r).size(), 1);
-    QPointer<TDetallRegistre> f = fitxes(r).first();
-    f->resize(1100, 720);
+    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
+    ASSERT_TRUE(f);
     // The server goes while the question shows; the answer is Yes.
     struct AturaAlPreguntar : testdb::UiRegistrada {
         std::function<void()> alPreguntar;
@@ -468,10 +471,8 @@ TEST_P(ServidorAturat, AnAgentCopiedDuringAnOutageShowsItsPersonOnceItsSaveGoesT
     const int agent = vincle[0].toInt(), persona = vincle[1].toInt();
     TRegistre* r = obrirAgents();
     ASSERT_TRUE(r);
-    dobleClic(r, agent);
-    ASSERT_EQ(fitxes(r).size(), 1);
-    QPointer<TDetallRegistre> f = fitxes(r).first();
-    f->resize(1100, 720);
+    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
+    ASSERT_TRUE(f);
     auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
     ASSERT_TRUE(p);
     const QString nom = p->EditNomP->text();
