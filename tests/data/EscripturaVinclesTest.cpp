@@ -207,8 +207,11 @@ TEST_P(Vincles, ManyLinksAtOnceWriteWhatOneByOneWrites) {
 }
 
 TEST_P(Vincles, IdsComeFromTheirRangesAndMessagesWaitForTheChange) {
-    // Link types below 1000 take range 0 ids; range 0 full goes on above 100000.
-    EXPECT_EQ(DesarVincles(vincle(94, 81001, 81002)), 202);
+    // Link types below 1000 take range 0 ids, after the highest the shipped
+    // links took; range 0 full goes on above 100000.
+    const int seguent = files("SELECT MAX(XnoId) FROM xno WHERE XnoId < 90000").value(0).toInt() + 1;
+    ASSERT_GT(seguent, 1);
+    EXPECT_EQ(DesarVincles(vincle(94, 81001, 81002)), seguent);
     exec({"INSERT INTO xno (XnoId, XnoXfi, XnoOri, XnoDst) VALUES (89999, 1, 0, 0)"});
     TTitularNumeracio titular;
     EXPECT_EQ(SeguentXnoId(0, titular), 100001);
