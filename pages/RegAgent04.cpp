@@ -356,8 +356,8 @@ void TRegAgent04::ActivarPagina() {
         QString nom = grups() && grups()->Agents() ? grups()->Agents()->Nom(id) : QString();
         // The record cache's current row: a save reads it again, so a name
         // saved since the page was loaded shows.
-        const TRegistreReg* fila = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id) : nullptr;
-        if (nom.isEmpty() && fila) nom = fila->RegNom;
+        if (nom.isEmpty() && id > 0 && marc().llistaReg)
+            if (const TRegistreReg* fila = marc().llistaReg->Registre(id)) nom = fila->RegNom;
         if (nom.isEmpty() && RegistreMemoria) nom = RegistreMemoria->RegNom;
         Dis->EtiqTipus->setText(nom);
         Dis->EtiqTipus->adjustSize();
