@@ -241,7 +241,14 @@ bool TRegAgent01::ComprovarDades(int& indexCamp, QString& missatge) {
             return false;
         }
     }
-    if (!CBInact->isChecked()) return true;
+    if (!CBInact->isChecked()) {
+        // An agent saved active carries no inactive-from date.
+        if (!ModeMultiple && !DataIna->enBlanc()) {
+            SetDataHoraNomesLectura(DataIna, true, true);
+            ValorCampControl(DataIna);
+        }
+        return true;
+    }
     const int camp = Ext ? Ext->IndexCamp(QStringLiteral("DataIna")) : -1;
     if (!DataIna->enBlanc() && DataIna->valor() > 0) {
         if (DataDe(DataIna->valor()) <= DataDe(DataHoraActual())) return true;
@@ -274,7 +281,8 @@ bool TRegAgent01::DesarRegistre() {
 // ---- handlers ----
 
 void TRegAgent01::CBInactClick() {
-    SetDataHoraNomesLectura(DataIna, !CBInact->isChecked(), false);
+    // An active agent has no inactive-from date: clearing the box blanks it.
+    SetDataHoraNomesLectura(DataIna, !CBInact->isChecked(), !CBInact->isChecked());
     // Ticked with no date yet: the field offers the working date, shown, so
     // the save takes what the user sees instead of asking for a date.
     if (CBInact->isChecked() && (DataIna->enBlanc() || DataIna->valor() <= 0)) {
@@ -344,15 +352,23 @@ void TRegAgent01::BotoDNIClick() {
 
 void TRegAgent01::ComboDNIExit() {
     if (!modeEdicio()) return;
+    // The document the box shows (what it completed included) is read once:
+    // the person it names, or the question, go by that text alone. A
+    // document the list holds selects its person, as the box does when it
+    // loses the focus, so nothing changes the person behind the user's back.
+    const QString text = ComboDNI->currentText();
+    int index = ComboDNI->currentIndex();
+    if (index < 0 || ComboDNI->itemText(index) != text) index = ComboDNI->findText(text, Qt::MatchFixedString);
     int id = 0;
-    if (ComboDNI->currentIndex() < 0 || ComboDNI->currentText() != ComboDNI->itemText(ComboDNI->currentIndex())) {
-        if (ComboDNI->currentText().trimmed().isEmpty()) return;
+    if (index < 0) {
+        if (text.trimmed().isEmpty()) return;
         id = CrearPersonaDesDeDNI(ComboDNI);
         // No person made for the typed document: the person is emptied,
         // which a save stops at, so that the user sees it first.
         if (id <= 0) AturarDesament();
     } else {
-        id = ComboDNI->currentData(RolsControl::Objecte).toInt();
+        if (index != ComboDNI->currentIndex()) ComboDNI->setCurrentIndex(index);
+        id = ComboDNI->itemData(index, RolsControl::Objecte).toInt();
     }
     if (id == IdPersona) return;
     IdPersona = std::max(0, id);

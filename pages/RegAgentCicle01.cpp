@@ -352,6 +352,10 @@ void TRegAgentCicle01::ComboRotSelect() {
     // Loading a stored record shows its rotation and changes no link.
     if (!carregantExistent_) posarVincleUnic(VincleAssigRotacio, rotacioTriada());
     RefrescarGraella();
+    // A rotation (or action) the user chose: its limits may have reset the
+    // common displacement, and the targets follow what the card now shows
+    // unless displacements are per target. Loads change nothing here.
+    if (Carregat && !omplint_ && !carregantExistent_ && !CBDesp->isChecked()) AplicarDesplasamentComu();
 }
 
 void TRegAgentCicle01::rotacioOrigen() {
@@ -534,6 +538,9 @@ void TRegAgentCicle01::aplicarObertura(bool nou) {
 
 void TRegAgentCicle01::OmplirControlsPropis() {
     TReg::OmplirControlsPropis();
+    // The controls show the record's rotation: nothing the user changed.
+    const bool omplintAbans = omplint_;
+    omplint_ = true;
     const int rotacio = PrimerIdVincle(VincleAssigRotacio);
     if (rotacio > 0) {
         seleccionarPerAlt(ComboAccio, AccioDeRotacio(rotacio));
@@ -549,6 +556,7 @@ void TRegAgentCicle01::OmplirControlsPropis() {
         ComboAccio->setCurrentIndex(-1);
         ComboAccioSelect();
     }
+    omplint_ = omplintAbans;
     Carregat = true;
 }
 

@@ -397,10 +397,23 @@ void TRegPersona01::EditLletraExit() {
 }
 
 void TRegPersona01::CBDescoClick() {
-    if (!CBDesco->isChecked()) return;
-    EditDNI->setText(TextLiteral(LitDesconegut).toUpper());
-    EditLletra->clear();
-    ComboPreNIE->setCurrentIndex(-1);
+    const QString desconegut = TextLiteral(LitDesconegut).toUpper();
+    if (CBDesco->isChecked()) {
+        // The document shown goes aside, so that clearing the box gives it back.
+        documentAbans_ = {EditDNI->text(), EditLletra->text(), ComboPreNIE->currentIndex()};
+        EditDNI->setText(desconegut);
+        EditLletra->clear();
+        ComboPreNIE->setCurrentIndex(-1);
+        return;
+    }
+    // Cleared: the document held before the tick comes back, unless the
+    // text the tick put there was typed over meanwhile.
+    if (documentAbans_ && EditDNI->text() == desconegut) {
+        EditDNI->setText(documentAbans_->numero);
+        EditLletra->setText(documentAbans_->lletra);
+        ComboPreNIE->setCurrentIndex(documentAbans_->prefix);
+    }
+    documentAbans_.reset();
 }
 
 // ---- duplicates ----
@@ -484,6 +497,7 @@ QStringList TRegPersona01::DadesNouVincle(int clau) {
 void TRegPersona01::CarregarRegistre() {
     TReg::CarregarRegistre();
     Carregat = false;
+    documentAbans_.reset();
     EditDNI->setReadOnly(false);
     numeroAutomatic_ = 0;
     const int id = Element ? Element->RegId : 0;
@@ -628,11 +642,17 @@ bool TRegPersona01::ComprovarDades(int& indexCamp, QString& missatge) {
         return false;
     }
     if ((tipusD_ || tipusX_) && Opcio(QStringLiteral("NIFVAL"))) {
+        // A document of these kinds is a number with its letter; only the
+        // unknown-document box stands for none. A number whose letter is
+        // wrong and a text that is no number are refused alike.
         qint64 n = 0;
-        const QChar prefix = prefixTriat();
-        if (esEnter(digitsDNI(), &n) && n > 0 &&
-            EditLletra->text().left(1).compare(QString(LletraControl(n, prefix)), Qt::CaseInsensitive) != 0) {
-            indexCamp = Ext ? Ext->IndexCamp(QStringLiteral("EditLletra")) : -1;
+        const bool numero = esEnter(senseSeparadors(EditDNI->text()), &n);
+        const bool dolent =
+            numero ? n > 0 && EditLletra->text().left(1).compare(QString(LletraControl(n, prefixTriat())),
+                                                                  Qt::CaseInsensitive) != 0
+                   : !CBDesco->isChecked();
+        if (dolent) {
+            indexCamp = Ext ? Ext->IndexCamp(QLatin1String(numero ? "EditLletra" : "EditDNI")) : -1;
             missatge = TextLiteral(LitLletraNoValida);
             return false;
         }

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TCheckBox;
 class TComboBox;
@@ -133,6 +134,12 @@ private:
     bool preguntarLletra();
     QString digitsDNI() const;
 
+    // The document the unknown-document box replaced when it was ticked.
+    struct TDocumentMostrat {
+        QString numero, lletra;
+        int prefix = -1;
+    };
+    std::optional<TDocumentMostrat> documentAbans_;
     bool tipusD_ = false, tipusX_ = false;
     int numeroAutomatic_ = 0;
     bool silenci_ = false;

@@ -19,7 +19,11 @@
 // displacements, their mode and its dates. Save stops, with nothing stored, when the
 // exit work of the field left by it cancels, refuses, replaces or clears what
 // was typed; a displacement typed into the assignment preview's cell is
-// stored by Save.
+// stored by Save. A common displacement that a shorter rotation's limits put
+// back to 0 is what every target stores; a box ticked and cleared leaves
+// the document, or no inactive date, as it was; a national identity
+// document that is no number with its letter is refused; the agent's
+// document box is read as it shows what it completed.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -38,6 +42,7 @@
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "controls/RegistresDesDeText.h"
+#include "controls/RutinesControl.h"
 #include "data/FitxesObertes.h"
 #include "pages/DialegDuplicats.h"
 #include "pages/PrevisioCicle.h"
@@ -61,6 +66,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +155,25 @@ protected:
         ui_.missatges.clear();
         clicar(f->BotoSalvar);
         EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    }
+    // A check box clicked on its indicator, as a user ticks or clears it.
+    static void clicarCasella(QCheckBox* b) {
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+        QStyleOptionButton o;
+        o.initFrom(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, b).center());
+        QApplication::processEvents();
+    }
+    // An item of a drop-down list chosen with the arrow keys, as a user does.
+    static void triarAmbFletxes(QComboBox* c, int index) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_GE(index, 0);
+        c->setFocus();
+        while (c->currentIndex() < index) QTest::keyClick(c, Qt::Key_Down);
+        while (c->currentIndex() > index) QTest::keyClick(c, Qt::Key_Up);
+        QApplication::processEvents();
+        ASSERT_EQ(c->currentIndex(), index);
     }
     // The card, active, in change mode (Change clicked); nullptr when none.
     static TDetallRegistre* canviar(TDetallRegistre* f) {
@@ -1216,6 +1242,186 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     // The source stays as it was.
     EXPECT_EQ(files(columnes.arg(font)), fila);
     EXPECT_EQ(destins(font, 3531), QStringList{QString::number(rotacio)});
+}
+
+// "Torns rotatius 2026-2027" (per-target displacements, a 10-day rotation)
+// from the assignments list, Change, the per-target box cleared, 8 typed as
+// the common displacement, Tab, and the 3-day rotation "Guàrdies de 24
+// hores" chosen with the arrow keys: its limits put the box back to 0, the
+// preview shows 0 for every target, and Save stores 0 in the record and in
+// every target link, as the card shows.
+TEST_P(FitxesDesDeLlista, ShorterRotationResetsTheCommonDisplacementOfEveryTarget) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    ASSERT_GT(rotacio, 0);
+    const QString objectius =
+        QStringLiteral("SELECT DISTINCT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0").arg(id);
+    ASSERT_EQ(files(objectius).size(), 10);
+    ASSERT_NE(canviar(f), nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    clicarCasella(p->CBDesp);
+    ASSERT_FALSE(p->CBDesp->isChecked());
+    p->EditDespl->setFocus();
+    p->EditDespl->selectAll();
+    QTest::keyClicks(p->EditDespl, QStringLiteral("8"));
+    QTest::keyClick(p->EditDespl, Qt::Key_Tab);
+    QApplication::processEvents();
+    const TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_GT(m->NombreFiles(), 0);
+    ASSERT_EQ(m->DesplacamentFila(0), 8);
+    triarAmbFletxes(p->ComboRot, p->ComboRot->findData(rotacio));
+    EXPECT_EQ(p->EditDespl->text(), QStringLiteral("0"));
+    for (int i = 0; i < m->NombreFiles(); ++i) EXPECT_EQ(m->DesplacamentFila(i), 0) << m->Fila(i).codi.toStdString();
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_rotacio_mes_curta"));
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(destins(id, 3531), QStringList{QString::number(rotacio)});
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicDsp, AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("0|0")});
+    EXPECT_EQ(files(objectius), QStringList{QStringLiteral("0")});
+}
+
+// A box ticked and cleared again on a card from its list, then Save: the
+// record is stored as it was. Alvarez Riera's unknown-document box gives
+// back the document (number and letter) it replaced; ASANCHEZ's inactive box
+// leaves no inactive-from date behind.
+TEST_P(FitxesDesDeLlista, BoxTickedAndClearedStoresWhatWasThere) {
+    if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
+        marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    ASSERT_GT(persona, 0);
+    ASSERT_GT(agent, 0);
+    const struct {
+        const char* nom;
+        int modul, id;
+        const char* classe;
+        const char* casella;
+        QString fila;  // what stays as stored
+        std::function<void(TReg*)> mostrat;  // what the card shows once the box is cleared
+    } casos[] = {
+        {"unknown document", TRegPersona01::Modul, persona, "TRegPersona01", "CBDesco",
+         QStringLiteral("SELECT r.RegNom, h.HumDNI, h.HumDesco, h.HumTipDNI FROM dethum h JOIN reg r ON r.RegId=h.HumId "
+                        "WHERE h.HumId=%1").arg(persona),
+         [](TReg* p) {
+             EXPECT_EQ(control<QLineEdit>(p, "EditDNI")->text(), QStringLiteral("38.095.028"));
+             EXPECT_EQ(control<QLineEdit>(p, "EditLletra")->text(), QStringLiteral("J"));
+         }},
+        {"inactive", TRegAgent01::Modul, agent, "TRegAgent01", "CBInact",
+         QStringLiteral("SELECT AgeIna, AgeDix, AgeDin FROM detage WHERE AgeId=%1").arg(agent),
+         [](TReg* p) { EXPECT_TRUE(control<TDateTimePicker>(p, "DataIna")->enBlanc()); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QStringList abans = files(c.fila);
+        ASSERT_EQ(abans.size(), 1);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* casella = control<QCheckBox>(p, c.casella);
+        clicarCasella(casella);
+        ASSERT_TRUE(casella->isChecked());
+        clicarCasella(casella);
+        ASSERT_FALSE(casella->isChecked());
+        c.mostrat(p);
+        DesarPantalla(f, QStringLiteral("fitxa_casella_desmarcada_%1").arg(QLatin1String(c.casella)));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(c.fila), abans);
+        tancarFitxes();
+    }
+}
+
+// A person stored with the unknown-document box ticked and a national
+// identity document as its kind, opened again from the persons list,
+// Change, the box cleared and Save: the document is "DESCONOCIDO", no number
+// with its letter, and the save refuses it as it refuses a wrong letter.
+TEST_P(FitxesDesDeLlista, KindDDocumentThatIsNoNumberIsRefused) {
+    if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
+        marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    ASSERT_GT(persona, 0);
+    const QString desconegut = TextLiteral(71019).toUpper();
+    const QString fila = QStringLiteral("SELECT r.RegNom, h.HumDNI, h.HumDesco, h.HumTipDNI FROM dethum h JOIN reg r "
+                                        "ON r.RegId=h.HumId WHERE h.HumId=%1").arg(persona);
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegPersona01::Modul, persona));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegPersona01*>(pagina(f, "TRegPersona01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->TipusDocument(), QStringLiteral("D"));
+    clicarCasella(p->CBDesco);
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    const QStringList desat = files(fila);
+    ASSERT_EQ(desat.size(), 1);
+    ASSERT_TRUE(desat.first().startsWith(desconegut + QLatin1Char('|') + desconegut + QStringLiteral("|1|")))
+        << desat.first().toStdString();
+    tancarFitxes();
+    f = canviar(obrirDesDeLlista(TRegPersona01::Modul, persona));
+    ASSERT_NE(f, nullptr);
+    p = dynamic_cast<TRegPersona01*>(pagina(f, "TRegPersona01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    clicarCasella(p->CBDesco);
+    ASSERT_FALSE(p->CBDesco->isChecked());
+    EXPECT_EQ(p->EditDNI->text(), desconegut);
+    ui_.missatges.clear();
+    clicar(f->BotoSalvar);
+    EXPECT_EQ(p->Element->Mode, 2);
+    EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(29705)});
+    EXPECT_EQ(files(fila), desat);
+    DesarPantalla(f, QStringLiteral("fitxa_persona_document_no_numero"));
+}
+
+// ATORRES (Torres Prat) from the agents list, Change, the whole document
+// box selected and 3815 typed: the box completes it to Gil Coll's
+// 38150461Q. Save reads what the box shows: no question whether to create
+// a person, "Persona" shows Gil Coll and the agent is stored linked to him.
+// A question would be a modal box, which takes the focus from the document
+// box and gives it back when answered (No).
+TEST_P(FitxesDesDeLlista, TheAgentsDocumentIsReadAsTheBoxShowsIt) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"));
+    const int gil = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38150461Q'"));
+    ASSERT_GT(agent, 0);
+    ASSERT_GT(gil, 0);
+    ASSERT_NE(destins(agent, TRegAgent01::VinclePersona), QStringList{QString::number(gil)});
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, agent));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    QLineEdit* caixa = p->ComboDNI->lineEdit();
+    p->ComboDNI->setFocus();
+    caixa->selectAll();
+    QTest::keyClicks(caixa, QStringLiteral("3815"));
+    ASSERT_EQ(caixa->text(), QStringLiteral("38150461Q"));
+    struct UiModal : testdb::UiRegistrada {
+        QStringList preguntes;
+        int pregunta(const QString& t, const QString& text, const QStringList& b) override {
+            preguntes << text;
+            QWidget* enfocat = QApplication::focusWidget();
+            if (enfocat) enfocat->clearFocus();
+            QApplication::processEvents();
+            if (enfocat) enfocat->setFocus();
+            return UiRegistrada::pregunta(t, text, b);
+        }
+    } ui;
+    ui.resposta = 2;
+    marc_.posarUi(&ui);
+    clicar(f->BotoSalvar);
+    if (p->Element->Mode == 2) clicar(f->BotoSalvar);
+    marc_.posarUi(&ui_);
+    EXPECT_TRUE(ui.preguntes.isEmpty()) << ui.preguntes.join('\n').toStdString();
+    EXPECT_EQ(p->Element->Mode, 0) << ui.missatges.join('\n').toStdString();
+    EXPECT_EQ(p->ComboDNI->currentText(), QStringLiteral("38150461Q"));
+    EXPECT_EQ(p->EditNomP->text(), NomCompletPersona(gil, QString(), QString()));
+    EXPECT_EQ(destins(agent, TRegAgent01::VinclePersona), QStringList{QString::number(gil)});
+    DesarPantalla(f, QStringLiteral("fitxa_agent_document_completat"));
 }
 
 }  // namespace
