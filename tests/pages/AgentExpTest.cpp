@@ -308,8 +308,10 @@ protected:
     }
     void TearDown() override {
         TReg3::ExecutarDialegTelefons = [](TTelsEdit& d) { return d.exec(); };
-        for (const char* clau : {TReg3::ClauServei, TReg3::ClauBotiga, TReg3::ClauEspera})
-            marc_.taulaCfg->TreureMemoria(TReg3::Modul, QLatin1String(clau));
+        // A skipped case (no MariaDB server) has no settings table.
+        if (marc_.taulaCfg)
+            for (const char* clau : {TReg3::ClauServei, TReg3::ClauBotiga, TReg3::ClauEspera})
+                marc_.taulaCfg->TreureMemoria(TReg3::Modul, QLatin1String(clau));
         ProvaAgentExp::TearDown();
     }
     // The agent's person, with its phones.
