@@ -23,6 +23,7 @@ namespace {
 
 // Messages of the dialog's own.
 constexpr int LitBloquejat = 37400;     // held by records linked to it
+constexpr int LitNoComprovat = 700340;  // whether records are linked to it could not be read
 constexpr int LitFallat = 37401;        // failed, left as it was
 constexpr int LitNoFets = 37402;        // not done
 
@@ -212,6 +213,7 @@ void TConfirmarLlista::BotoSelClick() {
     aturar_ = false;
     ui_->BotoSel->setEnabled(false);
     fets_ = 0;
+    idsFets_.clear();
     fallats_.clear();
     aFer_ = n;
     pendent_ = n - 1;  // from the last to the first
@@ -229,6 +231,7 @@ void TConfirmarLlista::seguentRegistre() {
     const int id = ids_[index];
     if (ferRegistre(index, motiu)) {
         ++fets_;
+        idsFets_ << id;
         if (tipus_ == 0) {
             // Done: it leaves the list, which shows what is still to do.
             ids_.removeAt(index);
@@ -256,9 +259,9 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
     const int id = ids_[index];
     switch (tipus_) {
     case 0: {
-        if (TipusVinclesDesti(id, modul_)) {
-            // It has said which records hold it.
-            motiu = lit(LitBloquejat);
+        if (const VinclesDesti vincles = ComprovarVinclesDesti(id, modul_); vincles != VinclesDesti::Lliure) {
+            // It has said which records hold it, or that it could not tell.
+            motiu = lit(vincles == VinclesDesti::Bloquejada ? LitBloquejat : LitNoComprovat);
             AvancarProgres(index);
             return false;
         }
@@ -398,7 +401,9 @@ bool TConfirmarLlista::eventFilter(QObject* objecte, QEvent* event) {
     return QDialog::eventFilter(objecte, event);
 }
 
-int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus) {
+int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets) {
     TConfirmarLlista dialeg(finestra, arbre, nullptr, tipus, modul);
-    return dialeg.exec();
+    const int resultat = dialeg.exec();
+    if (fets) *fets = dialeg.IdsFets();
+    return resultat;
 }

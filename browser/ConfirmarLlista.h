@@ -52,6 +52,8 @@ public:
     // The records that failed, each with its reason.
     const QList<QPair<int, QString>>& Fallats() const { return fallats_; }
     int Fets() const { return fets_; }
+    // The records the action was done on.
+    const QList<int>& IdsFets() const { return idsFets_; }
     QString TextEstat() const { return estat_; }  // the status line, as plain text
     bool Treballant() const { return treballant_; }
 
@@ -100,6 +102,7 @@ private:
     QList<int> ids_;
     QList<QPair<int, QString>> fallats_;
     int fets_ = 0;
+    QList<int> idsFets_;
     int pendent_ = -1;   // next index to do (from the last down)
     int copies_ = 1;
     bool treballant_ = false;
@@ -109,5 +112,6 @@ private:
 };
 
 // Shows the dialog of that kind over the tree's selection, modally; the
-// dialog's result (1 done, 2 closed before an action).
-int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus);
+// dialog's result (1 done, 2 closed before an action). fets, when given,
+// receives the records the action was done on.
+int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets = nullptr);

@@ -4,6 +4,7 @@
 #include "browser/Columnes.h"
 #include "browser/ColumnesArbre.h"
 #include "browser/ConfirmarLlista.h"
+#include "common/AccioSencera.h"
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "controls/Botons.h"
@@ -1059,7 +1060,7 @@ void TRegistre::CarregarIdsVinculats() {
         restriccio_ << r->Enter(desti ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst"));
 }
 
-QHash<int, QString> TRegistre::EstatsRegistres(const QList<int>& ids, int modul) {
+std::optional<QHash<int, QString>> TRegistre::EstatsRegistres(const QList<int>& ids, int modul) {
     QHash<int, QString> r;
     if (ids.isEmpty()) return r;
     if (modul >= 1 && !EsTipusRegistre(modul)) {
@@ -1072,7 +1073,7 @@ QHash<int, QString> TRegistre::EstatsRegistres(const QList<int>& ids, int modul)
     q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
     q.Param.Taules << QStringLiteral("reg");
     q.Param.Condicions << TPanelForm0::CondicioIds(q, QStringLiteral("RegId"), QStringLiteral("_Est"), ids);
-    if (!q.Executar() || !q.Resultat()) return r;
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
     for (TResultat* f = q.Resultat(); !f->Eof(); f->Next())
         r.insert(f->Enter(QStringLiteral("RegId")), f->Text(QStringLiteral("RegEst")));
     return r;
@@ -1515,23 +1516,30 @@ void TRegistre::EsborrarClick(QAction* entrada) {
     if (!entrada || !entrada->isVisible()) return;
     const QChar lletra = entrada == Esborrar ? u'E' : entrada == Copiar ? u'C' : u'T';
     const int tipus = lletra == u'E' ? 0 : lletra == u'C' ? 1 : 5;
+    // The checks, the dialog and the reload after it are one action: a
+    // server found out of reach is told once and not tried again until the
+    // action has ended.
+    const TAccioSencera accio;
     ComprovarSeleccio(lletra);
     if (Arbre->NombreSeleccionats() == 0) return;
     QList<int> seleccionats;
     for (TFila f : Arbre->Seleccionats())
         if (f->Id > 0) seleccionats << f->Id;
-    const int r = ConfirmarLlista(this, Arbre, tipusLlista_, tipus);
+    QList<int> fets;
+    const int r = ConfirmarLlista(this, Arbre, tipusLlista_, tipus, &fets);
     ocupat(-1, this);
     if (r != 1) return;
     if (tipus == 0) {
         // The search lists records of every state: the rows of the records
         // that the action took out of the state the list is for (removed, or
         // deleted for good) leave it, as a card's removal drops its row.
+        // States that cannot be read leave only the rows of the records the
+        // dialog removed.
         const QString mostrat = estatMostrat();
-        const QHash<int, QString> estats = EstatsRegistres(seleccionats, tipusLlista_);
+        const std::optional<QHash<int, QString>> estats = EstatsRegistres(seleccionats, tipusLlista_);
         QList<int> fora;
         for (int id : std::as_const(seleccionats))
-            if (estats.value(id) != mostrat) fora << id;
+            if (estats ? estats->value(id) != mostrat : fets.contains(id)) fora << id;
         Recarregar(fora);
     }
     if (tipus == 1) Recarregar();

@@ -238,8 +238,8 @@ public:
     // The state letters of the records of the module's ids, read in one
     // statement (ids bound); the records of a kind kept outside "reg" (7, 9,
     // 11, 12) are active, as EstatRegistre answers for them. An id without a
-    // row is left out.
-    static QHash<int, QString> EstatsRegistres(const QList<int>& ids, int modul);
+    // row is left out; nullopt when the read failed.
+    static std::optional<QHash<int, QString>> EstatsRegistres(const QList<int>& ids, int modul);
     // Takes the rows of the ids out (their children move up to their level),
     // then numbers the rows and updates the status once.
     void EliminarFila(int id);

@@ -23,7 +23,9 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSet>
+#include <QThread>
 
 namespace {
 TContextMarc* instalat = nullptr;
@@ -63,10 +65,34 @@ const bool proveidorInstalat =
 }  // namespace
 
 namespace {
+// What waits for the main connection to be opened again.
+struct EsperaConnexio {
+    QPointer<QObject> receptor;
+    std::function<void()> accio;
+};
+QList<EsperaConnexio>& esperesConnexio() {
+    static QList<EsperaConnexio> esperes;
+    return esperes;
+}
+
+// The main connection was opened again: what waited for it runs, once the
+// action in progress has ended, on the main thread.
+void avisarTornada(TConnexioBD& connexio, TPerduaConnexio que) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (que == TPerduaConnexio::SenseServidor || connexio.perduda() || !app ||
+        QThread::currentThread() != app->thread() || &connexio != marc().connexio.get())
+        return;
+    QMetaObject::invokeMethod(app, [] {
+        for (const EsperaConnexio& e : std::exchange(esperesConnexio(), {}))
+            if (e.receptor) e.accio();
+    }, Qt::QueuedConnection);
+}
+
 // What a lost connection meant, told to the user once the action in
 // progress has ended, on the main thread (the loader's connection reports
 // from its own); a text already waiting to be shown is not queued twice.
-void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
+void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
+    avisarTornada(connexio, que);
     int literal = 0;
     switch (que) {
     case TPerduaConnexio::LecturaRepetida: return;  // the read went through: nothing to tell
@@ -113,6 +139,10 @@ bool ServidorRespon(TConnexioBD* connexio) {
     q.Param.Taules << QStringLiteral("reg");
     q.Param.Condicions << QStringLiteral("RegId = 0");
     return q.Executar() && q.Resultat();
+}
+
+void AlTornarConnexio(QObject* receptor, std::function<void()> accio) {
+    if (receptor && accio) esperesConnexio().append({receptor, std::move(accio)});
 }
 
 TContextMarc* instalarMarc(TContextMarc* context) {

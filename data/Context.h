@@ -14,6 +14,7 @@
 #include "common/DataHora.h"
 #include "data/RellotgeServidor.h"
 
+class QObject;
 class TConnexioBD;
 class TInterficieUsuari;
 class TLit;
@@ -135,6 +136,11 @@ bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
 // a word; so a change begun next does not meet the loss on its first
 // statement. False when the read failed (a lost connection has been told).
 bool ServidorRespon(TConnexioBD* connexio = nullptr);
+// Runs accio once, on the main thread, after the main connection, found lost,
+// has been opened again (once the action that opened it has ended); nothing
+// when receptor is gone by then. A window that could not read something
+// while the server was out of reach reads it then.
+void AlTornarConnexio(QObject* receptor, std::function<void()> accio);
 // Installs a context (not owned; nullptr goes back to the built-in one) and
 // returns the one installed before.
 TContextMarc* instalarMarc(TContextMarc* context);

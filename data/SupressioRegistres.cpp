@@ -163,6 +163,10 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
 }
 
 bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
+    return ComprovarVinclesDesti(registre, modul, connexio) != VinclesDesti::Lliure;
+}
+
+VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     // Active links to the record through blocking types, with their origin's
     // module, state and name (kinds kept outside "reg" count as active).
@@ -181,7 +185,7 @@ bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
         // needs no read.
         const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(registre) : nullptr;
         AvisarUsuari(TextLiteral(LiteralVinclesNoComprovats).arg(fila ? fila->RegNom : NomRegistre(registre)));
-        return true;
+        return VinclesDesti::NoComprovada;
     }
     QStringList noms;
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
@@ -198,9 +202,9 @@ bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
             noms << r->Text(QStringLiteral("RegNom"));
         }
     }
-    if (noms.isEmpty()) return false;
+    if (noms.isEmpty()) return VinclesDesti::Lliure;
     const QString salt = QStringLiteral("\n\r");
     AvisarUsuari(TextLiteral(33325) + QLatin1Char(' ') + NomRegistre(registre) + TextLiteral(33326) + salt +
                  noms.join(QLatin1Char(',')) + salt + TextLiteral(33327));
-    return true;
+    return VinclesDesti::Bloquejada;
 }

@@ -49,9 +49,13 @@ bool EsborrarVinclesRegistre(int registre, TConnexioBD* connexio = nullptr);
 // Withdraws (XnoEst=1) every active link of the record.
 bool DesactivarVinclesRegistre(int registre, TConnexioBD* connexio = nullptr);
 
-// True when the removal of the record of the module is blocked: an active
-// record links to it through a link type whose XfiEsb is 1. The user is
-// then told which records (names separated by ","). A failed read also
-// blocks, and says so (LiteralVinclesNoComprovats, with the record's name).
+// Whether the removal of the record of the module is blocked: Bloquejada
+// when an active record links to it through a link type whose XfiEsb is 1
+// (the user is then told which records, names separated by ","); NoComprovada
+// when the read failed, which blocks too and says so
+// (LiteralVinclesNoComprovats, with the record's name); Lliure otherwise.
 inline constexpr int LiteralVinclesNoComprovats = 700250;
+enum class VinclesDesti { Lliure, Bloquejada, NoComprovada };
+VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexio = nullptr);
+// True when the removal is blocked, for either reason.
 bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio = nullptr);

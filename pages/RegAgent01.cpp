@@ -269,9 +269,6 @@ bool TRegAgent01::DesarRegistre() {
     DespresTransaccio([pagina, anterior](bool confirmat) {
         if (!pagina || !confirmat) return;
         const int id = pagina->Element ? pagina->Element->RegId : 0;
-        // A person whose name could not be read when the card was filled
-        // (the connection was lost) is shown now that the save got through.
-        if (pagina->IdPersona > 0 && pagina->EditNomP->text().isEmpty()) pagina->mostrarVincles();
         // The roster model reads the agent again once the change stands.
         if (TGrups* g = quadrant().Grups(); g && id > 0) g->RecarregarAgent(id, anterior);
     });
@@ -293,6 +290,15 @@ void TRegAgent01::CBInactClick() {
 
 void TRegAgent01::posarNomPersona(int id) {
     EditNomP->setText(id > 0 ? NomCompletPersona(id, QString(), QString()) : QString());
+    // A name the server could not give (the connection was lost: a copy
+    // made during an outage) is read once the server answers again.
+    if (id > 0 && EditNomP->text().isEmpty() && ConnexioPerduda() && !esperantNom_) {
+        esperantNom_ = true;
+        AlTornarConnexio(this, [this] {
+            esperantNom_ = false;
+            if (IdPersona > 0 && EditNomP->text().isEmpty()) posarNomPersona(IdPersona);
+        });
+    }
 }
 
 void TRegAgent01::AssignarPersona(int id) {

@@ -76,8 +76,12 @@ public:
     TPanel *PanelUsuari = nullptr, *PDNI = nullptr, *PanelExtra = nullptr;
 
 private:
+    // Shows the person's name; one the server cannot give now is shown
+    // once it answers again.
     void posarNomPersona(int id);
     // Person and user as the page's links hold them.
     void mostrarVincles();
     bool modeEdicio() const;
+
+    bool esperantNom_ = false;
 };

@@ -1,5 +1,6 @@
 #include "records/EsborrarRegistre.h"
 
+#include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "data/CanviRegistres.h"
@@ -352,7 +353,12 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     const bool tornConservat =
         torn && (efecte == EfecteSupressio::Desactivar || efecte == EfecteSupressio::Reactivar);
     TCapturaErrorsFil captura;
+    TConnexioBD* connexio = connexioDe(nullptr);
+    // The connection's opening once the change has begun: opened again on
+    // the way, it was lost during the change.
+    std::optional<int> generacio;
     const bool ok = ferCanviRegistres(nullptr, true, [&] {
+        if (connexio) generacio = connexio->generacio();
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;
         if (torn && esborrat && !suprimirPropisTorn(element.RegId, pla.rotacionsPropies)) return false;
@@ -364,9 +370,13 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
         return true;
     });
     if (!ok) {
-        // The routines reported the failure; the user is told why too.
+        // The routines reported the failure; the user is told why too. A
+        // lost connection has been told by the connection in the user's
+        // words: the driver's own words stay in the error log.
+        const bool perduda =
+            connexio && (connexio->perduda() || (generacio && *generacio != connexio->generacio()));
         const QString motiu = captura.missatge();
-        if (!captura.treure().isEmpty())
+        if (!captura.treure().isEmpty() && !perduda)
             AvisarUsuari(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + motiu);
         return false;
     }

@@ -35,6 +35,9 @@ namespace {
 
 enum Col { ColSel = 0, ColOrd = 1, ColNom = 2, ColDef = 3, ColAlt = 4, ColMestres = 5, ColLit = 6, ColId = 7 };
 
+// The default element chosen could not be stored: the window stays open.
+constexpr int LitDefecteNoDesat = 700341;
+
 QString lit(int n) { return TextLiteral(n); }
 
 QColor colorFons() { return aQColor(ColorVista()); }
@@ -538,7 +541,7 @@ void TGesDesp::BotoExportarClick() {
     if (!ExportarFitxerElements(llista_, fitxer, &error)) marc().ui().missatge(error);
 }
 
-void TGesDesp::DesarPerDefecte() {
+bool TGesDesp::DesarPerDefecte() {
     int defecte = 0;
     for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
         if (graella_->checkBoxMarcat(ColDef, f)) {
@@ -547,13 +550,19 @@ void TGesDesp::DesarPerDefecte() {
         }
     // With the stored default filtered out of the grid and no other row
     // chosen, the stored default stays.
-    if (defecte == 0 && !defecteVisible_) return;
-    if (defecte != EnterDefinicioLlista(llista_, "LisDef")) DesarElementPerDefecte(llista_, defecte);
+    if (defecte == 0 && !defecteVisible_) return true;
+    return defecte == EnterDefinicioLlista(llista_, "LisDef") || DesarElementPerDefecte(llista_, defecte);
 }
 
 void TGesDesp::done(int r) {
+    // A default that could not be stored keeps the window open with the
+    // change, as the element editor stays open on a save that failed; the
+    // user closes it again, or takes the tick back, to leave.
+    if (potGestionar_ && !DesarPerDefecte()) {
+        marc().ui().missatge(lit(LitDefecteNoDesat));
+        return;
+    }
     for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);
-    if (potGestionar_) DesarPerDefecte();
     QDialog::done(r);
 }
 

@@ -65,8 +65,9 @@ public:
     void BotoExportarClick();
     void GraellaDblClick(int fila, int col);
     // Stores the default element when it changed (not when its row is
-    // filtered out of the grid).
-    void DesarPerDefecte();
+    // filtered out of the grid); false when it changed and could not be
+    // stored (the failure reported).
+    bool DesarPerDefecte();
 
     // The element editor the new, view and double-click steps open; the
     // editor of this library by default.

@@ -140,8 +140,12 @@ bool DesarOrdreElements(const QList<int>& ids) {
 }
 
 bool DesarElementPerDefecte(int llista, int element) {
-    if (!ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
-                   QStringLiteral("LisLis = %1").arg(llista)))
+    // A change of its own: a connection the server cut meanwhile is opened
+    // again before the write, instead of failing it.
+    if (!ferTransaccio(marc().connexio.get(), false, [&] {
+            return ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
+                             QStringLiteral("LisLis = %1").arg(llista));
+        }))
         return false;
     if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), element);
     return true;

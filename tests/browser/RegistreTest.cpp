@@ -265,9 +265,11 @@ TEST_P(RegistreBd, StatesOfChosenRowsFollowTheListsModule) {
     const QList<int> classes = idsModul(files(QStringLiteral("SELECT RegId FROM reg WHERE RegStr = 3106 ORDER BY RegId")));
     ASSERT_EQ(classes.size(), 3);
     exec({QStringLiteral("UPDATE reg SET RegEst = 'D' WHERE RegId = %1").arg(classes[1])});
-    const QHash<int, QString> estats = TRegistre::EstatsRegistres(classes + QList<int>{987654321}, 3106);
-    EXPECT_EQ(estats, (QHash<int, QString>{{classes[0], "A"}, {classes[1], "D"}, {classes[2], "A"}}));
-    EXPECT_EQ(TRegistre::EstatsRegistres({classes[1]}, 9), (QHash<int, QString>{{classes[1], "A"}}));
+    const auto estats = TRegistre::EstatsRegistres(classes + QList<int>{987654321}, 3106);
+    ASSERT_TRUE(estats);
+    EXPECT_EQ(*estats, (QHash<int, QString>{{classes[0], "A"}, {classes[1], "D"}, {classes[2], "A"}}));
+    EXPECT_EQ(TRegistre::EstatsRegistres({classes[1]}, 9).value_or(QHash<int, QString>{}),
+              (QHash<int, QString>{{classes[1], "A"}}));
 }
 
 // On a list that keeps earlier versions (StrCan "H"), a record that has one

@@ -6,12 +6,16 @@
 // says the connection is lost, never that a record is gone; the list keeps
 // the rows it showed; no card opens; a save fails whole and keeps what was
 // typed; a card's arrows and Exit stay usable; the value-list element
-// editor does not open and saves nothing; a removal is refused in the
-// user's words. Once the server is back, the next action goes through, and
-// an agent copied during the outage shows its person.
+// editor does not open and saves nothing; the value-list window keeps a
+// default it could not store; a removal is refused in the user's words and
+// a list keeps the rows of the records it could not remove. Once the server
+// is back, the next action goes through, and an agent copied during the
+// outage shows its person.
 #include "ProvaLlistes.h"
 
+#include "browser/ConfirmarLlista.h"
 #include "browser/PanellsRecerca.h"
+#include "common/RegistreErrors.h"
 #include "controls/Botons.h"
 #include "controls/Edicions.h"
 #include "data/DefElement.h"
@@ -22,14 +26,18 @@
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "records/EsborrarRegistre.h"
 #include "records/GesDesp.h"
 #include "records/GesDespEle.h"
 #include "support/FilesSql.h"
 #include "support/ServidorPrivat.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 
@@ -51,9 +59,13 @@ protected:
         RegistrarPagines();
         for (int modul : {ModulAgents, ModulTorns})
             if (!marc_.memoria->modulsHabilitats.contains(modul)) marc_.memoria->modulsHabilitats << modul;
+        // A record removed from a list closes its open card first, as in the program.
+        tancadorAnterior_ = tancadorFitxes();
+        InstalarFitxes();
     }
     void TearDown() override {
         const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
+        if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
         AmbServidorPrivat::TearDown();
         TreureClassePanel(QStringLiteral("TRecercaAgents"));
         if (odbc_) TConnexioBD::EsborrarODBC(origen);
@@ -131,7 +143,59 @@ protected:
         return f && f->isVisible() ? f.data() : nullptr;
     }
 
+    // The confirm dialog of a removal from the list, as it ended: each
+    // listed record's line, its status line and the records that failed.
+    struct DialegAcabat {
+        QStringList linies;
+        QString estat;
+        QList<QPair<int, QString>> fallats;
+    };
+    // The row popup's Eliminar on the record's row, "Continuar" clicked
+    // after abans (which may stop the server), and the dialog closed.
+    DialegAcabat eliminarDeLaLlista(TRegistre* r, int id, const QString& pantalla, std::function<void()> abans) {
+        DialegAcabat acabat;
+        accioPopup(r, {id}, r->Esborrar, pantalla, [&acabat, abans](TConfirmarLlista* d) {
+            QObject::connect(d, &TConfirmarLlista::accioAcabada, d, [&acabat, d] {
+                for (int i = 0; i < d->findChild<QListWidget*>(QStringLiteral("LlistaElem"))->count(); ++i)
+                    acabat.linies << d->findChild<QListWidget*>(QStringLiteral("LlistaElem"))->item(i)->text();
+                acabat.estat = d->TextEstat();
+                acabat.fallats = d->Fallats();
+            });
+            abans();
+        });
+        QCoreApplication::sendPostedEvents();
+        return acabat;
+    }
+
     std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    std::function<bool(int)> tancadorAnterior_;
+};
+
+// The test's user interface that stops the server when a question shows
+// and answers it with its first button (Yes).
+struct UiQueAtura : testdb::UiRegistrada {
+    explicit UiQueAtura(testdb::ServidorPrivat& s) : UiRegistrada(1), servidor(s) {}
+    int pregunta(const QString& t, const QString& p, const QStringList& b) override {
+        if (aturat == "-") aturat = servidor.aturar().toStdString();
+        return UiRegistrada::pregunta(t, p, b);
+    }
+    testdb::ServidorPrivat& servidor;
+    std::string aturat = "-";  // "" once stopped, else what failed
+};
+
+// The reports sent to the error log while it lives.
+class InformesRegistrats : public TRegistreErrors {
+public:
+    InformesRegistrats() : anterior_(instalarRegistreErrors(this)) {}
+    ~InformesRegistrats() override { instalarRegistreErrors(anterior_); }
+    void RegistrarError(const QString&, const QString&, const QString&, const QString& detall,
+                        const QString& missatge) override {
+        textos << detall + QLatin1Char(' ') + missatge;
+    }
+    QStringList textos;
+
+private:
+    TRegistreErrors* anterior_;
 };
 
 TEST_P(ServidorAturat, TheListAndItsCardsSayTheConnectionIsLostUntilTheServerIsBack) {
@@ -437,21 +501,12 @@ TEST_P(ServidorAturat, ADeleteWhoseLinksCannotBeCheckedSaysSoWithTheRecordsName)
     QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
     ASSERT_TRUE(f);
     // The server goes while the question shows; the answer is Yes.
-    struct AturaAlPreguntar : testdb::UiRegistrada {
-        std::function<void()> alPreguntar;
-        int pregunta(const QString& t, const QString& p, const QStringList& b) override {
-            alPreguntar();
-            return UiRegistrada::pregunta(t, p, b);
-        }
-    } ui;
-    ui.resposta = 1;
-    std::string aturat = "-";
-    ui.alPreguntar = [&] { aturat = servidor_->aturar().toStdString(); };
+    UiQueAtura ui(*servidor_);
     marc_.posarUi(&ui);
     QTest::mouseClick(f->BotoEliminar, Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     marc_.posarUi(&ui_);
-    ASSERT_EQ(aturat, "");
+    ASSERT_EQ(ui.aturat, "");
     ASSERT_TRUE(f) << "the card stays open";
     const QString noComprovat = TextLiteral(LiteralVinclesNoComprovats);
     ASSERT_TRUE(noComprovat.contains(QStringLiteral("%1")));
@@ -462,9 +517,10 @@ TEST_P(ServidorAturat, ADeleteWhoseLinksCannotBeCheckedSaysSoWithTheRecordsName)
 }
 
 // An agent's card copied while the server is down cannot read its person's
-// name; the copy saved once the server is back shows it, as the stored link
-// (and a card opened again) have it.
-TEST_P(ServidorAturat, AnAgentCopiedDuringAnOutageShowsItsPersonOnceItsSaveGoesThrough) {
+// name; it shows it once the server answers again (here a refresh of the
+// list behind it), before any save; the copy saved then keeps it, as the
+// stored link (and a card opened again) have it.
+TEST_P(ServidorAturat, AnAgentCopiedDuringAnOutageShowsItsPersonOnceTheServerAnswersAgain) {
     const QStringList vincle = files(QStringLiteral("SELECT XnoOri, XnoDst FROM xno WHERE XnoXfi=3029 AND XnoEst=0 "
                                                     "ORDER BY XnoOri")).value(0).split(u'|');
     ASSERT_EQ(vincle.size(), 2);
@@ -483,7 +539,14 @@ TEST_P(ServidorAturat, AnAgentCopiedDuringAnOutageShowsItsPersonOnceItsSaveGoesT
     QApplication::processEvents();
     ASSERT_TRUE(f);
     ASSERT_EQ(p->Element->Mode, 1) << missatges();
+    EXPECT_EQ(p->EditNomP->text(), QString()) << "the name could not be read";
+    EXPECT_EQ(missatges(), perdues(1));
+    DesarPantalla(f, QStringLiteral("ServidorAturat_CopiaAgent_Aturat"));
     ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    refrescar(r);
+    EXPECT_EQ(p->EditNomP->text(), nom) << "shown once the server answers";
+    EXPECT_EQ(p->Element->Mode, 1) << "still a copy not saved";
+    DesarPantalla(f, QStringLiteral("ServidorAturat_CopiaAgent_Engegat"));
     p->EditCodi->setFocus();
     p->EditCodi->selectAll();
     QTest::keyClick(p->EditCodi, Qt::Key_Delete);
@@ -498,6 +561,146 @@ TEST_P(ServidorAturat, AnAgentCopiedDuringAnOutageShowsItsPersonOnceItsSaveGoesT
               QStringList{QString::number(persona)});
     EXPECT_EQ(p->EditNomP->text(), nom);
     DesarPantalla(f, QStringLiteral("ServidorAturat_CopiaAgent"));
+}
+
+// A removal from the agents list whose Continuar meets a stopped server:
+// the user is told the connection is lost and that the links could not be
+// checked; the dialog's line says so (never that records are linked to
+// it); after Cerrar the row stays, and so does the count. Nothing was
+// removed, and once the server is back the list shows the same rows.
+TEST_P(ServidorAturat, ARemovalFromTheListDuringAnOutageKeepsTheRowAndSaysTheLinksCouldNotBeChecked) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const QList<int> abans = ids(r->Arbre);
+    const std::string estat = textEstat();
+    const int agent = abans.value(2);
+    ASSERT_GT(agent, 0);
+    const QString fila = QStringLiteral("SELECT RegNom, RegEst FROM reg WHERE RegId=%1").arg(agent);
+    const QStringList guardada = filesGuardades(fila);
+    ASSERT_EQ(guardada.size(), 1);
+    const QString nom = guardada.first().section(u'|', 0, 0);
+    const QString codi = QString::fromStdString(codiFila(r, agent));
+
+    std::string aturat = "-";
+    const DialegAcabat d = eliminarDeLaLlista(r, agent, QStringLiteral("ServidorAturat_EliminarLlista"),
+                                              [&] { aturat = servidor_->aturar().toStdString(); });
+    ASSERT_EQ(aturat, "");
+    const QString noComprovat = TextLiteral(700340);
+    ASSERT_FALSE(noComprovat.isEmpty());
+    EXPECT_EQ(d.fallats, (QList<QPair<int, QString>>{{agent, noComprovat}}));
+    EXPECT_EQ(d.linies, QStringList{codi + QStringLiteral(" \u2014 ") + noComprovat});
+    EXPECT_FALSE(d.linies.join(u'\n').contains(TextLiteral(37400)));
+    EXPECT_EQ(missatges(),
+              (TextLiteral(LiteralVinclesNoComprovats).arg(nom) + u'\n' + TextLiteral(80400)).toStdString());
+    EXPECT_EQ(ids(r->Arbre), abans);
+    EXPECT_EQ(textEstat(), estat);
+    DesarPantalla(r, QStringLiteral("ServidorAturat_EliminarLlista_Llista"));
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(filesGuardades(fila), guardada) << "nothing removed";
+    refrescar(r);
+    EXPECT_EQ(ids(r->Arbre), abans);
+    EXPECT_EQ(textEstat(), estat);
+}
+
+// A removal from the list that loses the server when it begins (the server
+// stops while the record's open card asks about its changes): the user is
+// told in the literals' words that the connection is lost, never the
+// driver's; those go to the error log. The record stays, and so does its
+// row.
+TEST_P(ServidorAturat, ARemovalThatLosesTheServerAsItBeginsSaysSoInTheUsersWordsAndLogsTheDriversOwn) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const QList<int> abans = ids(r->Arbre);
+    const std::string estat = textEstat();
+    const int agent = abans.value(3);
+    ASSERT_GT(agent, 0);
+    // No assignment holds it: the removal passes its checks.
+    exec({QStringLiteral("UPDATE xno SET XnoEst=1 WHERE XnoXfi=3523 AND XnoDst=%1").arg(agent)});
+    const QString fila = QStringLiteral("SELECT RegNom, RegEst FROM reg WHERE RegId=%1").arg(agent);
+    const QStringList guardada = filesGuardades(fila);
+    ASSERT_EQ(guardada.size(), 1);
+    // Its card is open with a change not saved.
+    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
+    ASSERT_TRUE(f);
+    auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_TRUE(p);
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    QTest::keyClicks(p->EditCodi, QStringLiteral("x"));
+    r->activateWindow();
+
+    // The server goes while the card asks; the answer is to close it.
+    UiQueAtura ui(*servidor_);
+    InformesRegistrats informes;
+    marc_.posarUi(&ui);
+    const DialegAcabat d = eliminarDeLaLlista(r, agent, QStringLiteral("ServidorAturat_EliminarLlista_Inici"), [] {});
+    marc_.posarUi(&ui_);
+    ASSERT_EQ(ui.aturat, "");
+    EXPECT_FALSE(f) << "the card was closed";
+    EXPECT_EQ(d.fallats, (QList<QPair<int, QString>>{{agent, TextLiteral(37401)}}));
+    EXPECT_EQ(ui.missatges, QStringList{TextLiteral(80400)});
+    // What the driver said is in the log, and in no message.
+    QStringList delControlador;
+    for (const QString& t : std::as_const(informes.textos))
+        if (t.contains(QLatin1String("QMYSQL")) || t.contains(QLatin1String("ODBC"), Qt::CaseInsensitive) ||
+            t.contains(QLatin1String("connect"), Qt::CaseInsensitive))
+            delControlador << t;
+    EXPECT_FALSE(delControlador.isEmpty()) << informes.textos.join(u'\n').toStdString();
+    EXPECT_FALSE(ui.missatges.join(u'\n').contains(TextLiteral(LiteralEsborratFallit)));
+    EXPECT_EQ(ids(r->Arbre), abans);
+    EXPECT_EQ(textEstat(), estat);
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(filesGuardades(fila), guardada) << "nothing removed";
+}
+
+// The value-list window: "Por defecto" ticked on an element and the window
+// closed with its X while the server is down: the window stays open with
+// the tick, and the user is told the default was not stored (and that the
+// connection is lost). Once the server is back, the next close stores it.
+TEST_P(ServidorAturat, AValueListsDefaultThatCannotBeStoredKeepsTheWindowOpenWithTheChange) {
+    const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=3990000");
+    const QStringList abans = filesGuardades(defecte);
+    QPointer<TGesDesp> gestor = new TGesDesp;
+    gestor->setAttribute(Qt::WA_DeleteOnClose);
+    gestor->Preparar(3990000, false, 0);
+    gestor->resize(692, 422);
+    gestor->show();
+    QApplication::processEvents();
+    TAdvStringGrid* g = gestor->Graella();
+    int verd = -1;
+    for (int fila = 1; fila < g->rowCount(); ++fila)
+        if (g->cell(2, fila) == QLatin1String("Verd")) verd = fila;
+    ASSERT_GT(verd, 0);
+    ASSERT_FALSE(g->checkBoxMarcat(3, verd));
+    const QString idVerd = QStringLiteral("3990002");
+    ASSERT_NE(abans, QStringList{idVerd});
+
+    ASSERT_EQ(servidor_->aturar().toStdString(), "");
+    // A click on the row's "Por defecto" box.
+    QStyleOptionViewItem opcio;
+    opcio.initFrom(g->viewport());
+    opcio.rect = g->visualItemRect(g->item(verd, 3));
+    opcio.features = QStyleOptionViewItem::HasCheckIndicator;
+    opcio.displayAlignment = Qt::Alignment(g->item(verd, 3)->textAlignment());
+    const QRect marca = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcio, g);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, marca.center());
+    ASSERT_TRUE(g->checkBoxMarcat(3, verd)) << "ticked";
+    gestor->close();
+    EXPECT_EQ(missatges(), (QStringList{TextLiteral(700341), TextLiteral(80400)}.join(u'\n')).toStdString());
+    ASSERT_TRUE(gestor) << "the window stays";
+    EXPECT_TRUE(gestor->isVisible());
+    EXPECT_TRUE(g->checkBoxMarcat(3, verd)) << "with the change";
+    EXPECT_TRUE(g->columnaAmagada(7));
+    DesarPantalla(gestor, QStringLiteral("ServidorAturat_GesDesp_PerDefecte"));
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(filesGuardades(defecte), abans) << "nothing stored while the server was down";
+    gestor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gestor) << "closed once stored";
+    EXPECT_EQ(filesGuardades(defecte), QStringList{idVerd});
+    EXPECT_EQ(missatges(), (QStringList{TextLiteral(700341), TextLiteral(80400)}.join(u'\n')).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
