@@ -847,6 +847,46 @@ TEST_P(FitxesDesDeLlista, RotationCopiedOnItsCardKeepsLengthUnitAndDays) {
     EXPECT_EQ(r->items, grups()->Rotacio(id, ModulTorns)->items);
 }
 
+// A rotation copied from the rotations list (its row's popup, Copy,
+// Select): the copy is listed at once and joins the roster model with its
+// source's days, so a cycle assignment's card offers it and stores it, and
+// the model's assignment follows it.
+TEST_P(FitxesDesDeLlista, RotationCopiedInTheListIsListedAndChosenAtOnce) {
+    const int guardies = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    ASSERT_GT(guardies, 0);
+    TRegistre* r = llista(ModulRotacions);
+    ASSERT_NE(r, nullptr);
+    const int files = r->Arbre->NombreFiles();
+    accioPopup(r, {guardies}, r->Copiar, QStringLiteral("llista_rotacions_copia"));
+    const int copia = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='C1-Guàrdies de 24 hores'"));
+    ASSERT_GT(copia, guardies);
+    EXPECT_NE(r->Arbre->TrobarId(copia), nullptr);
+    EXPECT_EQ(r->Arbre->NombreFiles(), files + 1);
+    DesarPantalla(r, QStringLiteral("llista_rotacions_copiada"));
+    const TRotacio* rotacio = grups()->Rotacio(copia, ModulTorns);
+    ASSERT_NE(rotacio, nullptr);
+    EXPECT_EQ(rotacio->RotNom, QStringLiteral("C1-Guàrdies de 24 hores"));
+    EXPECT_EQ(rotacio->NombreDies(), 3);
+    EXPECT_EQ(rotacio->codis, grups()->Rotacio(guardies, ModulTorns)->codis);
+
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Guàrdies 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    const int index = p->ComboRot->findData(copia);
+    ASSERT_GE(index, 0) << "the copy is offered";
+    p->ComboRot->setCurrentIndex(index);
+    p->ComboRotSelect();
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_rotacio_copiada"));
+    desar(f);
+    EXPECT_EQ(destins(id, VincleAssigRotacio), QStringList{QString::number(copia)});
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='OVAZQUEZ'"));
+    const TCicleAssig* a = grups()->Assignacions()->ModulPerId(ModulTorns)->Assignacio(agent, 0, id);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->rotacio, copia);
+}
+
 // A rotation's length changed on its card opened from the rotations list,
 // then the card of a cycle assignment of that rotation reached from the
 // assignments list: kept open from before the change (the row's double click
