@@ -10,9 +10,14 @@
 #include "roster/Rotacions.h"
 #include "roster/Torn.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace manteniment {
 
 bool HiHaDadesMostra(const TTaulaCfg& cfg) { return cfg.Valor(92, QStringLiteral("NODEMO")).trimmed() != QLatin1String("1"); }
+
+TDateTime DataCreacioMostra() { return DataHora(QDate(2026, 1, 1)); }
 
 QList<QPair<int, QList<int>>> ModulsMostra(const TGrups* grups) {
     QList<int> torns, rotacions, calendaris;
@@ -29,58 +34,150 @@ QList<QPair<int, QList<int>>> ModulsMostra(const TGrups* grups) {
 
 namespace {
 
-// "RegStr=:_Mod" and, with kept ids, "RegId NOT IN (:_K0, ...)", bound.
-QString condicioRegistres(TConsulta& q, int modul, const QList<int>& conservats) {
-    q.AfegirParametre(QStringLiteral("_Mod"), QString::number(modul), QLatin1Char('I'));
-    QString c = QStringLiteral("RegStr=:_Mod");
-    if (conservats.isEmpty()) return c;
+// Ids bound in one statement.
+constexpr qsizetype IdsPerSentencia = 200;
+
+// "columna IN (:_K0, ...)", each id bound.
+QString condicioIds(TConsulta& q, const QString& columna, const QList<int>& ids) {
     QStringList noms;
-    for (int i = 0; i < conservats.size(); ++i) {
+    for (qsizetype i = 0; i < ids.size(); ++i) {
         noms << QStringLiteral(":_K%1").arg(i);
-        q.AfegirParametre(QStringLiteral("_K%1").arg(i), QString::number(conservats[i]), QLatin1Char('I'));
+        q.AfegirParametre(QStringLiteral("_K%1").arg(i), QString::number(ids[i]), QLatin1Char('I'));
     }
-    return c + QStringLiteral(" AND RegId NOT IN (") + noms.join(QLatin1Char(',')) + QLatin1Char(')');
+    return columna + QStringLiteral(" IN (") + noms.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-// DELETE FROM taula WHERE columna IN (the module's records to delete).
-bool esborrar(TConnexioBD* connexio, const QString& taula, const QString& columna, int modul,
-              const QList<int>& conservats) {
+// DELETE FROM taula WHERE columna IN (ids), a run of ids per statement.
+bool esborrar(TConnexioBD* connexio, const QString& taula, const QString& columna, const QList<int>& ids) {
+    for (qsizetype i = 0; i < ids.size(); i += IdsPerSentencia) {
+        TConsulta q(connexio);
+        q.Param.Tipus = QLatin1Char('D');
+        q.Param.Taules = {taula};
+        q.Param.Condicions = {condicioIds(q, columna, ids.mid(i, IdsPerSentencia))};
+        if (!q.Executar()) return false;
+    }
+    return true;
+}
+
+// The ids of a module's records that carry the sample's creation stamp.
+std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul, QSet<int>& tots) {
     TConsulta q(connexio);
-    q.Param.Tipus = QLatin1Char('D');
-    q.Param.Taules = {taula};
-    const QString registres = condicioRegistres(q, modul, conservats);
-    if (taula == QLatin1String("reg"))
-        q.Param.Condicions = {registres};
-    else
-        q.Param.Condicions = {columna + QStringLiteral(" IN (SELECT RegId FROM reg WHERE ") + registres +
-                              QLatin1Char(')')};
-    return q.Executar();
+    q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegCre")};
+    q.Param.Taules = {QStringLiteral("reg")};
+    q.Param.Condicions = {QStringLiteral("RegStr=:_Mod")};
+    q.Param.Ordre = {QStringLiteral("RegId")};
+    q.AfegirParametre(QStringLiteral("_Mod"), QString::number(modul), QLatin1Char('I'));
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    const TDateTime mostra = DataCreacioMostra();
+    QList<int> ids;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+        const int id = r->Enter(QStringLiteral("RegId"));
+        tots.insert(id);
+        if (MateixaDataHora(r->DataHora(QStringLiteral("RegCre")), mostra)) ids << id;
+    }
+    return ids;
+}
+
+struct Vincle {
+    int tipus, origen, desti;
+};
+
+// The links that make a shift's own parts: its slots and its own rotation.
+std::optional<QList<Vincle>> vinclesPropisTorns(TConnexioBD* connexio) {
+    TConsulta q(connexio);
+    q.Param.Camps = {QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoDst")};
+    q.Param.Taules = {QStringLiteral("xno")};
+    q.Param.Condicions = {QStringLiteral("XnoXfi IN (%1,%2,%3)")
+                              .arg(VincleHorariTreball)
+                              .arg(VincleHorariDescans)
+                              .arg(TipusVincleOrigenModul(ModulTorns))};
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    QList<Vincle> v;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+        v.append({r->Enter(QStringLiteral("XnoXfi")), r->Enter(QStringLiteral("XnoOri")), r->Enter(QStringLiteral("XnoDst"))});
+    return v;
 }
 
 }  // namespace
 
-bool EliminarDadesMostra(TConnexioBD* connexio, int modul, const QList<int>& conservats) {
+std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connexio,
+                                                             const QList<QPair<int, QList<int>>>& moduls) {
+    QList<QPair<int, QList<int>>> resultat;
+    QHash<int, QSet<int>> delModul;
+    QHash<int, QList<int>> conservatsModul;
+    for (const auto& [modul, conservats] : moduls) {
+        QSet<int>& tots = delModul[modul];
+        std::optional<QList<int>> ids = registresMostraModul(connexio, modul, tots);
+        if (!ids) return std::nullopt;
+        ids->removeIf([&](int id) { return conservats.contains(id); });
+        resultat.append({modul, *ids});
+        conservatsModul.insert(modul, conservats);
+    }
+    const auto llista = [&](int modul) -> QList<int>* {
+        for (auto& [m, ids] : resultat)
+            if (m == modul) return &ids;
+        return nullptr;
+    };
+    QList<int>* torns = llista(ModulTorns);
+    QList<int>* horaris = llista(ModulHoraris);
+    QList<int>* rotacions = llista(ModulRotacions);
+    if (!torns || torns->isEmpty() || (!horaris && !rotacions)) return resultat;
+
+    const std::optional<QList<Vincle>> vincles = vinclesPropisTorns(connexio);
+    if (!vincles) return std::nullopt;
+    const QSet<int> tornsQueSurten(torns->cbegin(), torns->cend());
+    const auto afegir = [&](QList<int>* ids, int modul, int id) {
+        if (ids && delModul.value(modul).contains(id) && !conservatsModul.value(modul).contains(id) && !ids->contains(id))
+            ids->append(id);
+    };
+    // What is a sample shift's own goes with it, whoever made it (a shift
+    // saved again has slot records of the moment it was saved).
+    for (const Vincle& v : *vincles) {
+        if (!tornsQueSurten.contains(v.origen)) continue;
+        if (v.tipus == TipusVincleOrigenModul(ModulTorns))
+            afegir(rotacions, ModulRotacions, v.desti);
+        else
+            afegir(horaris, ModulHoraris, v.desti);
+    }
+    // A slot record that a shift which stays uses stays with it.
+    if (horaris) {
+        QSet<int> surten;
+        for (const auto& [m, ids] : std::as_const(resultat))
+            for (int id : ids) surten.insert(id);
+        QSet<int> usats;
+        for (const Vincle& v : *vincles)
+            if (v.tipus != TipusVincleOrigenModul(ModulTorns) && !surten.contains(v.origen)) usats.insert(v.desti);
+        horaris->removeIf([&](int id) { return usats.contains(id); });
+    }
+    return resultat;
+}
+
+bool EliminarDadesMostra(TConnexioBD* connexio, int modul, const QList<int>& registres) {
     QString taula, clau, text;
     DadesLlistaDesplegable(modul, taula, clau, text);
     if (taula.isEmpty() || clau.isEmpty()) return true;
     if (!TRenderSQL::NomValid(taula) || !TRenderSQL::NomValid(clau)) return false;
+    if (registres.isEmpty()) return true;
     return ferTransaccio(connexio, false, [&] {
-        // Links and address rows first, then the detail rows of the records
-        // that go (only theirs), then the records themselves.
-        return esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoOri"), modul, conservats) &&
-               esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoDst"), modul, conservats) &&
-               esborrar(connexio, QStringLiteral("detloc"), QStringLiteral("LocId"), modul, conservats) &&
+        // Links and address rows first, then the detail rows, then the
+        // records themselves.
+        return esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoOri"), registres) &&
+               esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoDst"), registres) &&
+               esborrar(connexio, QStringLiteral("detloc"), QStringLiteral("LocId"), registres) &&
                (taula.compare(QLatin1String("reg"), Qt::CaseInsensitive) == 0 ||
-                esborrar(connexio, taula, clau, modul, conservats)) &&
-               esborrar(connexio, QStringLiteral("reg"), QStringLiteral("RegId"), modul, conservats);
+                esborrar(connexio, taula, clau, registres)) &&
+               esborrar(connexio, QStringLiteral("reg"), QStringLiteral("RegId"), registres);
     });
 }
 
 bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls) {
     const QString anterior = cfg.Valor(92, QStringLiteral("NODEMO"));
     const bool fet = ferTransaccio(connexio, false, [&] {
-        for (const auto& [modul, conservats] : moduls)
-            if (!EliminarDadesMostra(connexio, modul, conservats)) return false;
+        // Read within the change: what it deletes is what it found.
+        const std::optional<QList<QPair<int, QList<int>>>> registres = RegistresMostra(connexio, moduls);
+        if (!registres) return false;
+        for (const auto& [modul, ids] : *registres)
+            if (!EliminarDadesMostra(connexio, modul, ids)) return false;
         return cfg.PosarValor(92, QStringLiteral("NODEMO"), QStringLiteral("1"));
     });
     // A failed change leaves the mark in memory as it was.

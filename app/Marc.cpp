@@ -701,21 +701,24 @@ void TMarc::opcioEliQuadrantClick() {
         return;
     // A server out of reach leaves every window as it is (the lost
     // connection told once); one that cut the connection has it opened
-    // again here, before the windows that close write their settings.
-    if (!ServidorRespon(context_->connexio.get())) return;
-    // The windows are asked before anything is deleted: one that stays open
-    // keeps the data as it is.
-    primeraActivacio_ = false;
-    if (!TancarFinestresQuadrant() || tancat_) return;
+    // again here.
+    TConnexioBD* connexio = context_->connexio.get();
+    if (!ServidorRespon(connexio)) return;
+    // The open cards are asked before anything is deleted: one may save what
+    // it holds, and one that stays open keeps the data as it is. The roster
+    // and list windows stay as they are until the deletion stands; the
+    // rebuild closes them then.
+    if (!mdi_->TancarFitxes() || tancat_) return;
     Ocupat(1);
-    const bool fet = manteniment::EliminarQuadrantMostra(context_->connexio.get(), *context_->taulaCfg,
+    const int generacio = connexio->generacio();
+    const bool fet = manteniment::EliminarQuadrantMostra(connexio, *context_->taulaCfg,
                                                          manteniment::ModulsMostra(quadrant_->Grups()));
     Ocupat(-1);
     if (!fet) {
-        // Nothing was deleted: the entry stays, and the roster shows again
-        // on the model it had.
-        if (opcions_.vistaInicial) opcions_.vistaInicial(*this);
-        context_->ui().missatge(TextLiteral(30296));
+        // Nothing was deleted: the entry and every window stay as they were.
+        // A connection lost on the way has told the user so already.
+        if (connexio->generacio() == generacio && !connexio->perduda())
+            context_->ui().missatge(TextLiteral(30296));
         return;
     }
     menus_->Accio(QStringLiteral("opcioEliQuadrant"))->setVisible(false);

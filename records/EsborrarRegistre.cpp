@@ -257,6 +257,9 @@ void recarregarMemoria(int modul, int registre) {
             g->MarcarCanvi();
         }
         break;
+    case KModulRotacions:
+        if (g) g->RecarregarRotacio(registre);
+        break;
     default:
         break;
     }
@@ -408,8 +411,9 @@ bool CarregarAgentCopiat(const TDefElement& element) {
 }
 
 void CarregarRegistreCopiat(const TDefElement& element) {
-    // The lists of shifts and of cycle assignments read the roster model:
-    // a copy joins it as a reactivated record comes back.
-    if (element.Modul == KModulTorns || element.Modul == KModulAssignacions) recarregarMemoria(element.Modul, element.RegId);
+    // The lists of shifts, rotations and cycle assignments read the roster
+    // model: a copy joins it as a reactivated record comes back.
+    if (element.Modul == KModulTorns || element.Modul == KModulRotacions || element.Modul == KModulAssignacions)
+        recarregarMemoria(element.Modul, element.RegId);
     else CarregarAgentCopiat(element);
 }

@@ -82,6 +82,14 @@ void TGrups::TreureRotacio(int id) {
     MarcarCanvi();
 }
 
+bool TGrups::RecarregarRotacio(int id) {
+    bool ok = true;
+    for (int modul : cicles_->Moduls())
+        if (TLlistaRotacions* rotacions = cicles_->Rotacions(modul)) ok = rotacions->Recarregar(id) && ok;
+    MarcarCanvi();
+    return ok;
+}
+
 void TGrups::AfegirCalendari(const TCalendari& calendari) {
     calendaris_->Afegir(calendari);
     MarcarCanvi();

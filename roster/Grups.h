@@ -46,6 +46,10 @@ public:
     bool RecarregarTorn(int id);
     void AfegirRotacio(std::unique_ptr<TRotacio> rotacio, int anterior, int modul);
     void TreureRotacio(int id);
+    // Reads one rotation back from the database into the list of its item
+    // module (a copy made in a list joins the model, a rotation no longer
+    // active leaves it). False when it could not be read.
+    bool RecarregarRotacio(int id);
     void AfegirCalendari(const TCalendari& calendari);
     void RecarregarCalendari(int id);
 

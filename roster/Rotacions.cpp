@@ -218,59 +218,86 @@ std::unique_ptr<TRotacio> TLlistaRotacions::NovaRotacio() const {
     return r;
 }
 
+std::optional<std::vector<std::unique_ptr<TRotacio>>> TLlistaRotacions::llegir(int id) const {
+    if (!servei_) return std::nullopt;
+    TConsulta q(servei_->Connexio());
+    q.Param.Camps = {QStringLiteral("detrot.*"), QStringLiteral("reg.*"), QStringLiteral("xno.XnoDst")};
+    q.Param.Taules = {QStringLiteral("detrot"), QStringLiteral("reg"), QStringLiteral("xno")};
+    q.Param.CampsUnio = {QStringLiteral("RotId"), QStringLiteral("RegId"), QStringLiteral("XnoOri"),
+                         QStringLiteral("XnoXfi"), QStringLiteral("XnoEst")};
+    q.Param.Unions = {QStringLiteral("I0011"),
+                      QStringLiteral("L0022 & 23=#%1 & 24=#0").arg(TipusVincleDies())};
+    q.Param.Condicions = {QStringLiteral("RegEst='A'"), QStringLiteral("RotMod=%1").arg(modul_)};
+    if (id > 0) q.Param.Condicions << QStringLiteral("RotId=%1").arg(id);
+    q.Param.Ordre = {QStringLiteral("RotId"), QStringLiteral("XnoOrd")};
+    TResultat* r = obrir(q);
+    if (!r) return std::nullopt;
+    std::vector<std::unique_ptr<TRotacio>> llegides;
+    TRotacio* actual = nullptr;
+    for (; !r->Eof(); r->Next()) {
+        const int rotId = r->Enter(QStringLiteral("RotId"));
+        if (!actual || actual->RotId != rotId) {
+            auto rot = NovaRotacio();
+            rot->RotId = rotId;
+            rot->RotLit = r->Enter(QStringLiteral("RotLit"));
+            const QString literal = lit_ && rot->RotLit ? lit_->Text(rot->RotLit) : QString();
+            rot->RotNom = literal.isEmpty() ? r->Text(QStringLiteral("RotNom")) : literal;
+            rot->RotDur = r->Enter(QStringLiteral("RotDur"));
+            rot->RotUni = r->Enter(QStringLiteral("RotUni"));
+            rot->RotRot = r->Text(QStringLiteral("RotRot"));
+            rot->RotDir = r->Enter(QStringLiteral("RotDir"));
+            rot->RotMod = r->Enter(QStringLiteral("RotMod"));
+            rot->RotAut = r->Enter(QStringLiteral("RotAut"));
+            rot->RotDax = r->Enter(QStringLiteral("RotDax"));
+            rot->dataReferencia =
+                rot->RotDax == 1 ? DataHoraDeValor(r->Valor(QStringLiteral("RotDar"))).value_or(0) : 0;
+            rot->reg = TRegistreReg::CreateDeDades(r);
+            actual = rot.get();
+            llegides.push_back(std::move(rot));
+        }
+        const int desti = r->Enter(QStringLiteral("XnoDst"));
+        if (desti > 0) actual->items.append(desti);
+    }
+    return llegides;
+}
+
 bool TLlistaRotacions::Carregar() {
     rotacions_.clear();
     perId_.clear();
-    bool ok = false;
-    if (servei_) {
-        TConsulta q(servei_->Connexio());
-        q.Param.Camps = {QStringLiteral("detrot.*"), QStringLiteral("reg.*"), QStringLiteral("xno.XnoDst")};
-        q.Param.Taules = {QStringLiteral("detrot"), QStringLiteral("reg"), QStringLiteral("xno")};
-        q.Param.CampsUnio = {QStringLiteral("RotId"), QStringLiteral("RegId"), QStringLiteral("XnoOri"),
-                             QStringLiteral("XnoXfi"), QStringLiteral("XnoEst")};
-        q.Param.Unions = {QStringLiteral("I0011"),
-                          QStringLiteral("L0022 & 23=#%1 & 24=#0").arg(TipusVincleDies())};
-        q.Param.Condicions = {QStringLiteral("RegEst='A'"), QStringLiteral("RotMod=%1").arg(modul_)};
-        q.Param.Ordre = {QStringLiteral("RotId"), QStringLiteral("XnoOrd")};
-        TResultat* r = obrir(q);
-        ok = r != nullptr;
-        TRotacio* actual = nullptr;
-        for (; r && !r->Eof(); r->Next()) {
-            const int id = r->Enter(QStringLiteral("RotId"));
-            if (!actual || actual->RotId != id) {
-                auto rot = NovaRotacio();
-                rot->RotId = id;
-                rot->RotLit = r->Enter(QStringLiteral("RotLit"));
-                const QString literal = lit_ && rot->RotLit ? lit_->Text(rot->RotLit) : QString();
-                rot->RotNom = literal.isEmpty() ? r->Text(QStringLiteral("RotNom")) : literal;
-                rot->RotDur = r->Enter(QStringLiteral("RotDur"));
-                rot->RotUni = r->Enter(QStringLiteral("RotUni"));
-                rot->RotRot = r->Text(QStringLiteral("RotRot"));
-                rot->RotDir = r->Enter(QStringLiteral("RotDir"));
-                rot->RotMod = r->Enter(QStringLiteral("RotMod"));
-                rot->RotAut = r->Enter(QStringLiteral("RotAut"));
-                rot->RotDax = r->Enter(QStringLiteral("RotDax"));
-                rot->dataReferencia =
-                    rot->RotDax == 1 ? DataHoraDeValor(r->Valor(QStringLiteral("RotDar"))).value_or(0) : 0;
-                rot->reg = TRegistreReg::CreateDeDades(r);
-                actual = rot.get();
-                perId_.insert(id, actual);
-                rotacions_.push_back(std::move(rot));
-            }
-            const int desti = r->Enter(QStringLiteral("XnoDst"));
-            if (desti > 0) actual->items.append(desti);
+    std::optional<std::vector<std::unique_ptr<TRotacio>>> llegides = llegir(0);
+    if (llegides) {
+        for (auto& rot : *llegides) {
+            perId_.insert(rot->RotId, rot.get());
+            rotacions_.push_back(std::move(rot));
         }
     }
     for (const auto& r : rotacions_) r->LlegirText();
-    return CarregarOrigens() && ok;
+    return CarregarOrigens() && llegides.has_value();
 }
 
-bool TLlistaRotacions::CarregarOrigens() {
+bool TLlistaRotacions::Recarregar(int id) {
+    if (id <= 0) return true;
+    std::optional<std::vector<std::unique_ptr<TRotacio>>> llegides = llegir(id);
+    if (!llegides) return false;
+    if (llegides->empty()) {
+        Treure(id);
+        return true;
+    }
+    std::unique_ptr<TRotacio> rot = std::move(llegides->front());
+    rot->LlegirText();
+    AfegirRotacio(std::move(rot), 0);
+    return llegirOrigens(id);
+}
+
+bool TLlistaRotacions::CarregarOrigens() { return llegirOrigens(0); }
+
+bool TLlistaRotacions::llegirOrigens(int id) {
     if (!servei_) return false;
     TConsulta q(servei_->Connexio());
     q.Param.Camps = {QStringLiteral("XnoOri"), QStringLiteral("XnoDst")};
     q.Param.Taules = {QStringLiteral("xno")};
     q.Param.Condicions = {QStringLiteral("XnoXfi=%1").arg(TipusVincleOrigen()), QStringLiteral("XnoEst=0")};
+    if (id > 0) q.Param.Condicions << QStringLiteral("XnoDst=%1").arg(id);
     TResultat* r = obrir(q);
     for (; r && !r->Eof(); r->Next())
         if (TRotacio* rot = Rotacio(r->Enter(QStringLiteral("XnoDst")))) rot->origen = r->Enter(QStringLiteral("XnoOri"));

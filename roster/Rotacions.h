@@ -118,6 +118,11 @@ public:
 
     bool Carregar();
     bool CarregarOrigens();
+    // Reads one rotation of this list's module back from the database: an
+    // active one joins the list, or takes the place of its entry (which
+    // stays valid, as after Treure); one no longer there, inactive or of
+    // another module leaves it. False when it could not be read.
+    bool Recarregar(int id);
 
     TRotacio* Rotacio(int id) const { return perId_.value(id); }
     // Takes the rotation out of the list; the object stays valid for those
@@ -165,6 +170,13 @@ private:
     int modul_;
     // Takes a rotation out of the list into the retired ones.
     void retirar(TRotacio* r);
+    // The active rotations of this list's module as the database holds
+    // them (every one, or the one with id), with their items in order, not
+    // yet registered; no value when the query failed.
+    std::optional<std::vector<std::unique_ptr<TRotacio>>> llegir(int id) const;
+    // The item whose own rotation each registered rotation is (every one,
+    // or the one with id).
+    bool llegirOrigens(int id);
 
     std::vector<std::unique_ptr<TRotacio>> rotacions_;
     QHash<int, TRotacio*> perId_;

@@ -27,6 +27,13 @@ if [ ! -f "$demo/$db" ]; then
     exit 1
   fi
   mv "$demo/$tmp" "$demo/$db"
+else
+  # A demo database built before gets the corrections of the shipped data (the script changes
+  # nothing once applied, and keeps the version).
+  if ! build/updater/ombrelix -tL "-d$demo" "-b$db" "-f$root/db/correccions-$base_version.nuc" "-l$demo/log" \
+      "-v$base_version"; then
+    echo "ombrelix could not apply db/correccions-$base_version.nuc to the demo database; see $demo/log" >&2
+  fi
 fi
 
 ini=$root/build/app/carvmorvalitren.ini

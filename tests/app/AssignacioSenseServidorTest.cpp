@@ -12,6 +12,7 @@
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/ObjectesControl.h"
+#include "data/Context.h"
 #include "data/Literals.h"
 #include "support/FilesSql.h"
 #include "views/Efectius2.h"
@@ -22,11 +23,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <atomic>
 
 namespace {
 
@@ -109,6 +114,41 @@ protected:
         usuari::Bucle();
     }
 
+    // The roster window and the sample roster before Tasks > the removal of
+    // the sample roster, and the check that a removal an outage stopped left
+    // them as they were: the window on the same model with its calendar
+    // still chosen, the other windows open, the entry there, nothing deleted.
+    struct AbansEliminar {
+        QPointer<TEfectius2> finestra;
+        QPointer<TFQuaOpcDates> dates;
+        std::string calendari;
+        const TGrups* model = nullptr;
+        int finestres = 0, agents = 0;
+        QAction* entrada = nullptr;
+    };
+    void abansEliminar(AbansEliminar& a) {
+        a.finestra = quadrant_;
+        a.dates = quadrant_->findChild<TFQuaOpcDates*>();
+        ASSERT_NE(a.dates, nullptr);
+        a.calendari = text(a.dates->ComboCal->currentText());
+        ASSERT_NE(a.calendari, "");
+        a.model = quadrant_->Model();
+        a.finestres = int(marc_->Mdi().FillsMdi().size());
+        a.agents = registres(3028);
+        ASSERT_GT(a.agents, 0);
+        a.entrada = marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"));
+        ASSERT_TRUE(a.entrada->isVisible());
+    }
+    void comprovarIntacte(const AbansEliminar& a, const QString& pantalla) {
+        EXPECT_FALSE(a.finestra.isNull()) << "the roster window stays";
+        EXPECT_EQ(a.finestra ? a.finestra->Model() : nullptr, a.model);
+        EXPECT_EQ(a.dates ? text(a.dates->ComboCal->currentText()) : "<closed>", a.calendari);
+        EXPECT_EQ(int(marc_->Mdi().FillsMdi().size()), a.finestres);
+        EXPECT_TRUE(a.entrada->isVisible());
+        EXPECT_EQ(registres(3028), a.agents) << "nothing deleted";
+        if (a.finestra) DesarPantalla(*a.finestra, pantalla);
+    }
+
     std::unique_ptr<ProgramaEnMarxa> programa_;
     TMarc* marc_ = nullptr;
     TEfectius2* quadrant_ = nullptr;
@@ -167,32 +207,78 @@ TEST_P(AssignacioSenseServidor, TheTabFirstReachedInAnOutageAndTheAssignmentThat
 // still chosen), nothing deleted. Once the server is back the same command
 // removes the sample roster without a word.
 TEST_P(AssignacioSenseServidor, TheSampleRosterRemovedInAnOutageIsToldOnceAndGoesOnceTheServerIsBack) {
-    const QPointer<TFQuaOpcDates> dates = quadrant_->findChild<TFQuaOpcDates*>();
-    ASSERT_NE(dates, nullptr);
-    const std::string calendari = text(dates->ComboCal->currentText());
-    ASSERT_NE(calendari, "");
-    const int agents = registres(3028);
-    ASSERT_GT(agents, 0);
-    QAction* eliminar = marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"));
-    ASSERT_TRUE(eliminar->isVisible());
-    const QPointer<TEfectius2> finestra = quadrant_;
+    AbansEliminar abans;
+    abansEliminar(abans);
+    if (HasFatalFailure()) return;
 
     ASSERT_EQ(text(servidor_->aturar()), "");
     p_->ui.respostes = {1};
-    eliminar->trigger();
+    abans.entrada->trigger();
     EXPECT_EQ(missatges(), perdues(1));
-    EXPECT_FALSE(finestra.isNull()) << "the roster window stays";
-    EXPECT_EQ(dates ? text(dates->ComboCal->currentText()) : "<closed>", calendari);
-    EXPECT_TRUE(eliminar->isVisible());
-    if (finestra) DesarPantalla(*finestra, QStringLiteral("eliminar_quadrant_sense_servidor"));
-
     ASSERT_EQ(text(servidor_->engegar()), "");
-    EXPECT_EQ(registres(3028), agents) << "nothing deleted";
+    comprovarIntacte(abans, QStringLiteral("eliminar_quadrant_sense_servidor"));
+
     p_->ui.respostes = {1};
-    eliminar->trigger();
+    abans.entrada->trigger();
     EXPECT_EQ(missatges(), perdues(1));
     EXPECT_EQ(registres(3028), 0);
-    EXPECT_FALSE(eliminar->isVisible());
+    EXPECT_FALSE(abans.entrada->isVisible());
+}
+
+// Tasks > the removal of the sample roster when the connection drops at its
+// first write, after the server answered the check read: another
+// workstation holds the first link the removal deletes, the program's delete
+// waits on it and its session is cut there. The user is told once that the
+// change was not stored, the roster window stays as it was (its calendar
+// still chosen, on the same model), and nothing is deleted; once the link is
+// let go the same command removes the sample roster without a word.
+TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalCutAtItsFirstWriteIsToldOnceAndLeavesTheRoster) {
+    AbansEliminar abans;
+    abansEliminar(abans);
+    if (HasFatalFailure()) return;
+
+    // The program's session, and another workstation's hold on the agents' links.
+    QString sessio;
+    {
+        QSqlQuery q(marc_->context().connexio->bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next());
+        sessio = q.value(0).toString();
+    }
+    const std::unique_ptr<TConnexioBD> altra = p_->connectar();
+    QSqlQuery bloqueig(altra->bd());
+    ASSERT_TRUE(bloqueig.exec(QStringLiteral("START TRANSACTION")));
+    ASSERT_TRUE(bloqueig.exec(QStringLiteral("SELECT XnoId FROM xno WHERE XnoOri IN (SELECT RegId FROM reg WHERE "
+                                             "RegStr=3028) FOR UPDATE")))
+        << text(bloqueig.lastError().text());
+    // Cuts the program's session once its delete waits.
+    std::atomic<int> tallada{0};
+    std::unique_ptr<QThread> tallador(QThread::create([&] {
+        const std::unique_ptr<TConnexioBD> c = p_->connectar();
+        QSqlQuery k(c->bd());
+        for (int i = 0; i < 6000 && tallada == 0; ++i) {
+            if (k.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND "
+                                      "UPPER(INFO) LIKE 'DELETE%'").arg(sessio)) &&
+                k.next() && k.value(0).toInt() > 0)
+                tallada = k.exec(QStringLiteral("KILL CONNECTION ") + sessio) ? 1 : -1;
+            else
+                QThread::msleep(10);
+        }
+    }));
+    tallador->start();
+    p_->ui.respostes = {1};
+    abans.entrada->trigger();
+    tallador->wait();
+    ASSERT_TRUE(bloqueig.exec(QStringLiteral("ROLLBACK")));
+    ASSERT_EQ(tallada.load(), 1) << "the delete waited and was cut";
+    EXPECT_EQ(missatges(), text(TextLiteral(80401)));
+    comprovarIntacte(abans, QStringLiteral("eliminar_quadrant_tallat"));
+
+    p_->ui.missatges.clear();
+    p_->ui.respostes = {1};
+    abans.entrada->trigger();
+    EXPECT_EQ(missatges(), "");
+    EXPECT_EQ(registres(3028), 0);
+    EXPECT_FALSE(abans.entrada->isVisible());
 }
 
 // The assignment tab clicked for the first time during an outage, the

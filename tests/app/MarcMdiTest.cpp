@@ -332,6 +332,8 @@ TEST_P(Manteniment, EliminarQuadrantDeMostra) {
                                  "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no'; END IF; END"))
             << s(q.lastError().text());
     }
+    // A list window open: the failed deletion leaves it, and every window, as it was.
+    marc.Mdi().AfegirFillMDI(new QLabel("Llista"), 500003028, "Agents");
     p.ui.respostes = {1};
     marc.opcioEliQuadrantClick();
     ASSERT_FALSE(p.ui.missatges.isEmpty());
@@ -339,20 +341,20 @@ TEST_P(Manteniment, EliminarQuadrantDeMostra) {
     EXPECT_EQ(s(foto()), s(abans));
     EXPECT_TRUE(entrada->isVisible());
     EXPECT_TRUE(marc.HiHaDadesMostra());
-    EXPECT_EQ(vistes, 1) << "the start view shows again, on the model as it was";
+    EXPECT_EQ(marc.Mdi().FillsMdi().size(), 1) << "nothing closed";
+    EXPECT_EQ(vistes, 0) << "the windows stay on the model as it was";
     ASSERT_TRUE(QSqlQuery(c->bd()).exec("DROP TRIGGER prova_no"));
     // A refused question does nothing.
     p.ui.respostes = {2};
     marc.opcioEliQuadrantClick();
     EXPECT_EQ(s(foto()), s(abans));
     // Now it goes through: the rebuild closes every child and reopens the start view.
-    marc.Mdi().AfegirFillMDI(new QLabel("Llista"), 500003028, "Agents");
     marc.Mdi().AfegirFillMDI(new QLabel("Quadrant"), 800002, "Quadrant");
     p.ui.respostes = {1};
     marc.opcioEliQuadrantClick();
     QApplication::processEvents();
     EXPECT_EQ(marc.Mdi().FillsMdi().size(), 0);
-    EXPECT_EQ(vistes, 2);
+    EXPECT_EQ(vistes, 1);
     EXPECT_FALSE(entrada->isVisible());
     EXPECT_FALSE(marc.HiHaDadesMostra());
     EXPECT_EQ(comptar(*c, "SELECT COUNT(*) FROM cfg WHERE CfgId=92 AND CfgAcc='NODEMO' AND CfgVal='1'"), 1);

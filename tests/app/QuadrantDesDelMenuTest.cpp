@@ -7,6 +7,7 @@
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
 #include "common/EntornPrograma.h"
+#include "browser/Registre.h"
 #include "controls/Combos.h"
 #include "controls/Llistes.h"
 #include "controls/Edicions.h"
@@ -30,10 +31,12 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
@@ -394,6 +397,164 @@ TEST_P(QuadrantDesDelMenu, ACardOpenedFromTheGridIsAskedBeforeTheRosterGoes) {
     EXPECT_FALSE(marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"))->isVisible());
     ASSERT_EQ(finestresQuadrant().size(), 1);
     EXPECT_EQ(finestresQuadrant().first()->Model(), quadrant().Grups());
+}
+
+// Tasks > "Eliminar el cuadrante" after the planner made records of their
+// own in every module it touches, as a planner makes them: copied from each
+// module's list (an agent, two shifts, a rotation, a calendar, a cycle
+// assignment), one shift copy saved on its card since (it has slot records
+// of its own) and the other still sharing its source's slot. The database
+// is as the earlier shipped script built it (the split shift with its rest
+// slot). The removal deletes the sample's records and only those: the
+// planner's stay, with their links to what stays (the agent's person, the
+// shifts' class and slots, the shared slot too) and without those to what
+// went; the rebuilt roster holds them.
+TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
+    marc_->show();
+    usuari::Bucle();
+    const auto valor = [&](const QString& sql) {
+        QSqlQuery v(connexio_->bd());
+        return v.exec(sql) && v.next() ? v.value(0) : QVariant();
+    };
+    const auto ids = [&](const QString& sql) {
+        QStringList r;
+        QSqlQuery v(connexio_->bd());
+        if (v.exec(sql))
+            while (v.next()) r << v.value(0).toString();
+        return r;
+    };
+    const auto id = [&](int modul, const QString& nom) {
+        return valor(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=%1 AND RegNom='%2'").arg(modul).arg(nom)).toInt();
+    };
+    const QString mostra = QStringLiteral("RegCre='2026-01-01 00:00:00'");
+    // The split shift's rest slot as the earlier script shipped it.
+    {
+        const int partida = id(3105, QStringLiteral("Jornada partida"));
+        QSqlQuery q(connexio_->bd());
+        ASSERT_TRUE(q.exec("INSERT INTO reg (RegStr, RegTip, RegNum, RegBase, RegEst, RegNom, RegCre, RegMod, RegBlo) "
+                           "VALUES (3223, 0, 0, 0, 'A', 'P 13:00-15:00', '2026-01-01 00:00:00', "
+                           "'2026-01-01 00:00:00', 'D')"))
+            << textMenu(q.lastError().text());
+        const QString descans = QString::number(q.lastInsertId().toInt());
+        ASSERT_TRUE(q.exec("INSERT INTO dethor (HorId, HorIni, HorFin) VALUES (" + descans +
+                           ", '1899-12-30 13:00:00', '1899-12-30 15:00:00')"));
+        ASSERT_TRUE(q.exec("INSERT INTO xno (XnoXfi, XnoOri, XnoOrd, XnoDst, XnoAtr, XnoEst, XnoFix) VALUES (3532, " +
+                           QString::number(partida) + ", 1, " + descans + ", 0, 0, 0)"));
+    }
+
+    // The planner's copies, each from its module's list.
+    const struct {
+        int modul;
+        const char* font;
+    } copies[] = {{3028, "ASANCHEZ"},
+                  {3105, "Matí"},
+                  {3105, "Tarda"},
+                  {3224, "Guàrdies de 24 hores"},
+                  {3034, "Dies laborables 2026-2027"},
+                  {3219, "Torns rotatius 2026-2027"}};
+    QHash<QString, int> propis;
+    for (const auto& c : copies) {
+        const QString font = QString::fromUtf8(c.font);
+        SCOPED_TRACE(font.toStdString());
+        TRegistre* r = usuari::Llista(*marc_, c.modul);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(usuari::AccioFila(r, id(c.modul, font), r->Copiar));
+        const int copia = id(c.modul, QStringLiteral("C1-") + font);
+        ASSERT_GT(copia, 0);
+        propis.insert(QStringLiteral("C1-") + font, copia);
+    }
+    const int agent = propis.value(QStringLiteral("C1-ASANCHEZ"));
+    const int mati = propis.value(QStringLiteral("C1-Matí")), tarda = propis.value(QStringLiteral("C1-Tarda"));
+    const int persona = valor(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3029").arg(agent)).toInt();
+    ASSERT_GT(persona, 0);
+    // The copy of Matí saved on its card: slot records of its own.
+    {
+        TDetallRegistre* f = usuari::ObrirFila(usuari::Llista(*marc_, 3105), mati);
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+        usuari::Bucle();
+        auto* alt = f->findChild<QLineEdit*>(QStringLiteral("EditAlt"));
+        ASSERT_NE(alt, nullptr);
+        alt->setFocus();
+        alt->selectAll();
+        QTest::keyClicks(alt, QStringLiteral("CM"));
+        QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+        usuari::Bucle();
+        ASSERT_EQ(f->ElementActual->Mode, 0) << textMenu(p_->ui.missatges.join('|'));
+        f->close();
+        usuari::Bucle();
+    }
+    const QString slotsMati = QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3530").arg(mati);
+    const QStringList propisMati = ids(slotsMati);
+    ASSERT_EQ(propisMati.size(), 1);
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegId=" + propisMati.first() + " AND " + mostra).toInt(), 0);
+    const QString slotsTarda = QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3530").arg(tarda);
+    const QStringList compartit = ids(slotsTarda);
+    ASSERT_EQ(compartit, ids(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3530")
+                                 .arg(id(3105, QStringLiteral("Tarda")))));
+    const QString classe = QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3106").arg(tarda);
+    const QStringList classes = ids(classe);
+    ASSERT_EQ(classes.size(), 1);
+    // Links of the copies to sample records that will go.
+    const int assignacio = propis.value(QStringLiteral("C1-Torns rotatius 2026-2027"));
+    ASSERT_GT(valor(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3523").arg(assignacio)).toInt(), 0);
+    ASSERT_GT(valor(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3224")
+                        .arg(propis.value(QStringLiteral("C1-Guàrdies de 24 hores"))))
+                  .toInt(),
+              0);
+
+    // The sample records that go: the stamped ones of the six modules but
+    // the fixed shifts, their rotations, the relative calendars and the slot
+    // a copy shares.
+    const QString moduls = QStringLiteral("RegStr IN (3028,3219,3223,3105,3224,3034)");
+    const QStringList conservats =
+        ids("SELECT TorId FROM dettor WHERE TorIdf IN (1,2)") +
+        ids("SELECT XnoDst FROM xno WHERE XnoXfi=3105 AND XnoOri IN (SELECT TorId FROM dettor WHERE TorIdf IN (1,2))") +
+        ids("SELECT CalId FROM detcal WHERE CalIdf IN (20,30)") + compartit;
+    ASSERT_EQ(conservats.size(), 7);
+    const QStringList surten =
+        ids("SELECT RegId FROM reg WHERE " + moduls + " AND " + mostra + " AND RegId NOT IN (" + conservats.join(',') + ")");
+    ASSERT_GT(surten.size(), 50);
+    const QString llista = surten.join(',');
+
+    p_->ui.respostes = {1};
+    marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"))->trigger();
+    usuari::Bucle();
+    EXPECT_TRUE(p_->ui.missatges.isEmpty()) << textMenu(p_->ui.missatges.join('|'));
+    EXPECT_FALSE(marc_->Menus().Accio(QStringLiteral("opcioEliQuadrant"))->isVisible());
+    EXPECT_EQ(valor("SELECT CfgVal FROM cfg WHERE CfgId=92 AND CfgAcc='NODEMO'").toString(), "1");
+    DesarPantalla(*marc_, QStringLiteral("quadrant-eliminat-propis"));
+
+    // The sample's records are gone, with every link and detail row.
+    EXPECT_EQ(ids("SELECT RegId FROM reg WHERE RegId IN (" + llista + ")"), QStringList());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM xno WHERE XnoOri IN (" + llista + ") OR XnoDst IN (" + llista + ")").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE " + moduls + " AND " + mostra).toInt(), conservats.size());
+    for (const char* detall : {"SELECT COUNT(*) FROM detage WHERE AgeId IN (%1)", "SELECT COUNT(*) FROM dettor WHERE TorId IN (%1)",
+                               "SELECT COUNT(*) FROM dethor WHERE HorId IN (%1)", "SELECT COUNT(*) FROM detrot WHERE RotId IN (%1)",
+                               "SELECT COUNT(*) FROM detcal WHERE CalId IN (%1)",
+                               "SELECT COUNT(*) FROM detagecic WHERE AgeCicId IN (%1)"})
+        EXPECT_EQ(valor(QString::fromLatin1(detall).arg(llista)).toInt(), 0) << detall;
+    // What the planner made stays, with its links to what stays.
+    for (auto i = propis.cbegin(); i != propis.cend(); ++i)
+        EXPECT_EQ(valor(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(i.value())).toString(), "A")
+            << textMenu(i.key());
+    EXPECT_EQ(valor(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3029").arg(agent)).toInt(), persona);
+    EXPECT_EQ(ids(slotsMati), propisMati);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM dethor WHERE HorId=" + propisMati.first()).toInt(), 1);
+    EXPECT_EQ(ids(slotsTarda), compartit);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM dethor WHERE HorId=" + compartit.first()).toInt(), 1);
+    EXPECT_EQ(ids(classe), classes);
+    // The rebuilt roster holds the planner's records.
+    const TGrups* g = quadrant().Grups();
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->Agents()->Agent(agent), nullptr);
+    EXPECT_NE(g->Torn(mati), nullptr);
+    EXPECT_NE(g->Torn(tarda), nullptr);
+    EXPECT_EQ(g->Torn(tarda)->horaris.size(), 1u);
+    EXPECT_NE(g->Rotacio(propis.value(QStringLiteral("C1-Guàrdies de 24 hores")), 3105), nullptr);
+    EXPECT_NE(g->Calendari(propis.value(QStringLiteral("C1-Dies laborables 2026-2027"))), nullptr);
+    EXPECT_EQ(g->Torn(id(3105, QStringLiteral("Matí"))), nullptr);
+    EXPECT_EQ(finestresQuadrant().size(), 1);
 }
 
 // The hours view reached as a user reaches it (Tasks > Roster, its tab), its

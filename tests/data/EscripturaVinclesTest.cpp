@@ -221,7 +221,8 @@ TEST_P(Vincles, IdsComeFromTheirRangesAndMessagesWaitForTheChange) {
     titular.reset();
     EXPECT_EQ(SeguentRegId(0), 81008);
     EXPECT_EQ(SeguentRegId(1), 90003);
-    EXPECT_EQ(SeguentRegId(2), 100087);
+    // Range 2 after the highest record the database holds (the shipped ones).
+    EXPECT_EQ(SeguentRegId(2), files("SELECT MAX(RegId) FROM reg").value(0).toInt() + 1);
 
     // A refusal told while the caller holds a change is shown once it ends.
     auto torn = std::make_unique<TNumBase>("xno", "XnoId", "", "", 0, 7, DataHoraActual(), QChar('G'));

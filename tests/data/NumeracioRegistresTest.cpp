@@ -138,15 +138,17 @@ TEST_P(Numeracio, RecordNumbersCountEveryStateByBaseSeriesAndType) {
 
 TEST_P(Numeracio, MasterRowsTakeTheirIdByModuleAndKeepEveryColumn) {
     const TDateTime creat = DataHora(QDate(2024, 3, 1), QTime(8, 30)), modificat = creat + 1;
-    // Modules of 1000 and above: the database numbers; below 1000 range 0;
-    // 30 and 32 range 1.
+    // Modules of 1000 and above: the database numbers (after the highest
+    // record the database ships); below 1000 range 0; 30 and 32 range 1.
+    const int seguent = files(QStringLiteral("SELECT MAX(RegId) FROM reg")).value(0).toInt() + 1;
+    ASSERT_GT(seguent, 100000);
     ASSERT_TRUE(NouRegistre(3028, 0, 21, 1, "-B", "A-", modificat, creat, "Agent nou", 0, 1));
     ASSERT_TRUE(NouRegistre(31, 0, 22, 0, "", "", modificat, creat, "Mòdul nou", 0, 0));
     ASSERT_TRUE(NouRegistre(32, 0, 2, 0, "", "", modificat, creat, "Perfil", 0, 0));
     EXPECT_EQ(CercarRegPerNum(31, 22, 0, 0), 44008);
     EXPECT_EQ(CercarRegPerNum(32, 2, 0, 0), 90003);
     const int agent = CercarRegPerNum(3028, 21, 1, 0);
-    EXPECT_EQ(agent, 100087);
+    EXPECT_EQ(agent, seguent);
     EXPECT_EQ(files(QStringLiteral("SELECT RegStr, RegNum, RegBase, RegEst, RegNom, RegBlo, RegUlt, RegUMo, RegPrf, "
                                    "RegSuf, RegTan, RegAnt, RegPare FROM reg WHERE RegId=%1").arg(agent)),
               QStringList("3028|21|1|A|Agent nou|D|7|7|A-|-B|1|0|0"));

@@ -386,17 +386,19 @@ TEST_P(FitxesDesDeLlista, ShiftCopiedInTheListLeavesTheSourceItsRotation) {
     EXPECT_EQ(grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(copia), 0);
 }
 
-// New on the card of the split shift (its second work pair and its break
-// are hidden in the continuous view of a new shift): the new shift starts
-// from empty pairs and saves only the slot the user entered.
+// New on the card of the split shift (its second work pair is hidden in the
+// continuous view of a new shift; its break is the gap between its work
+// pairs, with no rest pair): the new shift starts from empty pairs and saves
+// only the slot the user entered.
 TEST_P(FitxesDesDeLlista, NewShiftSavesOnlyThePairsItShows) {
     const int partida = torn("P");
-    ASSERT_EQ(intervals(partida, 3532), QStringList{QStringLiteral("13:00-15:00")});
+    ASSERT_EQ(intervals(partida, 3532), QStringList());
     TDetallRegistre* f = obrirDesDeLlista(ModulTorns, partida);
     ASSERT_NE(f, nullptr);
     auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
     ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->Parells(false), (QList<TParellHorari>{{horaDelDia(13), horaDelDia(15)}}));
+    ASSERT_EQ(p->Parells(true), (QList<TParellHorari>{{horaDelDia(9), horaDelDia(13)}, {horaDelDia(15), horaDelDia(19)}}));
+    ASSERT_EQ(p->Parells(false), (QList<TParellHorari>{{horaDelDia(0), horaDelDia(0)}}));
     clicar(f->BotoNou);
     ASSERT_EQ(p->Element->Mode, 1);
     EXPECT_EQ(p->Parells(true), (QList<TParellHorari>{{horaDelDia(0), horaDelDia(0)}, {horaDelDia(0), horaDelDia(0)}}));
@@ -419,7 +421,57 @@ TEST_P(FitxesDesDeLlista, NewShiftSavesOnlyThePairsItShows) {
     EXPECT_EQ(t->descansos.size(), 0u);
     // The split shift keeps its own slots.
     EXPECT_EQ(intervals(partida, 3530), (QStringList{QStringLiteral("09:00-13:00"), QStringLiteral("15:00-19:00")}));
-    EXPECT_EQ(intervals(partida, 3532), QStringList{QStringLiteral("13:00-15:00")});
+    EXPECT_EQ(intervals(partida, 3532), QStringList());
+}
+
+// The split shift as the database ships it, its card opened from the shifts
+// list: Change, " X" typed at the end of its name, Save. It is stored, with
+// its two work slots and no rest slot (the gap between them is its break),
+// and the hours, timetable and day the roster computes for it are those it
+// had before.
+TEST_P(FitxesDesDeLlista, ShippedSplitShiftIsSavedFromItsCardWithTheSameHours) {
+    const int partida = torn("P");
+    const QStringList treball{QStringLiteral("09:00-13:00"), QStringLiteral("15:00-19:00")};
+    ASSERT_EQ(intervals(partida, 3530), treball);
+    ASSERT_EQ(intervals(partida, 3532), QStringList());
+    const TTorn* t = grups()->Torn(partida);
+    ASSERT_NE(t, nullptr);
+    const TDateTime dia = DataHora(QDate(2026, 3, 2));
+    // Minutes counted, timetable, and the span on a day.
+    const auto roster = [&] {
+        const TTorn* torn = grups()->Torn(partida);
+        if (!torn) return std::string("<none>");
+        const TInterval interval = torn->IntervalDia(dia);
+        return QStringList{QString::number(torn->Minuts()), torn->TextHorari(),
+                           DataHoraAText(QLatin1Char('G'), interval.inici), DataHoraAText(QLatin1Char('G'), interval.fi)}
+            .join(QLatin1Char('|'))
+            .toStdString();
+    };
+    const std::string abans = roster();
+    ASSERT_EQ(abans.substr(0, 4), "480|");
+
+    TDetallRegistre* f = canviar(obrirDesDeLlista(ModulTorns, partida));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    auto* nom = control<QLineEdit>(p, "EditNom");
+    ASSERT_NE(nom, nullptr);
+    nom->setFocus();
+    QTest::keyClick(nom, Qt::Key_End);
+    QTest::keyClicks(nom, QStringLiteral(" X"));
+    EXPECT_EQ(p->ComprovarHorari(), 0);
+    EXPECT_EQ(control<QLineEdit>(p, "EditNumHor")->text() + QLatin1Char(':') + control<QLineEdit>(p, "EditNumMin")->text(),
+              QStringLiteral("08:00"));
+    DesarPantalla(f, QStringLiteral("fitxa_torn_partida_canvi"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT TorNom, TorNmi FROM dettor WHERE TorId=%1").arg(partida)),
+              QStringList{QStringLiteral("Jornada partida X|480")});
+    EXPECT_EQ(intervals(partida, 3530), treball);
+    EXPECT_EQ(intervals(partida, 3532), QStringList());
+    EXPECT_EQ(roster(), abans);
+    DesarPantalla(f, QStringLiteral("fitxa_torn_partida_desada"));
 }
 
 // The split shift, which only its own one-day rotation uses, deleted from
@@ -429,16 +481,16 @@ TEST_P(FitxesDesDeLlista, NewShiftSavesOnlyThePairsItShows) {
 TEST_P(FitxesDesDeLlista, ShiftDeletedFromItsListGoesWithItsOwnRotation) {
     const TornPropi p = propi(torn("P"));
     ASSERT_GT(p.rotacio, 0);
-    ASSERT_EQ(p.horaris.size(), 3);
+    ASSERT_EQ(p.horaris.size(), 2);
     const QList<int> abans = comptar(p);
-    ASSERT_EQ(abans, (QList<int>{5, 1, 1, 3, 6}));
+    ASSERT_EQ(abans, (QList<int>{4, 1, 1, 2, 5}));
     const int registres = enter(QStringLiteral("SELECT COUNT(*) FROM reg"));
     TRegistre* r = llista(ModulTorns);
     ASSERT_NE(r, nullptr);
     accioPopup(r, {p.torn}, r->Esborrar, QStringLiteral("llista_torns_esborrar"));
     EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
     EXPECT_EQ(comptar(p), (QList<int>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg")), registres - 5);
+    EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM reg")), registres - 4);
     EXPECT_EQ(grups()->Torn(p.torn), nullptr);
     EXPECT_EQ(grups()->Rotacio(p.rotacio, ModulTorns), nullptr);
     EXPECT_EQ(r->Arbre->TrobarId(p.torn), nullptr);
@@ -520,7 +572,7 @@ TEST_P(FitxesDesDeLlista, DeactivatedShiftKeepsItsOwnRotationAndSlots) {
     ASSERT_TRUE(CarregarEstructModuls(*marc_.connexio, *marc_.estructModuls, &error)) << error.toStdString();
     const TornPropi p = propi(torn("P"));
     ASSERT_GT(p.rotacio, 0);
-    ASSERT_EQ(p.horaris.size(), 3);
+    ASSERT_EQ(p.horaris.size(), 2);
     const QList<int> abans = comptar(p);
     // The shift's own links: to its slots and its rotation, and the rotation's day on it.
     const auto propis = [&] {
@@ -533,7 +585,7 @@ TEST_P(FitxesDesDeLlista, DeactivatedShiftKeepsItsOwnRotationAndSlots) {
     const auto propisActius = [&] {
         return enter(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegId IN (%1) AND RegEst='A'").arg(ids));
     };
-    ASSERT_EQ(propisActius(), 4);
+    ASSERT_EQ(propisActius(), 3);
     const auto estatTorn = [&] { return files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(p.torn)); };
 
     TRegistre* r = llista(ModulTorns);
@@ -543,7 +595,7 @@ TEST_P(FitxesDesDeLlista, DeactivatedShiftKeepsItsOwnRotationAndSlots) {
     EXPECT_EQ(estatTorn(), QStringList{QStringLiteral("D")});
     EXPECT_EQ(comptar(p), abans);
     EXPECT_EQ(propis(), vincles);
-    EXPECT_EQ(propisActius(), 4);
+    EXPECT_EQ(propisActius(), 3);
     EXPECT_EQ(grups()->Torn(p.torn), nullptr);
     EXPECT_EQ(r->Arbre->TrobarId(p.torn), nullptr);
     ASSERT_NE(grups()->Rotacio(p.rotacio, ModulTorns), nullptr);
@@ -561,12 +613,12 @@ TEST_P(FitxesDesDeLlista, DeactivatedShiftKeepsItsOwnRotationAndSlots) {
     EXPECT_EQ(estatTorn(), QStringList{QStringLiteral("A")});
     EXPECT_EQ(comptar(p), abans);
     EXPECT_EQ(propis(), vincles);
-    EXPECT_EQ(propisActius(), 4);
+    EXPECT_EQ(propisActius(), 3);
     EXPECT_TRUE(alModel(p));
     const TTorn* t = grups()->Torn(p.torn);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->horaris.size(), 2u);
-    EXPECT_EQ(t->descansos.size(), 1u);
+    EXPECT_EQ(t->descansos.size(), 0u);
 }
 
 // Keys typed into a code field (one whose key filter turns letters into
@@ -819,6 +871,46 @@ TEST_P(FitxesDesDeLlista, RotationCopiedOnItsCardKeepsLengthUnitAndDays) {
     EXPECT_EQ(r->RotRot, QStringLiteral("0.0.1.1.2.2.L.L.L.L"));
     EXPECT_EQ(r->RotDur, 10);
     EXPECT_EQ(r->items, grups()->Rotacio(id, ModulTorns)->items);
+}
+
+// A rotation copied from the rotations list (its row's popup, Copy,
+// Select): the copy is listed at once and joins the roster model with its
+// source's days, so a cycle assignment's card offers it and stores it, and
+// the model's assignment follows it.
+TEST_P(FitxesDesDeLlista, RotationCopiedInTheListIsListedAndChosenAtOnce) {
+    const int guardies = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    ASSERT_GT(guardies, 0);
+    TRegistre* r = llista(ModulRotacions);
+    ASSERT_NE(r, nullptr);
+    const int files = r->Arbre->NombreFiles();
+    accioPopup(r, {guardies}, r->Copiar, QStringLiteral("llista_rotacions_copia"));
+    const int copia = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='C1-Guàrdies de 24 hores'"));
+    ASSERT_GT(copia, guardies);
+    EXPECT_NE(r->Arbre->TrobarId(copia), nullptr);
+    EXPECT_EQ(r->Arbre->NombreFiles(), files + 1);
+    DesarPantalla(r, QStringLiteral("llista_rotacions_copiada"));
+    const TRotacio* rotacio = grups()->Rotacio(copia, ModulTorns);
+    ASSERT_NE(rotacio, nullptr);
+    EXPECT_EQ(rotacio->RotNom, QStringLiteral("C1-Guàrdies de 24 hores"));
+    EXPECT_EQ(rotacio->NombreDies(), 3);
+    EXPECT_EQ(rotacio->codis, grups()->Rotacio(guardies, ModulTorns)->codis);
+
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Guàrdies 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    const int index = p->ComboRot->findData(copia);
+    ASSERT_GE(index, 0) << "the copy is offered";
+    p->ComboRot->setCurrentIndex(index);
+    p->ComboRotSelect();
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_rotacio_copiada"));
+    desar(f);
+    EXPECT_EQ(destins(id, VincleAssigRotacio), QStringList{QString::number(copia)});
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='OVAZQUEZ'"));
+    const TCicleAssig* a = grups()->Assignacions()->ModulPerId(ModulTorns)->Assignacio(agent, 0, id);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->rotacio, copia);
 }
 
 // A rotation's length changed on its card opened from the rotations list,

@@ -537,6 +537,74 @@ TEST_P(OmbrelixBase, DuesVegades) {
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
 
+// The corrections script on a database built by the earlier base script,
+// whose split shift "Jornada partida" (P) had a rest slot 13:00-15:00
+// outside its work slots, and where a shift of the planner's has a rest slot
+// of the same name and times of its own: the shipped slot goes with its link
+// and detail row, P keeps its two work slots, the planner's slot stays, the
+// version stays; a second run changes nothing.
+TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
+    if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
+    Desti bd(GetParam());
+    Installacio inst;
+    Sortida s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-n" + kVersioBase} +
+                             bd.opcions(), inst.actual(), bd.clau());
+    ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    const QString partida = bd.Valor("SELECT TorId FROM dettor WHERE TorAlt='P'");
+    const QString dia = bd.Valor("SELECT TorId FROM dettor WHERE TorAlt='D'");
+    {
+        const QStringList parametres = bd.parametres();
+        TConnexioBD c(GetParam(), &parametres);
+        QSqlQuery q(c.bd());
+        const auto slot = [&](const QString& creat, const QString& shift) {
+            const QString reg = QStringLiteral(
+                "INSERT INTO reg (RegStr, RegTip, RegNum, RegBase, RegEst, RegNom, RegCre, RegMod, RegBlo) "
+                "VALUES (3223, 0, 0, 0, 'A', 'P 13:00-15:00', '%1', '%1', 'D')").arg(creat);
+            EXPECT_TRUE(q.exec(reg)) << q.lastError().text().toStdString();
+            const QString id = QString::number(q.lastInsertId().toInt());
+            EXPECT_TRUE(q.exec("INSERT INTO dethor (HorId, HorIni, HorFin) VALUES (" + id +
+                               ", '1899-12-30 13:00:00', '1899-12-30 15:00:00')"))
+                << q.lastError().text().toStdString();
+            EXPECT_TRUE(q.exec("INSERT INTO xno (XnoXfi, XnoOri, XnoOrd, XnoDst, XnoAtr, XnoEst, XnoFix) VALUES (3532, " +
+                               shift + ", 1, " + id + ", 0, 0, 0)"))
+                << q.lastError().text().toStdString();
+            return id;
+        };
+        // As the earlier script shipped it, and as the planner saved one.
+        const QString enviat = slot("2026-01-01 00:00:00", partida);
+        const QString propi = slot("2026-06-15 10:20:30", dia);
+        ASSERT_NE(enviat, propi);
+    }
+    const auto descansos = [&](const QString& torn) {
+        return bd.Valor("SELECT COUNT(*) FROM xno WHERE XnoXfi=3532 AND XnoOri=" + torn) + "/" +
+               bd.Valor("SELECT COUNT(*) FROM reg WHERE RegStr=3223 AND RegNom='P 13:00-15:00'") + "/" +
+               bd.Valor("SELECT COUNT(*) FROM dethor WHERE HorIni='1899-12-30 13:00:00'");
+    };
+    ASSERT_EQ(descansos(partida), "1/2/2");
+    const QString treball = "SELECT COUNT(*) FROM xno WHERE XnoXfi=3530 AND XnoOri=" + partida;
+    ASSERT_EQ(bd.Valor(treball), "2");
+    const QString abans = bd.Recompte();
+
+    const QString correccions = QFileInfo(testdb::baseScriptPath()).dir().filePath(QStringLiteral("correccions-5.3.2.nuc"));
+    for (int vegada = 1; vegada <= 2; ++vegada) {
+        SCOPED_TRACE(vegada);
+        s = Executar(QStringList{"-l" + inst.log(), "-f" + correccions, "-v" + kVersioBase} + bd.opcions(), inst.actual(),
+                     bd.clau());
+        ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "OK;");
+        EXPECT_EQ(descansos(partida), "0/1/1");
+        EXPECT_EQ(descansos(dia), "1/1/1") << "the planner's rest slot stays";
+        EXPECT_EQ(bd.Valor(treball), "2");
+        EXPECT_EQ(bd.Valor("SELECT TorNmi FROM dettor WHERE TorId=" + partida), "480");
+        EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+        // One master row and one link fewer, whatever the run.
+        QStringList n = abans.split(u',');
+        n[0] = QString::number(n[0].toInt() - 1);
+        n[1] = QString::number(n[1].toInt() - 1);
+        EXPECT_EQ(bd.Recompte(), n.join(u','));
+    }
+}
+
 // Killed while it numbers its records (it waits for the numbering turn the
 // roster program holds): the database claims no version, so the next update
 // is refused.
