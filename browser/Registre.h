@@ -203,6 +203,9 @@ public:
     // Reloads as Recarregar, and once the rows are in, the rows of these
     // records leave the list.
     void Recarregar(const QList<int>& treure);
+    // Reloads, and the rows of those records that are no longer in the
+    // state the list shows leave it.
+    void TreureSortits(const QList<int>& ids);
     void Actualitzar();
     void AplicarModeEdicio();
     void PassarLlistesEditor(const QList<int>& ids, const QList<int>& atributs);
