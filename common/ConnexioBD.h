@@ -261,7 +261,8 @@ private:
     bool intentSencer_ = false;
     QString motiuPerdua_;
     // The read-backs waiting for the connection (RellegirEnObrir); shared
-    // with the call queued to run them, which outlives nothing it needs.
+    // with the queued call that runs them, which finds no connection when
+    // this one went first.
     struct Relectures {
         TConnexioBD* connexio = nullptr;
         QList<std::function<void()>> accions;
