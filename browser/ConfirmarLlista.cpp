@@ -26,6 +26,7 @@ constexpr int LitBloquejat = 37400;     // held by records linked to it
 constexpr int LitNoComprovat = 700340;  // whether records are linked to it could not be read
 constexpr int LitFallat = 37401;        // failed, left as it was
 constexpr int LitNoFets = 37402;        // not done
+constexpr int LitIncert = 700331;       // the connection lost while it was committed: it may have been done
 
 QString lit(int n) { return TextLiteral(n); }
 
@@ -271,8 +272,9 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         // question of the record's open card come before it begins, and its
         // messages once it has ended, so a card saved from that question
         // saves on its own and no box is up while the change holds the turn.
-        const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true);
-        if (!ok) motiu = lit(LitFallat);
+        bool incert = false;
+        const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true, &incert);
+        if (!ok) motiu = lit(incert ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;
     }

@@ -1514,6 +1514,9 @@ QStringList TRegistre::ComprovarSeleccio(QChar lletra) {
 
 void TRegistre::EsborrarClick(QAction* entrada) {
     if (!entrada || !entrada->isVisible()) return;
+    // A removal that may have been stored is read back before anything
+    // else is written.
+    if (EsperaRelectura(marc().connexio.get())) return;
     const QChar lletra = entrada == Esborrar ? u'E' : entrada == Copiar ? u'C' : u'T';
     const int tipus = lletra == u'E' ? 0 : lletra == u'C' ? 1 : 5;
     // The checks, the dialog and the reload after it are one action: a
@@ -1530,21 +1533,31 @@ void TRegistre::EsborrarClick(QAction* entrada) {
     ocupat(-1, this);
     if (r != 1) return;
     if (tipus == 0) {
-        // The search lists records of every state: the rows of the records
-        // that the action took out of the state the list is for (removed, or
-        // deleted for good) leave it, as a card's removal drops its row.
-        // States that cannot be read leave only the rows of the records the
-        // dialog removed.
-        const QString mostrat = estatMostrat();
-        const std::optional<QHash<int, QString>> estats = EstatsRegistres(seleccionats, tipusLlista_);
-        QList<int> fora;
-        for (int id : std::as_const(seleccionats))
-            if (estats ? estats->value(id) != mostrat : fets.contains(id)) fora << id;
-        Recarregar(fora);
+        TreureSortits(seleccionats, fets);
+        // A removal whose COMMIT lost its reply may have been stored: the
+        // same once the connection is open again.
+        if (marc().connexio && marc().connexio->relecturaPendent())
+            marc().connexio->RellegirEnObrir([llista = QPointer<TRegistre>(this), seleccionats, fets] {
+                if (llista) llista->TreureSortits(seleccionats, fets);
+            });
     }
     if (tipus == 1) Recarregar();
     if (tipus == 1 && tipusLlista_ == 3028)
         if (TGrups* g = quadrant().Grups()) g->MarcarCanvi();
+}
+
+void TRegistre::TreureSortits(const QList<int>& ids, const QList<int>& fets) {
+    // The search lists records of every state: the rows of the records
+    // that the action took out of the state the list is for (removed, or
+    // deleted for good) leave it, as a card's removal drops its row.
+    // States that cannot be read leave only the rows of the records the
+    // dialog removed.
+    const QString mostrat = estatMostrat();
+    const std::optional<QHash<int, QString>> estats = EstatsRegistres(ids, tipusLlista_);
+    QList<int> fora;
+    for (int id : ids)
+        if (estats ? estats->value(id) != mostrat : fets.contains(id)) fora << id;
+    Recarregar(fora);
 }
 
 void TRegistre::BotoRefrescClick() {

@@ -203,6 +203,10 @@ public:
     // Reloads as Recarregar, and once the rows are in, the rows of these
     // records leave the list.
     void Recarregar(const QList<int>& treure);
+    // Reloads, and the rows of those records that are no longer in the
+    // state the list shows leave it; when the states cannot be read, the
+    // rows of the records the action removed (fets).
+    void TreureSortits(const QList<int>& ids, const QList<int>& fets);
     void Actualitzar();
     void AplicarModeEdicio();
     void PassarLlistesEditor(const QList<int>& ids, const QList<int>& atributs);

@@ -16,6 +16,7 @@
 #include <QSqlResult>
 #include <QThread>
 #include <atomic>
+#include <utility>
 
 #include <odbcinst.h>
 #include <sqlext.h>
@@ -217,7 +218,9 @@ TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors
     : tipus_(tipus),
       controladors_(controladors),
       tempsEspera_(tempsEspera),
-      errors_(errors ? errors : &propia_) {
+      errors_(errors ? errors : &propia_),
+      relectures_(std::make_shared<Relectures>()) {
+    relectures_->connexio = this;
     errors_->clear();
     if (parametres) {
         CODI = valor(*parametres, QStringLiteral("CODI"));
@@ -262,6 +265,7 @@ TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors
 }
 
 TConnexioBD::~TConnexioBD() {
+    relectures_->connexio = nullptr;
     for (const QString& nom : {nomZeos_, nom_}) {
         if (nom.isEmpty() || !QSqlDatabase::contains(nom)) continue;
         QSqlDatabase::database(nom, false).close();
@@ -531,6 +535,7 @@ bool TConnexioBD::Restablir() {
         motiuPerdua_.clear();
         RegistrarError(QStringLiteral("PConnexioBD"), QStringLiteral("Restablir"), QStringLiteral("C00007"),
                        QStringLiteral("Connexió restablerta: ") + NomTipusBD(tipus_) + QLatin1Char(' ') + BASE);
+        enviarRelectures();
     } else {
         motiuPerdua_ = errors.texts().join(QLatin1Char(' '));
         marcarIntentFallit();
@@ -577,13 +582,39 @@ bool TConnexioBD::TractarPerdua(bool lectura) {
     return true;
 }
 
-bool TConnexioBD::TancarCanvi() {
+bool TConnexioBD::TancarCanvi(bool confirmant) {
     canvi_ = false;
     if (!perduda_ || !restablir_) return false;
     const bool ok = Restablir();
-    avisar(TPerduaConnexio::CanviDesfet);
+    avisar(confirmant ? TPerduaConnexio::CanviIncert : TPerduaConnexio::CanviDesfet);
     if (!ok) avisar(TPerduaConnexio::SenseServidor);
     return true;
+}
+
+void TConnexioBD::RellegirEnObrir(const std::function<void()>& accio) {
+    if (!accio) return;
+    relectures_->accions.append(accio);
+    enviarRelectures();
+}
+
+// Once the connection is open, the read-backs waiting for it run after the
+// action in progress; found lost again by then, they wait for the next
+// opening.
+void TConnexioBD::enviarRelectures() {
+    Relectures& r = *relectures_;
+    if (perduda_ || r.accions.isEmpty() || r.enviades) return;
+    r.enviades = true;
+    const auto executar = [estat = relectures_] {
+        estat->enviades = false;
+        if (!estat->connexio || estat->connexio->perduda()) return;
+        const QList<std::function<void()>> accions = std::exchange(estat->accions, {});
+        for (const auto& accio : accions) accio();
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QMetaObject::invokeMethod(app, executar, Qt::QueuedConnection);
+    else
+        executar();
 }
 
 // ---------------------------------------------------------------------------

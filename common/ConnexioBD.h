@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // Database kind codes, the same in both programs.
@@ -80,6 +81,7 @@ enum class TPerduaConnexio {
     LecturaRepetida,    // opened again; the read that failed ran once more
     EscripturaTallada,  // opened again; a write outside a change failed and did not run again
     CanviDesfet,        // a change in progress failed with it and was undone; opened again
+    CanviIncert,        // lost while its COMMIT ran: the server may have stored the change; opened again
     SenseServidor       // it could not be opened again
 };
 
@@ -167,8 +169,18 @@ public:
     void ObrirCanvi() { canvi_ = true; }
     // The change ended (committed or rolled back). When the connection was
     // lost during it, it is opened again and the program told that the
-    // change was undone; the answer is whether it was lost.
-    bool TancarCanvi();
+    // change was undone, or, when it was lost while the COMMIT itself ran
+    // (confirmant), that the change may have been stored: the server may
+    // have committed it before the reply was lost. The answer is whether it
+    // was lost.
+    bool TancarCanvi(bool confirmant = false);
+    // Reading back the stored state of a change whose COMMIT lost its
+    // reply: accio runs once the connection is open again, after the action
+    // in progress has ended (through the event loop of the program's main
+    // thread; on another thread, at once), and not while the connection is
+    // lost. Until it has run the read-back is pending.
+    void RellegirEnObrir(const std::function<void()>& accio);
+    bool relecturaPendent() const { return !relectures_->accions.isEmpty(); }
     // Counts the times the connection was opened again: a query object made
     // before makes its data set anew.
     int generacio() const { return generacio_; }
@@ -224,6 +236,7 @@ private:
     void marcarIntentFallit();
     bool intentRecent() const;
     void avisar(TPerduaConnexio que);
+    void enviarRelectures();
     void prepararODBC(const QString& nomConnexio, const QString& cadena, const QString& usuari) const;
     bool obrir(const QString& nomConnexio, const QString& tag, int codi);
     void afegirError(const QString& missatge, const QString& tag, int codi);
@@ -247,4 +260,13 @@ private:
     // the action's end, however long.
     bool intentSencer_ = false;
     QString motiuPerdua_;
+    // The read-backs waiting for the connection (RellegirEnObrir); shared
+    // with the queued call that runs them, which finds no connection when
+    // this one went first.
+    struct Relectures {
+        TConnexioBD* connexio = nullptr;
+        QList<std::function<void()>> accions;
+        bool enviades = false;
+    };
+    std::shared_ptr<Relectures> relectures_;
 };

@@ -98,6 +98,7 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
     case TPerduaConnexio::LecturaRepetida: return;  // the read went through: nothing to tell
     case TPerduaConnexio::EscripturaTallada: literal = 80402; break;
     case TPerduaConnexio::CanviDesfet: literal = 80401; break;
+    case TPerduaConnexio::CanviIncert: literal = 700330; break;  // it may have been stored
     case TPerduaConnexio::SenseServidor: literal = 80400; break;
     }
     static QMutex mutex;

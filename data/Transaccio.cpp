@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,8 @@ struct Estat {
     QList<std::function<void(bool)>> enAcabar;
 };
 thread_local QHash<const TConnexioBD*, Estat> estats;
+// The connections whose last change lost them while its COMMIT ran.
+thread_local QSet<const TConnexioBD*> incerts;
 
 const QString unitat = QStringLiteral("PTransaccio");
 // The server lock that gives the numbering turn on MySQL/MariaDB. Locks are server-wide: the name holds
@@ -138,6 +141,13 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
         iniciada_ = true;
         return;
     }
+    incerts.remove(connexio_);
+    if (EsperaRelectura(connexio_)) {
+        informar(QStringLiteral("Iniciar"), QStringLiteral("Relectura pendent d'un canvi de resultat incert"), QString());
+        estats.remove(connexio_);
+        acabada_ = true;
+        return;
+    }
     // A connection lost before the change opened holds nothing of it: it
     // is opened again and the beginning tried once more.
     bool perduda = false;
@@ -221,9 +231,13 @@ void TTransaccio::acabar(bool confirmar) {
     // A change whose connection was lost on the way lost its writes with it.
     if (connexio_->perduda()) e.fallada = true;
     if (!e.fallada) {
+        if (EnConfirmar()) EnConfirmar()(*connexio_);
         confirmada_ = bd.commit();
         if (!confirmada_) {
-            if (connexio_->FalladaDeConnexio(bd.lastError())) connexio_->TractarPerdua(false);
+            // Lost while the COMMIT ran: the server may have committed
+            // before its reply was lost.
+            incert_ = connexio_->FalladaDeConnexio(bd.lastError());
+            if (incert_) connexio_->TractarPerdua(false);
             informar(QStringLiteral("Confirmar"), QStringLiteral("COMMIT"), bd.lastError().text());
             bd.rollback();
         }
@@ -236,9 +250,23 @@ void TTransaccio::acabar(bool confirmar) {
     const bool confirmat = !e.fallada && confirmada_;
     const QList<std::function<void(bool)>> accions = std::move(e.enAcabar);
     estats.remove(connexio_);
+    if (incert_) incerts.insert(connexio_);
     // Opened again, and the user told, when it was lost during the change.
-    connexio_->TancarCanvi();
+    connexio_->TancarCanvi(incert_);
     for (const auto& accio : accions) accio(confirmat);
+}
+
+bool CanviIncert(const TConnexioBD* connexio) { return connexio && incerts.contains(connexio); }
+
+bool EsperaRelectura(TConnexioBD* connexio) {
+    if (!connexio || !connexio->relecturaPendent()) return false;
+    if (connexio->perduda()) connexio->TractarPerdua(true);
+    return true;
+}
+
+std::function<void(TConnexioBD&)>& EnConfirmar() {
+    static std::function<void(TConnexioBD&)> accio;
+    return accio;
 }
 
 bool CanviObert(const TConnexioBD* connexio) {
@@ -263,7 +291,8 @@ bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>
         if (!t.iniciada()) return false;
         if (!cos()) t.Fallar();
         if (t.Confirmar()) return true;
-        if (!t.principal() || !conflicte || !conflicte()) return false;
+        // A change that may have been stored is never run again.
+        if (!t.principal() || t.incert() || !conflicte || !conflicte()) return false;
     }
     return false;
 }

@@ -30,7 +30,9 @@ public:
     // an inner level joins the change as it is. A connection found lost
     // when the change begins is opened again and the beginning tried once
     // more (nothing was written yet); one lost during the change makes the
-    // change fail and be undone, and is opened again when it ends.
+    // change fail and be undone, and is opened again when it ends. While an
+    // earlier change whose outcome is unknown waits to be read back
+    // (EsperaRelectura) no new change begins.
     explicit TTransaccio(TConnexioBD* connexio, bool torn = false);
     // Rolls back when the change was neither confirmed nor already failed.
     ~TTransaccio();
@@ -43,8 +45,12 @@ public:
     bool principal() const { return principal_; }
     // Ends this level. The outermost commits when nothing inside failed,
     // else rolls back; the answer is whether the change stands. An inner
-    // level answers whether nothing has failed so far.
+    // level answers whether nothing has failed so far. A connection lost
+    // while the COMMIT itself runs leaves the outcome unknown (incert): the
+    // server may have stored the change before its reply was lost; the
+    // answer is then false too.
     bool Confirmar();
+    bool incert() const { return incert_; }
     // Marks the change as failed; the outermost level will roll it back.
     void Fallar();
 
@@ -58,6 +64,7 @@ private:
     bool acabada_ = false;
     bool torn_ = false;
     bool confirmada_ = false;
+    bool incert_ = false;
 };
 
 // Runs cos as one change. At the outermost level a failure rolls everything
@@ -70,6 +77,25 @@ bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>
 
 // Whether a change is open on the connection (on this thread).
 bool CanviObert(const TConnexioBD* connexio);
+
+// Whether the last change begun on the connection (on this thread) lost its
+// connection while its COMMIT ran, so that it may have been stored; false
+// once another change is begun or refused. The callers of AlAcabarCanvi see
+// it already when their actions run.
+bool CanviIncert(const TConnexioBD* connexio);
+
+// Whether the stored state of a change whose outcome is unknown still waits
+// to be read back (TConnexioBD::RellegirEnObrir): the caller then writes
+// nothing, so that a retry never repeats a change that was stored. A
+// connection known to be lost is opened again first (or the user told that
+// it cannot be), so that the read-back runs once the action in progress has
+// ended.
+bool EsperaRelectura(TConnexioBD* connexio);
+
+// Runs just before the outermost level of a change sends its COMMIT, with
+// its connection (nothing by default). Tests reproduce there what a server
+// or a network may do at that moment.
+std::function<void(TConnexioBD&)>& EnConfirmar();
 
 // Runs accio once the change open on the connection ends, with true when it
 // was committed and false when it was rolled back (in the order given).

@@ -2,6 +2,7 @@
 
 #include "ui_DetallRegistre.h"
 
+#include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "controls/Botons.h"
@@ -1038,18 +1039,37 @@ bool TDetallRegistre::desarNormal() {
         QCoreApplication::processEvents();
         if (PaginaDesar == -1) return false;
     }
+    // An earlier save that may have been stored is read back before any
+    // other is written.
+    if (EsperaRelectura(marc().connexio.get())) return false;
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);
     const int pagina = PaginaDesar;
-    if (!desarComUnCanvi([&] { return NotificarPaginesDependents(pagina, 3); })) {
+    const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;
+    // The record the save wrote (a new one has its id once written).
+    int registre = 0;
+    if (!desarComUnCanvi([&] {
+            const bool desat = NotificarPaginesDependents(pagina, 3);
+            if (const TDefElement* d = DescripcioPagina(desada)) registre = d->RegId;
+            return desat;
+        })) {
         // Nothing was written: the record, its modes and every page's edits
         // stay as they were before the save.
         copia.restaurar();
+        if (CanviIncert(marc().connexio.get())) {
+            // Or it may have been: the connection has said so, and the card
+            // shows what is stored once it is open again.
+            if (const TDefElement* d = DescripcioPagina(desada))
+                marc().connexio->RellegirEnObrir(
+                    [fitxa = QPointer<TDetallRegistre>(this), element = d->IdElement, registre] {
+                        if (fitxa) fitxa->rellegirDesat(element, registre);
+                    });
+            return false;
+        }
         avis(TextLiteral(LiteralDesarFallit));
         return false;
     }
-    const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;
     if (const TDefElement* d = DescripcioPagina(desada)) {
         const int element = d->IdElement;
         CanviarMode(element, 0);
@@ -1058,6 +1078,38 @@ bool TDetallRegistre::desarNormal() {
     ActualitzarBotons();
     reconstruirVinclesLlistaPropietaria();
     return true;
+}
+
+void TDetallRegistre::rellegirDesat(int element, int registre) {
+    TDefElement* d = nullptr;
+    for (int i = 0; i < PageControlDetall->count() && !d; ++i)
+        if (TDefElement* e = DescripcioPagina(i); e && e->IdElement == element && e->NumPagina == 0) d = e;
+    if (!d || registre <= 0) return;
+    const TLecturaFila lectura = TrobarCodi(registre, d->Modul);
+    if (lectura == TLecturaFila::Fallada) {
+        // Lost again: read at the next opening.
+        marc().connexio->RellegirEnObrir([fitxa = QPointer<TDetallRegistre>(this), element, registre] {
+            if (fitxa) fitxa->rellegirDesat(element, registre);
+        });
+        return;
+    }
+    // A new record that was not stored stays as the user left it: saving it
+    // again stores it once.
+    if (lectura != TLecturaFila::Trobada) return;
+    if (d->RegId != registre) {
+        d->RegId = registre;
+        AssignarDadaPagines(PageControlDetall, element, registre);
+    }
+    CanviarMode(element, 0);
+    NotificarPagines(element, 2);
+    ActualitzarBotons();
+    RellegirRegistreMemoria(d->Modul, registre);
+    TServeisLlistes* s = serveis();
+    const TDefElement* m = ElementPrincipal();
+    if (m && m->IdElement == element && s && s->EsLlista(Propietari)) {
+        s->RefrescarItem(Propietari, IdInformat, registre, QLatin1Char('M'));
+        IdInformat = registre;
+    }
 }
 
 bool TDetallRegistre::desarMultiple() {
@@ -1281,12 +1333,25 @@ void TDetallRegistre::BotoEliminarClick() {
     bool paginesEsborren = false;
     const bool esborrat = desarComUnCanvi([&] { return paginesEsborren = NotificarPagines(el->IdElement, 4); });
     Esborrant = false;
+    if (!esborrat && paginesEsborren && CanviIncert(marc().connexio.get())) {
+        // Lost while its COMMIT ran (the connection has said so): once it is
+        // open again the card closes when the removal stands.
+        const TDefElement abans = *el;
+        marc().connexio->RellegirEnObrir([fitxa = QPointer<TDetallRegistre>(this), abans] {
+            if (fitxa && SupressioDesada(abans).value_or(false)) fitxa->tancarEsborrat(abans.RegId);
+        });
+        return;
+    }
     if (!esborrat) {
         // The pages deleted the record but the change did not stand: nothing
         // was deleted, and the user is told why.
         if (paginesEsborren) avis(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + captura.missatge());
         return;
     }
+    tancarEsborrat(id);
+}
+
+void TDetallRegistre::tancarEsborrat(int id) {
     RegResultat = -1;
     QObject* propietari = Propietari;
     close();

@@ -245,6 +245,13 @@ private:
     void recarregarLlistes(int desDe);
     bool desarNormal();
     bool desarMultiple();
+    // After a save whose COMMIT lost its reply, once the connection is open
+    // again: the element shows the record as stored, in view mode, when it
+    // is stored (a new one by the id the save gave it); a new record that
+    // was not stored stays as the user left it.
+    void rellegirDesat(int element, int registre);
+    // The card's record was removed: the card closes and leaves its list.
+    void tancarEsborrat(int id);
     void elementsAPagines(int element, int registre, int pare);
     QList<int> idsConfirmacio() const;
 

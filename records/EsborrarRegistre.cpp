@@ -13,6 +13,7 @@
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "data/InterficieUsuari.h"
+#include "data/RegistreReg.h"
 #include "data/Tau.h"
 #include "data/TaulaPag.h"
 #include "data/Transaccio.h"
@@ -337,7 +338,37 @@ std::function<bool(int)>& tancadorFitxes() {
     return tancador;
 }
 
-bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa) {
+namespace {
+// After a removal whose COMMIT lost its reply: once the connection is open
+// again the record's state tells whether the removal stands, and then the
+// memory follows it (a read that fails waits for the next opening).
+void rellegirSupressio(const TDefElement& element, const std::function<void()>& memoria) {
+    connexioDe(nullptr)->RellegirEnObrir([element, memoria] {
+        const std::optional<bool> desada = SupressioDesada(element);
+        if (!desada) rellegirSupressio(element, memoria);
+        else if (*desada) memoria();
+    });
+}
+}  // namespace
+
+std::optional<bool> SupressioDesada(const TDefElement& element) {
+    TConsulta q(connexioDe(nullptr));
+    q.Param.Camps << QStringLiteral("RegEst");
+    q.Param.Taules << QStringLiteral("reg");
+    q.Param.Condicions << QStringLiteral("RegId = :_Id");
+    q.AfegirParametre(QStringLiteral("_Id"), QString::number(element.RegId), QLatin1Char('I'));
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    return q.Resultat()->Eof() || q.Resultat()->Text(QStringLiteral("RegEst")) != element.Estat;
+}
+
+void RellegirRegistreMemoria(int modul, int registre) {
+    recarregarMemoria(modul, registre);
+    if (TLlistaReg* cache = marc().llistaReg.get()) cache->Registre(registre, true);
+}
+
+bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
+                      bool* incert) {
+    if (incert) *incert = false;
     Pla pla;
     if (!comprovar(element, pla)) return false;
     if (tancarFitxa && tancadorFitxes() && !tancadorFitxes()(element.RegId)) return false;
@@ -372,7 +403,24 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             return false;
         return true;
     });
+    // Memory follows once the change stands: at once, or when the change the
+    // caller holds (a card deleting its record) is committed, or once a
+    // change that may have been stored is read back.
+    const QList<int> assignacions = pla.assignacions;
+    const int modul = element.Modul, registre = element.RegId;
+    const auto memoria = [assignacions, modul, registre, finestra, treure, esborrat, efecte] {
+        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0, true);
+        if (treure) actualitzarMemoria(modul, registre, finestra, esborrat);
+        else if (efecte == EfecteSupressio::Reactivar) recarregarMemoria(modul, registre);
+    };
     if (!ok) {
+        // Lost while its COMMIT ran: the connection has told the user that
+        // it may have been stored.
+        if (CanviIncert(connexio)) {
+            if (incert) *incert = true;
+            rellegirSupressio(element, memoria);
+            return false;
+        }
         // The routines reported the failure; the user is told why too. A
         // lost connection has been told by the connection in the user's
         // words: the driver's own words stay in the error log.
@@ -383,17 +431,9 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             AvisarUsuari(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + motiu);
         return false;
     }
-
-    // Memory follows once the change stands: at once, or when the change the
-    // caller holds (a card deleting its record) is committed.
-    const QList<int> assignacions = pla.assignacions;
-    const int modul = element.Modul, registre = element.RegId;
-    AlAcabarCanvi(connexioDe(nullptr), [assignacions, modul, registre, finestra, treure, esborrat,
-                                        efecte](bool confirmat) {
-        if (!confirmat) return;
-        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0, true);
-        if (treure) actualitzarMemoria(modul, registre, finestra, esborrat);
-        else if (efecte == EfecteSupressio::Reactivar) recarregarMemoria(modul, registre);
+    AlAcabarCanvi(connexio, [connexio, element, memoria](bool confirmat) {
+        if (confirmat) memoria();
+        else if (CanviIncert(connexio)) rellegirSupressio(element, memoria);
     });
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 // The message of a removal that the database refused (followed by the reason).
 inline constexpr int LiteralEsborratFallit = 37150;
@@ -35,8 +36,19 @@ TDefElement DefElementSupressio(int modul, int registre);
 // begins; a caller that asks for the card to be closed must hold no change
 // of its own, so that nothing waits on a question. Within a change that the
 // caller holds, the messages wait until it ends and the memory changes until
-// it is committed.
-bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa);
+// it is committed. A change whose COMMIT lost its reply may have removed
+// the record (incert, when given, says so; the connection has told the
+// user): once the connection is open again the record's state is read
+// back and memory follows it.
+bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
+                      bool* incert = nullptr);
+// Whether the removal of the record described (with the state it had
+// before) stands in the database: the record is gone or its state is no
+// longer that one. None when the read failed.
+std::optional<bool> SupressioDesada(const TDefElement& element);
+// The roster model and the caches take the record as the database now
+// holds it (agents, persons, shifts, cycle assignments; the record cache).
+void RellegirRegistreMemoria(int modul, int registre);
 
 // The roster reload that the copy of a calendar calls back once the copy
 // has lost its literal name: the calendar is read again into the roster

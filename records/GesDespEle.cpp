@@ -1,5 +1,6 @@
 #include "records/GesDespEle.h"
 
+#include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "controls/Botons.h"
 #include "controls/Colors.h"
@@ -16,6 +17,7 @@
 #include "data/Literals.h"
 #include "data/LlistesDesp.h"
 #include "data/MemoriaMetadades.h"
+#include "data/Transaccio.h"
 #include "records/GesDesp.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -377,6 +380,8 @@ void TGesDespEle::GraellaDblClick(int fila, int col) {
 
 bool TGesDespEle::BotoSalvarClick() {
     if (mode_ == 0) return false;
+    // An earlier save that may have been stored is read back first.
+    if (EsperaRelectura(marc().connexio.get())) return false;
     TDadesElement d;
     d.id = mode_ == 1 ? 0 : element_;
     d.llista = llista_;
@@ -412,7 +417,16 @@ bool TGesDespEle::BotoSalvarClick() {
         }
         return false;
     }
-    const int id = DesarElementLlista(d, relacions_);
+    int incert = 0;
+    const int id = DesarElementLlista(d, relacions_, &incert);
+    if (id == 0 && incert > 0) {
+        // Lost while its COMMIT ran (the connection has said so): once it is
+        // open again the window shows the element as stored.
+        marc().connexio->RellegirEnObrir([finestra = QPointer<TGesDespEle>(this), incert] {
+            if (finestra) finestra->rellegirDesat(incert);
+        });
+        return false;
+    }
     if (id == 0) {
         marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
         return false;
@@ -420,6 +434,23 @@ bool TGesDespEle::BotoSalvarClick() {
     element_ = id;
     accept();
     return true;
+}
+
+void TGesDespEle::rellegirDesat(int id) {
+    const std::optional<bool> desat = RellegirElementLlista(llista_, id);
+    if (!desat) {
+        // Lost again: read at the next opening.
+        marc().connexio->RellegirEnObrir([finestra = QPointer<TGesDespEle>(this), id] {
+            if (finestra) finestra->rellegirDesat(id);
+        });
+        return;
+    }
+    // A new element that was not stored stays as the user typed it.
+    if (!*desat) return;
+    element_ = id;
+    mode_ = 0;
+    elementsFila_.clear();
+    carregar();
 }
 
 void TGesDespEle::BotoEliminarClick() {

@@ -49,6 +49,10 @@ public:
 
 private:
     void carregar();
+    // After a save whose COMMIT lost its reply, once the connection is open
+    // again: the window shows the element as stored, in view mode; a new
+    // element that was not stored stays as typed.
+    void rellegirDesat(int id);
     void aplicarMode();
     int relacioFila(int fila) const;
     bool flagA(int fila) const;

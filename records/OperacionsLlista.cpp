@@ -434,7 +434,8 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
     return 0;
 }
 
-int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades) {
+int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades, int* incert) {
+    if (incert) *incert = 0;
     TConnexioBD* c = marc().connexio.get();
     const bool nou = d.id == 0;
     // A name still the literal's text keeps the literal.
@@ -483,7 +484,10 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades) 
         }
         return true;
     });
-    if (!ok) return 0;
+    if (!ok) {
+        if (incert && CanviIncert(c)) *incert = id;
+        return 0;
+    }
     d.id = id;
     if (nou) {
         TComboElem e;
@@ -503,6 +507,14 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades) 
                 for (int e : elements) l->AfegirDependencia(r, e, d.llista, id);
     }
     return id;
+}
+
+std::optional<bool> RellegirElementLlista(int llista, int element) {
+    const auto hiEs = enter(marc().connexio.get(), QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
+    if (!hiEs) return std::nullopt;
+    recarregarCache(llista);
+    recarregarDependencies();
+    return *hiEs > 0;
 }
 
 bool EsborrarElementLlista(int llista, int element) {

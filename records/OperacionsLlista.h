@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TConnexioBD;
 
@@ -96,8 +97,14 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 // Writes the element (new: id and order within the change; a name still
 // equal to its literal's text keeps the literal; LidIco is never written)
 // and its dependencies on the given related lists, as one change; then the
-// cache and the dependencies in memory. The element's id, 0 on failure.
-int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades);
+// cache and the dependencies in memory. The element's id, 0 on failure. A
+// change whose COMMIT lost its reply may have been stored: incert, when
+// given, then receives the id it wrote (else 0).
+int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades, int* incert = nullptr);
+// After such a change, once the connection is open again: whether the
+// element is stored (none when the read failed); the list's cache and the
+// dependencies in memory read again what is stored.
+std::optional<bool> RellegirElementLlista(int llista, int element);
 // Deletes the element, its dependencies, and moves the later ones up, as
 // one change; then the cache. False on failure.
 bool EsborrarElementLlista(int llista, int element);

@@ -40,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
@@ -1117,6 +1118,9 @@ void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio
 // ---- saving ----------------------------------------------------------------------------
 
 void TFQuaAssig::BotoAssigClick() {
+    // An earlier assignment that may have been stored is read back before
+    // anything else is written.
+    if (EsperaRelectura(grups_ && grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)) return;
     // The units saved with a rotation come from their list.
     llegirLlistesPendents();
     ocupat_ = true;
@@ -1249,6 +1253,7 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
     TLisQuaAssig* llista = grups_->Assignacions();
     TConnexioBD* connexio = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr;
     bool ok = false;
+    bool incert = false;
     {
         // One press, one change: every record or none.
         TTransaccio t(connexio, true);
@@ -1257,6 +1262,19 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
             if (ok && m->Desar() <= 0) ok = false;
         if (!ok) t.Fallar();
         ok = t.Confirmar() && ok;
+        incert = t.incert();
+    }
+    if (incert) {
+        // Lost while its COMMIT ran: the connection has said that it may
+        // have been stored. Once it is open again the assignments are read
+        // back, before any other press writes.
+        QList<int> ids;
+        for (const auto& m : multiples)
+            if (m->AgeCicId > 0) ids << m->AgeCicId;
+        connexio->RellegirEnObrir([finestra = QPointer<TFQuaAssig>(this), ids] {
+            if (finestra) finestra->rellegirDesades(ids);
+        });
+        return false;
     }
     if (!ok) {
         RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"),
@@ -1274,4 +1292,28 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
     }
     grups_->MarcarCanvi();
     return true;
+}
+
+void TFQuaAssig::rellegirDesades(const QList<int>& ids) {
+    TLisQuaAssig* llista = grups_ ? grups_->Assignacions() : nullptr;
+    if (!llista) return;
+    bool desades = false;
+    for (int id : ids) {
+        if (!llista->CarregarMultiples(id)) {
+            // Lost again: read at the next opening.
+            if (TConnexioBD* c = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)
+                c->RellegirEnObrir([finestra = QPointer<TFQuaAssig>(this), ids] {
+                    if (finestra) finestra->rellegirDesades(ids);
+                });
+            return;
+        }
+        desades = desades || llista->MultiplePerId(id);
+    }
+    // Nothing stored: the same press may be made again.
+    if (!desades) return;
+    // Stored: as a save that went through.
+    ocupat_ = true;
+    BotoAssig->setEnabled(false);
+    grups_->MarcarCanvi();
+    if (assignacioDesada) assignacioDesada();
 }

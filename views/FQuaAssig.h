@@ -166,6 +166,10 @@ private:
     bool desarPerDates(int rotacio);
     bool desarPerSeleccio(int rotacio);
     bool desar(std::vector<std::unique_ptr<class TCicleAssigMul>>& multiples);
+    // After a press whose COMMIT lost its reply, once the connection is open
+    // again: the stored assignments of those ids enter the roster model, as
+    // after a save; when none was stored nothing changes.
+    void rellegirDesades(const QList<int>& ids);
     void omplirComuns(class TCicleAssigMul& m, int modul) const;
 
     TGrups* grups_;

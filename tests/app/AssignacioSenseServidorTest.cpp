@@ -15,6 +15,10 @@
 #include "data/Context.h"
 #include "data/Literals.h"
 #include "support/FilesSql.h"
+#include "support/SessioTallada.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/Grups.h"
+#include "roster/LisQuaAssig.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
 #include "views/FQuaOpcDates.h"
@@ -200,6 +204,41 @@ TEST_P(AssignacioSenseServidor, TheTabFirstReachedInAnOutageAndTheAssignmentThat
     EXPECT_EQ(assignacions(), abans + 2);
     EXPECT_EQ(missatges(), durant);
     DesarPantalla(*quadrant_, QStringLiteral("assignacio_sense_servidor_3_desada"));
+}
+
+// An assignment whose COMMIT loses its reply (the server stores it and goes
+// down before answering) may have been saved: the user is told so, never
+// that nothing changed. Once the server is back, "Asignar" pressed again
+// stores nothing more: the assignment is read back into the roster, as
+// after a save that went through.
+TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndNotStoredTwice) {
+    const int abans = assignacions();
+    ASSERT_GE(columnaDia(0), 0);
+    TFQuaAssig* f = popup("meqAssigFes", columnaDia(3));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->BotoAssig->isEnabled()) << missatges();
+    const auto enMemoria = [] { return quadrant().Grups()->Assignacions()->NombreMultiples(); };
+    const int multiples = enMemoria();
+    {
+        testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
+        assignar(f);
+        ASSERT_TRUE(sense.feta());
+        ASSERT_EQ(text(sense.error()), "");
+    }
+    const std::string dit = text(TextLiteral(700330) + u'\n' + TextLiteral(80400));
+    EXPECT_EQ(missatges(), dit);
+    DesarPantalla(*quadrant_, QStringLiteral("assignacio_confirmacio_perduda_1"));
+
+    ASSERT_EQ(text(servidor_->engegar()), "");
+    EXPECT_EQ(assignacions(), abans + 1) << "the server stored it";
+    // Pressed again: read back instead of stored twice.
+    ASSERT_TRUE(f->BotoAssig->isEnabled());
+    assignar(f);
+    EXPECT_EQ(assignacions(), abans + 1);
+    EXPECT_EQ(enMemoria(), multiples + 1) << "in the roster, as after a save";
+    EXPECT_FALSE(f->BotoAssig->isEnabled());
+    EXPECT_EQ(missatges(), dit);
+    DesarPantalla(*quadrant_, QStringLiteral("assignacio_confirmacio_perduda_2"));
 }
 
 // Tasks > the removal of the sample roster while the server is down: the

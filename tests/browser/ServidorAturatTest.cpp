@@ -31,6 +31,7 @@
 #include "records/GesDespEle.h"
 #include "support/FilesSql.h"
 #include "support/ServidorPrivat.h"
+#include "support/SessioTallada.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -165,6 +166,35 @@ protected:
         });
         QCoreApplication::sendPostedEvents();
         return acabat;
+    }
+
+    // The value-list manager of the test list, shown.
+    static void mostrarGestor(TGesDesp& gestor) {
+        gestor.Preparar(3990000, false, 0);
+        gestor.resize(692, 422);
+        gestor.show();
+        QApplication::processEvents();
+    }
+    // Nou in the manager: once the new element's editor is up, "Groc" is
+    // typed as its name and accio runs on it; then the editor is left.
+    static void editorNouGroc(TGesDesp& gestor, const std::function<void(TGesDespEle*)>& accio) {
+        auto* nou = gestor.findChild<QPushButton*>(QStringLiteral("BotoNou"));
+        ASSERT_TRUE(nou && nou->isVisible());
+        bool obert = false;
+        QTimer editor;
+        editor.setSingleShot(true);
+        QObject::connect(&editor, &QTimer::timeout, [&] {
+            auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget());
+            if (!e) return;
+            obert = true;
+            QTest::keyClicks(e->findChild<TEdit*>(QStringLiteral("EditNom")), QStringLiteral("Groc"));
+            accio(e);
+            e->reject();
+        });
+        editor.start(0);
+        QTest::mouseClick(nou, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(obert) << "the editor opened";
     }
 
     std::unique_ptr<testdb::OdbcUserFile> odbc_;
@@ -399,10 +429,7 @@ TEST_P(ServidorAturat, TheListElementEditorSaysTheConnectionIsLostAndOpensOnceTh
     // Verd is not a system element: its row may be opened.
     exec({QStringLiteral("UPDATE lid SET LidMod=0 WHERE LidId=3990002")});
     TGesDesp gestor;
-    gestor.Preparar(3990000, false, 0);
-    gestor.resize(692, 422);
-    gestor.show();
-    QApplication::processEvents();
+    mostrarGestor(gestor);
     const auto noms = [&gestor] {
         QStringList n;
         for (int f = 1; f < gestor.Graella()->rowCount(); ++f) n << gestor.Graella()->cell(2, f);
@@ -449,21 +476,11 @@ TEST_P(ServidorAturat, TheListElementEditorSaysTheConnectionIsLostAndOpensOnceTh
 // editor open.
 TEST_P(ServidorAturat, AnElementSavedWhileTheServerIsDownSaysOnlyThatTheConnectionIsLost) {
     TGesDesp gestor;
-    gestor.Preparar(3990000, false, 0);
-    gestor.resize(692, 422);
-    gestor.show();
-    QApplication::processEvents();
+    mostrarGestor(gestor);
     const QString lid = QStringLiteral("SELECT LidId, LidNom FROM lid WHERE LidLis=3990000 ORDER BY LidId");
     const QStringList abans = filesGuardades(lid);
-    auto* nou = gestor.findChild<QPushButton*>(QStringLiteral("BotoNou"));
-    ASSERT_TRUE(nou && nou->isVisible());
     std::string aturat = "-", dit = "-", obert = "-", engegat = "-";
-    QTimer editor;
-    editor.setSingleShot(true);
-    QObject::connect(&editor, &QTimer::timeout, [&] {
-        auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget());
-        if (!e) return;
-        QTest::keyClicks(e->findChild<TEdit*>(QStringLiteral("EditNom")), QStringLiteral("Groc"));
+    editorNouGroc(gestor, [&](TGesDespEle* e) {
         aturat = servidor_->aturar().toStdString();
         QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
         dit = missatges();
@@ -471,17 +488,145 @@ TEST_P(ServidorAturat, AnElementSavedWhileTheServerIsDownSaysOnlyThatTheConnecti
         DesarPantalla(e, QStringLiteral("ServidorAturat_GesDespEle_Guardar"));
         // Back before the editor is left: the list reads its rows again.
         engegat = servidor_->engegar().toStdString();
-        e->reject();
     });
-    editor.start(0);
-    QTest::mouseClick(nou, Qt::LeftButton);
-    QApplication::processEvents();
     ASSERT_EQ(aturat, "");
     ASSERT_EQ(engegat, "");
     EXPECT_EQ(dit, perdues(1));
     EXPECT_EQ(obert, "open");
     EXPECT_EQ(missatges(), perdues(1));
     EXPECT_EQ(filesGuardades(lid), abans) << "nothing written";
+}
+
+// The server stores a change and goes down before the program reads the
+// reply to its COMMIT: the change may have been saved, and the user is told
+// so, never that nothing changed. Once the server is back the user's next
+// try writes nothing: what is stored is read back first, and the user sees
+// it. A copy saved from an agent's card: the card shows the stored copy, in
+// view mode, stored once.
+TEST_P(ServidorAturat, ACardSaveWhoseCommitReplyIsLostIsReadBackAndNotStoredTwice) {
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const int agent = ids(r->Arbre).value(1);
+    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
+    ASSERT_TRUE(f);
+    auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_TRUE(p);
+    QTest::mouseClick(f->BotoCopiar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(p->Element->Mode, 1);
+    p->EditCodi->setFocus();
+    p->EditCodi->selectAll();
+    QTest::keyClick(p->EditCodi, Qt::Key_Delete);
+    QTest::keyClicks(p->EditCodi, QStringLiteral("copia"));
+    const QString copies = QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='COPIA'");
+    {
+        testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
+        QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+        ASSERT_TRUE(sense.feta());
+        ASSERT_EQ(sense.error().toStdString(), "");
+    }
+    const std::string dit = (TextLiteral(700330) + u'\n' + TextLiteral(80400)).toStdString();
+    EXPECT_EQ(missatges(), dit);
+    ASSERT_TRUE(f) << "the card stays open";
+    EXPECT_EQ(p->Element->Mode, 1) << "with what was typed";
+    EXPECT_EQ(p->EditCodi->text().toStdString(), "COPIA");
+    DesarPantalla(f, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Fitxa"));
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    const QStringList desada = filesGuardades(copies);
+    ASSERT_EQ(desada.size(), 1) << "the server stored it";
+    // Save again: the card shows the stored copy instead of storing another.
+    QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(filesGuardades(copies), desada) << "stored once";
+    ASSERT_TRUE(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(p->Element->RegId, desada.first().toInt());
+    EXPECT_EQ(p->EditCodi->text().toStdString(), "COPIA");
+    EXPECT_EQ(missatges(), dit);
+    DesarPantalla(f, QStringLiteral("ServidorAturat_ConfirmacioPerduda_FitxaRellegida"));
+}
+
+// A group removed from its list whose COMMIT loses its reply: the dialog's
+// line and the user are told that it may have been done; once the server is
+// back the list is read again and shows what is stored: the group removed,
+// its row gone, as after a removal that went through.
+TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServerIsBack) {
+    if (!marc_.memoria->modulsHabilitats.contains(3030)) marc_.memoria->modulsHabilitats << 3030;
+    // A group nothing holds (the shipped ones hold their own rotations).
+    const int grup = 9100001;
+    afegirRegistres(3030, grup, 1, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO detgru (GruId, GruNom, GruAlt) VALUES (%1, 'Reserva', 'RS')").arg(grup)});
+    TRegistre* r = obrirLlista(3030);
+    ASSERT_TRUE(r);
+    const int abans = r->NombreFilesReals();
+    ASSERT_TRUE(r->Arbre->TrobarId(grup));
+    QList<QPair<int, QString>> fallats;
+    {
+        testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
+        accioPopup(r, {grup}, r->Esborrar, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Eliminar"),
+                   [&fallats](TConfirmarLlista* d) {
+                       QObject::connect(d, &TConfirmarLlista::accioAcabada, d, [d, &fallats] { fallats = d->Fallats(); });
+                   });
+        ASSERT_TRUE(sense.feta()) << missatges();
+        ASSERT_EQ(sense.error().toStdString(), "");
+    }
+    EXPECT_EQ(fallats, (QList<QPair<int, QString>>{{grup, TextLiteral(700331)}}));
+    EXPECT_FALSE(TextLiteral(700331).isEmpty());
+    // Told that it may have been done (and that the server is out of
+    // reach), never that the removal failed.
+    const std::string dit = missatges();
+    EXPECT_EQ(ui_.missatges.mid(0, 2), QStringList({TextLiteral(700330), TextLiteral(80400)})) << dit;
+    for (const QString& m : std::as_const(ui_.missatges)) EXPECT_FALSE(m.startsWith(TextLiteral(LiteralEsborratFallit))) << dit;
+
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
+    EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)), QStringList{"D"});
+    refrescar(r);
+    QApplication::processEvents();
+    esperar(r);
+    EXPECT_EQ(r->Arbre->TrobarId(grup), nullptr) << "the list shows the stored state";
+    EXPECT_EQ(r->NombreFilesReals(), abans - 1);
+    EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)), QStringList{"D"});
+    EXPECT_EQ(missatges(), dit);
+    DesarPantalla(r, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Llista"));
+}
+
+// A new value-list element whose COMMIT loses its reply: once the server is
+// back, Guardar again shows the stored element in the editor (never "an
+// element with this name exists"), and the list holds it once.
+TEST_P(ServidorAturat, AnElementWhoseCommitReplyIsLostIsShownAsStoredOnceTheServerIsBack) {
+    TGesDesp gestor;
+    mostrarGestor(gestor);
+    const QString grocs = QStringLiteral("SELECT LidId FROM lid WHERE LidLis=3990000 AND LidNom='Groc'");
+    std::string tallat = "-", engegat = "-", primer = "-", mode = "-", nom = "-";
+    QStringList desat;
+    editorNouGroc(gestor, [&](TGesDespEle* e) {
+        auto* guardar = e->findChild<QPushButton*>(QStringLiteral("BotoSalvar"));
+        {
+            testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
+            QTest::mouseClick(guardar, Qt::LeftButton);
+            tallat = sense.feta() ? sense.error().toStdString() : "not cut";
+        }
+        primer = missatges();
+        engegat = servidor_->engegar().toStdString();
+        desat = filesGuardades(grocs);
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        QApplication::processEvents();
+        mode = QString::number(e->Mode()).toStdString();
+        nom = e->findChild<TEdit*>(QStringLiteral("EditNom"))->text().toStdString();
+        DesarPantalla(e, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Element"));
+    });
+    ASSERT_EQ(tallat, "");
+    ASSERT_EQ(engegat, "");
+    EXPECT_EQ(primer, (TextLiteral(700330) + u'\n' + TextLiteral(80400)).toStdString());
+    ASSERT_EQ(desat.size(), 1) << "the server stored it";
+    EXPECT_EQ(mode, "0") << "shown as stored";
+    EXPECT_EQ(nom, "Groc");
+    EXPECT_EQ(filesGuardades(grocs), desat) << "stored once";
+    EXPECT_EQ(missatges(), primer) << "never that the name is taken";
+    QStringList noms;
+    for (int f = 1; f < gestor.Graella()->rowCount(); ++f) noms << gestor.Graella()->cell(2, f);
+    EXPECT_EQ(noms.count(QStringLiteral("Groc")), 1);
 }
 
 // A card's Delete answered Yes after the server went down while the question

@@ -117,6 +117,50 @@ TEST_P(CanviTallat, AChangeBegunAfterTheCutRunsOnTheConnectionOpenedAgain) {
     EXPECT_EQ(missatges(), QStringList()) << "nothing was lost: nothing to tell";
 }
 
+// The server commits and the reply is lost (the session is cut while the
+// COMMIT runs): the change may have been stored, and the user is told so,
+// never that it was undone. No change begins until what is stored has been
+// read back, which runs once the connection is open again, after the action
+// in progress; then the next change goes through.
+TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackBeforeTheNextChange) {
+    bool incert = false;
+    {
+        testdb::ConfirmacioSenseResposta sense([this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); });
+        TTransaccio t(connexio(), true);
+        ASSERT_TRUE(t.iniciada());
+        ASSERT_TRUE(inserir(1, "u"));
+        EXPECT_FALSE(t.Confirmar());
+        incert = t.incert();
+        ASSERT_TRUE(sense.feta());
+        ASSERT_EQ(sense.error().toStdString(), "");
+    }
+    EXPECT_TRUE(incert);
+    EXPECT_TRUE(CanviIncert(connexio()));
+    EXPECT_EQ(files(), QStringList{"1|u"}) << "the server committed it";
+    EXPECT_FALSE(connexio()->perduda()) << "opened again at once";
+
+    QStringList llegides;
+    connexio()->RellegirEnObrir([&] {
+        TConsulta q(connexio());
+        q.Param.Camps << "Nom";
+        q.Param.Taules << "prova";
+        if (q.Executar() && q.Resultat())
+            for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) llegides << r->Text("Nom");
+    });
+    EXPECT_TRUE(EsperaRelectura(connexio()));
+    EXPECT_FALSE(ferTransaccio(connexio(), true, [&] { return inserir(2, "dos"); })) << "not before the read-back";
+    EXPECT_FALSE(CanviIncert(connexio()));
+    EXPECT_EQ(llegides, QStringList()) << "after the action only";
+
+    EXPECT_EQ(missatges(), QStringList{TextLiteral(700330)});
+    EXPECT_FALSE(TextLiteral(700330).isEmpty());
+    EXPECT_EQ(llegides, QStringList{"u"});
+    EXPECT_FALSE(EsperaRelectura(connexio()));
+    EXPECT_TRUE(ferTransaccio(connexio(), true, [&] { return inserir(2, "dos"); })) << informes().toStdString();
+    EXPECT_EQ(files(), QStringList({"1|u", "2|dos"}));
+    EXPECT_EQ(missatges().size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(MariaDb, CanviTallat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
                          [](const testing::TestParamInfo<int>& i) {
                              return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");

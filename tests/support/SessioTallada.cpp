@@ -1,5 +1,8 @@
 #include "support/SessioTallada.h"
 
+#include "common/ConnexioBD.h"
+#include "data/Transaccio.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -22,5 +25,20 @@ QString TallarSessio(const QSqlDatabase& programa, const QSqlDatabase& altra) {
     }
     return QStringLiteral("the session was not let go");
 }
+
+ConfirmacioSenseResposta::ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar) {
+    EnConfirmar() = [estat = estat_, tallar](TConnexioBD& c) {
+        if (estat->feta) return;
+        estat->feta = true;
+        QSqlQuery q(c.bd());
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            estat->error = QStringLiteral("COMMIT: ") + q.lastError().text();
+            return;
+        }
+        estat->error = tallar(c);
+    };
+}
+
+ConfirmacioSenseResposta::~ConfirmacioSenseResposta() { EnConfirmar() = nullptr; }
 
 }  // namespace testdb

@@ -4,6 +4,10 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class TConnexioBD;
 
 namespace testdb {
 
@@ -11,5 +15,29 @@ namespace testdb {
 // another session of the server; returns once the server has let it go.
 // "" when done, else what failed.
 QString TallarSessio(const QSqlDatabase& programa, const QSqlDatabase& altra);
+
+// While it lives, the next COMMIT of a change of the program (that one
+// only) reaches the server, which stores the change; then tallar cuts the
+// program off (its session killed, the server stopped) before the program
+// reads the reply, as a network or a server that goes down at that moment
+// would. "" from tallar when done, else what failed.
+class ConfirmacioSenseResposta {
+public:
+    explicit ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar);
+    ~ConfirmacioSenseResposta();
+    ConfirmacioSenseResposta(const ConfirmacioSenseResposta&) = delete;
+    ConfirmacioSenseResposta& operator=(const ConfirmacioSenseResposta&) = delete;
+
+    // Whether it happened, and what failed on the way ("" when nothing).
+    bool feta() const { return estat_->feta; }
+    const QString& error() const { return estat_->error; }
+
+private:
+    struct Estat {
+        bool feta = false;
+        QString error;
+    };
+    std::shared_ptr<Estat> estat_ = std::make_shared<Estat>();
+};
 
 }  // namespace testdb
