@@ -75,8 +75,11 @@ TResultat::TResultat(QSqlQuery& q, const TConnexioBD* connexio, const QStringLis
     : q_(q), registre_(q.record()), connexio_(connexio), generacio_(connexio ? connexio->generacio() : 0), sql_(sql) {}
 
 bool TResultat::Next() {
-    if (q_.next()) return true;
-    if (!acabat_ && connexio_ && connexio_->generacio() != generacio_)
+    // A connection opened again since the result was opened has freed the
+    // statement the result reads from (an ODBC handle): the read ends here.
+    const bool reoberta = connexio_ && connexio_->generacio() != generacio_;
+    if (!reoberta && q_.next()) return true;
+    if (!acabat_ && reoberta)
         RegistrarError(QStringLiteral("PConsulta"), QStringLiteral("Next"), QStringLiteral("C00009"),
                        QStringLiteral("SQL:[") + sql_.join(QLatin1Char(' ')) + QLatin1Char(']'),
                        QStringLiteral("Lectura acabada després de tornar a obrir la connexió: pot faltar-hi files"));
