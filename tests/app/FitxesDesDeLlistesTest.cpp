@@ -83,6 +83,16 @@ protected:
 
     static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }
 
+    // The record's card opened from its module's list, its window the
+    // active one; nullptr when it did not open.
+    TDetallRegistre* obrirActiva(int modul, int id) {
+        TRegistre* r = llista(modul);
+        TDetallRegistre* f = r ? obrirFila(r, id) : nullptr;
+        if (!f) return nullptr;
+        QApplication::setActiveWindow(f->window());
+        return QTest::qWaitForWindowActive(f->window()) ? f : nullptr;
+    }
+
     // The first person of the shipped database, its card opened from the
     // persons list, and its birth date as stored (yyyy-MM-dd).
     int primeraPersona() const { return valor("SELECT MIN(RegId) FROM reg WHERE RegStr=3002 AND RegEst='A'").toInt(); }
@@ -375,12 +385,8 @@ TEST_P(FitxesDesDeLlistes, UnValorEscritEsPreguntaEnSortirIElDesaElAcaba) {
         ASSERT_GT(id, 0);
         const QString consulta = QString::fromLatin1(c.consulta).arg(id);
         const QString abans = valor(consulta);
-        TRegistre* r = llista(c.modul);
-        ASSERT_NE(r, nullptr);
-        QPointer<TDetallRegistre> f = obrirFila(r, id);
+        QPointer<TDetallRegistre> f = obrirActiva(c.modul, id);
         ASSERT_TRUE(f);
-        QApplication::setActiveWindow(f->window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
         clicar(f->BotoCanviar);
         ASSERT_EQ(mode(f), 2);
         auto* s = f->findChild<TDateTimePicker*>(QLatin1String(c.selector));
@@ -474,12 +480,8 @@ TEST_P(FitxesDesDeLlistes, UnaDataQueNoEsPotEditarNoCanviaAmbUnClic) {
         };
         const QStringList abans = fila();
         ASSERT_FALSE(abans.isEmpty());
-        TRegistre* r = llista(c.modul);
-        ASSERT_NE(r, nullptr);
-        QPointer<TDetallRegistre> f = obrirFila(r, id);
+        QPointer<TDetallRegistre> f = obrirActiva(c.modul, id);
         ASSERT_TRUE(f);
-        QApplication::setActiveWindow(f->window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
         auto* s = f->findChild<TDateTimePicker*>(QLatin1String(c.selector));
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->enBlanc());
