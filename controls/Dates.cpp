@@ -30,8 +30,8 @@ TSelectorDataHora::TSelectorDataHora(Tipus tipus, QWidget* parent) : QDateTimeEd
     // commits (a step, a pick from the calendar, the end of an edit): those
     // the picker makes itself, and the edit's readings of a text still
     // being typed, are kept from it. Connected first, so that whoever else
-    // listens to the edit reads the committed value.
-    // A blank picker's value is not the edit's minimum it reads then.
+    // listens to the edit reads the committed value. A blank picker's value
+    // is not the minimum the edit reads then.
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& dt) {
         if (!intern_ && !blancMostrat()) confirmar(DataHora(dt));
     });
