@@ -9,6 +9,7 @@
 #include "common/ConnexioBD.h"
 #include "controls/Botons.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/FinestraPrincipal.h"
 #include "controls/Llistes.h"
 #include "data/Cmp.h"
@@ -774,7 +775,9 @@ bool TRegistre::ConfirmarRecercaGran() {
 }
 
 void TRegistre::BotoCercarClick(QObject* emissor) {
-    if (!panel_ || !panel_->ValidarCriteris()) return;
+    // A date of the criteria still being typed (the search asked for from
+    // the menu leaves the focus in it) is taken, or refused, first.
+    if (!panel_ || !AcabarEdicionsDates(panel_) || !panel_->ValidarCriteris()) return;
     const int tv = element_ ? element_->TipusVincle : 0;
     if ((mode_ == 0 || mode_ == 3) && tv > 0 && !enLlista(tv, {10, 12, 14, 16}) && restriccio_.isEmpty()) {
         // Nothing is linked: nothing shows.

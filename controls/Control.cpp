@@ -61,10 +61,45 @@ TControl::~TControl() = default;
 bool PrendreTextEscrit(QWidget* control) {
     // A date picker reads a year typed with two digits, or refuses a text
     // that is no date, before the spin box would put its value back.
-    bool pres = true;
-    if (auto* d = qobject_cast<TSelectorDataHora*>(control)) pres = d->AcabarEdicio();
+    if (auto* d = qobject_cast<TSelectorDataHora*>(control)) return d->AcabarEdicio();
     if (auto* s = qobject_cast<QAbstractSpinBox*>(control)) s->interpretText();
-    return pres;
+    return true;
+}
+
+namespace {
+// The pickers within arrel that hold a pending edit, but excepte.
+QList<QPointer<TSelectorDataHora>> datesPendents(QWidget* arrel, QWidget* excepte) {
+    QList<QPointer<TSelectorDataHora>> r;
+    if (!arrel) return r;
+    for (TSelectorDataHora* d : arrel->findChildren<TSelectorDataHora*>())
+        if (d != excepte && d->EdicioPendent()) r << d;
+    return r;
+}
+
+// A picker's exit hook, after its edit ended as leaving it does.
+void sortidaData(TSelectorDataHora* d) {
+    if (d->Events.alSortir) d->Events.alSortir(d);
+}
+}  // namespace
+
+bool AcabarEdicionsDates(QWidget* arrel, QWidget* excepte) {
+    for (const QPointer<TSelectorDataHora>& d : datesPendents(arrel, excepte)) {
+        // The exit work of one picker may reset another one.
+        if (!d || !d->EdicioPendent()) continue;
+        if (!d->AcabarEdicio()) return false;
+        sortidaData(d);
+    }
+    return true;
+}
+
+bool PrendreEdicionsDates(QWidget* arrel) {
+    bool queda = false;
+    for (const QPointer<TSelectorDataHora>& d : datesPendents(arrel, nullptr)) {
+        if (!d || !d->EdicioPendent()) continue;
+        if (d->PrendreEdicio()) sortidaData(d);
+        else queda = true;
+    }
+    return queda;
 }
 
 namespace {
@@ -118,6 +153,8 @@ bool AcabarEdicioEnfocada(QWidget* arrel) {
         pres = PrendreTextEscrit(w);
         if (k->Events.alSortir) k->Events.alSortir(w);
     }
+    // Pickers left without a move of the focus within their window.
+    if (pres) pres = AcabarEdicionsDates(arrel, w);
     desamentAturat = abans;
     return pres && !aturat;
 }

@@ -139,10 +139,24 @@ bool PrendreTextEscrit(QWidget* control);
 // its final value; a spin box outside the kit takes its typed text too, and
 // the open cell editor of any item view within arrel is committed to its
 // model and closed, as the view does when its editor loses the focus. The
-// focus stays where it is otherwise. False when the typed text was refused
-// (told to the user) or the exit work stopped the save (AturarDesament);
-// true otherwise, also when the focus is elsewhere.
+// pending edit of every other date or time picker within arrel ends the same
+// way (AcabarEdicionsDates): one that lost the focus to another window, or
+// whose window moved the focus elsewhere while it was not active, keeps what
+// was typed until then. The focus stays where it is otherwise. False when a
+// typed text was refused (told to the user) or the exit work stopped the
+// save (AturarDesament); true otherwise, also when the focus is elsewhere.
 bool AcabarEdicioEnfocada(QWidget* arrel);
+// Ends the pending edit of every date or time picker within arrel but
+// excepte, as leaving it does: what was typed is taken and the picker's exit
+// hook runs, or a text that is no date is refused with a message (and the
+// pickers after it are left as they are). False when a text was refused.
+bool AcabarEdicionsDates(QWidget* arrel, QWidget* excepte = nullptr);
+// For a check of unsaved changes: the pending edit of every date or time
+// picker within arrel whose text can be taken ends as leaving it does (its
+// value committed, its exit hook run), so that the check sees it and what is
+// computed from it; a text that is no date stays as typed, without a word,
+// for the save to refuse. True when such a text stays: an unsaved change.
+bool PrendreEdicionsDates(QWidget* arrel);
 // Called by exit work that refused, replaced or cleared the value the user
 // typed, cleared a link, or asked the card to close: the AcabarEdicioEnfocada
 // that ran it answers false, so that the save stops with nothing stored and

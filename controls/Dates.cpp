@@ -10,19 +10,30 @@
 #include <QTimer>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 TSelectorDataHora::TSelectorDataHora(Tipus tipus, QWidget* parent) : QDateTimeEdit(parent), tipus_(tipus) {
     setCalendarPopup(tipus == Tipus::Data);
+    // The edit reads its text only when the editing ends or a step is
+    // taken, never at each typed key.
+    setKeyboardTracking(false);
     valor_ = tipus == Tipus::Data ? std::floor(DataHoraLocal()) : DataHoraLocal() - std::floor(DataHoraLocal()) + 1;
     enllacarEvents(this);
     // A click in the text chooses the field under the mouse.
     lineEdit()->installEventFilter(this);
+    // The edit's own changes of value that reach here are the user's
+    // commits (a step, a pick from the calendar, the end of an edit): those
+    // the picker makes itself, and the edit's readings of a text still
+    // being typed, are kept from it. Connected first, so that whoever else
+    // listens to the edit reads the committed value. A blank picker's value
+    // is not the minimum the edit reads then.
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& dt) {
-        if (intern_) return;
-        valor_ = DataHora(dt);
-        if (Events.alCanviar) Events.alCanviar(this);
+        if (!intern_ && !blancMostrat()) confirmar(DataHora(dt));
     });
     mostrar();
 }
@@ -129,37 +140,57 @@ TDateTime TallarValorSelector(TDateTime valor, bool data) {
 }
 
 void TSelectorDataHora::setValor(TDateTime valor) {
+    const bool canvi = valor != valor_;
     valor_ = valor;
     editant_ = false;
     mostrar();
+    if (canvi) emit valorCanviat();
 }
 
 void TSelectorDataHora::setFormat(const QString& format) {
-    // The same format again (a change hook while the user types) leaves the
-    // text and the cursor alone.
-    if (format == format_) return;
+    // The format shown already leaves the text and the cursor alone: the
+    // same format again, or a click on a picker that left the blank while
+    // the user types (the end of that edit commits it, or brings the blank
+    // back).
+    if (format == formatMostrat_ && (editant_ || format == format_)) return;
+    const bool canvi = format != format_;
     // A blank picker given its format by a click shows a text the user did
     // not see before clicking: the click then chooses the first field.
-    if (enBlanc()) sortitBlanc_ = true;
+    if (blancMostrat() && format != QLatin1String(" ")) sortitBlanc_ = true;
     format_ = format;
+    editant_ = false;
     mostrar();
+    if (canvi) emit valorCanviat();
 }
 
-void TSelectorDataHora::mostrar() {
+void TSelectorDataHora::mostrar() { mostrarValor(valor_, format_); }
+
+void TSelectorDataHora::mostrarValor(TDateTime valor, const QString& format) {
+    formatMostrat_ = format;
     intern_ = true;
-    if (enBlanc()) {
+    if (blancMostrat()) {
         setSpecialValueText(QStringLiteral(" "));
         setDisplayFormat(tipus_ == Tipus::Data ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("HH:mm"));
         setDateTime(minimumDateTime());
     } else {
         setSpecialValueText(QString());
-        QString f = format_;
+        QString f = format;
         if (f.isEmpty()) f = tipus_ == Tipus::Data ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("HH:mm:ss");
         setDisplayFormat(f);
-        const QDateTime dt = aQDateTime(valor_);
+        const QDateTime dt = aQDateTime(valor);
         if (dt.isValid()) setDateTime(dt);
     }
     intern_ = false;
+}
+
+void TSelectorDataHora::confirmar(TDateTime valor) {
+    const bool canvi = valor != valor_ || formatMostrat_ != format_;
+    valor_ = valor;
+    format_ = formatMostrat_;
+    editant_ = false;
+    if (!canvi) return;
+    emit valorCanviat();
+    if (Events.alCanviar) Events.alCanviar(this);
 }
 
 namespace {
@@ -190,24 +221,34 @@ bool editaValor(const QKeyEvent* e) {
 void TSelectorDataHora::sortirDelBlanc() {
     const TDateTime ara = DataHoraLocal();
     const TDateTime dia = std::floor(ara);
-    if (tipus_ == Tipus::Data) {
-        valor_ = dia;
-    } else {
+    TDateTime valor = dia;
+    if (tipus_ == Tipus::Hora) {
         // The picker keeps its day; a time alone stays on the day after day 0.
         const TDateTime propi = std::floor(valor_);
-        valor_ = (propi >= 1 ? propi : 1) + TallarValorSelector(ara, false) - dia;
+        valor = (propi >= 1 ? propi : 1) + TallarValorSelector(ara, false) - dia;
     }
-    if (Events.alCanviar) Events.alCanviar(this);
-    if (enBlanc()) format_ = tipus_ == Tipus::Hora ? QStringLiteral("HH:mm") : QString();
-    mostrar();
+    editant_ = true;
+    mostrarValor(valor, tipus_ == Tipus::Hora ? QStringLiteral("HH:mm") : QString());
     // Typing starts in the first field of the text.
     setCurrentSectionIndex(0);
     setSelectedSection(currentSection());
 }
 
-bool TSelectorDataHora::AcabarEdicio() {
-    if (tipus_ != Tipus::Data || enBlanc() || !isEnabled() || isReadOnly()) {
+bool TSelectorDataHora::AcabarEdicio() { return acabar(true); }
+
+bool TSelectorDataHora::PrendreEdicio() { return acabar(false); }
+
+bool TSelectorDataHora::acabar(bool refusar) {
+    if (!editant_) return true;
+    if (blancMostrat() || !isEnabled() || isReadOnly()) {
         editant_ = false;
+        return true;
+    }
+    if (tipus_ == Tipus::Hora) {
+        // A time typed is always one the edit can read (it refuses the keys
+        // that would make another).
+        interpretText();
+        confirmar(DataHora(dateTime()));
         return true;
     }
     const QString text = lineEdit()->text();
@@ -219,39 +260,65 @@ bool TSelectorDataHora::AcabarEdicio() {
         // Another format: the edit's own reading.
         QString t = text;
         int posicio = lineEdit()->cursorPosition();
-        if (validate(t, posicio) == QValidator::Acceptable) escrita = date();
+        if (validate(t, posicio) == QValidator::Acceptable) escrita = dateTimeFromText(t).date();
     }
     if (!escrita.isValid() || escrita < minimumDate() || escrita > maximumDate()) {
-        refusarText();
+        if (refusar) refusarText();
         return false;
     }
-    editant_ = false;
-    // The date typed (the edit held its value while the text was no date yet).
+    // The date typed (the edit held its value while the text was no date
+    // yet); committed here when the edit held that date already.
     if (escrita != date()) setDate(escrita);
-    else mostrar();
+    else mostrarValor(DataHora(dateTime()), formatMostrat_);
+    confirmar(DataHora(dateTime()));
     return true;
 }
 
 void TSelectorDataHora::refusarText() {
     constexpr int LitDataNoValida = 31001;
-    if (editant_) {
-        // Dates the edit took on the way (15/06 of the old year while
-        // 15/06/197 was typed) are not the user's: the one held before.
-        const bool canviat = valor_ != valorAnterior_;
-        valor_ = valorAnterior_;
-        if (canviat && Events.alCanviar) Events.alCanviar(this);
-        format_ = formatAnterior_;
-        editant_ = false;
-    }
+    // Nothing typed was the value: the committed one shows again.
+    editant_ = false;
     mostrar();
     marc().ui().missatge(TextLiteral(LitDataNoValida));
+}
+
+bool TSelectorDataHora::textPendent() const {
+    return !blancMostrat() && lineEdit()->text() != textFromDateTime(dateTime());
+}
+
+bool TSelectorDataHora::protegirText() const {
+    return editant_ && tipus_ == Tipus::Data && !blancMostrat() && isEnabled() && !isReadOnly();
+}
+
+void TSelectorDataHora::conservarText(const QString& escrit) {
+    QLineEdit* e = lineEdit();
+    const QString ara = e->text();
+    if (ara == escrit) return;
+    const CampsEscrits camps = llegirCamps(displayFormat(), escrit);
+    if (!camps.forma || camps.n == 0) return;
+    // The edit only padded a field of the same date: its text stays.
+    const QDate avui = aQDate(DataHoraLocal());
+    const QDate data = camps.data(avui, dataPassada_);
+    if (data.isValid()) {
+        const CampsEscrits nous = llegirCamps(displayFormat(), ara);
+        if (nous.forma && nous.data(avui, dataPassada_) == data) return;
+    }
+    const int seccio = std::clamp(currentSectionIndex(), 0, camps.n - 1);
+    {
+        const QSignalBlocker bloc(e);
+        e->setText(escrit);
+    }
+    // Selected from its end, the cursor at the start of the field: the
+    // edit takes it as the current field without reading the text.
+    const CampsEscrits::Camp& c = camps.camps[seccio];
+    e->setSelection(c.inici + c.xifres, -c.xifres);
 }
 
 QValidator::State TSelectorDataHora::validate(QString& text, int& posicio) const {
     const QString escrit = text;
     const int posicioEscrita = posicio;
     const QValidator::State estat = QDateTimeEdit::validate(text, posicio);
-    if (tipus_ != Tipus::Data || enBlanc()) return estat;
+    if (tipus_ != Tipus::Data || blancMostrat()) return estat;
     // A date as typed is the edit's; a text the edit would change or refuse
     // stays as typed while its numbers are on their way to a date.
     if (estat == QValidator::Acceptable && text == escrit) return estat;
@@ -264,18 +331,21 @@ QValidator::State TSelectorDataHora::validate(QString& text, int& posicio) const
 void TSelectorDataHora::focusOutEvent(QFocusEvent* event) {
     switch (event->reason()) {
     case Qt::PopupFocusReason:
-        // A popup (the calendar, a context menu): the editing goes on.
-        break;
     case Qt::ActiveWindowFocusReason: {
-        // Another window took the focus (a message box, another program):
-        // the text stays as typed, to be taken or refused when the user
-        // acts on the card again; the edit would put its value back.
+        // A popup (a context menu) or another window (a message box, another
+        // program) took the focus: the editing goes on, the text stays as
+        // typed, to be taken or refused when the user acts on the card
+        // again; the edit would read it, or put its value back.
         QLineEdit* e = lineEdit();
         const QString text = e->text();
         const int cursor = e->cursorPosition(), inici = e->selectionStart();
         const qsizetype seleccio = e->selectedText().size();
-        QDateTimeEdit::focusOutEvent(event);
-        if (e->text() != text) {
+        {
+            std::optional<QSignalBlocker> bloc;
+            if (editant_) bloc.emplace(this);
+            QDateTimeEdit::focusOutEvent(event);
+        }
+        if (editant_ && e->text() != text) {
             const QSignalBlocker bloc(e);
             e->setText(text);
             if (inici >= 0 && seleccio > 0) e->setSelection(cursor == inici ? inici + int(seleccio) : inici,
@@ -291,15 +361,30 @@ void TSelectorDataHora::focusOutEvent(QFocusEvent* event) {
     QDateTimeEdit::focusOutEvent(event);
 }
 
+namespace {
+// Keys that move the cursor within the text (to another field, maybe).
+bool mouCursor(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Left: case Qt::Key_Right: return !(e->modifiers() & Qt::ControlModifier);
+    case Qt::Key_Home: case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+// Keys that type into the text or delete from it.
+bool escriu(const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) return true;
+    const QString t = e->text();
+    return t.size() == 1 && t.at(0).isPrint() && !esSeparador(e) &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+}  // namespace
+
 void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     const bool digit = esDigit(event);
     const bool editable = isEnabled() && !isReadOnly();
-    // The typing begins: what the picker holds is what a refusal brings back.
-    if (!editant_ && editable && tipus_ == Tipus::Data) {
-        editant_ = true;
-        valorAnterior_ = valor_;
-        formatAnterior_ = format_;
-    }
+    // The typing begins: the committed value is what a refusal brings back.
+    if (editable) editant_ = true;
     // Return ends the editing; a text refused keeps the key from the window
     // (its default button).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !AcabarEdicio()) {
@@ -315,7 +400,7 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // The key itself then acts on today or now (the first field selected).
-    if (enBlanc() && editable && editaValor(event)) sortirDelBlanc();
+    if (blancMostrat() && editable && editaValor(event)) sortirDelBlanc();
     else if (digit && editable && triarCamp_ && !lineEdit()->hasSelectedText()) triarCampCursor();
     else if (digit && editable && seleccioNoEsUnCamp()) triarCampSeleccio();
     // Digits go on filling the field they started; any other key (a
@@ -325,13 +410,65 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
     primerCamp_ = false;
     sortitBlanc_ = false;
     const int camp = currentSectionIndex();
-    QDateTimeEdit::keyPressEvent(event);
+    if (editant_ && (mouCursor(event) || escriu(event))) {
+        // Typing and moving the cursor to another field: what the edit
+        // reads on the way is no value (a step commits what it steps to,
+        // Return what was taken; Tab, Shift+Tab and the separators move
+        // between fields through focusNextPrevChild).
+        const QString escrit = lineEdit()->text();
+        {
+            const QSignalBlocker bloc(this);
+            QDateTimeEdit::keyPressEvent(event);
+        }
+        if (mouCursor(event) && protegirText()) conservarText(escrit);
+    } else {
+        QDateTimeEdit::keyPressEvent(event);
+    }
     saltat_ = digit && currentSectionIndex() != camp;
     if (digit && editable && !saltat_) passarAlCampSeguent();
 }
 
+bool TSelectorDataHora::focusNextPrevChild(bool seguent) {
+    // Tab, Shift+Tab or a separator to another field of the picker (not
+    // out of it, where the editing ends).
+    const int camp = currentSectionIndex(), nou = camp + (seguent ? 1 : -1);
+    if (!editant_ || camp < 0 || camp >= sectionCount() || nou < 0 || nou >= sectionCount())
+        return QDateTimeEdit::focusNextPrevChild(seguent);
+    const QString escrit = lineEdit()->text();
+    bool r;
+    {
+        const QSignalBlocker bloc(this);
+        r = QDateTimeEdit::focusNextPrevChild(seguent);
+    }
+    if (protegirText()) conservarText(escrit);
+    return r;
+}
+
+void TSelectorDataHora::stepBy(int passos) {
+    if (editant_ && textPendent() && !AcabarEdicio()) return;
+    QDateTimeEdit::stepBy(passos);
+    // A step to the value held (a limit) still leaves the blank it showed.
+    if (editant_ && !blancMostrat()) confirmar(DataHora(dateTime()));
+}
+
+void TSelectorDataHora::mousePressEvent(QMouseEvent* event) {
+    if (calendarPopup() && event->button() == Qt::LeftButton && editant_ && isEnabled() && !isReadOnly()) {
+        QStyleOptionComboBox opcio;
+        opcio.initFrom(this);
+        opcio.editable = true;
+        opcio.subControls = QStyle::SC_All;
+        const auto part =
+            style()->hitTestComplexControl(QStyle::CC_ComboBox, &opcio, event->position().toPoint(), this);
+        if (part == QStyle::SC_ComboBoxArrow && !AcabarEdicio()) {
+            event->accept();
+            return;
+        }
+    }
+    QDateTimeEdit::mousePressEvent(event);
+}
+
 void TSelectorDataHora::passarAlCampSeguent() {
-    if (tipus_ != Tipus::Data || enBlanc()) return;
+    if (tipus_ != Tipus::Data || blancMostrat()) return;
     QLineEdit* e = lineEdit();
     if (e->hasSelectedText()) return;
     const CampsEscrits camps = llegirCamps(displayFormat(), e->text());
@@ -377,6 +514,20 @@ void TSelectorDataHora::focusInEvent(QFocusEvent* event) {
 }
 
 bool TSelectorDataHora::eventFilter(QObject* objecte, QEvent* event) {
+    if (objecte == lineEdit() && !clicant_ && editant_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // A click in another field while the user types: what the edit
+        // reads on the way is no value, and a date typed stays as typed.
+        const QString escrit = lineEdit()->text();
+        clicant_ = true;
+        {
+            const QSignalBlocker bloc(this);
+            static_cast<QObject*>(lineEdit())->event(event);
+        }
+        clicant_ = false;
+        if (protegirText()) conservarText(escrit);
+        return true;
+    }
     if (objecte == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
         triarCamp_ = true;
         saltat_ = false;
@@ -390,7 +541,7 @@ bool TSelectorDataHora::eventFilter(QObject* objecte, QEvent* event) {
                               e->fontMetrics().horizontalAdvance(e->text());
         primerCamp_ = sortitBlanc_ || clic->position().x() > finalText;
         sortitBlanc_ = false;
-        if (clic->button() == Qt::LeftButton && !enBlanc())
+        if (clic->button() == Qt::LeftButton && !blancMostrat())
             QTimer::singleShot(0, this, [this] {
                 if (hasFocus() && !lineEdit()->hasSelectedText()) triarCampCursor();
             });
@@ -399,7 +550,7 @@ bool TSelectorDataHora::eventFilter(QObject* objecte, QEvent* event) {
 }
 
 void TSelectorDataHora::wheelEvent(QWheelEvent* event) {
-    if (enBlanc() && isEnabled() && !isReadOnly() && hasFocus()) sortirDelBlanc();
+    if (blancMostrat() && isEnabled() && !isReadOnly() && hasFocus()) sortirDelBlanc();
     QDateTimeEdit::wheelEvent(event);
 }
 

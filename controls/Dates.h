@@ -30,6 +30,18 @@ QDate DataDeDuesXifres(int dia, int mes, int duesXifres, const QDate& avui, bool
 // A picker of a date or of a time of day. Its format is a Qt display format;
 // "" is the picker's own format, the single blank " " shows nothing (the
 // picker counts as "not set") but keeps the value.
+//
+// The picker has one value, the one committed: valor(), format() and
+// enBlanc() answer it, and the change hook (Events.alCanviar) runs only when
+// the user changes it. What is typed is a pending edit, shown but not the
+// value, until the edit ends: the focus leaves the picker within its window,
+// Return, the end of the editing asked for by a save or a check of unsaved
+// changes (AcabarEdicio), an arrow or wheel step (which ends a typed text
+// first), the calendar opening (the same) and a pick from it. The states the
+// text passes through while digits are typed, or while the cursor moves
+// between the day, the month and the year, are no value. The program sets
+// the value with setValor and setFormat, which drop a pending edit (but a
+// format the picker already shows keeps it).
 class TSelectorDataHora : public QDateTimeEdit, public TControl {
     Q_OBJECT
 public:
@@ -50,20 +62,33 @@ public:
     // the century before (DataDeDuesXifres).
     bool dataPassada() const { return dataPassada_; }
     void setDataPassada(bool passada) { dataPassada_ = passada; }
-    // Ends the editing of a date picker's typed text, as leaving it within
-    // its window, Return or a card's Save does: the date typed is taken (a
-    // year typed with two digits read as DataDeDuesXifres says); a text that
+    // The user has typed into the picker since its value was last
+    // committed or set.
+    bool EdicioPendent() const { return editant_; }
+    // Ends the pending edit as leaving the picker within its window, Return
+    // or a card's Save does: the date typed is taken (a year typed with two
+    // digits read as DataDeDuesXifres says), a time typed too; a text that
     // is no date the picker can take (a year of one or three digits, a day
     // the month has not, as 30/02/1980) is refused with a message, and the
-    // picker shows again the date (or the blank) it held before the typing
+    // picker shows again the value (or the blank) it held before the typing
     // began. False when the text was refused; true when it was taken or
-    // there was nothing to take (a time picker, a blank or locked one).
+    // there was nothing to take (no pending edit, a locked picker).
     bool AcabarEdicio();
+    // The same, but a text that is no date stays as typed, pending, without
+    // a word (a check of unsaved changes counts it as one; the save that
+    // follows refuses it). False when such a text stays.
+    bool PrendreEdicio();
+
+signals:
+    // The committed value or format changed: the user committed another
+    // one, or the program set it.
+    void valorCanviat();
 
 protected:
-    // A blank picker starts from today (a date) or now (a time) when a key
-    // or the wheel first edits it, so that typing and stepping work from a
-    // real value instead of the widget's minimum.
+    // A blank picker shows today (a date) or now (a time) when a key or the
+    // wheel first edits it, so that typing and stepping work from a real
+    // value instead of the widget's minimum; the blank comes back when that
+    // edit is refused.
     // Typing overwrites a field of the picker as a whole, as on the system's
     // date pickers: a click selects the field under the mouse (the first
     // one when it falls in the space after the text or the picker was
@@ -77,8 +102,19 @@ protected:
     // (all the text selected, or a drag across fields) starts in the field
     // where the selection begins, so "20:00" typed over the whole text
     // gives 20:00.
+    // Moving to another field (Tab, Shift+Tab, a separator, the arrows,
+    // Home, End, a click) keeps a date as typed: the edit would put the day
+    // back to the month's last, or the value held before, and show a date
+    // nobody typed; the end of the editing takes or refuses the text.
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool seguent) override;
     void wheelEvent(QWheelEvent* event) override;
+    // An arrow or wheel step ends a typed text first (taken or refused,
+    // nothing stepped then) and commits the date it steps to.
+    void stepBy(int passos) override;
+    // The calendar opens on the date the picker holds: a typed text is
+    // taken first, or refused (and the calendar stays closed).
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // A date picker's text stays as typed while each of its numbers can
@@ -91,25 +127,42 @@ protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
+    // Shows the committed value in the committed format, dropping what was typed.
     void mostrar();
-    // Leaves the blank for today or now: the change hook (which gives the
-    // visible format on pages), else the picker's own visible format.
+    // Shows a value in a format, the committed one or a pending one.
+    void mostrarValor(TDateTime valor, const QString& format);
+    bool blancMostrat() const { return formatMostrat_ == QLatin1String(" "); }
+    // Leaves the blank for today or now, shown in the visible format: a
+    // pending edit that the end of the editing commits or drops.
     void sortirDelBlanc();
+    // The value the edit holds becomes the committed one, in the format
+    // shown; the change hook runs when value or format changed.
+    void confirmar(TDateTime valor);
+    // The end of a pending edit; a text that is no date is refused with a
+    // message when refusar, else kept as typed.
+    bool acabar(bool refusar);
+    // The text shows something else than the value the edit holds (digits
+    // typed and not read yet).
+    bool textPendent() const;
+    // A date typed and not taken is kept from the edit's own reading while
+    // the cursor moves between fields.
+    bool protegirText() const;
+    // Puts back the text typed when the edit rewrote it to another date,
+    // with the field the edit moved to selected.
+    void conservarText(const QString& escrit);
     Tipus tipus_;
     TDateTime valor_ = 0;
     QString format_;
+    QString formatMostrat_;
     bool intern_ = false;
     bool triarCamp_ = true;  // the next digit selects the field at the cursor first
     bool primerCamp_ = false;  // a click after the text: that field is the first one
     bool saltat_ = false;      // the last digit filled its field and the next one was selected
     bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
     bool dataPassada_ = false;
-    // What the picker held when the typing began (since the last end of an
-    // editing, or a value set): a refused text brings it back.
-    bool editant_ = false;
-    TDateTime valorAnterior_ = 0;
-    QString formatAnterior_;
-    // Refuses the typed text: the value and the format held before the typing show again.
+    bool editant_ = false;     // a pending edit
+    bool clicant_ = false;     // a click on the text is being handled
+    // Refuses the typed text: the committed value and format show again.
     void refusarText();
     // A digit filled its field and the edit stayed in it (the text is not a
     // date yet): the next field is selected, as when it is.

@@ -23,14 +23,18 @@ void enllacarPanell(TSelectorDataHora* picker, TPanel* panell, QWidget* boto) {
     QObject::connect(panell, &QObject::destroyed, picker, [picker] { picker->setProperty(kPanell, QVariant()); });
 }
 
-// Sends a mouse press on the picker to its click hook.
+// Sends a mouse press on the picker to its click hook; a disabled or
+// read-only picker takes no click (the press still reaches the filters of a
+// disabled widget).
 class ClicData : public QObject {
 public:
     explicit ClicData(TSelectorDataHora* picker) : QObject(picker), picker_(picker) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress && picker_->Events.alClicar) picker_->Events.alClicar(picker_);
+        if (e->type() == QEvent::MouseButtonPress && picker_->isEnabled() && !picker_->isReadOnly() &&
+            picker_->Events.alClicar)
+            picker_->Events.alClicar(picker_);
         return false;
     }
 

@@ -24,7 +24,8 @@ void FormatDataHora(QWidget* picker);
 
 // Makes the picker blank and, only where none is assigned yet, gives its
 // click and change hooks the visible-format routine given. A click on a
-// picker runs its click hook.
+// picker the user can edit runs its click hook; a disabled or read-only
+// picker takes no click.
 void PrepararDataHora(TSelectorDataHora* picker, const std::function<void(QWidget*)>& formatar);
 
 // Creates the erase panel of a picker on an ordinary page: a panel owned by

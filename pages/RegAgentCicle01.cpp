@@ -162,9 +162,10 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     connect(CBDesp, &QCheckBox::clicked, this, [this] { CBDespClick(); });
     connect(CBAsgPar, &QCheckBox::clicked, this, [this] { CBAsgParClick(); });
     connect(RBAge, &QRadioButton::toggled, this, [this] { RBAgeClick(); });
-    connect(DataInici, &QDateTimeEdit::dateTimeChanged, this, [this] { DataIniciChange(); });
-    connect(DataFi, &QDateTimeEdit::dateTimeChanged, this, [this] { DataIniciChange(); });
-    connect(DataAplic, &QDateTimeEdit::dateTimeChanged, this, [this] { DataAplicChange(); });
+    // The dates' handlers follow the committed values, never a date being typed.
+    connect(DataInici, &TSelectorDataHora::valorCanviat, this, [this] { DataIniciChange(); });
+    connect(DataFi, &TSelectorDataHora::valorCanviat, this, [this] { DataIniciChange(); });
+    connect(DataAplic, &TSelectorDataHora::valorCanviat, this, [this] { DataAplicChange(); });
     connect(qobject_cast<QAbstractButton*>(BotoAfegir), &QAbstractButton::clicked, this, [this] { BotoAfegirClick(); });
     connect(qobject_cast<QAbstractButton*>(BotoTreure), &QAbstractButton::clicked, this, [this] { BotoTreureClick(); });
     connect(qobject_cast<QAbstractButton*>(BotoCal), &QAbstractButton::clicked, this, [this] { BotoCalClick(); });

@@ -1573,7 +1573,12 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
         PageControlDetall->setCurrentIndex(principal);
         PageControlDetallChange();
         // Ask first: nothing of the pages is closed before the user agreed.
-        if (!SenseConfirmar && NotificarPaginesDependents(principal, 7) && !ModeMultiple && !NoRegistrada) {
+        // A date or time still being typed is ended first, as leaving its
+        // field does, so that the pages see it; a text that is no date is
+        // a change the save will refuse.
+        const bool textPendent = !SenseConfirmar && PrendreEdicionsDates(this);
+        if (!SenseConfirmar && (NotificarPaginesDependents(principal, 7) || textPendent) && !ModeMultiple &&
+            !NoRegistrada) {
             QApplication::beep();
             const int b =
                 PreguntaBotons(TextLiteral(4032), TextLiteral(23041), {TextLiteral(1034), TextLiteral(1035)});

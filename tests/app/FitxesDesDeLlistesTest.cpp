@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -81,6 +82,16 @@ protected:
     }
 
     static int mode(TDetallRegistre* f) { return f->ElementActual ? f->ElementActual->Mode : -1; }
+
+    // The record's card opened from its module's list, its window the
+    // active one; nullptr when it did not open.
+    TDetallRegistre* obrirActiva(int modul, int id) {
+        TRegistre* r = llista(modul);
+        TDetallRegistre* f = r ? obrirFila(r, id) : nullptr;
+        if (!f) return nullptr;
+        QApplication::setActiveWindow(f->window());
+        return QTest::qWaitForWindowActive(f->window()) ? f : nullptr;
+    }
 
     // The first person of the shipped database, its card opened from the
     // persons list, and its birth date as stored (yyyy-MM-dd).
@@ -335,6 +346,165 @@ TEST_P(FitxesDesDeLlistes, PersonaDataDeNaixementImpossibleNoEsDesa) {
         clicar(f->BotoSalvar);
         EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
         EXPECT_EQ(desada(), abans);
+    }
+}
+
+// A date or a time typed on a card opened from its list, its field not
+// left; then the program's EXIT from the main window (the card loses the
+// focus to it), "Sí" to leaving the program. The check of unsaved changes
+// ends the typing first: a time is taken (the shift's hours follow it) and
+// the question comes; a text that is no date is a change too. "No" keeps the
+// card, where the focus goes to another field while the card is not the
+// active window. Save then stores the time; the date is refused with a word,
+// nothing is stored and the field shows the date it held.
+TEST_P(FitxesDesDeLlistes, UnValorEscritEsPreguntaEnSortirIElDesaElAcaba) {
+    const struct {
+        const char* nom;
+        int modul;
+        const char* registre;  // a query for the record's id
+        const char* selector;
+        bool hora;             // its hour clicked, else all its text selected
+        const char* tecles;
+        const char* hores;     // the shift's computed hours after the question, or none
+        const char* mostrat;   // the field after Save
+        const char* consulta;  // %1 the record
+        const char* desat;     // stored after Save; none: as before
+    } casos[] = {
+        {"a birth date no calendar has", 3002, "SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'", "DataNaix",
+         false, "30/02/1980", nullptr, "16/07/1981", "SELECT HumNaixDat FROM dethum WHERE HumId=%1", nullptr},
+        {"an end date with three year digits", 3219,
+         "SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'", "DataFi", false, "15/06/202",
+         nullptr, "31/12/2027", "SELECT AgeCicDfi FROM detagecic WHERE AgeCicId=%1", nullptr},
+        {"a shift's end hour", 3105, "SELECT TorId FROM dettor WHERE TorNom='Matí'", "Hora1Fin", true, "18", "12",
+         "18:00", "SELECT TorNmi FROM dettor WHERE TorId=%1", "720"},
+    };
+    const QString sortir = TextLiteral(29389), canvis = TextLiteral(23041);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int id = valor(QString::fromUtf8(c.registre)).toInt();
+        ASSERT_GT(id, 0);
+        const QString consulta = QString::fromLatin1(c.consulta).arg(id);
+        const QString abans = valor(consulta);
+        QPointer<TDetallRegistre> f = obrirActiva(c.modul, id);
+        ASSERT_TRUE(f);
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(mode(f), 2);
+        auto* s = f->findChild<TDateTimePicker*>(QLatin1String(c.selector));
+        ASSERT_NE(s, nullptr);
+        QLineEdit* e = s->findChild<QLineEdit*>();
+        if (c.hora) {
+            QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->contentsRect().left() + 6, e->height() / 2));
+            bucle();
+        } else {
+            s->setFocus();
+            bucle();
+            QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(s->hasFocus());
+        QTest::keyClicks(s, QLatin1String(c.tecles));
+        const QString escrit = s->text();
+        auto* hores = f->findChild<TEdit*>("EditNumHor");
+        const QString horesAbans = hores ? hores->text() : QString();
+
+        // EXIT from the main window: "Sí" to leaving, "No" to closing the card.
+        QApplication::setActiveWindow(marc_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(marc_));
+        EXPECT_EQ(s->text(), escrit) << "the text stays as typed";
+        p_->ui.preguntes = 0;
+        p_->ui.textosPreguntes.clear();
+        p_->ui.missatges.clear();
+        p_->ui.respostes = {1, 2};
+        clicar(marc_->Menus().Boto("BotoAcabarPetit"));
+        EXPECT_EQ(p_->ui.textosPreguntes, (QStringList{sortir, canvis}));
+        EXPECT_EQ(p_->ui.missatges, QStringList());
+        ASSERT_TRUE(f) << "the card stays";
+        ASSERT_TRUE(marc_->isVisible()) << "the program stays";
+        EXPECT_EQ(mode(f), 2);
+        if (c.hores) {
+            EXPECT_EQ(s->text(), "18:00");
+            EXPECT_EQ(hores->text(), c.hores) << "was " << aText(horesAbans);
+        } else {
+            EXPECT_EQ(s->text(), escrit);
+        }
+        // The focus goes to another field while the card is not active.
+        auto* altre = f->findChild<TEdit*>("EditNom");
+        ASSERT_NE(altre, nullptr);
+        altre->setFocus();
+        EXPECT_FALSE(s->hasFocus());
+        DesarPantalla(*f, QStringLiteral("fitxa-escrit-en-sortir-%1").arg(c.modul));
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(s->text(), c.mostrat);
+        if (c.desat) {
+            EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+            EXPECT_EQ(valor(consulta), c.desat);
+        } else {
+            EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
+            EXPECT_EQ(mode(f), 2) << "nothing saved";
+            EXPECT_EQ(valor(consulta), abans);
+            clicar(f->BotoCancelar);
+        }
+        p_->ui.respostes = {1};
+        clicar(f->BotoSortir);
+        EXPECT_FALSE(f);
+        bucle();
+    }
+}
+
+// A blank date that cannot be edited, clicked: the person's issue date in
+// view mode, the inactive agent's "inactive since" while "Inactivo" is
+// clear. It stays blank, and the Save that follows Change stores no date.
+TEST_P(FitxesDesDeLlistes, UnaDataQueNoEsPotEditarNoCanviaAmbUnClic) {
+    const struct {
+        const char* nom;
+        int modul;
+        const char* registre;
+        const char* selector;
+        bool abansDeCanviar;  // clicked in view mode, else after Change
+        const char* consulta;
+    } casos[] = {
+        {"person, view mode", 3002, "SELECT HumId FROM dethum WHERE HumCog='Castro Nadal'", "DataExp", true,
+         "SELECT HumExpDat, HumExpDax FROM dethum WHERE HumId=%1"},
+        {"agent, Inactivo clear", 3028, "SELECT AgeId FROM detage WHERE AgeCod='ATORRES'", "DataIna", false,
+         "SELECT AgeIna, AgeDin, AgeDix FROM detage WHERE AgeId=%1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int id = valor(QString::fromUtf8(c.registre)).toInt();
+        ASSERT_GT(id, 0);
+        const auto fila = [&] {
+            QSqlQuery q(connexio_->bd());
+            QStringList r;
+            if (q.exec(QString::fromLatin1(c.consulta).arg(id)) && q.next())
+                for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString();
+            return r;
+        };
+        const QStringList abans = fila();
+        ASSERT_FALSE(abans.isEmpty());
+        QPointer<TDetallRegistre> f = obrirActiva(c.modul, id);
+        ASSERT_TRUE(f);
+        auto* s = f->findChild<TDateTimePicker*>(QLatin1String(c.selector));
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->enBlanc());
+        // A click through the card's window, where the system sends it.
+        const auto clicarData = [&] {
+            EXPECT_FALSE(s->isEnabled());
+            QLineEdit* e = s->findChild<QLineEdit*>();
+            QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, e->mapTo(f->window(), e->rect().center()));
+            bucle();
+            EXPECT_TRUE(s->enBlanc());
+            EXPECT_TRUE(s->text().trimmed().isEmpty());
+        };
+        if (c.abansDeCanviar) clicarData();
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(mode(f), 2);
+        if (!c.abansDeCanviar) clicarData();
+        EXPECT_TRUE(s->enBlanc());
+        DesarPantalla(*f, QStringLiteral("fitxa-data-inactiva-clicada-%1").arg(c.modul));
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+        EXPECT_EQ(fila(), abans);
+        clicar(f->BotoSortir);
+        EXPECT_FALSE(f);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "support/UiRegistrada.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -382,6 +383,197 @@ TEST(EsborrarDates, NoMessageWhenAnotherWindowTakesTheFocus) {
     EXPECT_EQ(m.ui.missatges, QStringList{TextLiteral(31001)});
     EXPECT_EQ(s->text(), "25/12/1982");
     EXPECT_EQ(s->valor(), DataHora(QDate(1982, 12, 25)));
+}
+
+namespace {
+// Keys for a picker: text typed as it stands, and "<Tab>", "<BTab>"
+// (Shift+Tab), "<Left>", "<Right>", "<Up>", "<Ret>" (Return) pressed.
+void teclejar(QWidget* w, const QStringList& passos) {
+    for (const QString& pas : passos) {
+        if (pas == QLatin1String("<Tab>")) QTest::keyClick(w, Qt::Key_Tab);
+        else if (pas == QLatin1String("<BTab>")) QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (pas == QLatin1String("<Left>")) QTest::keyClick(w, Qt::Key_Left);
+        else if (pas == QLatin1String("<Right>")) QTest::keyClick(w, Qt::Key_Right);
+        else if (pas == QLatin1String("<Up>")) QTest::keyClick(w, Qt::Key_Up);
+        else if (pas == QLatin1String("<Ret>")) QTest::keyClick(w, Qt::Key_Return);
+        else QTest::keyClicks(w, pas);
+    }
+}
+
+// A page whose pickers' change hooks note the values they see; a picker
+// given its value, the page shown and active, the picker the focus.
+struct PaginaCanvis : Pagina {
+    QList<TDateTime> vistos;
+    int canvisConfirmats = 0;
+    PaginaCanvis() {
+        for (auto* s : {data, hora}) {
+            s->Events.alCanviar = [this](QWidget* w) { vistos << static_cast<TSelectorDataHora*>(w)->valor(); };
+            QObject::connect(s, &TSelectorDataHora::valorCanviat, s, [this] { ++canvisConfirmats; });
+        }
+    }
+    void preparar(TDateTimePicker* s, TDateTime valor) {
+        s->setFormat(FormatVisibleDataHora(s));
+        s->setValor(valor);
+        vistos.clear();
+        canvisConfirmats = 0;
+        mostrarActiva(&pagina);
+        s->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+}  // namespace
+
+// A date typed over the whole text passes through dates nobody committed
+// (15/03 of the old year, before the year is typed): the change hook and the
+// value see none of them, only what the editing ends with. Tab, Return and
+// an arrow step end it (the step from the date typed); a time typed waits
+// for the end of its editing too.
+TEST(EsborrarDates, TheChangeHookSeesOnlyWhatTheEditingEndsWith) {
+    MarcMissatges m;
+    const struct {
+        const char* nom;
+        bool hora;
+        TDateTime abans;
+        QStringList tecles;
+        QString final;
+        QList<TDateTime> vistos;  // by the hook, once the editing ended
+    } casos[] = {
+        {"Tab", false, DataHora(QDate(2026, 1, 1)), {"15/03/2025"}, "<Tab>", {DataHora(QDate(2025, 3, 15))}},
+        {"Return", false, DataHora(QDate(2026, 1, 1)), {"15/03/2025"}, "<Ret>", {DataHora(QDate(2025, 3, 15))}},
+        {"arrow up on the year", false, DataHora(QDate(2026, 1, 1)), {"15/03/2025"}, "<Up>",
+         {DataHora(QDate(2025, 3, 15)), DataHora(QDate(2026, 3, 15))}},
+        {"a time", true, DataHora(QDate(1899, 12, 31), QTime(14, 0)), {"18"}, "<Tab>",
+         {DataHora(QDate(1899, 12, 31), QTime(18, 0))}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        PaginaCanvis p;
+        TDateTimePicker* s = c.hora ? p.hora : p.data;
+        p.preparar(s, c.abans);
+        ASSERT_TRUE(s->hasFocus());
+        if (!c.hora) QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        teclejar(s, c.tecles);
+        EXPECT_TRUE(s->EdicioPendent());
+        EXPECT_EQ(p.vistos, QList<TDateTime>());
+        EXPECT_EQ(p.canvisConfirmats, 0);
+        EXPECT_EQ(s->valor(), c.abans);
+        teclejar(s, {c.final});
+        EXPECT_EQ(p.vistos, c.vistos);
+        EXPECT_EQ(p.canvisConfirmats, c.vistos.size());
+        EXPECT_EQ(s->valor(), c.vistos.last());
+        EXPECT_FALSE(s->EdicioPendent());
+        EXPECT_EQ(m.ui.missatges, QStringList());
+    }
+}
+
+// Moving between the day, the month and the year (Tab, Shift+Tab, the
+// arrows) keeps the date as typed: no day put back to the month's last, no
+// year dropped for the one held before. The value stays what it was until
+// the editing ends, which takes the date or refuses it with a word.
+TEST(EsborrarDates, MovingBetweenFieldsKeepsTheDateTyped) {
+    MarcMissatges m;
+    const QString refusada = TextLiteral(31001);
+    const struct {
+        QDate abans;
+        int inici, llarg;    // the text selected before typing
+        QStringList tecles;  // typed and moved
+        QString mostrat;     // shown then
+        QStringList final;   // up to the end of the editing
+        QDate despres;       // invalid: refused
+    } casos[] = {
+        {QDate(1990, 2, 15), 0, 2, {"30", "<Tab>"}, "30/02/1990", {"<Ret>"}, QDate()},
+        {QDate(2024, 4, 15), 0, 2, {"31", "<Tab>"}, "31/04/2024", {"<Tab>"}, QDate()},
+        {QDate(2024, 2, 29), 6, 4, {"2023", "<BTab>"}, "29/02/2023", {"<BTab>", "28", "<Ret>"}, QDate(2023, 2, 28)},
+        {QDate(1990, 2, 15), 0, 2, {"30", "<Left>", "<Left>", "<Left>"}, "30/02/1990", {"28", "<Ret>"},
+         QDate(1990, 2, 28)},
+        {QDate(1990, 2, 15), 0, 2, {"30", "<Right>", "<Right>"}, "30/02/1990",
+         {"<Left>", "<Left>", "<Left>", "<Left>", "<Left>", "<Left>", "01", "<Ret>"}, QDate(1990, 2, 1)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.abans.toString(Qt::ISODate) + " " + c.tecles.join(' ')).toStdString());
+        PaginaCanvis p;
+        TDateTimePicker* s = p.data;
+        p.preparar(s, DataHora(c.abans));
+        ASSERT_TRUE(s->hasFocus());
+        s->findChild<QLineEdit*>()->setSelection(c.inici, c.llarg);
+        m.ui.missatges.clear();
+        teclejar(s, c.tecles);
+        EXPECT_TRUE(s->hasFocus());
+        EXPECT_EQ(s->text(), c.mostrat);
+        EXPECT_EQ(s->valor(), DataHora(c.abans));
+        EXPECT_EQ(p.vistos, QList<TDateTime>());
+        EXPECT_EQ(m.ui.missatges, QStringList());
+        if (c.tecles.first() == QLatin1String("2023")) DesarPantalla(&p.pagina, "data-camps-conserven-text");
+        teclejar(s, c.final);
+        const QDate esperada = c.despres.isValid() ? c.despres : c.abans;
+        EXPECT_EQ(m.ui.missatges, c.despres.isValid() ? QStringList() : QStringList{refusada});
+        EXPECT_EQ(s->text(), esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(s->valor(), DataHora(esperada));
+        EXPECT_FALSE(s->EdicioPendent());
+    }
+}
+
+// The calendar opened with a date typed and not yet taken opens on that
+// date, taken first; a text that is no date is refused with a word, and the
+// calendar stays closed.
+TEST(EsborrarDates, TheCalendarOpensOnTheDateTyped) {
+    MarcMissatges m;
+    const struct {
+        QString tecles;
+        QDate despres;  // invalid: refused
+    } casos[] = {{"25/12/80", QDate(1980, 12, 25)}, {"30/02/1980", QDate()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecles.toStdString());
+        PaginaCanvis p;
+        TDateTimePicker* s = p.data;
+        const QDate abans(2026, 1, 1);
+        p.preparar(s, DataHora(abans));
+        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(s, c.tecles);
+        m.ui.missatges.clear();
+        // The arrow at the right end of the picker.
+        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 6, s->height() / 2));
+        QCoreApplication::processEvents();
+        QCalendarWidget* calendari = s->calendarWidget();
+        ASSERT_NE(calendari, nullptr);
+        const QDate esperada = c.despres.isValid() ? c.despres : abans;
+        EXPECT_EQ(s->valor(), DataHora(esperada));
+        EXPECT_EQ(s->text(), esperada.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(calendari->isVisible(), c.despres.isValid());
+        if (c.despres.isValid()) {
+            EXPECT_EQ(calendari->selectedDate(), c.despres);
+            EXPECT_EQ(p.vistos, QList<TDateTime>{DataHora(c.despres)});
+            DesarPantalla(calendari->window(), "data-calendari-data-escrita");
+            calendari->window()->close();
+        } else {
+            EXPECT_EQ(m.ui.missatges, QStringList{TextLiteral(31001)});
+            EXPECT_EQ(p.vistos, QList<TDateTime>());
+        }
+    }
+}
+
+// A blank picker that is disabled or read-only stays blank when clicked
+// (its click hook does not run); one the user can edit shows a date.
+TEST(EsborrarDates, ADisabledOrReadOnlyPickerTakesNoClick) {
+    const struct {
+        const char* nom;
+        bool actiu, nomesLectura, ple;
+    } casos[] = {{"editable", true, false, true}, {"disabled", false, false, false}, {"read-only", true, true, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Pagina p;
+        p.data->setEnabled(c.actiu);
+        p.data->setReadOnly(c.nomesLectura);
+        mostrarActiva(&p.pagina);
+        ASSERT_TRUE(p.data->enBlanc());
+        QLineEdit* e = p.data->findChild<QLineEdit*>();
+        // Through the window, as the system delivers a click.
+        const QPoint punt = e->mapTo(&p.pagina, e->rect().center());
+        QTest::mouseClick(p.pagina.windowHandle(), Qt::LeftButton, {}, punt);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.data->enBlanc(), !c.ple);
+        EXPECT_EQ(p.data->text().trimmed().isEmpty(), !c.ple);
+    }
 }
 
 TEST(EsborrarDates, LockDisablesTheEraseButtonAndUnlockEnablesBoth) {

@@ -221,6 +221,10 @@ TEST_P(EntradaFitxes, DatesTypedOnANewCalendarAreTakenAndSaved) {
     ASSERT_TRUE(ini->enBlanc());
     teclejar(ini, QStringLiteral("01012027"), 0.6);
     teclejar(fin, QStringLiteral("31/12/2027"));
+    // A date is taken when its editing ends (the start's when the click
+    // went to the end, the end's with Tab).
+    EXPECT_TRUE(fin->EdicioPendent());
+    QTest::keyClick(fin, Qt::Key_Tab);
     EXPECT_EQ(aQDate(ini->valor()), QDate(2027, 1, 1));
     EXPECT_EQ(aQDate(fin->valor()), QDate(2027, 12, 31));
     EXPECT_FALSE(ini->enBlanc());
@@ -289,6 +293,8 @@ TEST_P(EntradaFitxes, TheExportPageTakesATypedFileNameAndRefusesAFolder) {
     EXPECT_FALSE(p->EditLocal->isReadOnly());
     teclejar(p->DataIni, QStringLiteral("02032026"));
     teclejar(p->DataFin, QStringLiteral("08032026"));
+    // The end's editing ends (Return): the value is the date typed.
+    QTest::keyClick(p->DataFin, Qt::Key_Return);
     EXPECT_EQ(p->DataIni->valor(), DiaEntrada(2026, 3, 2));
     EXPECT_EQ(p->DataFin->valor(), DiaEntrada(2026, 3, 8));
     EXPECT_TRUE(p->ComboTels->isEnabled());

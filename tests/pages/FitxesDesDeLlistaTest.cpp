@@ -1287,6 +1287,81 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
     }
 }
 
+// Dates typed over the whole field on the cards of a calendar and of a cycle
+// assignment opened from their lists, Tab after each, then Save. While a
+// start's day and month are typed its year is still the old one, so the
+// text passes through dates after the end; an end passes through dates
+// before the start. Nothing moves the other field on the way: both are
+// stored as typed. A start refused (a year of three digits) comes back as it
+// was, and the end stays as typed.
+TEST_P(FitxesDesDeLlista, ADateTypedPastTheOtherOneIsStoredAsTyped) {
+    struct Tecles {
+        bool inici;  // into the start, else into the end
+        const char* text;
+    };
+    const struct {
+        int modul;
+        const char* nom;
+        const char *classe, *inici, *fi;  // the page and its two pickers
+        std::vector<Tecles> tecles;
+        const char* consulta;  // the stored start and end, %1 the record
+        QDate desatInici, desatFi;
+        bool refusada;
+    } casos[] = {
+        {3034, "Dies laborables 2026-2027", "TRegCalendari01", "DataIni", "DataFin",
+         {{false, "31/01/2026"}, {true, "15/03/197"}}, "SELECT CalIni, CalFin FROM detcal WHERE CalId=%1",
+         QDate(2026, 1, 1), QDate(2026, 1, 31), true},
+        {3034, "Dies laborables 2026-2027", "TRegCalendari01", "DataIni", "DataFin",
+         {{false, "31/01/2026"}, {true, "15/03/2025"}}, "SELECT CalIni, CalFin FROM detcal WHERE CalId=%1",
+         QDate(2025, 3, 15), QDate(2026, 1, 31), false},
+        {TRegAgentCicle01::Modul, "Torns rotatius 2026-2027", "TRegAgentCicle01", "DataInici", "DataFi",
+         {{true, "15/06/2026"}, {false, "20/06/2026"}, {false, "05/07/2026"}},
+         "SELECT AgeCicDat, AgeCicDfi FROM detagecic WHERE AgeCicId=%1", QDate(2026, 6, 15), QDate(2026, 7, 5), false},
+    };
+    const auto data = [](const QString& text) {
+        const auto v = LlegirDataHora(text);
+        return v ? aQDate(*v) : QDate();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nom) + (c.refusada ? " refused" : ""));
+        const int id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=%1 AND RegNom='%2'")
+                                 .arg(c.modul)
+                                 .arg(QLatin1String(c.nom)));
+        ASSERT_GT(id, 0);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* inici = control<TDateTimePicker>(p, c.inici);
+        auto* fi = control<TDateTimePicker>(p, c.fi);
+        ASSERT_TRUE(inici && fi);
+        ui_.missatges.clear();
+        for (const Tecles& t : c.tecles) {
+            TDateTimePicker* s = t.inici ? inici : fi;
+            s->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(s->hasFocus());
+            QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(s, QLatin1String(t.text));
+            QTest::keyClick(s, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(ui_.missatges, c.refusada ? QStringList{TextLiteral(31001)} : QStringList());
+        EXPECT_EQ(inici->text(), c.desatInici.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(fi->text(), c.desatFi.toString(QStringLiteral("dd/MM/yyyy")));
+        DesarPantalla(f, QStringLiteral("fitxa_dates_teclejades_%1").arg(c.modul));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        const QStringList fila = files(QString::fromLatin1(c.consulta).arg(id)).value(0).split(QLatin1Char('|'));
+        ASSERT_EQ(fila.size(), 2);
+        EXPECT_EQ(data(fila[0]), c.desatInici);
+        EXPECT_EQ(data(fila[1]), c.desatFi);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Copy on the card of a cycle assignment with per-target displacements,
 // opened from the assignments list: the copy shows its source's action,
 // rotation and displacements, and its save stores them with the mode, the

@@ -565,11 +565,14 @@ TEST_P(CablejatPagina, EmptyPickersTakeKeysFromTodayAndNow) {
     QTest::keyClick(fi, Qt::Key_Up);
     EXPECT_FALSE(fi->enBlanc());
     EXPECT_EQ(aQDate(fi->valor()), avui.day() < avui.daysInMonth() ? avui.addDays(1) : avui);
-    // Typed digits make the date and the time.
+    // Typed digits make the date and the time, taken when their editing
+    // ends (Return).
     fi->setFormat(QStringLiteral(" "));
     QTest::keyClicks(fi, QStringLiteral("14052024"));
+    QTest::keyClick(fi, Qt::Key_Return);
     EXPECT_EQ(aQDate(fi->valor()), QDate(2024, 5, 14));
     QTest::keyClicks(hora, QStringLiteral("0830"));
+    QTest::keyClick(hora, Qt::Key_Return);
     EXPECT_FALSE(hora->enBlanc());
     EXPECT_EQ(aQTime(hora->valor()).toString(QStringLiteral("HH:mm")), QStringLiteral("08:30"));
     DesarPantalla(f, QStringLiteral("CablejatPagina_SelectorsTeclat"));
