@@ -219,8 +219,8 @@ TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors
       controladors_(controladors),
       tempsEspera_(tempsEspera),
       errors_(errors ? errors : &propia_),
-      relectures_(std::make_shared<Relectures>()) {
-    relectures_->connexio = this;
+      esperes_(std::make_shared<Esperes>()) {
+    esperes_->connexio = this;
     errors_->clear();
     if (parametres) {
         CODI = valor(*parametres, QStringLiteral("CODI"));
@@ -265,7 +265,7 @@ TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors
 }
 
 TConnexioBD::~TConnexioBD() {
-    relectures_->connexio = nullptr;
+    esperes_->connexio = nullptr;
     for (const QString& nom : {nomZeos_, nom_}) {
         if (nom.isEmpty() || !QSqlDatabase::contains(nom)) continue;
         QSqlDatabase::database(nom, false).close();
@@ -535,7 +535,7 @@ bool TConnexioBD::Restablir() {
         motiuPerdua_.clear();
         RegistrarError(QStringLiteral("PConnexioBD"), QStringLiteral("Restablir"), QStringLiteral("C00007"),
                        QStringLiteral("Connexió restablerta: ") + NomTipusBD(tipus_) + QLatin1Char(' ') + BASE);
-        enviarRelectures();
+        enviarEsperes();
     } else {
         motiuPerdua_ = errors.texts().join(QLatin1Char(' '));
         marcarIntentFallit();
@@ -591,24 +591,29 @@ bool TConnexioBD::TancarCanvi(bool confirmant) {
     return true;
 }
 
-void TConnexioBD::RellegirEnObrir(const std::function<void()>& accio) {
+void TConnexioBD::esperar(const std::function<void()>& accio, bool relectura) {
     if (!accio) return;
-    relectures_->accions.append(accio);
-    enviarRelectures();
+    esperes_->accions.append({accio, relectura});
+    enviarEsperes();
 }
 
-// Once the connection is open, the read-backs waiting for it run after the
-// action in progress; found lost again by then, they wait for the next
+bool TConnexioBD::relecturaPendent() const {
+    return std::any_of(esperes_->accions.cbegin(), esperes_->accions.cend(),
+                       [](const Esperes::Espera& e) { return e.relectura; });
+}
+
+// Once the connection is open, the work waiting for it runs after the
+// action in progress; found lost again by then, it waits for the next
 // opening.
-void TConnexioBD::enviarRelectures() {
-    Relectures& r = *relectures_;
+void TConnexioBD::enviarEsperes() {
+    Esperes& r = *esperes_;
     if (perduda_ || r.accions.isEmpty() || r.enviades) return;
     r.enviades = true;
-    const auto executar = [estat = relectures_] {
+    const auto executar = [estat = esperes_] {
         estat->enviades = false;
         if (!estat->connexio || estat->connexio->perduda()) return;
-        const QList<std::function<void()>> accions = std::exchange(estat->accions, {});
-        for (const auto& accio : accions) accio();
+        const QList<Esperes::Espera> accions = std::exchange(estat->accions, {});
+        for (const auto& e : accions) e.accio();
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())

@@ -174,13 +174,16 @@ public:
     // have committed it before the reply was lost. The answer is whether it
     // was lost.
     bool TancarCanvi(bool confirmant = false);
-    // Reading back the stored state of a change whose COMMIT lost its
-    // reply: accio runs once the connection is open again, after the action
-    // in progress has ended (through the event loop of the program's main
-    // thread; on another thread, at once), and not while the connection is
-    // lost. Until it has run the read-back is pending.
-    void RellegirEnObrir(const std::function<void()>& accio);
-    bool relecturaPendent() const { return !relectures_->accions.isEmpty(); }
+    // Work that waits for the connection: accio runs once the connection is
+    // open (again, when it is lost now), after the action in progress has
+    // ended (through the event loop of the program's main thread; on
+    // another thread, at once), and not while the connection is lost.
+    void EnObrir(const std::function<void()>& accio) { esperar(accio, false); }
+    // The same for reading back the stored state of a change whose COMMIT
+    // lost its reply: until it has run the read-back is pending, and no new
+    // change begins (EsperaRelectura, data/Transaccio.h).
+    void RellegirEnObrir(const std::function<void()>& accio) { esperar(accio, true); }
+    bool relecturaPendent() const;
     // Counts the times the connection was opened again: a query object made
     // before makes its data set anew.
     int generacio() const { return generacio_; }
@@ -236,7 +239,8 @@ private:
     void marcarIntentFallit();
     bool intentRecent() const;
     void avisar(TPerduaConnexio que);
-    void enviarRelectures();
+    void esperar(const std::function<void()>& accio, bool relectura);
+    void enviarEsperes();
     void prepararODBC(const QString& nomConnexio, const QString& cadena, const QString& usuari) const;
     bool obrir(const QString& nomConnexio, const QString& tag, int codi);
     void afegirError(const QString& missatge, const QString& tag, int codi);
@@ -260,13 +264,17 @@ private:
     // the action's end, however long.
     bool intentSencer_ = false;
     QString motiuPerdua_;
-    // The read-backs waiting for the connection (RellegirEnObrir); shared
-    // with the queued call that runs them, which finds no connection when
-    // this one went first.
-    struct Relectures {
+    // The work waiting for the connection (EnObrir, RellegirEnObrir), in
+    // order, the read-backs marked; shared with the queued call that runs
+    // it, which finds no connection when this one went first.
+    struct Esperes {
+        struct Espera {
+            std::function<void()> accio;
+            bool relectura = false;
+        };
         TConnexioBD* connexio = nullptr;
-        QList<std::function<void()>> accions;
+        QList<Espera> accions;
         bool enviades = false;
     };
-    std::shared_ptr<Relectures> relectures_;
+    std::shared_ptr<Esperes> esperes_;
 };

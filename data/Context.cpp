@@ -25,7 +25,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSet>
-#include <QThread>
 
 namespace {
 TContextMarc* instalat = nullptr;
@@ -65,34 +64,10 @@ const bool proveidorInstalat =
 }  // namespace
 
 namespace {
-// What waits for the main connection to be opened again.
-struct EsperaConnexio {
-    QPointer<QObject> receptor;
-    std::function<void()> accio;
-};
-QList<EsperaConnexio>& esperesConnexio() {
-    static QList<EsperaConnexio> esperes;
-    return esperes;
-}
-
-// The main connection was opened again: what waited for it runs, once the
-// action in progress has ended, on the main thread.
-void avisarTornada(TConnexioBD& connexio, TPerduaConnexio que) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (que == TPerduaConnexio::SenseServidor || connexio.perduda() || !app ||
-        QThread::currentThread() != app->thread() || &connexio != marc().connexio.get())
-        return;
-    QMetaObject::invokeMethod(app, [] {
-        for (const EsperaConnexio& e : std::exchange(esperesConnexio(), {}))
-            if (e.receptor) e.accio();
-    }, Qt::QueuedConnection);
-}
-
 // What a lost connection meant, told to the user once the action in
 // progress has ended, on the main thread (the loader's connection reports
 // from its own); a text already waiting to be shown is not queued twice.
-void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
-    avisarTornada(connexio, que);
+void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
     int literal = 0;
     switch (que) {
     case TPerduaConnexio::LecturaRepetida: return;  // the read went through: nothing to tell
@@ -143,7 +118,11 @@ bool ServidorRespon(TConnexioBD* connexio) {
 }
 
 void AlTornarConnexio(QObject* receptor, std::function<void()> accio) {
-    if (receptor && accio) esperesConnexio().append({receptor, std::move(accio)});
+    TConnexioBD* connexio = marc().connexio.get();
+    if (!receptor || !accio || !connexio) return;
+    connexio->EnObrir([receptor = QPointer<QObject>(receptor), accio = std::move(accio)] {
+        if (receptor) accio();
+    });
 }
 
 TContextMarc* instalarMarc(TContextMarc* context) {

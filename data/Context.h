@@ -136,10 +136,11 @@ bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
 // a word; so a change begun next does not meet the loss on its first
 // statement. False when the read failed (a lost connection has been told).
 bool ServidorRespon(TConnexioBD* connexio = nullptr);
-// Runs accio once, on the main thread, after the main connection, found lost,
-// has been opened again (once the action that opened it has ended); nothing
-// when receptor is gone by then. A window that could not read something
-// while the server was out of reach reads it then.
+// Runs accio once, on the main thread, when the main connection is open:
+// after it has been opened again when it is lost now, once the action in
+// progress has ended (TConnexioBD::EnObrir); nothing when receptor is gone
+// by then. Unlike a read-back it holds back no change. A window that could
+// not read something while the server was out of reach reads it then.
 void AlTornarConnexio(QObject* receptor, std::function<void()> accio);
 // Installs a context (not owned; nullptr goes back to the built-in one) and
 // returns the one installed before.

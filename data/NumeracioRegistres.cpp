@@ -96,9 +96,10 @@ bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QStrin
     });
 }
 
-bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom, TConnexioBD* connexio) {
+bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom, TConnexioBD* connexio,
+                       TDateTime donada) {
     TConnexioBD* c = connexioDe(connexio);
-    const TDateTime ara = DataHoraServidor(c);
+    const TDateTime ara = donada != 0 ? donada : DataHoraServidor(c);
     return ferCanviRegistres(c, false, [&] {
         TConsulta q(c);
         q.Param.Tipus = QLatin1Char('U');
@@ -112,16 +113,21 @@ bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom
     });
 }
 
-bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio) {
+bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio, TDateTime modificat) {
     return ActualitzarMestre(registre,
                              {QStringLiteral("RegNom = :_Nom"), QStringLiteral("RegTip = %1").arg(tipus),
                               QStringLiteral("RegMod = :Ara"), QStringLiteral("RegBlo = 'D'"),
                               QStringLiteral("RegUlt = %1").arg(marc().numeroSessio)},
-                             nom, connexio);
+                             nom, connexio, modificat);
+}
+
+TDateTime SegellModificacio(TDateTime ara, TDateTime anterior) {
+    if (textData(ara) > textData(anterior)) return ara;
+    return TextADataHora(textData(anterior)) + 1.0 / 86400;
 }
 
 bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix, QString& prefix, TDateTime& creat,
-                            int& tipus, TConnexioBD* connexio) {
+                            int& tipus, TConnexioBD* connexio, TDateTime* modificat) {
     const TRegistreReg r = registre > 0 ? TRegistreReg::CreatePerId(registre, connexioDe(connexio)) : TRegistreReg();
     const bool trobat = registre > 0 && r.RegId == registre;
     numero = trobat ? r.RegNum : 0;
@@ -130,6 +136,7 @@ bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix
     creat = trobat ? r.RegCre : 0;
     prefix = trobat ? r.RegPrf : QString();
     sufix = trobat ? r.RegSuf : QString();
+    if (modificat) *modificat = trobat ? r.RegMod : 0;
     return trobat;
 }
 

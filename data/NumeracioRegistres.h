@@ -35,18 +35,26 @@ bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QStrin
                  TConnexioBD* connexio = nullptr);
 
 // Updates master columns of a row as one change: set items in which ":Ara"
-// stands for the server's current time and ":_Nom" for the name given.
+// stands for the time given, or the server's current time when none is
+// given (0), and ":_Nom" for the name given.
 bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom = {},
-                       TConnexioBD* connexio = nullptr);
+                       TConnexioBD* connexio = nullptr, TDateTime ara = 0);
 
-// Renames a row in place (RegNom, RegTip, RegMod from the server clock,
-// RegBlo "D", RegUlt the workstation).
-bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio = nullptr);
+// Renames a row in place (RegNom, RegTip, RegMod the time given or else the
+// server clock, RegBlo "D", RegUlt the workstation).
+bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio = nullptr,
+                        TDateTime modificat = 0);
 
 // The numbering identity of a row; false (outputs 0 or empty) when it does
-// not exist or the read failed.
+// not exist or the read failed. modificat, when given, receives its RegMod.
 bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix, QString& prefix, TDateTime& creat,
-                            int& tipus, TConnexioBD* connexio = nullptr);
+                            int& tipus, TConnexioBD* connexio = nullptr, TDateTime* modificat = nullptr);
+
+// The modification stamp a change of a record writes: ara (the server's
+// time), or the second after the stamp the row holds (anterior) when ara
+// is not in a later second, so that every change moves the stored stamp
+// (RegMod keeps seconds) and the stamp tells which change stands.
+TDateTime SegellModificacio(TDateTime ara, TDateTime anterior);
 
 // RegNum, "/" and RegBase when the base is not 0; with affixes between the
 // prefix and the suffix. "" for record 0 or below, a missing row or a failure.

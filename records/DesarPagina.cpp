@@ -423,15 +423,22 @@ private:
     bool canviar(const TTau& tau, bool lloc) {
         int numero = 0, base = 0, tipus = 0;
         QString sufix, prefix;
-        TDateTime creat = 0;
-        const bool trobat = DadesNumeracioRegistre(e_.RegId, numero, base, sufix, prefix, creat, tipus, c_);
+        TDateTime creat = 0, modificat = 0;
+        const bool trobat =
+            DadesNumeracioRegistre(e_.RegId, numero, base, sufix, prefix, creat, tipus, c_, &modificat);
         const bool detall = existeixDetall(tau, e_.RegId);
         if (errorLectura_) return fallar(QString());
         if (!((trobat || tau.TauReg != 1) && detall))
             return fallar(TextLiteral(28374).arg(e_.RegId));
         const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
-            if (!lloc && trobat && !CanviarNomRegistre(e_.RegId, tipusRegistre(), nomCanvi(), c_)) return fallar(QString());
+            if (!lloc && trobat) {
+                // The record's stamp moves with the change: read again, it
+                // tells whether the change stands.
+                const TDateTime segell = SegellModificacio(DataHoraServidor(c_), modificat);
+                if (!CanviarNomRegistre(e_.RegId, tipusRegistre(), nomCanvi(), c_, segell)) return fallar(QString());
+                e_.DataMod = segell;
+            }
             if (!escriureDetall(tau, 'U')) return false;
             return escriureVincles();
         }

@@ -1047,11 +1047,18 @@ bool TDetallRegistre::desarNormal() {
     CopiaDescripcions copia(*this);
     const int pagina = PaginaDesar;
     const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;
-    // The record the save wrote (a new one has its id once written).
+    // The record the save wrote (a new one, or a new version, has its id
+    // once written), and the modification stamp it gave a record changed in
+    // place (0 when it gave none).
     int registre = 0;
+    TDateTime segell = 0;
+    const TDefElement* guardada = DescripcioPagina(desada);
+    const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
+    const TDateTime segellAnterior = primera ? primera->DataMod : 0;
     if (!desarComUnCanvi([&] {
             const bool desat = NotificarPaginesDependents(pagina, 3);
             if (const TDefElement* d = DescripcioPagina(desada)) registre = d->RegId;
+            if (primera && primera->DataMod != segellAnterior) segell = primera->DataMod;
             return desat;
         })) {
         // Nothing was written: the record, its modes and every page's edits
@@ -1062,8 +1069,8 @@ bool TDetallRegistre::desarNormal() {
             // shows what is stored once it is open again.
             if (const TDefElement* d = DescripcioPagina(desada))
                 marc().connexio->RellegirEnObrir(
-                    [fitxa = QPointer<TDetallRegistre>(this), element = d->IdElement, registre] {
-                        if (fitxa) fitxa->rellegirDesat(element, registre);
+                    [fitxa = QPointer<TDetallRegistre>(this), element = d->IdElement, registre, segell] {
+                        if (fitxa) fitxa->rellegirDesat(element, registre, segell);
                     });
             return false;
         }
@@ -1080,22 +1087,40 @@ bool TDetallRegistre::desarNormal() {
     return true;
 }
 
-void TDetallRegistre::rellegirDesat(int element, int registre) {
-    TDefElement* d = nullptr;
-    for (int i = 0; i < PageControlDetall->count() && !d; ++i)
-        if (TDefElement* e = DescripcioPagina(i); e && e->IdElement == element && e->NumPagina == 0) d = e;
+TDefElement* TDetallRegistre::PrimeraPagina(int element) const {
+    for (int i = 0; i < PageControlDetall->count(); ++i)
+        if (TDefElement* e = DescripcioPagina(i); e && e->IdElement == element && e->NumPagina == 0) return e;
+    return nullptr;
+}
+
+void TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell) {
+    TDefElement* d = PrimeraPagina(element);
     if (!d || registre <= 0) return;
-    const TLecturaFila lectura = TrobarCodi(registre, d->Modul);
+    // A record changed in place stands changed when it holds the stamp the
+    // save gave it; a new record, or a new version, when its id exists.
+    TLecturaFila lectura = TLecturaFila::NoHiEs;
+    bool desat = false;
+    if (segell != 0) {
+        const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
+        desat = r && DataHoraAText(QLatin1Char('D'), r->RegMod) == DataHoraAText(QLatin1Char('D'), segell);
+    } else {
+        lectura = TrobarCodi(registre, d->Modul);
+        desat = lectura == TLecturaFila::Trobada && d->RegId != registre;
+    }
     if (lectura == TLecturaFila::Fallada) {
         // Lost again: read at the next opening.
-        marc().connexio->RellegirEnObrir([fitxa = QPointer<TDetallRegistre>(this), element, registre] {
-            if (fitxa) fitxa->rellegirDesat(element, registre);
+        marc().connexio->RellegirEnObrir([fitxa = QPointer<TDetallRegistre>(this), element, registre, segell] {
+            if (fitxa) fitxa->rellegirDesat(element, registre, segell);
         });
         return;
     }
-    // A new record that was not stored stays as the user left it: saving it
-    // again stores it once.
-    if (lectura != TLecturaFila::Trobada) return;
+    if (!desat) {
+        // Not stored: the card keeps what the user typed, in its mode, and
+        // saving again stores it once. A change that gave the record no
+        // stamp cannot be told and is kept the same way, without a word.
+        if (segell != 0 || d->RegId != registre) avis(TextLiteral(LiteralDesarFallit));
+        return;
+    }
     if (d->RegId != registre) {
         d->RegId = registre;
         AssignarDadaPagines(PageControlDetall, element, registre);

@@ -143,6 +143,9 @@ public:
     QWidget* LlistaPagina(int index) const;
     int ElementPagina(int posicio) const;
     TDefElement* ElementPrincipal() const;
+    // The description of the element's first page (the one that writes its
+    // record); nullptr when the card has none.
+    TDefElement* PrimeraPagina(int element) const;
     int IndexPaginaPrincipal() const;
     // The page indexes in creation order (pages added after the card was
     // built follow in page order).
@@ -246,10 +249,12 @@ private:
     bool desarNormal();
     bool desarMultiple();
     // After a save whose COMMIT lost its reply, once the connection is open
-    // again: the element shows the record as stored, in view mode, when it
-    // is stored (a new one by the id the save gave it); a new record that
-    // was not stored stays as the user left it.
-    void rellegirDesat(int element, int registre);
+    // again: the element shows the record as stored, in view mode, when the
+    // save stands (a new record or version by the id the save gave it, a
+    // record changed in place by the stamp the save gave it, segell); when
+    // it does not, the element stays as the user left it and the user is
+    // told that nothing was stored.
+    void rellegirDesat(int element, int registre, TDateTime segell);
     // The card's record was removed: the card closes and leaves its list.
     void tancarEsborrat(int id);
     void elementsAPagines(int element, int registre, int pare);

@@ -10,7 +10,8 @@
 // default it could not store; a removal is refused in the user's words and
 // a list keeps the rows of the records it could not remove. Once the server
 // is back, the next action goes through, and an agent copied during the
-// outage shows its person.
+// outage shows its person. A save whose COMMIT is cut is read back: shown
+// as stored only when the server stored it.
 #include "ProvaLlistes.h"
 
 #include "browser/ConfirmarLlista.h"
@@ -101,6 +102,21 @@ protected:
         QTest::mouseClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
         QTest::mouseDClick(r->Arbre->viewport(), Qt::LeftButton, {}, punt);
         QApplication::processEvents();
+    }
+    // The agent's card opened from its row, Canviar clicked and text typed
+    // over its code: the card and its agent page.
+    static void canviarCodi(TRegistre* r, int agent, const QString& text, QPointer<TDetallRegistre>& f,
+                            TRegAgent01*& p) {
+        f = fitxaDeLaFila(r, agent);
+        ASSERT_TRUE(f);
+        p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+        ASSERT_TRUE(p);
+        QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+        ASSERT_EQ(p->Element->Mode, 2);
+        p->EditCodi->setFocus();
+        p->EditCodi->selectAll();
+        QTest::keyClick(p->EditCodi, Qt::Key_Delete);
+        QTest::keyClicks(p->EditCodi, text);
     }
     static void refrescar(TRegistre* r) {
         QTest::mouseClick(r->BotoRefresc, Qt::LeftButton);
@@ -273,15 +289,9 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     const int agent = ids(r->Arbre).value(2);
     ASSERT_GT(agent, 0);
     const std::string codi = codiFila(r, agent);
-    QPointer<TDetallRegistre> f = fitxaDeLaFila(r, agent);
-    ASSERT_TRUE(f);
-    auto* p = static_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
-    ASSERT_TRUE(p);
-    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
-    ASSERT_EQ(p->Element->Mode, 2);
-    p->EditCodi->selectAll();
-    QTest::keyClick(p->EditCodi, Qt::Key_Delete);
-    QTest::keyClicks(p->EditCodi, QStringLiteral("nou"));
+    QPointer<TDetallRegistre> f;
+    TRegAgent01* p = nullptr;
+    ASSERT_NO_FATAL_FAILURE(canviarCodi(r, agent, QStringLiteral("nou"), f, p));
     ASSERT_EQ(p->EditCodi->text().toStdString(), "NOU");
 
     ASSERT_EQ(servidor_->aturar().toStdString(), "");
@@ -545,6 +555,68 @@ TEST_P(ServidorAturat, ACardSaveWhoseCommitReplyIsLostIsReadBackAndNotStoredTwic
     EXPECT_EQ(p->EditCodi->text().toStdString(), "COPIA");
     EXPECT_EQ(missatges(), dit);
     DesarPantalla(f, QStringLiteral("ServidorAturat_ConfirmacioPerduda_FitxaRellegida"));
+}
+
+// A change typed on an agent's card whose COMMIT is cut: the program cannot
+// tell whether the server ran it and says that it may have been saved. Once
+// the connection is open again the card reads the record back and tells by
+// its modification stamp: when the server committed (the reply was lost)
+// the card shows the stored record in view mode, as after a save; when the
+// COMMIT never ran (the session was let go just before it was sent) nothing
+// was stored, the card keeps the typed change in change mode and says so,
+// and saving again stores it.
+TEST_P(ServidorAturat, ACardChangeWhoseCommitIsCutIsShownAsStoredOnlyWhenTheServerStoredIt) {
+    struct Cas {
+        bool arriba;  // the COMMIT reaches the server
+        int fila;
+        const char* codi;  // typed as the agent's code
+        const char* pantalla;
+    };
+    const Cas casos[] = {{true, 3, "DESAT", "ServidorAturat_CanviConfirmat_Fitxa"},
+                         {false, 4, "NODESAT", "ServidorAturat_CanviNoConfirmat_Fitxa"}};
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.pantalla);
+        ui_.missatges.clear();
+        const int agent = ids(r->Arbre).value(c.fila);
+        ASSERT_GT(agent, 0);
+        const std::string codi = codiGuardat(agent);
+        QPointer<TDetallRegistre> f;
+        TRegAgent01* p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(canviarCodi(r, agent, QString::fromLatin1(c.codi).toLower(), f, p));
+        {
+            testdb::ConfirmacioSenseResposta tall(
+                [&altra](TConnexioBD& connexio) { return testdb::TallarSessio(connexio.bd(), altra->bd()); },
+                c.arriba);
+            QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+            ASSERT_TRUE(tall.feta()) << missatges();
+            ASSERT_EQ(tall.error().toStdString(), "");
+        }
+        ASSERT_TRUE(f);
+        EXPECT_EQ(codiGuardat(agent), c.arriba ? c.codi : codi);
+        // Told that it may have been saved; then, once read back, that it
+        // was not when it was not.
+        const QStringList dit = c.arriba ? QStringList{TextLiteral(700330)}
+                                         : QStringList{TextLiteral(700330), TextLiteral(TDetallRegistre::LiteralDesarFallit)};
+        EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(p->Element->Mode, c.arriba ? 0 : 2);
+        EXPECT_EQ(p->EditCodi->text().toStdString(), c.codi);
+        EXPECT_EQ(codiFila(r, agent), c.arriba ? c.codi : codi);
+        DesarPantalla(f, QString::fromLatin1(c.pantalla));
+        if (!c.arriba) {
+            QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(p->Element->Mode, 0) << missatges();
+            EXPECT_EQ(codiGuardat(agent), c.codi);
+            EXPECT_EQ(codiFila(r, agent), c.codi);
+            EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
+        }
+        f->close();
+        QApplication::processEvents();
+    }
 }
 
 // A group removed from its list whose COMMIT loses its reply: the dialog's

@@ -1,8 +1,9 @@
 // A change whose connection the server cuts on the way (its idle time-out,
 // a restart, a KILL) fails whole, is undone, and the user is told that the
 // connection was lost; the connection is opened again and the next change
-// goes through. A change begun after the cut runs on the connection opened
-// again. On MariaDB through the native driver and through the ODBC data source.
+// goes through, and a window that waited for it reads then. A change begun
+// after the cut runs on the connection opened again. On MariaDB through the
+// native driver and through the ODBC data source.
 #include "BdProva.h"
 
 #include "common/Consulta.h"
@@ -88,6 +89,11 @@ protected:
 };
 
 TEST_P(CanviTallat, AChangeCutOnTheWayIsUndoneAndSaysSoAndTheNextOneGoesThrough) {
+    // A window that waits for the connection to read what it could not
+    // (that holds back no change), and one gone by then.
+    QObject finestra;
+    auto marxada = std::make_unique<QObject>();
+    QStringList llegides;
     {
         TTransaccio t(connexio(), true);
         ASSERT_TRUE(t.iniciada());
@@ -95,11 +101,18 @@ TEST_P(CanviTallat, AChangeCutOnTheWayIsUndoneAndSaysSoAndTheNextOneGoesThrough)
         tallar();
         // Neither repeated nor written on a new session outside the change.
         EXPECT_FALSE(inserir(2, "dos"));
+        EXPECT_TRUE(ConnexioPerduda());
+        AlTornarConnexio(&finestra, [&] { llegides << "finestra"; });
+        AlTornarConnexio(marxada.get(), [&] { llegides << "marxada"; });
+        marxada.reset();
+        EXPECT_FALSE(EsperaRelectura(connexio()));
         EXPECT_FALSE(t.Confirmar());
     }
+    EXPECT_EQ(llegides, QStringList()) << "after the action only";
     EXPECT_EQ(files(), QStringList()) << "nothing of the change stays";
     EXPECT_EQ(missatges(), QStringList{TextLiteral(80401)});
     EXPECT_FALSE(TextLiteral(80401).isEmpty());
+    EXPECT_EQ(llegides, QStringList{"finestra"}) << "once open again";
     EXPECT_FALSE(connexio()->perduda());
     EXPECT_FALSE(ConnexioPerduda());
 

@@ -173,6 +173,12 @@ TEST_P(Numeracio, MasterRowsTakeTheirIdByModuleAndKeepEveryColumn) {
     ASSERT_TRUE(CanviarNomRegistre(agent, 4, "L'agent \"nou\""));
     EXPECT_EQ(files(QStringLiteral("SELECT RegNom, RegTip, RegBlo FROM reg WHERE RegId=%1").arg(agent)),
               QStringList("L'agent \"nou\"|4|D"));
+    // A change gives the stamp it is given, and it reads back as given.
+    TDateTime llegit = 0;
+    const TDateTime segell = TextADataHora("20300102030405");
+    ASSERT_TRUE(CanviarNomRegistre(agent, 4, "Agent", nullptr, segell));
+    ASSERT_TRUE(DadesNumeracioRegistre(agent, numero, base, sufix, prefix, cre, tipus, nullptr, &llegit));
+    EXPECT_EQ(DataHoraAText('D', llegit), "20300102030405");
     EXPECT_EQ(UsuariBloqueigRegistre(agent, 3028, true), 0);
     EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
@@ -198,5 +204,22 @@ TEST_P(Numeracio, VersionsSupersedeAndTheRecordInForceIsFound) {
 }
 
 MORV_PROVA_REGISTRES(Numeracio);
+
+// Every change moves the stored stamp: the clock's time when it is in a
+// later second, else the second after the stored one.
+TEST(SegellModificacio, EveryChangeMovesTheStampPastTheStoredOne) {
+    const struct {
+        const char* ara;
+        const char* anterior;
+        const char* segell;
+    } casos[] = {{"20260315101010", "20260101000000", "20260315101010"},
+                 {"20260315101010", "20260315101010", "20260315101011"},
+                 {"20260315101010", "20260315101012", "20260315101013"},
+                 {"20260315235959", "20260315235959", "20260316000000"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(DataHoraAText('D', SegellModificacio(TextADataHora(c.ara) + 0.4 / 86400, TextADataHora(c.anterior))),
+                  c.segell)
+            << c.ara << " " << c.anterior;
+}
 
 }  // namespace

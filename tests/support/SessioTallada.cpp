@@ -26,12 +26,12 @@ QString TallarSessio(const QSqlDatabase& programa, const QSqlDatabase& altra) {
     return QStringLiteral("the session was not let go");
 }
 
-ConfirmacioSenseResposta::ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar) {
-    EnConfirmar() = [estat = estat_, tallar](TConnexioBD& c) {
+ConfirmacioSenseResposta::ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar, bool arriba) {
+    EnConfirmar() = [estat = estat_, tallar, arriba](TConnexioBD& c) {
         if (estat->feta) return;
         estat->feta = true;
         QSqlQuery q(c.bd());
-        if (!q.exec(QStringLiteral("COMMIT"))) {
+        if (arriba && !q.exec(QStringLiteral("COMMIT"))) {
             estat->error = QStringLiteral("COMMIT: ") + q.lastError().text();
             return;
         }

@@ -21,9 +21,12 @@ QString TallarSessio(const QSqlDatabase& programa, const QSqlDatabase& altra);
 // program off (its session killed, the server stopped) before the program
 // reads the reply, as a network or a server that goes down at that moment
 // would. "" from tallar when done, else what failed.
+// With arriba false tallar cuts the program off just before it sends the
+// COMMIT, which the server then never runs: nothing is stored, and the
+// program, which finds the connection lost as it commits, cannot tell.
 class ConfirmacioSenseResposta {
 public:
-    explicit ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar);
+    explicit ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar, bool arriba = true);
     ~ConfirmacioSenseResposta();
     ConfirmacioSenseResposta(const ConfirmacioSenseResposta&) = delete;
     ConfirmacioSenseResposta& operator=(const ConfirmacioSenseResposta&) = delete;
