@@ -95,8 +95,23 @@ void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
         const QString text = TextLiteral(literal);
         if (!text.isEmpty()) marc().ui().missatge(text);
     };
+    // Texts show one after the other, in the order they came: one queued
+    // behind a box still open waits until that box is closed, rather than
+    // opening over it from the box's own event loop.
+    const auto enOrdre = [mostrar] {
+        static bool mostrant = false;  // the main thread's only
+        static QList<std::function<void()>> espera;
+        if (mostrant) {
+            espera.append(mostrar);
+            return;
+        }
+        mostrant = true;
+        mostrar();
+        while (!espera.isEmpty()) espera.takeFirst()();
+        mostrant = false;
+    };
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, mostrar, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, enOrdre, Qt::QueuedConnection);
     else
         mostrar();
 }

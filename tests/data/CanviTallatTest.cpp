@@ -174,6 +174,36 @@ TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackB
     EXPECT_EQ(missatges().size(), 1);
 }
 
+// The notices of one loss (the change may have been stored, the connection
+// could not be opened again) show one after the other in the order they
+// came: the second waits until the box of the first is closed, and never
+// opens over it from that box's own event loop.
+TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
+    struct UiModal : testdb::UiRegistrada {
+        void missatge(const QString& text) override {
+            missatges << "obert: " + text;
+            QCoreApplication::processEvents();  // a box's own loop
+            missatges << "tancat: " + text;
+        }
+    } modal;
+    marc_.posarUi(&modal);
+    const QString clau = connexio()->CLAU;
+    connexio()->CLAU = "no-es-la-clau";
+    {
+        testdb::ConfirmacioSenseResposta sense([this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); });
+        TTransaccio t(connexio(), true);
+        ASSERT_TRUE(t.iniciada());
+        ASSERT_TRUE(inserir(1, "u"));
+        EXPECT_FALSE(t.Confirmar());
+    }
+    QCoreApplication::sendPostedEvents();
+    const QString incert = TextLiteral(700330), perduda = TextLiteral(80400);
+    EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + perduda,
+                                            "tancat: " + perduda}));
+    connexio()->CLAU = clau;
+    marc_.posarUi(&ui_);
+}
+
 INSTANTIATE_TEST_SUITE_P(MariaDb, CanviTallat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
                          [](const testing::TestParamInfo<int>& i) {
                              return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");
