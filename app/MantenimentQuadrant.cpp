@@ -170,16 +170,20 @@ bool EliminarDadesMostra(TConnexioBD* connexio, int modul, const QList<int>& reg
     });
 }
 
-bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls) {
+bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls,
+                            TRelectura relectura) {
     const QString anterior = cfg.Valor(92, QStringLiteral("NODEMO"));
-    const bool fet = ferTransaccio(connexio, false, [&] {
-        // Read within the change: what it deletes is what it found.
-        const std::optional<QList<QPair<int, QList<int>>>> registres = RegistresMostra(connexio, moduls);
-        if (!registres) return false;
-        for (const auto& [modul, ids] : *registres)
-            if (!EliminarDadesMostra(connexio, modul, ids)) return false;
-        return cfg.PosarValor(92, QStringLiteral("NODEMO"), QStringLiteral("1"));
-    });
+    const bool fet = ferTransaccio(
+        connexio, false,
+        [&] {
+            // Read within the change: what it deletes is what it found.
+            const std::optional<QList<QPair<int, QList<int>>>> registres = RegistresMostra(connexio, moduls);
+            if (!registres) return false;
+            for (const auto& [modul, ids] : *registres)
+                if (!EliminarDadesMostra(connexio, modul, ids)) return false;
+            return cfg.PosarValor(92, QStringLiteral("NODEMO"), QStringLiteral("1"));
+        },
+        {}, relectura);
     // A failed change leaves the mark in memory as it was.
     if (!fet) cfg.PosarMemoria(92, QStringLiteral("NODEMO"), anterior);
     return fet;

@@ -14,6 +14,7 @@
 // stays uses them too (a copy of the shift shares its slots).
 
 #include "common/DataHora.h"
+#include "data/Transaccio.h"
 
 #include <QList>
 #include <QPair>
@@ -53,7 +54,9 @@ bool EliminarDadesMostra(TConnexioBD* connexio, int modul, const QList<int>& reg
 
 // The whole deletion (the records RegistresMostra finds) and the "NODEMO"
 // mark as one change; false (nothing changed, the mark not stored) when any
-// statement failed.
-bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls);
+// statement failed. relectura: what is read back should the COMMIT get no
+// reply (the change may then stand).
+bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls,
+                            TRelectura relectura = {});
 
 }  // namespace manteniment

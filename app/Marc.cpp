@@ -711,8 +711,17 @@ void TMarc::opcioEliQuadrantClick() {
     if (!mdi_->TancarFitxes() || tancat_) return;
     Ocupat(1);
     const int generacio = connexio->generacio();
+    // Should the COMMIT get no reply, the mark is read back once the
+    // connection is open again: stored, the program goes on as after a
+    // deletion that answered; not stored, everything stays as it was.
+    const auto relectura = [marc = QPointer<TMarc>(this)] {
+        if (!marc || marc->tancat_ || !marc->context_->taulaCfg) return true;
+        if (!marc->context_->taulaCfg->Carregar(92)) return false;
+        if (!marc->HiHaDadesMostra()) marc->DespresEliminarQuadrant();
+        return true;
+    };
     const bool fet = manteniment::EliminarQuadrantMostra(connexio, *context_->taulaCfg,
-                                                         manteniment::ModulsMostra(quadrant_->Grups()));
+                                                         manteniment::ModulsMostra(quadrant_->Grups()), relectura);
     Ocupat(-1);
     if (!fet) {
         // Nothing was deleted: the entry and every window stay as they were.
@@ -721,6 +730,10 @@ void TMarc::opcioEliQuadrantClick() {
             context_->ui().missatge(TextLiteral(30296));
         return;
     }
+    DespresEliminarQuadrant();
+}
+
+void TMarc::DespresEliminarQuadrant() {
     menus_->Accio(QStringLiteral("opcioEliQuadrant"))->setVisible(false);
     RefrescarQuadrant();
 }

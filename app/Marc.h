@@ -158,6 +158,9 @@ public:
     // Roster maintenance: rebuild, and deletion of the sample roster.
     bool HiHaDadesMostra() const;
     void AjustarMenuQuadrant();
+    // Once the sample data is gone: its menu entry hides and the roster is
+    // rebuilt.
+    void DespresEliminarQuadrant();
     void RefrescarQuadrant();
     // Asks every open card, then every MDI child, to close, as the shut-down
     // does; true when none stayed open. Otherwise nothing more closes and the

@@ -2,6 +2,7 @@
 #include "ui_ConfirmarLlista.h"
 
 #include "browser/Arbre.h"
+#include "browser/Registre.h"
 #include "common/Consulta.h"
 #include "data/ArbreRegistres.h"
 #include "data/CanviRegistres.h"
@@ -11,12 +12,15 @@
 #include "data/Literals.h"
 #include "data/NumeracioRegistres.h"
 #include "data/SupressioRegistres.h"
+#include "data/Transaccio.h"
+#include "data/ValorsTaula.h"
 #include "records/ConstructorPagines.h"
 #include "records/EsborrarRegistre.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -26,7 +30,7 @@ constexpr int LitBloquejat = 37400;     // held by records linked to it
 constexpr int LitNoComprovat = 700340;  // whether records are linked to it could not be read
 constexpr int LitFallat = 37401;        // failed, left as it was
 constexpr int LitNoFets = 37402;        // not done
-constexpr int LitIncert = 700331;       // the connection lost while it was committed: it may have been done
+constexpr int LitIncert = LiteralCanviIncert;  // the connection lost while it was committed: it may have been done
 
 QString lit(int n) { return TextLiteral(n); }
 
@@ -250,17 +254,44 @@ void TConfirmarLlista::seguentRegistre() {
     QTimer::singleShot(0, this, &TConfirmarLlista::seguentRegistre);
 }
 
-bool TConfirmarLlista::canviRegistre(int id, const std::function<bool()>& accio) {
+bool TConfirmarLlista::canviRegistre(int id, const std::function<bool()>& accio, TRelectura relectura) {
     // The record's messages wait until its change has ended (the change holds
-    // the numbering turn, which other workstations' saves wait for).
-    return ferCanviRegistres(connexio(), true, [&] { return accio() && (!provaDinsTransaccio || provaDinsTransaccio(id)); });
+    // the numbering turn, which other workstations' saves wait for). Should
+    // its COMMIT get no reply, relectura reads back what is stored.
+    return ferCanviRegistres(connexio(), true, [&] {
+        RellegirSiIncert(connexio(), std::move(relectura));
+        return accio() && (!provaDinsTransaccio || provaDinsTransaccio(id));
+    });
+}
+
+void TConfirmarLlista::relegit(int id, bool fet) {
+    for (qsizetype i = 0; i < fallats_.size(); ++i) {
+        if (fallats_[i].first != id) continue;
+        const QString motiu = fallats_[i].second;
+        const qsizetype index = ids_.indexOf(id);
+        QListWidgetItem* it = index >= 0 ? ui_->LlistaElem->item(int(index)) : nullptr;
+        const QString sufix = QStringLiteral(" \u2014 ") + motiu;
+        if (it && it->text().endsWith(sufix)) it->setText(it->text().chopped(sufix.size()));
+        if (fet) {
+            fallats_.removeAt(i);
+            ++fets_;
+            idsFets_ << id;
+        } else {
+            fallats_[i].second = lit(LitFallat);
+            if (it) it->setText(it->text() + QStringLiteral(" \u2014 ") + fallats_[i].second);
+        }
+        break;
+    }
+    // The action over: its status line counts what the read-back found.
+    if (!treballant_ && resultatTancar_ == QDialog::Accepted) posarEstat(textAcabat());
 }
 
 bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
     const int id = ids_[index];
     switch (tipus_) {
     case 0: {
-        if (const VinclesDesti vincles = ComprovarVinclesDesti(id, modul_); vincles != VinclesDesti::Lliure) {
+        if (const VinclesDesti vincles = ComprovarVinclesDesti(id, modul_, nullptr, noms_.value(index));
+            vincles != VinclesDesti::Lliure) {
             // It has said which records hold it, or that it could not tell.
             motiu = lit(vincles == VinclesDesti::Bloquejada ? LitBloquejat : LitNoComprovat);
             AvancarProgres(index);
@@ -292,24 +323,48 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         dades.Reanomenar = true;
         int comptador = 0;
         int intents = 0;
-        QList<TDefElement> copies;
-        // The copies of one record are one change: each made from the previous one.
-        const bool ok = canviRegistre(id, [&] {
-            for (int k = 0; k < copies_; ++k) {
-                const bool feta = DuplicarRegistre(element, dades, comptador) > 0;
-                ++intents;
-                AvancarProgres(index);
-                if (!feta) return false;
-                copies << element;
+        // The copies made, shared with the read-back.
+        const auto copies = std::make_shared<QList<TDefElement>>();
+        // Should the COMMIT get no reply, the copies are read back once the
+        // connection is open again: stored, they join the roster and the
+        // list as copies made do, and count as made.
+        TRelectura relectura = [copies, id, dialeg = QPointer<TConfirmarLlista>(this),
+                                llista = QPointer<QWidget>(parentWidget())] {
+            bool fetes = !copies->isEmpty();
+            for (const TDefElement& e : std::as_const(*copies)) {
+                const TLecturaFila l = TrobarCodi(e.RegId, e.Modul);
+                if (l == TLecturaFila::Fallada) return false;
+                fetes = fetes && l == TLecturaFila::Trobada;
             }
+            if (fetes) {
+                for (const TDefElement& e : std::as_const(*copies)) CarregarRegistreCopiat(e);
+                // With the dialog still up, the list reloads when it closes.
+                if (auto* r = qobject_cast<TRegistre*>(llista.data()); r && !dialeg) r->RecarregarCopies();
+            }
+            if (dialeg) dialeg->relegit(id, fetes);
             return true;
-        });
+        };
+        // The copies of one record are one change: each made from the previous one.
+        const bool ok = canviRegistre(
+            id,
+            [&] {
+                for (int k = 0; k < copies_; ++k) {
+                    const bool feta = DuplicarRegistre(element, dades, comptador) > 0;
+                    ++intents;
+                    AvancarProgres(index);
+                    if (!feta) return false;
+                    copies->append(element);
+                }
+                return true;
+            },
+            std::move(relectura));
         if (ok) {
-            for (const TDefElement& e : copies) CarregarRegistreCopiat(e);
+            for (const TDefElement& e : std::as_const(*copies)) CarregarRegistreCopiat(e);
         } else {
             // The progress of the copies not made.
             for (int k = intents; k < copies_; ++k) AvancarProgres(index);
-            motiu = lit(LitFallat);
+            // Or maybe made, when the COMMIT got no reply: read back later.
+            motiu = lit(CanviIncert(connexio()) ? LitIncert : LitFallat);
         }
         return ok;
     }
@@ -318,16 +373,31 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             AvancarProgres(index);
             return false;
         }
-        const bool ok = canviRegistre(id, [&] {
-            return ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
-                             connexio());
-        });
-        if (ok && arbre_) {
-            // The closed flag of its rows.
-            for (TFila f : arbre_->Files())
-                if (f->Id == id || (f->Linia && f->Linia->RegId == id)) arbre_->PosarTancat(f, 1);
-        }
-        if (!ok) motiu = lit(LitFallat);
+        // The closed flag of its rows.
+        const auto tancarFiles = [](TArbreLlista* arbre, int id) {
+            for (TFila f : arbre->Files())
+                if (f->Id == id || (f->Linia && f->Linia->RegId == id)) arbre->PosarTancat(f, 1);
+        };
+        // Should the COMMIT get no reply: the record's stored flag, read back.
+        TRelectura relectura = [id, tancarFiles, dialeg = QPointer<TConfirmarLlista>(this),
+                                arbre = QPointer<TArbreLlista>(arbre_)] {
+            const int n = ComptarFiles(QStringLiteral("reg"), QStringLiteral("*"),
+                                       TCondicio(QStringLiteral("RegId = :_Id AND RegTan = 1"), {{QStringLiteral("_Id"), id}}));
+            if (n < 0) return false;
+            const bool tancat = n > 0;
+            if (tancat && arbre) tancarFiles(arbre, id);
+            if (dialeg) dialeg->relegit(id, tancat);
+            return true;
+        };
+        const bool ok = canviRegistre(
+            id,
+            [&] {
+                return ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
+                                 connexio());
+            },
+            std::move(relectura));
+        if (ok && arbre_) tancarFiles(arbre_, id);
+        if (!ok) motiu = lit(CanviIncert(connexio()) ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;
     }
@@ -337,8 +407,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
     }
 }
 
-void TConfirmarLlista::acabar() {
-    treballant_ = false;
+QString TConfirmarLlista::textAcabat() const {
     QString estat;
     switch (tipus_) {
     case 0:
@@ -356,7 +425,12 @@ void TConfirmarLlista::acabar() {
     // What was not done first; the line ends with the count of those done.
     if (!fallats_.isEmpty())
         estat = lit(LitNoFets) + QStringLiteral(": ") + QString::number(fallats_.size()) + QStringLiteral("; ") + estat;
-    posarEstat(estat);
+    return estat;
+}
+
+void TConfirmarLlista::acabar() {
+    treballant_ = false;
+    posarEstat(textAcabat());
     ui_->BotoSel->setEnabled(false);
     resultatTancar_ = QDialog::Accepted;
     emit accioAcabada();

@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 
+#include "data/Transaccio.h"
+
 class TArbreLlista;
 namespace Ui {
 class ConfirmarLlista;
@@ -86,7 +88,12 @@ private:
     void prepararCopiaVincles();
     void seguentRegistre();
     bool ferRegistre(int index, QString& motiu);
-    bool canviRegistre(int id, const std::function<bool()>& accio);
+    bool canviRegistre(int id, const std::function<bool()>& accio, TRelectura relectura);
+    // Once a record's change whose COMMIT got no reply has been read back:
+    // done (stored) counts as done, its line losing its reason; not done,
+    // its line says that it was not.
+    void relegit(int id, bool fet);
+    QString textAcabat() const;
     void acabar();
     void posarEstat(const QString& text);
 

@@ -1466,6 +1466,7 @@ void TRegistre::CanviarDataModClick() {
     const TDateTime ara = DataHoraServidor();
     // Bound ids, a few hundred per statement (Oracle takes at most 1,000), in one change.
     const bool ok = ferTransaccio(marc().connexio.get(), false, [&] {
+        for (int id : std::as_const(ids)) MarcarRegistreEscrit(marc().connexio.get(), id);
         for (qsizetype i = 0; i < ids.size(); i += 500) {
             const QList<int> tros = ids.mid(i, 500);
             TConsulta q(marc().connexio.get());
@@ -1544,8 +1545,12 @@ void TRegistre::EsborrarClick(QAction* entrada) {
                 if (llista) llista->TreureSortits(seleccionats, fets);
             });
     }
-    if (tipus == 1) Recarregar();
-    if (tipus == 1 && tipusLlista_ == 3028)
+    if (tipus == 1) RecarregarCopies();
+}
+
+void TRegistre::RecarregarCopies() {
+    Recarregar();
+    if (tipusLlista_ == 3028)
         if (TGrups* g = quadrant().Grups()) g->MarcarCanvi();
 }
 

@@ -203,6 +203,9 @@ public:
     // Reloads as Recarregar, and once the rows are in, the rows of these
     // records leave the list.
     void Recarregar(const QList<int>& treure);
+    // After copies were made from the list: the list reloads, and the
+    // roster takes copied agents.
+    void RecarregarCopies();
     // Reloads, and the rows of those records that are no longer in the
     // state the list shows leave it; when the states cannot be read, the
     // rows of the records the action removed (fets).

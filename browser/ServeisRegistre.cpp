@@ -141,6 +141,20 @@ void TServeisRegistre::ActivarNou(QObject* l, bool actiu) {
     if (TRegistre* r = llista(l)) r->ActivarNou(actiu);
 }
 
+void TServeisRegistre::RegistresRellegits(const QList<QPair<int, int>>& modulsIRegistres) {
+    QList<TRegistre*> llistes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* r = qobject_cast<TRegistre*>(w)) llistes << r;
+        llistes << w->findChildren<TRegistre*>();
+    }
+    for (TRegistre* r : std::as_const(llistes)) {
+        bool afectada = false;
+        for (const auto& [modul, id] : modulsIRegistres)
+            afectada = afectada || (modul != 0 && modul == r->TipusLlista()) || r->Arbre->TrobarId(id);
+        if (afectada) r->Recarregar();
+    }
+}
+
 int TServeisRegistre::TipusConfirmacio(const QObject* d) const {
     const auto* c = qobject_cast<const TConfirmarLlista*>(d);
     return c ? c->Tipus() : -1;

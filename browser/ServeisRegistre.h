@@ -30,6 +30,7 @@ public:
     void PassarLlistesEditor(QObject* llista) override;
     void PosarModePare(QObject* llista, int mode) override;
     void ActivarNou(QObject* llista, bool actiu) override;
+    void RegistresRellegits(const QList<QPair<int, int>>& modulsIRegistres) override;
 
     void MostrarVinclesRegistre(const TDefElement& element) override;
     void MostrarNodesLlista(int modul, const QList<int>& ids) override;

@@ -35,11 +35,15 @@ TInterficieUsuari& interficieMuda() {
 }
 }  // namespace
 
-TContextMarc::TContextMarc() : literalsNucli(std::make_unique<TLiteralsNucli>()) {}
+TContextMarc::TContextMarc()
+    : literalsNucli(std::make_unique<TLiteralsNucli>()),
+      ordenada_(std::make_unique<TInterficieOrdenada>([this]() -> TInterficieUsuari& {
+          return ui_ ? *ui_ : interficieMuda();
+      })) {}
 
 TContextMarc::~TContextMarc() = default;
 
-TInterficieUsuari& TContextMarc::ui() const { return ui_ ? *ui_ : interficieMuda(); }
+TInterficieUsuari& TContextMarc::ui() const { return *ordenada_; }
 
 void TContextMarc::Ocupat(int canvi) {
     const bool abans = ocupat_ > 0;
@@ -83,7 +87,10 @@ void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
         if (pendents.contains(literal)) return;
         pendents.insert(literal);
     }
-    const auto mostrar = [literal] {
+    // Its place among the messages is now: those asked for before it is
+    // shown wait for it.
+    const int lloc = marc().uiOrdenada().Reservar();
+    const auto mostrar = [literal, lloc] {
         // During a whole action (the shut-down closing its windows) a text
         // is told once, however often the action's steps meet the loss.
         TAccioSencera::AlFinal([literal] {
@@ -92,26 +99,12 @@ void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
         });
         // Before the literals are loaded (the start-up's loader) the
         // start-up says what failed in its own words.
-        const QString text = TextLiteral(literal);
-        if (!text.isEmpty()) marc().ui().missatge(text);
+        marc().uiOrdenada().Omplir(lloc, TextLiteral(literal));
     };
-    // Texts show one after the other, in the order they came: one queued
-    // behind a box still open waits until that box is closed, rather than
-    // opening over it from the box's own event loop.
-    const auto enOrdre = [mostrar] {
-        static bool mostrant = false;  // the main thread's only
-        static QList<std::function<void()>> espera;
-        if (mostrant) {
-            espera.append(mostrar);
-            return;
-        }
-        mostrant = true;
-        mostrar();
-        while (!espera.isEmpty()) espera.takeFirst()();
-        mostrant = false;
-    };
+    // After the action in progress; shown one after the other in the order
+    // they came (the context's user interface sees to that).
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, enOrdre, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, mostrar, Qt::QueuedConnection);
     else
         mostrar();
 }

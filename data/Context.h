@@ -17,6 +17,7 @@
 class QObject;
 class TConnexioBD;
 class TInterficieUsuari;
+class TInterficieOrdenada;
 class TLit;
 class TLiteralsNucli;
 class TEstructModuls;
@@ -108,7 +109,10 @@ public:
     std::function<void(int calendari)> recarregarCalendari;
 
     // The user interface (not owned); the silent default when none is set.
+    // What is asked of it goes through one door, which shows messages one
+    // at a time in the order they came (TInterficieOrdenada).
     TInterficieUsuari& ui() const;
+    TInterficieOrdenada& uiOrdenada() const { return *ordenada_; }
     void posarUi(TInterficieUsuari* ui) { ui_ = ui; }
 
     // Busy count: the busy cursor shows while it is above 0; at 0 or below
@@ -120,6 +124,7 @@ public:
 
 private:
     TInterficieUsuari* ui_ = nullptr;
+    std::unique_ptr<TInterficieOrdenada> ordenada_;
     int ocupat_ = 0;
 };
 

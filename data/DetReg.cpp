@@ -357,6 +357,7 @@ int TDetReg::NouRegistre(int modul, const QStringList& valorsMestre) {
         if (id > 0) regIds_ << id;
         if (!q.Executar()) return false;
         resultat = sqlServer ? IdPerNumero(modul, numero, base) : id;
+        MarcarRegistreEscrit(connexio_, resultat);
         return resultat > 0;
     };
     return escriure(cos) ? resultat : 0;
@@ -376,7 +377,10 @@ bool TDetReg::ActualitzarCamps(int id, const QStringList& valorsMestre) {
     q.Param.Taules << reg;
     q.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
     return escriure(
-        [&] { return q.Executar() && filaActualitzada(q, reg, QStringLiteral("RegId"), id, QStringLiteral("ActualitzarCamps")); },
+        [&] {
+            MarcarRegistreEscrit(connexio_, id);
+            return q.Executar() && filaActualitzada(q, reg, QStringLiteral("RegId"), id, QStringLiteral("ActualitzarCamps"));
+        },
         false);
 }
 
@@ -562,6 +566,7 @@ bool TDetReg::CrearRegistresLot(int modul, QList<QStringList>& valors, const QLi
                 if (c >= 0) fila[size_t(c)] = valorLot(lot, valor(detall[k]), pla.lletres[c], pla.nul[c]);
             }
             if (!lot.Afegir(d.taula, pla.columnes, std::move(fila))) return false;
+            MarcarRegistreEscrit(connexio_, id);
             ids << id;
             detalls << detall;
         }
@@ -623,6 +628,7 @@ int TDetReg::DesarRegistre(int modul, int id, const QList<int>* tipusVincles, co
         resultat = 0;
         const TTaulaDetall d = TaulaDetall(modul);
         if (d.buida()) return false;
+        MarcarRegistreEscrit(connexio_, id);
         const QStringList mestre = separarMestre(copia);
         if (!ActualitzarCamps(id, mestre) || !actualitzarDetall(d, id, copia)) return false;
         if (vincles) {
@@ -646,6 +652,7 @@ bool TDetReg::EsborrarRegistre(int modul, int id) {
     if (modul <= 0 || id <= 0 || d.buida() || !connexio_) return false;
     return escriure(
         [&] {
+            MarcarRegistreEscrit(connexio_, id);
             return ferDelete(reg, QStringLiteral("RegId=%1").arg(id), connexio_) &&
                    ferDelete(d.taula, d.clau + QStringLiteral("=%1").arg(id), connexio_) && EsborrarVincles(id, 0);
         },
@@ -659,6 +666,7 @@ bool TDetReg::EsborrarVincles(int id, int tipus) {
     const QString perTipus = tipus > 0 ? QStringLiteral(" AND XnoXfi=%1").arg(tipus) : QString();
     return escriure(
         [&] {
+            MarcarRegistreEscrit(connexio_, id);
             return ferDelete(xno, QStringLiteral("XnoOri=%1").arg(id) + perTipus, connexio_) &&
                    ferDelete(xno, QStringLiteral("XnoDst=%1").arg(id) + perTipus, connexio_);
         },
@@ -699,6 +707,7 @@ bool TDetReg::CrearVincle(const QStringList& valors) {
     const int desti = enter(valorDe(valors, QStringLiteral("XnoDst")));
     if (tipus <= 0 || origen <= 0 || desti <= 0 || !connexio_) return false;
     return escriure([&] {
+        MarcarRegistreEscrit(connexio_, origen);
         const int id = nouId(true);
         if (id <= 0 && connexio_->tipus() != BD_SQLSERVER) return false;
         const TDateTime ara = AraServidor();

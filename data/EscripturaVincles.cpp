@@ -18,6 +18,7 @@
 #include "data/Literals.h"
 #include "data/LlistaXfi.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 
 namespace {
@@ -217,6 +218,7 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     int resultat = 0;
     ferCanviRegistres(c, true, [&] {
+        MarcarRegistreEscrit(c, v.Origen);
         // The records first: a refusal writes nothing.
         if (v.Tipus != 1013 && v.Estat == 0) {
             const auto e = llegirEstats(c, v.Origen, v.Desti);
@@ -322,6 +324,7 @@ bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) 
             return v.Tipus != 1013 && v.Estat == 0;
         };
         for (const TDadesVincle& v : vincles) {
+            MarcarRegistreEscrit(c, v.Origen);
             if (!ambData.contains(v.Tipus)) ambData.insert(v.Tipus, ambDataInici(v.Tipus));
             if (comprovar(v) && !idReservat(v.Tipus, tipusBd) && !v.LlegirId)
                 for (int id : {v.Origen, v.Desti})
@@ -364,6 +367,7 @@ bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) 
 bool TreureVincle(int tipus, int origen, int desti, bool esborrar, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     return ferCanviRegistres(c, false, [&] {
+        MarcarRegistreEscrit(c, origen);
         TConsulta q(c);
         q.Param.Tipus = esborrar ? QLatin1Char('D') : QLatin1Char('U');
         q.Param.Taules << xno;

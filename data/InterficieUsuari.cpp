@@ -1,6 +1,8 @@
 #include "data/InterficieUsuari.h"
 
+#include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 
 TInterficieUsuari::~TInterficieUsuari() = default;
 
@@ -18,3 +20,59 @@ int TInterficieMuda::pregunta(const QString&, const QString&, const QStringList&
 void TInterficieMuda::missatge(const QString&) {}
 
 void TInterficieMuda::progres(const QString&, int) {}
+
+namespace {
+bool filPrincipal() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+}  // namespace
+
+int TInterficieOrdenada::pregunta(const QString& titol, const QString& text, const QStringList& botons) {
+    if (!filPrincipal()) return desti_().pregunta(titol, text, botons);
+    ++oberts_;
+    const int resposta = desti_().pregunta(titol, text, botons);
+    --oberts_;
+    if (oberts_ == 0) mostrarEnEspera();
+    return resposta;
+}
+
+void TInterficieOrdenada::missatge(const QString& text) {
+    if (!filPrincipal()) {
+        desti_().missatge(text);
+        return;
+    }
+    // A text already waiting to be shown is not queued twice.
+    const bool espera = std::any_of(enEspera_.cbegin(), enEspera_.cend(),
+                                    [&](const Espera& e) { return e.lloc == 0 && e.text == text; });
+    if (!espera) enEspera_.append({0, text});
+    if (oberts_ == 0) mostrarEnEspera();
+}
+
+int TInterficieOrdenada::Reservar() {
+    if (!filPrincipal()) return 0;
+    enEspera_.append({++darrerLloc_, QString()});
+    return darrerLloc_;
+}
+
+void TInterficieOrdenada::Omplir(int lloc, const QString& text) {
+    const auto it = std::find_if(enEspera_.begin(), enEspera_.end(), [&](const Espera& e) { return lloc != 0 && e.lloc == lloc; });
+    if (it == enEspera_.end()) {
+        if (!text.isEmpty()) missatge(text);
+        return;
+    }
+    const bool espera = std::any_of(enEspera_.cbegin(), enEspera_.cend(),
+                                    [&](const Espera& e) { return e.lloc == 0 && e.text == text; });
+    if (text.isEmpty() || espera)
+        enEspera_.erase(it);
+    else
+        *it = {0, text};
+    if (oberts_ == 0 && filPrincipal()) mostrarEnEspera();
+}
+
+void TInterficieOrdenada::mostrarEnEspera() {
+    ++oberts_;
+    // In order, up to a place still kept for a later notice.
+    while (!enEspera_.isEmpty() && enEspera_.first().lloc == 0) desti_().missatge(enEspera_.takeFirst().text);
+    --oberts_;
+}

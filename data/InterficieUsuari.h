@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TInterficieUsuari {
 public:
@@ -39,4 +40,43 @@ public:
     int pregunta(const QString& titol, const QString& text, const QStringList& botons) override;
     void missatge(const QString& text) override;
     void progres(const QString& text, int posicio) override;
+};
+
+// Hands everything to the interface it is given, but messages reach the
+// user one at a time, in the order they happened: a message asked for while
+// a box is up (a message or a question, whose own event loop may run other
+// work) waits until that box is closed, and then shows; one asked for after
+// a notice that is to show once the action in progress has ended (Reservar)
+// waits for that notice. Questions cannot wait (their answer is needed at
+// once): they show over a message. Only the program's main thread waits so;
+// other threads pass through. A text already waiting is not queued again.
+class TInterficieOrdenada final : public TInterficieUsuari {
+public:
+    explicit TInterficieOrdenada(std::function<TInterficieUsuari&()> desti) : desti_(std::move(desti)) {}
+    void cursorOcupat(bool ocupat) override { desti_().cursorOcupat(ocupat); }
+    int pregunta(const QString& titol, const QString& text, const QStringList& botons) override;
+    void missatge(const QString& text) override;
+    void progres(const QString& text, int posicio) override { desti_().progres(text, posicio); }
+    void espera(const QString& text) override { desti_().espera(text); }
+    bool continuarEspera(int milisegons) override { return desti_().continuarEspera(milisegons); }
+
+    // Keeps the place of a message that is to be told later (a notice shown
+    // once the action in progress has ended): messages asked for meanwhile
+    // wait behind it. 0 off the main thread (nothing kept).
+    int Reservar();
+    // The message for that place (an empty text: none); a place not kept
+    // here shows as a message asked for now.
+    void Omplir(int lloc, const QString& text);
+
+private:
+    struct Espera {
+        int lloc = 0;   // a place kept, not filled yet
+        QString text;
+    };
+    void mostrarEnEspera();
+
+    std::function<TInterficieUsuari&()> desti_;
+    int oberts_ = 0;           // boxes up on the main thread
+    int darrerLloc_ = 0;
+    QList<Espera> enEspera_;   // messages that wait, in order
 };

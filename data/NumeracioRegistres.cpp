@@ -7,6 +7,7 @@
 #include "data/EscripturaVincles.h"
 #include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 
 namespace {
 const QString reg = QStringLiteral("reg");
@@ -92,6 +93,7 @@ bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QStrin
         q.AfegirParametre(QStringLiteral("_RegMod"), textData(modificat), QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_Prf"), prefix, QLatin1Char('S'));
         q.AfegirParametre(QStringLiteral("_Suf"), sufix, QLatin1Char('S'));
+        if (ambId) MarcarRegistreEscrit(c, id);
         return q.Executar();
     });
 }
@@ -101,6 +103,7 @@ bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom
     TConnexioBD* c = connexioDe(connexio);
     const TDateTime ara = donada != 0 ? donada : DataHoraServidor(c);
     return ferCanviRegistres(c, false, [&] {
+        MarcarRegistreEscrit(c, registre);
         TConsulta q(c);
         q.Param.Tipus = QLatin1Char('U');
         q.Param.Taules << reg;

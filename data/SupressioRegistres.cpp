@@ -106,6 +106,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
                       TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     const int registre = element.RegId;
+    MarcarRegistreEscrit(c, registre);
     const EfecteSupressio efecte = EfecteSuprimir(element);
     if (efecte == EfecteSupressio::Desactivar || efecte == EfecteSupressio::Reactivar) {
         const QString nou = efecte == EfecteSupressio::Desactivar ? QStringLiteral("D") : QStringLiteral("A");
@@ -166,7 +167,7 @@ bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
     return ComprovarVinclesDesti(registre, modul, connexio) != VinclesDesti::Lliure;
 }
 
-VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexio) {
+VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexio, const QString& nom) {
     TConnexioBD* c = connexioDe(connexio);
     // Active links to the record through blocking types, with their origin's
     // module, state and name (kinds kept outside "reg" count as active).
@@ -184,7 +185,8 @@ VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexi
         // The server may be out of reach: the name the record cache holds
         // needs no read.
         const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(registre) : nullptr;
-        AvisarUsuari(TextLiteral(LiteralVinclesNoComprovats).arg(fila ? fila->RegNom : NomRegistre(registre)));
+        AvisarUsuari(TextLiteral(LiteralVinclesNoComprovats)
+                         .arg(!nom.isEmpty() ? nom : fila ? fila->RegNom : NomRegistre(registre)));
         return VinclesDesti::NoComprovada;
     }
     QStringList noms;

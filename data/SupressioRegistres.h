@@ -56,6 +56,8 @@ bool DesactivarVinclesRegistre(int registre, TConnexioBD* connexio = nullptr);
 // (LiteralVinclesNoComprovats, with the record's name); Lliure otherwise.
 inline constexpr int LiteralVinclesNoComprovats = 700250;
 enum class VinclesDesti { Lliure, Bloquejada, NoComprovada };
-VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexio = nullptr);
+// A read that failed names the record as nom says (the name a list shows
+// for it); without one, by its record name.
+VinclesDesti ComprovarVinclesDesti(int registre, int modul, TConnexioBD* connexio = nullptr, const QString& nom = {});
 // True when the removal is blocked, for either reason.
 bool TipusVinclesDesti(int registre, int modul, TConnexioBD* connexio = nullptr);

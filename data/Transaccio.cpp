@@ -22,6 +22,10 @@ struct Estat {
     int nivells = 0;
     bool fallada = false;
     QList<std::function<void(bool)>> enAcabar;
+    // What to read back should the COMMIT get no reply, as stated; the
+    // records written, for a change that stated nothing.
+    QList<TRelectura> relectures;
+    QList<int> escrits;
 };
 thread_local QHash<const TConnexioBD*, Estat> estats;
 // The connections whose last change lost them while its COMMIT ran.
@@ -105,6 +109,14 @@ Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim
     return r;
 }
 
+// Runs the read-back once the connection is open; one whose read fails
+// because the connection was lost again runs at the next opening.
+void rellegir(TConnexioBD* connexio, const TRelectura& relectura) {
+    connexio->RellegirEnObrir([connexio, relectura] {
+        if (!relectura() && connexio->perduda()) rellegir(connexio, relectura);
+    });
+}
+
 void informar(const QString& rutina, const QString& detall, const QString& missatge) {
     RegistrarError(unitat, rutina, QStringLiteral("C00003"), detall, missatge);
 }
@@ -129,7 +141,7 @@ int& EsperesTornMaximes() {
     return maximes;
 }
 
-TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio) {
+TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura) : connexio_(connexio) {
     if (!connexio_) {
         informar(QStringLiteral("Iniciar"), QStringLiteral("Sense connexió"), QString());
         acabada_ = true;
@@ -139,6 +151,7 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
     if (e.nivells > 0) {
         ++e.nivells;
         iniciada_ = true;
+        if (relectura) e.relectures.append(std::move(relectura));
         return;
     }
     incerts.remove(connexio_);
@@ -162,7 +175,8 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn) : connexio_(connexio)
         return;
     }
     connexio_->ObrirCanvi();
-    estats[connexio_] = Estat{1, false, {}};
+    estats[connexio_] = Estat{1, false, {}, {}, {}};
+    if (relectura) estats[connexio_].relectures.append(std::move(relectura));
     principal_ = true;
 }
 
@@ -249,10 +263,20 @@ void TTransaccio::acabar(bool confirmar) {
         executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));
     const bool confirmat = !e.fallada && confirmada_;
     const QList<std::function<void(bool)>> accions = std::move(e.enAcabar);
+    QList<TRelectura> relectures = std::move(e.relectures);
+    const QList<int> escrits = std::move(e.escrits);
     estats.remove(connexio_);
     if (incert_) incerts.insert(connexio_);
     // Opened again, and the user told, when it was lost during the change.
     connexio_->TancarCanvi(incert_);
+    // Whether the change stands is unknown: what its writer stated (else
+    // the records it wrote) is read back once the connection is open, after
+    // the user has been told.
+    if (incert_) {
+        if (relectures.isEmpty())
+            relectures << [escrits] { return !RelecturaRegistres() || RelecturaRegistres()(escrits); };
+        for (const TRelectura& r : std::as_const(relectures)) rellegir(connexio_, r);
+    }
     for (const auto& accio : accions) accio(confirmat);
 }
 
@@ -284,10 +308,27 @@ void AlAcabarCanvi(TConnexioBD* connexio, const std::function<void(bool)>& accio
     it->enAcabar.append(accio);
 }
 
+void RellegirSiIncert(TConnexioBD* connexio, TRelectura relectura) {
+    auto it = estats.find(connexio);
+    if (!relectura || !connexio || it == estats.end() || it->nivells <= 0) return;
+    it->relectures.append(std::move(relectura));
+}
+
+void MarcarRegistreEscrit(TConnexioBD* connexio, int registre) {
+    auto it = estats.find(connexio);
+    if (registre <= 0 || !connexio || it == estats.end() || it->nivells <= 0) return;
+    if (!it->escrits.contains(registre)) it->escrits.append(registre);
+}
+
+std::function<bool(const QList<int>&)>& RelecturaRegistres() {
+    static std::function<bool(const QList<int>&)> relectura;
+    return relectura;
+}
+
 bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
-                   const std::function<bool()>& conflicte) {
+                   const std::function<bool()>& conflicte, const TRelectura& relectura) {
     for (int intent = 0; intent < 2; ++intent) {
-        TTransaccio t(connexio, torn);
+        TTransaccio t(connexio, torn, relectura);
         if (!t.iniciada()) return false;
         if (!cos()) t.Fallar();
         if (t.Confirmar()) return true;

@@ -8,9 +8,24 @@
 // MySQL/MariaDB; the write lock taken at the start on SQLite), so two
 // workstations never read the same maximum.
 
+#include <QList>
 #include <functional>
 
 class TConnexioBD;
+
+// What a change reads back when its COMMIT gets no reply. The server may
+// have stored the change before its answer was lost, so nobody can tell
+// whether it stands: the commit path then tells the user so (once), and
+// runs the read-back once the connection is open again, before any new
+// change begins on it, so that the writer's window shows what is stored and
+// a retry never stores the change twice. Nothing is retried. The answer is
+// false when the read itself could not be made (the connection lost again):
+// it then runs at the next opening.
+using TRelectura = std::function<bool()>;
+
+// The line a list of actions gives an action whose COMMIT got no reply:
+// that it may have been done.
+inline constexpr int LiteralCanviIncert = 700331;
 
 // A change that meets another workstation's long change (an import holding
 // the write turn) waits for it in short tries. After the first try that
@@ -32,8 +47,9 @@ public:
     // more (nothing was written yet); one lost during the change makes the
     // change fail and be undone, and is opened again when it ends. While an
     // earlier change whose outcome is unknown waits to be read back
-    // (EsperaRelectura) no new change begins.
-    explicit TTransaccio(TConnexioBD* connexio, bool torn = false);
+    // (EsperaRelectura) no new change begins. relectura is what the writer
+    // reads back should the COMMIT get no reply (RellegirSiIncert).
+    explicit TTransaccio(TConnexioBD* connexio, bool torn = false, TRelectura relectura = {});
     // Rolls back when the change was neither confirmed nor already failed.
     ~TTransaccio();
     TTransaccio(const TTransaccio&) = delete;
@@ -72,8 +88,26 @@ private:
 // writer (an id taken meanwhile), cos runs once more in a new transaction.
 // Nested in an open transaction, cos runs once and a failure fails the
 // outer change. The answer is whether the change stands.
+// relectura: what to read back should the COMMIT get no reply.
 bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
-                   const std::function<bool()>& conflicte = {});
+                   const std::function<bool()>& conflicte = {}, const TRelectura& relectura = {});
+
+// States what the change open on the connection (on this thread) reads back
+// should its COMMIT get no reply; a nested level states it for the whole
+// change. Several run in the order stated. A change that states nothing
+// reads back the records it wrote (MarcarRegistreEscrit) through
+// RelecturaRegistres, never taking the change as not made. Without an open
+// change it does nothing.
+void RellegirSiIncert(TConnexioBD* connexio, TRelectura relectura);
+
+// The record routines mark each record (reg row) a change writes: created,
+// changed, removed, or the origin of a link written or taken away.
+void MarcarRegistreEscrit(TConnexioBD* connexio, int registre);
+
+// How the records of a change that stated no read-back are read back: the
+// program installs it (memory, lists and roster follow what is stored);
+// unset, nothing is read.
+std::function<bool(const QList<int>& registres)>& RelecturaRegistres();
 
 // Whether a change is open on the connection (on this thread).
 bool CanviObert(const TConnexioBD* connexio);

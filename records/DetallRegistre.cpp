@@ -1011,12 +1011,13 @@ struct CopiaDescripcions {
 
 // Runs the saves of the pages as one change: all of them stand, or none.
 // Messages of the record routines wait until the change has ended, so that
-// none is shown while the change holds the numbering turn.
-bool desarComUnCanvi(const std::function<bool()>& desar) {
+// none is shown while the change holds the numbering turn. relectura: what
+// the card reads back should the COMMIT get no reply.
+bool desarComUnCanvi(const std::function<bool()>& desar, TRelectura relectura = {}) {
     TCanviObert avisos;
     TConnexioBD* connexio = marc().connexio.get();
     if (!connexio) return desar();
-    TTransaccio t(connexio, true);
+    TTransaccio t(connexio, true, std::move(relectura));
     if (!t.iniciada()) return false;
     if (!desar()) {
         t.Fallar();
@@ -1050,31 +1051,32 @@ bool TDetallRegistre::desarNormal() {
     // The record the save wrote (a new one, or a new version, has its id
     // once written), and the modification stamp it gave a record changed in
     // place (0 when it gave none).
-    int registre = 0;
-    TDateTime segell = 0;
+    // Should the COMMIT get no reply, the card shows what is stored once the
+    // connection is open again (rellegirDesat).
+    struct Desat {
+        int registre = 0;
+        TDateTime segell = 0;
+    };
+    const auto desat = std::make_shared<Desat>();
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
-    if (!desarComUnCanvi([&] {
-            const bool desat = NotificarPaginesDependents(pagina, 3);
-            if (const TDefElement* d = DescripcioPagina(desada)) registre = d->RegId;
-            if (primera && primera->DataMod != segellAnterior) segell = primera->DataMod;
-            return desat;
-        })) {
+    TRelectura relectura = [fitxa = QPointer<TDetallRegistre>(this), element = guardada ? guardada->IdElement : 0,
+                            desat] { return !fitxa || fitxa->rellegirDesat(element, desat->registre, desat->segell); };
+    if (!desarComUnCanvi(
+            [&] {
+                const bool desatPagines = NotificarPaginesDependents(pagina, 3);
+                if (const TDefElement* d = DescripcioPagina(desada)) desat->registre = d->RegId;
+                if (primera && primera->DataMod != segellAnterior) desat->segell = primera->DataMod;
+                return desatPagines;
+            },
+            std::move(relectura))) {
         // Nothing was written: the record, its modes and every page's edits
-        // stay as they were before the save.
+        // stay as they were before the save. Or it may have been, when the
+        // COMMIT got no reply: the user has been told so, and the card shows
+        // what is stored once it has been read back.
         copia.restaurar();
-        if (CanviIncert(marc().connexio.get())) {
-            // Or it may have been: the connection has said so, and the card
-            // shows what is stored once it is open again.
-            if (const TDefElement* d = DescripcioPagina(desada))
-                marc().connexio->RellegirEnObrir(
-                    [fitxa = QPointer<TDetallRegistre>(this), element = d->IdElement, registre, segell] {
-                        if (fitxa) fitxa->rellegirDesat(element, registre, segell);
-                    });
-            return false;
-        }
-        avis(TextLiteral(LiteralDesarFallit));
+        if (!CanviIncert(marc().connexio.get())) avisNoDesat();
         return false;
     }
     if (const TDefElement* d = DescripcioPagina(desada)) {
@@ -1093,9 +1095,9 @@ TDefElement* TDetallRegistre::PrimeraPagina(int element) const {
     return nullptr;
 }
 
-void TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell) {
+bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell) {
     TDefElement* d = PrimeraPagina(element);
-    if (!d || registre <= 0) return;
+    if (!d || registre <= 0) return true;
     // A record changed in place stands changed when it holds the stamp the
     // save gave it; a new record, or a new version, when its id exists.
     TLecturaFila lectura = TLecturaFila::NoHiEs;
@@ -1107,19 +1109,14 @@ void TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell)
         lectura = TrobarCodi(registre, d->Modul);
         desat = lectura == TLecturaFila::Trobada && d->RegId != registre;
     }
-    if (lectura == TLecturaFila::Fallada) {
-        // Lost again: read at the next opening.
-        marc().connexio->RellegirEnObrir([fitxa = QPointer<TDetallRegistre>(this), element, registre, segell] {
-            if (fitxa) fitxa->rellegirDesat(element, registre, segell);
-        });
-        return;
-    }
+    // Lost again: read at the next opening.
+    if (lectura == TLecturaFila::Fallada) return false;
     if (!desat) {
         // Not stored: the card keeps what the user typed, in its mode, and
         // saving again stores it once. A change that gave the record no
         // stamp cannot be told and is kept the same way, without a word.
         if (segell != 0 || d->RegId != registre) avis(TextLiteral(LiteralDesarFallit));
-        return;
+        return true;
     }
     if (d->RegId != registre) {
         d->RegId = registre;
@@ -1135,6 +1132,7 @@ void TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell)
         s->RefrescarItem(Propietari, IdInformat, registre, QLatin1Char('M'));
         IdInformat = registre;
     }
+    return true;
 }
 
 bool TDetallRegistre::desarMultiple() {
@@ -1183,9 +1181,12 @@ bool TDetallRegistre::desarMultiple() {
         if (desarComUnCanvi([&] { return NotificarPaginesDependents(-1, 3); })) {
             s->AvancarProgres(Propietari, false);
         } else {
+            // Not stored; or, when its COMMIT got no reply, maybe stored: the
+            // records it wrote are read back once the connection is open.
             copia.restaurar();
             idsFallits << r;
-            fallits << NomRegistre(r) + QStringLiteral(" : ") + TextLiteral(LiteralDesarFallit);
+            fallits << NomRegistre(r) + QStringLiteral(" : ") +
+                           TextLiteral(CanviIncert(marc().connexio.get()) ? LiteralCanviIncert : LiteralDesarFallit);
             s->AvancarProgres(Propietari, true);
         }
     }
@@ -1216,6 +1217,8 @@ void TDetallRegistre::BotoSalvarClick() {
     QStringList l{QStringLiteral("1")};
     NotificarPaginesDependents(-1, 18, &l);
     bool acabat = false;
+    noDesatDit_ = false;
+    const bool editant = ElementActual->Mode == 1 || ElementActual->Mode == 2;
     [&] {
         if (ElementActual->Mode == 5) {
             NotificarPaginesDependents(-1, 17);
@@ -1240,7 +1243,17 @@ void TDetallRegistre::BotoSalvarClick() {
     if (!acabat && viva) {
         QStringList zero{QStringLiteral("0")};
         NotificarPaginesDependents(-1, 18, &zero);
+        // A server out of reach stopped the save on its way (the lost
+        // connection has been told): the card says that its change was not
+        // stored, and keeps it; unless it went as far as a COMMIT that got no
+        // reply, which may have stored it (read back).
+        if (editant && ConnexioPerduda() && !noDesatDit_ && !CanviIncert(marc().connexio.get())) avisNoDesat();
     }
+}
+
+void TDetallRegistre::avisNoDesat() {
+    noDesatDit_ = true;
+    avis(TextLiteral(LiteralDesarFallit));
 }
 
 void TDetallRegistre::BotoNouClick(QObject* emissor) {
@@ -1356,17 +1369,18 @@ void TDetallRegistre::BotoEliminarClick() {
     Esborrant = true;
     TCapturaErrorsFil captura;
     bool paginesEsborren = false;
-    const bool esborrat = desarComUnCanvi([&] { return paginesEsborren = NotificarPagines(el->IdElement, 4); });
-    Esborrant = false;
-    if (!esborrat && paginesEsborren && CanviIncert(marc().connexio.get())) {
-        // Lost while its COMMIT ran (the connection has said so): once it is
-        // open again the card closes when the removal stands.
-        const TDefElement abans = *el;
-        marc().connexio->RellegirEnObrir([fitxa = QPointer<TDetallRegistre>(this), abans] {
-            if (fitxa && SupressioDesada(abans).value_or(false)) fitxa->tancarEsborrat(abans.RegId);
+    // Should the COMMIT get no reply, the card closes once the removal is
+    // read back as stored.
+    const bool esborrat = desarComUnCanvi(
+        [&] { return paginesEsborren = NotificarPagines(el->IdElement, 4); },
+        [fitxa = QPointer<TDetallRegistre>(this), abans = *el] {
+            const std::optional<bool> desada = SupressioDesada(abans);
+            if (!desada) return false;
+            if (fitxa && *desada) fitxa->tancarEsborrat(abans.RegId);
+            return true;
         });
-        return;
-    }
+    Esborrant = false;
+    if (!esborrat && paginesEsborren && CanviIncert(marc().connexio.get())) return;
     if (!esborrat) {
         // The pages deleted the record but the change did not stand: nothing
         // was deleted, and the user is told why.
@@ -1829,6 +1843,9 @@ int ObrirDetallRegistre(const TObrirDetall& o) {
 }
 
 void InstalarFitxes() {
+    // A change whose COMMIT got no reply and whose writer stated no read-back
+    // reads back the records it wrote.
+    RelecturaRegistres() = RellegirRegistresEscrits;
     // Before a record is deleted, its open card closes (and may refuse).
     tancadorFitxes() = [](int registre) {
         for (TDetallRegistre* f : FitxesObertes())

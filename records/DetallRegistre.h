@@ -254,7 +254,11 @@ private:
     // record changed in place by the stamp the save gave it, segell); when
     // it does not, the element stays as the user left it and the user is
     // told that nothing was stored.
-    void rellegirDesat(int element, int registre, TDateTime segell);
+    bool rellegirDesat(int element, int registre, TDateTime segell);
+    // Tells the user that the save stored nothing and the card keeps the
+    // change (once per save).
+    void avisNoDesat();
+    bool noDesatDit_ = false;
     // The card's record was removed: the card closes and leaves its list.
     void tancarEsborrat(int id);
     void elementsAPagines(int element, int registre, int pare);

@@ -19,6 +19,7 @@
 #include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
+#include "records/ServeisLlistes.h"
 #include "roster/Grups.h"
 #include "roster/ServeiRegistres.h"
 
@@ -338,19 +339,6 @@ std::function<bool(int)>& tancadorFitxes() {
     return tancador;
 }
 
-namespace {
-// After a removal whose COMMIT lost its reply: once the connection is open
-// again the record's state tells whether the removal stands, and then the
-// memory follows it (a read that fails waits for the next opening).
-void rellegirSupressio(const TDefElement& element, const std::function<void()>& memoria) {
-    connexioDe(nullptr)->RellegirEnObrir([element, memoria] {
-        const std::optional<bool> desada = SupressioDesada(element);
-        if (!desada) rellegirSupressio(element, memoria);
-        else if (*desada) memoria();
-    });
-}
-}  // namespace
-
 std::optional<bool> SupressioDesada(const TDefElement& element) {
     TConsulta q(connexioDe(nullptr));
     q.Param.Camps << QStringLiteral("RegEst");
@@ -364,6 +352,19 @@ std::optional<bool> SupressioDesada(const TDefElement& element) {
 void RellegirRegistreMemoria(int modul, int registre) {
     recarregarMemoria(modul, registre);
     if (TLlistaReg* cache = marc().llistaReg.get()) cache->Registre(registre, true);
+}
+
+bool RellegirRegistresEscrits(const QList<int>& registres) {
+    QList<QPair<int, int>> llegits;
+    for (int id : registres) {
+        TLecturaFila lectura = TLecturaFila::NoHiEs;
+        const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
+        if (lectura == TLecturaFila::Fallada) return false;
+        if (r) RellegirRegistreMemoria(r->RegStr, id);
+        llegits.append({r ? r->RegStr : 0, id});
+    }
+    if (TServeisLlistes* s = serveisLlistes(); s && !llegits.isEmpty()) s->RegistresRellegits(llegits);
+    return true;
 }
 
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
@@ -388,10 +389,27 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
         torn && (efecte == EfecteSupressio::Desactivar || efecte == EfecteSupressio::Reactivar);
     TCapturaErrorsFil captura;
     TConnexioBD* connexio = connexioDe(nullptr);
+    // Memory follows once the change stands: at once, or when the change the
+    // caller holds (a card deleting its record) is committed, or once a
+    // change whose COMMIT got no reply is read back as stored (the record's
+    // state tells).
+    const QList<int> assignacions = pla.assignacions;
+    const int modul = element.Modul, registre = element.RegId;
+    const auto memoria = [assignacions, modul, registre, finestra, treure, esborrat, efecte] {
+        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0, true);
+        if (treure) actualitzarMemoria(modul, registre, finestra, esborrat);
+        else if (efecte == EfecteSupressio::Reactivar) recarregarMemoria(modul, registre);
+    };
     // The connection's opening once the change has begun: opened again on
     // the way, it was lost during the change.
     std::optional<int> generacio;
     const bool ok = ferCanviRegistres(nullptr, true, [&] {
+        RellegirSiIncert(connexio, [element, memoria] {
+            const std::optional<bool> desada = SupressioDesada(element);
+            if (!desada) return false;
+            if (*desada) memoria();
+            return true;
+        });
         if (connexio) generacio = connexio->generacio();
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;
@@ -403,22 +421,11 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             return false;
         return true;
     });
-    // Memory follows once the change stands: at once, or when the change the
-    // caller holds (a card deleting its record) is committed, or once a
-    // change that may have been stored is read back.
-    const QList<int> assignacions = pla.assignacions;
-    const int modul = element.Modul, registre = element.RegId;
-    const auto memoria = [assignacions, modul, registre, finestra, treure, esborrat, efecte] {
-        for (int a : assignacions) actualitzarMemoria(KModulAssignacions, a, 0, true);
-        if (treure) actualitzarMemoria(modul, registre, finestra, esborrat);
-        else if (efecte == EfecteSupressio::Reactivar) recarregarMemoria(modul, registre);
-    };
     if (!ok) {
-        // Lost while its COMMIT ran: the connection has told the user that
-        // it may have been stored.
+        // Lost while its COMMIT ran: the user has been told that it may have
+        // been stored, and it is read back.
         if (CanviIncert(connexio)) {
             if (incert) *incert = true;
-            rellegirSupressio(element, memoria);
             return false;
         }
         // The routines reported the failure; the user is told why too. A
@@ -431,9 +438,8 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             AvisarUsuari(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + motiu);
         return false;
     }
-    AlAcabarCanvi(connexio, [connexio, element, memoria](bool confirmat) {
+    AlAcabarCanvi(connexio, [memoria](bool confirmat) {
         if (confirmat) memoria();
-        else if (CanviIncert(connexio)) rellegirSupressio(element, memoria);
     });
     return true;
 }

@@ -49,6 +49,11 @@ std::optional<bool> SupressioDesada(const TDefElement& element);
 // The roster model and the caches take the record as the database now
 // holds it (agents, persons, shifts, cycle assignments; the record cache).
 void RellegirRegistreMemoria(int modul, int registre);
+// The read-back of a change whose COMMIT got no reply and whose writer
+// stated none: each record it wrote is read again, the roster model and the
+// caches follow it, and the open lists that show it or its module reload.
+// False when the read failed (the connection lost again).
+bool RellegirRegistresEscrits(const QList<int>& registres);
 
 // The roster reload that the copy of a calendar calls back once the copy
 // has lost its literal name: the calendar is read again into the roster

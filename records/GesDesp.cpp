@@ -15,6 +15,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/LlistesDesp.h"
+#include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 #include "records/GesDespEle.h"
 #include "records/OperacionsLlista.h"
@@ -25,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QTabWidget>
@@ -551,7 +553,28 @@ bool TGesDesp::DesarPerDefecte() {
     // With the stored default filtered out of the grid and no other row
     // chosen, the stored default stays.
     if (defecte == 0 && !defecteVisible_) return true;
-    return defecte == EnterDefinicioLlista(llista_, "LisDef") || DesarElementPerDefecte(llista_, defecte);
+    // Should the COMMIT get no reply, the default is read back: stored, the
+    // window takes it as stored; not stored, the window keeps the change and
+    // says so, as after any default it could not store.
+    return defecte == EnterDefinicioLlista(llista_, "LisDef") ||
+           DesarElementPerDefecte(llista_, defecte, [finestra = QPointer<TGesDesp>(this), defecte](int desat) {
+               if (!finestra) return;
+               if (desat == defecte)
+                   finestra->PosarDefecteDesat(desat);
+               else
+                   marc().ui().missatge(lit(LitDefecteNoDesat));
+           });
+}
+
+void TGesDesp::PosarDefecteDesat(int element) {
+    QSignalBlocker b(graella_);
+    bool vist = false;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) {
+        const bool defecte = idFila(f) == element;
+        graella_->setCheckBox(ColDef, f, defecte);
+        vist = vist || defecte;
+    }
+    defecteVisible_ = vist;
 }
 
 void TGesDesp::done(int r) {
@@ -559,7 +582,9 @@ void TGesDesp::done(int r) {
     // change, as the element editor stays open on a save that failed; the
     // user closes it again, or takes the tick back, to leave.
     if (potGestionar_ && !DesarPerDefecte()) {
-        marc().ui().missatge(lit(LitDefecteNoDesat));
+        // When its COMMIT got no reply it may be stored: the user has been
+        // told so, and the window shows what is read back.
+        if (!CanviIncert(marc().connexio.get())) marc().ui().missatge(lit(LitDefecteNoDesat));
         return;
     }
     for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);

@@ -68,6 +68,8 @@ public:
     // filtered out of the grid); false when it changed and could not be
     // stored (the failure reported).
     bool DesarPerDefecte();
+    // The stored default: its row ticked, the others not (a read-back).
+    void PosarDefecteDesat(int element);
 
     // The element editor the new, view and double-click steps open; the
     // editor of this library by default.

@@ -417,16 +417,14 @@ bool TGesDespEle::BotoSalvarClick() {
         }
         return false;
     }
-    int incert = 0;
-    const int id = DesarElementLlista(d, relacions_, &incert);
-    if (id == 0 && incert > 0) {
-        // Lost while its COMMIT ran (the connection has said so): once it is
-        // open again the window shows the element as stored.
-        marc().connexio->RellegirEnObrir([finestra = QPointer<TGesDespEle>(this), incert] {
-            if (finestra) finestra->rellegirDesat(incert);
-        });
-        return false;
-    }
+    // Should its COMMIT get no reply, the editor shows what the read-back
+    // finds once the connection is open again.
+    const int id = DesarElementLlista(d, relacions_, [finestra = QPointer<TGesDespEle>(this)](bool desat, const TDadesElement& e) {
+        if (finestra) finestra->rellegirDesat(desat, e.id);
+    });
+    // Lost while its COMMIT ran: the user has been told that it may have
+    // been stored; what is typed stays until it has been read back.
+    if (id == 0 && CanviIncert(marc().connexio.get())) return false;
     if (id == 0) {
         marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
         return false;
@@ -436,17 +434,13 @@ bool TGesDespEle::BotoSalvarClick() {
     return true;
 }
 
-void TGesDespEle::rellegirDesat(int id) {
-    const std::optional<bool> desat = RellegirElementLlista(llista_, id);
+void TGesDespEle::rellegirDesat(bool desat, int id) {
+    // Not stored: the editor keeps what the user typed, in its mode, and the
+    // user is told; saving again stores it once.
     if (!desat) {
-        // Lost again: read at the next opening.
-        marc().connexio->RellegirEnObrir([finestra = QPointer<TGesDespEle>(this), id] {
-            if (finestra) finestra->rellegirDesat(id);
-        });
+        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
         return;
     }
-    // A new element that was not stored stays as the user typed it.
-    if (!*desat) return;
     element_ = id;
     mode_ = 0;
     elementsFila_.clear();
@@ -460,8 +454,13 @@ void TGesDespEle::BotoEliminarClick() {
     if (!usos.isEmpty()) text += QStringLiteral("\n\n") + usos.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + lit(28329);
     QApplication::beep();
     if (PreguntaBotons(lit(90249), text, {lit(1034), lit(1035)}) != 1) return;
-    if (!EsborrarElementLlista(llista_, element_)) {
-        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoEsborrat));
+    // Should its COMMIT get no reply, the editor closes once the element is
+    // read back as deleted.
+    const bool esborrat = EsborrarElementLlista(llista_, element_, [finestra = QPointer<TGesDespEle>(this)](bool fet) {
+        if (finestra && fet) finestra->reject();
+    });
+    if (!esborrat) {
+        if (!CanviIncert(marc().connexio.get())) marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoEsborrat));
         return;
     }
     reject();

@@ -49,10 +49,10 @@ public:
 
 private:
     void carregar();
-    // After a save whose COMMIT lost its reply, once the connection is open
-    // again: the window shows the element as stored, in view mode; a new
-    // element that was not stored stays as typed.
-    void rellegirDesat(int id);
+    // After a save whose COMMIT got no reply, once it has been read back:
+    // stored, the window shows the element as stored, in view mode; not
+    // stored, it keeps what was typed, in its mode, and says so.
+    void rellegirDesat(bool desat, int id);
     void aplicarMode();
     int relacioFila(int fila) const;
     bool flagA(int fila) const;

@@ -32,10 +32,10 @@ QString idsText(const QList<int>& ids) {
 bool executar(TConsulta& q) { return q.Executar(); }
 
 // One integer of a one-row read in the change; nullopt on failure.
-std::optional<int> enter(TConnexioBD* c, const QString& expr, const QString& condicio) {
+std::optional<int> enter(TConnexioBD* c, const QString& expr, const QString& condicio, const QString& taula = lid) {
     TConsulta q(c);
     q.Param.Camps << expr + QStringLiteral(" Valor");
-    q.Param.Taules << lid;
+    q.Param.Taules << taula;
     q.Param.Condicions << condicio;
     if (!q.Executar() || !q.Resultat()) return std::nullopt;
     return q.Resultat()->Eof() ? 0 : q.Resultat()->Enter(QStringLiteral("Valor"));
@@ -139,13 +139,25 @@ bool DesarOrdreElements(const QList<int>& ids) {
     });
 }
 
-bool DesarElementPerDefecte(int llista, int element) {
+bool DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit) {
+    // Should the COMMIT get no reply: the stored default, read back.
+    const auto relectura = [llista, rellegit] {
+        const auto desat = enter(marc().connexio.get(), QStringLiteral("MAX(LisDef)"),
+                                 QStringLiteral("LisLis = %1").arg(llista), QStringLiteral("detlis"));
+        if (!desat) return false;
+        if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), *desat);
+        if (rellegit) rellegit(*desat);
+        return true;
+    };
     // A change of its own: a connection the server cut meanwhile is opened
     // again before the write, instead of failing it.
-    if (!ferTransaccio(marc().connexio.get(), false, [&] {
-            return ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
-                             QStringLiteral("LisLis = %1").arg(llista));
-        }))
+    if (!ferTransaccio(
+            marc().connexio.get(), false,
+            [&] {
+                return ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
+                                 QStringLiteral("LisLis = %1").arg(llista));
+            },
+            {}, relectura))
         return false;
     if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), element);
     return true;
@@ -434,8 +446,8 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
     return 0;
 }
 
-int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades, int* incert) {
-    if (incert) *incert = 0;
+int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
+                       std::function<void(bool desat, const TDadesElement& escrit)> relegit) {
     TConnexioBD* c = marc().connexio.get();
     const bool nou = d.id == 0;
     // A name still the literal's text keeps the literal.
@@ -482,12 +494,20 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades, 
                 if (!executar(q)) return false;
             }
         }
+        // Should the COMMIT get no reply: what is stored, read back.
+        TDadesElement escrit = d;
+        escrit.id = id;
+        escrit.nom = nomDesat;
+        escrit.literal = literal;
+        RellegirSiIncert(c, [escrit, relegit] {
+            const std::optional<bool> desat = RellegirElementLlista(escrit);
+            if (!desat) return false;
+            if (relegit) relegit(*desat, escrit);
+            return true;
+        });
         return true;
     });
-    if (!ok) {
-        if (incert && CanviIncert(c)) *incert = id;
-        return 0;
-    }
+    if (!ok) return 0;
     d.id = id;
     if (nou) {
         TComboElem e;
@@ -509,16 +529,39 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades, 
     return id;
 }
 
-std::optional<bool> RellegirElementLlista(int llista, int element) {
-    const auto hiEs = enter(marc().connexio.get(), QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
-    if (!hiEs) return std::nullopt;
-    recarregarCache(llista);
+std::optional<bool> RellegirElementLlista(const TDadesElement& escrit) {
+    TConsulta q(marc().connexio.get());
+    q.Param.Camps << QStringLiteral("LidLis") << QStringLiteral("LidNom") << QStringLiteral("LidLit")
+                  << QStringLiteral("LidAlt") << QStringLiteral("LidAcc") << QStringLiteral("LidMod");
+    q.Param.Taules << lid;
+    q.Param.Condicions << QStringLiteral("LidId = :_LidId");
+    q.AfegirParametre(QStringLiteral("_LidId"), QString::number(escrit.id), QLatin1Char('I'));
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    const TResultat& r = *q.Resultat();
+    // Stored when the row holds what the change wrote (a rename whose
+    // COMMIT never ran still holds the old name).
+    const bool desat = !r.Eof() && r.Enter(QStringLiteral("LidLis")) == escrit.llista &&
+                       r.Text(QStringLiteral("LidNom")) == escrit.nom &&
+                       r.Enter(QStringLiteral("LidLit")) == escrit.literal &&
+                       r.Text(QStringLiteral("LidAlt")) == escrit.alternatiu &&
+                       r.Enter(QStringLiteral("LidAcc")) == (escrit.exportar ? 1 : 0) &&
+                       r.Enter(QStringLiteral("LidMod")) == (escrit.sistema ? 1 : 0);
+    recarregarCache(escrit.llista);
     recarregarDependencies();
-    return *hiEs > 0;
+    return desat;
 }
 
-bool EsborrarElementLlista(int llista, int element) {
+bool EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat) {
     TConnexioBD* c = marc().connexio.get();
+    // Should the COMMIT get no reply: whether the element is still there.
+    const auto relectura = [llista, element, esborrat] {
+        const auto hiEs = enter(marc().connexio.get(), QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
+        if (!hiEs) return false;
+        recarregarCache(llista);
+        recarregarDependencies();
+        if (esborrat) esborrat(*hiEs == 0);
+        return true;
+    };
     const bool ok = ferTransaccio(c, false, [&] {
         // A vanished element changes nothing.
         const auto hiEs = enter(c, QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
@@ -531,7 +574,7 @@ bool EsborrarElementLlista(int llista, int element) {
                          c) &&
                ferUpdate(lid, QStringLiteral("LidOrd = LidOrd - 1"),
                          QStringLiteral("LidLis = %1 AND LidOrd > %2").arg(llista).arg(*ordre), c);
-    });
+    }, {}, relectura);
     if (!ok) return false;
     treureElementCache(llista, element);
     recarregarDependencies();

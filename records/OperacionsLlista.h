@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class TConnexioBD;
@@ -27,8 +28,10 @@ bool DesarOrdreElements(const QList<int>& ids);
 // (nothing changed).
 std::optional<QHash<int, int>> DesarOrdreElementsLlista(int llista, const QList<int>& mostrats);
 // Sets LisDef in "detlis", then in the list definitions. False on failure
-// (nothing changed).
-bool DesarElementPerDefecte(int llista, int element);
+// (nothing changed; or, when its COMMIT got no reply, maybe changed: once
+// the connection is open again the stored default is read back into the
+// list definitions and rellegit, when given, receives it).
+bool DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit = {});
 // Deletes the elements of the ids that are not fixed (LidMod 1) and, with a
 // code, whose LidAlt is that code; their dependencies ("lisdep", both sides)
 // go with them. The list's cache entry is reloaded and the dependencies read
@@ -98,16 +101,22 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 // equal to its literal's text keeps the literal; LidIco is never written)
 // and its dependencies on the given related lists, as one change; then the
 // cache and the dependencies in memory. The element's id, 0 on failure. A
-// change whose COMMIT lost its reply may have been stored: incert, when
-// given, then receives the id it wrote (else 0).
-int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades, int* incert = nullptr);
-// After such a change, once the connection is open again: whether the
-// element is stored (none when the read failed); the list's cache and the
+// change whose COMMIT gets no reply may have been stored: once the
+// connection is open again the element is read back (RellegirElementLlista)
+// and relegit, when given, is told whether the change stands, with the
+// element as it was written (its id set).
+int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
+                       std::function<void(bool desat, const TDadesElement& escrit)> relegit = {});
+// Whether the element stands stored as written (its row holds what the
+// change wrote; none when the read failed); the list's cache and the
 // dependencies in memory read again what is stored.
-std::optional<bool> RellegirElementLlista(int llista, int element);
+std::optional<bool> RellegirElementLlista(const TDadesElement& escrit);
 // Deletes the element, its dependencies, and moves the later ones up, as
 // one change; then the cache. False on failure.
-bool EsborrarElementLlista(int llista, int element);
+// When its COMMIT gets no reply it may have been deleted: once the
+// connection is open again the list's cache is read again and esborrat,
+// when given, is told whether the element is gone.
+bool EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat = {});
 // The usage lines of the element: per module and state of the records that
 // store it in a combo field bound to the list.
 QStringList UsosElementLlista(int llista, int element, const QString& titolGestor);

@@ -7,6 +7,7 @@
 // until then nothing is installed: no list opens and choosers pick nothing.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -111,6 +112,10 @@ public:
     // auxiliary list), and hands its id lists to the record page that owns it.
     virtual void Actualitzar(QObject* llista) { Q_UNUSED(llista); }
     virtual void PassarLlistesEditor(QObject* llista) { Q_UNUSED(llista); }
+    // Records read back after a change whose COMMIT got no reply (each
+    // with its module as stored, 0 when it is gone): every open list that
+    // shows one of them, or lists a module of them, reloads.
+    virtual void RegistresRellegits(const QList<QPair<int, int>>& modulsIRegistres) { Q_UNUSED(modulsIRegistres); }
     // An embedded list's parent mode, and whether its New button is enabled.
     virtual void PosarModePare(QObject* llista, int mode) { Q_UNUSED(llista); Q_UNUSED(mode); }
     virtual void ActivarNou(QObject* llista, bool actiu) { Q_UNUSED(llista); Q_UNUSED(actiu); }

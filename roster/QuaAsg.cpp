@@ -1,6 +1,7 @@
 #include "roster/QuaAsg.h"
 
 #include "data/Transaccio.h"
+#include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 #include "roster/Torn.h"
 
@@ -77,7 +78,8 @@ TCicleAssigMul* TQuaAsg::Desar(TGrups& grups, int agent, int dia, int tipus) con
     return a;
 }
 
-TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus) const {
+TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus,
+                                    std::function<void()> rellegit) const {
     TLlistaRotacions* rotacions = grups.Cicles() ? grups.Cicles()->Rotacions(ModulTorns) : nullptr;
     const QList<int>* torns = TornsDia(agent, dia);
     if (!rotacions || !torns) return nullptr;
@@ -88,10 +90,24 @@ TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus
     {
         // The rotation and the assignment are numbered MAX + 1: the numbering
         // turn first, as every roster save takes it.
-        TTransaccio transaccio(grups.Servei() ? grups.Servei()->Connexio() : nullptr, true);
+        TConnexioBD* connexio = grups.Servei() ? grups.Servei()->Connexio() : nullptr;
+        TTransaccio transaccio(connexio, true);
         if (transaccio.iniciada()) {
             assignacio = Desar(grups, agent, dia, tipus);
             if (!assignacio) transaccio.Fallar();
+            // Should the COMMIT get no reply: the rotation made for it and the
+            // assignment, as stored, into the model then in use.
+            const TRotacio* nova = existia ? nullptr : rotacions->TrobarPerTorns(nous);
+            RellegirSiIncert(connexio, [model = &grups, rotacio = nova ? nova->RotId : 0,
+                                        id = assignacio ? assignacio->AgeCicId : 0, rellegit] {
+                TGrups* g = quadrant().Grups();
+                if (g != model || !g->Assignacions()) return true;
+                if (rotacio > 0 && !g->RecarregarRotacio(rotacio)) return false;
+                if (id > 0 && !g->Assignacions()->CarregarMultiples(id)) return false;
+                g->MarcarCanvi();
+                if (rellegit) rellegit();
+                return true;
+            });
             desat = transaccio.Confirmar() && assignacio;
         }
     }

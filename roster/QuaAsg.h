@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,8 +80,12 @@ public:
     // Desar as one change of its own on the model's connection, with the
     // numbering turn. When the change does not stand, the rotation made for
     // it and the assignment leave the model again and nullptr is the answer;
-    // the buffer is left as it is.
-    TCicleAssigMul* DesarCanvi(TGrups& grups, int agent, int dia, int tipus = 0) const;
+    // the buffer is left as it is. When its COMMIT gets no reply it may
+    // stand: once the connection is open again the roster model in use reads
+    // the rotation and the assignment back, and rellegit runs (the caller
+    // shows what is stored).
+    TCicleAssigMul* DesarCanvi(TGrups& grups, int agent, int dia, int tipus = 0,
+                               std::function<void()> rellegit = {}) const;
 
 private:
     std::vector<std::unique_ptr<TQuaAsgAge>> agents_;

@@ -9,6 +9,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
+#include "data/Transaccio.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 #include "roster/QuaAsg.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -733,7 +735,12 @@ void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, cons
     // Our own save moves the model's stamp; when nothing else had moved it,
     // the window takes it as seen, so the next activation does not refill.
     const bool vist = !modelCanviat();
-    if (buffer_->DesarCanvi(*grups_, agent, dia)) {
+    // Should the COMMIT get no reply, the grid shows what is read back once
+    // the connection is open again (the model changed: the view refills).
+    const auto rellegit = [finestra = QPointer<TEfectius2>(this)] {
+        if (finestra && !finestra->tancant_) finestra->MostrarVista(finestra->VistaActual());
+    };
+    if (buffer_->DesarCanvi(*grups_, agent, dia, 0, rellegit)) {
         if (vist) prendreModel();
         return;
     }
@@ -742,6 +749,10 @@ void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, cons
     efectius_->PosarTornsDia(agent, dia, anteriors);
     buffer_.reset();
     model_->CellaCanviada(fila, columna);
+    // Or maybe stored, when the COMMIT got no reply: the user has been told
+    // so, and what is stored is read back.
+    TConnexioBD* connexio = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr;
+    if (CanviIncert(connexio)) return;
     RegistrarError(QStringLiteral("Efectius2"), QStringLiteral("GraellaClickCell"), QStringLiteral("C00001"),
                    QStringLiteral("agent %1, day %2").arg(agent).arg(dia), QStringLiteral("direct assignment not saved"));
     marc().ui().missatge(lit(30296));

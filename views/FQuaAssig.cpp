@@ -1255,27 +1255,26 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
     bool ok = false;
     bool incert = false;
     {
-        // One press, one change: every record or none.
+        // One press, one change: every record or none. Should its COMMIT
+        // get no reply, the assignments are read back once the connection is
+        // open again, before any other press writes.
         TTransaccio t(connexio, true);
         ok = t.iniciada();
         for (auto& m : multiples)
             if (ok && m->Desar() <= 0) ok = false;
         if (!ok) t.Fallar();
-        ok = t.Confirmar() && ok;
-        incert = t.incert();
-    }
-    if (incert) {
-        // Lost while its COMMIT ran: the connection has said that it may
-        // have been stored. Once it is open again the assignments are read
-        // back, before any other press writes.
         QList<int> ids;
         for (const auto& m : multiples)
             if (m->AgeCicId > 0) ids << m->AgeCicId;
-        connexio->RellegirEnObrir([finestra = QPointer<TFQuaAssig>(this), ids] {
-            if (finestra) finestra->rellegirDesades(ids);
+        RellegirSiIncert(connexio, [finestra = QPointer<TFQuaAssig>(this), ids] {
+            return !finestra || finestra->rellegirDesades(ids);
         });
-        return false;
+        ok = t.Confirmar() && ok;
+        incert = t.incert();
     }
+    // Lost while its COMMIT ran: the user has been told that it may have
+    // been stored.
+    if (incert) return false;
     if (!ok) {
         RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"),
                        QStringLiteral("%1 assignment(s) of rotation %2 not saved")
@@ -1294,26 +1293,21 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
     return true;
 }
 
-void TFQuaAssig::rellegirDesades(const QList<int>& ids) {
+bool TFQuaAssig::rellegirDesades(const QList<int>& ids) {
     TLisQuaAssig* llista = grups_ ? grups_->Assignacions() : nullptr;
-    if (!llista) return;
+    if (!llista) return true;
     bool desades = false;
     for (int id : ids) {
-        if (!llista->CarregarMultiples(id)) {
-            // Lost again: read at the next opening.
-            if (TConnexioBD* c = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)
-                c->RellegirEnObrir([finestra = QPointer<TFQuaAssig>(this), ids] {
-                    if (finestra) finestra->rellegirDesades(ids);
-                });
-            return;
-        }
+        // Lost again: read at the next opening.
+        if (!llista->CarregarMultiples(id)) return false;
         desades = desades || llista->MultiplePerId(id);
     }
     // Nothing stored: the same press may be made again.
-    if (!desades) return;
+    if (!desades) return true;
     // Stored: as a save that went through.
     ocupat_ = true;
     BotoAssig->setEnabled(false);
     grups_->MarcarCanvi();
     if (assignacioDesada) assignacioDesada();
+    return true;
 }

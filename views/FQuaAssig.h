@@ -169,7 +169,7 @@ private:
     // After a press whose COMMIT lost its reply, once the connection is open
     // again: the stored assignments of those ids enter the roster model, as
     // after a save; when none was stored nothing changes.
-    void rellegirDesades(const QList<int>& ids);
+    bool rellegirDesades(const QList<int>& ids);
     void omplirComuns(class TCicleAssigMul& m, int modul) const;
 
     TGrups* grups_;

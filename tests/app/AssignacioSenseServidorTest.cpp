@@ -18,7 +18,9 @@
 #include "support/SessioTallada.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
+#include "roster/Agents.h"
 #include "roster/LisQuaAssig.h"
+#include "roster/QuaEfectius.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
 #include "views/FQuaOpcDates.h"
@@ -26,6 +28,8 @@
 #include "views/ModelGraella.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -318,6 +322,109 @@ TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalCutAtItsFirstWriteIsToldOn
     EXPECT_EQ(missatges(), "");
     EXPECT_EQ(registres(3028), 0);
     EXPECT_FALSE(abans.entrada->isVisible());
+}
+
+// A shift put on a day cell of the grid by the direct assignment whose
+// COMMIT gets no reply: the user is told once that it may have been stored,
+// never that the process failed; once the connection is open again the
+// assignment is read back and the cell shows what is stored. The same click
+// again stores nothing more.
+TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNeverStoredTwice) {
+    auto* directa = quadrant_->findChild<QCheckBox*>(QStringLiteral("CBEfeAsg"));
+    auto* torns = quadrant_->findChild<QComboBox*>(QStringLiteral("ComboEfeAsg"));
+    ASSERT_TRUE(directa && torns);
+    QTest::mouseClick(directa, Qt::LeftButton, {}, QPoint(6, directa->height() / 2));
+    ASSERT_TRUE(directa->isChecked());
+    const std::unique_ptr<TConnexioBD> altra = p_->connectar();
+    const int tarda = testdb::FilesSql(altra->bd(), QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='T'")).value(0).toInt();
+    ASSERT_GT(tarda, 0);
+    const int i = torns->findData(tarda);
+    ASSERT_GE(i, 0);
+    torns->setCurrentIndex(i);
+    QMetaObject::invokeMethod(torns, "activated", Q_ARG(int, i));
+    TModelGraella* m = quadrant_->ModelGraella();
+    TGraellaQuadrant* g = quadrant_->Graella();
+    int fila = 0;
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        p_->ui.missatges.clear();
+        // A day cell of an agent that does not hold the shift.
+        QModelIndex cella;
+        int agent = 0, dia = 0;
+        for (; fila < m->rowCount() && !cella.isValid(); ++fila) {
+            const TClauEfe* k = m->Clau(fila);
+            if (!k || k->agent <= 0) continue;
+            for (int col = columnaDia(0); col >= 0 && col < m->columnCount() && !cella.isValid(); ++col) {
+                const int d = m->DiaColumna(col);
+                const TQuaEfeAgeDia* e = d > 0 ? quadrant().Efectius()->Dia(k->agent, d) : nullptr;
+                if (e && !e->LlistaTorns().contains(tarda)) cella = m->index(fila, col), agent = k->agent, dia = d;
+            }
+        }
+        ASSERT_TRUE(cella.isValid());
+        static_cast<QAbstractItemView*>(g)->scrollTo(cella);
+        usuari::Bucle();
+        const int abans = assignacions();
+        const auto clic = [&] {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cella).center());
+            usuari::Bucle();
+        };
+        {
+            testdb::ConfirmacioSenseResposta tall(
+                [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+            clic();
+            ASSERT_TRUE(tall.feta()) << missatges();
+            ASSERT_EQ(text(tall.error()), "");
+        }
+        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+        EXPECT_EQ(assignacions(), abans + (arriba ? 1 : 0));
+        const TQuaEfeAgeDia* e = quadrant().Efectius()->Dia(agent, dia);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->LlistaTorns().contains(tarda), arriba) << "the cell shows what is stored";
+        DesarPantalla(*quadrant_, QStringLiteral("assignacio_directa_incerta_%1").arg(arriba ? 1 : 0));
+        // Clicked again: stored once.
+        clic();
+        EXPECT_EQ(assignacions(), abans + 1);
+        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+    }
+}
+
+// Tasks > the removal of the sample roster whose COMMIT gets no reply: the
+// user is told once that it may have been done; once the mark is read back
+// the program is as after a removal that answered (the roster rebuilt, the
+// entry gone) when the server stored it, and as before it when it did not.
+TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalWhoseCommitGetsNoReplyEndsAsWhatIsStored) {
+    const std::unique_ptr<TConnexioBD> altra = p_->connectar();
+    for (const bool arriba : {false, true}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        p_->ui.missatges.clear();
+        quadrant_ = marc_->findChild<TEfectius2*>();
+        ASSERT_NE(quadrant_, nullptr);
+        AbansEliminar abans;
+        abansEliminar(abans);
+        if (HasFatalFailure()) return;
+        {
+            testdb::ConfirmacioSenseResposta tall(
+                [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+            p_->ui.respostes = {1};
+            abans.entrada->trigger();
+            ASSERT_TRUE(tall.feta()) << missatges();
+            ASSERT_EQ(text(tall.error()), "");
+        }
+        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+        if (!arriba) {
+            comprovarIntacte(abans, QStringLiteral("eliminar_quadrant_incert_0"));
+            continue;
+        }
+        EXPECT_EQ(registres(3028), 0);
+        EXPECT_FALSE(abans.entrada->isVisible()) << "the entry gone";
+        EXPECT_EQ(quadrant().Grups()->Agents()->count(), 0) << "the roster rebuilt";
+        for (int k = 0; k < 200 && !marc_->findChild<TEfectius2*>(); ++k) usuari::Bucle();
+        TEfectius2* nou = marc_->findChild<TEfectius2*>();
+        ASSERT_NE(nou, nullptr);
+        EXPECT_EQ(nou->Model(), quadrant().Grups()) << "on the rebuilt model";
+        EXPECT_TRUE(abans.finestra.isNull()) << "the old roster window closed";
+        DesarPantalla(*nou, QStringLiteral("eliminar_quadrant_incert_1"));
+    }
 }
 
 // The assignment tab clicked for the first time during an outage, the

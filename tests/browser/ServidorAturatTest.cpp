@@ -11,7 +11,8 @@
 // a list keeps the rows of the records it could not remove. Once the server
 // is back, the next action goes through, and an agent copied during the
 // outage shows its person. A save whose COMMIT is cut is read back: shown
-// as stored only when the server stored it.
+// as stored only when the server stored it; so are a copy made from the
+// list, the value-list window's default and a value-list element renamed.
 #include "ProvaLlistes.h"
 
 #include "browser/ConfirmarLlista.h"
@@ -19,8 +20,10 @@
 #include "common/RegistreErrors.h"
 #include "controls/Botons.h"
 #include "controls/Edicions.h"
+#include "controls/Graella.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
+#include "data/LlistesDesp.h"
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
 #include "data/SupressioRegistres.h"
@@ -30,11 +33,15 @@
 #include "records/EsborrarRegistre.h"
 #include "records/GesDesp.h"
 #include "records/GesDespEle.h"
+#include "roster/Agents.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/Grups.h"
 #include "support/FilesSql.h"
 #include "support/ServidorPrivat.h"
 #include "support/SessioTallada.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -47,6 +54,7 @@ namespace {
 
 constexpr int ModulAgents = 3028;
 constexpr int ModulTorns = 3105;
+constexpr int ModulPersones = 3002;
 
 class ServidorAturat : public testdb::AmbServidorPrivat<ProvaLlistes> {
 protected:
@@ -59,7 +67,7 @@ protected:
         marc_.connexio->PosarRestabliment(true);
         RegistrarPanellsRecerca();
         RegistrarPagines();
-        for (int modul : {ModulAgents, ModulTorns})
+        for (int modul : {ModulAgents, ModulTorns, ModulPersones})
             if (!marc_.memoria->modulsHabilitats.contains(modul)) marc_.memoria->modulsHabilitats << modul;
         // A record removed from a list closes its open card first, as in the program.
         tancadorAnterior_ = tancadorFitxes();
@@ -68,6 +76,11 @@ protected:
     void TearDown() override {
         const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
+        tancarLlistes();
+        if (quadrantInstalat_) {
+            instalarQuadrant(anteriorQuadrant_);
+            quadrant_.Buidar();
+        }
         AmbServidorPrivat::TearDown();
         TreureClassePanel(QStringLiteral("TRecercaAgents"));
         if (odbc_) TConnexioBD::EsborrarODBC(origen);
@@ -213,8 +226,35 @@ protected:
         EXPECT_TRUE(obert) << "the editor opened";
     }
 
+    // The row of a grid whose name column holds the text (-1: none).
+    static int filaDe(TAdvStringGrid* g, const QString& nom) {
+        for (int fila = 1; fila < g->rowCount(); ++fila)
+            if (g->cell(2, fila) == nom) return fila;
+        return -1;
+    }
+    // A click on the check box of a grid's cell.
+    static void clicMarca(TAdvStringGrid* g, int fila, int col) {
+        QStyleOptionViewItem opcio;
+        opcio.initFrom(g->viewport());
+        opcio.rect = g->visualItemRect(g->item(fila, col));
+        opcio.features = QStyleOptionViewItem::HasCheckIndicator;
+        opcio.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
+        const QRect marca = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcio, g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, marca.center());
+    }
+    // The roster model of the sample, installed as the program's.
+    void carregarQuadrant() {
+        ASSERT_TRUE(quadrant_.Carregar(marc_, DataHora(QDate(2026, 3, 2))));
+        anteriorQuadrant_ = instalarQuadrant(&quadrant_);
+        quadrantInstalat_ = true;
+        ASSERT_TRUE(marc_.grups);
+    }
+
     std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::function<bool(int)> tancadorAnterior_;
+    TContextQuadrant quadrant_;
+    TContextQuadrant* anteriorQuadrant_ = nullptr;
+    bool quadrantInstalat_ = false;
 };
 
 // The test's user interface that stops the server when a question shows
@@ -297,7 +337,9 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     ASSERT_EQ(servidor_->aturar().toStdString(), "");
     QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
     ASSERT_TRUE(f) << "the card stays open";
-    EXPECT_EQ(missatges(), perdues(1));
+    // The lost connection, and that the change was not stored and stays.
+    const std::string dit = perdues(1) + '\n' + TextLiteral(TDetallRegistre::LiteralDesarFallit).toStdString();
+    EXPECT_EQ(missatges(), dit);
     EXPECT_EQ(p->Element->Mode, 2) << "still being changed";
     EXPECT_EQ(p->EditCodi->text().toStdString(), "NOU");
     EXPECT_EQ(codiFila(r, agent), codi);
@@ -310,7 +352,7 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     EXPECT_EQ(p->Element->Mode, 0) << missatges();
     EXPECT_EQ(codiGuardat(agent), "NOU");
     EXPECT_EQ(codiFila(r, agent), "NOU");
-    EXPECT_EQ(missatges(), perdues(1));
+    EXPECT_EQ(missatges(), dit);
 }
 
 // A card opened by the generic opener (the roster grid, a link button)
@@ -727,7 +769,8 @@ TEST_P(ServidorAturat, ADeleteWhoseLinksCannotBeCheckedSaysSoWithTheRecordsName)
     ASSERT_TRUE(f) << "the card stays open";
     const QString noComprovat = TextLiteral(LiteralVinclesNoComprovats);
     ASSERT_TRUE(noComprovat.contains(QStringLiteral("%1")));
-    EXPECT_EQ(ui.missatges.join(u'\n').toStdString(), (noComprovat.arg(nom) + u'\n' + TextLiteral(80400)).toStdString());
+    // In the order they happened: the connection lost, then the check.
+    EXPECT_EQ(ui.missatges.join(u'\n').toStdString(), (TextLiteral(80400) + u'\n' + noComprovat.arg(nom)).toStdString());
     DesarPantalla(f, QStringLiteral("ServidorAturat_Eliminar"));
     ASSERT_EQ(servidor_->engegar().toStdString(), "");
     EXPECT_EQ(filesGuardades(fila), abans) << "nothing removed";
@@ -808,7 +851,7 @@ TEST_P(ServidorAturat, ARemovalFromTheListDuringAnOutageKeepsTheRowAndSaysTheLin
     EXPECT_EQ(d.linies, QStringList{codi + QStringLiteral(" \u2014 ") + noComprovat});
     EXPECT_FALSE(d.linies.join(u'\n').contains(TextLiteral(37400)));
     EXPECT_EQ(missatges(),
-              (TextLiteral(LiteralVinclesNoComprovats).arg(nom) + u'\n' + TextLiteral(80400)).toStdString());
+              (TextLiteral(80400) + u'\n' + TextLiteral(LiteralVinclesNoComprovats).arg(codi)).toStdString());
     EXPECT_EQ(ids(r->Arbre), abans);
     EXPECT_EQ(textEstat(), estat);
     DesarPantalla(r, QStringLiteral("ServidorAturat_EliminarLlista_Llista"));
@@ -818,6 +861,25 @@ TEST_P(ServidorAturat, ARemovalFromTheListDuringAnOutageKeepsTheRowAndSaysTheLin
     refrescar(r);
     EXPECT_EQ(ids(r->Arbre), abans);
     EXPECT_EQ(textEstat(), estat);
+
+    // A person, whose record name is a document number: named as the
+    // persons list shows it.
+    ui_.missatges.clear();
+    TRegistre* persones = obrirLlista(ModulPersones);
+    ASSERT_TRUE(persones);
+    const int persona = ids(persones->Arbre).value(1);
+    ASSERT_GT(persona, 0);
+    const QString mostrat = QString::fromStdString(codiFila(persones, persona));
+    const QString document =
+        filesGuardades(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(persona)).value(0);
+    ASSERT_NE(mostrat, document);
+    const DialegAcabat p = eliminarDeLaLlista(persones, persona, QStringLiteral("ServidorAturat_EliminarPersona"),
+                                              [&] { aturat = servidor_->aturar().toStdString(); });
+    ASSERT_EQ(aturat, "");
+    EXPECT_EQ(p.linies, QStringList{mostrat + QStringLiteral(" \u2014 ") + noComprovat});
+    EXPECT_EQ(missatges(),
+              (TextLiteral(80400) + u'\n' + TextLiteral(LiteralVinclesNoComprovats).arg(mostrat)).toStdString());
+    ASSERT_EQ(servidor_->engegar().toStdString(), "");
 }
 
 // A removal from the list that loses the server when it begins (the server
@@ -904,7 +966,7 @@ TEST_P(ServidorAturat, AValueListsDefaultThatCannotBeStoredKeepsTheWindowOpenWit
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, marca.center());
     ASSERT_TRUE(g->checkBoxMarcat(3, verd)) << "ticked";
     gestor->close();
-    EXPECT_EQ(missatges(), (QStringList{TextLiteral(700341), TextLiteral(80400)}.join(u'\n')).toStdString());
+    EXPECT_EQ(missatges(), (QStringList{TextLiteral(80400), TextLiteral(700341)}.join(u'\n')).toStdString());
     ASSERT_TRUE(gestor) << "the window stays";
     EXPECT_TRUE(gestor->isVisible());
     EXPECT_TRUE(g->checkBoxMarcat(3, verd)) << "with the change";
@@ -917,7 +979,176 @@ TEST_P(ServidorAturat, AValueListsDefaultThatCannotBeStoredKeepsTheWindowOpenWit
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(gestor) << "closed once stored";
     EXPECT_EQ(filesGuardades(defecte), QStringList{idVerd});
-    EXPECT_EQ(missatges(), (QStringList{TextLiteral(700341), TextLiteral(80400)}.join(u'\n')).toStdString());
+    EXPECT_EQ(missatges(), (QStringList{TextLiteral(80400), TextLiteral(700341)}.join(u'\n')).toStdString());
+}
+
+// A copy made from the agents list whose COMMIT gets no reply: the user is
+// told once that it may have been made, never that it failed; the copy is
+// read back once the connection is open again, and then the dialog, the list
+// and the roster show what is stored. Stored (the reply was lost), it counts
+// as made and joins the list and the roster; not stored (cut before the
+// COMMIT), its line says it was not done.
+TEST_P(ServidorAturat, ACopyFromTheListWhoseCommitGetsNoReplyCountsAsWhatIsStored) {
+    carregarQuadrant();
+    TRegistre* r = obrirAgents();
+    ASSERT_TRUE(r);
+    const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+    const QString agents = QStringLiteral("SELECT RegId, RegNom FROM reg WHERE RegStr=3028 ORDER BY RegId");
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        ui_.missatges.clear();
+        // Another agent each time (never the copy made before).
+        const int agent = ids(r->Arbre).value(arriba ? 1 : 6);
+        ASSERT_GT(agent, 0);
+        const QString codi = QString::fromStdString(codiFila(r, agent));
+        ASSERT_FALSE(codi.startsWith(QLatin1Char('C') + QString::number(1)));
+        const QStringList abans = filesGuardades(agents);
+        DialegAcabat d;
+        {
+            testdb::ConfirmacioSenseResposta tall(
+                [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+            accioPopup(r, {agent}, r->Copiar,
+                       QStringLiteral("ServidorAturat_CopiaIncerta_%1").arg(arriba ? 1 : 0),
+                       [&d](TConfirmarLlista* dl) {
+                           QObject::connect(dl, &TConfirmarLlista::accioAcabada, dl, [&d, dl] {
+                               auto* l = dl->findChild<QListWidget*>(QStringLiteral("LlistaElem"));
+                               for (int i = 0; i < l->count(); ++i) d.linies << l->item(i)->text();
+                               d.estat = dl->TextEstat();
+                               d.fallats = dl->Fallats();
+                           });
+                       });
+            ASSERT_TRUE(tall.feta()) << missatges();
+            ASSERT_EQ(tall.error().toStdString(), "");
+        }
+        esperar(r);
+        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString()) << "told once, never that it failed";
+        const QStringList despres = filesGuardades(agents);
+        ASSERT_EQ(despres.size(), abans.size() + (arriba ? 1 : 0));
+        if (arriba) {
+            const int copia = despres.last().section(u'|', 0, 0).toInt();
+            EXPECT_TRUE(d.fallats.isEmpty());
+            EXPECT_EQ(d.estat, TextLiteral(70543) + QStringLiteral(": 1"));
+            EXPECT_TRUE(r->Arbre->TrobarId(copia)) << "listed";
+            EXPECT_TRUE(marc_.grups->Agents()->Agent(copia)) << "in the roster";
+        } else {
+            const QString noFet = TextLiteral(37401);
+            EXPECT_EQ(d.fallats, (QList<QPair<int, QString>>{{agent, noFet}}));
+            EXPECT_EQ(d.linies, QStringList{codi + QStringLiteral(" \u2014 ") + noFet});
+            EXPECT_EQ(d.estat, TextLiteral(37402) + QStringLiteral(": 1; ") + TextLiteral(70543) + QStringLiteral(": 0"));
+        }
+        EXPECT_EQ(ids(r->Arbre).size(), despres.size());
+    }
+}
+
+// The value-list window's default, ticked on Verd and the window closed,
+// whose COMMIT gets no reply: the user is told once that it may have been
+// stored and the window stays open until the default is read back. Stored,
+// the window shows it and closes with nothing more to store; not stored, it
+// says so, keeps the tick, and the next close stores it.
+TEST_P(ServidorAturat, AValueListsDefaultWhoseCommitGetsNoReplyShowsWhatIsStored) {
+    const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=3990000");
+    const QStringList abans = filesGuardades(defecte);
+    const QString idVerd = QStringLiteral("3990002");
+    ASSERT_NE(abans, QStringList{idVerd});
+    const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        ui_.missatges.clear();
+        exec({QStringLiteral("UPDATE detlis SET LisDef=%1 WHERE LisLis=3990000").arg(abans.value(0))});
+        if (marc_.llistesDesp) marc_.llistesDesp->CanviarValor(3990000, QStringLiteral("LisDef"), abans.value(0).toInt());
+        QPointer<TGesDesp> gestor = new TGesDesp;
+        gestor->setAttribute(Qt::WA_DeleteOnClose);
+        gestor->Preparar(3990000, false, 0);
+        gestor->resize(692, 422);
+        gestor->show();
+        QApplication::processEvents();
+        TAdvStringGrid* g = gestor->Graella();
+        const int verd = filaDe(g, QStringLiteral("Verd"));
+        ASSERT_GT(verd, 0);
+        clicMarca(g, verd, 3);
+        ASSERT_TRUE(g->checkBoxMarcat(3, verd));
+        {
+            testdb::ConfirmacioSenseResposta tall(
+                [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+            gestor->close();
+            ASSERT_TRUE(tall.feta()) << missatges();
+        }
+        const QStringList dit = arriba ? QStringList{TextLiteral(700330)}
+                                       : QStringList{TextLiteral(700330), TextLiteral(700341)};
+        EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
+        ASSERT_TRUE(gestor) << "the window stays open";
+        EXPECT_TRUE(g->checkBoxMarcat(3, verd));
+        EXPECT_EQ(filesGuardades(defecte), arriba ? QStringList{idVerd} : abans);
+        DesarPantalla(gestor, QStringLiteral("ServidorAturat_GesDesp_PerDefecteIncert_%1").arg(arriba ? 1 : 0));
+        gestor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(gestor) << "closed";
+        EXPECT_EQ(filesGuardades(defecte), QStringList{idVerd});
+        EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
+    }
+}
+
+// A value-list element renamed in its editor whose COMMIT gets no reply:
+// the user is told once that it may have been stored; once read back, the
+// editor shows the element as stored when the server stored the new name,
+// and otherwise keeps the name typed, in change mode, and says that nothing
+// was stored; saving again stores it, once.
+TEST_P(ServidorAturat, AValueListElementRenamedWhoseCommitGetsNoReplyShowsWhatIsStored) {
+    exec({QStringLiteral("UPDATE lid SET LidMod=0 WHERE LidId=3990001")});
+    const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+    const QString nom = QStringLiteral("SELECT LidNom FROM lid WHERE LidId=3990001");
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        ui_.missatges.clear();
+        exec({QStringLiteral("UPDATE lid SET LidNom='Vermell' WHERE LidId=3990001")});
+        TGesDesp gestor;
+        mostrarGestor(gestor);
+        std::string tallat = "-", dit = "-", mode = "-", escrit = "-", desat = "-", segon = "-";
+        gestor.Graella()->setCurrentCell(filaDe(gestor.Graella(), QStringLiteral("Vermell")), 2);
+        QTimer editor;
+        editor.setSingleShot(true);
+        QObject::connect(&editor, &QTimer::timeout, [&] {
+            auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget());
+            if (!e) return;
+            QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoCanviar")), Qt::LeftButton);
+            auto* edit = e->findChild<TEdit*>(QStringLiteral("EditNom"));
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("Renombrat"));
+            auto* guardar = e->findChild<QPushButton*>(QStringLiteral("BotoSalvar"));
+            {
+                testdb::ConfirmacioSenseResposta tall(
+                    [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+                QTest::mouseClick(guardar, Qt::LeftButton);
+                tallat = tall.feta() ? tall.error().toStdString() : "not cut";
+            }
+            QApplication::processEvents();
+            dit = missatges();
+            mode = std::to_string(e->Mode());
+            escrit = edit->text().toStdString();
+            desat = filesGuardades(nom).join(u'|').toStdString();
+            DesarPantalla(e, QStringLiteral("ServidorAturat_ElementIncert_%1").arg(arriba ? 1 : 0));
+            if (!arriba) {
+                QTest::mouseClick(guardar, Qt::LeftButton);
+                QApplication::processEvents();
+                segon = filesGuardades(nom).join(u'|').toStdString();
+            }
+            if (e->isVisible()) e->reject();
+        });
+        editor.start(0);
+        QTest::mouseClick(gestor.findChild<QPushButton*>(QStringLiteral("BotoVeure")), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(tallat, "");
+        const QStringList esperat = arriba ? QStringList{TextLiteral(700330)}
+                                           : QStringList{TextLiteral(700330), QStringLiteral("[1009] : ") + TextLiteral(80910)};
+        EXPECT_EQ(dit, esperat.join(u'\n').toStdString());
+        EXPECT_EQ(mode, arriba ? "0" : "2");
+        EXPECT_EQ(escrit, "Renombrat");
+        EXPECT_EQ(desat, arriba ? "Renombrat" : "Vermell");
+        if (!arriba) EXPECT_EQ(segon, "Renombrat") << "saved again, stored";
+        EXPECT_EQ(filesGuardades(QStringLiteral("SELECT COUNT(*) FROM lid WHERE LidLis=3990000 AND LidNom='Renombrat'")),
+                  QStringList{"1"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, ServidorAturat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),

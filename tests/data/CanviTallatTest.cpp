@@ -204,6 +204,75 @@ TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
     marc_.posarUi(&ui_);
 }
 
+// A change whose COMMIT gets no reply and whose writer stated no read-back
+// reads back the records it wrote, once the connection is open again: the
+// user is told once that it may have been stored, never that it was undone,
+// and then the records are read. A writer that stated one gets its own
+// instead. Their messages come after the notice, each once the box before it
+// is closed.
+TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrElseTheRecordsItWrote) {
+    struct UiModal : testdb::UiRegistrada {
+        void missatge(const QString& text) override {
+            missatges << "obert: " + text;
+            QCoreApplication::processEvents();  // a box's own loop
+            missatges << "tancat: " + text;
+        }
+    } modal;
+    marc_.posarUi(&modal);
+    QList<int> rellegits;
+    const auto anterior = RelecturaRegistres();
+    RelecturaRegistres() = [&](const QList<int>& ids) {
+        rellegits << ids;
+        marc().ui().missatge("registres");
+        return true;
+    };
+    struct Cas {
+        bool declarada;  // the writer states its read-back
+        bool arriba;     // the COMMIT reaches the server
+    };
+    int id = 10;
+    for (const Cas c : {Cas{false, true}, Cas{false, false}, Cas{true, true}, Cas{true, false}}) {
+        SCOPED_TRACE(std::to_string(c.declarada) + std::to_string(c.arriba));
+        modal.missatges.clear();
+        rellegits.clear();
+        ++id;
+        QStringList llegit;
+        const TRelectura propia = [&, id] {
+            const QStringList f = files();
+            llegit << (f.contains(QString::number(id) + "|u") ? "desat" : "no desat");
+            marc().ui().missatge("propia");
+            return true;
+        };
+        {
+            testdb::ConfirmacioSenseResposta sense(
+                [this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); }, c.arriba);
+            EXPECT_FALSE(ferTransaccio(
+                connexio(), true,
+                [&] {
+                    MarcarRegistreEscrit(connexio(), id);
+                    MarcarRegistreEscrit(connexio(), id);
+                    return inserir(id, "u");
+                },
+                {}, c.declarada ? propia : TRelectura()));
+            ASSERT_TRUE(sense.feta());
+            ASSERT_EQ(sense.error().toStdString(), "");
+        }
+        EXPECT_TRUE(EsperaRelectura(connexio())) << "read back before any other change";
+        EXPECT_TRUE(rellegits.isEmpty()) << "after the action only";
+        QCoreApplication::sendPostedEvents();
+        const QString incert = TextLiteral(700330);
+        const QString propi = c.declarada ? "propia" : "registres";
+        EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + propi,
+                                                "tancat: " + propi}));
+        if (c.declarada) EXPECT_TRUE(rellegits.isEmpty());
+        else EXPECT_EQ(rellegits, QList<int>{id}) << "each record once";
+        EXPECT_EQ(llegit, c.declarada ? QStringList{c.arriba ? "desat" : "no desat"} : QStringList());
+        EXPECT_FALSE(EsperaRelectura(connexio()));
+    }
+    RelecturaRegistres() = anterior;
+    marc_.posarUi(&ui_);
+}
+
 INSTANTIATE_TEST_SUITE_P(MariaDb, CanviTallat, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
                          [](const testing::TestParamInfo<int>& i) {
                              return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");
