@@ -6,6 +6,7 @@
 #include "data/TaulaCfg.h"
 #include "data/Transaccio.h"
 #include "roster/Calendari.h"
+#include "roster/CiclesAssig.h"
 #include "roster/Grups.h"
 #include "roster/Rotacions.h"
 #include "roster/Torn.h"
@@ -59,10 +60,11 @@ bool esborrar(TConnexioBD* connexio, const QString& taula, const QString& column
     return true;
 }
 
-// The ids of a module's records that carry the sample's creation stamp.
-std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul, QSet<int>& tots) {
+// The ids of a module's records that carry the sample's creation stamp;
+// every id of the module goes into tots, the active ones into actius too.
+std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul, QSet<int>& tots, QSet<int>& actius) {
     TConsulta q(connexio);
-    q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegCre")};
+    q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegCre"), QStringLiteral("RegEst")};
     q.Param.Taules = {QStringLiteral("reg")};
     q.Param.Condicions = {QStringLiteral("RegStr=:_Mod")};
     q.Param.Ordre = {QStringLiteral("RegId")};
@@ -73,6 +75,7 @@ std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul,
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
         const int id = r->Enter(QStringLiteral("RegId"));
         tots.insert(id);
+        if (r->Text(QStringLiteral("RegEst")).trimmed() == QLatin1String("A")) actius.insert(id);
         if (MateixaDataHora(r->DataHora(QStringLiteral("RegCre")), mostra)) ids << id;
     }
     return ids;
@@ -82,15 +85,23 @@ struct Vincle {
     int tipus, origen, desti;
 };
 
-// The links that make a shift's own parts: its slots and its own rotation.
-std::optional<QList<Vincle>> vinclesPropisTorns(TConnexioBD* connexio) {
+// The links by which a record uses another that cannot go while it stays:
+// a rotation's day shifts, a shift's own rotation and slots, an
+// assignment's rotation and calendar, a calendar's included and excluded
+// calendars. (An assignment's targets are not among them: its links to
+// agents that go, go.)
+QList<int> tipusVinclesUs() {
+    return {TipusVincleDiesModul(ModulTorns), TipusVincleOrigenModul(ModulTorns), VincleHorariTreball, VincleHorariDescans,
+            VincleAssigRotacio, VincleAssigCalendari, VincleCalendariExclos, VincleCalendariInclos};
+}
+
+std::optional<QList<Vincle>> vinclesUs(TConnexioBD* connexio) {
     TConsulta q(connexio);
     q.Param.Camps = {QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoDst")};
     q.Param.Taules = {QStringLiteral("xno")};
-    q.Param.Condicions = {QStringLiteral("XnoXfi IN (%1,%2,%3)")
-                              .arg(VincleHorariTreball)
-                              .arg(VincleHorariDescans)
-                              .arg(TipusVincleOrigenModul(ModulTorns))};
+    QStringList tipus;
+    for (int t : tipusVinclesUs()) tipus << QString::number(t);
+    q.Param.Condicions = {QStringLiteral("XnoXfi IN (%1)").arg(tipus.join(QLatin1Char(',')))};
     if (!q.Executar() || !q.Resultat()) return std::nullopt;
     QList<Vincle> v;
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
@@ -105,9 +116,10 @@ std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connex
     QList<QPair<int, QList<int>>> resultat;
     QHash<int, QSet<int>> delModul;
     QHash<int, QList<int>> conservatsModul;
+    QSet<int> actius;
     for (const auto& [modul, conservats] : moduls) {
         QSet<int>& tots = delModul[modul];
-        std::optional<QList<int>> ids = registresMostraModul(connexio, modul, tots);
+        std::optional<QList<int>> ids = registresMostraModul(connexio, modul, tots, actius);
         if (!ids) return std::nullopt;
         ids->removeIf([&](int id) { return conservats.contains(id); });
         resultat.append({modul, *ids});
@@ -118,37 +130,54 @@ std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connex
             if (m == modul) return &ids;
         return nullptr;
     };
-    QList<int>* torns = llista(ModulTorns);
-    QList<int>* horaris = llista(ModulHoraris);
-    QList<int>* rotacions = llista(ModulRotacions);
-    if (!torns || torns->isEmpty() || (!horaris && !rotacions)) return resultat;
-
-    const std::optional<QList<Vincle>> vincles = vinclesPropisTorns(connexio);
+    const std::optional<QList<Vincle>> vincles = vinclesUs(connexio);
     if (!vincles) return std::nullopt;
-    const QSet<int> tornsQueSurten(torns->cbegin(), torns->cend());
-    const auto afegir = [&](QList<int>* ids, int modul, int id) {
-        if (ids && delModul.value(modul).contains(id) && !conservatsModul.value(modul).contains(id) && !ids->contains(id))
-            ids->append(id);
-    };
+
     // What is a sample shift's own goes with it, whoever made it (a shift
     // saved again has slot records of the moment it was saved).
-    for (const Vincle& v : *vincles) {
-        if (!tornsQueSurten.contains(v.origen)) continue;
-        if (v.tipus == TipusVincleOrigenModul(ModulTorns))
-            afegir(rotacions, ModulRotacions, v.desti);
-        else
-            afegir(horaris, ModulHoraris, v.desti);
+    if (const QList<int>* torns = llista(ModulTorns); torns && !torns->isEmpty()) {
+        QList<int>* horaris = llista(ModulHoraris);
+        QList<int>* rotacions = llista(ModulRotacions);
+        const QSet<int> tornsQueSurten(torns->cbegin(), torns->cend());
+        const auto afegir = [&](QList<int>* ids, int modul, int id) {
+            if (ids && delModul.value(modul).contains(id) && !conservatsModul.value(modul).contains(id) &&
+                !ids->contains(id))
+                ids->append(id);
+        };
+        for (const Vincle& v : *vincles) {
+            if (!tornsQueSurten.contains(v.origen)) continue;
+            if (v.tipus == TipusVincleOrigenModul(ModulTorns))
+                afegir(rotacions, ModulRotacions, v.desti);
+            else if (v.tipus == VincleHorariTreball || v.tipus == VincleHorariDescans)
+                afegir(horaris, ModulHoraris, v.desti);
+        }
     }
-    // A slot record that a shift which stays uses stays with it.
-    if (horaris) {
-        QSet<int> surten;
-        for (const auto& [m, ids] : std::as_const(resultat))
-            for (int id : ids) surten.insert(id);
-        QSet<int> usats;
-        for (const Vincle& v : *vincles)
-            if (v.tipus != TipusVincleOrigenModul(ModulTorns) && !surten.contains(v.origen)) usats.insert(v.desti);
-        horaris->removeIf([&](int id) { return usats.contains(id); });
+
+    // What a record that stays uses stays with it, whole: what that uses
+    // stays too, and so on. So no record that stays loses a link: a
+    // planner's rotation keeps the sample shifts of its days (the cycle
+    // text counts them by position), with their slots and own rotations;
+    // a planner's assignment keeps its rotation and calendar, and that
+    // rotation its shifts.
+    QSet<int> surten;
+    for (const auto& [m, ids] : std::as_const(resultat))
+        for (int id : ids) surten.insert(id);
+    QHash<int, QList<int>> usats;
+    for (const Vincle& v : *vincles) usats[v.origen].append(v.desti);
+    QList<int> pendents;
+    for (auto i = usats.cbegin(); i != usats.cend(); ++i)
+        if (actius.contains(i.key()) && !surten.contains(i.key())) pendents << i.key();
+    QSet<int> queden;
+    while (!pendents.isEmpty()) {
+        const int origen = pendents.takeLast();
+        for (int desti : usats.value(origen))
+            if (surten.remove(desti)) {
+                queden.insert(desti);
+                pendents << desti;
+            }
     }
+    if (!queden.isEmpty())
+        for (auto& [m, ids] : resultat) ids.removeIf([&](int id) { return queden.contains(id); });
     return resultat;
 }
 

@@ -7,11 +7,16 @@
 // The sample roster is what the shipped database brings: its records carry
 // the creation stamp of the shipped script (DataCreacioMostra), while a
 // record made in the program carries the moment it was made (a copy too).
-// The deletion removes the sample's records and only them: what the planner
-// made stays, and loses only its links to the records that go. A shift's
-// slot records (module 3223) and its own one-day rotation belong to it:
-// they go with a sample shift, whoever made them, unless a record that
-// stays uses them too (a copy of the shift shares its slots).
+// The deletion removes the sample's records and only them, and changes none
+// of those it keeps: what the planner made stays, and loses only its links
+// to records it does not need, such as an assignment's sample agents. A
+// sample record that a record which stays uses stays with it, whole: a
+// shift on a day of a rotation, a rotation or calendar of an assignment, a
+// calendar included in or excluded from another, a shift's slots and own
+// rotation, and in turn what those use. A shift's slot records (module
+// 3223) and its own one-day rotation belong to it: they go with a sample
+// shift that goes, whoever made them, unless a record that stays uses them
+// too (a copy of the shift shares its slots).
 
 #include "common/DataHora.h"
 #include "data/Transaccio.h"
@@ -41,8 +46,9 @@ QList<QPair<int, QList<int>>> ModulsMostra(const TGrups* grups);
 
 // The records the deletion removes, module by module in the same order: the
 // sample's records of each module but the kept ones, with the slot records
-// and own rotations of the sample shifts that go (those no record that
-// stays uses). Empty (no value) when a read failed.
+// and own rotations of the sample shifts that go, less whatever an active
+// record that stays uses (and what that uses in turn). Empty (no value)
+// when a read failed.
 std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connexio,
                                                              const QList<QPair<int, QList<int>>>& moduls);
 

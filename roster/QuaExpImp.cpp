@@ -837,7 +837,11 @@ bool TQuaExpImp::importarAssignacio(const TElementXml& e) {
         v.Enter("qas_cal", m->calendari);
         if (v.Te("qas_bui")) m->ambBuits = Enter(v.Text("qas_bui")) == 1;
         if (v.Te("qas_acu")) m->acumula = Enter(v.Text("qas_acu")) == 1;
-        const TDateTime creat = v.Te("reg_cre") ? DataFixa(v.Text("reg_cre"), true).value_or(0) : 0;
+        // The file's creation stamp is not taken: the record is new here and
+        // carries the moment it was imported, as every record the import
+        // writes does (a stamp of the sample roster would have it taken for
+        // sample data). Its last change orders it among assignments of the
+        // same priority, so that stamp comes along.
         const TDateTime modificat = v.Te("reg_mod") ? DataFixa(v.Text("reg_mod"), true).value_or(0) : 0;
         QList<QPair<int, QString>> objectius;
         if (const TElementXml* agents = v.Element("qas_age_lis"))
@@ -876,7 +880,6 @@ bool TQuaExpImp::importarAssignacio(const TElementXml& e) {
             return true;
         }
         QStringList extres;
-        if (creat > 0) extres << QStringLiteral("RegCre=") + DataHoraAText(u'D', creat);
         if (modificat > 0) extres << QStringLiteral("RegMod=") + DataHoraAText(u'D', modificat);
         assignacionsPendents_.push_back({id, std::move(m), extres});
         if (assignacionsPendents_.size() >= RegistresPerLot) return desarAssignacions();

@@ -4,6 +4,7 @@
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
 #include "ProgramaObert.h"
+#include "support/FilesSql.h"
 #include "app/FinestraMdi.h"
 #include "app/MenusMarc.h"
 #include "common/EntornPrograma.h"
@@ -11,7 +12,9 @@
 #include "controls/Combos.h"
 #include "controls/Llistes.h"
 #include "controls/Edicions.h"
+#include "controls/Graella.h"
 #include "data/Context.h"
+#include "data/ElementsLlista.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
 #include "pages/PrevisioCicle.h"
@@ -42,6 +45,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -403,12 +408,18 @@ TEST_P(QuadrantDesDelMenu, ACardOpenedFromTheGridIsAskedBeforeTheRosterGoes) {
 // own in every module it touches, as a planner makes them: copied from each
 // module's list (an agent, two shifts, a rotation, a calendar, a cycle
 // assignment), one shift copy saved on its card since (it has slot records
-// of its own) and the other still sharing its source's slot. The database
+// of its own) and the other still sharing its source's slot. The rotation
+// copy keeps the sample shift G on day 1 and takes the planner's shift on
+// day 2 on its card; the assignment copy runs the sample rotation "Jornada
+// diària" on the sample calendar "Dies laborables 2026-2027". The database
 // is as the earlier shipped script built it (the split shift with its rest
 // slot). The removal deletes the sample's records and only those: the
-// planner's stay, with their links to what stays (the agent's person, the
-// shifts' class and slots, the shared slot too) and without those to what
-// went; the rebuilt roster holds them.
+// planner's stay unchanged, with their links to what stays (the agent's
+// person, the shifts' class and slots, the shared slot too, the rotation's
+// days, the assignment's rotation and calendar) and without those to the
+// sample's agents; the sample records the planner's use stay whole (G with
+// its slot and own rotation, the rotation with its shift, the shift's own
+// parts, the calendar); the rebuilt roster holds them.
 TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     marc_->show();
     usuari::Bucle();
@@ -451,7 +462,7 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
                   {3105, "Tarda"},
                   {3224, "Guàrdies de 24 hores"},
                   {3034, "Dies laborables 2026-2027"},
-                  {3219, "Torns rotatius 2026-2027"}};
+                  {3219, "Oficina en dies laborables 2026-2027"}};
     QHash<QString, int> propis;
     for (const auto& c : copies) {
         const QString font = QString::fromUtf8(c.font);
@@ -495,26 +506,96 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     const QString classe = QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3106").arg(tarda);
     const QStringList classes = ids(classe);
     ASSERT_EQ(classes.size(), 1);
-    // Links of the copies to sample records that will go.
-    const int assignacio = propis.value(QStringLiteral("C1-Torns rotatius 2026-2027"));
+    // The rotation copy on its card: the planner's shift on day 2, beside
+    // the sample shift G on day 1.
+    const int rotacio = propis.value(QStringLiteral("C1-Guàrdies de 24 hores"));
+    const int guardia = id(3105, QStringLiteral("Guàrdia de 24 hores"));
+    {
+        TDetallRegistre* f = usuari::ObrirFila(usuari::Llista(*marc_, 3224), rotacio);
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+        usuari::Bucle();
+        auto* pagina = f->findChild<TRegRotacio01*>();
+        ASSERT_NE(pagina, nullptr);
+        auto* torn = pagina->findChild<TComboBox*>(QStringLiteral("ComboTor"));
+        ASSERT_NE(torn, nullptr);
+        const int fila = torn->findText(QStringLiteral("C1-Tarda"), Qt::MatchContains);
+        ASSERT_GE(fila, 0);
+        torn->setCurrentIndex(fila);
+        pagina->ComboTorSelect();
+        auto* graella = pagina->findChild<TAdvStringGrid*>(QStringLiteral("Graella"));
+        ASSERT_NE(graella, nullptr);
+        const QModelIndex dia2 = graella->model()->index(pagina->ModeGraella() - 1, 1);
+        QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, graella->visualRect(dia2).center());
+        QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+        usuari::Bucle();
+        ASSERT_EQ(f->ElementActual->Mode, 0) << textMenu(p_->ui.missatges.join('|'));
+        DesarPantalla(*f, QStringLiteral("quadrant-eliminat-rotacio-propia"));
+        f->close();
+        usuari::Bucle();
+    }
+    const QString textRotacio = QStringLiteral("SELECT RotRot FROM detrot WHERE RotId=%1").arg(rotacio);
+    const QString diesRotacio =
+        QStringLiteral("SELECT XnoOrd, XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3224 ORDER BY XnoOrd").arg(rotacio);
+    // Rows as one text, so that a difference shows.
+    const auto files = [&](const QString& sql) {
+        return testdb::FilesSql(connexio_->bd(), sql).join(QLatin1Char('\n')).toStdString();
+    };
+    const auto linies = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
+    ASSERT_EQ(valor(textRotacio).toString(), "0.1.L");
+    const std::string dies = linies({QStringLiteral("1|%1").arg(guardia), QStringLiteral("2|%1").arg(tarda)});
+    ASSERT_EQ(files(diesRotacio), dies);
+    // The assignment copy: its rotation and calendar, and its agents.
+    const int assignacio = propis.value(QStringLiteral("C1-Oficina en dies laborables 2026-2027"));
+    const int diaria = id(3224, QStringLiteral("Jornada diària"));
+    const int laborables = id(3034, QStringLiteral("Dies laborables 2026-2027"));
+    const QString usosAssignacio =
+        QStringLiteral("SELECT XnoXfi, XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi IN (3531,3538) ORDER BY XnoXfi")
+            .arg(assignacio);
+    const std::string usos = linies({QStringLiteral("3531|%1").arg(diaria), QStringLiteral("3538|%1").arg(laborables)});
+    ASSERT_EQ(files(usosAssignacio), usos);
     ASSERT_GT(valor(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3523").arg(assignacio)).toInt(), 0);
-    ASSERT_GT(valor(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3224")
-                        .arg(propis.value(QStringLiteral("C1-Guàrdies de 24 hores"))))
-                  .toInt(),
-              0);
+
+    // Each record that is to stay, as stored: its reg row, detail row and
+    // links from it.
+    const auto guardat = [&](int modul, int registre) {
+        QString taula, clau, text;
+        DadesLlistaDesplegable(modul, taula, clau, text);
+        return files(QStringLiteral("SELECT * FROM reg WHERE RegId=%1").arg(registre)) + '\n' +
+               files(QStringLiteral("SELECT * FROM %1 WHERE %2=%3").arg(taula, clau).arg(registre)) + '\n' +
+               files(QStringLiteral("SELECT * FROM xno WHERE XnoOri=%1 AND XnoXfi<>3523 ORDER BY XnoId").arg(registre));
+    };
+    // The sample records that the planner's use, and what those use: they
+    // stay whole.
+    const struct {
+        int modul;
+        const char* nom;
+    } usats[] = {{3105, "Guàrdia de 24 hores"}, {3223, "G 08:00-08:00"},  {3224, "Guàrdia de 24 hores"},
+                 {3224, "Jornada diària"},      {3105, "Jornada de dia"}, {3223, "D 08:00-15:00"},
+                 {3224, "Jornada de dia"},      {3034, "Dies laborables 2026-2027"}};
+    QList<QPair<int, int>> queden;
+    for (const auto& u : usats) queden << qMakePair(u.modul, id(u.modul, QString::fromUtf8(u.nom)));
+    for (const auto& c : copies)
+        queden << qMakePair(c.modul, propis.value(QStringLiteral("C1-") + QString::fromUtf8(c.font)));
+    std::vector<std::string> abans;
+    for (const auto& [modul, registre] : queden) {
+        ASSERT_GT(registre, 0) << modul;
+        abans.push_back(guardat(modul, registre));
+    }
 
     // The sample records that go: the stamped ones of the six modules but
-    // the fixed shifts, their rotations, the relative calendars and the slot
-    // a copy shares.
+    // the fixed shifts, their rotations, the relative calendars, the slot a
+    // copy shares and those the planner's records use.
     const QString moduls = QStringLiteral("RegStr IN (3028,3219,3223,3105,3224,3034)");
-    const QStringList conservats =
+    QStringList conservats =
         ids("SELECT TorId FROM dettor WHERE TorIdf IN (1,2)") +
         ids("SELECT XnoDst FROM xno WHERE XnoXfi=3105 AND XnoOri IN (SELECT TorId FROM dettor WHERE TorIdf IN (1,2))") +
         ids("SELECT CalId FROM detcal WHERE CalIdf IN (20,30)") + compartit;
-    ASSERT_EQ(conservats.size(), 7);
+    for (const auto& u : usats) conservats << QString::number(id(u.modul, QString::fromUtf8(u.nom)));
+    ASSERT_EQ(conservats.size(), 15);
     const QStringList surten =
         ids("SELECT RegId FROM reg WHERE " + moduls + " AND " + mostra + " AND RegId NOT IN (" + conservats.join(',') + ")");
-    ASSERT_GT(surten.size(), 50);
+    ASSERT_GT(surten.size(), 40);
     const QString llista = surten.join(',');
 
     p_->ui.respostes = {1};
@@ -544,6 +625,17 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     EXPECT_EQ(ids(slotsTarda), compartit);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM dethor WHERE HorId=" + compartit.first()).toInt(), 1);
     EXPECT_EQ(ids(classe), classes);
+    // Nothing that stays changed: the planner's rotation keeps its days and
+    // text, the assignment its rotation and calendar, and the sample
+    // records they use are whole. Only the assignment's links to the
+    // sample's agents went.
+    for (qsizetype i = 0; i < queden.size(); ++i)
+        EXPECT_EQ(guardat(queden[i].first, queden[i].second), abans[size_t(i)]);
+    EXPECT_EQ(valor(textRotacio).toString(), "0.1.L");
+    EXPECT_EQ(files(diesRotacio), dies);
+    EXPECT_EQ(files(usosAssignacio), usos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3523").arg(assignacio)).toInt(),
+              0);
     // The rebuilt roster holds the planner's records.
     const TGrups* g = quadrant().Grups();
     ASSERT_NE(g, nullptr);
@@ -551,8 +643,14 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     EXPECT_NE(g->Torn(mati), nullptr);
     EXPECT_NE(g->Torn(tarda), nullptr);
     EXPECT_EQ(g->Torn(tarda)->horaris.size(), 1u);
-    EXPECT_NE(g->Rotacio(propis.value(QStringLiteral("C1-Guàrdies de 24 hores")), 3105), nullptr);
+    const TRotacio* propia = g->Rotacio(rotacio, 3105);
+    ASSERT_NE(propia, nullptr);
+    EXPECT_EQ(propia->items, (QList<int>{guardia, tarda}));
+    ASSERT_NE(g->Torn(guardia), nullptr);
+    EXPECT_EQ(g->Torn(guardia)->horaris.size(), 1u);
     EXPECT_NE(g->Calendari(propis.value(QStringLiteral("C1-Dies laborables 2026-2027"))), nullptr);
+    EXPECT_NE(g->Rotacio(diaria, 3105), nullptr);
+    EXPECT_NE(g->Calendari(laborables), nullptr);
     EXPECT_EQ(g->Torn(id(3105, QStringLiteral("Matí"))), nullptr);
     EXPECT_EQ(finestresQuadrant().size(), 1);
 }

@@ -3,15 +3,18 @@
 // import that fails part-way.
 #include "BdQuadrant.h"
 #include "common/Consulta.h"
+#include "data/RellotgeServidor.h"
 #include "roster/QuaExpImp.h"
 #include "roster/XmlQuadrant.h"
 
 #include <QBuffer>
 #include <QDate>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,8 +136,37 @@ TEST_P(ExpImpQuadrant, RoundTripIntoADatabaseWithoutTheSample) {
     TreureMostra(b);
     b.Recarregar();
     ASSERT_EQ(b.grups()->Agents()->count(), 0);
+    const int darrer = b.enter("SELECT MAX(RegId) FROM reg");
+    const TDateTime abans = DataHoraServidor(b.marc.connexio.get());
     TQuaExpImp importador(b.grups(), b.marc.taulaMeta.get(), DataHoraLocal());
     ASSERT_TRUE(importador.ImportarDades(dades)) << importador.Error().toStdString();
+    // Every record the import wrote carries the moment it was imported as
+    // its creation stamp, the assignments too, whose file gives the sample's
+    // (01/01/2026 00:00, so the sample removal would take them); an
+    // assignment keeps the file's last change, which orders it among its
+    // equals.
+    {
+        QList<TDateTime> canvisFitxer;
+        for (int i = 0; i < a.grups()->Assignacions()->NombreMultiples(); ++i)
+            if (const TCicleAssigMul* m = a.grups()->Assignacions()->Multiple(i); m->reg)
+                canvisFitxer << m->reg->RegMod;
+        TConsulta q(b.marc.connexio.get());
+        q.Param.Tipus = u'O';
+        q.Param.TextInicial =
+            QStringLiteral("SELECT RegId, RegStr, RegCre, RegMod FROM reg WHERE RegId > %1").arg(darrer);
+        ASSERT_TRUE(q.Executar() && q.Resultat());
+        QHash<int, int> perModul;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
+            const int modul = r->Enter(QStringLiteral("RegStr")), id = r->Enter(QStringLiteral("RegId"));
+            ++perModul[modul];
+            EXPECT_GE(r->DataHora(QStringLiteral("RegCre")), abans - 1.0 / 86400) << modul << " " << id;
+            if (modul == ModulAssignacions)
+                EXPECT_TRUE(std::any_of(canvisFitxer.cbegin(), canvisFitxer.cend(), [&](TDateTime d) {
+                    return MateixaDataHora(r->DataHora(QStringLiteral("RegMod")), d);
+                })) << id;
+        }
+        for (int modul : {3028, 3034, 3105, 3224, ModulAssignacions}) EXPECT_GT(perModul.value(modul), 0) << modul;
+    }
     // The group rotations (module 3030) carry no shifts: refused, and their
     // assignments are not stored; each is reported.
     EXPECT_FALSE(importador.Avisos().isEmpty());
