@@ -23,7 +23,11 @@
 // back to 0 is what every target stores; a box ticked and cleared leaves
 // the document, or no inactive date, as it was; a national identity
 // document that is no number with its letter is refused; the agent's
-// document box is read as it shows what it completed.
+// document box is read as it shows what it completed. A shorter rotation
+// chosen with per-target displacements stores what the rows show, and the
+// displacement cell's editor shows its digits; the minutes counted take 0
+// to 59; a rotation's length takes 53 weeks; Ctrl+A selects the whole text
+// of a field whose keys are filtered.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -1449,6 +1453,75 @@ TEST_P(FitxesDesDeLlista, ShorterRotationResetsTheCommonDisplacementOfEveryTarge
     EXPECT_EQ(files(QStringLiteral("SELECT AgeCicDsp, AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id)),
               QStringList{QStringLiteral("0|0")});
     EXPECT_EQ(files(objectius), QStringList{QStringLiteral("0")});
+}
+
+// "Torns rotatius 2026-2027" (per-target displacements of 0 to 9 days, a
+// 10-day rotation) from the assignments list, Change, and the 3-day rotation
+// "Guàrdies de 24 hores" chosen with the arrow keys: the targets whose
+// displacement the new limits reset show 0, the others keep theirs, and Save
+// stores in every target link what its row shows. The displacement cell's
+// editor, opened with a double click, is wide enough for its digits.
+TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    ASSERT_GT(rotacio, 0);
+    const QString objectius = QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
+                                             "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod")
+                                  .arg(id);
+    const QStringList abans = files(objectius);
+    ASSERT_EQ(abans.size(), 10);
+    // Within 0 to 2 days they stay; beyond, the row falls back to 0.
+    QStringList esperats;
+    for (const QString& fila : abans) {
+        const int d = fila.section(QLatin1Char('|'), 1).toInt();
+        esperats << fila.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + QString::number(d <= 2 ? d : 0);
+    }
+    ASSERT_NE(esperats, abans);
+    ASSERT_NE(canviar(f), nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    ASSERT_TRUE(p->CBDesp->isChecked());
+    triarAmbFletxes(p->ComboRot, p->ComboRot->findData(rotacio));
+    ASSERT_TRUE(p->DesplasamentPerFila());
+    const TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_EQ(m->NombreFiles(), 10);
+    QStringList mostrats;
+    for (int i = 0; i < m->NombreFiles(); ++i) {
+        const QString text = m->index(i, TModelPrevisioCicle::ColDesplacament).data().toString();
+        EXPECT_EQ(text.toInt(), m->DesplacamentFila(i)) << m->Fila(i).codi.toStdString();
+        mostrats << m->Fila(i).codi + QLatin1Char('|') + text;
+    }
+    mostrats.sort();
+    EXPECT_EQ(mostrats, esperats);
+    // The editor of a displacement shows its digits.
+    auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
+    ASSERT_NE(graella, nullptr);
+    QApplication::processEvents();
+    const QModelIndex cella = m->index(0, TModelPrevisioCicle::ColDesplacament);
+    graella->scrollTo(cella);
+    const QPoint punt = graella->visualRect(cella).center();
+    QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
+    QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QSpinBox*>(graella->indexWidget(cella));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("-2"));
+    const QLineEdit* text = editor->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("-99")));
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()));
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_rotacio_mes_curta_per_destinatari"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(destins(id, 3531), QStringList{QString::number(rotacio)});
+    EXPECT_EQ(files(objectius), esperats);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("1")});
 }
 
 // A box ticked and cleared again on a card from its list, then Save: the
