@@ -353,6 +353,68 @@ TEST_P(FitxesDesDeLlista, ShiftHoursFollowTheEndTimeTypedWhenTheFieldIsLeftBySav
     }
 }
 
+// The morning shift's card from the shifts list, Change, "Opciones
+// avanzadas" ticked and "Otros" chosen: the hours and minutes counted are
+// typed over the fields' text. The minutes take 0 to 59: a key that would
+// give more, or a sign, is dropped ("99" leaves 9), and Save stores the
+// hours and minutes the card shows, which it shows again once reopened.
+TEST_P(FitxesDesDeLlista, ShiftMinutesCountedTakeZeroToFiftyNine) {
+    const int mati = torn("M");
+    ASSERT_GT(mati, 0);
+    const struct {
+        const char *hores, *minuts;  // typed
+        const char* mostrat;         // the minutes field then
+        int desat;                   // TorNmi stored
+    } casos[] = {
+        {"05", "99", "9", 309},
+        {"7", "59", "59", 479},
+        {"1", "-30", "30", 90},
+        {"2", "60", "6", 126},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.minuts);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(ModulTorns, mati));
+        ASSERT_NE(f, nullptr);
+        auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* avancades = control<QCheckBox>(p, "CheckAvan");
+        if (!avancades->isChecked()) clicarCasella(avancades);
+        ASSERT_TRUE(avancades->isChecked());
+        auto* altres = control<QRadioButton>(p, "RBAlt");
+        ASSERT_TRUE(altres->isVisible());
+        QTest::mouseClick(altres, Qt::LeftButton, {}, QPoint(6, altres->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(altres->isChecked());
+        auto* hores = control<QLineEdit>(p, "EditNumHor");
+        auto* minuts = control<QLineEdit>(p, "EditNumMin");
+        ASSERT_FALSE(minuts->isReadOnly());
+        teclejar(p, "EditNumHor", QLatin1String(c.hores));
+        teclejar(p, "EditNumMin", QLatin1String(c.minuts));
+        EXPECT_EQ(minuts->text(), QLatin1String(c.mostrat));
+        DesarPantalla(f, QStringLiteral("fitxa_torn_altres_minuts_%1").arg(QLatin1String(c.minuts)));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(enter(QStringLiteral("SELECT TorNmi FROM dettor WHERE TorId=%1").arg(mati)), c.desat);
+        EXPECT_EQ(hores->text().toInt() * 60 + minuts->text().toInt(), c.desat);
+        ASSERT_NE(grups()->Torn(mati), nullptr);
+        EXPECT_EQ(grups()->Torn(mati)->Minuts(), c.desat);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Opened again, the card shows what was stored.
+        f = obrirDesDeLlista(ModulTorns, mati);
+        ASSERT_NE(f, nullptr);
+        p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(control<QLineEdit>(p, "EditNumHor")->text().toInt() * 60 +
+                      control<QLineEdit>(p, "EditNumMin")->text().toInt(),
+                  c.desat);
+        EXPECT_LE(control<QLineEdit>(p, "EditNumMin")->text().toInt(), 59);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Copy in the shifts list (one copy, with the links the dialog copies): the
 // copy takes the source's class and slots but not its one-day rotation,
 // which keeps the source as its only origin, also in a model read again.
