@@ -1586,6 +1586,51 @@ TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows)
               QStringList{QStringLiteral("1")});
 }
 
+// The fields whose keys are filtered, on cards from their lists in Change:
+// the agent MLOPEZ's code and the common displacement of "Torns rotatius
+// 2026-2027" (shown once its per-target box is cleared). Clicked, Ctrl+A,
+// and the keys typed then replace the whole text, as in any other field.
+TEST_P(FitxesDesDeLlista, CtrlASelectsTheWholeTextOfAFilteredField) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='MLOPEZ'"));
+    const int assignacio =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    ASSERT_GT(agent, 0);
+    ASSERT_GT(assignacio, 0);
+    const struct {
+        int modul, id;
+        const char* classe;
+        const char* camp;
+        const char* casella;  // cleared first, or none
+        const char *abans, *tecles;
+    } casos[] = {
+        {TRegAgent01::Modul, agent, "TRegAgent01", "EditCodi", nullptr, "MLOPEZ", "ml"},
+        {TRegAgentCicle01::Modul, assignacio, "TRegAgentCicle01", "EditDespl", "CBDesp", "0", "3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camp);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        if (c.casella) clicarCasella(control<QCheckBox>(p, c.casella));
+        auto* e = control<QLineEdit>(p, c.camp);
+        ASSERT_TRUE(e->isVisible() && !e->isReadOnly());
+        ASSERT_EQ(e->text(), QLatin1String(c.abans));
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), QLatin1String(c.abans));
+        QTest::keyClicks(e, QLatin1String(c.tecles));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.tecles).toUpper());
+        DesarPantalla(f, QStringLiteral("fitxa_ctrl_a_%1").arg(QLatin1String(c.camp)));
+        clicar(f->BotoCancelar);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A box ticked and cleared again on a card from its list, then Save: the
 // record is stored as it was. Alvarez Riera's unknown-document box gives
 // back the document (number and letter) it replaced; ASANCHEZ's inactive box
