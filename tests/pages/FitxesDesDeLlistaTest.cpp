@@ -895,6 +895,51 @@ TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
     }
 }
 
+// A rotation's length in weeks on its card opened from the rotations list:
+// the unit "weeks" chosen with the arrow keys, a length typed and the field
+// left with Tab. 53 weeks are taken, a longer one is brought down to 53, and
+// both store the 366 days the grid shows; opened again, the card shows 53
+// weeks, and its save keeps 366 days.
+TEST_P(FitxesDesDeLlista, RotationTakesFiftyThreeWeeks) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    ASSERT_NE(rotacioDesDeLlista("Rotació de tres torns", id, f), nullptr);
+    const QString fila = QStringLiteral("SELECT RotDur FROM detrot WHERE RotId=%1").arg(id);
+    ASSERT_EQ(enter(fila), 10);
+    clicar(f->BotoSortir);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const char* text : {"53", "60", ""}) {
+        SCOPED_TRACE(text);
+        TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(canviar(f), nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* unitat = control<TComboBox>(p, "ComboUniDur");
+        auto* edit = control<QLineEdit>(p, "EditDur");
+        auto* g = control<QTableWidget>(p, "Graella");
+        if (*text) {
+            triarAmbFletxes(unitat, indexPerAlt(unitat, QStringLiteral("S")));
+            teclejar(p, "EditDur", QLatin1String(text));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QApplication::processEvents();
+        } else {
+            // Nothing typed: the card as it loaded.
+            EXPECT_EQ(altElement(unitat), QStringLiteral("S"));
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("53"));
+        EXPECT_EQ(p->Dies(), 366);
+        EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), QSize(28, 28));
+        DesarPantalla(f, QStringLiteral("fitxa_rotacio_53_setmanes_%1").arg(QLatin1String(*text ? text : "desada")));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(enter(fila), 366);
+        ASSERT_NE(grups()->Rotacio(id, ModulTorns), nullptr);
+        EXPECT_EQ(grups()->Rotacio(id, ModulTorns)->NombreDies(), 366);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Copy on the card of a rotation opened from the rotations list: the copy
 // shows the source's length, unit and days, and its save stores them with
 // the day links, as the source has them; the source stays as it was.
