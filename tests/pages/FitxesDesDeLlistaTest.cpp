@@ -107,6 +107,12 @@ protected:
         return files(QStringLiteral("SELECT XnoOrd, XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=%2 AND XnoEst=0 "
                                     "ORDER BY XnoOrd").arg(origen).arg(tipus));
     }
+    // "code|displacement" of a cycle assignment's agent targets, by code.
+    QStringList desplacamentsObjectius(int assignacio) const {
+        return files(QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
+                                    "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod")
+                         .arg(assignacio));
+    }
     QStringList origens(int desti, int tipus) const {
         return files(QStringLiteral("SELECT XnoOri FROM xno WHERE XnoDst=%1 AND XnoXfi=%2 AND XnoEst=0 ORDER BY XnoOri")
                          .arg(desti)
@@ -178,6 +184,20 @@ protected:
         while (c->currentIndex() > index) QTest::keyClick(c, Qt::Key_Up);
         QApplication::processEvents();
         ASSERT_EQ(c->currentIndex(), index);
+    }
+    // The editor of a row's displacement in a cycle assignment's preview,
+    // opened by a click and a double click on its cell; nullptr when none.
+    static QSpinBox* editorDesplacament(TRegAgentCicle01* p, int fila) {
+        auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
+        if (!graella) return nullptr;
+        QApplication::processEvents();
+        const QModelIndex cella = p->Previsio()->index(fila, TModelPrevisioCicle::ColDesplacament);
+        graella->scrollTo(cella);
+        const QPoint punt = graella->visualRect(cella).center();
+        QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
+        QApplication::processEvents();
+        return qobject_cast<QSpinBox*>(graella->indexWidget(cella));
     }
     // The card, active, in change mode (Change clicked); nullptr when none.
     static TDetallRegistre* canviar(TDetallRegistre* f) {
@@ -1322,15 +1342,7 @@ TEST_P(FitxesDesDeLlista, SaveTakesTheValueTypedIntoAGridCell) {
     for (int i = 0; i < m->NombreFiles(); ++i)
         if (m->Fila(i).id == agent) fila = i;
     ASSERT_GE(fila, 0);
-    auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
-    ASSERT_NE(graella, nullptr);
-    const QModelIndex cella = m->index(fila, TModelPrevisioCicle::ColDesplacament);
-    graella->scrollTo(cella);
-    const QPoint punt = graella->visualRect(cella).center();
-    QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
-    QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
-    QApplication::processEvents();
-    auto* editor = qobject_cast<QSpinBox*>(graella->indexWidget(cella));
+    QSpinBox* editor = editorDesplacament(p, fila);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
     editor->selectAll();
@@ -1488,10 +1500,8 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     const QString columnes = QStringLiteral("SELECT AgeCicMod, AgeCicDat, AgeCicDfi, AgeCicDfx, AgeCicDsp, AgeCicDsi, "
                                             "AgeCicPri, AgeCicIna, AgeCicUni, AgeCicDir, AgeCicCal, AgeCicBui, "
                                             "AgeCicAcu FROM detagecic WHERE AgeCicId=%1");
-    const QString objectius = QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
-                                             "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod");
     const QStringList fila = files(columnes.arg(font));
-    ASSERT_EQ(files(objectius.arg(font)), (QStringList{QStringLiteral("GRAMOS|1"), QStringLiteral("OVAZQUEZ|0"),
+    ASSERT_EQ(desplacamentsObjectius(font), (QStringList{QStringLiteral("GRAMOS|1"), QStringLiteral("OVAZQUEZ|0"),
                                                         QStringLiteral("RGIL|2"), QStringLiteral("TCASTRO|0")}));
     const QString accio = p->Accio();
     ASSERT_FALSE(accio.isEmpty());
@@ -1507,7 +1517,7 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     QStringList mostrats;
     for (int i = 0; i < m->NombreFiles(); ++i)
         mostrats << m->Fila(i).codi + QLatin1Char('|') + QString::number(m->DesplacamentFila(i));
-    EXPECT_EQ(mostrats, files(objectius.arg(font)));
+    EXPECT_EQ(mostrats, desplacamentsObjectius(font));
     teclejar(p, "EditNom", QStringLiteral("Guardies copia"));
     DesarPantalla(f, QStringLiteral("fitxa_assignacio_copia"));
     desar(f);
@@ -1515,7 +1525,7 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     const int copia = p->Element->RegId;
     ASSERT_GT(copia, font);
     EXPECT_EQ(destins(copia, 3531), QStringList{QString::number(rotacio)});
-    EXPECT_EQ(files(objectius.arg(copia)), files(objectius.arg(font)));
+    EXPECT_EQ(desplacamentsObjectius(copia), desplacamentsObjectius(font));
     EXPECT_EQ(files(columnes.arg(copia)), fila);
     // The source stays as it was.
     EXPECT_EQ(files(columnes.arg(font)), fila);
@@ -1575,10 +1585,7 @@ TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows)
     ASSERT_NE(p, nullptr);
     const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
     ASSERT_GT(rotacio, 0);
-    const QString objectius = QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
-                                             "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod")
-                                  .arg(id);
-    const QStringList abans = files(objectius);
+    const QStringList abans = desplacamentsObjectius(id);
     ASSERT_EQ(abans.size(), 10);
     // Within 0 to 2 days they stay; beyond, the row falls back to 0.
     QStringList esperats;
@@ -1603,16 +1610,7 @@ TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows)
     mostrats.sort();
     EXPECT_EQ(mostrats, esperats);
     // The editor of a displacement shows its digits.
-    auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
-    ASSERT_NE(graella, nullptr);
-    QApplication::processEvents();
-    const QModelIndex cella = m->index(0, TModelPrevisioCicle::ColDesplacament);
-    graella->scrollTo(cella);
-    const QPoint punt = graella->visualRect(cella).center();
-    QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
-    QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
-    QApplication::processEvents();
-    auto* editor = qobject_cast<QSpinBox*>(graella->indexWidget(cella));
+    QSpinBox* editor = editorDesplacament(p, 0);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("-2"));
@@ -1626,7 +1624,7 @@ TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows)
     desar(f);
     ASSERT_EQ(p->Element->Mode, 0);
     EXPECT_EQ(destins(id, 3531), QStringList{QString::number(rotacio)});
-    EXPECT_EQ(files(objectius), esperats);
+    EXPECT_EQ(desplacamentsObjectius(id), esperats);
     EXPECT_EQ(files(QStringLiteral("SELECT AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id)),
               QStringList{QStringLiteral("1")});
 }
