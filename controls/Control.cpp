@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,9 +43,15 @@ protected:
             if (e.alSortir) e.alSortir(w);
             break;
         }
-        case QEvent::KeyPress:
-            if (e.alTecla && e.alTecla(w, static_cast<QKeyEvent*>(event))) return true;
+        case QEvent::KeyPress: {
+            auto* tecla = static_cast<QKeyEvent*>(event);
+            // Select all (Ctrl+A) is the control's own command, as in every
+            // field, not a key typed into it: the key hooks, which filter
+            // what is typed, never drop it.
+            if (tecla->matches(QKeySequence::SelectAll)) break;
+            if (e.alTecla && e.alTecla(w, tecla)) return true;
             break;
+        }
         default:
             break;
         }

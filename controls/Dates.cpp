@@ -157,6 +157,11 @@ void TSelectorDataHora::setFormat(const QString& format) {
     // A blank picker given its format by a click shows a text the user did
     // not see before clicking: the click then chooses the first field.
     if (blancMostrat() && format != QLatin1String(" ")) sortitBlanc_ = true;
+    // The blank is what a refusal gives back, until the user commits a
+    // value; a format given while the user is not in the picker is what it
+    // holds when the user comes (one given by a click keeps the blank found).
+    if (format == QLatin1String(" ")) blancTrobat_ = true;
+    else if (!hasFocus()) blancTrobat_ = false;
     format_ = format;
     editant_ = false;
     mostrar();
@@ -188,6 +193,7 @@ void TSelectorDataHora::confirmar(TDateTime valor) {
     valor_ = valor;
     format_ = formatMostrat_;
     editant_ = false;
+    blancTrobat_ = false;
     if (!canvi) return;
     emit valorCanviat();
     if (Events.alCanviar) Events.alCanviar(this);
@@ -276,9 +282,17 @@ bool TSelectorDataHora::acabar(bool refusar) {
 
 void TSelectorDataHora::refusarText() {
     constexpr int LitDataNoValida = 31001;
-    // Nothing typed was the value: the committed one shows again.
+    // Nothing typed was the value: the committed one shows again, or the
+    // blank the user found before a click gave the picker a format.
     editant_ = false;
-    mostrar();
+    if (blancTrobat_ && !enBlanc()) {
+        format_ = QStringLiteral(" ");
+        mostrar();
+        emit valorCanviat();
+        emit blancRecuperat();
+    } else {
+        mostrar();
+    }
     marc().ui().missatge(TextLiteral(LitDataNoValida));
 }
 
@@ -356,6 +370,8 @@ void TSelectorDataHora::focusOutEvent(QFocusEvent* event) {
     }
     default:
         AcabarEdicio();
+        // What the picker holds now is what the user finds when coming back.
+        blancTrobat_ = enBlanc();
         break;
     }
     QDateTimeEdit::focusOutEvent(event);
@@ -505,6 +521,9 @@ void TSelectorDataHora::triarCampSeleccio() {
 
 void TSelectorDataHora::focusInEvent(QFocusEvent* event) {
     QDateTimeEdit::focusInEvent(event);
+    // The user comes to the picker (not its window coming back to the front).
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        blancTrobat_ = enBlanc();
     saltat_ = false;
     // The edit selects the first field itself unless a click placed the
     // cursor (see the click below).

@@ -83,6 +83,10 @@ signals:
     // The committed value or format changed: the user committed another
     // one, or the program set it.
     void valorCanviat();
+    // A text refused gave back the blank the picker held when the user came
+    // to it, which a click (the page's click hook) had left: the picker is
+    // empty again, as its erase button leaves it.
+    void blancRecuperat();
 
 protected:
     // A blank picker shows today (a date) or now (a time) when a key or the
@@ -161,8 +165,14 @@ private:
     bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
     bool dataPassada_ = false;
     bool editant_ = false;     // a pending edit
+    // The picker held the blank when the user came to it (the focus came),
+    // or the program blanked it since, and the user has committed no value
+    // since: a click that gave it a visible format is no value of the
+    // user's, and a refusal gives the blank back.
+    bool blancTrobat_ = false;
     bool clicant_ = false;     // a click on the text is being handled
-    // Refuses the typed text: the committed value and format show again.
+    // Refuses the typed text: the committed value and format show again,
+    // or the blank the user found (blancTrobat_).
     void refusarText();
     // A digit filled its field and the edit stayed in it (the text is not a
     // date yet): the next field is selected, as when it is.

@@ -90,6 +90,11 @@ TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton*
     QObject::connect(boto, &QAbstractButton::clicked, boto, [boto, alClicar] {
         if (alClicar) alClicar(boto);
     });
+    // A refused text that gives the blank back empties the picker as the
+    // button does: the page follows the same way.
+    QObject::connect(picker, &TSelectorDataHora::blancRecuperat, boto, [boto, alClicar] {
+        if (alClicar) alClicar(boto);
+    });
     panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
     picker->installEventFilter(new SeguirPicker(picker, panell, boto, margeBoto));
     return panell;

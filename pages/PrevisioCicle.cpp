@@ -444,6 +444,16 @@ void TDelegatPrevisioCicle::setEditorData(QWidget* editor, const QModelIndex& in
     else QStyledItemDelegate::setEditorData(editor, index);
 }
 
+void TDelegatPrevisioCicle::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcio,
+                                                 const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, opcio, index);
+    if (auto* e = qobject_cast<QSpinBox*>(editor)) {
+        QRect r = e->geometry();
+        r.setWidth(std::max(r.width(), e->sizeHint().width()));
+        e->setGeometry(r);
+    }
+}
+
 void TDelegatPrevisioCicle::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (auto* e = qobject_cast<QSpinBox*>(editor)) model->setData(index, QString::number(e->value()));
     else if (auto* c = qobject_cast<QComboBox*>(editor)) model->setData(index, c->currentText());

@@ -184,6 +184,10 @@ public:
     QWidget* createEditor(QWidget* pare, const QStyleOptionViewItem& opcio, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // The displacement's editor is as wide as its digits need in its font
+    // (its narrow cell would hide them): it grows over the cells at its right.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcio,
+                              const QModelIndex& index) const override;
 };
 
 // The point size an abbreviation is written with in a band: the first size

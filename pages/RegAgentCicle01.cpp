@@ -355,7 +355,8 @@ void TRegAgentCicle01::ComboRotSelect() {
     RefrescarGraella();
     // A rotation (or action) the user chose: its limits may have reset the
     // common displacement, and the targets follow what the card now shows
-    // unless displacements are per target. Loads change nothing here.
+    // unless displacements are per target (the save stores those as shown).
+    // Loads change nothing here.
     if (Carregat && !omplint_ && !carregantExistent_ && !CBDesp->isChecked()) AplicarDesplasamentComu();
 }
 
@@ -382,6 +383,7 @@ void TRegAgentCicle01::CarregarRegistre() {
     TReg::CarregarRegistre();
     omplint_ = true;
     ObjectiuFixat = AccioBloquejada = Carregat = false;
+    rotacioCarregada_ = 0;
     const bool copiant = Hoste && Hoste->Copiant;
     const bool nou = !Element || Element->RegId <= 0 || ModeMultiple;
     // A copy keeps what its source showed: the rotation and its module,
@@ -558,6 +560,7 @@ void TRegAgentCicle01::OmplirControlsPropis() {
         ComboAccioSelect();
     }
     omplint_ = omplintAbans;
+    rotacioCarregada_ = rotacio;
     Carregat = true;
 }
 
@@ -861,6 +864,28 @@ void TRegAgentCicle01::AplicarDesplasamentComu() {
                     v->XnoAtr = comu;
                     r->Canviat = true;
                 }
+}
+
+void TRegAgentCicle01::RestablirDesplasamentsFora() {
+    const int maxim = previsio_->DesplacamentMaxim();
+    for (int i = 0; i < previsio_->NombreFiles(); ++i) {
+        const TFilaPrevisio& f = previsio_->Fila(i);
+        if (std::abs(f.desplacament) <= maxim) continue;
+        // The row shows the displacement it falls back to: the row and its
+        // link take it.
+        previsio_->PosarDesplacamentFila(i, previsio_->DesplacamentFila(i), f.setmanes);
+        desarDesplasamentFila(i);
+    }
+    // Group targets have no row: a displacement beyond the limits falls
+    // back the same way.
+    if (DefRelacio* r = DescriptorVincle(VincleAssigGrup)) {
+        const int comu = DesplasamentComu();
+        for (auto& v : r->Vincles)
+            if (std::abs(v->XnoAtr) > maxim && v->XnoAtr != comu) {
+                v->XnoAtr = comu;
+                r->Canviat = true;
+            }
+    }
 }
 
 bool TRegAgentCicle01::UnitatSetmanes(int longitud, int desplacament) {
@@ -1176,7 +1201,11 @@ bool TRegAgentCicle01::DesarRegistre() {
     // The target links are written as they are: a target's displacement
     // changes only when its row or the common displacement is edited, so a
     // save never rewrites one nobody touched (say after its rotation became
-    // shorter than the stored displacement).
+    // shorter elsewhere than the stored displacement). Another rotation
+    // chosen on the card is a change of them: per target, a displacement its
+    // limits reset is stored as its row shows it (whatever rotations were
+    // passed on the way, only the one saved counts).
+    if (DesplasamentPerFila() && rotacioTriada() != rotacioCarregada_) RestablirDesplasamentsFora();
     const int calendari = calendariTriat();
     QPointer<TRegAgentCicle01> pagina(this);
     DespresTransaccio([pagina, relatiu, calendari, iniciAbans, fiAbans, formatIniciAbans,

@@ -106,6 +106,11 @@ public:
     // The displacement of every target link follows the grid rows (their
     // displacement in days) and, for groups, the common one.
     void AplicarDesplasamentComu();
+    // Per target: the displacements beyond the largest one of the chosen
+    // rotation become, in the rows and their links, the one the rows fall
+    // back to and show; the others stay. The save of another rotation than
+    // the loaded one runs it.
+    void RestablirDesplasamentsFora();
 
     // ---- targets ----
     void OmplirArbreAgents();
@@ -184,6 +189,8 @@ private:
     bool refrescPendent_ = false;
     bool omplint_ = false;
     bool carregantExistent_ = false;
+    // The rotation the record had when it was loaded (0 none).
+    int rotacioCarregada_ = 0;
     // The end date's format before the calendar blanked the dates.
     QString formatFiDates_;
     // Tree items of the agents in the grid (hidden), by agent id.

@@ -37,7 +37,8 @@
 namespace {
 
 constexpr int DiesMaxims = 366;
-constexpr int SetmanesMaximes = DiesMaxims / 7;  // 52: 53 weeks would pass the model's 366 days
+// 53: the weeks that hold 366 days; 53 weeks keep the model's 366 days.
+constexpr int SetmanesMaximes = (DiesMaxims + 6) / 7;
 constexpr int ColumnesLinia = 28;
 constexpr int LitNom = 9014, LitDur = 29883, LitDis = 29911, LitOcup = 29472, LitRef = 29888, LitData = 9013,
               LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004,
@@ -209,6 +210,12 @@ int TRegRotacio01::DiesDe(const QString& nombre, const QString& unitat) {
     return std::min(n, DiesMaxims);
 }
 
+int TRegRotacio01::SetmanesDeDies(int dies) {
+    // The days past 52 whole weeks are those of 53 weeks, which the length
+    // brought down to 366: they show as the 53 weeks that give them again.
+    return dies > DiesMaxims - DiesMaxims % 7 ? SetmanesMaximes : dies / 7;
+}
+
 int TRegRotacio01::Dies() const { return DiesDe(c_->EditDur->text(), altElement(c_->ComboUniDur)); }
 
 TRegRotacio01::TipusCella TRegRotacio01::TipusDeCella(int columna, int fila, int mode, int dies) {
@@ -349,7 +356,7 @@ void TRegRotacio01::EditDurExit() {
     const bool dies = altElement(c_->ComboUniDur) == QLatin1String("D");
     int n = 0;
     if (c_->EditDur->text().trimmed().isEmpty())
-        c_->EditDur->setText(QString::number(dies ? diesGraella_ : diesGraella_ / 7));
+        c_->EditDur->setText(QString::number(dies ? diesGraella_ : SetmanesDeDies(diesGraella_)));
     else if (esNombre(c_->EditDur->text(), &n)) {
         if (dies && n > DiesMaxims) c_->EditDur->setText(QString::number(DiesMaxims));
         else if (!dies && n > SetmanesMaximes) c_->EditDur->setText(QString::number(SetmanesMaximes));
@@ -522,7 +529,8 @@ void TRegRotacio01::CarregarRegistre() {
     const int durada = r->Enter(QStringLiteral("RotDur"));
     {
         QSignalBlocker b(c.EditDur);
-        c.EditDur->setText(QString::number(altElement(c.ComboUniDur) == QLatin1String("S") ? durada / 7 : durada));
+        const bool setmanes = altElement(c.ComboUniDur) == QLatin1String("S");
+        c.EditDur->setText(QString::number(setmanes ? SetmanesDeDies(durada) : durada));
     }
     const int modul = r->Enter(QStringLiteral("RotMod"));
     c.ComboRotMod->setCurrentIndex(std::max(0, c.ComboRotMod->findData(modul > 0 ? modul : ModulTorns, RolsControl::Objecte)));

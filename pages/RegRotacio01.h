@@ -45,9 +45,12 @@ public:
     void SetDesant(bool desant) override;
 
     // Length in days of a typed number and a unit's alt code: weeks unless
-    // the unit is "D"; not above 0 gives 28; at most 366 days, and at most
-    // 52 weeks, so that weeks never store more days than the model keeps.
+    // the unit is "D"; not above 0 gives 28; at most 366 days (53 weeks give
+    // 366 days, the most the model keeps).
     static int DiesDe(const QString& nombre, const QString& unitat);
+    // The weeks a length in days shows as: its whole weeks, and 53 for the
+    // 365 and 366 days that 53 weeks give.
+    static int SetmanesDeDies(int dies);
     // The length the controls give (DiesDe of EditDur and ComboUniDur).
     int Dies() const;
 

@@ -53,6 +53,7 @@ public:
     explicit TVigilantEdit(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
     int limit = 0;
     int filtre = -1;
+    int maxim = -1;  // the largest whole number the text may hold (-1: any text)
 
     static TVigilantEdit* De(QLineEdit* edit) {
         for (QObject* o : edit->children())
@@ -67,7 +68,7 @@ protected:
         if (e->matches(QKeySequence::Paste)) return enganxar();
         if (TeclaDeControl(e)) return false;
         QString text = e->text();
-        if (filtre >= 0 && !acceptar(text)) {
+        if ((filtre >= 0 && !acceptar(text)) || !dinsMaxim(text)) {
             QApplication::beep();
             return true;
         }
@@ -79,6 +80,20 @@ protected:
     }
 
 private:
+    // The text that typing or pasting t leaves is a number from 0 to maxim
+    // (or empty), when the edit has such a limit.
+    bool dinsMaxim(const QString& t) const {
+        if (maxim < 0) return true;
+        QString resultat = edit_->text();
+        const int inici = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+        resultat.replace(inici, edit_->selectedText().size(), t);
+        if (resultat.isEmpty()) return true;
+        for (QChar c : std::as_const(resultat))
+            if (!c.isDigit()) return false;
+        bool ok = false;
+        const int v = resultat.toInt(&ok);
+        return ok && v <= maxim;
+    }
     // Room for n more characters.
     bool cap(int n) const {
         if (limit <= 0) return true;
@@ -101,7 +116,7 @@ private:
         return true;
     }
     bool enganxar() {
-        if (limit <= 0 && filtre < 0) return false;
+        if (limit <= 0 && filtre < 0 && maxim < 0) return false;
         QString text = QApplication::clipboard()->text();
         if (filtre >= 0) {
             QString net;
@@ -112,6 +127,10 @@ private:
             text = net;
         }
         if (limit > 0) text = text.left(qMax(0, limit - int(edit_->text().size() - edit_->selectedText().size())));
+        if (!dinsMaxim(text)) {
+            QApplication::beep();
+            return true;
+        }
         InserirTeclejat(edit_, text);
         return true;
     }
@@ -135,6 +154,10 @@ void InstallarFiltreTecles(QLineEdit* edit, FiltreTecles filtre) {
 }
 
 bool TeFiltreTecles(const QLineEdit* edit) { return edit && edit->property(propFiltre).isValid(); }
+
+void LimitarValorTeclejat(QLineEdit* edit, int maxim) {
+    if (edit) TVigilantEdit::De(edit)->maxim = qMax(0, maxim);
+}
 
 // ---- fixed number format ----------------------------------------------------
 
@@ -306,6 +329,8 @@ void EnllacarControls(TReg& p) {
                 if (minuts && TipusExacte(minuts) == TipusControl::Edit) {
                     if (!TeFiltreTecles(minuts)) InstallarFiltreTecles(minuts, FiltreTecles::Enter);
                     LimitarTeclejat(minuts, 2);
+                    // Minutes of an hour: 0 to 59, the rest is in the hours.
+                    LimitarValorTeclejat(minuts, 59);
                 }
                 if (!TeFiltreTecles(e)) InstallarFiltreTecles(e, FiltreTecles::Enter);
                 LimitarTeclejat(e, 4);

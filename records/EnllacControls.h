@@ -34,6 +34,10 @@ int LimitTeclejat(const QLineEdit* edit);
 enum class FiltreTecles { Enter, Decimal, Alfanumeric };
 void InstallarFiltreTecles(QLineEdit* edit, FiltreTecles filtre);
 bool TeFiltreTecles(const QLineEdit* edit);
+// Limits what the user types or pastes into an edit to the whole numbers
+// from 0 to maxim (an empty text passes): a key or a paste that would leave
+// another text beeps and is dropped. Texts set by the program stay.
+void LimitarValorTeclejat(QLineEdit* edit, int maxim);
 
 // The number a text starts with (digits, ".", ",", "-"; thousands "."
 // dropped, "," the decimal mark); 0 when none.

@@ -508,6 +508,65 @@ TEST_P(FitxesDesDeLlistes, UnaDataQueNoEsPotEditarNoCanviaAmbUnClic) {
     }
 }
 
+// A blank date the user can edit: the issue date of "Castro Nadal", whose
+// card is opened from the persons list, Change. Clicked, it shows today; a
+// year of three digits typed over it is refused with a word and gives back
+// the blank the field held before, as the same text typed after coming by
+// Tab does. The Save that follows stores no date.
+TEST_P(FitxesDesDeLlistes, UnaDataEnBlancRefusadaTornaAlBlanc) {
+    const int id = valor("SELECT HumId FROM dethum WHERE HumCog='Castro Nadal'").toInt();
+    ASSERT_GT(id, 0);
+    const QString consulta = QStringLiteral("SELECT HumExpDat, HumExpDax FROM dethum WHERE HumId=%1").arg(id);
+    const auto fila = [&] {
+        QSqlQuery q(connexio_->bd());
+        QStringList r;
+        if (q.exec(consulta) && q.next())
+            for (int i = 0; i < q.record().count(); ++i) r << q.value(i).toString();
+        return r;
+    };
+    const QStringList abans = fila();
+    ASSERT_EQ(abans.size(), 2);
+    for (const bool clic : {true, false}) {
+        SCOPED_TRACE(clic ? "clicked" : "by Tab");
+        QPointer<TDetallRegistre> f = obrirActiva(3002, id);
+        ASSERT_TRUE(f);
+        clicar(f->BotoCanviar);
+        ASSERT_EQ(mode(f), 2);
+        auto* s = f->findChild<TDateTimePicker*>(QStringLiteral("DataExp"));
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->enBlanc());
+        ASSERT_TRUE(s->isEnabled());
+        QLineEdit* e = s->findChild<QLineEdit*>();
+        if (clic) {
+            QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+            bucle();
+            EXPECT_FALSE(s->enBlanc());
+            EXPECT_EQ(s->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        } else {
+            s->setFocus(Qt::TabFocusReason);
+            bucle();
+            EXPECT_TRUE(s->enBlanc());
+        }
+        ASSERT_TRUE(s->hasFocus());
+        QTest::keyClicks(s, QStringLiteral("15/06/202"));
+        EXPECT_EQ(s->text(), QStringLiteral("15/06/202"));
+        p_->ui.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(p_->ui.missatges, QStringList{TextLiteral(31001)});
+        EXPECT_EQ(mode(f), 2) << "nothing saved";
+        EXPECT_TRUE(s->enBlanc());
+        EXPECT_TRUE(s->text().trimmed().isEmpty());
+        DesarPantalla(*f, QStringLiteral("fitxa-data-en-blanc-refusada-%1").arg(clic ? "clic" : "tab"));
+        p_->ui.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(mode(f), 0) << aText(p_->ui.missatges.join('|'));
+        EXPECT_TRUE(s->enBlanc());
+        EXPECT_EQ(fila(), abans);
+        clicar(f->BotoSortir);
+        EXPECT_FALSE(f);
+    }
+}
+
 // New from the persons list, the names and a national identity document
 // typed, then Save: the new person is stored with its document.
 TEST_P(FitxesDesDeLlistes, PersonaNovaDesDeLaLlista) {

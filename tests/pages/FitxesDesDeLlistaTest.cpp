@@ -23,7 +23,11 @@
 // back to 0 is what every target stores; a box ticked and cleared leaves
 // the document, or no inactive date, as it was; a national identity
 // document that is no number with its letter is refused; the agent's
-// document box is read as it shows what it completed.
+// document box is read as it shows what it completed. A shorter rotation
+// chosen with per-target displacements stores what the rows show, and the
+// displacement cell's editor shows its digits; the minutes counted take 0
+// to 59; a rotation's length takes 53 weeks; Ctrl+A selects the whole text
+// of a field whose keys are filtered.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -103,6 +107,12 @@ protected:
         return files(QStringLiteral("SELECT XnoOrd, XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=%2 AND XnoEst=0 "
                                     "ORDER BY XnoOrd").arg(origen).arg(tipus));
     }
+    // "code|displacement" of a cycle assignment's agent targets, by code.
+    QStringList desplacamentsObjectius(int assignacio) const {
+        return files(QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
+                                    "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod")
+                         .arg(assignacio));
+    }
     QStringList origens(int desti, int tipus) const {
         return files(QStringLiteral("SELECT XnoOri FROM xno WHERE XnoDst=%1 AND XnoXfi=%2 AND XnoEst=0 ORDER BY XnoOri")
                          .arg(desti)
@@ -174,6 +184,20 @@ protected:
         while (c->currentIndex() > index) QTest::keyClick(c, Qt::Key_Up);
         QApplication::processEvents();
         ASSERT_EQ(c->currentIndex(), index);
+    }
+    // The editor of a row's displacement in a cycle assignment's preview,
+    // opened by a click and a double click on its cell; nullptr when none.
+    static QSpinBox* editorDesplacament(TRegAgentCicle01* p, int fila) {
+        auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
+        if (!graella) return nullptr;
+        QApplication::processEvents();
+        const QModelIndex cella = p->Previsio()->index(fila, TModelPrevisioCicle::ColDesplacament);
+        graella->scrollTo(cella);
+        const QPoint punt = graella->visualRect(cella).center();
+        QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
+        QApplication::processEvents();
+        return qobject_cast<QSpinBox*>(graella->indexWidget(cella));
     }
     // The card, active, in change mode (Change clicked); nullptr when none.
     static TDetallRegistre* canviar(TDetallRegistre* f) {
@@ -346,6 +370,68 @@ TEST_P(FitxesDesDeLlista, ShiftHoursFollowTheEndTimeTypedWhenTheFieldIsLeftBySav
         ASSERT_NE(grups()->Torn(mati), nullptr);
         EXPECT_EQ(grups()->Torn(mati)->Minuts(), c.minuts);
         DesarPantalla(f, QStringLiteral("fitxa_torn_hora_final_") + hora.left(2) + hora.right(2));
+    }
+}
+
+// The morning shift's card from the shifts list, Change, "Opciones
+// avanzadas" ticked and "Otros" chosen: the hours and minutes counted are
+// typed over the fields' text. The minutes take 0 to 59: a key that would
+// give more, or a sign, is dropped ("99" leaves 9), and Save stores the
+// hours and minutes the card shows, which it shows again once reopened.
+TEST_P(FitxesDesDeLlista, ShiftMinutesCountedTakeZeroToFiftyNine) {
+    const int mati = torn("M");
+    ASSERT_GT(mati, 0);
+    const struct {
+        const char *hores, *minuts;  // typed
+        const char* mostrat;         // the minutes field then
+        int desat;                   // TorNmi stored
+    } casos[] = {
+        {"05", "99", "9", 309},
+        {"7", "59", "59", 479},
+        {"1", "-30", "30", 90},
+        {"2", "60", "6", 126},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.minuts);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(ModulTorns, mati));
+        ASSERT_NE(f, nullptr);
+        auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* avancades = control<QCheckBox>(p, "CheckAvan");
+        if (!avancades->isChecked()) clicarCasella(avancades);
+        ASSERT_TRUE(avancades->isChecked());
+        auto* altres = control<QRadioButton>(p, "RBAlt");
+        ASSERT_TRUE(altres->isVisible());
+        QTest::mouseClick(altres, Qt::LeftButton, {}, QPoint(6, altres->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(altres->isChecked());
+        auto* hores = control<QLineEdit>(p, "EditNumHor");
+        auto* minuts = control<QLineEdit>(p, "EditNumMin");
+        ASSERT_FALSE(minuts->isReadOnly());
+        teclejar(p, "EditNumHor", QLatin1String(c.hores));
+        teclejar(p, "EditNumMin", QLatin1String(c.minuts));
+        EXPECT_EQ(minuts->text(), QLatin1String(c.mostrat));
+        DesarPantalla(f, QStringLiteral("fitxa_torn_altres_minuts_%1").arg(QLatin1String(c.minuts)));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(enter(QStringLiteral("SELECT TorNmi FROM dettor WHERE TorId=%1").arg(mati)), c.desat);
+        EXPECT_EQ(hores->text().toInt() * 60 + minuts->text().toInt(), c.desat);
+        ASSERT_NE(grups()->Torn(mati), nullptr);
+        EXPECT_EQ(grups()->Torn(mati)->Minuts(), c.desat);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Opened again, the card shows what was stored.
+        f = obrirDesDeLlista(ModulTorns, mati);
+        ASSERT_NE(f, nullptr);
+        p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(control<QLineEdit>(p, "EditNumHor")->text().toInt() * 60 +
+                      control<QLineEdit>(p, "EditNumMin")->text().toInt(),
+                  c.desat);
+        EXPECT_LE(control<QLineEdit>(p, "EditNumMin")->text().toInt(), 59);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -829,6 +915,51 @@ TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
     }
 }
 
+// A rotation's length in weeks on its card opened from the rotations list:
+// the unit "weeks" chosen with the arrow keys, a length typed and the field
+// left with Tab. 53 weeks are taken, a longer one is brought down to 53, and
+// both store the 366 days the grid shows; opened again, the card shows 53
+// weeks, and its save keeps 366 days.
+TEST_P(FitxesDesDeLlista, RotationTakesFiftyThreeWeeks) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    ASSERT_NE(rotacioDesDeLlista("Rotació de tres torns", id, f), nullptr);
+    const QString fila = QStringLiteral("SELECT RotDur FROM detrot WHERE RotId=%1").arg(id);
+    ASSERT_EQ(enter(fila), 10);
+    clicar(f->BotoSortir);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const char* text : {"53", "60", ""}) {
+        SCOPED_TRACE(text);
+        TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(canviar(f), nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* unitat = control<TComboBox>(p, "ComboUniDur");
+        auto* edit = control<QLineEdit>(p, "EditDur");
+        auto* g = control<QTableWidget>(p, "Graella");
+        if (*text) {
+            triarAmbFletxes(unitat, indexPerAlt(unitat, QStringLiteral("S")));
+            teclejar(p, "EditDur", QLatin1String(text));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QApplication::processEvents();
+        } else {
+            // Nothing typed: the card as it loaded.
+            EXPECT_EQ(altElement(unitat), QStringLiteral("S"));
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("53"));
+        EXPECT_EQ(p->Dies(), 366);
+        EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), QSize(28, 28));
+        DesarPantalla(f, QStringLiteral("fitxa_rotacio_53_setmanes_%1").arg(QLatin1String(*text ? text : "desada")));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(enter(fila), 366);
+        ASSERT_NE(grups()->Rotacio(id, ModulTorns), nullptr);
+        EXPECT_EQ(grups()->Rotacio(id, ModulTorns)->NombreDies(), 366);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Copy on the card of a rotation opened from the rotations list: the copy
 // shows the source's length, unit and days, and its save stores them with
 // the day links, as the source has them; the source stays as it was.
@@ -1211,15 +1342,7 @@ TEST_P(FitxesDesDeLlista, SaveTakesTheValueTypedIntoAGridCell) {
     for (int i = 0; i < m->NombreFiles(); ++i)
         if (m->Fila(i).id == agent) fila = i;
     ASSERT_GE(fila, 0);
-    auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
-    ASSERT_NE(graella, nullptr);
-    const QModelIndex cella = m->index(fila, TModelPrevisioCicle::ColDesplacament);
-    graella->scrollTo(cella);
-    const QPoint punt = graella->visualRect(cella).center();
-    QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
-    QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
-    QApplication::processEvents();
-    auto* editor = qobject_cast<QSpinBox*>(graella->indexWidget(cella));
+    QSpinBox* editor = editorDesplacament(p, fila);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
     editor->selectAll();
@@ -1377,10 +1500,8 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     const QString columnes = QStringLiteral("SELECT AgeCicMod, AgeCicDat, AgeCicDfi, AgeCicDfx, AgeCicDsp, AgeCicDsi, "
                                             "AgeCicPri, AgeCicIna, AgeCicUni, AgeCicDir, AgeCicCal, AgeCicBui, "
                                             "AgeCicAcu FROM detagecic WHERE AgeCicId=%1");
-    const QString objectius = QStringLiteral("SELECT d.AgeCod, x.XnoAtr FROM xno x JOIN detage d ON d.AgeId=x.XnoDst "
-                                             "WHERE x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY d.AgeCod");
     const QStringList fila = files(columnes.arg(font));
-    ASSERT_EQ(files(objectius.arg(font)), (QStringList{QStringLiteral("GRAMOS|1"), QStringLiteral("OVAZQUEZ|0"),
+    ASSERT_EQ(desplacamentsObjectius(font), (QStringList{QStringLiteral("GRAMOS|1"), QStringLiteral("OVAZQUEZ|0"),
                                                         QStringLiteral("RGIL|2"), QStringLiteral("TCASTRO|0")}));
     const QString accio = p->Accio();
     ASSERT_FALSE(accio.isEmpty());
@@ -1396,7 +1517,7 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     QStringList mostrats;
     for (int i = 0; i < m->NombreFiles(); ++i)
         mostrats << m->Fila(i).codi + QLatin1Char('|') + QString::number(m->DesplacamentFila(i));
-    EXPECT_EQ(mostrats, files(objectius.arg(font)));
+    EXPECT_EQ(mostrats, desplacamentsObjectius(font));
     teclejar(p, "EditNom", QStringLiteral("Guardies copia"));
     DesarPantalla(f, QStringLiteral("fitxa_assignacio_copia"));
     desar(f);
@@ -1404,7 +1525,7 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     const int copia = p->Element->RegId;
     ASSERT_GT(copia, font);
     EXPECT_EQ(destins(copia, 3531), QStringList{QString::number(rotacio)});
-    EXPECT_EQ(files(objectius.arg(copia)), files(objectius.arg(font)));
+    EXPECT_EQ(desplacamentsObjectius(copia), desplacamentsObjectius(font));
     EXPECT_EQ(files(columnes.arg(copia)), fila);
     // The source stays as it was.
     EXPECT_EQ(files(columnes.arg(font)), fila);
@@ -1449,6 +1570,108 @@ TEST_P(FitxesDesDeLlista, ShorterRotationResetsTheCommonDisplacementOfEveryTarge
     EXPECT_EQ(files(QStringLiteral("SELECT AgeCicDsp, AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id)),
               QStringList{QStringLiteral("0|0")});
     EXPECT_EQ(files(objectius), QStringList{QStringLiteral("0")});
+}
+
+// "Torns rotatius 2026-2027" (per-target displacements of 0 to 9 days, a
+// 10-day rotation) from the assignments list, Change, and the 3-day rotation
+// "Guàrdies de 24 hores" chosen with the arrow keys: the targets whose
+// displacement the new limits reset show 0, the others keep theirs, and Save
+// stores in every target link what its row shows. The displacement cell's
+// editor, opened with a double click, is wide enough for its digits.
+TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    ASSERT_GT(rotacio, 0);
+    const QStringList abans = desplacamentsObjectius(id);
+    ASSERT_EQ(abans.size(), 10);
+    // Within 0 to 2 days they stay; beyond, the row falls back to 0.
+    QStringList esperats;
+    for (const QString& fila : abans) {
+        const int d = fila.section(QLatin1Char('|'), 1).toInt();
+        esperats << fila.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + QString::number(d <= 2 ? d : 0);
+    }
+    ASSERT_NE(esperats, abans);
+    ASSERT_NE(canviar(f), nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    ASSERT_TRUE(p->CBDesp->isChecked());
+    triarAmbFletxes(p->ComboRot, p->ComboRot->findData(rotacio));
+    ASSERT_TRUE(p->DesplasamentPerFila());
+    const TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_EQ(m->NombreFiles(), 10);
+    QStringList mostrats;
+    for (int i = 0; i < m->NombreFiles(); ++i) {
+        const QString text = m->index(i, TModelPrevisioCicle::ColDesplacament).data().toString();
+        EXPECT_EQ(text.toInt(), m->DesplacamentFila(i)) << m->Fila(i).codi.toStdString();
+        mostrats << m->Fila(i).codi + QLatin1Char('|') + text;
+    }
+    mostrats.sort();
+    EXPECT_EQ(mostrats, esperats);
+    // The editor of a displacement shows its digits.
+    QSpinBox* editor = editorDesplacament(p, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("-2"));
+    const QLineEdit* text = editor->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(QStringLiteral("-99")));
+    EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()));
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_rotacio_mes_curta_per_destinatari"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(destins(id, 3531), QStringList{QString::number(rotacio)});
+    EXPECT_EQ(desplacamentsObjectius(id), esperats);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("1")});
+}
+
+// The fields whose keys are filtered, on cards from their lists in Change:
+// the agent MLOPEZ's code and the common displacement of "Torns rotatius
+// 2026-2027" (shown once its per-target box is cleared). Clicked, Ctrl+A,
+// and the keys typed then replace the whole text, as in any other field.
+TEST_P(FitxesDesDeLlista, CtrlASelectsTheWholeTextOfAFilteredField) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='MLOPEZ'"));
+    const int assignacio =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    ASSERT_GT(agent, 0);
+    ASSERT_GT(assignacio, 0);
+    const struct {
+        int modul, id;
+        const char* classe;
+        const char* camp;
+        const char* casella;  // cleared first, or none
+        const char *abans, *tecles;
+    } casos[] = {
+        {TRegAgent01::Modul, agent, "TRegAgent01", "EditCodi", nullptr, "MLOPEZ", "ml"},
+        {TRegAgentCicle01::Modul, assignacio, "TRegAgentCicle01", "EditDespl", "CBDesp", "0", "3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camp);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        if (c.casella) clicarCasella(control<QCheckBox>(p, c.casella));
+        auto* e = control<QLineEdit>(p, c.camp);
+        ASSERT_TRUE(e->isVisible() && !e->isReadOnly());
+        ASSERT_EQ(e->text(), QLatin1String(c.abans));
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), QLatin1String(c.abans));
+        QTest::keyClicks(e, QLatin1String(c.tecles));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.tecles).toUpper());
+        DesarPantalla(f, QStringLiteral("fitxa_ctrl_a_%1").arg(QLatin1String(c.camp)));
+        clicar(f->BotoCancelar);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A box ticked and cleared again on a card from its list, then Save: the

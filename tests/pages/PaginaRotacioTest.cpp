@@ -36,7 +36,7 @@ TEST(RotacioDies, LengthInDaysOfTheNumberAndUnit) {
     } casos[] = {
         {"9", "D", 9},     {"14", "D", 14},   {"2", "S", 14},   {"4", "S", 28},  {"1", "S", 7},
         {"0", "D", 28},    {"0", "S", 28},    {"x", "D", 28},   {"", "S", 28},   {"-3", "D", 28},
-        {"366", "D", 366}, {"400", "D", 366}, {"52", "S", 364}, {"53", "S", 364}, {"60", "S", 364},
+        {"366", "D", 366}, {"400", "D", 366}, {"52", "S", 364}, {"53", "S", 366}, {"60", "S", 366},
         // Any unit other than days counts as weeks.
         {"2", "M", 14},
     };
@@ -297,11 +297,11 @@ TEST_P(PaginaRotacio, ALengthOfZeroOrTextIsRefusedAndNothingWritten) {
         EXPECT_EQ(p->Element->Mode, 1);
         EXPECT_EQ(compta("SELECT COUNT(*) FROM detrot"), rotacions);
     }
-    // 53 weeks typed stop at 52 on leaving the field.
-    durada(p, QStringLiteral("53"), "S");
+    // 54 weeks typed stop at 53 (366 days) on leaving the field.
+    durada(p, QStringLiteral("54"), "S");
     p->EditDurExit();
-    EXPECT_EQ(control<TEdit>(p, "EditDur")->text(), "52");
-    EXPECT_EQ(p->Dies(), 364);
+    EXPECT_EQ(control<TEdit>(p, "EditDur")->text(), "53");
+    EXPECT_EQ(p->Dies(), 366);
 }
 
 TEST_P(PaginaRotacio, AMissingRowIsSaidAndTheShiftsOwnRotationHasNoEditingButtons) {
