@@ -226,6 +226,14 @@ protected:
         EXPECT_TRUE(obert) << "the editor opened";
     }
 
+    // The value-list manager of the test list, shown as a window of its own
+    // that goes when it is closed.
+    static QPointer<TGesDesp> obrirGestor() {
+        QPointer<TGesDesp> gestor = new TGesDesp;
+        gestor->setAttribute(Qt::WA_DeleteOnClose);
+        mostrarGestor(*gestor);
+        return gestor;
+    }
     // The row of a grid whose name column holds the text (-1: none).
     static int filaDe(TAdvStringGrid* g, const QString& nom) {
         for (int fila = 1; fila < g->rowCount(); ++fila)
@@ -940,16 +948,9 @@ TEST_P(ServidorAturat, ARemovalThatLosesTheServerAsItBeginsSaysSoInTheUsersWords
 TEST_P(ServidorAturat, AValueListsDefaultThatCannotBeStoredKeepsTheWindowOpenWithTheChange) {
     const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=3990000");
     const QStringList abans = filesGuardades(defecte);
-    QPointer<TGesDesp> gestor = new TGesDesp;
-    gestor->setAttribute(Qt::WA_DeleteOnClose);
-    gestor->Preparar(3990000, false, 0);
-    gestor->resize(692, 422);
-    gestor->show();
-    QApplication::processEvents();
+    QPointer<TGesDesp> gestor = obrirGestor();
     TAdvStringGrid* g = gestor->Graella();
-    int verd = -1;
-    for (int fila = 1; fila < g->rowCount(); ++fila)
-        if (g->cell(2, fila) == QLatin1String("Verd")) verd = fila;
+    const int verd = filaDe(g, QStringLiteral("Verd"));
     ASSERT_GT(verd, 0);
     ASSERT_FALSE(g->checkBoxMarcat(3, verd));
     const QString idVerd = QStringLiteral("3990002");
@@ -957,13 +958,7 @@ TEST_P(ServidorAturat, AValueListsDefaultThatCannotBeStoredKeepsTheWindowOpenWit
 
     ASSERT_EQ(servidor_->aturar().toStdString(), "");
     // A click on the row's "Por defecto" box.
-    QStyleOptionViewItem opcio;
-    opcio.initFrom(g->viewport());
-    opcio.rect = g->visualItemRect(g->item(verd, 3));
-    opcio.features = QStyleOptionViewItem::HasCheckIndicator;
-    opcio.displayAlignment = Qt::Alignment(g->item(verd, 3)->textAlignment());
-    const QRect marca = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcio, g);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, marca.center());
+    clicMarca(g, verd, 3);
     ASSERT_TRUE(g->checkBoxMarcat(3, verd)) << "ticked";
     gestor->close();
     EXPECT_EQ(missatges(), (QStringList{TextLiteral(80400), TextLiteral(700341)}.join(u'\n')).toStdString());
@@ -1056,12 +1051,7 @@ TEST_P(ServidorAturat, AValueListsDefaultWhoseCommitGetsNoReplyShowsWhatIsStored
         ui_.missatges.clear();
         exec({QStringLiteral("UPDATE detlis SET LisDef=%1 WHERE LisLis=3990000").arg(abans.value(0))});
         if (marc_.llistesDesp) marc_.llistesDesp->CanviarValor(3990000, QStringLiteral("LisDef"), abans.value(0).toInt());
-        QPointer<TGesDesp> gestor = new TGesDesp;
-        gestor->setAttribute(Qt::WA_DeleteOnClose);
-        gestor->Preparar(3990000, false, 0);
-        gestor->resize(692, 422);
-        gestor->show();
-        QApplication::processEvents();
+        QPointer<TGesDesp> gestor = obrirGestor();
         TAdvStringGrid* g = gestor->Graella();
         const int verd = filaDe(g, QStringLiteral("Verd"));
         ASSERT_GT(verd, 0);

@@ -20,6 +20,16 @@
 
 namespace {
 
+// A user interface whose message boxes run their own event loop, as real
+// boxes do: what each showed, and when it was closed.
+struct UiModal : testdb::UiRegistrada {
+    void missatge(const QString& text) override {
+        missatges << "obert: " + text;
+        QCoreApplication::processEvents();  // a box's own loop
+        missatges << "tancat: " + text;
+    }
+};
+
 class CanviTallat : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -179,13 +189,7 @@ TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackB
 // came: the second waits until the box of the first is closed, and never
 // opens over it from that box's own event loop.
 TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
-    struct UiModal : testdb::UiRegistrada {
-        void missatge(const QString& text) override {
-            missatges << "obert: " + text;
-            QCoreApplication::processEvents();  // a box's own loop
-            missatges << "tancat: " + text;
-        }
-    } modal;
+    UiModal modal;
     marc_.posarUi(&modal);
     const QString clau = connexio()->CLAU;
     connexio()->CLAU = "no-es-la-clau";
@@ -211,13 +215,7 @@ TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
 // instead. Their messages come after the notice, each once the box before it
 // is closed.
 TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrElseTheRecordsItWrote) {
-    struct UiModal : testdb::UiRegistrada {
-        void missatge(const QString& text) override {
-            missatges << "obert: " + text;
-            QCoreApplication::processEvents();  // a box's own loop
-            missatges << "tancat: " + text;
-        }
-    } modal;
+    UiModal modal;
     marc_.posarUi(&modal);
     QList<int> rellegits;
     const auto anterior = RelecturaRegistres();
