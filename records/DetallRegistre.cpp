@@ -1076,7 +1076,8 @@ bool TDetallRegistre::desarNormal() {
         // COMMIT got no reply: the user has been told so, and the card shows
         // what is stored once it has been read back.
         copia.restaurar();
-        if (!CanviIncert(marc().connexio.get())) avisNoDesat();
+        desatIncert_ = CanviIncert(marc().connexio.get());
+        if (!desatIncert_) avisNoDesat();
         return false;
     }
     if (const TDefElement* d = DescripcioPagina(desada)) {
@@ -1218,6 +1219,7 @@ void TDetallRegistre::BotoSalvarClick() {
     NotificarPaginesDependents(-1, 18, &l);
     bool acabat = false;
     noDesatDit_ = false;
+    desatIncert_ = false;
     const bool editant = ElementActual->Mode == 1 || ElementActual->Mode == 2;
     [&] {
         if (ElementActual->Mode == 5) {
@@ -1247,7 +1249,7 @@ void TDetallRegistre::BotoSalvarClick() {
         // connection has been told): the card says that its change was not
         // stored, and keeps it; unless it went as far as a COMMIT that got no
         // reply, which may have stored it (read back).
-        if (editant && ConnexioPerduda() && !noDesatDit_ && !CanviIncert(marc().connexio.get())) avisNoDesat();
+        if (editant && ConnexioPerduda() && !noDesatDit_ && !desatIncert_) avisNoDesat();
     }
 }
 

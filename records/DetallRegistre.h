@@ -259,6 +259,8 @@ private:
     // change (once per save).
     void avisNoDesat();
     bool noDesatDit_ = false;
+    // This save's COMMIT got no reply: it may have stored the change.
+    bool desatIncert_ = false;
     // The card's record was removed: the card closes and leaves its list.
     void tancarEsborrat(int id);
     void elementsAPagines(int element, int registre, int pare);

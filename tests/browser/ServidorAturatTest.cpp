@@ -17,6 +17,7 @@
 
 #include "browser/ConfirmarLlista.h"
 #include "browser/PanellsRecerca.h"
+#include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "controls/Botons.h"
 #include "controls/Edicions.h"
@@ -27,6 +28,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
 #include "data/SupressioRegistres.h"
+#include "data/Transaccio.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
@@ -337,6 +339,20 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     const int agent = ids(r->Arbre).value(2);
     ASSERT_GT(agent, 0);
     const std::string codi = codiFila(r, agent);
+    // An earlier change whose COMMIT got no reply, read back since: this
+    // save is told on its own.
+    {
+        const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+        testdb::ConfirmacioSenseResposta tall(
+            [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); });
+        EXPECT_FALSE(ferTransaccio(marc_.connexio.get(), false, [&] {
+            return ferUpdate(QStringLiteral("detage"), QStringLiteral("AgeOrd = AgeOrd"),
+                             QStringLiteral("AgeId = %1").arg(agent), marc_.connexio.get());
+        }));
+        ASSERT_TRUE(tall.feta());
+    }
+    ASSERT_EQ(missatges(), TextLiteral(700330).toStdString());
+    ui_.missatges.clear();
     QPointer<TDetallRegistre> f;
     TRegAgent01* p = nullptr;
     ASSERT_NO_FATAL_FAILURE(canviarCodi(r, agent, QStringLiteral("nou"), f, p));
