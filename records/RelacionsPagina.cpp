@@ -346,3 +346,60 @@ TDadesVincle DadesEscripturaVincle(const DefRelacio& r, const DefVincle& v, int 
     d.DataVincle = v.XnoId != 0 && v.XnoDat != 0 ? v.XnoDat : ara;
     return d;
 }
+
+// ---- the descriptor as a text ----
+
+namespace {
+
+QString TextNombreRelacio(double v) { return QString::number(v, 'g', 17); }
+
+QString TextEntrada(const DefVincle& v) {
+    return QStringList{QString::number(v.XnoId),  QString::number(v.Propi),  QString::number(v.Altre),
+                       QString::number(v.XnoOrd), QString::number(v.XnoAtr), QString::number(v.XnoXfi),
+                       QString::number(v.XnoEst), TextNombreRelacio(v.XnoDat), TextNombreRelacio(v.XnoDt1),
+                       TextNombreRelacio(v.XnoDt2), QString::number(v.XnoFix), QString::number(v.EstatEdicio),
+                       QString::number(v.LlegitPropi ? 1 : 0)}
+        .join(QLatin1Char(','));
+}
+
+void LlegirEntrada(DefVincle& v, const QStringList& c) {
+    v.XnoId = c.value(0).toInt();
+    v.Propi = c.value(1).toInt();
+    v.Altre = c.value(2).toInt();
+    v.XnoOrd = c.value(3).toInt();
+    v.XnoAtr = c.value(4).toInt();
+    v.XnoXfi = c.value(5).toInt();
+    v.XnoEst = c.value(6).toInt();
+    v.XnoDat = c.value(7).toDouble();
+    v.XnoDt1 = c.value(8).toDouble();
+    v.XnoDt2 = c.value(9).toDouble();
+    v.XnoFix = c.value(10).toInt();
+    v.EstatEdicio = c.value(11).toInt();
+    v.LlegitPropi = c.value(12).toInt() != 0;
+}
+
+}  // namespace
+
+QString TextRelacio(const DefRelacio& r) {
+    QStringList parts{QStringLiteral("%1,%2,%3").arg(r.Canviat ? 1 : 0).arg(r.Marca2 ? 1 : 0).arg(r.Comptador)};
+    for (const auto& v : r.Vincles) parts << TextEntrada(*v);
+    return parts.join(QLatin1Char(';'));
+}
+
+void PosarTextRelacio(DefRelacio& r, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(';'));
+    const QStringList flags = parts.value(0).split(QLatin1Char(','));
+    r.Canviat = flags.value(0).toInt() != 0;
+    r.Marca2 = flags.value(1).toInt() != 0;
+    r.Comptador = flags.value(2).toInt();
+    QList<QStringList> entrades;
+    for (int i = 1; i < parts.size(); ++i) entrades << parts[i].split(QLatin1Char(','));
+    bool mateixes = entrades.size() == int(r.Vincles.size());
+    for (int i = 0; mateixes && i < entrades.size(); ++i)
+        mateixes = r.Vincles[size_t(i)] && r.Vincles[size_t(i)]->Altre == entrades[i].value(2).toInt();
+    if (!mateixes) {
+        r.Vincles.clear();
+        for (int i = 0; i < entrades.size(); ++i) r.Vincles.push_back(std::make_unique<DefVincle>());
+    }
+    for (int i = 0; i < entrades.size(); ++i) LlegirEntrada(*r.Vincles[size_t(i)], entrades[i]);
+}
