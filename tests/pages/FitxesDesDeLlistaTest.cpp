@@ -1962,7 +1962,9 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
         return files(QStringLiteral("SELECT * FROM %1 WHERE %2=%3").arg(QLatin1String(taula), QLatin1String(clau)).arg(id)) +
                files(QStringLiteral("SELECT RegId, RegStr, RegTip, RegNum, RegBase, RegEst, RegNom, RegCre, RegPare, RegAnt, "
                                     "RegPos, RegBlo, RegPrf, RegSuf, RegTan FROM reg WHERE RegId=%1").arg(id)) +
-               files(QStringLiteral("SELECT * FROM xno WHERE XnoOri=%1 OR XnoDst=%1 ORDER BY XnoId").arg(id));
+               // A rotation writes its day links again at every save.
+               files(QStringLiteral("SELECT XnoXfi, XnoOri, XnoDst, XnoOrd, XnoAtr, XnoEst, XnoDt1, XnoDt2, XnoFix FROM xno "
+                                    "WHERE XnoOri=%1 OR XnoDst=%1 ORDER BY XnoXfi, XnoOri, XnoDst, XnoOrd").arg(id));
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
