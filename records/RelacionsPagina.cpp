@@ -351,31 +351,26 @@ TDadesVincle DadesEscripturaVincle(const DefRelacio& r, const DefVincle& v, int 
 
 namespace {
 
-QString TextNombreRelacio(double v) { return QString::number(v, 'g', 17); }
+// An entry's values in the text's order: the whole numbers (the linked
+// record third), the dates, then whether it was read as the record's own.
+constexpr int DefVincle::*EntersEntrada[] = {&DefVincle::XnoId,  &DefVincle::Propi,  &DefVincle::Altre,
+                                             &DefVincle::XnoOrd, &DefVincle::XnoAtr, &DefVincle::XnoXfi,
+                                             &DefVincle::XnoEst, &DefVincle::XnoFix, &DefVincle::EstatEdicio};
+constexpr TDateTime DefVincle::*DatesEntrada[] = {&DefVincle::XnoDat, &DefVincle::XnoDt1, &DefVincle::XnoDt2};
 
 QString TextEntrada(const DefVincle& v) {
-    return QStringList{QString::number(v.XnoId),  QString::number(v.Propi),  QString::number(v.Altre),
-                       QString::number(v.XnoOrd), QString::number(v.XnoAtr), QString::number(v.XnoXfi),
-                       QString::number(v.XnoEst), TextNombreRelacio(v.XnoDat), TextNombreRelacio(v.XnoDt1),
-                       TextNombreRelacio(v.XnoDt2), QString::number(v.XnoFix), QString::number(v.EstatEdicio),
-                       QString::number(v.LlegitPropi ? 1 : 0)}
-        .join(QLatin1Char(','));
+    QStringList c;
+    for (auto m : EntersEntrada) c << QString::number(v.*m);
+    for (auto m : DatesEntrada) c << QString::number(v.*m, 'g', 17);
+    c << QString::number(v.LlegitPropi ? 1 : 0);
+    return c.join(QLatin1Char(','));
 }
 
 void LlegirEntrada(DefVincle& v, const QStringList& c) {
-    v.XnoId = c.value(0).toInt();
-    v.Propi = c.value(1).toInt();
-    v.Altre = c.value(2).toInt();
-    v.XnoOrd = c.value(3).toInt();
-    v.XnoAtr = c.value(4).toInt();
-    v.XnoXfi = c.value(5).toInt();
-    v.XnoEst = c.value(6).toInt();
-    v.XnoDat = c.value(7).toDouble();
-    v.XnoDt1 = c.value(8).toDouble();
-    v.XnoDt2 = c.value(9).toDouble();
-    v.XnoFix = c.value(10).toInt();
-    v.EstatEdicio = c.value(11).toInt();
-    v.LlegitPropi = c.value(12).toInt() != 0;
+    int i = 0;
+    for (auto m : EntersEntrada) v.*m = c.value(i++).toInt();
+    for (auto m : DatesEntrada) v.*m = c.value(i++).toDouble();
+    v.LlegitPropi = c.value(i).toInt() != 0;
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ namespace {
 
 TDateTime horaDelDia(int h, int m = 0) { return DataHora(QDate(1899, 12, 30), QTime(h, m)); }
 
+// A user interface that keeps the questions it is asked (answered with its
+// fixed button).
+struct UiPreguntes : testdb::UiRegistrada {
+    QStringList preguntes;
+    int pregunta(const QString& t, const QString& text, const QStringList& b) override {
+        preguntes << text;
+        return UiRegistrada::pregunta(t, text, b);
+    }
+};
+
 class FitxesDesDeLlista : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
@@ -207,6 +217,43 @@ protected:
         QTest::mouseClick(f->BotoCanviar, Qt::LeftButton, {}, f->BotoCanviar->rect().center());
         QApplication::processEvents();
         return f;
+    }
+
+    // The persons' module enabled; the id of the person of that surname.
+    int persona(const char* cognoms) {
+        if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
+            marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+        return enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='%1'").arg(QLatin1String(cognoms)));
+    }
+    // A record's card from its list put in Change (preparar, when given, done
+    // and saved first, then Change again), the user's actions on its page,
+    // what the page shows then, and Save: desat reads after it what it read
+    // before the actions. The card's picture is saved before the Save.
+    void CanviarIDesar(int modul, int id, const char* classe, const std::function<void(TReg*)>& preparar,
+                       const std::function<void(TReg*)>& accio, const std::function<void(TReg*)>& mostrat,
+                       const std::function<QStringList()>& desat, const QString& pantalla) {
+        TDetallRegistre* f = canviar(obrirDesDeLlista(modul, id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        if (preparar) {
+            preparar(p);
+            desar(f);
+            ASSERT_EQ(p->Element->Mode, 0);
+            ASSERT_NE(canviar(f), nullptr);
+            ASSERT_EQ(p->Element->Mode, 2);
+        }
+        const QStringList abans = desat();
+        ASSERT_FALSE(abans.isEmpty());
+        accio(p);
+        if (HasFatalFailure()) return;
+        mostrat(p);
+        DesarPantalla(f, pantalla);
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(desat().join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
+        tancarFitxes();
     }
 
     // A shift with what is its own: its one-day rotation and its slot records.
@@ -1227,13 +1274,7 @@ TEST_P(FitxesDesDeLlista, SaveStopsWhenNoPersonIsMadeForATypedDocument) {
     p->ComboDNI->setFocus();
     p->ComboDNI->lineEdit()->selectAll();
     QTest::keyClicks(p->ComboDNI->lineEdit(), QStringLiteral("99999999Z"));
-    struct UiPreguntes : testdb::UiRegistrada {
-        QStringList preguntes;
-        int pregunta(const QString& t, const QString& text, const QStringList& b) override {
-            preguntes << text;
-            return UiRegistrada::pregunta(t, text, b);
-        }
-    } ui;
+    UiPreguntes ui;
     ui.resposta = 2;
     // The program's open-card registry, which the question needs: no card
     // opens after No.
@@ -1706,24 +1747,17 @@ TEST_P(FitxesDesDeLlista, BoxTickedAndClearedStoresWhatWasThere) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
-        const QStringList abans = files(c.fila);
-        ASSERT_EQ(abans.size(), 1);
-        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
-        ASSERT_NE(f, nullptr);
-        TReg* p = pagina(f, c.classe);
-        ASSERT_NE(p, nullptr);
-        ASSERT_EQ(p->Element->Mode, 2);
-        auto* casella = control<QCheckBox>(p, c.casella);
-        clicarCasella(casella);
-        ASSERT_TRUE(casella->isChecked());
-        clicarCasella(casella);
-        ASSERT_FALSE(casella->isChecked());
-        c.mostrat(p);
-        DesarPantalla(f, QStringLiteral("fitxa_casella_desmarcada_%1").arg(QLatin1String(c.casella)));
-        desar(f);
-        EXPECT_EQ(p->Element->Mode, 0);
-        EXPECT_EQ(files(c.fila), abans);
-        tancarFitxes();
+        ASSERT_EQ(files(c.fila).size(), 1);
+        const auto clicarDuesVegades = [&c](TReg* p) {
+            auto* casella = control<QCheckBox>(p, c.casella);
+            clicarCasella(casella);
+            ASSERT_TRUE(casella->isChecked());
+            clicarCasella(casella);
+            ASSERT_FALSE(casella->isChecked());
+        };
+        CanviarIDesar(c.modul, c.id, c.classe, nullptr, clicarDuesVegades, c.mostrat, [&] { return files(c.fila); },
+                      QStringLiteral("fitxa_casella_desmarcada_%1").arg(QLatin1String(c.casella)));
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -1823,8 +1857,7 @@ TEST_P(FitxesDesDeLlista, TheAgentsDocumentIsReadAsTheBoxShowsIt) {
 // and a reference date are first stored through the card, as a user does.
 // A generated number taken on the way may stay taken.
 TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
-    if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
-        marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+    ASSERT_GT(persona("Alvarez Riera"), 0);
     const QDate inactiu = QDate::currentDate().addDays(-15);
     const auto typeDate = [](TDateTimePicker* s, const QDate& d) {
         s->setFocus();
@@ -1855,7 +1888,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
         int modul;
         QString id;  // the record's id
         const char *classe, *taula, *clau;
-        std::function<void(TDetallRegistre*, TReg*)> preparar;  // stored first through the card
+        std::function<void(TReg*)> preparar;  // stored first through the card
         std::function<void(TReg*)> accio;                        // the first action, then its undo
         std::function<void(TReg*)> mostrat;                      // what the card shows after the undo
     } casos[] = {
@@ -1882,7 +1915,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
          }},
         {"inactive from", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"),
          "TRegAgent01", "detage", "AgeId",
-         [&](TDetallRegistre*, TReg* p) {
+         [&](TReg* p) {
              auto* a = static_cast<TRegAgent01*>(p);
              clicarCasella(a->CBInact);
              typeDate(a->DataIna, inactiu);
@@ -1911,7 +1944,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
          }},
         {"reference date", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"),
          "TRegRotacio01", "detrot", "RotId",
-         [&](TDetallRegistre*, TReg* p) {
+         [&](TReg* p) {
              clicarCasella(control<QCheckBox>(p, "CBRef"));
              typeDate(control<TDateTimePicker>(p, "DataRef"), QDate(2026, 1, 14));
          },
@@ -1943,7 +1976,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
          }},
         {"list of days", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"),
          // Saved once first, so that its dates read in the form the card stores them.
-         "TRegCalendari01", "detcal", "CalId", [](TDetallRegistre*, TReg*) {},
+         "TRegCalendari01", "detcal", "CalId", [](TReg*) {},
          [&](TReg* p) {
              auto* llista = control<QCheckBox>(p, "CBLisDia");
              clicarCasella(llista);
@@ -1970,28 +2003,9 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
         SCOPED_TRACE(c.nom);
         const int id = enter(c.id);
         ASSERT_GT(id, 0);
-        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, id));
-        ASSERT_NE(f, nullptr);
-        TReg* p = pagina(f, c.classe);
-        ASSERT_NE(p, nullptr);
-        ASSERT_EQ(p->Element->Mode, 2);
-        if (c.preparar) {
-            c.preparar(f, p);
-            desar(f);
-            ASSERT_EQ(p->Element->Mode, 0);
-            ASSERT_NE(canviar(f), nullptr);
-            ASSERT_EQ(p->Element->Mode, 2);
-        }
-        const QStringList abans = desat(id, c.taula, c.clau);
-        ASSERT_GE(abans.size(), 2);
-        c.accio(p);
+        CanviarIDesar(c.modul, id, c.classe, c.preparar, c.accio, c.mostrat, [&] { return desat(id, c.taula, c.clau); },
+                      QStringLiteral("fitxa_desfer_%1").arg(QLatin1String(c.classe)));
         if (HasFatalFailure()) return;
-        c.mostrat(p);
-        DesarPantalla(f, QStringLiteral("fitxa_desfer_%1").arg(QLatin1String(c.classe)));
-        desar(f);
-        EXPECT_EQ(p->Element->Mode, 0);
-        EXPECT_EQ(desat(id, c.taula, c.clau).join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
-        tancarFitxes();
     }
 }
 
@@ -2000,21 +2014,13 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
 // no address row (the address page shows its defaults, which are no
 // change); each cycle assignment sets up its preview as it loads.
 TEST_P(FitxesDesDeLlista, ACardNobodyChangedClosesWithoutAsking) {
-    if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
-        marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
-    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'"));
-    ASSERT_GT(persona, 0);
-    ASSERT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detloc WHERE LocId=%1").arg(persona)), 0);
-    struct UiPreguntes : testdb::UiRegistrada {
-        QStringList preguntes;
-        int pregunta(const QString& t, const QString& text, const QStringList& b) override {
-            preguntes << text;
-            return UiRegistrada::pregunta(t, text, b);
-        }
-    } ui;
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(alvarez, 0);
+    ASSERT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detloc WHERE LocId=%1").arg(alvarez)), 0);
+    UiPreguntes ui;
     ui.resposta = 1;
     marc_.posarUi(&ui);
-    QList<QPair<int, int>> fitxes{{TRegPersona01::Modul, persona}};
+    QList<QPair<int, int>> fitxes{{TRegPersona01::Modul, alvarez}};
     for (const char* nom : {"Torns rotatius 2026-2027", "Oficina en dies laborables 2026-2027", "Guàrdies 2026-2027"})
         fitxes.append({TRegAgentCicle01::Modul,
                        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom)))});
