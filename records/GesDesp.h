@@ -14,6 +14,7 @@
 class QTabWidget;
 class TAdvStringGrid;
 class TBitBtn;
+class TDesferEdicio;
 class TEdit;
 class TLabel;
 class TPanel;
@@ -112,7 +113,7 @@ private:
     int filaDeId(int id) const;
     // A default ticked and cleared again gives back the tick it took
     // (controls/DesferEdicio.h).
-    class TDesferEdicio* desfer_ = nullptr;
+    TDesferEdicio* desfer_ = nullptr;
     void prepararDesfer();
 
     TPanel* panelRecerca_;

@@ -35,6 +35,7 @@ class QTabWidget;
 class TAdvStringGrid;
 class TArbre;
 class TAEdit;
+class TDesferEdicio;
 class TDetallRegistre;
 class TRegExt;
 class TValorsDefecte;
@@ -298,7 +299,7 @@ public:
     // back to what it held before gives back every field it moved. The
     // page's state: each value control (key "c" + component index), each
     // link descriptor ("v" + index) and what the page adds of its own.
-    class TDesferEdicio* Desfer = nullptr;
+    TDesferEdicio* Desfer = nullptr;
     // The components whose values the undo follows (ComponentsSeguits: how
     // many components there were when they were listed).
     QList<int> ControlsSeguits;
