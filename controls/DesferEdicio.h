@@ -70,9 +70,6 @@ public:
     // Takes in what happened since the last input (an undo put back as the
     // next input would). The card calls it before it reads the fields.
     void Actualitzar();
-    // The fields some action of the user's may still give back, by that
-    // action's key (the field acted on).
-    QStringList AccionsObertes() const { return accions_.keys(); }
 
 protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
