@@ -661,6 +661,15 @@ bool TRegAgentCicle01::event(QEvent* event) {
     return TReg::event(event);
 }
 
+void TRegAgentCicle01::DespresDesfer(const QStringList& claus) {
+    for (int tipus : {0, 1}) {
+        const int index = IndexDescriptorVincle(tipus == 0 ? VincleAssigAgent : VincleAssigGrup);
+        if (index >= 0 && claus.contains(QStringLiteral("v%1").arg(index))) FilesDeVincles(tipus);
+    }
+    TReg::DespresDesfer(claus);
+    RefrescarGraella();
+}
+
 void TRegAgentCicle01::TancarPagina() {
     TReg::TancarPagina();
     Tancant = true;

@@ -63,6 +63,8 @@ public:
     void LlegirValors() override;
     void DataEsborrada(int index) override;
     void TancarPagina() override;
+    // Targets whose links an undo gave back show them again in the preview.
+    void DespresDesfer(const QStringList& claus) override;
 
     // ---- actions and rules ----
     // Cycle actions ("CTO", "CGR", "CCA", "CIN") and incidence actions ("INC", "CIN").

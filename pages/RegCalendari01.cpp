@@ -574,6 +574,25 @@ void TRegCalendari01::VinclesModificats(int clau, const QList<int>& trets, const
     Refrescar();
 }
 
+void TRegCalendari01::EstatPropi(QMap<QString, QString>& estat) {
+    QStringList dies;
+    for (int d : DiesDeGraella()) dies << QString::number(d);
+    estat.insert(QStringLiteral("cal:dies"), dies.join(QLatin1Char(',')));
+}
+
+void TRegCalendari01::PosarEstatPropi(const QString& clau, const QString& valor) {
+    if (clau == QLatin1String("cal:dies")) CarregarDies(valor);
+}
+
+QString TRegCalendari01::ObjectiuControl(QWidget* control, const QString& clau) {
+    return control == c_->FullMes ? QStringLiteral("cal:dies") : clau;
+}
+
+void TRegCalendari01::DespresDesfer(const QStringList& claus) {
+    Refrescar();
+    TReg::DespresDesfer(claus);
+}
+
 TChildForm* CrearRegCalendari01(TFormSheet*) {
     auto* p = new TRegCalendari01;
     p->FormCreate();

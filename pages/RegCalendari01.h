@@ -36,6 +36,12 @@ public:
     void LlegirValors() override;
     void DataEsborrada(int index) override;
     void VinclesModificats(int clau, const QList<int>& trets, const QList<int>& afegits) override;
+    // The list of days goes back with an undo: a day clicked on the month
+    // planner acts on it.
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
+    QString ObjectiuControl(QWidget* control, const QString& clau) override;
+    void DespresDesfer(const QStringList& claus) override;
 
     // Weekday number: the 1-based positions of the checked items, as digits
     // in item order, read as a number (0 when none is checked).

@@ -397,23 +397,13 @@ void TRegPersona01::EditLletraExit() {
 }
 
 void TRegPersona01::CBDescoClick() {
-    const QString desconegut = TextLiteral(LitDesconegut).toUpper();
-    if (CBDesco->isChecked()) {
-        // The document shown goes aside, so that clearing the box gives it back.
-        documentAbans_ = {EditDNI->text(), EditLletra->text(), ComboPreNIE->currentIndex()};
-        EditDNI->setText(desconegut);
-        EditLletra->clear();
-        ComboPreNIE->setCurrentIndex(-1);
-        return;
-    }
-    // Cleared: the document held before the tick comes back, unless the
-    // text the tick put there was typed over meanwhile.
-    if (documentAbans_ && EditDNI->text() == desconegut) {
-        EditDNI->setText(documentAbans_->numero);
-        EditLletra->setText(documentAbans_->lletra);
-        ComboPreNIE->setCurrentIndex(documentAbans_->prefix);
-    }
-    documentAbans_.reset();
+    // Ticked, the document reads unknown. Cleared again within the same
+    // edit, the undo gives back the document the tick replaced (unless it
+    // was typed over meanwhile).
+    if (!CBDesco->isChecked()) return;
+    EditDNI->setText(TextLiteral(LitDesconegut).toUpper());
+    EditLletra->clear();
+    ComboPreNIE->setCurrentIndex(-1);
 }
 
 // ---- duplicates ----
@@ -497,7 +487,6 @@ QStringList TRegPersona01::DadesNouVincle(int clau) {
 void TRegPersona01::CarregarRegistre() {
     TReg::CarregarRegistre();
     Carregat = false;
-    documentAbans_.reset();
     EditDNI->setReadOnly(false);
     numeroAutomatic_ = 0;
     const int id = Element ? Element->RegId : 0;
@@ -683,6 +672,20 @@ bool TRegPersona01::DesarRegistre() {
         if (pagina->numeracio_ && pagina->numeroAutomatic_ > 0) pagina->numeracio_->SetNumero(pagina->numeroAutomatic_);
     });
     return true;
+}
+
+void TRegPersona01::EstatPropi(QMap<QString, QString>& estat) {
+    estat.insert(QStringLiteral("per:numeroAutomatic"), QString::number(numeroAutomatic_));
+}
+
+void TRegPersona01::PosarEstatPropi(const QString& clau, const QString& valor) {
+    // A number taken on the way stays taken: only the document shown goes back.
+    if (clau == QLatin1String("per:numeroAutomatic")) numeroAutomatic_ = valor.toInt();
+}
+
+void TRegPersona01::DespresDesfer(const QStringList& claus) {
+    aplicarTipus();
+    TReg::DespresDesfer(claus);
 }
 
 void TRegPersona01::TancarPagina() {

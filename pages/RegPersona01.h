@@ -50,6 +50,11 @@ public:
     void LlegirValors() override;
     void AplicarValorsInicials() override;
     void TancarPagina() override;
+    // The generated number goes back with an undo; the document's kind
+    // shows its fields again.
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
+    void DespresDesfer(const QStringList& claus) override;
 
     // ---- rules (pure) ----
     // The tab caption literal of the record definition's link key; 0 keeps
@@ -134,12 +139,6 @@ private:
     bool preguntarLletra();
     QString digitsDNI() const;
 
-    // The document the unknown-document box replaced when it was ticked.
-    struct TDocumentMostrat {
-        QString numero, lletra;
-        int prefix = -1;
-    };
-    std::optional<TDocumentMostrat> documentAbans_;
     bool tipusD_ = false, tipusX_ = false;
     int numeroAutomatic_ = 0;
     bool silenci_ = false;

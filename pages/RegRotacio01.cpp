@@ -457,6 +457,23 @@ void TRegRotacio01::DataRefChange() {
     }
 }
 
+void TRegRotacio01::EstatPropi(QMap<QString, QString>& estat) {
+    estat.insert(QStringLiteral("rot:mode"), QString::number(mode_));
+    estat.insert(QStringLiteral("rot:primerDia"), QString::number(primerDia_));
+    estat.insert(QStringLiteral("rot:dataRef"), dataRef_.toString(Qt::ISODate));
+}
+
+void TRegRotacio01::PosarEstatPropi(const QString& clau, const QString& valor) {
+    if (clau == QLatin1String("rot:mode")) mode_ = valor.toInt();
+    else if (clau == QLatin1String("rot:primerDia")) primerDia_ = valor.toInt();
+    else if (clau == QLatin1String("rot:dataRef")) dataRef_ = QDate::fromString(valor, Qt::ISODate);
+}
+
+void TRegRotacio01::DespresDesfer(const QStringList& claus) {
+    ConstruirGraella(diesGraella_);
+    TReg::DespresDesfer(claus);
+}
+
 void TRegRotacio01::DataEsborrada(int index) {
     TReg::DataEsborrada(index);
     if (!c_->DataRef->enBlanc() && c_->DataRef->valor() > 0) {

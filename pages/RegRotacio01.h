@@ -43,6 +43,11 @@ public:
     void DataEsborrada(int index) override;
     // A save begins: a length still being typed applies first.
     void SetDesant(bool desant) override;
+    // The grid's mode, first weekday and reference date go back with an
+    // undo; the grid is drawn again for them.
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
+    void DespresDesfer(const QStringList& claus) override;
 
     // Length in days of a typed number and a unit's alt code: weeks unless
     // the unit is "D"; not above 0 gives 28; at most 366 days (53 weeks give

@@ -316,6 +316,7 @@ void CanviarVersio(TReg& p, bool anterior) {
         p.Hoste->ActualitzarBotons();
     } else {
         p.CarregarRegistre();
+        p.CompletarCarrega();
     }
 }
 

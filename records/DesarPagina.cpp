@@ -1,5 +1,6 @@
 #include "records/DesarPagina.h"
 
+#include "controls/DesferEdicio.h"
 #include "common/RegistreErrors.h"
 #include "data/ConsultesModuls.h"
 #include "data/InterficieUsuari.h"
@@ -201,6 +202,8 @@ bool ValidarRegistrePagina(TReg& p) {
 }
 
 bool HiHaCanvisPagina(TReg& p) {
+    // The user's last action is taken in first (an undo it makes included).
+    if (p.Desfer) p.Desfer->Actualitzar();
     NetejarTextos(p);
     for (const auto& r : p.Relacions)
         if (r->Canviat) return true;

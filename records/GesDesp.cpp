@@ -5,6 +5,7 @@
 #include "controls/Botons.h"
 #include "controls/Colors.h"
 #include "controls/Contenidors.h"
+#include "controls/DesferEdicio.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Edicions.h"
 #include "controls/FinestraPrincipal.h"
@@ -26,6 +27,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
@@ -226,6 +228,12 @@ TGesDesp::TGesDesp(QWidget* parent) : QDialog(parent) {
     resize(width(), height() - panelRecerca_->height());
 }
 
+TGesDesp::~TGesDesp() {
+    // The undo follows the grid no more while the window's widgets go.
+    delete desfer_;
+    desfer_ = nullptr;
+}
+
 void TGesDesp::Preparar(qint64 tag, bool ambSeleccio, int mestre) {
     tag_ = tag;
     llista_ = LlistaDeTag(tag);
@@ -241,6 +249,72 @@ void TGesDesp::Preparar(qint64 tag, bool ambSeleccio, int mestre) {
                            botoEliminar_})
             b->hide();
     disposarBotons();
+    // The default shown is the starting point (the stored one when its row
+    // is filtered out).
+    int defecte = 0;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f) && defecte == 0; ++f)
+        if (graella_->checkBoxMarcat(ColDef, f)) defecte = idFila(f);
+    defecteInicial_ = defecte > 0 ? defecte : EnterDefinicioLlista(llista_, "LisDef");
+    prepararDesfer();
+}
+
+void TGesDesp::prepararDesfer() {
+    if (!desfer_) {
+        TDesferEdicio::TFonts fonts;
+        fonts.estat = [this] {
+            TDesferEdicio::TEstat estat;
+            for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+                estat.insert(QStringLiteral("def:%1").arg(idFila(f)),
+                             graella_->checkBoxMarcat(ColDef, f) ? QStringLiteral("1") : QStringLiteral("0"));
+            return estat;
+        };
+        fonts.posar = [this](const QString& clau, const QString& valor) {
+            const int f = filaDeId(clau.section(QLatin1Char(':'), 1).toInt());
+            if (f < 1) return;
+            omplint_ = true;
+            {
+                QSignalBlocker b(graella_);
+                graella_->setCheckBox(ColDef, f, valor == QLatin1String("1"));
+            }
+            omplint_ = false;
+            graella_->viewport()->update();
+        };
+        // A click or a key on a row's default box acts on that row's tick.
+        fonts.objectiu = [this](QObject* objecte, QEvent* event) {
+            QModelIndex i;
+            const QEvent::Type t = event->type();
+            if (objecte == graella_->viewport() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+                                                    t == QEvent::MouseButtonDblClick))
+                i = graella_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            else if (objecte == graella_ && (t == QEvent::KeyPress || t == QEvent::KeyRelease))
+                i = graella_->currentIndex();
+            if (!i.isValid() || i.column() != ColDef || !filaElement(i.row())) return QStringLiteral("");
+            return QStringLiteral("def:%1").arg(idFila(i.row()));
+        };
+        fonts.actiu = [this] { return potGestionar_; };
+        desfer_ = new TDesferEdicio(this, std::move(fonts));
+    }
+    desfer_->Iniciar();
+}
+
+int TGesDesp::filaDeId(int id) const {
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (idFila(f) == id) return f;
+    return -1;
+}
+
+void TGesDesp::PosarDefecteDesat(int element) {
+    omplint_ = true;
+    {
+        QSignalBlocker b(graella_);
+        for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+            graella_->setCheckBox(ColDef, f, element > 0 && idFila(f) == element);
+    }
+    omplint_ = false;
+    graella_->viewport()->update();
+    defecteVisible_ = element > 0 && filaDeId(element) >= 1;
+    defecteInicial_ = element;
+    if (desfer_) desfer_->Iniciar();
 }
 
 void TGesDesp::PrepararAlt(qint64 tag, const QString& codi, bool ambSeleccio, const QString& titol) {
@@ -553,34 +627,29 @@ bool TGesDesp::DesarPerDefecte() {
     // With the stored default filtered out of the grid and no other row
     // chosen, the stored default stays.
     if (defecte == 0 && !defecteVisible_) return true;
-    // Should the COMMIT get no reply, the default is read back: stored, the
-    // window takes it as stored; not stored, the window keeps the change and
-    // says so, as after any default it could not store.
-    return defecte == EnterDefinicioLlista(llista_, "LisDef") ||
-           DesarElementPerDefecte(llista_, defecte, [finestra = QPointer<TGesDesp>(this), defecte](int desat) {
-               if (!finestra) return;
-               if (desat == defecte)
-                   finestra->PosarDefecteDesat(desat);
-               else
-                   marc().ui().missatge(lit(LitDefecteNoDesat));
-           });
-}
-
-void TGesDesp::PosarDefecteDesat(int element) {
-    QSignalBlocker b(graella_);
-    bool vist = false;
-    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) {
-        const bool defecte = idFila(f) == element;
-        graella_->setCheckBox(ColDef, f, defecte);
-        vist = vist || defecte;
-    }
-    defecteVisible_ = vist;
+    // The default the window started from needs no write. Should the
+    // COMMIT get no reply, the default is read back: stored, the window
+    // takes it as stored (its new starting point); not stored, the window
+    // keeps the change and says so, as after any default it could not store.
+    if (defecte == defecteInicial_) return true;
+    if (!DesarElementPerDefecte(llista_, defecte, [finestra = QPointer<TGesDesp>(this), defecte](int desat) {
+            if (!finestra) return;
+            if (desat == defecte)
+                finestra->PosarDefecteDesat(desat);
+            else
+                marc().ui().missatge(lit(LitDefecteNoDesat));
+        }))
+        return false;
+    defecteInicial_ = defecte;
+    return true;
 }
 
 void TGesDesp::done(int r) {
     // A default that could not be stored keeps the window open with the
     // change, as the element editor stays open on a save that failed; the
-    // user closes it again, or takes the tick back, to leave.
+    // user closes it again, or takes the tick back, to leave. The user's
+    // last tick is taken in first (an undo it makes included).
+    if (desfer_) desfer_->Actualitzar();
     if (potGestionar_ && !DesarPerDefecte()) {
         // When its COMMIT got no reply it may be stored: the user has been
         // told so, and the window shows what is read back.

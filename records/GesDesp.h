@@ -14,6 +14,7 @@
 class QTabWidget;
 class TAdvStringGrid;
 class TBitBtn;
+class TDesferEdicio;
 class TEdit;
 class TLabel;
 class TPanel;
@@ -36,6 +37,7 @@ class TGesDesp : public QDialog {
     Q_OBJECT
 public:
     explicit TGesDesp(QWidget* parent = nullptr);
+    ~TGesDesp() override;
 
     // Normal mode (Select button shown when asked; master element 0: none).
     void Preparar(qint64 tag, bool ambSeleccio, int mestre);
@@ -64,12 +66,15 @@ public:
     void BotoImportarClick();
     void BotoExportarClick();
     void GraellaDblClick(int fila, int col);
-    // Stores the default element when it changed (not when its row is
-    // filtered out of the grid); false when it changed and could not be
-    // stored (the failure reported).
+    // Stores the default element when it differs from the window's
+    // starting point (the default it loaded, or stored since) and its row is
+    // not filtered out of the grid; false when it could not be stored (the
+    // failure reported). The starting point is then the stored one.
     bool DesarPerDefecte();
-    // The stored default: its row ticked, the others not (a read-back).
+    // The default element the list holds as stored (0: none; a read-back):
+    // its row ticked, the others not, and the window's starting point.
     void PosarDefecteDesat(int element);
+    int DefecteInicial() const { return defecteInicial_; }
 
     // The element editor the new, view and double-click steps open; the
     // editor of this library by default.
@@ -103,6 +108,13 @@ private:
     bool ambSeleccio_ = false;
     bool omplint_ = false;
     bool defecteVisible_ = false;
+    // The default the window started from; the element whose tick shows it.
+    int defecteInicial_ = 0;
+    int filaDeId(int id) const;
+    // A default ticked and cleared again gives back the tick it took
+    // (controls/DesferEdicio.h).
+    TDesferEdicio* desfer_ = nullptr;
+    void prepararDesfer();
 
     TPanel* panelRecerca_;
     QTabWidget* fullRecerca_;

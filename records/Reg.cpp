@@ -1,5 +1,7 @@
 #include "records/Reg.h"
 
+#include "controls/DesferEdicio.h"
+
 #include "data/DefElement.h"
 #include "data/VinclesRelacio.h"
 #include "records/DetallRegistre.h"
@@ -49,7 +51,12 @@ TReg::TReg(QWidget* pare) : TChildForm(pare) {}
 
 // The trees of the tree combos are the page's own; their combos, children of
 // the page, are still there.
-TReg::~TReg() { qDeleteAll(Arbres); }
+TReg::~TReg() {
+    // The undo follows the page no more while its widgets go.
+    delete Desfer;
+    Desfer = nullptr;
+    qDeleteAll(Arbres);
+}
 
 QString TReg::NomClasse() const { return QStringLiteral("TReg"); }
 
@@ -76,6 +83,7 @@ bool TReg::Esdeveniment(int codi, QStringList* dades) {
         // The page's change handlers see the flag while the load fills its controls.
         CanviarModeEdicio(true);
         CarregarRegistre();
+        CompletarCarrega();
         CanviarModeEdicio(false);
         return true;
     case 3: return DesarRegistre();
@@ -342,6 +350,7 @@ void TReg::FormCreate() {
     Dis->meRetallar->setText(TextLiteral(35201));
     Dis->meDesfer->setText(TextLiteral(42096));
     PosarEtiquetesCamps();
+    PrepararDesfer();
 }
 
 void TReg::showEvent(QShowEvent* event) {
@@ -384,7 +393,10 @@ void TReg::ComboDropDown2(QWidget* emissor) {
 
 void TReg::GetInfoTaulaPral() { TaulaPrincipal = TaulaPrincipalPagina(*this); }
 
-void TReg::CarregarRegistre() { CarregarCapcalera(*this); }
+void TReg::CarregarRegistre() {
+    ReferenciaPresa = false;
+    CarregarCapcalera(*this);
+}
 
 void TReg::ActualitzarEstat() { ActualitzarEstatPagina(*this); }
 
@@ -857,6 +869,7 @@ bool TReg::ActualitzarSubpaginesVincle() {
             }
             p->Element->RegId = desti;
             p->CarregarRegistre();
+            p->CompletarCarrega();
             p->Element->VinclesFixats = fix;
         }
     }

@@ -20,6 +20,7 @@
 #include "records/ComprovacionsPagina.h"
 
 #include <QHash>
+#include <QMap>
 #include <functional>
 #include <QList>
 #include <QPixmap>
@@ -34,6 +35,7 @@ class QTabWidget;
 class TAdvStringGrid;
 class TArbre;
 class TAEdit;
+class TDesferEdicio;
 class TDetallRegistre;
 class TRegExt;
 class TValorsDefecte;
@@ -285,6 +287,40 @@ public:
     bool EnModeEdicio = false;
     bool Desant = false;
     int IdGuardat = 0;
+    // The last load kept its values as loaded (FinalitzarCarrega); a load
+    // that shows a row that does not exist yet, or nothing, keeps what it
+    // shows once it ends (CompletarCarrega), so that its defaults are no
+    // change of the user's.
+    bool ReferenciaPresa = false;
+    void CompletarCarrega();
+
+    // -- an undo within one edit (controls/DesferEdicio.h) --
+    // A user's action on a field that another action of the user's brings
+    // back to what it held before gives back every field it moved. The
+    // page's state: each value control (key "c" + component index), each
+    // link descriptor ("v" + index) and what the page adds of its own.
+    TDesferEdicio* Desfer = nullptr;
+    // The components whose values the undo follows (ComponentsSeguits: how
+    // many components there were when they were listed).
+    QList<int> ControlsSeguits;
+    qsizetype ComponentsSeguits = -1;
+    void PrepararDesfer();
+    const QList<int>& LlistarControlsSeguits();
+    QMap<QString, QString> EstatEdicio();
+    // The key of the item an input received by that object acts on: ""
+    // within the page on none, a null string outside the page.
+    QString ObjectiuEntrada(QObject* objecte);
+    void PosarEstatEdicio(const QString& clau, const QString& valor);
+    // The page's own state that its actions move besides its controls and
+    // links (members the controls do not show), and putting one item back.
+    virtual void EstatPropi(QMap<QString, QString>& estat);
+    virtual void PosarEstatPropi(const QString& clau, const QString& valor);
+    // The item an input to one of the page's value controls acts on: the
+    // control's own key unless the page says otherwise.
+    virtual QString ObjectiuControl(QWidget* control, const QString& clau);
+    // After an undo put items back (their keys): the page shows what
+    // depends on them (the base brings the controls' state up to date).
+    virtual void DespresDesfer(const QStringList& claus);
 
     // -- initial values and focus --
     // Renumbers the tab order inside a panel or group box; the smallest

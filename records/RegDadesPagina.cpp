@@ -5,6 +5,7 @@
 // OmplirCamps, SentenciaDetall, CanvisPagina and ValorsInicials).
 
 #include "records/Reg.h"
+#include "controls/DesferEdicio.h"
 #include "data/EstructModuls.h"
 
 #include "common/Consulta.h"
@@ -559,7 +560,14 @@ void TReg::FinalitzarCarrega() {
         }
     LlegirValors();
     OmplirControlsPropis();
+    // The values kept as loaded are those the page shows once its own
+    // controls are filled (a cycle assignment's action follows its rotation
+    // there): a card nobody changed has nothing to save.
+    LlegirValors();
     if (Ext) ValorsCarregats = std::make_shared<TValorsPagina>(ValorsDeModel(*Ext));
+    ReferenciaPresa = true;
+    // What the page shows now is the edit's starting point.
+    if (Desfer) Desfer->Iniciar();
 }
 
 void TReg::PosarEtiquetesCamps() {
@@ -684,7 +692,11 @@ void TReg::CanviarModeEdicio(bool activat) {
         Element->RegId = IdGuardat;
 }
 
-void TReg::SetDesant(bool desant) { Desant = desant; }
+void TReg::SetDesant(bool desant) {
+    // A save reads the fields as the user's last action left them.
+    if (desant && Desfer) Desfer->Actualitzar();
+    Desant = desant;
+}
 
 void TReg::ValorCampControl(QWidget* control) {
     if (CampDeControl(control) >= 0) LlegirValors();

@@ -346,3 +346,55 @@ TDadesVincle DadesEscripturaVincle(const DefRelacio& r, const DefVincle& v, int 
     d.DataVincle = v.XnoId != 0 && v.XnoDat != 0 ? v.XnoDat : ara;
     return d;
 }
+
+// ---- the descriptor as a text ----
+
+namespace {
+
+// An entry's values in the text's order: the whole numbers (the linked
+// record third), the dates, then whether it was read as the record's own.
+constexpr int DefVincle::*EntersEntrada[] = {&DefVincle::XnoId,  &DefVincle::Propi,  &DefVincle::Altre,
+                                             &DefVincle::XnoOrd, &DefVincle::XnoAtr, &DefVincle::XnoXfi,
+                                             &DefVincle::XnoEst, &DefVincle::XnoFix, &DefVincle::EstatEdicio};
+constexpr TDateTime DefVincle::*DatesEntrada[] = {&DefVincle::XnoDat, &DefVincle::XnoDt1, &DefVincle::XnoDt2};
+
+QString TextEntrada(const DefVincle& v) {
+    QStringList c;
+    for (auto m : EntersEntrada) c << QString::number(v.*m);
+    for (auto m : DatesEntrada) c << QString::number(v.*m, 'g', 17);
+    c << QString::number(v.LlegitPropi ? 1 : 0);
+    return c.join(QLatin1Char(','));
+}
+
+void LlegirEntrada(DefVincle& v, const QStringList& c) {
+    int i = 0;
+    for (auto m : EntersEntrada) v.*m = c.value(i++).toInt();
+    for (auto m : DatesEntrada) v.*m = c.value(i++).toDouble();
+    v.LlegitPropi = c.value(i).toInt() != 0;
+}
+
+}  // namespace
+
+QString TextRelacio(const DefRelacio& r) {
+    QStringList parts{QStringLiteral("%1,%2,%3").arg(r.Canviat ? 1 : 0).arg(r.Marca2 ? 1 : 0).arg(r.Comptador)};
+    for (const auto& v : r.Vincles) parts << TextEntrada(*v);
+    return parts.join(QLatin1Char(';'));
+}
+
+void PosarTextRelacio(DefRelacio& r, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(';'));
+    const QStringList flags = parts.value(0).split(QLatin1Char(','));
+    r.Canviat = flags.value(0).toInt() != 0;
+    r.Marca2 = flags.value(1).toInt() != 0;
+    r.Comptador = flags.value(2).toInt();
+    QList<QStringList> entrades;
+    for (int i = 1; i < parts.size(); ++i) entrades << parts[i].split(QLatin1Char(','));
+    bool mateixes = entrades.size() == int(r.Vincles.size());
+    for (int i = 0; mateixes && i < entrades.size(); ++i)
+        mateixes = r.Vincles[size_t(i)] && r.Vincles[size_t(i)]->Altre == entrades[i].value(2).toInt();
+    if (!mateixes) {
+        r.Vincles.clear();
+        for (int i = 0; i < entrades.size(); ++i) r.Vincles.push_back(std::make_unique<DefVincle>());
+    }
+    for (int i = 0; i < entrades.size(); ++i) LlegirEntrada(*r.Vincles[size_t(i)], entrades[i]);
+}

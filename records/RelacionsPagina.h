@@ -156,6 +156,13 @@ std::vector<std::unique_ptr<DefVincle>> EntradesTriades(const DefRelacio& relaci
                                                         const QList<TVincleSel>& triats,
                                                         const std::vector<std::unique_ptr<DefVincle>>& entrades);
 
+// ---- the descriptor as a text (an undo within one edit puts it back) ----
+// Its flags and every entry with all its values.
+QString TextRelacio(const DefRelacio& relacio);
+// Puts back what TextRelacio gave: the entries of the same linked records in
+// the same order take their values in place, any other list replaces them.
+void PosarTextRelacio(DefRelacio& relacio, const QString& text);
+
 // ---- writing ----
 // The link row that saving one entry writes for the record: origin and
 // destination by direction (reverse descriptors and types 1008 and 1015 take

@@ -83,6 +83,16 @@ namespace {
 
 TDateTime horaDelDia(int h, int m = 0) { return DataHora(QDate(1899, 12, 30), QTime(h, m)); }
 
+// A user interface that keeps the questions it is asked (answered with its
+// fixed button).
+struct UiPreguntes : testdb::UiRegistrada {
+    QStringList preguntes;
+    int pregunta(const QString& t, const QString& text, const QStringList& b) override {
+        preguntes << text;
+        return UiRegistrada::pregunta(t, text, b);
+    }
+};
+
 class FitxesDesDeLlista : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
@@ -207,6 +217,43 @@ protected:
         QTest::mouseClick(f->BotoCanviar, Qt::LeftButton, {}, f->BotoCanviar->rect().center());
         QApplication::processEvents();
         return f;
+    }
+
+    // The persons' module enabled; the id of the person of that surname.
+    int persona(const char* cognoms) {
+        if (!marc_.memoria->modulsHabilitats.contains(TRegPersona01::Modul))
+            marc_.memoria->modulsHabilitats << TRegPersona01::Modul;
+        return enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='%1'").arg(QLatin1String(cognoms)));
+    }
+    // A record's card from its list put in Change (preparar, when given, done
+    // and saved first, then Change again), the user's actions on its page,
+    // what the page shows then, and Save: desat reads after it what it read
+    // before the actions. The card's picture is saved before the Save.
+    void CanviarIDesar(int modul, int id, const char* classe, const std::function<void(TReg*)>& preparar,
+                       const std::function<void(TReg*)>& accio, const std::function<void(TReg*)>& mostrat,
+                       const std::function<QStringList()>& desat, const QString& pantalla) {
+        TDetallRegistre* f = canviar(obrirDesDeLlista(modul, id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        if (preparar) {
+            preparar(p);
+            desar(f);
+            ASSERT_EQ(p->Element->Mode, 0);
+            ASSERT_NE(canviar(f), nullptr);
+            ASSERT_EQ(p->Element->Mode, 2);
+        }
+        const QStringList abans = desat();
+        ASSERT_FALSE(abans.isEmpty());
+        accio(p);
+        if (HasFatalFailure()) return;
+        mostrat(p);
+        DesarPantalla(f, pantalla);
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(desat().join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
+        tancarFitxes();
     }
 
     // A shift with what is its own: its one-day rotation and its slot records.
@@ -1227,13 +1274,7 @@ TEST_P(FitxesDesDeLlista, SaveStopsWhenNoPersonIsMadeForATypedDocument) {
     p->ComboDNI->setFocus();
     p->ComboDNI->lineEdit()->selectAll();
     QTest::keyClicks(p->ComboDNI->lineEdit(), QStringLiteral("99999999Z"));
-    struct UiPreguntes : testdb::UiRegistrada {
-        QStringList preguntes;
-        int pregunta(const QString& t, const QString& text, const QStringList& b) override {
-            preguntes << text;
-            return UiRegistrada::pregunta(t, text, b);
-        }
-    } ui;
+    UiPreguntes ui;
     ui.resposta = 2;
     // The program's open-card registry, which the question needs: no card
     // opens after No.
@@ -1706,24 +1747,17 @@ TEST_P(FitxesDesDeLlista, BoxTickedAndClearedStoresWhatWasThere) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
-        const QStringList abans = files(c.fila);
-        ASSERT_EQ(abans.size(), 1);
-        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
-        ASSERT_NE(f, nullptr);
-        TReg* p = pagina(f, c.classe);
-        ASSERT_NE(p, nullptr);
-        ASSERT_EQ(p->Element->Mode, 2);
-        auto* casella = control<QCheckBox>(p, c.casella);
-        clicarCasella(casella);
-        ASSERT_TRUE(casella->isChecked());
-        clicarCasella(casella);
-        ASSERT_FALSE(casella->isChecked());
-        c.mostrat(p);
-        DesarPantalla(f, QStringLiteral("fitxa_casella_desmarcada_%1").arg(QLatin1String(c.casella)));
-        desar(f);
-        EXPECT_EQ(p->Element->Mode, 0);
-        EXPECT_EQ(files(c.fila), abans);
-        tancarFitxes();
+        ASSERT_EQ(files(c.fila).size(), 1);
+        const auto clicarDuesVegades = [&c](TReg* p) {
+            auto* casella = control<QCheckBox>(p, c.casella);
+            clicarCasella(casella);
+            ASSERT_TRUE(casella->isChecked());
+            clicarCasella(casella);
+            ASSERT_FALSE(casella->isChecked());
+        };
+        CanviarIDesar(c.modul, c.id, c.classe, nullptr, clicarDuesVegades, c.mostrat, [&] { return files(c.fila); },
+                      QStringLiteral("fitxa_casella_desmarcada_%1").arg(QLatin1String(c.casella)));
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -1812,6 +1846,198 @@ TEST_P(FitxesDesDeLlista, TheAgentsDocumentIsReadAsTheBoxShowsIt) {
     EXPECT_EQ(p->EditNomP->text(), NomCompletPersona(gil, QString(), QString()));
     EXPECT_EQ(destins(agent, TRegAgent01::VinclePersona), QStringList{QString::number(gil)});
     DesarPantalla(f, QStringLiteral("fitxa_agent_document_completat"));
+}
+
+// An undo within one edit, on cards from their lists: a field's first
+// action moved other fields (dates, flags, the targets' displacements, a
+// document, a day list); a later action of the user's brings the field
+// back to what it held before, and every field that the first action moved
+// comes back with it. Save then stores the record as it was: its row, its
+// reg row (but for its modification stamp) and its links. An inactive date
+// and a reference date are first stored through the card, as a user does.
+// A generated number taken on the way may stay taken.
+TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
+    ASSERT_GT(persona("Alvarez Riera"), 0);
+    const QDate inactiu = QDate::currentDate().addDays(-15);
+    const auto typeDate = [](TDateTimePicker* s, const QDate& d) {
+        s->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(s, d.toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(s, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    // A day of the month the planner shows, clicked (15: one cell of the 42).
+    const auto clicarDia = [](TPlannerCalendar* planner, int dia) {
+        auto* vista = planner->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(vista, nullptr);
+        QModelIndex cella;
+        for (int f = 0; f < vista->model()->rowCount() && !cella.isValid(); ++f)
+            for (int c = 0; c < vista->model()->columnCount(); ++c)
+                if (const QModelIndex i = vista->model()->index(f, c); i.data().toString() == QString::number(dia)) {
+                    cella = i;
+                    break;
+                }
+        ASSERT_TRUE(cella.isValid());
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(cella).center());
+        QApplication::processEvents();
+    };
+    const auto triarAlt = [](QComboBox* c, const char* alt) { triarAmbFletxes(c, indexPerAlt(c, QLatin1String(alt))); };
+    const struct {
+        const char* nom;
+        int modul;
+        QString id;  // the record's id
+        const char *classe, *taula, *clau;
+        std::function<void(TReg*)> preparar;  // stored first through the card
+        std::function<void(TReg*)> accio;                        // the first action, then its undo
+        std::function<void(TReg*)> mostrat;                      // what the card shows after the undo
+    } casos[] = {
+        {"per-target displacements", TRegAgentCicle01::Modul,
+         QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"),
+         "TRegAgentCicle01", "detagecic", "AgeCicId", nullptr,
+         [](TReg* p) {
+             auto* a = static_cast<TRegAgentCicle01*>(p);
+             clicarCasella(a->CBDesp);
+             ASSERT_FALSE(a->CBDesp->isChecked());
+             clicarCasella(a->CBDesp);
+         },
+         [this](TReg* p) {
+             const TModelPrevisioCicle* m = static_cast<TRegAgentCicle01*>(p)->Previsio();
+             QStringList mostrats;
+             for (int i = 0; i < m->NombreFiles(); ++i) mostrats << QString::number(m->DesplacamentFila(i));
+             std::sort(mostrats.begin(), mostrats.end());
+             QStringList desats = files(QStringLiteral("SELECT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND "
+                                                       "XnoEst=0").arg(p->Element->RegId));
+             std::sort(desats.begin(), desats.end());
+             EXPECT_EQ(mostrats, desats);
+             EXPECT_EQ(desats.size(), 10);
+             EXPECT_NE(desats.first(), desats.last());
+         }},
+        {"inactive from", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"),
+         "TRegAgent01", "detage", "AgeId",
+         [&](TReg* p) {
+             auto* a = static_cast<TRegAgent01*>(p);
+             clicarCasella(a->CBInact);
+             typeDate(a->DataIna, inactiu);
+         },
+         [](TReg* p) {
+             auto* a = static_cast<TRegAgent01*>(p);
+             clicarCasella(a->CBInact);
+             ASSERT_TRUE(a->DataIna->enBlanc());
+             clicarCasella(a->CBInact);
+         },
+         [&](TReg* p) { EXPECT_EQ(aQDate(static_cast<TRegAgent01*>(p)->DataIna->valor()), inactiu); }},
+        {"calendar followed", TRegAgentCicle01::Modul,
+         QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Oficina en dies laborables 2026-2027'"),
+         "TRegAgentCicle01", "detagecic", "AgeCicId", nullptr,
+         [](TReg* p) {
+             auto* a = static_cast<TRegAgentCicle01*>(p);
+             ASSERT_TRUE(a->CBCal->isChecked());
+             clicarCasella(a->CBCal);
+             clicarCasella(a->CBCal);
+         },
+         [](TReg* p) {
+             auto* a = static_cast<TRegAgentCicle01*>(p);
+             EXPECT_EQ(aQDate(a->DataInici->valor()), QDate(2026, 1, 1));
+             EXPECT_EQ(aQDate(a->DataFi->valor()), QDate(2027, 12, 31));
+             EXPECT_FALSE(a->DataFi->enBlanc());
+         }},
+        {"reference date", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"),
+         "TRegRotacio01", "detrot", "RotId",
+         [&](TReg* p) {
+             clicarCasella(control<QCheckBox>(p, "CBRef"));
+             typeDate(control<TDateTimePicker>(p, "DataRef"), QDate(2026, 1, 14));
+         },
+         [](TReg* p) {
+             clicarCasella(control<QCheckBox>(p, "CBRef"));
+             ASSERT_TRUE(control<TDateTimePicker>(p, "DataRef")->enBlanc());
+             clicarCasella(control<QCheckBox>(p, "CBRef"));
+         },
+         [](TReg* p) {
+             auto* r = static_cast<TRegRotacio01*>(p);
+             EXPECT_EQ(r->DataReferencia(), QDate(2026, 1, 14));
+             EXPECT_EQ(r->PrimerDia(), 3);
+             EXPECT_EQ(r->ModeGraella(), 4);
+         }},
+        {"document kind", TRegPersona01::Modul, QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'"),
+         "TRegPersona01", "dethum", "HumId", nullptr,
+         [&](TReg* p) {
+             auto* q = static_cast<TRegPersona01*>(p);
+             ASSERT_EQ(q->TipusDocument(), QStringLiteral("D"));
+             triarAlt(q->ComboTipDNI, "G");
+             ASSERT_EQ(q->TipusDocument(), QStringLiteral("G"));
+             triarAlt(q->ComboTipDNI, "D");
+         },
+         [](TReg* p) {
+             auto* q = static_cast<TRegPersona01*>(p);
+             EXPECT_EQ(q->EditDNI->text(), QStringLiteral("38.095.028"));
+             EXPECT_EQ(q->EditLletra->text(), QStringLiteral("J"));
+             EXPECT_EQ(q->NumeroAutomaticActual(), 0);
+         }},
+        {"list of days", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"),
+         // Saved once first, so that its dates read in the form the card stores them.
+         "TRegCalendari01", "detcal", "CalId", [](TReg*) {},
+         [&](TReg* p) {
+             auto* llista = control<QCheckBox>(p, "CBLisDia");
+             clicarCasella(llista);
+             auto* planner = control<TPlannerCalendar>(p, "FullMes");
+             clicarDia(planner, 15);
+             ASSERT_EQ(static_cast<TRegCalendari01*>(p)->DiesDeGraella().size(), 1);
+             clicarDia(planner, 15);
+             clicarCasella(llista);
+         },
+         [](TReg* p) {
+             EXPECT_EQ(aQDate(control<TDateTimePicker>(p, "DataIni")->valor()), QDate(2026, 1, 1));
+             EXPECT_EQ(aQDate(control<TDateTimePicker>(p, "DataFin")->valor()), QDate(2027, 12, 31));
+         }},
+    };
+    const auto desat = [this](int id, const char* taula, const char* clau) {
+        return files(QStringLiteral("SELECT * FROM %1 WHERE %2=%3").arg(QLatin1String(taula), QLatin1String(clau)).arg(id)) +
+               files(QStringLiteral("SELECT RegId, RegStr, RegTip, RegNum, RegBase, RegEst, RegNom, RegCre, RegPare, RegAnt, "
+                                    "RegPos, RegBlo, RegPrf, RegSuf, RegTan FROM reg WHERE RegId=%1").arg(id)) +
+               // A rotation writes its day links again at every save.
+               files(QStringLiteral("SELECT XnoXfi, XnoOri, XnoDst, XnoOrd, XnoAtr, XnoEst, XnoDt1, XnoDt2, XnoFix FROM xno "
+                                    "WHERE XnoOri=%1 OR XnoDst=%1 ORDER BY XnoXfi, XnoOri, XnoDst, XnoOrd").arg(id));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int id = enter(c.id);
+        ASSERT_GT(id, 0);
+        CanviarIDesar(c.modul, id, c.classe, c.preparar, c.accio, c.mostrat, [&] { return desat(id, c.taula, c.clau); },
+                      QStringLiteral("fitxa_desfer_%1").arg(QLatin1String(c.classe)));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A card from its list put in Change and left untouched: its Exit closes it
+// without asking whether to close with unsaved changes. Alvarez Riera has
+// no address row (the address page shows its defaults, which are no
+// change); each cycle assignment sets up its preview as it loads.
+TEST_P(FitxesDesDeLlista, ACardNobodyChangedClosesWithoutAsking) {
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(alvarez, 0);
+    ASSERT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detloc WHERE LocId=%1").arg(alvarez)), 0);
+    UiPreguntes ui;
+    ui.resposta = 1;
+    marc_.posarUi(&ui);
+    QList<QPair<int, int>> fitxes{{TRegPersona01::Modul, alvarez}};
+    for (const char* nom : {"Torns rotatius 2026-2027", "Oficina en dies laborables 2026-2027", "Guàrdies 2026-2027"})
+        fitxes.append({TRegAgentCicle01::Modul,
+                       enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom)))});
+    for (const auto& [modul, id] : fitxes) {
+        SCOPED_TRACE(id);
+        ASSERT_GT(id, 0);
+        QPointer<TDetallRegistre> f = canviar(obrirDesDeLlista(modul, id));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->ElementPrincipal()->Mode, 2);
+        ui.preguntes.clear();
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ui.preguntes.isEmpty()) << ui.preguntes.join('\n').toStdString();
+        EXPECT_FALSE(f);
+        if (f) f->SetSenseConfirmar(true), tancarFitxes();
+    }
+    marc_.posarUi(&ui_);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -146,6 +147,65 @@ TEST_P(GesDespTest, DefaultIsStoredOnceAndKeptWhenFilteredOut) {
         w.reject();
     }
     EXPECT_EQ(files("SELECT LisDef FROM detlis WHERE LisLis=905000"), QStringList{"905003"});
+}
+
+// The default box of another element ticked with a click and the space bar
+// (the default's tick goes) and cleared again: the default's tick comes
+// back, and the window's Close writes nothing (a write to the list would be
+// refused and keep the window open). The default a read-back finds stored
+// (PosarDefecteDesat) is the window's new starting point: closing on it
+// writes nothing either.
+TEST_P(GesDespTest, ADefaultTickedAndClearedAgainStaysTheDefault) {
+    if (GetParam() == BD_SQLITE)
+        exec({"CREATE TRIGGER falla BEFORE UPDATE ON detlis WHEN OLD.LisLis=905000 BEGIN "
+              "SELECT RAISE(ABORT,'provat'); END"});
+    else
+        exec({"CREATE TRIGGER falla BEFORE UPDATE ON detlis FOR EACH ROW BEGIN IF OLD.LisLis=905000 "
+              "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='provat'; END IF; END"});
+    const auto tancar = [this](TGesDesp& w) {
+        ui_.missatges.clear();
+        QTest::mouseClick(w.findChild<QPushButton*>("BotoTancar"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+        EXPECT_FALSE(w.isVisible());
+    };
+    {
+        TGesDesp w;
+        w.Preparar(905000, false, 0);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(w.DefecteInicial(), 905002);
+        TAdvStringGrid* g = w.Graella();
+        // A click on the row's default cell (off its box), then the space bar.
+        const auto premer = [&](const QString& nom) {
+            const QRect r = g->visualRect(g->model()->index(fila(w, nom), 3));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 2, r.center().y()));
+            QTest::keyClick(g, Qt::Key_Space);
+            QApplication::processEvents();
+        };
+        premer("Tab");
+        ASSERT_TRUE(g->checkBoxMarcat(3, fila(w, "Tab")));
+        EXPECT_FALSE(g->checkBoxMarcat(3, fila(w, "D")));
+        DesarPantalla(&w, "GesDesp_defecte_canviat");
+        premer("Tab");
+        EXPECT_FALSE(g->checkBoxMarcat(3, fila(w, "Tab")));
+        EXPECT_TRUE(g->checkBoxMarcat(3, fila(w, "D")));
+        DesarPantalla(&w, "GesDesp_defecte_desfet");
+        tancar(w);
+    }
+    EXPECT_EQ(files("SELECT LisDef FROM detlis WHERE LisLis=905000"), QStringList{"905002"});
+    {
+        TGesDesp w;
+        w.Preparar(905000, false, 0);
+        w.show();
+        w.PosarDefecteDesat(905003);
+        EXPECT_EQ(w.DefecteInicial(), 905003);
+        EXPECT_TRUE(w.Graella()->checkBoxMarcat(3, fila(w, "Tab")));
+        EXPECT_FALSE(w.Graella()->checkBoxMarcat(3, fila(w, "D")));
+        tancar(w);
+    }
+    exec({"DROP TRIGGER falla"});
 }
 
 TEST_P(GesDespTest, DeletingKeepsFixedRowsAndMovesWaitForTheOrderButton) {
