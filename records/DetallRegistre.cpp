@@ -1050,9 +1050,8 @@ bool TDetallRegistre::desarNormal() {
     const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;
     // The record the save wrote (a new one, or a new version, has its id
     // once written), and the modification stamp it gave a record changed in
-    // place (0 when it gave none).
-    // Should the COMMIT get no reply, the card shows what is stored once the
-    // connection is open again (rellegirDesat).
+    // place (0 when it gave none): should the COMMIT get no reply, the card
+    // shows what is stored once the connection is open again (rellegirDesat).
     struct Desat {
         int registre = 0;
         TDateTime segell = 0;
