@@ -1151,7 +1151,9 @@ TEST_P(ServidorAturat, AValueListElementRenamedWhoseCommitGetsNoReplyShowsWhatIs
         EXPECT_EQ(mode, arriba ? "0" : "2");
         EXPECT_EQ(escrit, "Renombrat");
         EXPECT_EQ(desat, arriba ? "Renombrat" : "Vermell");
-        if (!arriba) EXPECT_EQ(segon, "Renombrat") << "saved again, stored";
+        if (!arriba) {
+            EXPECT_EQ(segon, "Renombrat") << "saved again, stored";
+        }
         EXPECT_EQ(filesGuardades(QStringLiteral("SELECT COUNT(*) FROM lid WHERE LidLis=3990000 AND LidNom='Renombrat'")),
                   QStringList{"1"});
     }

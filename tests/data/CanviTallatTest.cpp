@@ -262,8 +262,11 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrE
         const QString propi = c.declarada ? "propia" : "registres";
         EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + propi,
                                                 "tancat: " + propi}));
-        if (c.declarada) EXPECT_TRUE(rellegits.isEmpty());
-        else EXPECT_EQ(rellegits, QList<int>{id}) << "each record once";
+        if (c.declarada) {
+            EXPECT_TRUE(rellegits.isEmpty());
+        } else {
+            EXPECT_EQ(rellegits, QList<int>{id}) << "each record once";
+        }
         EXPECT_EQ(llegit, c.declarada ? QStringList{c.arriba ? "desat" : "no desat"} : QStringList());
         EXPECT_FALSE(EsperaRelectura(connexio()));
     }
