@@ -264,7 +264,7 @@ bool TConfirmarLlista::canviRegistre(int id, const std::function<bool()>& accio,
     });
 }
 
-void TConfirmarLlista::relegit(int id, bool fet) {
+void TConfirmarLlista::rellegit(int id, bool fet) {
     for (qsizetype i = 0; i < fallats_.size(); ++i) {
         if (fallats_[i].first != id) continue;
         const QString motiu = fallats_[i].second;
@@ -341,7 +341,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
                 // With the dialog still up, the list reloads when it closes.
                 if (auto* r = qobject_cast<TRegistre*>(llista.data()); r && !dialeg) r->RecarregarCopies();
             }
-            if (dialeg) dialeg->relegit(id, fetes);
+            if (dialeg) dialeg->rellegit(id, fetes);
             return true;
         };
         // The copies of one record are one change: each made from the previous one.
@@ -386,7 +386,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             if (n < 0) return false;
             const bool tancat = n > 0;
             if (tancat && arbre) tancarFiles(arbre, id);
-            if (dialeg) dialeg->relegit(id, tancat);
+            if (dialeg) dialeg->rellegit(id, tancat);
             return true;
         };
         const bool ok = canviRegistre(

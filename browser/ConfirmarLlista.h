@@ -92,7 +92,7 @@ private:
     // Once a record's change whose COMMIT got no reply has been read back:
     // done (stored) counts as done, its line losing its reason; not done,
     // its line says that it was not.
-    void relegit(int id, bool fet);
+    void rellegit(int id, bool fet);
     QString textAcabat() const;
     void acabar();
     void posarEstat(const QString& text);

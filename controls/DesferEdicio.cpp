@@ -136,6 +136,12 @@ void TDesferEdicio::Iniciar() {
     conegut_ = iniciat_ ? fonts_.estat() : TEstat{};
 }
 
+void TDesferEdicio::aturar() {
+    iniciat_ = false;
+    accions_.clear();
+    origen_ = Origen::Cap;
+}
+
 bool TDesferEdicio::dins(const QObject* objecte) const {
     for (const QObject* o = objecte; o; o = o->parent())
         if (o == finestra_) return true;
@@ -175,9 +181,7 @@ bool TDesferEdicio::eventFilter(QObject* objecte, QEvent* event) {
         if (modal && modal != finestra_ && !modal->isAncestorOf(finestra_)) return false;
     }
     if (!fonts_.actiu || !fonts_.actiu()) {
-        iniciat_ = false;
-        accions_.clear();
-        origen_ = Origen::Cap;
+        aturar();
         return false;
     }
     if (!iniciat_) Iniciar();
@@ -218,9 +222,7 @@ void TDesferEdicio::programar(int ms) {
 void TDesferEdicio::Actualitzar() {
     if (posant_ || !iniciat_) return;
     if (!fonts_.actiu()) {
-        iniciat_ = false;
-        accions_.clear();
-        origen_ = Origen::Cap;
+        aturar();
         return;
     }
     TEstat ara = fonts_.estat();

@@ -79,6 +79,8 @@ private:
         QString abans;  // the field acted on, before its first action
         TEstat moguts;  // the fields the actions moved, before they did
     };
+    // No edit is under way: the follower idles, keeping no action.
+    void aturar();
     bool dins(const QObject* objecte) const;
     // Takes in the input's work once the event loop turns again.
     void programar(int ms);

@@ -43,9 +43,7 @@ void TInterficieOrdenada::missatge(const QString& text) {
         return;
     }
     // A text already waiting to be shown is not queued twice.
-    const bool espera = std::any_of(enEspera_.cbegin(), enEspera_.cend(),
-                                    [&](const Espera& e) { return e.lloc == 0 && e.text == text; });
-    if (!espera) enEspera_.append({0, text});
+    if (!jaEspera(text)) enEspera_.append({0, text});
     if (oberts_ == 0) mostrarEnEspera();
 }
 
@@ -61,13 +59,15 @@ void TInterficieOrdenada::Omplir(int lloc, const QString& text) {
         if (!text.isEmpty()) missatge(text);
         return;
     }
-    const bool espera = std::any_of(enEspera_.cbegin(), enEspera_.cend(),
-                                    [&](const Espera& e) { return e.lloc == 0 && e.text == text; });
-    if (text.isEmpty() || espera)
+    if (text.isEmpty() || jaEspera(text))
         enEspera_.erase(it);
     else
         *it = {0, text};
     if (oberts_ == 0 && filPrincipal()) mostrarEnEspera();
+}
+
+bool TInterficieOrdenada::jaEspera(const QString& text) const {
+    return std::any_of(enEspera_.cbegin(), enEspera_.cend(), [&](const Espera& e) { return e.lloc == 0 && e.text == text; });
 }
 
 void TInterficieOrdenada::mostrarEnEspera() {

@@ -74,6 +74,8 @@ private:
         QString text;
     };
     void mostrarEnEspera();
+    // The text waits already, as a message of its own.
+    bool jaEspera(const QString& text) const;
 
     std::function<TInterficieUsuari&()> desti_;
     int oberts_ = 0;           // boxes up on the main thread

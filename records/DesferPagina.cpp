@@ -77,7 +77,12 @@ void TReg::DespresDesfer(const QStringList&) { ActualitzarEstat(); }
 void TReg::CompletarCarrega() {
     if (ReferenciaPresa || ModeMultiple || !Ext) return;
     LlegirValors();
-    ValorsCarregats = std::make_shared<TValorsPagina>(ValorsDeModel(*Ext));
+    PrendreReferencia();
+}
+
+void TReg::PrendreReferencia() {
+    if (Ext) ValorsCarregats = std::make_shared<TValorsPagina>(ValorsDeModel(*Ext));
     ReferenciaPresa = true;
+    // What the page shows now is the edit's starting point.
     if (Desfer) Desfer->Iniciar();
 }

@@ -271,13 +271,9 @@ void TGesDesp::prepararDesfer() {
         fonts.posar = [this](const QString& clau, const QString& valor) {
             const int f = filaDeId(clau.section(QLatin1Char(':'), 1).toInt());
             if (f < 1) return;
-            omplint_ = true;
-            {
-                QSignalBlocker b(graella_);
-                graella_->setCheckBox(ColDef, f, valor == QLatin1String("1"));
-            }
-            omplint_ = false;
-            graella_->viewport()->update();
+            marcarDefectes([&](int fila) {
+                return fila == f ? std::optional<bool>(valor == QLatin1String("1")) : std::nullopt;
+            });
         };
         // A click or a key on a row's default box acts on that row's tick.
         fonts.objectiu = [this](QObject* objecte, QEvent* event) {
@@ -303,15 +299,19 @@ int TGesDesp::filaDeId(int id) const {
     return -1;
 }
 
-void TGesDesp::PosarDefecteDesat(int element) {
+void TGesDesp::marcarDefectes(const std::function<std::optional<bool>(int fila)>& marca) {
     omplint_ = true;
     {
         QSignalBlocker b(graella_);
         for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
-            graella_->setCheckBox(ColDef, f, element > 0 && idFila(f) == element);
+            if (const std::optional<bool> m = marca(f)) graella_->setCheckBox(ColDef, f, *m);
     }
     omplint_ = false;
     graella_->viewport()->update();
+}
+
+void TGesDesp::PosarDefecteDesat(int element) {
+    marcarDefectes([&](int f) { return std::optional<bool>(element > 0 && idFila(f) == element); });
     defecteVisible_ = element > 0 && filaDeId(element) >= 1;
     defecteInicial_ = element;
     if (desfer_) desfer_->Iniciar();

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QTabWidget;
 class TAdvStringGrid;
@@ -111,6 +112,9 @@ private:
     // The default the window started from; the element whose tick shows it.
     int defecteInicial_ = 0;
     int filaDeId(int id) const;
+    // Ticks or clears the default boxes of the element rows as marca says
+    // (none: that row stays), without the grid's change handlers.
+    void marcarDefectes(const std::function<std::optional<bool>(int fila)>& marca);
     // A default ticked and cleared again gives back the tick it took
     // (controls/DesferEdicio.h).
     TDesferEdicio* desfer_ = nullptr;

@@ -447,7 +447,7 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 }
 
 int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
-                       std::function<void(bool desat, const TDadesElement& escrit)> relegit) {
+                       std::function<void(bool desat, const TDadesElement& escrit)> rellegit) {
     TConnexioBD* c = marc().connexio.get();
     const bool nou = d.id == 0;
     // A name still the literal's text keeps the literal.
@@ -499,10 +499,10 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
         escrit.id = id;
         escrit.nom = nomDesat;
         escrit.literal = literal;
-        RellegirSiIncert(c, [escrit, relegit] {
+        RellegirSiIncert(c, [escrit, rellegit] {
             const std::optional<bool> desat = RellegirElementLlista(escrit);
             if (!desat) return false;
-            if (relegit) relegit(*desat, escrit);
+            if (rellegit) rellegit(*desat, escrit);
             return true;
         });
         return true;

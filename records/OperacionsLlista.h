@@ -103,10 +103,10 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 // cache and the dependencies in memory. The element's id, 0 on failure. A
 // change whose COMMIT gets no reply may have been stored: once the
 // connection is open again the element is read back (RellegirElementLlista)
-// and relegit, when given, is told whether the change stands, with the
+// and rellegit, when given, is told whether the change stands, with the
 // element as it was written (its id set).
 int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
-                       std::function<void(bool desat, const TDadesElement& escrit)> relegit = {});
+                       std::function<void(bool desat, const TDadesElement& escrit)> rellegit = {});
 // Whether the element stands stored as written (its row holds what the
 // change wrote; none when the read failed); the list's cache and the
 // dependencies in memory read again what is stored.

@@ -293,6 +293,9 @@ public:
     // change of the user's.
     bool ReferenciaPresa = false;
     void CompletarCarrega();
+    // What the page shows is what it loaded: the values kept as loaded, and
+    // the starting point of an undo.
+    void PrendreReferencia();
 
     // -- an undo within one edit (controls/DesferEdicio.h) --
     // A user's action on a field that another action of the user's brings

@@ -564,10 +564,7 @@ void TReg::FinalitzarCarrega() {
     // controls are filled (a cycle assignment's action follows its rotation
     // there): a card nobody changed has nothing to save.
     LlegirValors();
-    if (Ext) ValorsCarregats = std::make_shared<TValorsPagina>(ValorsDeModel(*Ext));
-    ReferenciaPresa = true;
-    // What the page shows now is the edit's starting point.
-    if (Desfer) Desfer->Iniciar();
+    PrendreReferencia();
 }
 
 void TReg::PosarEtiquetesCamps() {
