@@ -151,9 +151,13 @@ protected:
         QTest::mouseClick(r->BotoNou, Qt::LeftButton);
         return novaFitxa(abans);
     }
+    // The id of the rotation of that name (0: none).
+    int rotacioId(const char* nom) {
+        return enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(QString::fromUtf8(nom)));
+    }
     // The page of a sample rotation's card opened from the rotations list.
     TRegRotacio01* rotacioDesDeLlista(const char* nom, int& id, TDetallRegistre*& f) {
-        id = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(QString::fromUtf8(nom)));
+        id = rotacioId(nom);
         f = id > 0 ? obrirDesDeLlista(ModulRotacions, id) : nullptr;
         return f ? dynamic_cast<TRegRotacio01*>(pagina(f, "TRegRotacio01")) : nullptr;
     }
@@ -835,7 +839,7 @@ TEST_P(FitxesDesDeLlista, CopiedAgentShowsItsSourcesPersonAndOrder) {
 // the roster model computes for the saved assignment, which covers the
 // calendar's days.
 TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
-    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"));
+    const int rotacio = rotacioId("Rotació de tres torns");
     const int calendari = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Caps de setmana 2026-2027'"));
     const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
     ASSERT_GT(rotacio, 0);
@@ -1056,13 +1060,13 @@ TEST_P(FitxesDesDeLlista, RotationCopiedOnItsCardKeepsLengthUnitAndDays) {
 // source's days, so a cycle assignment's card offers it and stores it, and
 // the model's assignment follows it.
 TEST_P(FitxesDesDeLlista, RotationCopiedInTheListIsListedAndChosenAtOnce) {
-    const int guardies = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    const int guardies = rotacioId("Guàrdies de 24 hores");
     ASSERT_GT(guardies, 0);
     TRegistre* r = llista(ModulRotacions);
     ASSERT_NE(r, nullptr);
     const int files = r->Arbre->NombreFiles();
     accioPopup(r, {guardies}, r->Copiar, QStringLiteral("llista_rotacions_copia"));
-    const int copia = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='C1-Guàrdies de 24 hores'"));
+    const int copia = rotacioId("C1-Guàrdies de 24 hores");
     ASSERT_GT(copia, guardies);
     EXPECT_NE(r->Arbre->TrobarId(copia), nullptr);
     EXPECT_EQ(r->Arbre->NombreFiles(), files + 1);
@@ -1099,7 +1103,7 @@ TEST_P(FitxesDesDeLlista, RotationCopiedInTheListIsListedAndChosenAtOnce) {
 // what the roster model computes for the row's target. The length is left by
 // Tab or by the Save itself; each case starts from the last one's save.
 TEST_P(FitxesDesDeLlista, AssignmentPreviewFollowsARotationsNewLength) {
-    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    const int rotacio = rotacioId("Guàrdies de 24 hores");
     const int assignacio = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"));
     ASSERT_GT(rotacio, 0);
     ASSERT_GT(assignacio, 0);
@@ -1535,7 +1539,7 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     TDetallRegistre* f = nullptr;
     TRegAgentCicle01* p = assignacioDesDeLlista("Guàrdies 2026-2027", font, f);
     ASSERT_NE(p, nullptr);
-    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    const int rotacio = rotacioId("Guàrdies de 24 hores");
     ASSERT_GT(font, 0);
     ASSERT_GT(rotacio, 0);
     const QString columnes = QStringLiteral("SELECT AgeCicMod, AgeCicDat, AgeCicDfi, AgeCicDfx, AgeCicDsp, AgeCicDsi, "
@@ -1584,7 +1588,7 @@ TEST_P(FitxesDesDeLlista, ShorterRotationResetsTheCommonDisplacementOfEveryTarge
     TDetallRegistre* f = nullptr;
     TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
     ASSERT_NE(p, nullptr);
-    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    const int rotacio = rotacioId("Guàrdies de 24 hores");
     ASSERT_GT(rotacio, 0);
     const QString objectius =
         QStringLiteral("SELECT DISTINCT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0").arg(id);
@@ -1624,7 +1628,7 @@ TEST_P(FitxesDesDeLlista, ShorterRotationStoresThePerTargetDisplacementsItShows)
     TDetallRegistre* f = nullptr;
     TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
     ASSERT_NE(p, nullptr);
-    const int rotacio = enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'"));
+    const int rotacio = rotacioId("Guàrdies de 24 hores");
     ASSERT_GT(rotacio, 0);
     const QStringList abans = desplacamentsObjectius(id);
     ASSERT_EQ(abans.size(), 10);
