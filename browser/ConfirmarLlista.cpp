@@ -303,8 +303,13 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         // question of the record's open card come before it begins, and its
         // messages once it has ended, so a card saved from that question
         // saves on its own and no box is up while the change holds the turn.
+        // Should its COMMIT get no reply, the dialog counts what the
+        // read-back finds.
         bool incert = false;
-        const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true, &incert);
+        const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true, &incert,
+                                         [dialeg = QPointer<TConfirmarLlista>(this), id](bool fet) {
+                                             if (dialeg) dialeg->rellegit(id, fet);
+                                         });
         if (!ok) motiu = lit(incert ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;

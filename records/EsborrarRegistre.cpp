@@ -368,7 +368,7 @@ bool RellegirRegistresEscrits(const QList<int>& registres) {
 }
 
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
-                      bool* incert) {
+                      bool* incert, std::function<void(bool fet)> rellegit) {
     if (incert) *incert = false;
     Pla pla;
     if (!comprovar(element, pla)) return false;
@@ -404,10 +404,11 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     // the way, it was lost during the change.
     std::optional<int> generacio;
     const bool ok = ferCanviRegistres(nullptr, true, [&] {
-        RellegirSiIncert(connexio, [element, memoria] {
+        RellegirSiIncert(connexio, [element, memoria, rellegit] {
             const std::optional<bool> desada = SupressioDesada(element);
             if (!desada) return false;
             if (*desada) memoria();
+            if (rellegit) rellegit(*desada);
             return true;
         });
         if (connexio) generacio = connexio->generacio();

@@ -39,9 +39,10 @@ TDefElement DefElementSupressio(int modul, int registre);
 // it is committed. A change whose COMMIT lost its reply may have removed
 // the record (incert, when given, says so; the connection has told the
 // user): once the connection is open again the record's state is read
-// back and memory follows it.
+// back, memory follows it, and rellegit, when given, is told whether the
+// removal stands.
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
-                      bool* incert = nullptr);
+                      bool* incert = nullptr, std::function<void(bool fet)> rellegit = {});
 // Whether the removal of the record described (with the state it had
 // before) stands in the database: the record is gone or its state is no
 // longer that one. None when the read failed.

@@ -729,6 +729,56 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServer
     DesarPantalla(r, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Llista"));
 }
 
+// A removal from a list whose COMMIT gets no reply while the dialog is still
+// up: the user is told once that it may have been done, and once the
+// record's state is read back the dialog counts what is stored. Removed
+// (the reply was lost), it counts as done and its row leaves the list; not
+// removed (cut before the COMMIT), its line says it was not done and the row
+// stays.
+TEST_P(ServidorAturat, AListRemovalWhoseCommitGetsNoReplyCountsAsWhatIsStored) {
+    if (!marc_.memoria->modulsHabilitats.contains(3030)) marc_.memoria->modulsHabilitats << 3030;
+    // Groups nothing holds (the shipped ones hold their own rotations).
+    const int primer = 9100001;
+    afegirRegistres(3030, primer, 2, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO detgru (GruId, GruNom, GruAlt) VALUES (%1, 'Reserva', 'RS')").arg(primer),
+          QStringLiteral("INSERT INTO detgru (GruId, GruNom, GruAlt) VALUES (%1, 'Suplents', 'SU')").arg(primer + 1)});
+    TRegistre* r = obrirLlista(3030);
+    ASSERT_TRUE(r);
+    const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        ui_.missatges.clear();
+        const int grup = arriba ? primer : primer + 1;
+        ASSERT_TRUE(r->Arbre->TrobarId(grup));
+        const QString nom = QString::fromStdString(codiFila(r, grup));
+        DialegAcabat d;
+        {
+            testdb::ConfirmacioSenseResposta tall(
+                [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+            d = eliminarDeLaLlista(r, grup, QStringLiteral("ServidorAturat_EliminacioIncerta_%1").arg(arriba ? 1 : 0),
+                                   [] {});
+            ASSERT_TRUE(tall.feta()) << missatges();
+            ASSERT_EQ(tall.error().toStdString(), "");
+        }
+        esperar(r);
+        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString()) << "told once, never that it failed";
+        EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)),
+                  QStringList{arriba ? QStringLiteral("D") : QStringLiteral("A")});
+        if (arriba) {
+            EXPECT_TRUE(d.fallats.isEmpty());
+            EXPECT_EQ(d.linies, QStringList{nom});
+            EXPECT_EQ(d.estat, TextLiteral(90492) + QStringLiteral(": 1"));
+            EXPECT_EQ(r->Arbre->TrobarId(grup), nullptr) << "its row leaves the list";
+        } else {
+            const QString noFet = TextLiteral(37401);
+            EXPECT_EQ(d.fallats, (QList<QPair<int, QString>>{{grup, noFet}}));
+            EXPECT_EQ(d.linies, QStringList{nom + QStringLiteral(" \u2014 ") + noFet});
+            EXPECT_EQ(d.estat, TextLiteral(37402) + QStringLiteral(": 1; ") + TextLiteral(90492) + QStringLiteral(": 0"));
+            EXPECT_TRUE(r->Arbre->TrobarId(grup)) << "its row stays";
+        }
+    }
+}
+
 // A new value-list element whose COMMIT loses its reply: once the server is
 // back, Guardar again shows the stored element in the editor (never "an
 // element with this name exists"), and the list holds it once.
