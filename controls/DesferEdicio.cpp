@@ -187,13 +187,17 @@ bool TDesferEdicio::eventFilter(QObject* objecte, QEvent* event) {
     if (!iniciat_) Iniciar();
     else Actualitzar();
     // A key that a shortcut may take acts on no field: the key press that
-    // follows, when it comes, names the field. Entering a field changes
-    // nothing of the user's (a number shown without its dots while it is
-    // typed): the work of leaving one is that field's.
+    // follows, when it comes, names the field. A part of a field takes such
+    // a key itself, though (the open list of a combo box chooses its item on
+    // Return before any key press comes): it acts on that field. Entering a
+    // field changes nothing of the user's (a number shown without its dots
+    // while it is typed): the work of leaving one is that field's.
     if (aDins) {
         origen_ = Origen::Dins;
-        objectiu_ = tipus == QEvent::ShortcutOverride || tipus == QEvent::FocusIn ? QString()
-                                                                                  : fonts_.objectiu(objecte, event);
+        const bool capCamp =
+            tipus == QEvent::FocusIn ||
+            (tipus == QEvent::ShortcutOverride && !DinsControlAmbValor(static_cast<QWidget*>(objecte), finestra_));
+        objectiu_ = capCamp ? QString() : fonts_.objectiu(objecte, event);
     } else {
         origen_ = Origen::Fora;
         objectiu_.clear();

@@ -199,6 +199,23 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(c->currentIndex(), index);
     }
+    // The combo's list opened from the keyboard (Alt+Down), the item reached
+    // with the arrows within the list, and Return.
+    static void triarALaLlista(QComboBox* c, int index) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_GE(index, 0);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        QAbstractItemView* v = c->view();
+        ASSERT_TRUE(v && v->isVisible());
+        while (v->currentIndex().row() < index) QTest::keyClick(v, Qt::Key_Down);
+        while (v->currentIndex().row() > index) QTest::keyClick(v, Qt::Key_Up);
+        QTest::keyClick(v, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(v->isVisible());
+        ASSERT_EQ(c->currentIndex(), index);
+    }
     // The editor of a row's displacement in a cycle assignment's preview,
     // opened by a click and a double click on its cell; nullptr when none.
     static QSpinBox* editorDesplacament(TRegAgentCicle01* p, int fila) {
@@ -1977,6 +1994,35 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_EQ(q->EditDNI->text(), QStringLiteral("38.095.028"));
              EXPECT_EQ(q->EditLletra->text(), QStringLiteral("J"));
              EXPECT_EQ(q->NumeroAutomaticActual(), 0);
+         }},
+        {"document kind, chosen in the open list", TRegPersona01::Modul,
+         QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'"), "TRegPersona01", "dethum", "HumId",
+         nullptr,
+         [&](TReg* p) {
+             auto* q = static_cast<TRegPersona01*>(p);
+             triarALaLlista(q->ComboTipDNI, indexPerAlt(q->ComboTipDNI, QStringLiteral("G")));
+             ASSERT_EQ(q->TipusDocument(), QStringLiteral("G"));
+             triarALaLlista(q->ComboTipDNI, indexPerAlt(q->ComboTipDNI, QStringLiteral("D")));
+         },
+         [](TReg* p) {
+             auto* q = static_cast<TRegPersona01*>(p);
+             EXPECT_EQ(q->EditDNI->text(), QStringLiteral("38.095.028"));
+             EXPECT_EQ(q->EditLletra->text(), QStringLiteral("J"));
+         }},
+        {"action, chosen in the open list", TRegAgentCicle01::Modul,
+         QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"),
+         "TRegAgentCicle01", "detagecic", "AgeCicId", nullptr,
+         [&](TReg* p) {
+             auto* a = static_cast<TRegAgentCicle01*>(p);
+             const int abans = a->ComboAccio->currentIndex();
+             ASSERT_GE(abans, 0);
+             triarALaLlista(a->ComboAccio, abans > 0 ? abans - 1 : abans + 1);
+             triarALaLlista(a->ComboAccio, abans);
+         },
+         [](TReg* p) {
+             auto* a = static_cast<TRegAgentCicle01*>(p);
+             EXPECT_FALSE(a->ComboRot->currentText().isEmpty());
+             EXPECT_EQ(a->Previsio()->NombreFiles(), 10);
          }},
         {"list of days", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"),
          // Saved once first, so that its dates read in the form the card stores them.
