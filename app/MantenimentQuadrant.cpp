@@ -188,21 +188,21 @@ bool EliminarDadesMostra(TConnexioBD* connexio, int modul, const QList<int>& reg
     if (!TRenderSQL::NomValid(taula) || !TRenderSQL::NomValid(clau)) return false;
     if (registres.isEmpty()) return true;
     return ferTransaccio(connexio, false, [&] {
-        // Links and address rows first, then the detail rows, then the
-        // records themselves.
-        return esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoOri"), registres) &&
-               esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoDst"), registres) &&
-               esborrar(connexio, QStringLiteral("detloc"), QStringLiteral("LocId"), registres) &&
-               (taula.compare(QLatin1String("reg"), Qt::CaseInsensitive) == 0 ||
-                esborrar(connexio, taula, clau, registres)) &&
-               esborrar(connexio, QStringLiteral("reg"), QStringLiteral("RegId"), registres);
-    });
+               // Links and address rows first, then the detail rows, then
+               // the records themselves.
+               return esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoOri"), registres) &&
+                      esborrar(connexio, QStringLiteral("xno"), QStringLiteral("XnoDst"), registres) &&
+                      esborrar(connexio, QStringLiteral("detloc"), QStringLiteral("LocId"), registres) &&
+                      (taula.compare(QLatin1String("reg"), Qt::CaseInsensitive) == 0 ||
+                       esborrar(connexio, taula, clau, registres)) &&
+                      esborrar(connexio, QStringLiteral("reg"), QStringLiteral("RegId"), registres);
+           }) == TResultatCanvi::Desat;
 }
 
-bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls,
-                            TRelectura relectura) {
+TResultatCanvi EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg,
+                                      const QList<QPair<int, QList<int>>>& moduls, TRelectura relectura) {
     const QString anterior = cfg.Valor(92, QStringLiteral("NODEMO"));
-    const bool fet = ferTransaccio(
+    const TResultatCanvi fet = ferTransaccio(
         connexio, false,
         [&] {
             // Read within the change: what it deletes is what it found.
@@ -213,8 +213,9 @@ bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<Q
             return cfg.PosarValor(92, QStringLiteral("NODEMO"), QStringLiteral("1"));
         },
         {}, relectura);
-    // A failed change leaves the mark in memory as it was.
-    if (!fet) cfg.PosarMemoria(92, QStringLiteral("NODEMO"), anterior);
+    // A failed change leaves the mark in memory as it was; one whose COMMIT
+    // got no reply too, until the read-back finds what is stored.
+    if (fet != TResultatCanvi::Desat) cfg.PosarMemoria(92, QStringLiteral("NODEMO"), anterior);
     return fet;
 }
 

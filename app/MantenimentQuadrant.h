@@ -59,10 +59,10 @@ std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connex
 bool EliminarDadesMostra(TConnexioBD* connexio, int modul, const QList<int>& registres);
 
 // The whole deletion (the records RegistresMostra finds) and the "NODEMO"
-// mark as one change; false (nothing changed, the mark not stored) when any
-// statement failed. relectura: what is read back should the COMMIT get no
-// reply (the change may then stand).
-bool EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls,
+// mark as one change; NoDesat (nothing changed, the mark not stored) when
+// any statement failed. relectura: what is read back should the COMMIT get
+// no reply (Incert: the change may then stand).
+TResultatCanvi EliminarQuadrantMostra(TConnexioBD* connexio, TTaulaCfg& cfg, const QList<QPair<int, QList<int>>>& moduls,
                             TRelectura relectura = {});
 
 }  // namespace manteniment

@@ -720,17 +720,19 @@ void TMarc::opcioEliQuadrantClick() {
         if (!marc->HiHaDadesMostra()) marc->DespresEliminarQuadrant();
         return true;
     };
-    const bool fet = manteniment::EliminarQuadrantMostra(connexio, *context_->taulaCfg,
-                                                         manteniment::ModulsMostra(quadrant_->Grups()), relectura);
+    const TResultatCanvi fet = manteniment::EliminarQuadrantMostra(
+        connexio, *context_->taulaCfg, manteniment::ModulsMostra(quadrant_->Grups()), relectura);
     Ocupat(-1);
-    if (!fet) {
+    switch (fet) {
+    case TResultatCanvi::Desat: DespresEliminarQuadrant(); return;
+    case TResultatCanvi::Incert: return;  // told, and read back
+    case TResultatCanvi::NoDesat:
         // Nothing was deleted: the entry and every window stay as they were.
         // A connection lost on the way has told the user so already.
         if (connexio->generacio() == generacio && !connexio->perduda())
             context_->ui().missatge(TextLiteral(30296));
         return;
     }
-    DespresEliminarQuadrant();
 }
 
 void TMarc::DespresEliminarQuadrant() {

@@ -101,7 +101,7 @@ void rutines(benchmark::State& state, Base* b) {
         if (DesarVincles(v) <= 0) ++fallats;
         v.Tipus = 3058, v.Origen = 85002, v.Desti = id;
         if (DesarVincles(v) <= 0) ++fallats;
-        if (!titular->Desbloquejar()) ++fallats;
+        if (titular->Desbloquejar() != TResultatCanvi::Desat) ++fallats;
     }
     state.SetItemsProcessed(state.iterations());
     if (fallats) state.SkipWithError("some records were not created");

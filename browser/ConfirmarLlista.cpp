@@ -254,7 +254,7 @@ void TConfirmarLlista::seguentRegistre() {
     QTimer::singleShot(0, this, &TConfirmarLlista::seguentRegistre);
 }
 
-bool TConfirmarLlista::canviRegistre(int id, const std::function<bool()>& accio, TRelectura relectura) {
+TResultatCanvi TConfirmarLlista::canviRegistre(int id, const std::function<bool()>& accio, TRelectura relectura) {
     // The record's messages wait until its change has ended (the change holds
     // the numbering turn, which other workstations' saves wait for). Should
     // its COMMIT get no reply, relectura reads back what is stored.
@@ -350,7 +350,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             return true;
         };
         // The copies of one record are one change: each made from the previous one.
-        const bool ok = canviRegistre(
+        const TResultatCanvi resultat = canviRegistre(
             id,
             [&] {
                 for (int k = 0; k < copies_; ++k) {
@@ -363,13 +363,14 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
                 return true;
             },
             std::move(relectura));
+        const bool ok = resultat == TResultatCanvi::Desat;
         if (ok) {
             for (const TDefElement& e : std::as_const(*copies)) CarregarRegistreCopiat(e);
         } else {
             // The progress of the copies not made.
             for (int k = intents; k < copies_; ++k) AvancarProgres(index);
             // Or maybe made, when the COMMIT got no reply: read back later.
-            motiu = lit(CanviIncert(connexio()) ? LitIncert : LitFallat);
+            motiu = lit(resultat == TResultatCanvi::Incert ? LitIncert : LitFallat);
         }
         return ok;
     }
@@ -394,15 +395,16 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             if (dialeg) dialeg->rellegit(id, tancat);
             return true;
         };
-        const bool ok = canviRegistre(
+        const TResultatCanvi resultat = canviRegistre(
             id,
             [&] {
                 return ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
                                  connexio());
             },
             std::move(relectura));
+        const bool ok = resultat == TResultatCanvi::Desat;
         if (ok && arbre_) tancarFiles(arbre_, id);
-        if (!ok) motiu = lit(CanviIncert(connexio()) ? LitIncert : LitFallat);
+        if (!ok) motiu = lit(resultat == TResultatCanvi::Incert ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;
     }

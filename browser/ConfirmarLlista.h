@@ -88,7 +88,7 @@ private:
     void prepararCopiaVincles();
     void seguentRegistre();
     bool ferRegistre(int index, QString& motiu);
-    bool canviRegistre(int id, const std::function<bool()>& accio, TRelectura relectura);
+    TResultatCanvi canviRegistre(int id, const std::function<bool()>& accio, TRelectura relectura);
     // Once a record's change whose COMMIT got no reply has been read back:
     // done (stored) counts as done, its line losing its reason; not done,
     // its line says that it was not.

@@ -52,7 +52,7 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
         default:
             return false;
         }
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return false;
 
     // The rows follow the stored tree. The sibling that came after the

@@ -1453,7 +1453,7 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
             if (DesarVincles(v, marc().connexio.get()) <= 0) return false;
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) restriccio_ = abans;
 }
 
@@ -1485,7 +1485,7 @@ void TRegistre::CanviarDataModClick() {
             if (!q.Executar()) return false;
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return;
     if (TGrups* g = quadrant().Grups()) {
         if (TLisQuaAssig* a = g->Assignacions())
@@ -1519,8 +1519,9 @@ QStringList TRegistre::ComprovarSeleccio(QChar lletra) {
 void TRegistre::EsborrarClick(QAction* entrada) {
     if (!entrada || !entrada->isVisible()) return;
     // A removal that may have been stored is read back before anything
-    // else is written.
-    if (EsperaRelectura(marc().connexio.get())) return;
+    // else is written; the selection is then checked against what the list
+    // shows.
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     const QChar lletra = entrada == Esborrar ? u'E' : entrada == Copiar ? u'C' : u'T';
     const int tipus = lletra == u'E' ? 0 : lletra == u'C' ? 1 : 5;
     // The checks, the dialog and the reload after it are one action: a

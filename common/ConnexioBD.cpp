@@ -602,6 +602,13 @@ bool TConnexioBD::relecturaPendent() const {
                        [](const Esperes::Espera& e) { return e.relectura; });
 }
 
+void TConnexioBD::ExecutarEsperes() {
+    if (perduda_) return;
+    // The queued run, should it come later, finds nothing left.
+    const QList<Esperes::Espera> accions = std::exchange(esperes_->accions, {});
+    for (const auto& e : accions) e.accio();
+}
+
 // Once the connection is open, the work waiting for it runs after the
 // action in progress; found lost again by then, it waits for the next
 // opening.

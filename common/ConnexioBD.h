@@ -184,6 +184,10 @@ public:
     // change begins (EsperaRelectura, data/Transaccio.h).
     void RellegirEnObrir(const std::function<void()>& accio) { esperar(accio, true); }
     bool relecturaPendent() const;
+    // Runs now, in order, the work that waits for the connection, when it
+    // is open (nothing while it is lost): what is told or begun next sees
+    // what the read-backs found.
+    void ExecutarEsperes();
     // Counts the times the connection was opened again: a query object made
     // before makes its data set anew.
     int generacio() const { return generacio_; }

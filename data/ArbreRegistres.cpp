@@ -136,7 +136,7 @@ bool canvi(TConnexioBD* c, const std::function<bool(Lector&)>& cos) {
     return ferCanviRegistres(cc, true, [&] {
         Lector l(cc);
         return cos(l) && l.ok();
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TCanviObert::~TCanviObert() {
     for (const QString& a : avisos) marc().ui().missatge(a);
 }
 
-bool ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos) {
+TResultatCanvi ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos) {
     TCanviObert obert;
     return ferTransaccio(connexioDe(connexio), torn, cos);
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "data/Transaccio.h"
+
 class TConnexioBD;
 
 // Marks a change of the record routines as open on this thread while it lives.
@@ -23,7 +25,7 @@ public:
 // joining the change in progress there; with torn, in the numbering turn.
 // The answer is whether the change stands (a nested change: whether nothing
 // has failed so far).
-bool ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos);
+TResultatCanvi ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos);
 
 // Shows a message through the context's user interface: at once when no
 // change of the record routines is open on this thread, else when the last

@@ -166,6 +166,8 @@ bool TCodisBDComuns::EscriureFitxerCodis(const QString& usuari, const QString& c
 bool TCodisBDComuns::EscriureCsy(TConnexioBD* connexio, const QString& usuari, const QString& clau) {
     error_.clear();
     TCapturaErrorsFil captura;
+    // A COMMIT that got no reply counts as not written: writing the codes
+    // again stores the same row.
     const bool fet = ferTransaccio(connexio, false, [&] {
         TConsulta esborrar(connexio);
         esborrar.Param.Tipus = QLatin1Char('D');
@@ -179,7 +181,7 @@ bool TCodisBDComuns::EscriureCsy(TConnexioBD* connexio, const QString& usuari, c
         inserir.AfegirParametre(QStringLiteral("_Cd"), Xifrar(usuari), QLatin1Char('S'));
         inserir.AfegirParametre(QStringLiteral("_Cts"), Xifrar(clau), QLatin1Char('S'));
         return inserir.Executar();
-    });
+    }) == TResultatCanvi::Desat;
     if (!fet) error_ = captura.missatge();
     return fet;
 }

@@ -19,6 +19,7 @@
 #include "data/TaulaCfg.h"
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
+#include "data/Transaccio.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -71,7 +72,7 @@ namespace {
 // What a lost connection meant, told to the user once the action in
 // progress has ended, on the main thread (the loader's connection reports
 // from its own); a text already waiting to be shown is not queued twice.
-void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
+void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
     int literal = 0;
     switch (que) {
     case TPerduaConnexio::LecturaRepetida: return;  // the read went through: nothing to tell
@@ -90,16 +91,27 @@ void avisarPerdua(TConnexioBD&, TPerduaConnexio que) {
     // Its place among the messages is now: those asked for before it is
     // shown wait for it.
     const int lloc = marc().uiOrdenada().Reservar();
-    const auto mostrar = [literal, lloc] {
+    const auto mostrar = [literal, lloc, que, c = &connexio] {
         // During a whole action (the shut-down closing its windows) a text
         // is told once, however often the action's steps meet the loss.
         TAccioSencera::AlFinal([literal] {
             QMutexLocker bloqueig(&mutex);
             pendents.remove(literal);
         });
+        // A change that may have been stored is read back before the user
+        // is told, when the connection is open again (what the read-back
+        // tells waits behind this notice), so that the words say whether
+        // the screen already shows what is stored or will once the
+        // connection is back. Only the program's own connection is known to
+        // be alive by now.
+        int text = literal;
+        if (que == TPerduaConnexio::CanviIncert && c == marc().connexio.get()) {
+            c->ExecutarEsperes();
+            if (!c->perduda() && !c->relecturaPendent()) text = LiteralCanviRellegit;
+        }
         // Before the literals are loaded (the start-up's loader) the
         // start-up says what failed in its own words.
-        marc().uiOrdenada().Omplir(lloc, TextLiteral(literal));
+        marc().uiOrdenada().Omplir(lloc, TextLiteral(text));
     };
     // After the action in progress; shown one after the other in the order
     // they came (the context's user interface sees to that).

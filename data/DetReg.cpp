@@ -262,13 +262,16 @@ bool TDetReg::escriure(const std::function<bool()>& cos, bool torn) {
         if (principal) regIds_.clear(), xnoIds_.clear();
     };
     ++nivell_;
+    // Whether the write stands. Run as a change of its own, a COMMIT that
+    // got no reply answers false as well (told and read back by the commit
+    // path): a writer that must know runs it inside a change of its own.
     const bool ok = ferTransaccio(
-        connexio_, torn,
-        [&] {
-            netejar();
-            return cos();
-        },
-        [&] { return conflicte(); });
+                        connexio_, torn,
+                        [&] {
+                            netejar();
+                            return cos();
+                        },
+                        [&] { return conflicte(); }) == TResultatCanvi::Desat;
     --nivell_;
     netejar();
     return ok;

@@ -125,7 +125,7 @@ bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLl
             }
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, TConnexioBD* connexio) {
@@ -177,7 +177,7 @@ bool CopiarVinclesRegistre(int origen, int nou, bool comOrigen, bool comDesti, T
             if (DesarVincles(nouVincle, c) > 0) ordres[v.tipus] = nouVincle.Ordre;
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 QList<int> RegistresAmbNom(const QString& nom, int modul, TConnexioBD* connexio) {
@@ -242,7 +242,7 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
             } while (!RegistresAmbNom(nom, modul, c).isEmpty());
         }
         if (!NouRegistre(modul, tipusOrigen, numero, 0, e.Sufix, e.Prefix, ara, ara, nom, 0, base, c)) return false;
-        if (!titular->Desbloquejar()) return false;
+        if (titular->Desbloquejar() != TResultatCanvi::Desat) return false;
         titular.reset();
         nou = CercarRegPerNum(modul, numero, base, tipusOrigen, c);
         if (nou <= 0) return false;
@@ -273,7 +273,7 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
             if (!CopiarVinclesRegistre(origen, nou, d.VinclesOrigen, d.VinclesDesti, c)) return false;
         }
         return modul != 3034 || netejarLiteral(nou, c);
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok || nou <= 0) return 0;
     e.RegId = nou;
     if (modul == 3034) recarregarCalendari(nou, c);

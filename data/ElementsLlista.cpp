@@ -113,7 +113,7 @@ bool EsborrarElementLlistaAlt(int llista, const QString& codi, TConnexioBD* conn
             if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg((*ids)[i]), c))
                 return false;
         return true;
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 std::optional<QList<int>> IdsElementsPerOrdre(int llista, TConnexioBD* connexio) {
@@ -205,7 +205,7 @@ bool DesarComboHistoric(const QString& classe, const QString& control, const QSt
         condicionsHistoric(q, classe, control);
         q.Param.Condicions << QStringLiteral("CmbId <= %1").arg(ids->at(10));
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 QStringList IdsComboHistoric(const QString& classe, const QString& control, TConnexioBD* connexio) {

@@ -61,11 +61,12 @@ bool reordenarLlistaXX(const QList<FilaLid>& files) {
             ids.append(f.id);
     }
     return ferTransaccio(marc().connexio.get(), false, [&] {
-        for (int k = 0; k < ids.size(); ++k)
-            if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(k + 1), QStringLiteral("LidId = %1").arg(ids[k])))
-                return false;
-        return true;
-    });
+               for (int k = 0; k < ids.size(); ++k)
+                   if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(k + 1),
+                                  QStringLiteral("LidId = %1").arg(ids[k])))
+                       return false;
+               return true;
+           }) == TResultatCanvi::Desat;
 }
 
 TComboElem elementDeFila(const FilaLid& f, const QString& lletra) {
@@ -307,7 +308,7 @@ std::optional<TComboElem> InserirElementTeclejat(int llista, const QString& text
                        << QStringLiteral("0");
         q.AfegirParametre(QStringLiteral("_Text"), text, QLatin1Char('S'));
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return std::nullopt;
     TComboElem e;
     e.id = id;

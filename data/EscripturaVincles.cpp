@@ -217,7 +217,7 @@ bool escriureTirada(TConnexioBD* c, const QList<const TDadesVincle*>& tirada, co
 int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     int resultat = 0;
-    ferCanviRegistres(c, true, [&] {
+    const TResultatCanvi fet = ferCanviRegistres(c, true, [&] {
         MarcarRegistreEscrit(c, v.Origen);
         // The records first: a refusal writes nothing.
         if (v.Tipus != 1013 && v.Estat == 0) {
@@ -308,7 +308,8 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
                                            c));
         }
         return true;
-    }) || (resultat = 0);
+    });
+    if (fet != TResultatCanvi::Desat) resultat = 0;
     return resultat;
 }
 
@@ -360,7 +361,7 @@ bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) 
             if (tirada.size() >= VinclesPerSentencia && !buidar()) return false;
         }
         return buidar();
-    });
+    }) == TResultatCanvi::Desat;
     return ok && escrits;
 }
 
@@ -375,7 +376,7 @@ bool TreureVincle(int tipus, int origen, int desti, bool esborrar, TConnexioBD* 
         q.Param.Condicions << QStringLiteral("XnoXfi=%1").arg(tipus) << QStringLiteral("XnoOri=%1").arg(origen)
                            << QStringLiteral("XnoDst=%1").arg(desti) << QStringLiteral("XnoEst=0");
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 int SeguentXnoId(int rang, TTitularNumeracio& titular, TConnexioBD* connexio) {

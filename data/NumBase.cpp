@@ -92,9 +92,9 @@ bool TNumBase::Bloquejar() {
     return false;
 }
 
-bool TNumBase::Desbloquejar() {
-    if (!canvi_) return true;
-    const bool ok = canvi_->Confirmar();
+TResultatCanvi TNumBase::Desbloquejar() {
+    if (!canvi_) return TResultatCanvi::Desat;
+    const TResultatCanvi ok = canvi_->Confirmar();
     canvi_.reset();
     obert_.reset();  // messages told during the change are shown now
     return ok;
@@ -177,7 +177,7 @@ int TNumBase::Seguent(bool desar) {
         }
         resultat = *v;
         return !desar || desarSeguent(resultat);
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok || resultat <= 0) return 0;
     numero_ = resultat;
     reservat_ = true;
@@ -200,7 +200,7 @@ int TNumBase::Inicialitzar() {
         q.Param.Valors << QLatin1Char('\'') + taula_ + QLatin1Char('\'') << QLatin1Char('\'') + columna_ + QLatin1Char('\'')
                        << QString::number(numero);
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return 0;
     numero_ = numero;
     return numero;
@@ -210,7 +210,7 @@ int TNumBase::Numero() {
     if (numero_ > 0) return numero_;
     if (!Bloquejar()) return 0;
     Seguent(true);
-    if (!Desbloquejar()) {
+    if (Desbloquejar() != TResultatCanvi::Desat) {
         numero_ = 0;
         reservat_ = false;
     }

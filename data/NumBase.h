@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/DataHora.h"
+#include "data/Transaccio.h"
 
 class TConnexioBD;
 class TTransaccio;
@@ -40,8 +41,8 @@ public:
     // true at once when this object holds it already.
     bool Bloquejar();
     // Ends the held change: commits it when nothing in it failed, else rolls
-    // it back. The answer is whether the change stands (true with no lock).
-    bool Desbloquejar();
+    // it back. The answer is how the change ended (Desat with no lock).
+    TResultatCanvi Desbloquejar();
     // Marks the held change as failed: releasing it rolls everything back.
     void Fallar();
     bool Bloquejat() const { return bool(canvi_); }

@@ -95,7 +95,7 @@ bool NouRegistre(int modul, int tipus, int numero, int obertTancat, const QStrin
         q.AfegirParametre(QStringLiteral("_Suf"), sufix, QLatin1Char('S'));
         if (ambId) MarcarRegistreEscrit(c, id);
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom, TConnexioBD* connexio,
@@ -113,7 +113,7 @@ bool ActualitzarMestre(int registre, const QStringList& sets, const QString& nom
             q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
         q.AfegirParametre(QStringLiteral("Ara"), textData(ara), QLatin1Char('D'));
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD* connexio, TDateTime modificat) {

@@ -73,7 +73,7 @@ bool EsborrarVinclesRegistre(int registre, TConnexioBD* connexio) {
         q.Param.Condicions << QStringLiteral("XnoOri=%1").arg(registre) << QStringLiteral("XnoDst=%1").arg(registre);
         q.Param.Connectors = QStringLiteral("O");
         return q.Executar();
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 bool DesactivarVinclesRegistre(int registre, TConnexioBD* connexio) {
@@ -89,7 +89,7 @@ bool EsborrarVersionsRegistre(int registre, TConnexioBD* connexio) {
         if (!cadena) return false;
         versions = *cadena;
         return esborrarVersions(versions, c);
-    });
+    }) == TResultatCanvi::Desat;
     if (ok) treureDeLlistesNoms(versions, c);
     return ok;
 }
@@ -115,7 +115,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
                                      {}, c) &&
                    PujarFillsRegistre(registre, c) && TreureRegistreArbre(registre, false, c) &&
                    DesactivarVinclesRegistre(registre, c);
-        });
+        }) == TResultatCanvi::Desat;
         // The cached row follows the committed state only.
         if (ok)
             AlAcabarCanvi(c, [registre](bool confirmat) {
@@ -158,7 +158,7 @@ bool SuprimirRegistre(int llista, const QList<TTaulaSupressio>& taules, const TD
             for (int v : versions)
                 if (!ferDelete(t.Taula, QStringLiteral("%1 = %2").arg(t.Clau).arg(v), c)) return false;
         return PujarFillsRegistre(registre, c) && esborrarVersions(versions, c);
-    });
+    }) == TResultatCanvi::Desat;
     if (ok) treureDeLlistesNoms(versions, c);
     return ok;
 }

@@ -115,13 +115,20 @@ void TTaulaCfg::TreureMemoria(int grup, const QString& clau) {
 }
 
 // Deletes the key's row from one or two groups and, with a value, inserts
-// it into a group, all in one transaction.
+// it into a group, all in one transaction. Should its COMMIT get no reply,
+// the groups are read again, so that memory holds what is stored.
 bool TTaulaCfg::escriure(int esborrar1, int esborrar2, int grup, const QString& clau, const QString* valor) {
-    return ferTransaccio(connexio_, false, [&] {
-        return esborrarCfg(connexio_, esborrar1, clau) &&
-               (esborrar2 == esborrar1 || esborrarCfg(connexio_, esborrar2, clau)) &&
-               (!valor || inserirCfg(connexio_, grup, clau, *valor));
-    });
+    const auto relectura = [this, esborrar1, esborrar2] {
+        return Carregar(esborrar1) && (esborrar2 == esborrar1 || Carregar(esborrar2));
+    };
+    return ferTransaccio(
+               connexio_, false,
+               [&] {
+                   return esborrarCfg(connexio_, esborrar1, clau) &&
+                          (esborrar2 == esborrar1 || esborrarCfg(connexio_, esborrar2, clau)) &&
+                          (!valor || inserirCfg(connexio_, grup, clau, *valor));
+               },
+               {}, relectura) == TResultatCanvi::Desat;
 }
 
 bool TTaulaCfg::PosarValor(int grup, const QString& clau, const QString& valor) {
@@ -167,11 +174,11 @@ bool DesarConfUsuari(int grup, const QString& clau, const QString& usuari, const
                      const QString& valor, TConnexioBD* connexio) {
     TConnexioBD* c = connexioDe(connexio);
     return ferTransaccio(c, false, [&] {
-        auto d = consulta(c);
-        d->Param.Tipus = QLatin1Char('D');
-        condicionsConfUsuari(*d, grup, clau, usuari, true);
-        return d->Executar() && inserirConfUsuari(c, grup, clau, usuari, titol, valor);
-    });
+               auto d = consulta(c);
+               d->Param.Tipus = QLatin1Char('D');
+               condicionsConfUsuari(*d, grup, clau, usuari, true);
+               return d->Executar() && inserirConfUsuari(c, grup, clau, usuari, titol, valor);
+           }) == TResultatCanvi::Desat;
 }
 
 bool EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio) {

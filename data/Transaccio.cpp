@@ -155,8 +155,15 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura)
         return;
     }
     incerts.remove(connexio_);
-    if (EsperaRelectura(connexio_)) {
+    // A change whose outcome is unknown is read back before any other
+    // begins. The writers of the user's actions run the read-back first
+    // (EsperaRelectura); one that meets it still waiting here begins
+    // nothing, and the user is told why. The connection, lost, is opened
+    // again, so that the read-back runs once this action has ended.
+    if (connexio_->relecturaPendent()) {
         informar(QStringLiteral("Iniciar"), QStringLiteral("Relectura pendent d'un canvi de resultat incert"), QString());
+        if (!connexio_->perduda() || connexio_->TractarPerdua(true))
+            marc().ui().missatge(TextLiteral(LiteralRelecturaPendent));
         estats.remove(connexio_);
         acabada_ = true;
         return;
@@ -226,11 +233,12 @@ void TTransaccio::Fallar() {
     if (iniciada_ && estats.contains(connexio_)) estats[connexio_].fallada = true;
 }
 
-bool TTransaccio::Confirmar() {
-    if (acabada_) return false;
+TResultatCanvi TTransaccio::Confirmar() {
+    if (acabada_) return TResultatCanvi::NoDesat;
     const bool ok = !estats.value(connexio_).fallada;
     acabar(true);
-    return ok && (!principal_ || confirmada_);
+    if (principal_ && incert_) return TResultatCanvi::Incert;
+    return ok && (!principal_ || confirmada_) ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
 }
 
 void TTransaccio::acabar(bool confirmar) {
@@ -282,10 +290,12 @@ void TTransaccio::acabar(bool confirmar) {
 
 bool CanviIncert(const TConnexioBD* connexio) { return connexio && incerts.contains(connexio); }
 
-bool EsperaRelectura(TConnexioBD* connexio) {
-    if (!connexio || !connexio->relecturaPendent()) return false;
-    if (connexio->perduda()) connexio->TractarPerdua(true);
-    return true;
+TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio) {
+    if (!connexio || !connexio->relecturaPendent()) return TRelecturaPrevia::Cap;
+    // Opened again first; a server still out of reach has been told.
+    if (connexio->perduda() && !connexio->TractarPerdua(true)) return TRelecturaPrevia::Pendent;
+    connexio->ExecutarEsperes();
+    return connexio->relecturaPendent() ? TRelecturaPrevia::Pendent : TRelecturaPrevia::Rellegida;
 }
 
 std::function<void(TConnexioBD&)>& EnConfirmar() {
@@ -325,15 +335,15 @@ std::function<bool(const QList<int>&)>& RelecturaRegistres() {
     return relectura;
 }
 
-bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
-                   const std::function<bool()>& conflicte, const TRelectura& relectura) {
+TResultatCanvi ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
+                             const std::function<bool()>& conflicte, const TRelectura& relectura) {
     for (int intent = 0; intent < 2; ++intent) {
         TTransaccio t(connexio, torn, relectura);
-        if (!t.iniciada()) return false;
+        if (!t.iniciada()) return TResultatCanvi::NoDesat;
         if (!cos()) t.Fallar();
-        if (t.Confirmar()) return true;
+        const TResultatCanvi r = t.Confirmar();
         // A change that may have been stored is never run again.
-        if (!t.principal() || t.incert() || !conflicte || !conflicte()) return false;
+        if (r != TResultatCanvi::NoDesat || !t.principal() || !conflicte || !conflicte()) return r;
     }
-    return false;
+    return TResultatCanvi::NoDesat;
 }

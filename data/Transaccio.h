@@ -26,6 +26,26 @@ using TRelectura = std::function<bool()>;
 // The line a list of actions gives an action whose COMMIT got no reply:
 // that it may have been done.
 inline constexpr int LiteralCanviIncert = 700331;
+// The notice of a change whose COMMIT got no reply once what it stored has
+// been read back (the screen shows it); before that, 700330 says it will be
+// read again when the connection is back.
+inline constexpr int LiteralCanviRellegit = 700332;
+// What a change that meets an earlier change still waiting to be read back
+// tells the user: nothing was done, try again.
+inline constexpr int LiteralRelecturaPendent = 700333;
+
+// How a change ended. Not a Boolean on purpose: a change whose COMMIT got
+// no reply (Incert) may stand, so a writer that took it for a failure would
+// tell the user that nothing was stored when it was, and one that took it
+// for a success would show what it meant to store rather than what is
+// stored. Every writer says what it does with each: its "not stored"
+// message belongs to NoDesat alone; on Incert the commit path has told the
+// user and reads back what the writer stated.
+enum class TResultatCanvi {
+    Desat,    // committed: the change stands
+    NoDesat,  // rolled back, refused or never begun: nothing of it stands
+    Incert,   // its COMMIT got no reply: it may stand; read back once the connection is open
+};
 
 // A change that meets another workstation's long change (an import holding
 // the write turn) waits for it in short tries. After the first try that
@@ -60,13 +80,12 @@ public:
     bool iniciada() const { return iniciada_; }
     bool principal() const { return principal_; }
     // Ends this level. The outermost commits when nothing inside failed,
-    // else rolls back; the answer is whether the change stands. An inner
-    // level answers whether nothing has failed so far. A connection lost
-    // while the COMMIT itself runs leaves the outcome unknown (incert): the
-    // server may have stored the change before its reply was lost; the
-    // answer is then false too.
-    bool Confirmar();
-    bool incert() const { return incert_; }
+    // else rolls back; the answer is how the change ended. An inner level
+    // answers Desat while nothing has failed so far, else NoDesat. A
+    // connection lost while the COMMIT itself runs leaves the outcome
+    // unknown (Incert): the server may have stored the change before its
+    // reply was lost.
+    TResultatCanvi Confirmar();
     // Marks the change as failed; the outermost level will roll it back.
     void Fallar();
 
@@ -87,9 +106,10 @@ private:
 // back; when conflicte then says the failure came from a clash with another
 // writer (an id taken meanwhile), cos runs once more in a new transaction.
 // Nested in an open transaction, cos runs once and a failure fails the
-// outer change. The answer is whether the change stands.
-// relectura: what to read back should the COMMIT get no reply.
-bool ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
+// outer change, which the answer then says nothing of (Desat: nothing
+// failed so far). relectura: what to read back should the COMMIT get no
+// reply.
+TResultatCanvi ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
                    const std::function<bool()>& conflicte = {}, const TRelectura& relectura = {});
 
 // States what the change open on the connection (on this thread) reads back
@@ -118,13 +138,22 @@ bool CanviObert(const TConnexioBD* connexio);
 // it already when their actions run.
 bool CanviIncert(const TConnexioBD* connexio);
 
-// Whether the stored state of a change whose outcome is unknown still waits
-// to be read back (TConnexioBD::RellegirEnObrir): the caller then writes
-// nothing, so that a retry never repeats a change that was stored. A
-// connection known to be lost is opened again first (or the user told that
-// it cannot be), so that the read-back runs once the action in progress has
-// ended.
-bool EsperaRelectura(TConnexioBD* connexio);
+// Before a change the user asked for: the read-backs of earlier changes
+// whose outcome is unknown that still wait on the connection
+// (TConnexioBD::RellegirEnObrir) run now, the connection opened again
+// first when it is known to be lost, so that the change goes on from what
+// is stored. Called where the action begins, before the writer holds
+// anything a read-back may reload.
+enum class TRelecturaPrevia {
+    Cap,        // none waited: the change goes on
+    Rellegida,  // run now: the windows show what is stored, and the change
+                // goes on only if its window still asks for it (a retry of
+                // a change found stored has nothing left to do)
+    Pendent,    // one still waits (the server is still out of reach, which
+                // the user has been told): write nothing, so that a retry
+                // never repeats a change that was stored
+};
+TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio);
 
 // Runs just before the outermost level of a change sends its COMMIT, with
 // its connection (nothing by default). Tests reproduce there what a server

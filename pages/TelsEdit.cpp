@@ -313,7 +313,7 @@ bool TTelsEdit::DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString
         t.Fallar();
         return false;
     }
-    return t.Confirmar();
+    return t.Confirmar() == TResultatCanvi::Desat;
 }
 
 bool TTelsEdit::LlegirTelefonsAgent(TConnexioBD* connexio, int agent, TelefonsAgent& resultat) {

@@ -85,7 +85,7 @@ bool DesarCampsFixats(int registre, const QList<int>& camps, TConnexioBD* connex
             if (DesarVincles(v, c) <= 0) return false;
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 QString TextValorDefecte(QWidget* control, int tipusCamp) {
@@ -122,7 +122,7 @@ bool DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QLi
             if (!q.Executar()) return false;
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return false;
     if (!recarregar.isEmpty()) CarregarDefinicionsCamps(recarregar, c);
     return true;

@@ -731,7 +731,7 @@ bool DesarRegistrePagina(TReg& p) {
         num = d.nouNum();
         creacio = d.creacio();
         return fet;
-    });
+    }) == TResultatCanvi::Desat;
     TReg* pagina = &p;
     auto acabar = [pagina, previ, num, creacio](bool confirmat) {
         TReg& pg = *pagina;

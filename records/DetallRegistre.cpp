@@ -1013,17 +1013,13 @@ struct CopiaDescripcions {
 // Messages of the record routines wait until the change has ended, so that
 // none is shown while the change holds the numbering turn. relectura: what
 // the card reads back should the COMMIT get no reply.
-bool desarComUnCanvi(const std::function<bool()>& desar, TRelectura relectura = {}) {
+TResultatCanvi desarComUnCanvi(const std::function<bool()>& desar, TRelectura relectura = {}) {
     TCanviObert avisos;
     TConnexioBD* connexio = marc().connexio.get();
-    if (!connexio) return desar();
+    if (!connexio) return desar() ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
     TTransaccio t(connexio, true, std::move(relectura));
-    if (!t.iniciada()) return false;
-    if (!desar()) {
-        t.Fallar();
-        t.Confirmar();
-        return false;
-    }
+    if (!t.iniciada()) return TResultatCanvi::NoDesat;
+    if (!desar()) t.Fallar();
     return t.Confirmar();
 }
 }  // namespace
@@ -1040,9 +1036,16 @@ bool TDetallRegistre::desarNormal() {
         QCoreApplication::processEvents();
         if (PaginaDesar == -1) return false;
     }
-    // An earlier save that may have been stored is read back before any
-    // other is written.
-    if (EsperaRelectura(marc().connexio.get())) return false;
+    // An earlier change that may have been stored is read back before any
+    // other is written; this card's own, read back as stored, leaves it with
+    // nothing to save.
+    switch (EsperaRelectura(marc().connexio.get())) {
+    case TRelecturaPrevia::Pendent: return false;
+    case TRelecturaPrevia::Rellegida:
+        if (ElementActual->Mode != 1 && ElementActual->Mode != 2) return false;
+        break;
+    case TRelecturaPrevia::Cap: break;
+    }
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);
@@ -1062,20 +1065,21 @@ bool TDetallRegistre::desarNormal() {
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
     TRelectura relectura = [fitxa = QPointer<TDetallRegistre>(this), element = guardada ? guardada->IdElement : 0,
                             desat] { return !fitxa || fitxa->rellegirDesat(element, desat->registre, desat->segell); };
-    if (!desarComUnCanvi(
-            [&] {
-                const bool desatPagines = NotificarPaginesDependents(pagina, 3);
-                if (const TDefElement* d = DescripcioPagina(desada)) desat->registre = d->RegId;
-                if (primera && primera->DataMod != segellAnterior) desat->segell = primera->DataMod;
-                return desatPagines;
-            },
-            std::move(relectura))) {
+    const TResultatCanvi resultat = desarComUnCanvi(
+        [&] {
+            const bool desatPagines = NotificarPaginesDependents(pagina, 3);
+            if (const TDefElement* d = DescripcioPagina(desada)) desat->registre = d->RegId;
+            if (primera && primera->DataMod != segellAnterior) desat->segell = primera->DataMod;
+            return desatPagines;
+        },
+        std::move(relectura));
+    if (resultat != TResultatCanvi::Desat) {
         // Nothing was written: the record, its modes and every page's edits
         // stay as they were before the save. Or it may have been, when the
         // COMMIT got no reply: the user has been told so, and the card shows
         // what is stored once it has been read back.
         copia.restaurar();
-        desatIncert_ = CanviIncert(marc().connexio.get());
+        desatIncert_ = resultat == TResultatCanvi::Incert;
         if (!desatIncert_) avisNoDesat();
         return false;
     }
@@ -1178,7 +1182,8 @@ bool TDetallRegistre::desarMultiple() {
         elementsAPagines(0, r, ObtRegPare(r));
         NotificarPaginesDependents(-1, 10);
         CopiaDescripcions copia(*this);
-        if (desarComUnCanvi([&] { return NotificarPaginesDependents(-1, 3); })) {
+        const TResultatCanvi resultat = desarComUnCanvi([&] { return NotificarPaginesDependents(-1, 3); });
+        if (resultat == TResultatCanvi::Desat) {
             s->AvancarProgres(Propietari, false);
         } else {
             // Not stored; or, when its COMMIT got no reply, maybe stored: the
@@ -1186,7 +1191,7 @@ bool TDetallRegistre::desarMultiple() {
             copia.restaurar();
             idsFallits << r;
             fallits << NomRegistre(r) + QStringLiteral(" : ") +
-                           TextLiteral(CanviIncert(marc().connexio.get()) ? LiteralCanviIncert : LiteralDesarFallit);
+                           TextLiteral(resultat == TResultatCanvi::Incert ? LiteralCanviIncert : LiteralDesarFallit);
             s->AvancarProgres(Propietari, true);
         }
     }
@@ -1372,7 +1377,7 @@ void TDetallRegistre::BotoEliminarClick() {
     bool paginesEsborren = false;
     // Should the COMMIT get no reply, the card closes once the removal is
     // read back as stored.
-    const bool esborrat = desarComUnCanvi(
+    const TResultatCanvi esborrat = desarComUnCanvi(
         [&] { return paginesEsborren = NotificarPagines(el->IdElement, 4); },
         [fitxa = QPointer<TDetallRegistre>(this), abans = *el] {
             const std::optional<bool> desada = SupressioDesada(abans);
@@ -1381,8 +1386,8 @@ void TDetallRegistre::BotoEliminarClick() {
             return true;
         });
     Esborrant = false;
-    if (!esborrat && paginesEsborren && CanviIncert(marc().connexio.get())) return;
-    if (!esborrat) {
+    if (esborrat == TResultatCanvi::Incert) return;
+    if (esborrat == TResultatCanvi::NoDesat) {
         // The pages deleted the record but the change did not stand: nothing
         // was deleted, and the user is told why.
         if (paginesEsborren) avis(TextLiteral(LiteralEsborratFallit) + QStringLiteral("\n") + captura.missatge());

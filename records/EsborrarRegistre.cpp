@@ -403,7 +403,7 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     // The connection's opening once the change has begun: opened again on
     // the way, it was lost during the change.
     std::optional<int> generacio;
-    const bool ok = ferCanviRegistres(nullptr, true, [&] {
+    const TResultatCanvi resultat = ferCanviRegistres(nullptr, true, [&] {
         RellegirSiIncert(connexio, [element, memoria, rellegit] {
             const std::optional<bool> desada = SupressioDesada(element);
             if (!desada) return false;
@@ -422,10 +422,10 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             return false;
         return true;
     });
-    if (!ok) {
+    if (resultat != TResultatCanvi::Desat) {
         // Lost while its COMMIT ran: the user has been told that it may have
         // been stored, and it is read back.
-        if (CanviIncert(connexio)) {
+        if (resultat == TResultatCanvi::Incert) {
             if (incert) *incert = true;
             return false;
         }

@@ -380,8 +380,9 @@ void TGesDespEle::GraellaDblClick(int fila, int col) {
 
 bool TGesDespEle::BotoSalvarClick() {
     if (mode_ == 0) return false;
-    // An earlier save that may have been stored is read back first.
-    if (EsperaRelectura(marc().connexio.get())) return false;
+    // An earlier save that may have been stored is read back first: found
+    // stored, the editor shows it and has nothing left to save.
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent || mode_ == 0) return false;
     TDadesElement d;
     d.id = mode_ == 1 ? 0 : element_;
     d.llista = llista_;

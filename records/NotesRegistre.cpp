@@ -60,7 +60,7 @@ int DesarNotaPrincipal(TDetReg& servei, int registre, int nota, const QString& t
     const bool buit = text.trimmed().isEmpty();
     if (buit && nota <= 0) return 0;
     int resultat = -1;
-    const bool ok = ferTransaccio(connexioDe(connexio), true, [&] {
+    const TResultatCanvi ok = ferTransaccio(connexioDe(connexio), true, [&] {
         if (buit) {
             resultat = 0;
             return servei.EsborrarRegistre(notes::ModulNotes, nota);
@@ -76,20 +76,20 @@ int DesarNotaPrincipal(TDetReg& servei, int registre, int nota, const QString& t
         resultat = servei.CrearRegistreComplet(notes::ModulNotes, valors, &vincle);
         return resultat > 0;
     });
-    return ok ? resultat : -1;
+    return ok == TResultatCanvi::Desat ? resultat : -1;
 }
 
 int CrearNota(TDetReg& servei, const QString& text, TConnexioBD* connexio) {
     if (text.trimmed().isEmpty()) return 0;
     int id = 0;
-    const bool ok = ferTransaccio(connexioDe(connexio), true, [&] {
+    const TResultatCanvi ok = ferTransaccio(connexioDe(connexio), true, [&] {
         const int tipus = TipusNotaPrincipal();
         if (tipus <= 0) return false;
         QStringList valors = valorsNota(text, tipus);
         id = servei.CrearRegistreComplet(notes::ModulNotes, valors);
         return id > 0;
     });
-    return ok ? id : 0;
+    return ok == TResultatCanvi::Desat ? id : 0;
 }
 
 bool DesarMemosNota(TDetReg& servei, int registre, const QList<TMemoNota>& memos, double dataVincle,

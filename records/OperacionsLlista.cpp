@@ -125,7 +125,7 @@ std::optional<QHash<int, int>> DesarOrdreElementsLlista(int llista, const QList<
             ordres.insert(tots[i], int(i + 1));
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return std::nullopt;
     return ordres;
 }
@@ -136,7 +136,7 @@ bool DesarOrdreElements(const QList<int>& ids) {
             if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg(ids[i])))
                 return false;
         return true;
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 bool DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit) {
@@ -151,13 +151,13 @@ bool DesarElementPerDefecte(int llista, int element, std::function<void(int desa
     };
     // A change of its own: a connection the server cut meanwhile is opened
     // again before the write, instead of failing it.
-    if (!ferTransaccio(
+    if (ferTransaccio(
             marc().connexio.get(), false,
             [&] {
                 return ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
                                  QStringLiteral("LisLis = %1").arg(llista));
             },
-            {}, relectura))
+            {}, relectura) != TResultatCanvi::Desat)
         return false;
     if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), element);
     return true;
@@ -186,7 +186,7 @@ std::optional<QList<int>> EsborrarElementsLlista(int llista, const QList<int>& i
                                      .arg(llista)
                                      .arg(llistaIds),
                          c);
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return std::nullopt;
     if (!esborrats.isEmpty()) {
         recarregarCache(llista);
@@ -324,7 +324,7 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
         }
         liniaActual = 0;
         return true;
-    });
+    }) == TResultatCanvi::Desat;
     if (!r.ok) {
         r.inserits = 0;
         r.linia = liniaActual;
@@ -506,7 +506,7 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
             return true;
         });
         return true;
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok) return 0;
     d.id = id;
     if (nou) {
@@ -574,7 +574,7 @@ bool EsborrarElementLlista(int llista, int element, std::function<void(bool esbo
                          c) &&
                ferUpdate(lid, QStringLiteral("LidOrd = LidOrd - 1"),
                          QStringLiteral("LidLis = %1 AND LidOrd > %2").arg(llista).arg(*ordre), c);
-    }, {}, relectura);
+    }, {}, relectura) == TResultatCanvi::Desat;
     if (!ok) return false;
     treureElementCache(llista, element);
     recarregarDependencies();

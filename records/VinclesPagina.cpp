@@ -186,7 +186,7 @@ bool TraspassarVincles(int idNou, int idAntic, const QList<int>& tipusExclosos, 
             if (!q.Executar()) return false;
         }
         return true;
-    });
+    }) == TResultatCanvi::Desat;
 }
 
 namespace {

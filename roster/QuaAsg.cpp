@@ -108,7 +108,7 @@ TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus
                 if (rellegit) rellegit();
                 return true;
             });
-            desat = transaccio.Confirmar() && assignacio;
+            desat = transaccio.Confirmar() == TResultatCanvi::Desat && assignacio;
         }
     }
     if (desat) return assignacio;

@@ -379,7 +379,7 @@ bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
     assignacionsPendents_.clear();
     codisAgents_.clear();
     if (ok) {
-        ok = transaccio.Confirmar();
+        ok = transaccio.Confirmar() == TResultatCanvi::Desat;
         if (!ok) error_ = QStringLiteral("the import could not be committed");
     } else {
         transaccio.Fallar();

@@ -196,7 +196,7 @@ bool TRotacio::Desar() {
         }
         id = servei_->DesarRegistre(ModulRotacions, RotId, {TipusVincleDies(), TipusVincleOrigen()}, vincles, valors);
         return id > 0;
-    });
+    }) == TResultatCanvi::Desat;
     if (!ok || id <= 0) return false;
     RotId = id;
     reg = RegistrePerId(id, connexio);

@@ -49,7 +49,7 @@ int TServeiRegistres::DesarRegistre(int modul, int id, const QList<int>& tipus, 
         for (const QString& e : vincles)
             llista.append({e, {QStringLiteral("XnoOrd=%1").arg(++ordre[e.section(QLatin1Char('='), 0, 0)])}});
         return llista.isEmpty() || detReg_->CrearVinclesLlista(desat, llista, 0);
-    });
+    }) == TResultatCanvi::Desat;
     return ok ? desat : 0;
 }
 
@@ -58,8 +58,9 @@ std::optional<QList<std::pair<int, std::optional<TRegistreReg>>>> TServeiRegistr
     if (!detReg_) return std::nullopt;
     QList<int> ids;
     QList<TRegistreReg> escrits;
-    if (!ferTransaccio(connexio_, true,
-                       [&] { return detReg_->CrearRegistresLot(modul, valors, vincles, ids, &escrits); }))
+    if (ferTransaccio(connexio_, true,
+                      [&] { return detReg_->CrearRegistresLot(modul, valors, vincles, ids, &escrits); }) !=
+        TResultatCanvi::Desat)
         return std::nullopt;
     QList<std::pair<int, std::optional<TRegistreReg>>> resultat;
     resultat.reserve(ids.size());

@@ -208,7 +208,7 @@ bool TTorn::EsborrarHoraris() {
     if (!propis) return false;
     for (int id : *propis)
         if (!servei_->EsborrarRegistre(ModulHoraris, id)) return false;
-    return t.Confirmar();
+    return t.Confirmar() == TResultatCanvi::Desat;
 }
 
 namespace {
@@ -274,7 +274,7 @@ bool TTorn::Desar() {
     if (id <= 0) return false;
     for (int antic : antics)
         if (!servei_->EsborrarRegistre(ModulHoraris, antic)) return false;
-    if (!t.Confirmar()) return false;
+    if (t.Confirmar() != TResultatCanvi::Desat) return false;
     TorId = id;
     reg = RegistrePerId(id, servei_->Connexio());
     return true;

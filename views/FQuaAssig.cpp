@@ -1119,8 +1119,15 @@ void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio
 
 void TFQuaAssig::BotoAssigClick() {
     // An earlier assignment that may have been stored is read back before
-    // anything else is written.
-    if (EsperaRelectura(grups_ && grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)) return;
+    // anything else is written: found stored, the tab no longer offers it.
+    switch (EsperaRelectura(grups_ && grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)) {
+    case TRelecturaPrevia::Pendent: return;
+    case TRelecturaPrevia::Rellegida:
+        ActualitzarBotoAssig();
+        if (!BotoAssig->isEnabled()) return;
+        break;
+    case TRelecturaPrevia::Cap: break;
+    }
     // The units saved with a rotation come from their list.
     llegirLlistesPendents();
     ocupat_ = true;
@@ -1252,14 +1259,13 @@ bool TFQuaAssig::desarPerSeleccio(int rotacio) {
 bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) {
     TLisQuaAssig* llista = grups_->Assignacions();
     TConnexioBD* connexio = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr;
-    bool ok = false;
-    bool incert = false;
+    TResultatCanvi resultat = TResultatCanvi::NoDesat;
     {
         // One press, one change: every record or none. Should its COMMIT
         // get no reply, the assignments are read back once the connection is
         // open again, before any other press writes.
         TTransaccio t(connexio, true);
-        ok = t.iniciada();
+        bool ok = t.iniciada();
         for (auto& m : multiples)
             if (ok && m->Desar() <= 0) ok = false;
         if (!ok) t.Fallar();
@@ -1269,13 +1275,12 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
         RellegirSiIncert(connexio, [finestra = QPointer<TFQuaAssig>(this), ids] {
             return !finestra || finestra->rellegirDesades(ids);
         });
-        ok = t.Confirmar() && ok;
-        incert = t.incert();
+        resultat = t.Confirmar();
     }
     // Lost while its COMMIT ran: the user has been told that it may have
-    // been stored.
-    if (incert) return false;
-    if (!ok) {
+    // been stored, and it is read back.
+    if (resultat == TResultatCanvi::Incert) return false;
+    if (resultat == TResultatCanvi::NoDesat) {
         RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"),
                        QStringLiteral("%1 assignment(s) of rotation %2 not saved")
                            .arg(multiples.size())

@@ -14,6 +14,7 @@
 #include "controls/ObjectesControl.h"
 #include "data/Context.h"
 #include "data/Literals.h"
+#include "data/Transaccio.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 #include "roster/ContextQuadrant.h"
@@ -375,7 +376,7 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
             ASSERT_TRUE(tall.feta()) << missatges();
             ASSERT_EQ(text(tall.error()), "");
         }
-        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
         EXPECT_EQ(assignacions(), abans + (arriba ? 1 : 0));
         const TQuaEfeAgeDia* e = quadrant().Efectius()->Dia(agent, dia);
         ASSERT_NE(e, nullptr);
@@ -384,7 +385,7 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
         // Clicked again: stored once.
         clic();
         EXPECT_EQ(assignacions(), abans + 1);
-        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
     }
 }
 
@@ -410,7 +411,7 @@ TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalWhoseCommitGetsNoReplyEnds
             ASSERT_TRUE(tall.feta()) << missatges();
             ASSERT_EQ(text(tall.error()), "");
         }
-        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
         if (!arriba) {
             comprovarIntacte(abans, QStringLiteral("eliminar_quadrant_incert_0"));
             continue;

@@ -345,13 +345,15 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
         const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
         testdb::ConfirmacioSenseResposta tall(
             [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); });
-        EXPECT_FALSE(ferTransaccio(marc_.connexio.get(), false, [&] {
-            return ferUpdate(QStringLiteral("detage"), QStringLiteral("AgeOrd = AgeOrd"),
-                             QStringLiteral("AgeId = %1").arg(agent), marc_.connexio.get());
-        }));
+        EXPECT_EQ(ferTransaccio(marc_.connexio.get(), false,
+                                [&] {
+                                    return ferUpdate(QStringLiteral("detage"), QStringLiteral("AgeOrd = AgeOrd"),
+                                                     QStringLiteral("AgeId = %1").arg(agent), marc_.connexio.get());
+                                }),
+                  TResultatCanvi::Incert);
         ASSERT_TRUE(tall.feta());
     }
-    ASSERT_EQ(missatges(), TextLiteral(700330).toStdString());
+    ASSERT_EQ(missatges(), TextLiteral(LiteralCanviRellegit).toStdString());
     ui_.missatges.clear();
     QPointer<TDetallRegistre> f;
     TRegAgent01* p = nullptr;
@@ -664,8 +666,8 @@ TEST_P(ServidorAturat, ACardChangeWhoseCommitIsCutIsShownAsStoredOnlyWhenTheServ
         EXPECT_EQ(codiGuardat(agent), c.arriba ? c.codi : codi);
         // Told that it may have been saved; then, once read back, that it
         // was not when it was not.
-        const QStringList dit = c.arriba ? QStringList{TextLiteral(700330)}
-                                         : QStringList{TextLiteral(700330), TextLiteral(TDetallRegistre::LiteralDesarFallit)};
+        const QStringList dit = c.arriba ? QStringList{TextLiteral(LiteralCanviRellegit)}
+                                         : QStringList{TextLiteral(LiteralCanviRellegit), TextLiteral(TDetallRegistre::LiteralDesarFallit)};
         EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
         ASSERT_TRUE(f);
         EXPECT_EQ(p->Element->Mode, c.arriba ? 0 : 2);
@@ -761,7 +763,7 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitGetsNoReplyCountsAsWhatIsStored) {
             ASSERT_EQ(tall.error().toStdString(), "");
         }
         esperar(r);
-        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString()) << "told once, never that it failed";
+        EXPECT_EQ(missatges(), TextLiteral(LiteralCanviRellegit).toStdString()) << "told once, never that it failed";
         EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)),
                   QStringList{arriba ? QStringLiteral("D") : QStringLiteral("A")});
         if (arriba) {
@@ -1082,7 +1084,7 @@ TEST_P(ServidorAturat, ACopyFromTheListWhoseCommitGetsNoReplyCountsAsWhatIsStore
             ASSERT_EQ(tall.error().toStdString(), "");
         }
         esperar(r);
-        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString()) << "told once, never that it failed";
+        EXPECT_EQ(missatges(), TextLiteral(LiteralCanviRellegit).toStdString()) << "told once, never that it failed";
         const QStringList despres = filesGuardades(agents);
         ASSERT_EQ(despres.size(), abans.size() + (arriba ? 1 : 0));
         if (arriba) {
@@ -1129,8 +1131,8 @@ TEST_P(ServidorAturat, AValueListsDefaultWhoseCommitGetsNoReplyShowsWhatIsStored
             gestor->close();
             ASSERT_TRUE(tall.feta()) << missatges();
         }
-        const QStringList dit = arriba ? QStringList{TextLiteral(700330)}
-                                       : QStringList{TextLiteral(700330), TextLiteral(700341)};
+        const QStringList dit = arriba ? QStringList{TextLiteral(LiteralCanviRellegit)}
+                                       : QStringList{TextLiteral(LiteralCanviRellegit), TextLiteral(700341)};
         EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
         ASSERT_TRUE(gestor) << "the window stays open";
         EXPECT_TRUE(g->checkBoxMarcat(3, verd));
@@ -1195,8 +1197,8 @@ TEST_P(ServidorAturat, AValueListElementRenamedWhoseCommitGetsNoReplyShowsWhatIs
         QTest::mouseClick(gestor.findChild<QPushButton*>(QStringLiteral("BotoVeure")), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_EQ(tallat, "");
-        const QStringList esperat = arriba ? QStringList{TextLiteral(700330)}
-                                           : QStringList{TextLiteral(700330), QStringLiteral("[1009] : ") + TextLiteral(80910)};
+        const QStringList esperat = arriba ? QStringList{TextLiteral(LiteralCanviRellegit)}
+                                           : QStringList{TextLiteral(LiteralCanviRellegit), QStringLiteral("[1009] : ") + TextLiteral(80910)};
         EXPECT_EQ(dit, esperat.join(u'\n').toStdString());
         EXPECT_EQ(mode, arriba ? "0" : "2");
         EXPECT_EQ(escrit, "Renombrat");

@@ -115,8 +115,8 @@ TEST_P(CanviTallat, AChangeCutOnTheWayIsUndoneAndSaysSoAndTheNextOneGoesThrough)
         AlTornarConnexio(&finestra, [&] { llegides << "finestra"; });
         AlTornarConnexio(marxada.get(), [&] { llegides << "marxada"; });
         marxada.reset();
-        EXPECT_FALSE(EsperaRelectura(connexio()));
-        EXPECT_FALSE(t.Confirmar());
+        EXPECT_EQ(EsperaRelectura(connexio()), TRelecturaPrevia::Cap);
+        EXPECT_EQ(t.Confirmar(), TResultatCanvi::NoDesat);
     }
     EXPECT_EQ(llegides, QStringList()) << "after the action only";
     EXPECT_EQ(files(), QStringList()) << "nothing of the change stays";
@@ -127,14 +127,15 @@ TEST_P(CanviTallat, AChangeCutOnTheWayIsUndoneAndSaysSoAndTheNextOneGoesThrough)
     EXPECT_FALSE(ConnexioPerduda());
 
     // The next change: the connection is open again and the turn free.
-    EXPECT_TRUE(ferTransaccio(connexio(), true, [&] { return inserir(3, "tres"); }));
+    EXPECT_EQ(ferTransaccio(connexio(), true, [&] { return inserir(3, "tres"); }), TResultatCanvi::Desat);
     EXPECT_EQ(files(), QStringList{"3|tres"});
     EXPECT_EQ(missatges().size(), 1);
 }
 
 TEST_P(CanviTallat, AChangeBegunAfterTheCutRunsOnTheConnectionOpenedAgain) {
     tallar();
-    EXPECT_TRUE(ferTransaccio(connexio(), true, [&] { return inserir(4, "quatre") && inserir(5, "cinc"); }))
+    EXPECT_EQ(ferTransaccio(connexio(), true, [&] { return inserir(4, "quatre") && inserir(5, "cinc"); }),
+              TResultatCanvi::Desat)
         << informes().toStdString();
     EXPECT_EQ(files(), QStringList({"4|quatre", "5|cinc"}));
     EXPECT_EQ(missatges(), QStringList()) << "nothing was lost: nothing to tell";
@@ -143,21 +144,20 @@ TEST_P(CanviTallat, AChangeBegunAfterTheCutRunsOnTheConnectionOpenedAgain) {
 // The server commits and the reply is lost (the session is cut while the
 // COMMIT runs): the change may have been stored, and the user is told so,
 // never that it was undone. No change begins until what is stored has been
-// read back, which runs once the connection is open again, after the action
-// in progress; then the next change goes through.
+// read back: a change the user asks for runs the read-back first and goes
+// on (EsperaRelectura); one that meets it still waiting begins nothing and
+// says why. The notice, shown after the action, says that the data have
+// been read again.
 TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackBeforeTheNextChange) {
-    bool incert = false;
     {
         testdb::ConfirmacioSenseResposta sense([this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); });
         TTransaccio t(connexio(), true);
         ASSERT_TRUE(t.iniciada());
         ASSERT_TRUE(inserir(1, "u"));
-        EXPECT_FALSE(t.Confirmar());
-        incert = t.incert();
+        EXPECT_EQ(t.Confirmar(), TResultatCanvi::Incert);
         ASSERT_TRUE(sense.feta());
         ASSERT_EQ(sense.error().toStdString(), "");
     }
-    EXPECT_TRUE(incert);
     EXPECT_TRUE(CanviIncert(connexio()));
     EXPECT_EQ(files(), QStringList{"1|u"}) << "the server committed it";
     EXPECT_FALSE(connexio()->perduda()) << "opened again at once";
@@ -170,18 +170,20 @@ TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackB
         if (q.Executar() && q.Resultat())
             for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) llegides << r->Text("Nom");
     });
-    EXPECT_TRUE(EsperaRelectura(connexio()));
-    EXPECT_FALSE(ferTransaccio(connexio(), true, [&] { return inserir(2, "dos"); })) << "not before the read-back";
+    EXPECT_EQ(ferTransaccio(connexio(), true, [&] { return inserir(2, "dos"); }), TResultatCanvi::NoDesat)
+        << "not before the read-back";
     EXPECT_FALSE(CanviIncert(connexio()));
-    EXPECT_EQ(llegides, QStringList()) << "after the action only";
-
-    EXPECT_EQ(missatges(), QStringList{TextLiteral(700330)});
-    EXPECT_FALSE(TextLiteral(700330).isEmpty());
+    EXPECT_EQ(llegides, QStringList());
+    EXPECT_EQ(EsperaRelectura(connexio()), TRelecturaPrevia::Rellegida) << "read back now: the change asked for goes on";
     EXPECT_EQ(llegides, QStringList{"u"});
-    EXPECT_FALSE(EsperaRelectura(connexio()));
-    EXPECT_TRUE(ferTransaccio(connexio(), true, [&] { return inserir(2, "dos"); })) << informes().toStdString();
+    EXPECT_EQ(ferTransaccio(connexio(), true, [&] { return inserir(2, "dos"); }), TResultatCanvi::Desat)
+        << informes().toStdString();
     EXPECT_EQ(files(), QStringList({"1|u", "2|dos"}));
-    EXPECT_EQ(missatges().size(), 1);
+
+    EXPECT_EQ(missatges(), QStringList({TextLiteral(LiteralCanviRellegit), TextLiteral(LiteralRelecturaPendent)}));
+    EXPECT_FALSE(TextLiteral(LiteralCanviRellegit).isEmpty());
+    EXPECT_FALSE(TextLiteral(LiteralRelecturaPendent).isEmpty());
+    EXPECT_EQ(llegides, QStringList{"u"}) << "read once";
 }
 
 // The notices of one loss (the change may have been stored, the connection
@@ -198,7 +200,7 @@ TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
         TTransaccio t(connexio(), true);
         ASSERT_TRUE(t.iniciada());
         ASSERT_TRUE(inserir(1, "u"));
-        EXPECT_FALSE(t.Confirmar());
+        EXPECT_EQ(t.Confirmar(), TResultatCanvi::Incert);
     }
     QCoreApplication::sendPostedEvents();
     const QString incert = TextLiteral(700330), perduda = TextLiteral(80400);
@@ -244,21 +246,23 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrE
         {
             testdb::ConfirmacioSenseResposta sense(
                 [this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); }, c.arriba);
-            EXPECT_FALSE(ferTransaccio(
+            EXPECT_EQ(ferTransaccio(
                 connexio(), true,
                 [&] {
                     MarcarRegistreEscrit(connexio(), id);
                     MarcarRegistreEscrit(connexio(), id);
                     return inserir(id, "u");
                 },
-                {}, c.declarada ? propia : TRelectura()));
+                {}, c.declarada ? propia : TRelectura()),
+                TResultatCanvi::Incert);
             ASSERT_TRUE(sense.feta());
             ASSERT_EQ(sense.error().toStdString(), "");
         }
-        EXPECT_TRUE(EsperaRelectura(connexio())) << "read back before any other change";
-        EXPECT_TRUE(rellegits.isEmpty()) << "after the action only";
+        EXPECT_TRUE(connexio()->relecturaPendent()) << "read back before any other change";
+        EXPECT_TRUE(rellegits.isEmpty() && llegit.isEmpty()) << "after the action only";
         QCoreApplication::sendPostedEvents();
-        const QString incert = TextLiteral(700330);
+        // Read back before the notice shows: the notice says so.
+        const QString incert = TextLiteral(LiteralCanviRellegit);
         const QString propi = c.declarada ? "propia" : "registres";
         EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + propi,
                                                 "tancat: " + propi}));
@@ -268,7 +272,7 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrE
             EXPECT_EQ(rellegits, QList<int>{id}) << "each record once";
         }
         EXPECT_EQ(llegit, c.declarada ? QStringList{c.arriba ? "desat" : "no desat"} : QStringList());
-        EXPECT_FALSE(EsperaRelectura(connexio()));
+        EXPECT_EQ(EsperaRelectura(connexio()), TRelecturaPrevia::Cap);
     }
     RelecturaRegistres() = anterior;
     marc_.posarUi(&ui_);

@@ -379,7 +379,7 @@ TEST_P(DetRegProva, RunsWriteWhatOneByOneWrites) {
                        .toStdString();
             ids << idsVolta, escrits << escritsVolta, enLot << v;
         }
-        ASSERT_TRUE(canvi.Confirmar());
+        ASSERT_EQ(canvi.Confirmar(), TResultatCanvi::Desat);
     }
     EXPECT_EQ(bolcat(), esperat);
     EXPECT_EQ(enLot, unaUna);

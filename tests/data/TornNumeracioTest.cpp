@@ -74,7 +74,7 @@ TEST_P(TornNumeracio, BothPathsTogetherGiveDistinctIdsAndNumbers) {
             if (DesarVincles(v, &c) <= 0) ++fallades;
             v.Tipus = 3058, v.Origen = 83002, v.Desti = id;
             if (DesarVincles(v, &c) <= 0) ++fallades;
-            if (!titular->Desbloquejar()) ++fallades;
+            if (titular->Desbloquejar() != TResultatCanvi::Desat) ++fallades;
         }
     });
     servei->start();
@@ -110,7 +110,7 @@ TEST_P(TornNumeracio, AHolderWhoseConnectionEndsFreesTheTurnAndLeavesNothing) {
     const int n = SeguentRegNum(titular, 3034, 0, 'N', 'N', 1);
     EXPECT_EQ(n, 1);
     ASSERT_TRUE(NouRegistre(3034, 0, n, 0, "", "", 0, 0, "viu", 0, 1));
-    EXPECT_TRUE(titular->Desbloquejar());
+    EXPECT_EQ(titular->Desbloquejar(), TResultatCanvi::Desat);
     mort->wait();
     EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegStr=3034 AND RegBase=1"), QStringList("viu"));
 }
@@ -136,7 +136,7 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
         EXPECT_TRUE(t.iniciada()) << informes().join('\n').toStdString();
         QSqlQuery q(bd());
         EXPECT_TRUE(q.exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83011, 3034, 'A')"));
-        EXPECT_TRUE(t.Confirmar());
+        EXPECT_EQ(t.Confirmar(), TResultatCanvi::Desat);
     }
     llarg->wait();
     EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
@@ -185,9 +185,12 @@ TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
     EXPECT_FALSE(informes().isEmpty()) << "the failed wait is reported";
     if (GetParam() == BD_SQLITE) EXPECT_EQ(espera(), 1000);
     // The turn is free again: the next change goes through.
-    EXPECT_TRUE(ferTransaccio(&connexio(), true, [&] {
-        return QSqlQuery(bd()).exec("INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83013, 3034, 'A')");
-    }));
+    EXPECT_EQ(ferTransaccio(&connexio(), true,
+                            [&] {
+                                return QSqlQuery(bd()).exec(
+                                    "INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83013, 3034, 'A')");
+                            }),
+              TResultatCanvi::Desat);
 }
 
 TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {

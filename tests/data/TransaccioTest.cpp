@@ -30,8 +30,8 @@ TEST(Transaccio, TwoDatabasesOnOneServerTakeTheirTurnsAtOnce) {
     ASSERT_TRUE(q.exec("SELECT IS_FREE_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())))"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
-    EXPECT_TRUE(torn1.Confirmar());
-    EXPECT_TRUE(torn2.Confirmar());
+    EXPECT_EQ(torn1.Confirmar(), TResultatCanvi::Desat);
+    EXPECT_EQ(torn2.Confirmar(), TResultatCanvi::Desat);
     ASSERT_TRUE(q.exec("SELECT IS_FREE_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())))"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -55,10 +55,10 @@ TEST(Transaccio, AccionsEnAcabarElCanvi) {
             {
                 TTransaccio interna(&c);
                 AlAcabarCanvi(&c, [&](bool ok) { fets << ok; });
-                EXPECT_TRUE(interna.Confirmar());
+                EXPECT_EQ(interna.Confirmar(), TResultatCanvi::Desat);
             }
             EXPECT_TRUE(fets.isEmpty());  // not before the outermost level ends
-            if (confirmar) EXPECT_TRUE(t.Confirmar());
+            if (confirmar) EXPECT_EQ(t.Confirmar(), TResultatCanvi::Desat);
         }
         EXPECT_EQ(fets, QList<bool>{confirmar});
     }

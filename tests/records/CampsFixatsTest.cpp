@@ -117,7 +117,7 @@ TEST_P(CampsFixatsTest, LinksWrittenInOrderAndGoneWithAFailedSave) {
         ASSERT_TRUE(DesarCampsFixats(100001, {1011, 0, 1016}, marc_.connexio.get()));
         EXPECT_EQ(files(fixats), (QStringList{"1011|1", "1016|2"}));
         t.Fallar();
-        EXPECT_FALSE(t.Confirmar());
+        EXPECT_EQ(t.Confirmar(), TResultatCanvi::NoDesat);
     }
     EXPECT_TRUE(files(fixats).isEmpty());
     ASSERT_TRUE(DesarCampsFixats(100001, {1016, 1011}, marc_.connexio.get()));

@@ -129,12 +129,12 @@ TEST_P(ServeisRegistre, MainNoteNewChangedEmptied) {
 // Inside a save that fails, the note goes with the rest.
 TEST_P(ServeisRegistre, NoteRollsBackWithTheSave) {
     const int notesAbans = comptar("SELECT COUNT(*) FROM detnot");
-    const bool ok = ferTransaccio(marc_.connexio.get(), true, [&] {
+    const TResultatCanvi ok = ferTransaccio(marc_.connexio.get(), true, [&] {
         const int nota = DesarNotaPrincipal(*marc_.detReg, persona_, 0, "perduda");
         EXPECT_GT(nota, 0);
         return false;
     });
-    EXPECT_FALSE(ok);
+    EXPECT_EQ(ok, TResultatCanvi::NoDesat);
     EXPECT_EQ(comptar("SELECT COUNT(*) FROM detnot"), notesAbans);
     EXPECT_EQ(notes(persona_), "");
 }
