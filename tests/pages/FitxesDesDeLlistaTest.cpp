@@ -83,6 +83,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -189,22 +190,16 @@ protected:
         clicar(f->BotoSalvar);
         EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
     }
-    // A check box clicked on its indicator, as a user ticks or clears it.
-    static void clicarCasella(QCheckBox* b) {
+    // A check box or a radio button clicked on its indicator, as a user
+    // ticks, clears or chooses it.
+    static void clicarCasella(QAbstractButton* b) {
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
         QStyleOptionButton o;
         o.initFrom(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, b).center());
-        QApplication::processEvents();
-    }
-    // A radio button clicked on its indicator, as a user chooses it.
-    static void clicarRadio(QAbstractButton* b) {
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-        QStyleOptionButton o;
-        o.initFrom(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, b).center());
+        const QStyle::SubElement indicador =
+            qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(indicador, &o, b).center());
         QApplication::processEvents();
     }
     // An item of a drop-down list chosen with the arrow keys, as a user does.
@@ -310,9 +305,11 @@ protected:
     // then the first one; a spin box stepped up and down; a date, a time or
     // a text typed over and typed back (left with Tab each time, so that its
     // exit work runs); a memo's text typed at its end and taken out; a day
-    // of a planner clicked twice. What was done; empty when the control
-    // takes no such change (hidden, disabled, read-only, a list without
-    // another item or with none chosen, a blank date).
+    // of a planner clicked twice; the first item of a check list ticked and
+    // cleared in its open list; the next node of a tree chosen in its open
+    // tree, then the first one. What was done; empty when the control takes
+    // no such change (hidden, disabled, read-only, a list without another
+    // item or with none chosen, a blank date).
     static QString canviarITornar(QWidget* w) {
         if (!w || !w->isVisible() || !w->isEnabled()) return {};
         if (auto* b = qobject_cast<QCheckBox*>(w)) {
@@ -326,8 +323,8 @@ protected:
                 if (b->isChecked()) triat = b;
                 else if (!altre && b->isVisible() && b->isEnabled()) altre = b;
             if (!triat || !altre) return {};
-            clicarRadio(altre);
-            clicarRadio(triat);
+            clicarCasella(altre);
+            clicarCasella(triat);
             return altre->objectName() + QStringLiteral(" clicked, then ") + triat->objectName();
         }
         if (auto* planner = qobject_cast<TPlannerCalendar*>(w)) {
@@ -335,7 +332,42 @@ protected:
             clicarDiaPlanner(planner, 15);
             return QStringLiteral("day 15 clicked twice");
         }
-        if (qobject_cast<TCheckListEdit*>(w) || qobject_cast<TAdvTreeComboBox*>(w)) return {};
+        if (auto* c = qobject_cast<TCheckListEdit*>(w)) {
+            if (c->count() < 1) return {};
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* v = c->view();
+            if (!v || !v->isVisible()) {
+                ADD_FAILURE() << "the list of " << c->objectName().toStdString() << " does not open";
+                return {};
+            }
+            const QPoint punt = v->visualRect(v->model()->index(0, 0)).center();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, punt);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, punt);
+            QTest::keyClick(v, Qt::Key_Escape);
+            QApplication::processEvents();
+            return QStringLiteral("first item ticked and cleared in its open list");
+        }
+        if (auto* c = qobject_cast<TAdvTreeComboBox*>(w)) {
+            const int abans = c->seleccio();
+            if (abans < 0 || c->nombreNodes() < 2 || c->arbreNomesLectura()) return {};
+            const auto triarNode = [c](int node) {
+                c->setFocus();
+                QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+                auto* vista = c->findChild<QTreeView*>();
+                if (!vista || !vista->isVisible()) {
+                    ADD_FAILURE() << "the tree of " << c->objectName().toStdString() << " does not open";
+                    return;
+                }
+                const QModelIndex i = c->nodes().value(node)->index();
+                vista->scrollTo(i);
+                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(i).center());
+                QApplication::processEvents();
+            };
+            triarNode(abans + 1 < c->nombreNodes() ? abans + 1 : abans - 1);
+            triarNode(abans);
+            return QStringLiteral("next node chosen in its open tree, then the first one");
+        }
         if (auto* c = qobject_cast<QComboBox*>(w)) {
             if (c->isEditable()) {
                 const QString abans = c->currentText();
@@ -383,6 +415,12 @@ protected:
             QApplication::processEvents();
             return QStringLiteral("typed at its end and taken out");
         }
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            clicar(b);
+            clicar(b);
+            return QStringLiteral("clicked twice");
+        }
+        ADD_FAILURE() << "no way to change " << w->metaObject()->className() << ' ' << w->objectName().toStdString();
         return {};
     }
     // What every page of the card holds, as its undo follows it (a control
@@ -2268,15 +2306,15 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
          "TRegTorn01",
          [](TReg* p) {
              clicarCasella(control<QCheckBox>(p, "CheckAvan"));
-             clicarRadio(control<QRadioButton>(p, "RBAlt"));
+             clicarCasella(control<QRadioButton>(p, "RBAlt"));
              teclejar(p, "EditNumMin", QStringLiteral("30"));
          },
          [](TReg* p) {
              ASSERT_EQ(control<QLineEdit>(p, "EditNumMin")->text(), QStringLiteral("30"));
-             clicarRadio(control<QRadioButton>(p, "RBTot"));
+             clicarCasella(control<QRadioButton>(p, "RBTot"));
              ASSERT_EQ(control<QLineEdit>(p, "EditNumHor")->text(), QStringLiteral("08"));
              ASSERT_EQ(control<QLineEdit>(p, "EditNumMin")->text(), QStringLiteral("00"));
-             clicarRadio(control<QRadioButton>(p, "RBAlt"));
+             clicarCasella(control<QRadioButton>(p, "RBAlt"));
          },
          [](TReg* p) {
              EXPECT_TRUE(control<QRadioButton>(p, "RBAlt")->isChecked());
@@ -2366,6 +2404,8 @@ TEST_P(FitxesDesDeLlista, EveryValueChangedAndChangedBackStoresWhatAPlainSaveSto
             }
         }
         EXPECT_FALSE(fets.isEmpty());
+        // What was done, for the test's report.
+        RecordProperty(std::string("controls of the ") + c.nom + " card", fets.join(QStringLiteral("; ")).toStdString());
         // Save from the first page (a page of another record's actions hides it).
         mostrarPagina(f, f->Pagines().value(0));
         DesarPantalla(f, QStringLiteral("fitxa_canviat_i_tornat_%1").arg(QString::fromLatin1(c.nom).replace(' ', '_')));
