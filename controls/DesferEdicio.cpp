@@ -7,17 +7,20 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,54 @@ bool ControlAmbParts(const QObject* o) {
            qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o);
 }
 
+// The position of the checked button among them, -1 for none.
+QString EstatTria(const QList<QAbstractButton*>& botons) {
+    for (int i = 0; i < botons.size(); ++i)
+        if (botons[i]->isChecked()) return QString::number(i);
+    return QStringLiteral("-1");
+}
+
+// Checks the button at that position, or none (the buttons let go of their
+// exclusivity for a moment).
+bool PosarEstatTria(const QList<QAbstractButton*>& botons, const QString& estat) {
+    bool ok = false;
+    const int index = estat.toInt(&ok);
+    if (!ok || index < -1 || index >= botons.size()) return false;
+    std::vector<QSignalBlocker> bloquejos;
+    for (QAbstractButton* b : botons) bloquejos.emplace_back(b);
+    if (index >= 0) {
+        botons[index]->setChecked(true);
+        return true;
+    }
+    for (QAbstractButton* b : botons) {
+        QButtonGroup* grup = b->group();
+        const bool exclusiu = b->autoExclusive(), grupExclusiu = grup && grup->exclusive();
+        b->setAutoExclusive(false);
+        if (grup) grup->setExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(exclusiu);
+        if (grup) grup->setExclusive(grupExclusiu);
+    }
+    return true;
+}
+
 }  // namespace
+
+QList<QAbstractButton*> BotonsTria(const QWidget* w) {
+    auto* b = qobject_cast<QRadioButton*>(const_cast<QWidget*>(w));
+    if (!b) return {};
+    if (b->group()) return b->group()->exclusive() ? b->group()->buttons() : QList<QAbstractButton*>{b};
+    if (!b->autoExclusive() || !b->parentWidget()) return {b};
+    QList<QAbstractButton*> botons;
+    for (QObject* o : b->parentWidget()->children())
+        if (auto* r = qobject_cast<QRadioButton*>(o); r && r->autoExclusive() && !r->group()) botons << r;
+    return botons;
+}
+
+const QWidget* ControlDeLaTria(const QWidget* control) {
+    const QList<QAbstractButton*> botons = BotonsTria(control);
+    return botons.isEmpty() ? control : botons.first();
+}
 
 bool DinsControlAmbValor(const QWidget* control, const QWidget* arrel) {
     for (const QObject* o = control ? control->parent() : nullptr; o && o != arrel; o = o->parent())
@@ -48,6 +98,7 @@ std::optional<QString> EstatControl(const QWidget* w) {
         return marques;
     }
     if (const auto* c = qobject_cast<const TAdvTreeComboBox*>(w)) return QString::number(c->seleccio());
+    if (const QList<QAbstractButton*> botons = BotonsTria(w); !botons.isEmpty()) return EstatTria(botons);
     if (const auto* c = qobject_cast<const QComboBox*>(w))
         return QString::number(c->currentIndex()) + SeparadorEstat + c->currentText();
     if (const auto* s = qobject_cast<const TSelectorDataHora*>(w)) return TextNombreEstat(s->valor()) + SeparadorEstat + s->format();
@@ -85,6 +136,8 @@ bool PosarEstatControl(QWidget* w, const QString& estat) {
         ok = estat.size() == c->count();
     } else if (auto* c = qobject_cast<TAdvTreeComboBox*>(w)) {
         c->setSeleccio(estat.toInt());
+    } else if (const QList<QAbstractButton*> botons = BotonsTria(w); !botons.isEmpty()) {
+        ok = PosarEstatTria(botons, estat);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         const int index = estat.section(SeparadorEstat, 0, 0).toInt();
         const QString text = estat.section(SeparadorEstat, 1);
@@ -241,30 +294,30 @@ void TDesferEdicio::Actualitzar() {
     for (auto it = conegut_.cbegin(); it != conegut_.cend(); ++it)
         if (!ara.contains(it.key())) canviats << it.key();
     if (canviats.isEmpty()) return;
-    // What this input changed no action of another field gives back any
-    // more; an action whose own field this input changed is over.
-    for (auto it = accions_.begin(); it != accions_.end();) {
-        if (!camp.isEmpty() && it.key() == camp) {
-            ++it;
-            continue;
-        }
-        if (canviats.contains(it.key())) {
-            it = accions_.erase(it);
-            continue;
-        }
-        for (const QString& k : std::as_const(canviats)) it->moguts.remove(k);
-        ++it;
-    }
+    // Nothing is forgotten on the way: a later action on a field is the undo
+    // of its earlier ones only while the field holds what they left, and
+    // gives back a field they moved only while that field holds what they
+    // left there.
     if (!camp.isEmpty()) {
         auto a = accions_.find(camp);
+        if (a != accions_.end() && conegut_.value(camp) != a->camp.deixat) {
+            accions_.erase(a);
+            a = accions_.end();
+        }
         const bool propi = canviats.contains(camp);
-        if (a == accions_.end() && propi) a = accions_.insert(camp, Accio{conegut_.value(camp), {}});
+        if (a == accions_.end() && propi) a = accions_.insert(camp, Accio{{conegut_.value(camp), {}}, {}});
         if (a != accions_.end()) {
-            // The first value each field had before these actions moved it.
-            for (const QString& k : std::as_const(canviats))
-                if (k != camp && conegut_.contains(k) && !a->moguts.contains(k)) a->moguts.insert(k, conegut_.value(k));
-            if (propi && ara.value(camp) == a->abans) {
-                Accio feta = *a;
+            // The first value each field had before these actions moved it,
+            // unless it was changed since (then the value it was changed to).
+            for (const QString& k : std::as_const(canviats)) {
+                if (k == camp || !conegut_.contains(k) || !ara.contains(k)) continue;
+                auto m = a->moguts.find(k);
+                if (m == a->moguts.end() || m->deixat != conegut_.value(k)) a->moguts.insert(k, {conegut_.value(k), ara.value(k)});
+                else m->deixat = ara.value(k);
+            }
+            a->camp.deixat = ara.value(camp);
+            if (propi && ara.value(camp) == a->camp.abans) {
+                const Accio feta = *a;
                 accions_.erase(a);
                 desfer(feta, ara);
                 ara = fonts_.estat();
@@ -274,14 +327,15 @@ void TDesferEdicio::Actualitzar() {
     conegut_ = ara;
 }
 
-void TDesferEdicio::desfer(Accio& accio, const TEstat& ara) {
+void TDesferEdicio::desfer(const Accio& accio, const TEstat& ara) {
     QStringList claus;
     posant_ = true;
     for (auto it = accio.moguts.cbegin(); it != accio.moguts.cend(); ++it) {
         const auto actual = ara.constFind(it.key());
-        // A field gone since (a row removed) has nothing to take it back.
-        if (actual == ara.cend() || *actual == it.value()) continue;
-        fonts_.posar(it.key(), it.value());
+        // A field gone since (a row removed) has nothing to take it back; one
+        // that holds another value than the actions left was changed since.
+        if (actual == ara.cend() || *actual != it->deixat || *actual == it->abans) continue;
+        fonts_.posar(it.key(), it->abans);
         claus << it.key();
     }
     if (!claus.isEmpty() && fonts_.despres) fonts_.despres(claus);

@@ -7,6 +7,12 @@
 // the user (or an action on another field) has changed it since. The first
 // action itself keeps doing what it does.
 //
+// It decides by values: a field is what the user sees as one choice (a
+// group of radio buttons is one field, held by its first button), and a
+// field was changed since an action only when its value differs from what
+// that action left, whatever inputs touched it on the way (a text typed
+// over and typed back is no change).
+//
 // A window (a record page, a value-list window) tells the follower what it
 // holds, as named texts, how to put one back, and which of them a user's
 // input acts on. The follower watches the application's input: what changed
@@ -17,6 +23,7 @@
 // field, and what it changes is the user's own change. Iniciar makes what
 // the window holds the starting point (after a load or a save).
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QEvent;
 class QWidget;
 
@@ -33,7 +41,9 @@ class QWidget;
 // ticks of a check box or of the items of a check-list drop-down, the item
 // of a combo box (and its typed text), the value and format of a date or
 // time picker, a spin box's value, a line edit's or memo's text, the days
-// chosen on a planner calendar.
+// chosen on a planner calendar, the button checked in a group of radio
+// buttons (its position in the group, -1 for none; read through any of its
+// buttons).
 std::optional<QString> EstatControl(const QWidget* control);
 // Puts such a text back into its control without running the control's
 // change handlers (its signals are held): the caller brings what depends on
@@ -42,6 +52,13 @@ bool PosarEstatControl(QWidget* control, const QString& estat);
 // A widget whose value belongs to a value control around it (the edit of a
 // combo or spin box, the parts of a calendar), up to arrel.
 bool DinsControlAmbValor(const QWidget* control, const QWidget* arrel);
+// The buttons of the group of radio buttons a control is one of, in their
+// order (an exclusive button group, else the exclusive radio buttons of one
+// parent, as Qt groups them); empty for a control that is no radio button.
+QList<QAbstractButton*> BotonsTria(const QWidget* control);
+// The control that holds the choice a control belongs to: the first button
+// of its group of radio buttons, the control itself otherwise.
+const QWidget* ControlDeLaTria(const QWidget* control);
 
 class TDesferEdicio : public QObject {
     Q_OBJECT
@@ -75,16 +92,20 @@ protected:
     bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
+    // A value before an action and as the action left it.
+    struct Valors {
+        QString abans, deixat;
+    };
     struct Accio {
-        QString abans;  // the field acted on, before its first action
-        TEstat moguts;  // the fields the actions moved, before they did
+        Valors camp;                   // the field acted on
+        QMap<QString, Valors> moguts;  // the fields the actions moved
     };
     // No edit is under way: the follower idles, keeping no action.
     void aturar();
     bool dins(const QObject* objecte) const;
     // Takes in the input's work once the event loop turns again.
     void programar(int ms);
-    void desfer(Accio& accio, const TEstat& ara);
+    void desfer(const Accio& accio, const TEstat& ara);
 
     QPointer<QWidget> finestra_;
     TFonts fonts_;

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 #include "ui_RegLloc01.h"
 
@@ -480,6 +481,18 @@ void TRegLloc01::ComboTelsExit() {
     if (!tels) return;
     if (Element && Element->Mode != 0) telefons_ = TTelsEdit::SortirCombo(tels, nomesDigits_);
     tels->setToolTip(tels->currentText());
+}
+
+void TRegLloc01::EstatPropi(QMap<QString, QString>& estat) {
+    estat.insert(QStringLiteral("lloc:telefons"), telefons_);
+}
+
+void TRegLloc01::PosarEstatPropi(const QString& clau, const QString& valor) {
+    if (clau != QLatin1String("lloc:telefons")) return;
+    telefons_ = valor;
+    auto* tels = findChild<QComboBox*>(QStringLiteral("ComboTels"));
+    const QSignalBlocker bloqueig(tels);
+    TTelsEdit::OmplirComboText(tels, telefons_);
 }
 
 void TRegLloc01::BotoTelsClick() {

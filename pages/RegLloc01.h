@@ -35,6 +35,10 @@ public:
     void AplicarValorsDefecte() override;
     void ActivarPagina() override;
     bool ControlKeyDown(QWidget* control, QKeyEvent* tecla) override;
+    // The phone list text, which leaving the phone combo moves, goes back
+    // with an undo (the combo shows it again).
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
 
     void CheckAdrMunClick();
     // Leaving a street combo (new or change mode): a chosen street that

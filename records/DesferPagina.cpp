@@ -29,7 +29,8 @@ const QList<int>& TReg::LlistarControlsSeguits() {
     for (int i = 0; i < int(Components.size()); ++i) {
         const QWidget* w = Components.value(i);
         if (!w || w->objectName().startsWith(QLatin1String("qt_")) || DinsControlAmbValor(w, this)) continue;
-        if (EstatControl(w)) ControlsSeguits << i;
+        // A group of radio buttons is one field, followed through its first button.
+        if (ControlDeLaTria(w) == w && EstatControl(w)) ControlsSeguits << i;
     }
     ComponentsSeguits = Components.size();
     return ControlsSeguits;
@@ -62,7 +63,7 @@ QString TReg::ObjectiuEntrada(QObject* objecte) {
     for (QObject* o = objecte; o; o = o->parent()) {
         if (o == this) return QStringLiteral("");
         if (!o->isWidgetType()) continue;
-        auto* w = static_cast<QWidget*>(o);
+        auto* w = const_cast<QWidget*>(ControlDeLaTria(static_cast<QWidget*>(o)));
         const int i = IndexComponent(w);
         if (i >= 0 && seguits.contains(i)) return ObjectiuControl(w, QStringLiteral("c%1").arg(i));
     }

@@ -300,8 +300,9 @@ public:
     // -- an undo within one edit (controls/DesferEdicio.h) --
     // A user's action on a field that another action of the user's brings
     // back to what it held before gives back every field it moved. The
-    // page's state: each value control (key "c" + component index), each
-    // link descriptor ("v" + index) and what the page adds of its own.
+    // page's state: each value control (key "c" + component index; a group
+    // of radio buttons is one, at its first button's index), each link
+    // descriptor ("v" + index) and what the page adds of its own.
     TDesferEdicio* Desfer = nullptr;
     // The components whose values the undo follows (ComponentsSeguits: how
     // many components there were when they were listed).

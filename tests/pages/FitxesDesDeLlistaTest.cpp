@@ -27,7 +27,11 @@
 // chosen with per-target displacements stores what the rows show, and the
 // displacement cell's editor shows its digits; the minutes counted take 0
 // to 59; a rotation's length takes 53 weeks; Ctrl+A selects the whole text
-// of a field whose keys are filtered.
+// of a field whose keys are filtered. An undo within one edit decides by
+// values: a field typed over and typed back since an action was not changed
+// since, and a radio button chosen back is the undo of the choice; every
+// value control of a card changed and changed back as a user does leaves the
+// card showing and storing what it did.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -40,6 +44,7 @@
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
+#include "controls/DesferEdicio.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "data/EstructModuls.h"
@@ -67,14 +72,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -100,6 +109,7 @@ protected:
         if (HasFatalFailure() || IsSkipped()) return;
         ui_.resposta = 1;
         PrepararQuadrant({3028, 3030, 3034, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal());
+        darrerIdInicial_ = enter(QStringLiteral("SELECT MAX(RegId) FROM reg"));
     }
 
     TGrups* grups() const { return quadrant_.Grups(); }
@@ -180,13 +190,16 @@ protected:
         clicar(f->BotoSalvar);
         EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
     }
-    // A check box clicked on its indicator, as a user ticks or clears it.
-    static void clicarCasella(QCheckBox* b) {
+    // A check box or a radio button clicked on its indicator, as a user
+    // ticks, clears or chooses it.
+    static void clicarCasella(QAbstractButton* b) {
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
         QStyleOptionButton o;
         o.initFrom(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, b).center());
+        const QStyle::SubElement indicador =
+            qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(indicador, &o, b).center());
         QApplication::processEvents();
     }
     // An item of a drop-down list chosen with the arrow keys, as a user does.
@@ -216,6 +229,21 @@ protected:
         ASSERT_FALSE(v->isVisible());
         ASSERT_EQ(c->currentIndex(), index);
     }
+    // A day of the month the planner shows, clicked (15: one cell of the 42).
+    static void clicarDiaPlanner(TPlannerCalendar* planner, int dia) {
+        auto* vista = planner->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(vista, nullptr);
+        QModelIndex cella;
+        for (int f = 0; f < vista->model()->rowCount() && !cella.isValid(); ++f)
+            for (int c = 0; c < vista->model()->columnCount(); ++c)
+                if (const QModelIndex i = vista->model()->index(f, c); i.data().toString() == QString::number(dia)) {
+                    cella = i;
+                    break;
+                }
+        ASSERT_TRUE(cella.isValid());
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(cella).center());
+        QApplication::processEvents();
+    }
     // The editor of a row's displacement in a cycle assignment's preview,
     // opened by a click and a double click on its cell; nullptr when none.
     static QSpinBox* editorDesplacament(TRegAgentCicle01* p, int fila) {
@@ -238,6 +266,188 @@ protected:
         QTest::mouseClick(f->BotoCanviar, Qt::LeftButton, {}, f->BotoCanviar->rect().center());
         QApplication::processEvents();
         return f;
+    }
+
+    // The card's page shown, its tab clicked.
+    static void mostrarPagina(TDetallRegistre* f, TReg* p) {
+        const int index = f->PageControlDetall->indexOf(p->FullaPagina);
+        if (index < 0 || f->PageControlDetall->currentIndex() == index) return;
+        QTabBar* barra = f->PageControlDetall->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    // A click on a control where a user clicks it: on its part under the point.
+    static void clicarA(QWidget* w, const QPoint& punt) {
+        QWidget* sota = w->childAt(punt);
+        QWidget* desti = sota ? sota : w;
+        QTest::mouseClick(desti, Qt::LeftButton, {}, desti->mapFrom(w, punt));
+        QApplication::processEvents();
+    }
+    // A text typed key by key (a key of its own for a character outside ASCII).
+    static void teclejarText(QWidget* w, const QString& text) {
+        for (const QChar c : text)
+            if (c.unicode() < 128) QTest::keyClick(w, char(c.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+    // A field clicked, the whole text it shows selected and typed over, and Tab.
+    static void teclejarSobre(QWidget* w, const QString& text) {
+        clicarA(w, QPoint(4, w->height() / 2));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(focus, Qt::Key_Delete);
+        else teclejarText(focus, text);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // A value control changed to another value and back as a user does: a
+    // box clicked twice; another button of a radio group clicked, then the
+    // one that was checked; the next item of a list chosen with the arrows,
+    // then the first one; a spin box stepped up and down; a date, a time or
+    // a text typed over and typed back (left with Tab each time, so that its
+    // exit work runs); a memo's text typed at its end and taken out; a day
+    // of a planner clicked twice; the first item of a check list ticked and
+    // cleared in its open list; the next node of a tree chosen in its open
+    // tree, then the first one. What was done; empty when the control takes
+    // no such change (hidden, disabled, read-only, a list without another
+    // item or with none chosen, a blank date).
+    static QString canviarITornar(QWidget* w) {
+        if (!w || !w->isVisible() || !w->isEnabled()) return {};
+        if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            clicarCasella(b);
+            clicarCasella(b);
+            return QStringLiteral("clicked twice");
+        }
+        if (const QList<QAbstractButton*> botons = BotonsTria(w); !botons.isEmpty()) {
+            QAbstractButton *triat = nullptr, *altre = nullptr;
+            for (QAbstractButton* b : botons)
+                if (b->isChecked()) triat = b;
+                else if (!altre && b->isVisible() && b->isEnabled()) altre = b;
+            if (!triat || !altre) return {};
+            clicarCasella(altre);
+            clicarCasella(triat);
+            return altre->objectName() + QStringLiteral(" clicked, then ") + triat->objectName();
+        }
+        if (auto* planner = qobject_cast<TPlannerCalendar*>(w)) {
+            clicarDiaPlanner(planner, 15);
+            clicarDiaPlanner(planner, 15);
+            return QStringLiteral("day 15 clicked twice");
+        }
+        if (auto* c = qobject_cast<TCheckListEdit*>(w)) {
+            if (c->count() < 1) return {};
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* v = c->view();
+            if (!v || !v->isVisible()) {
+                ADD_FAILURE() << "the list of " << c->objectName().toStdString() << " does not open";
+                return {};
+            }
+            const QPoint punt = v->visualRect(v->model()->index(0, 0)).center();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, punt);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, punt);
+            QTest::keyClick(v, Qt::Key_Escape);
+            QApplication::processEvents();
+            return QStringLiteral("first item ticked and cleared in its open list");
+        }
+        if (auto* c = qobject_cast<TAdvTreeComboBox*>(w)) {
+            const int abans = c->seleccio();
+            if (abans < 0 || c->nombreNodes() < 2 || c->arbreNomesLectura()) return {};
+            const auto triarNode = [c](int node) {
+                c->setFocus();
+                QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+                auto* vista = c->findChild<QTreeView*>();
+                if (!vista || !vista->isVisible()) {
+                    ADD_FAILURE() << "the tree of " << c->objectName().toStdString() << " does not open";
+                    return;
+                }
+                const QModelIndex i = c->nodes().value(node)->index();
+                vista->scrollTo(i);
+                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(i).center());
+                QApplication::processEvents();
+            };
+            triarNode(abans + 1 < c->nombreNodes() ? abans + 1 : abans - 1);
+            triarNode(abans);
+            return QStringLiteral("next node chosen in its open tree, then the first one");
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->isEditable()) {
+                const QString abans = c->currentText();
+                teclejarSobre(c, abans.isEmpty() ? QStringLiteral("1") : abans.chopped(1));
+                teclejarSobre(c, abans);
+                return QStringLiteral("typed over and typed back");
+            }
+            const int abans = c->currentIndex();
+            if (abans < 0 || c->count() < 2) return {};
+            triarAmbFletxes(c, abans + 1 < c->count() ? abans + 1 : abans - 1);
+            triarAmbFletxes(c, abans);
+            return QStringLiteral("next item chosen with the arrows, then the first one");
+        }
+        if (auto* s = qobject_cast<TSelectorDataHora*>(w)) {
+            if (s->enBlanc() || s->isReadOnly()) return {};
+            const QString abans = s->text();
+            const bool hora = s->tipus() == TSelectorDataHora::Tipus::Hora;
+            teclejarSobre(s, s->dateTime().addSecs(hora ? 3600 : 86400).toString(s->displayFormat()));
+            teclejarSobre(s, abans);
+            return QStringLiteral("typed over and typed back");
+        }
+        if (auto* s = qobject_cast<QSpinBox*>(w)) {
+            if (s->isReadOnly() || s->minimum() == s->maximum()) return {};
+            const bool dalt = s->value() < s->maximum();
+            clicarA(s, QPoint(4, s->height() / 2));
+            QTest::keyClick(s, dalt ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(s, dalt ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(s, Qt::Key_Tab);
+            QApplication::processEvents();
+            return QStringLiteral("stepped and stepped back");
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->isReadOnly()) return {};
+            const QString abans = e->text();
+            teclejarSobre(e, abans.isEmpty() ? QStringLiteral("1") : abans.chopped(1));
+            teclejarSobre(e, abans);
+            return QStringLiteral("typed over and typed back");
+        }
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+            if (m->isReadOnly()) return {};
+            clicarA(m, QPoint(4, 4));
+            QTest::keyClick(m, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(m, Qt::Key_1);
+            QTest::keyClick(m, Qt::Key_Backspace);
+            QApplication::processEvents();
+            return QStringLiteral("typed at its end and taken out");
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            clicar(b);
+            clicar(b);
+            return QStringLiteral("clicked twice");
+        }
+        ADD_FAILURE() << "no way to change " << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+        return {};
+    }
+    // What every page of the card holds, as its undo follows it (a control
+    // by its page's class and its name).
+    static QMap<QString, QString> estatFitxa(TDetallRegistre* f) {
+        QMap<QString, QString> estat;
+        for (TReg* p : f->Pagines()) {
+            const QMap<QString, QString> e = p->EstatEdicio();
+            for (auto it = e.cbegin(); it != e.cend(); ++it) {
+                QString nom = it.key();
+                if (nom.startsWith(QLatin1Char('c')))
+                    if (const QWidget* w = p->Components.value(nom.mid(1).toInt())) nom = w->objectName();
+                estat.insert(QLatin1String(p->metaObject()->className()) + QLatin1Char('.') + nom, it.value());
+            }
+        }
+        return estat;
+    }
+    // What differs between two such states, a line an item.
+    static QString diferencies(const QMap<QString, QString>& abans, const QMap<QString, QString>& ara) {
+        QStringList d;
+        QStringList claus = abans.keys() + ara.keys();
+        claus.removeDuplicates();
+        for (const QString& k : std::as_const(claus))
+            if (abans.contains(k) != ara.contains(k) || abans.value(k) != ara.value(k))
+                d << k + QStringLiteral(": ") + abans.value(k, QStringLiteral("(none)")) + QStringLiteral(" -> ") +
+                         ara.value(k, QStringLiteral("(none)"));
+        return d.join(QLatin1Char('\n'));
     }
 
     // The persons' module enabled; the id of the person of that surname.
@@ -276,6 +486,49 @@ protected:
         EXPECT_EQ(desat().join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
         tancarFitxes();
     }
+
+    // A record's rows of the record tables (its own row of each), each
+    // without its key.
+    QStringList filesRegistre(int id) const {
+        static const char* const taules[][2] = {
+            {"dethum", "HumId"}, {"detloc", "LocId"}, {"detage", "AgeId"},      {"detgru", "GruId"},
+            {"detcag", "CagId"}, {"detinc", "IncId"}, {"detcal", "CalId"},      {"dettor", "TorId"},
+            {"dethor", "HorId"}, {"dettcl", "TclId"}, {"detrot", "RotId"},      {"detagecic", "AgeCicId"},
+            {"detnot", "NotId"}};
+        QStringList r;
+        for (const auto& t : taules)
+            for (const QString& f : files(QStringLiteral("SELECT * FROM %1 WHERE %2=%3")
+                                              .arg(QLatin1String(t[0]), QLatin1String(t[1]))
+                                              .arg(id)))
+                r << QLatin1String(t[0]) + QLatin1Char(':') + f.section(QLatin1Char('|'), 1);
+        return r;
+    }
+    // What a record holds as stored, compared by what it holds, not by row
+    // ids: its reg row (but for its modification stamps), its rows of the
+    // record tables and its links (but for their row ids and dates), each
+    // with the rows of the record at its other end; that record is named by
+    // its id, or by its module when the test made it (a shift makes its
+    // slot records again at every save).
+    QStringList registreDesat(int id) const {
+        QStringList r =
+            files(QStringLiteral("SELECT RegId, RegStr, RegTip, RegNum, RegBase, RegEst, RegNom, RegCre, RegPare, RegAnt, "
+                                 "RegPos, RegBlo, RegPrf, RegSuf, RegTan FROM reg WHERE RegId=%1").arg(id)) +
+            filesRegistre(id);
+        QStringList vincles;
+        for (const QString& x : files(QStringLiteral("SELECT XnoXfi, XnoOri, XnoDst, XnoOrd, XnoAtr, XnoEst, XnoDt1, XnoDt2, "
+                                                     "XnoFix FROM xno WHERE XnoOri=%1 OR XnoDst=%1").arg(id))) {
+            QStringList c = x.split(QLatin1Char('|'));
+            const int columna = c.value(1).toInt() == id ? 2 : 1;
+            const int altre = c.value(columna).toInt();
+            if (altre > darrerIdInicial_)
+                c[columna] = QLatin1String("new ") + QString::number(enter(QStringLiteral("SELECT RegStr FROM reg WHERE RegId=%1").arg(altre)));
+            vincles << c.join(QLatin1Char('|')) + QLatin1String(" -> ") + filesRegistre(altre).join(QLatin1String("; "));
+        }
+        vincles.sort();
+        return r + vincles;
+    }
+    // The last record id before the test.
+    int darrerIdInicial_ = 0;
 
     // A shift with what is its own: its one-day rotation and its slot records.
     struct TornPropi {
@@ -1874,9 +2127,11 @@ TEST_P(FitxesDesDeLlista, TheAgentsDocumentIsReadAsTheBoxShowsIt) {
 // document, a day list); a later action of the user's brings the field
 // back to what it held before, and every field that the first action moved
 // comes back with it. Save then stores the record as it was: its row, its
-// reg row (but for its modification stamp) and its links. An inactive date
-// and a reference date are first stored through the card, as a user does.
-// A generated number taken on the way may stay taken.
+// reg row (but for its modification stamp) and its links. An inactive date,
+// a reference date, a document of another kind and a shift's counted
+// minutes are first stored through the card, as a user does. A field the
+// user typed over and typed back in between still counts as unchanged. A
+// generated number taken on the way may stay taken.
 TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
     ASSERT_GT(persona("Alvarez Riera"), 0);
     const QDate inactiu = QDate::currentDate().addDays(-15);
@@ -1888,34 +2143,37 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
         QTest::keyClick(s, Qt::Key_Tab);
         QApplication::processEvents();
     };
-    // A day of the month the planner shows, clicked (15: one cell of the 42).
-    const auto clicarDia = [](TPlannerCalendar* planner, int dia) {
-        auto* vista = planner->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-        ASSERT_NE(vista, nullptr);
-        QModelIndex cella;
-        for (int f = 0; f < vista->model()->rowCount() && !cella.isValid(); ++f)
-            for (int c = 0; c < vista->model()->columnCount(); ++c)
-                if (const QModelIndex i = vista->model()->index(f, c); i.data().toString() == QString::number(dia)) {
-                    cella = i;
-                    break;
-                }
-        ASSERT_TRUE(cella.isValid());
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(cella).center());
-        QApplication::processEvents();
-    };
     const auto triarAlt = [](QComboBox* c, const char* alt) { triarAmbFletxes(c, indexPerAlt(c, QLatin1String(alt))); };
+    const QString alvarez = QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'");
+    // The unknown-document box ticked, a click in the document, End, a
+    // digit and BackSpace, and the box cleared.
+    const auto desconegutITeclejat = [](TReg* p) {
+        auto* q = static_cast<TRegPersona01*>(p);
+        clicarCasella(q->CBDesco);
+        ASSERT_EQ(q->EditDNI->text(), TextLiteral(71019).toUpper());
+        QTest::mouseClick(q->EditDNI, Qt::LeftButton, {}, QPoint(4, q->EditDNI->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(q->EditDNI->hasFocus());
+        QTest::keyClick(q->EditDNI, Qt::Key_End);
+        QTest::keyClick(q->EditDNI, Qt::Key_5);
+        ASSERT_EQ(q->EditDNI->text(), TextLiteral(71019).toUpper() + QLatin1Char('5'));
+        QTest::keyClick(q->EditDNI, Qt::Key_Backspace);
+        QApplication::processEvents();
+        clicarCasella(q->CBDesco);
+        ASSERT_FALSE(q->CBDesco->isChecked());
+    };
     const struct {
         const char* nom;
         int modul;
         QString id;  // the record's id
-        const char *classe, *taula, *clau;
+        const char* classe;
         std::function<void(TReg*)> preparar;  // stored first through the card
         std::function<void(TReg*)> accio;                        // the first action, then its undo
         std::function<void(TReg*)> mostrat;                      // what the card shows after the undo
     } casos[] = {
         {"per-target displacements", TRegAgentCicle01::Modul,
          QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"),
-         "TRegAgentCicle01", "detagecic", "AgeCicId", nullptr,
+         "TRegAgentCicle01", nullptr,
          [](TReg* p) {
              auto* a = static_cast<TRegAgentCicle01*>(p);
              clicarCasella(a->CBDesp);
@@ -1935,7 +2193,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_NE(desats.first(), desats.last());
          }},
         {"inactive from", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"),
-         "TRegAgent01", "detage", "AgeId",
+         "TRegAgent01",
          [&](TReg* p) {
              auto* a = static_cast<TRegAgent01*>(p);
              clicarCasella(a->CBInact);
@@ -1950,7 +2208,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
          [&](TReg* p) { EXPECT_EQ(aQDate(static_cast<TRegAgent01*>(p)->DataIna->valor()), inactiu); }},
         {"calendar followed", TRegAgentCicle01::Modul,
          QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Oficina en dies laborables 2026-2027'"),
-         "TRegAgentCicle01", "detagecic", "AgeCicId", nullptr,
+         "TRegAgentCicle01", nullptr,
          [](TReg* p) {
              auto* a = static_cast<TRegAgentCicle01*>(p);
              ASSERT_TRUE(a->CBCal->isChecked());
@@ -1964,7 +2222,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_FALSE(a->DataFi->enBlanc());
          }},
         {"reference date", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"),
-         "TRegRotacio01", "detrot", "RotId",
+         "TRegRotacio01",
          [&](TReg* p) {
              clicarCasella(control<QCheckBox>(p, "CBRef"));
              typeDate(control<TDateTimePicker>(p, "DataRef"), QDate(2026, 1, 14));
@@ -1980,8 +2238,9 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_EQ(r->PrimerDia(), 3);
              EXPECT_EQ(r->ModeGraella(), 4);
          }},
-        {"document kind", TRegPersona01::Modul, QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'"),
-         "TRegPersona01", "dethum", "HumId", nullptr,
+        // The persons are saved once first, so that the row of their address
+        // page, which a save of the card writes, is there before.
+        {"document kind", TRegPersona01::Modul, alvarez, "TRegPersona01", [](TReg*) {},
          [&](TReg* p) {
              auto* q = static_cast<TRegPersona01*>(p);
              ASSERT_EQ(q->TipusDocument(), QStringLiteral("D"));
@@ -1996,8 +2255,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_EQ(q->NumeroAutomaticActual(), 0);
          }},
         {"document kind, chosen in the open list", TRegPersona01::Modul,
-         QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'"), "TRegPersona01", "dethum", "HumId",
-         nullptr,
+         alvarez, "TRegPersona01", [](TReg*) {},
          [&](TReg* p) {
              auto* q = static_cast<TRegPersona01*>(p);
              triarALaLlista(q->ComboTipDNI, indexPerAlt(q->ComboTipDNI, QStringLiteral("G")));
@@ -2011,7 +2269,7 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
          }},
         {"action, chosen in the open list", TRegAgentCicle01::Modul,
          QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"),
-         "TRegAgentCicle01", "detagecic", "AgeCicId", nullptr,
+         "TRegAgentCicle01", nullptr,
          [&](TReg* p) {
              auto* a = static_cast<TRegAgentCicle01*>(p);
              const int abans = a->ComboAccio->currentIndex();
@@ -2024,16 +2282,55 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_FALSE(a->ComboRot->currentText().isEmpty());
              EXPECT_EQ(a->Previsio()->NombreFiles(), 10);
          }},
+        // The document typed over between the tick and its undo, and typed
+        // back: the box still gives back the document it replaced.
+        {"unknown document, the document typed back", TRegPersona01::Modul, alvarez, "TRegPersona01", [](TReg*) {},
+         desconegutITeclejat,
+         [](TReg* p) {
+             auto* q = static_cast<TRegPersona01*>(p);
+             EXPECT_EQ(q->EditDNI->text(), QStringLiteral("38.095.028"));
+             EXPECT_EQ(q->EditLletra->text(), QStringLiteral("J"));
+         }},
+        {"unknown document of another kind, the document typed back", TRegPersona01::Modul, alvarez, "TRegPersona01",
+         [&](TReg* p) {
+             auto* q = static_cast<TRegPersona01*>(p);
+             triarAlt(q->ComboTipDNI, "A");
+             ASSERT_EQ(q->TipusDocument(), QStringLiteral("A"));
+             teclejar(q, "EditDNI", QStringLiteral("PAS123456"));
+         },
+         desconegutITeclejat,
+         [](TReg* p) { EXPECT_EQ(static_cast<TRegPersona01*>(p)->EditDNI->text(), QStringLiteral("PAS123456")); }},
+        // "Total" gives the hours of the timetable; "Other" chosen again is
+        // its undo and gives back the minutes typed.
+        {"counting chosen and chosen back", ModulTorns, QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'"),
+         "TRegTorn01",
+         [](TReg* p) {
+             clicarCasella(control<QCheckBox>(p, "CheckAvan"));
+             clicarCasella(control<QRadioButton>(p, "RBAlt"));
+             teclejar(p, "EditNumMin", QStringLiteral("30"));
+         },
+         [](TReg* p) {
+             ASSERT_EQ(control<QLineEdit>(p, "EditNumMin")->text(), QStringLiteral("30"));
+             clicarCasella(control<QRadioButton>(p, "RBTot"));
+             ASSERT_EQ(control<QLineEdit>(p, "EditNumHor")->text(), QStringLiteral("08"));
+             ASSERT_EQ(control<QLineEdit>(p, "EditNumMin")->text(), QStringLiteral("00"));
+             clicarCasella(control<QRadioButton>(p, "RBAlt"));
+         },
+         [](TReg* p) {
+             EXPECT_TRUE(control<QRadioButton>(p, "RBAlt")->isChecked());
+             EXPECT_EQ(control<QLineEdit>(p, "EditNumHor")->text(), QStringLiteral("08"));
+             EXPECT_EQ(control<QLineEdit>(p, "EditNumMin")->text(), QStringLiteral("30"));
+         }},
         {"list of days", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"),
          // Saved once first, so that its dates read in the form the card stores them.
-         "TRegCalendari01", "detcal", "CalId", [](TReg*) {},
+         "TRegCalendari01", [](TReg*) {},
          [&](TReg* p) {
              auto* llista = control<QCheckBox>(p, "CBLisDia");
              clicarCasella(llista);
              auto* planner = control<TPlannerCalendar>(p, "FullMes");
-             clicarDia(planner, 15);
+             clicarDiaPlanner(planner, 15);
              ASSERT_EQ(static_cast<TRegCalendari01*>(p)->DiesDeGraella().size(), 1);
-             clicarDia(planner, 15);
+             clicarDiaPlanner(planner, 15);
              clicarCasella(llista);
          },
          [](TReg* p) {
@@ -2041,20 +2338,82 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_EQ(aQDate(control<TDateTimePicker>(p, "DataFin")->valor()), QDate(2027, 12, 31));
          }},
     };
-    const auto desat = [this](int id, const char* taula, const char* clau) {
-        return files(QStringLiteral("SELECT * FROM %1 WHERE %2=%3").arg(QLatin1String(taula), QLatin1String(clau)).arg(id)) +
-               files(QStringLiteral("SELECT RegId, RegStr, RegTip, RegNum, RegBase, RegEst, RegNom, RegCre, RegPare, RegAnt, "
-                                    "RegPos, RegBlo, RegPrf, RegSuf, RegTan FROM reg WHERE RegId=%1").arg(id)) +
-               // A rotation writes its day links again at every save.
-               files(QStringLiteral("SELECT XnoXfi, XnoOri, XnoDst, XnoOrd, XnoAtr, XnoEst, XnoDt1, XnoDt2, XnoFix FROM xno "
-                                    "WHERE XnoOri=%1 OR XnoDst=%1 ORDER BY XnoXfi, XnoOri, XnoDst, XnoOrd").arg(id));
-    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
         const int id = enter(c.id);
         ASSERT_GT(id, 0);
-        CanviarIDesar(c.modul, id, c.classe, c.preparar, c.accio, c.mostrat, [&] { return desat(id, c.taula, c.clau); },
+        CanviarIDesar(c.modul, id, c.classe, c.preparar, c.accio, c.mostrat, [&] { return registreDesat(id); },
                       QStringLiteral("fitxa_desfer_%1").arg(QLatin1String(c.classe)));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Every value control of every page of a card, changed to another value and
+// back as a user does (see canviarITornar), on one card of each kind opened
+// from its list: after each control the card shows what it showed before,
+// and Save stores what a plain Save of the card untouched stored. The
+// controls are the fields the pages' undo follows (a group of radio buttons
+// is one).
+TEST_P(FitxesDesDeLlista, EveryValueChangedAndChangedBackStoresWhatAPlainSaveStores) {
+    ASSERT_GT(persona("Alvarez Riera"), 0);
+    const auto assignacio = [](const char* nom) {
+        return QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom));
+    };
+    const struct {
+        const char* nom;
+        int modul;
+        QString id;
+    } fitxes[] = {
+        {"agent", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'")},
+        {"person", TRegPersona01::Modul, QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'")},
+        {"group", 3030, QStringLiteral("SELECT GruId FROM detgru WHERE GruNom='Oficina'")},
+        {"shift", ModulTorns, QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'")},
+        {"rotation", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'")},
+        {"calendar", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'")},
+        {"rotation assignment", TRegAgentCicle01::Modul, assignacio("Torns rotatius 2026-2027")},
+        {"calendar assignment", TRegAgentCicle01::Modul, assignacio("Oficina en dies laborables 2026-2027")},
+        {"duty assignment", TRegAgentCicle01::Modul, assignacio("Guàrdies 2026-2027")},
+    };
+    for (const auto& c : fitxes) {
+        SCOPED_TRACE(c.nom);
+        const int id = enter(c.id);
+        ASSERT_GT(id, 0);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, id));
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->ElementPrincipal()->Mode, 2);
+        desar(f);
+        ASSERT_EQ(f->ElementPrincipal()->Mode, 0);
+        const QStringList desat = registreDesat(id);
+        ASSERT_NE(canviar(f), nullptr);
+        ASSERT_EQ(f->ElementPrincipal()->Mode, 2);
+        QStringList fets;
+        for (TReg* p : f->Pagines()) {
+            mostrarPagina(f, p);
+            const QList<int> seguits = p->LlistarControlsSeguits();
+            for (int i : seguits) {
+                QWidget* w = p->Components.value(i);
+                const QMap<QString, QString> abans = estatFitxa(f);
+                ui_.missatges.clear();
+                const QString fet = canviarITornar(w);
+                if (HasFatalFailure()) return;
+                if (fet.isEmpty()) continue;
+                fets << QStringLiteral("%1.%2: %3").arg(QLatin1String(p->metaObject()->className()), w->objectName(), fet);
+                EXPECT_EQ(diferencies(abans, estatFitxa(f)).toStdString(), "") << fets.last().toStdString();
+                EXPECT_TRUE(ui_.missatges.isEmpty())
+                    << fets.last().toStdString() << '\n' << ui_.missatges.join('\n').toStdString();
+            }
+        }
+        EXPECT_FALSE(fets.isEmpty());
+        // What was done, for the test's report.
+        RecordProperty(std::string("controls of the ") + c.nom + " card", fets.join(QStringLiteral("; ")).toStdString());
+        // Save from the first page (a page of another record's actions hides it).
+        mostrarPagina(f, f->Pagines().value(0));
+        DesarPantalla(f, QStringLiteral("fitxa_canviat_i_tornat_%1").arg(QString::fromLatin1(c.nom).replace(' ', '_')));
+        desar(f);
+        EXPECT_EQ(f->ElementPrincipal()->Mode, 0);
+        EXPECT_EQ(registreDesat(id).join(QLatin1Char('\n')).toStdString(), desat.join(QLatin1Char('\n')).toStdString())
+            << fets.join(QLatin1Char('\n')).toStdString();
+        tancarFitxes();
         if (HasFatalFailure()) return;
     }
 }
