@@ -326,6 +326,8 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         dades.VinclesDesti = ui_->CBEnlDesti->isChecked();
         dades.VinclesOrigen = ui_->CBEnOrig->isChecked();
         dades.Reanomenar = true;
+        // A copy's name fits the field its card shows it in.
+        dades.LongitudNom = LongitudNomFitxa(modul_);
         int comptador = 0;
         int intents = 0;
         // The copies made, shared with the read-back.

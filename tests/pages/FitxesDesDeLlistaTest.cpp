@@ -27,7 +27,8 @@
 // chosen with per-target displacements stores what the rows show, and the
 // displacement cell's editor shows its digits; the minutes counted take 0
 // to 59; a rotation's length takes 53 weeks; Ctrl+A selects the whole text
-// of a field whose keys are filtered.
+// of a field whose keys are filtered. A copy's name fits the field its card
+// shows it in, so a save of another field keeps it.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -57,6 +58,7 @@
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegistrePagines.h"
+#include "records/ConstructorPagines.h"
 #include "records/DetallRegistre.h"
 #include "records/EsborrarRegistre.h"
 #include "roster/ContextQuadrant.h"
@@ -849,6 +851,75 @@ TEST_P(FitxesDesDeLlista, CopiedAgentShowsItsSourcesPersonAndOrder) {
     EXPECT_EQ(destins(jgarcia, TRegAgent01::VinclePersona), QStringList{QString::number(persona)});
     EXPECT_EQ(p->EditNomP->text(), QStringLiteral("Garcia Puig, Jordi"));
     EXPECT_EQ(p->SpinAgeOrd->value(), ordre);
+}
+
+// ATORRES copied twice from the agents list's popup: each copy's code is
+// cut to the 8 characters the agent card shows and is free as cut
+// ("C1-ATORR", then "C2-ATORR"). The copy's card from the list, Change, a
+// new order typed and Save: the order is stored, the code and the record's
+// name stay as the copy made them.
+TEST_P(FitxesDesDeLlista, ACopiedAgentsCodeFitsItsCardAndASaveKeepsIt) {
+    const int atorres = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"));
+    ASSERT_GT(atorres, 0);
+    TRegistre* r = llista(TRegAgent01::Modul);
+    ASSERT_NE(r, nullptr);
+    int ordre = 150;
+    for (const char* codi : {"C1-ATORR", "C2-ATORR"}) {
+        SCOPED_TRACE(codi);
+        ++ordre;
+        accioPopup(r, {atorres}, r->Copiar, QStringLiteral("llista_agents_copia"));
+        const int copia = enter(QStringLiteral("SELECT MAX(AgeId) FROM detage"));
+        ASSERT_GT(copia, atorres);
+        const QString fila =
+            QStringLiteral("SELECT d.AgeCod, r.RegNom, d.AgeOrd FROM detage d JOIN reg r ON r.RegId=d.AgeId WHERE d.AgeId=%1")
+                .arg(copia);
+        ASSERT_EQ(files(fila), QStringList{QStringLiteral("%1|%1|150").arg(QLatin1String(codi))});
+        TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, copia));
+        ASSERT_NE(f, nullptr);
+        auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(p->EditCodi->text(), QLatin1String(codi));
+        p->SpinAgeOrd->setFocus();
+        p->SpinAgeOrd->selectAll();
+        QTest::keyClicks(p->SpinAgeOrd, QString::number(ordre));
+        DesarPantalla(f, QStringLiteral("fitxa_agent_copiat_ordre"));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(fila), QStringList{QStringLiteral("%1|%1|%2").arg(QLatin1String(codi)).arg(ordre)});
+        tancarFitxes();
+    }
+}
+
+// The field that shows a record's name on its card holds what a copy's
+// name is cut to: the agent's code, the person's document, the shift's
+// name; a rotation's name field holds any name, and its copies are not cut.
+TEST_P(FitxesDesDeLlista, ACopysNameIsCutToTheNameFieldOfItsCard) {
+    const struct {
+        int modul, id;
+        const char* classe;
+        const char* camp;
+    } casos[] = {
+        {TRegAgent01::Modul, enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'")), "TRegAgent01",
+         "EditCodi"},
+        {TRegPersona01::Modul, persona("Alvarez Riera"), "TRegPersona01", "EditDNI"},
+        {ModulTorns, torn("M"), "TRegTorn01", "EditNom"},
+        {ModulRotacions, rotacioId("Rotació de tres torns"), "TRegRotacio01", "EditNom"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe);
+        ASSERT_GT(c.id, 0);
+        TDetallRegistre* f = obrirDesDeLlista(c.modul, c.id);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        auto* e = control<QLineEdit>(p, c.camp);
+        ASSERT_NE(e, nullptr);
+        const int mostrats = e->maxLength() == QLineEdit().maxLength() ? 0 : e->maxLength();
+        EXPECT_EQ(LongitudNomFitxa(c.modul), mostrats);
+        tancarFitxes();
+    }
+    EXPECT_EQ(LongitudNomFitxa(TRegAgent01::Modul), TRegAgent01::LongitudCodi);
 }
 
 // A new rotation of shifts assigned over a calendar from the assignments
