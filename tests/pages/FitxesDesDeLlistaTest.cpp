@@ -28,7 +28,9 @@
 // displacement cell's editor shows its digits; the minutes counted take 0
 // to 59; a rotation's length takes 53 weeks; Ctrl+A selects the whole text
 // of a field whose keys are filtered. A copy's name fits the field its card
-// shows it in, so a save of another field keeps it.
+// shows it in, so a save of another field keeps it; a document typed on a
+// new agent finds its person, and one no person has leaves the box empty
+// when no person is made for it.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -93,6 +95,17 @@ struct UiPreguntes : testdb::UiRegistrada {
         preguntes << text;
         return UiRegistrada::pregunta(t, text, b);
     }
+};
+
+// An open-card registry with no card open, that counts the cards it is
+// asked to open and opens none (the question before a new record needs one).
+struct CapFitxa : TFitxesObertes {
+    int count() const override { return 0; }
+    int RegistreFitxa(int) const override { return 0; }
+    int ModulFitxa(int) const override { return 0; }
+    void PortarDavant(int) override {}
+    int ObrirDetallRegistre(int, int, const QStringList&, QObject*) override { return ++obertes, 0; }
+    int obertes = 0;
 };
 
 class FitxesDesDeLlista : public ProvaLlistesQuadrant {
@@ -922,6 +935,64 @@ TEST_P(FitxesDesDeLlista, ACopysNameIsCutToTheNameFieldOfItsCard) {
     EXPECT_EQ(LongitudNomFitxa(TRegAgent01::Modul), TRegAgent01::LongitudCodi);
 }
 
+// A new agent from the agents list's New, its code typed: a document typed
+// into the document box and left with Tab. Alvarez Riera's selects her,
+// asking nothing, and Save stores the agent linked to her. A document
+// nobody has asks whether to create a person; declined, the box shows no
+// document, as Save stores the agent with none.
+TEST_P(FitxesDesDeLlista, ADocumentTypedOnANewAgentFindsItsPerson) {
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(alvarez, 0);
+    const struct {
+        const char *codi, *document;
+        int persona;
+        const char* mostrat;
+        int preguntes;
+    } casos[] = {
+        {"TEST1", "38095028J", alvarez, "38095028J", 0},
+        {"TEST2", "99999999R", 0, "", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codi);
+        TDetallRegistre* f = nouDesDeLlista(TRegAgent01::Modul);
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 1);
+        EXPECT_GT(p->ComboDNI->count(), 0);
+        EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
+        teclejar(p, "EditCodi", QLatin1String(c.codi));
+        UiPreguntes ui;
+        ui.resposta = 2;
+        // The program's open-card registry, which the question needs.
+        CapFitxa fitxes;
+        marc_.fitxesObertes = &fitxes;
+        marc_.posarUi(&ui);
+        p->ComboDNI->setFocus();
+        QTest::keyClicks(p->ComboDNI->lineEdit(), QLatin1String(c.document));
+        QTest::keyClick(p->ComboDNI->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        marc_.posarUi(&ui_);
+        marc_.fitxesObertes = nullptr;
+        EXPECT_EQ(ui.preguntes.size(), c.preguntes);
+        EXPECT_EQ(p->IdPersona, c.persona);
+        EXPECT_EQ(p->ComboDNI->currentText(), QLatin1String(c.mostrat));
+        EXPECT_EQ(p->EditNomP->text(), c.persona > 0 ? NomCompletPersona(c.persona, QString(), QString()) : QString());
+        DesarPantalla(f, QStringLiteral("fitxa_agent_nou_document_%1").arg(QLatin1String(c.codi)));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        const int agent = p->Element->RegId;
+        EXPECT_EQ(files(QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent)),
+                  QStringList{QLatin1String(c.codi)});
+        EXPECT_EQ(destins(agent, TRegAgent01::VinclePersona),
+                  c.persona > 0 ? QStringList{QString::number(c.persona)} : QStringList());
+        EXPECT_EQ(p->ComboDNI->currentText(), QLatin1String(c.mostrat));
+        tancarFitxes();
+    }
+}
+
 // A new rotation of shifts assigned over a calendar from the assignments
 // list, its dates left as the card gives them: every preview cell is what
 // the roster model computes for the saved assignment, which covers the
@@ -1370,14 +1441,7 @@ TEST_P(FitxesDesDeLlista, SaveStopsWhenNoPersonIsMadeForATypedDocument) {
     ui.resposta = 2;
     // The program's open-card registry, which the question needs: no card
     // opens after No.
-    struct CapFitxa : TFitxesObertes {
-        int count() const override { return 0; }
-        int RegistreFitxa(int) const override { return 0; }
-        int ModulFitxa(int) const override { return 0; }
-        void PortarDavant(int) override {}
-        int ObrirDetallRegistre(int, int, const QStringList&, QObject*) override { return ++obertes, 0; }
-        int obertes = 0;
-    } fitxes;
+    CapFitxa fitxes;
     marc_.fitxesObertes = &fitxes;
     marc_.posarUi(&ui);
     clicar(f->BotoSalvar);
