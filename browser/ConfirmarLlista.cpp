@@ -61,8 +61,14 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->LlistaElem->setResizeMode(QListView::Adjust);
     // One panel; as the last one it reaches the bar's right end.
     ui_->StatusBar1->afegirPanell(0);
-    ui_->NumCop->installEventFilter(this);
-    if (auto* edit = ui_->NumCop->findChild<QLineEdit*>()) edit->installEventFilter(this);
+    // NumCop takes digits, backspace and Enter only, through its own key
+    // hook, which leaves select all (Ctrl+A) to the field, as in every field.
+    ui_->NumCop->Events.alTecla = [](QWidget*, QKeyEvent* k) {
+        const QString t = k->text();
+        const bool digit = t.size() == 1 && t[0].isDigit();
+        return !(digit || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+                 t.isEmpty());
+    };
 
     prepararCopiaVincles();
     if (ids)
@@ -469,19 +475,6 @@ void TConfirmarLlista::reject() {
         return;
     }
     done(resultatTancar_);
-}
-
-bool TConfirmarLlista::eventFilter(QObject* objecte, QEvent* event) {
-    // NumCop takes digits, backspace and Enter only.
-    if (event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const QString t = k->text();
-        const bool digit = t.size() == 1 && t[0].isDigit();
-        const bool permesa = digit || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return ||
-                             k->key() == Qt::Key_Enter || t.isEmpty();
-        if (!permesa) return true;
-    }
-    return QDialog::eventFilter(objecte, event);
 }
 
 int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets) {
