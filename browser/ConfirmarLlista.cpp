@@ -61,8 +61,14 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->LlistaElem->setResizeMode(QListView::Adjust);
     // One panel; as the last one it reaches the bar's right end.
     ui_->StatusBar1->afegirPanell(0);
-    ui_->NumCop->installEventFilter(this);
-    if (auto* edit = ui_->NumCop->findChild<QLineEdit*>()) edit->installEventFilter(this);
+    // NumCop takes digits, backspace and Enter only, through its own key
+    // hook, which leaves select all (Ctrl+A) to the field, as in every field.
+    ui_->NumCop->Events.alTecla = [](QWidget*, QKeyEvent* k) {
+        const QString t = k->text();
+        const bool digit = t.size() == 1 && t[0].isDigit();
+        return !(digit || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+                 t.isEmpty());
+    };
 
     prepararCopiaVincles();
     if (ids)
@@ -326,6 +332,8 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         dades.VinclesDesti = ui_->CBEnlDesti->isChecked();
         dades.VinclesOrigen = ui_->CBEnOrig->isChecked();
         dades.Reanomenar = true;
+        // A copy's name fits the field its card shows it in.
+        dades.LongitudNom = LongitudNomFitxa(modul_);
         int comptador = 0;
         int intents = 0;
         // The copies made, shared with the read-back.
@@ -469,19 +477,6 @@ void TConfirmarLlista::reject() {
         return;
     }
     done(resultatTancar_);
-}
-
-bool TConfirmarLlista::eventFilter(QObject* objecte, QEvent* event) {
-    // NumCop takes digits, backspace and Enter only.
-    if (event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const QString t = k->text();
-        const bool digit = t.size() == 1 && t[0].isDigit();
-        const bool permesa = digit || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return ||
-                             k->key() == Qt::Key_Enter || t.isEmpty();
-        if (!permesa) return true;
-    }
-    return QDialog::eventFilter(objecte, event);
 }
 
 int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets) {

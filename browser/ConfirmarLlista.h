@@ -81,7 +81,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* objecte, QEvent* event) override;
 
 private:
     void carregarSeleccio();

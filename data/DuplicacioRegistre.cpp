@@ -237,8 +237,10 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
         if (d.Reanomenar) {
             do {
                 ++comptador;
-                nom = QLatin1Char('C') + QString::number(comptador) + QLatin1Char('-') + d.Nom;
-                if (modul == 3002) nom = nom.left(15);
+                // Cut to what the card shows; the counter always stays,
+                // so the names tried keep differing.
+                const QString prefix = QLatin1Char('C') + QString::number(comptador) + QLatin1Char('-');
+                nom = prefix + (d.LongitudNom > 0 ? d.Nom.left(std::max(0, d.LongitudNom - int(prefix.size()))) : d.Nom);
             } while (!RegistresAmbNom(nom, modul, c).isEmpty());
         }
         if (!NouRegistre(modul, tipusOrigen, numero, 0, e.Sufix, e.Prefix, ara, ara, nom, 0, base, c)) return false;

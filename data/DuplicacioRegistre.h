@@ -27,6 +27,10 @@ struct TDadesDuplicacio {
     bool VinclesOrigen = false; // copy the links whose origin is the record
     bool VinclesDesti = false;  // copy the links whose destination is the record
     bool Reanomenar = false;    // name "C" + counter + "-" + name, the first one free
+    // The most characters of a name the record's card shows (0: no limit).
+    // A renamed copy is cut to it before its name is tested for being free,
+    // so the card shows the copy's name whole and a save keeps it as stored.
+    int LongitudNom = 0;
 };
 
 // Copies the element's record (RegId, Modul, StrNum, StrUni, Base, StrPrf and

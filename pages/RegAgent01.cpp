@@ -161,11 +161,15 @@ void TRegAgent01::CarregarRegistre() {
         for (const char* c : {"EditCodi", "ComboSit", "EditCodPer", "SpinAgeOrd", "CBInact", "DataIna"})
             OmplirCampConsulta(q, QLatin1String(c));
     }
+    // The persons list, by document, on every card: a document typed on a
+    // new card or one without a person finds its person as on any other.
+    if (ComboDNI->count() == 0) OmplirControlLlista(ComboDNI, ModulPersones, true);
     if (id > 0 || copia) {
         mostrarVincles();
     } else {
         EditNomP->clear();
         EditUsr->clear();
+        buidarDocument();
     }
     MostrarPaginesGermanes();
     ActualitzarEstat();
@@ -175,12 +179,11 @@ void TRegAgent01::CarregarRegistre() {
 void TRegAgent01::mostrarVincles() {
     IdPersona = std::max(0, IndexElementVincle(TagControl(BotoDNI)));
     if (IdPersona > 0) {
-        // The combo lists the persons by document.
-        if (ComboDNI->count() == 0) OmplirControlLlista(ComboDNI, ModulPersones, true);
         SeleccionarComboPerId(ComboDNI, IdPersona);
         posarNomPersona(IdPersona);
     } else {
         EditNomP->clear();
+        buidarDocument();
     }
     const QList<int> usuaris = LlistaVincles(VincleUsuari);
     if (!usuaris.isEmpty() && usuaris.first() > 0) {
@@ -301,6 +304,11 @@ void TRegAgent01::posarNomPersona(int id) {
     }
 }
 
+void TRegAgent01::buidarDocument() {
+    ComboDNI->setCurrentIndex(-1);
+    ComboDNI->setEditText(QString());
+}
+
 void TRegAgent01::AssignarPersona(int id) {
     IdPersona = std::max(0, id);
     if (IdPersona > 0) {
@@ -309,7 +317,7 @@ void TRegAgent01::AssignarPersona(int id) {
         SeleccionarComboPerId(ComboDNI, IdPersona);
     } else {
         EditNomP->clear();
-        ComboDNI->setCurrentIndex(-1);
+        buidarDocument();
     }
     ActualitzarHint(ComboDNI);
 }
@@ -370,8 +378,12 @@ void TRegAgent01::ComboDNIExit() {
         if (text.trimmed().isEmpty()) return;
         id = CrearPersonaDesDeDNI(ComboDNI);
         // No person made for the typed document: the person is emptied,
-        // which a save stops at, so that the user sees it first.
-        if (id <= 0) AturarDesament();
+        // which a save stops at, so that the user sees it first. The box
+        // shows no document then, as none will be stored.
+        if (id <= 0) {
+            AturarDesament();
+            buidarDocument();
+        }
     } else {
         if (index != ComboDNI->currentIndex()) ComboDNI->setCurrentIndex(index);
         id = ComboDNI->itemData(index, RolsControl::Objecte).toInt();

@@ -81,6 +81,8 @@ private:
     void posarNomPersona(int id);
     // Person and user as the page's links hold them.
     void mostrarVincles();
+    // The document box shows no document (the card holds no person).
+    void buidarDocument();
     bool modeEdicio() const;
 
     bool esperantNom_ = false;

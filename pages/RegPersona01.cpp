@@ -252,6 +252,7 @@ void TRegPersona01::FormCreate() {
     OmplirCombosElements();
     if (Dis && Dis->EtiqTipus) Dis->EtiqTipus->hide();
     if (Dis && Dis->ImatgeTipus) Dis->ImatgeTipus->hide();
+    EditDNI->setMaxLength(LongitudDocument);
     ComboPreNIE->clear();
     ComboPreNIE->addItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     ComboPreNIE->setCurrentIndex(-1);

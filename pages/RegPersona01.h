@@ -38,6 +38,8 @@ public:
     QString NomClasse() const override { return QStringLiteral("TRegPersona01"); }
 
     static constexpr int Modul = 3002;
+    // The most characters of a document (the person's name) the page shows.
+    static constexpr int LongitudDocument = 15;
 
     void FormCreate();
 

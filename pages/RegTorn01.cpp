@@ -196,7 +196,7 @@ void TRegTorn01::FormCreate() {
     if (auto* e = findChild<TEdit*>(QStringLiteral("EditAlt"))) e->setMaxLength(10);
     if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckInact"))) c->setText(TextLiteral(530002));
     if (auto* c = findChild<QCheckBox*>(QStringLiteral("CheckNoCal"))) c->setText(TextLiteral(530021));
-    if (auto* e = findChild<TEdit*>(QStringLiteral("EditNom"))) e->setMaxLength(50);
+    if (auto* e = findChild<TEdit*>(QStringLiteral("EditNom"))) e->setMaxLength(LongitudNom);
     if (auto* w = findChild<QWidget*>(QStringLiteral("EditColor"))) w->hide();
     if (auto* w = findChild<QWidget*>(QStringLiteral("PanelDisseny"))) w->hide();
     if (auto* s = findChild<TSpinEdit*>(QStringLiteral("SpinPri"))) s->setRange(0, 100);

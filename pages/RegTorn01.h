@@ -40,6 +40,8 @@ public:
     explicit TRegTorn01(QWidget* pare = nullptr);
     ~TRegTorn01() override;
     QString NomClasse() const override { return QStringLiteral("TRegTorn01"); }
+    // The most characters of a shift's name the page shows.
+    static constexpr int LongitudNom = 50;
 
     // Creation steps of the page, after the base ones.
     void FormCreate();

@@ -50,4 +50,9 @@ void RegistrarPagines() {
     RegistrarClassePagina(QStringLiteral("TRegNomGrup01"), Fabrica<TRegNomGrup01>());
     RegistrarClassePagina(QStringLiteral("TRegVincles01"), Fabrica<TRegVincles01>());
     RegistrarClassePagina(QStringLiteral("TRegVinclesCal01"), CrearRegVinclesCal01);
+    // The pages whose field of the record's name holds fewer characters
+    // than a name may have: a copy's name is cut to fit it.
+    PosarLongitudNomClasse(QStringLiteral("TRegAgent01"), TRegAgent01::LongitudCodi);
+    PosarLongitudNomClasse(QStringLiteral("TRegPersona01"), TRegPersona01::LongitudDocument);
+    PosarLongitudNomClasse(QStringLiteral("TRegTorn01"), TRegTorn01::LongitudNom);
 }

@@ -97,6 +97,7 @@ struct EntradaClasse {
     TFabricaPagina fabrica;
     bool fixa = false;
     bool sensePaginaAvisada = false;  // its missing factory was reported
+    int longitudNom = 0;              // what the page's name field shows (0: any name)
 };
 
 QList<EntradaClasse>& classes() {
@@ -168,6 +169,18 @@ void TreureClassePagina(const QString& classe) {
             c.removeAt(i);
         return;
     }
+}
+
+bool PosarLongitudNomClasse(const QString& classe, int longitud) {
+    EntradaClasse* e = entrada(classe);
+    if (!e) return false;
+    e->longitudNom = std::max(0, longitud);
+    return true;
+}
+
+int LongitudNomClasse(const QString& classe) {
+    const EntradaClasse* e = entrada(classe);
+    return e ? e->longitudNom : 0;
 }
 
 // ---- the configuration-page table -------------------------------------------

@@ -98,6 +98,11 @@ QStringList ClassesPagina();
 // Takes a registered name (and its factory) out again; the fixed names keep
 // their place with no factory.
 void TreureClassePagina(const QString& classe);
+// The most characters of its record's name that the page's field shows,
+// for a page whose name field holds fewer than any name may have (0: no
+// such limit, or no such class). Posar answers false for an unknown class.
+bool PosarLongitudNomClasse(const QString& classe, int longitud);
+int LongitudNomClasse(const QString& classe);
 
 // The configuration-page table: the index of a module's configuration class
 // (-1 when it has none), and the factory of an index.

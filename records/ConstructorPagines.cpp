@@ -82,11 +82,19 @@ bool AfegirPaginaConfiguracio(int modul, TDefElement* descripcio, QTabWidget* pa
     return true;
 }
 
+namespace {
+// The window whose pages make a module's card (its final structure).
+int finestraModul(int modul) {
+    const TContextMarc& m = marc();
+    return m.estructModuls ? m.estructModuls->ValorEnter(modul, QStringLiteral("StrFin")) : 0;
+}
+}  // namespace
+
 bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const QStringList* parametres) {
     if (!descripcio || !pagines) return false;
     TContextMarc& m = marc();
     int finestra = parametres ? enterPositiu(valorParametre(*parametres, QStringLiteral("MOD"))) : 0;
-    if (finestra == 0 && m.estructModuls) finestra = m.estructModuls->ValorEnter(descripcio->Modul, QStringLiteral("StrFin"));
+    if (finestra == 0) finestra = finestraModul(descripcio->Modul);
     if (finestra == 0 || !m.taulaPag) return false;
 
     const int primera = pagines->count();
@@ -140,6 +148,15 @@ bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const 
         }
     }
     return false;
+}
+
+int LongitudNomFitxa(int modul) {
+    const int finestra = finestraModul(modul);
+    if (finestra == 0 || !marc().taulaPag) return 0;
+    int longitud = 0;
+    for (const TRegistrePag* fila : marc().taulaPag->PaginesFinestra(finestra))
+        if (const int n = LongitudNomClasse(fila->PagCla); n > 0 && (longitud == 0 || n < longitud)) longitud = n;
+    return longitud;
 }
 
 int SeguentIdElement(QTabWidget* pagines) {

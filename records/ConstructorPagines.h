@@ -27,6 +27,11 @@ bool ConstruirPaginesDetall(TDefElement* descripcio, QTabWidget* pagines, const 
 // above every element id its sheets and its element-order list carry.
 int SeguentIdElement(QTabWidget* pagines);
 
+// The most characters of a record's name that the module's card shows
+// whole: the shortest name field of its window's page classes, 0 when none
+// limits it.
+int LongitudNomFitxa(int modul);
+
 // Adds one embedded record list per inverse link type of the description's
 // module (through the record-list services; nothing opens while none are
 // installed).

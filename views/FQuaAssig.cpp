@@ -56,6 +56,7 @@ namespace {
 // Literals of the frame's own messages.
 constexpr int LitSenseRotacioPropia = 96301;
 constexpr int LitAssignacioNoDesada = 96302;
+constexpr int LitDesplacamentFora = 700370;
 // The program's short month names, January first.
 constexpr int LitMesCurtGener = 28748;
 
@@ -432,7 +433,20 @@ void TFQuaAssig::construir() {
     connect(DataAplic->calendarWidget(), &QCalendarWidget::clicked, this,
             [this] { QMetaObject::invokeMethod(this, [this] { DataAplicCanviada(); }, Qt::QueuedConnection); });
     DataFin->installEventFilter(this);
-    EditDespl->installEventFilter(this);
+    // The displacement's keys go through the field's own key hook, which
+    // leaves select all (Ctrl+A) to the field, as in every field.
+    EditDespl->Events.alTecla = [](QWidget*, QKeyEvent* k) {
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+            k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete ||
+            k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return false;
+        const QString t = k->text();
+        if (t.isEmpty() || !la::TeclaDesplacament(t.at(0))) {
+            QApplication::beep();
+            return true;
+        }
+        return false;
+    };
     connect(EditPri, &QLineEdit::textEdited, this, [this] { PrioritatEditada(); });
     connect(UpDownPri, &QSpinBox::valueChanged, this, [this](int v) {
         if (EditPri->text() != QString::number(v)) EditPri->setText(QString::number(v));
@@ -686,7 +700,7 @@ void TFQuaAssig::TriarDetall(int index) {
     if (esRotacio(accio_)) {
         const QSignalBlocker b(UpDownDespl);
         UpDownDespl->setRange(-LimitDesplacament(), LimitDesplacament());
-        EditDespl->setText(la::CorregirDesplacament(EditDespl->text(), LimitDesplacament()));
+        posarDesplacament(la::CorregirDesplacament(desplacament_, LimitDesplacament()));
         RecalcularDies();
         PosarAccio(accio_);
     }
@@ -732,7 +746,7 @@ int TFQuaAssig::LimitDesplacament() const { return la::LimitDesplacament(llargad
 
 int TFQuaAssig::Desplacament() const {
     if (!esRotacio(accio_) || CBDesp->isChecked() || llargadaRotacio() == 0) return 0;
-    return la::DesplacamentDies(EditDespl->text().toInt(), UnitatSetmanes(), llargadaRotacio());
+    return la::DesplacamentDies(desplacament_.toInt(), UnitatSetmanes(), llargadaRotacio());
 }
 
 int TFQuaAssig::DesplacamentFila(int fila) const {
@@ -762,20 +776,44 @@ void TFQuaAssig::UnitatTriada() {
         const QSignalBlocker b(UpDownDespl);
         UpDownDespl->setRange(-LimitDesplacament(), LimitDesplacament());
     }
-    EditDespl->setText(la::CorregirDesplacament(EditDespl->text(), LimitDesplacament()));
+    posarDesplacament(la::CorregirDesplacament(desplacament_, LimitDesplacament()));
     escriureDesplacamentGeneral();
     pintarPrevisualitzacio();
 }
 
-void TFQuaAssig::DesplacamentEditat() {
-    const QString corregit = la::CorregirDesplacament(EditDespl->text(), LimitDesplacament());
-    if (corregit != EditDespl->text()) EditDespl->setText(corregit);
+void TFQuaAssig::posarDesplacament(const QString& text) {
+    desplacament_ = text;
+    if (EditDespl->text() != text) EditDespl->setText(text);
+}
+
+bool TFQuaAssig::DesplacamentEditat() {
+    const QString text = EditDespl->text().trimmed();
+    const int limit = LimitDesplacament();
+    if (!la::DesplacamentAdmes(text, limit)) {
+        // Beyond the rotation's bound (a magnitude of at most its length - 1,
+        // the cycle assignment card's bound) or no number: refused. The
+        // field gives back the displacement it held, which stays the one
+        // assigned, and says why (once, though its leaving may come again
+        // while the message shows).
+        EditDespl->setText(desplacament_);
+        if (!refusantDesplacament_) {
+            refusantDesplacament_ = true;
+            marc().ui().missatge(TextLiteral(LitDesplacamentFora)
+                                     .replace(QLatin1String("%1"), QString::number(-limit))
+                                     .replace(QLatin1String("%2"), QString::number(limit))
+                                     .replace(QLatin1String("%3"), ComboUni->currentText()));
+            refusantDesplacament_ = false;
+        }
+        return false;
+    }
+    posarDesplacament(QString::number(text.toInt()));
     {
         const QSignalBlocker b(UpDownDespl);
-        UpDownDespl->setValue(corregit.toInt());
+        UpDownDespl->setValue(desplacament_.toInt());
     }
     escriureDesplacamentGeneral();
     pintarPrevisualitzacio();
+    return true;
 }
 
 void TFQuaAssig::CBDespClick() {
@@ -792,19 +830,6 @@ void TFQuaAssig::PrioritatEditada() {
 }
 
 bool TFQuaAssig::eventFilter(QObject* objecte, QEvent* event) {
-    if (objecte == EditDespl && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
-            k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete ||
-            k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            return false;
-        const QString t = k->text();
-        if (t.isEmpty() || !la::TeclaDesplacament(t.at(0))) {
-            QApplication::beep();
-            return true;
-        }
-        return false;
-    }
     if (objecte == DataFin && event->type() == QEvent::MouseButtonPress && DataFin->enBlanc()) {
         // Clicking a blank end shows it and gives the range its end.
         DataFin->setFormat(QString());
@@ -1128,6 +1153,8 @@ void TFQuaAssig::BotoAssigClick() {
         break;
     case TRelecturaPrevia::Cap: break;
     }
+    // A displacement still being typed is taken first; refused, nothing is assigned.
+    if (EditDespl->text() != desplacament_ && !DesplacamentEditat()) return;
     // The units saved with a rotation come from their list.
     llegirLlistesPendents();
     ocupat_ = true;

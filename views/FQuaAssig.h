@@ -111,7 +111,9 @@ public:
     void SortirData();
     void CBDespClick();
     void UnitatTriada();
-    void DesplacamentEditat();
+    // The displacement typed is taken, or refused with a word: false when
+    // the field gave back the one it held.
+    bool DesplacamentEditat();
     void PrioritatEditada();
     void DataAplicCanviada();
     void RecalcularDies();
@@ -163,6 +165,9 @@ private:
     TDateTime avui() const;
     int llargadaRotacio() const;
     void escriureDesplacamentGeneral();
+    // A displacement the program sets (a new limit): the field shows it and
+    // it is the one taken.
+    void posarDesplacament(const QString& text);
     bool desarPerDates(int rotacio);
     bool desarPerSeleccio(int rotacio);
     bool desar(std::vector<std::unique_ptr<class TCicleAssigMul>>& multiples);
@@ -184,6 +189,10 @@ private:
     // Target ids and their rows.
     QSet<int> objectius_;
     bool ocupat_ = false;
+    // The displacement last taken (the one the frame assigns), and whether
+    // the refusal of another one is being said.
+    QString desplacament_ = QStringLiteral("0");
+    bool refusantDesplacament_ = false;
     bool primerCop_ = true;
     bool ambOpcions_ = false;
     quint64 revisioOpcions_ = 0, revisioDiesBuits_ = 0, revisioModel_ = 0;

@@ -453,16 +453,17 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
                            QString::number(partida) + ", 1, " + descans + ", 0, 0, 0)"));
     }
 
-    // The planner's copies, each from its module's list.
+    // The planner's copies, each from its module's list, each named as its
+    // card shows it whole (an agent's code holds 8 characters).
     const struct {
         int modul;
-        const char* font;
-    } copies[] = {{3028, "ASANCHEZ"},
-                  {3105, "Matí"},
-                  {3105, "Tarda"},
-                  {3224, "Guàrdies de 24 hores"},
-                  {3034, "Dies laborables 2026-2027"},
-                  {3219, "Oficina en dies laborables 2026-2027"}};
+        const char *font, *copia;
+    } copies[] = {{3028, "ASANCHEZ", "C1-ASANC"},
+                  {3105, "Matí", "C1-Matí"},
+                  {3105, "Tarda", "C1-Tarda"},
+                  {3224, "Guàrdies de 24 hores", "C1-Guàrdies de 24 hores"},
+                  {3034, "Dies laborables 2026-2027", "C1-Dies laborables 2026-2027"},
+                  {3219, "Oficina en dies laborables 2026-2027", "C1-Oficina en dies laborables 2026-2027"}};
     QHash<QString, int> propis;
     for (const auto& c : copies) {
         const QString font = QString::fromUtf8(c.font);
@@ -470,7 +471,7 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
         TRegistre* r = usuari::Llista(*marc_, c.modul);
         ASSERT_NE(r, nullptr);
         ASSERT_TRUE(usuari::AccioFila(r, id(c.modul, font), r->Copiar));
-        const int copia = id(c.modul, QStringLiteral("C1-") + font);
+        const int copia = id(c.modul, QString::fromUtf8(c.copia));
         ASSERT_GT(copia, 0);
         propis.insert(QStringLiteral("C1-") + font, copia);
     }

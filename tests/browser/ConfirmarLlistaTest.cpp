@@ -10,6 +10,7 @@
 #include "data/Literals.h"
 
 #include <QListWidget>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -114,6 +115,9 @@ TEST_P(ConfirmarLlistaTest, CopyingTwoThreeTimesMakesThreeChainedCopiesOfEach) {
     d.show();
     QTest::keyClicks(numCop, "a");  // letters are not taken
     EXPECT_EQ(numCop->value(), 3);
+    QTest::keyClick(numCop, Qt::Key_A, Qt::ControlModifier);  // select all is
+    ASSERT_TRUE(numCop->findChild<QLineEdit*>());
+    EXPECT_EQ(numCop->findChild<QLineEdit*>()->selectedText(), "3");
     executar(d, "ConfirmarLlista_Copiar");
     EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegStr=3002 AND RegNom LIKE 'C_-%' ORDER BY RegNom"),
               (QStringList{"C1-Pere", "C1-Pol", "C2-Pere", "C2-Pol", "C3-Pere", "C3-Pol"}));

@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QTest>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <functional>
 
 namespace {
@@ -440,6 +444,69 @@ TEST(Kit, RadioGroupPutsItsItemsInColumnsThatFit) {
         if (graella.height() > 1) EXPECT_GT(g.boto(1)->y(), g.boto(0)->y()) << c.nom;
         if (c.alt == 200) DesarPantalla(&g, QString("RadioGroup_%1").arg(c.columnes));
     }
+}
+
+// Ctrl+A selects the whole text of every kit field, also of one whose key
+// hook drops every key it is given (a field that filters what is typed):
+// select all is the field's own command, never a key typed into it.
+TEST(Kit, CtrlASelectsTheWholeTextOfEveryField) {
+    QWidget finestra;
+    auto* capa = new QVBoxLayout(&finestra);
+    auto* edit = new TEdit;
+    auto* mascara = new TMaskEdit;
+    auto* boto = new TAdvEditBtn;
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edit), static_cast<QLineEdit*>(mascara), static_cast<QLineEdit*>(boto)})
+        e->setText("12345");
+    auto* combo = new TComboBox;
+    combo->setEditable(true);
+    combo->setEditText("12345");
+    auto* spin = new TSpinEdit;
+    spin->setRange(0, 99999);
+    spin->setValue(12345);
+    auto* data = new TDateTimePicker;
+    data->setValor(DataHora(QDate(2026, 3, 12)));
+    auto* memo = new TMemo;
+    memo->setPlainText("12345 678");
+    auto* rich = new TRichEdit;
+    rich->setPlainText("12345 678");
+    // The text a field shows and the part of it selected.
+    const auto linia = [](QWidget* w) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        return e ? e : w->findChild<QLineEdit*>();
+    };
+    const auto text = [&](QWidget* w) {
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+        if (auto* r = qobject_cast<QTextEdit*>(w)) return r->toPlainText();
+        return linia(w)->text();
+    };
+    const auto seleccio = [&](QWidget* w) {
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->textCursor().selectedText();
+        if (auto* r = qobject_cast<QTextEdit*>(w)) return r->textCursor().selectedText();
+        return linia(w)->selectedText();
+    };
+    const QList<QPair<QWidget*, TControl*>> camps = {{edit, edit}, {mascara, mascara}, {boto, boto}, {combo, combo},
+                                                     {spin, spin}, {data, data},       {memo, memo}, {rich, rich}};
+    for (const auto& [w, c] : camps) {
+        capa->addWidget(w);
+        c->Events.alTecla = [](QWidget*, QKeyEvent*) { return true; };
+    }
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    for (const auto& [w, c] : camps) {
+        SCOPED_TRACE(w->metaObject()->className());
+        QWidget* clicat = linia(w) ? static_cast<QWidget*>(linia(w)) : w;
+        if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) clicat = a->viewport();
+        QTest::mouseClick(clicat, Qt::LeftButton, {}, QPoint(4, clicat->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+        // A click selects the whole text of no field (a picker's the part under it).
+        ASSERT_NE(seleccio(w), text(w));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(text(w).isEmpty());
+        EXPECT_EQ(seleccio(w), text(w));
+    }
+    DesarPantalla(&finestra, "kit_ctrl_a");
 }
 
 }  // namespace

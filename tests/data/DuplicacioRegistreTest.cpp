@@ -140,6 +140,30 @@ TEST_P(Duplicacio, AFailureInTheSecondTableLeavesNoTrace) {
     EXPECT_EQ(nom, "");
 }
 
+// A renamed copy is cut to the characters its card shows, "C", the counter
+// and the hyphen first, and is free as cut: with "C1-Est" taken the first
+// copy cut to 6 is "C2-Est". The counter stays whole when it alone fills
+// the length, and no length keeps the whole name.
+TEST_P(Duplicacio, ARenamedCopyIsCutToWhatItsCardShows) {
+    exec({"INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82200, 3034, 'A', 'C1-Est')"});
+    dades_.Reanomenar = true;
+    const struct {
+        int longitud;
+        const char* nom;
+    } casos[] = {{6, "C2-Est"}, {6, "C3-Est"}, {2, "C4-"}, {0, "C5-Estiu"}};
+    int comptador = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        dades_.LongitudNom = c.longitud;
+        element_.RegId = 82001;
+        const int nou = DuplicarRegistre(element_, dades_, comptador);
+        ASSERT_GT(nou, 0);
+        EXPECT_EQ(files(QString("SELECT r.RegNom, c.CalNom FROM reg r JOIN detcal c ON c.CalId=r.RegId WHERE r.RegId=%1")
+                            .arg(nou)),
+                  QStringList(QString("%1|%1").arg(c.nom)));
+    }
+}
+
 // A shift's one-day rotation is the shift's own: a copy with its links as
 // origin takes the shift's class, not that rotation, which keeps the shift
 // as its only origin.

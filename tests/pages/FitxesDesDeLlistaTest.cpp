@@ -31,7 +31,10 @@
 // values: a field typed over and typed back since an action was not changed
 // since, and a radio button chosen back is the undo of the choice; every
 // value control of a card changed and changed back as a user does leaves the
-// card showing and storing what it did.
+// card showing and storing what it did. A copy's name fits the field its
+// card shows it in, so a save of another field keeps it; a document typed on
+// a new agent finds its person, and one no person has leaves the box empty
+// when no person is made for it.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -62,6 +65,7 @@
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "pages/RegistrePagines.h"
+#include "records/ConstructorPagines.h"
 #include "records/DetallRegistre.h"
 #include "records/EsborrarRegistre.h"
 #include "roster/ContextQuadrant.h"
@@ -100,6 +104,17 @@ struct UiPreguntes : testdb::UiRegistrada {
         preguntes << text;
         return UiRegistrada::pregunta(t, text, b);
     }
+};
+
+// An open-card registry with no card open, that counts the cards it is
+// asked to open and opens none (the question before a new record needs one).
+struct CapFitxa : TFitxesObertes {
+    int count() const override { return 0; }
+    int RegistreFitxa(int) const override { return 0; }
+    int ModulFitxa(int) const override { return 0; }
+    void PortarDavant(int) override {}
+    int ObrirDetallRegistre(int, int, const QStringList&, QObject*) override { return ++obertes, 0; }
+    int obertes = 0;
 };
 
 class FitxesDesDeLlista : public ProvaLlistesQuadrant {
@@ -1104,6 +1119,133 @@ TEST_P(FitxesDesDeLlista, CopiedAgentShowsItsSourcesPersonAndOrder) {
     EXPECT_EQ(p->SpinAgeOrd->value(), ordre);
 }
 
+// ATORRES copied twice from the agents list's popup: each copy's code is
+// cut to the 8 characters the agent card shows and is free as cut
+// ("C1-ATORR", then "C2-ATORR"). The copy's card from the list, Change, a
+// new order typed and Save: the order is stored, the code and the record's
+// name stay as the copy made them.
+TEST_P(FitxesDesDeLlista, ACopiedAgentsCodeFitsItsCardAndASaveKeepsIt) {
+    const int atorres = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"));
+    ASSERT_GT(atorres, 0);
+    TRegistre* r = llista(TRegAgent01::Modul);
+    ASSERT_NE(r, nullptr);
+    int ordre = 150;
+    for (const char* codi : {"C1-ATORR", "C2-ATORR"}) {
+        SCOPED_TRACE(codi);
+        ++ordre;
+        accioPopup(r, {atorres}, r->Copiar, QStringLiteral("llista_agents_copia"));
+        const int copia = enter(QStringLiteral("SELECT MAX(AgeId) FROM detage"));
+        ASSERT_GT(copia, atorres);
+        const QString fila =
+            QStringLiteral("SELECT d.AgeCod, r.RegNom, d.AgeOrd FROM detage d JOIN reg r ON r.RegId=d.AgeId WHERE d.AgeId=%1")
+                .arg(copia);
+        ASSERT_EQ(files(fila), QStringList{QStringLiteral("%1|%1|150").arg(QLatin1String(codi))});
+        TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, copia));
+        ASSERT_NE(f, nullptr);
+        auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(p->EditCodi->text(), QLatin1String(codi));
+        p->SpinAgeOrd->setFocus();
+        p->SpinAgeOrd->selectAll();
+        QTest::keyClicks(p->SpinAgeOrd, QString::number(ordre));
+        DesarPantalla(f, QStringLiteral("fitxa_agent_copiat_ordre"));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(fila), QStringList{QStringLiteral("%1|%1|%2").arg(QLatin1String(codi)).arg(ordre)});
+        tancarFitxes();
+    }
+}
+
+// The field that shows a record's name on its card holds what a copy's
+// name is cut to: the agent's code, the person's document, the shift's
+// name; a rotation's name field holds any name, and its copies are not cut.
+TEST_P(FitxesDesDeLlista, ACopysNameIsCutToTheNameFieldOfItsCard) {
+    const struct {
+        int modul, id;
+        const char* classe;
+        const char* camp;
+    } casos[] = {
+        {TRegAgent01::Modul, enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'")), "TRegAgent01",
+         "EditCodi"},
+        {TRegPersona01::Modul, persona("Alvarez Riera"), "TRegPersona01", "EditDNI"},
+        {ModulTorns, torn("M"), "TRegTorn01", "EditNom"},
+        {ModulRotacions, rotacioId("Rotació de tres torns"), "TRegRotacio01", "EditNom"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe);
+        ASSERT_GT(c.id, 0);
+        TDetallRegistre* f = obrirDesDeLlista(c.modul, c.id);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        auto* e = control<QLineEdit>(p, c.camp);
+        ASSERT_NE(e, nullptr);
+        const int mostrats = e->maxLength() == QLineEdit().maxLength() ? 0 : e->maxLength();
+        EXPECT_EQ(LongitudNomFitxa(c.modul), mostrats);
+        tancarFitxes();
+    }
+    EXPECT_EQ(LongitudNomFitxa(TRegAgent01::Modul), TRegAgent01::LongitudCodi);
+}
+
+// A new agent from the agents list's New, its code typed: a document typed
+// into the document box and left with Tab. Alvarez Riera's selects her,
+// asking nothing, and Save stores the agent linked to her. A document
+// nobody has asks whether to create a person; declined, the box shows no
+// document, as Save stores the agent with none.
+TEST_P(FitxesDesDeLlista, ADocumentTypedOnANewAgentFindsItsPerson) {
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(alvarez, 0);
+    const struct {
+        const char *codi, *document;
+        int persona;
+        const char* mostrat;
+        int preguntes;
+    } casos[] = {
+        {"TEST1", "38095028J", alvarez, "38095028J", 0},
+        {"TEST2", "99999999R", 0, "", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codi);
+        TDetallRegistre* f = nouDesDeLlista(TRegAgent01::Modul);
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 1);
+        EXPECT_GT(p->ComboDNI->count(), 0);
+        EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
+        teclejar(p, "EditCodi", QLatin1String(c.codi));
+        UiPreguntes ui;
+        ui.resposta = 2;
+        // The program's open-card registry, which the question needs.
+        CapFitxa fitxes;
+        marc_.fitxesObertes = &fitxes;
+        marc_.posarUi(&ui);
+        p->ComboDNI->setFocus();
+        QTest::keyClicks(p->ComboDNI->lineEdit(), QLatin1String(c.document));
+        QTest::keyClick(p->ComboDNI->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        marc_.posarUi(&ui_);
+        marc_.fitxesObertes = nullptr;
+        EXPECT_EQ(ui.preguntes.size(), c.preguntes);
+        EXPECT_EQ(p->IdPersona, c.persona);
+        EXPECT_EQ(p->ComboDNI->currentText(), QLatin1String(c.mostrat));
+        EXPECT_EQ(p->EditNomP->text(), c.persona > 0 ? NomCompletPersona(c.persona, QString(), QString()) : QString());
+        DesarPantalla(f, QStringLiteral("fitxa_agent_nou_document_%1").arg(QLatin1String(c.codi)));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        const int agent = p->Element->RegId;
+        EXPECT_EQ(files(QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent)),
+                  QStringList{QLatin1String(c.codi)});
+        EXPECT_EQ(destins(agent, TRegAgent01::VinclePersona),
+                  c.persona > 0 ? QStringList{QString::number(c.persona)} : QStringList());
+        EXPECT_EQ(p->ComboDNI->currentText(), QLatin1String(c.mostrat));
+        tancarFitxes();
+    }
+}
+
 // A new rotation of shifts assigned over a calendar from the assignments
 // list, its dates left as the card gives them: every preview cell is what
 // the roster model computes for the saved assignment, which covers the
@@ -1552,14 +1694,7 @@ TEST_P(FitxesDesDeLlista, SaveStopsWhenNoPersonIsMadeForATypedDocument) {
     ui.resposta = 2;
     // The program's open-card registry, which the question needs: no card
     // opens after No.
-    struct CapFitxa : TFitxesObertes {
-        int count() const override { return 0; }
-        int RegistreFitxa(int) const override { return 0; }
-        int ModulFitxa(int) const override { return 0; }
-        void PortarDavant(int) override {}
-        int ObrirDetallRegistre(int, int, const QStringList&, QObject*) override { return ++obertes, 0; }
-        int obertes = 0;
-    } fitxes;
+    CapFitxa fitxes;
     marc_.fitxesObertes = &fitxes;
     marc_.posarUi(&ui);
     clicar(f->BotoSalvar);

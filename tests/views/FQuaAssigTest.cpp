@@ -325,8 +325,10 @@ TEST_P(FQuaAssigSqlite, AssignButtonNeedsDetailTargetAndNoPendingSave) {
     QTest::keyClicks(f->EditDespl, "a-1b");
     EXPECT_EQ(f->EditDespl->text(), "-1") << "digits and the sign only";
     f->EditDespl->setText("5");
-    f->DesplacamentEditat();
-    EXPECT_EQ(f->EditDespl->text(), "0") << "beyond the limit";
+    EXPECT_FALSE(f->DesplacamentEditat());
+    EXPECT_EQ(f->EditDespl->text(), "0") << "beyond the limit: the displacement taken before";
+    EXPECT_EQ(ui_.missatges.value(ui_.missatges.size() - 1),
+              TextLiteral(700370).replace("%1", "-2").replace("%2", "2").replace("%3", f->ComboUni->currentText()));
     f->EditPri->setText("12");
     f->PrioritatEditada();
     EXPECT_EQ(f->EditPri->text(), "10");

@@ -5,6 +5,9 @@
 #include "ProvaQuadrant.h"
 
 #include "controls/Combos.h"
+#include "data/Literals.h"
+#include "controls/ObjectesControl.h"
+#include "support/UiRegistrada.h"
 #include "controls/Dates.h"
 #include "controls/Graella.h"
 #include "controls/Llistes.h"
@@ -29,9 +32,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +170,85 @@ TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {
     EXPECT_TRUE(a->ModeSeleccio());
     QTest::qWait(20);
     DesarPantalla(w, QStringLiteral("vistes_7_assignacio_seleccio"));
+}
+
+// A day cell of the grid's first agent, its popup's "Asignar ciclo", and
+// the 10-day rotation "Rotació de tres torns" chosen with the arrow keys:
+// in Desplazamiento, 3, Tab, a click, Ctrl+A and 5 replace the 3 (the field
+// filters its keys, but select all is the field's own), and Tab takes 5.
+// Then 35 and Tab: refused with its word, as beyond the rotation's bound
+// of 9 days either way; the field gives back 5, which Asignar stores.
+TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBeyondItsBound) {
+    testdb::UiRegistrada ui;
+    context_.posarUi(&ui);
+    TEfectius2* w = obrirMarc();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TGraellaQuadrant* g = w->Graella();
+    TModelGraella* m = w->ModelGraella();
+    int primera = 0;
+    while (primera < m->columnCount() && m->DiaColumna(primera) <= 0) ++primera;
+    QTest::qWait(20);
+    const QModelIndex cella = m->index(0, primera);
+    const QPoint punt = g->visualRect(cella).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, punt, g->viewport()->mapToGlobal(punt));
+    QApplication::sendEvent(g->viewport(), &menu);
+    QApplication::processEvents();
+    auto* cicle = w->MenuQua()->findChild<QAction*>(QStringLiteral("meqAssigCic"));
+    ASSERT_TRUE(w->MenuQua()->isVisible());
+    ASSERT_TRUE(cicle && cicle->isEnabled());
+    w->MenuQua()->hide();
+    cicle->trigger();
+    QApplication::processEvents();
+    auto* a = qobject_cast<TFQuaAssig*>(w->VistaCreada(TEfectius2::VistaAssig)->Finestra());
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->Accio(), QStringLiteral("CTO"));
+    const int rotacio = comptar(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"));
+    const int index = a->ComboDetAss->findData(rotacio, RolsControl::Objecte);
+    ASSERT_GE(index, 0);
+    a->ComboDetAss->setFocus();
+    while (a->ComboDetAss->currentIndex() < index) QTest::keyClick(a->ComboDetAss, Qt::Key_Down);
+    while (a->ComboDetAss->currentIndex() > index) QTest::keyClick(a->ComboDetAss, Qt::Key_Up);
+    QApplication::processEvents();
+    ASSERT_EQ(a->LimitDesplacament(), 9);
+    QLineEdit* e = a->EditDespl;
+    ASSERT_TRUE(e->isVisible());
+    const auto teclejar = [&](const char* tecles) {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), e->text());
+        QTest::keyClicks(e, QLatin1String(tecles));
+    };
+    teclejar("3");
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(a->Desplacament(), 3);
+    teclejar("5");
+    EXPECT_EQ(e->text(), QStringLiteral("5"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(a->Desplacament(), 5);
+    EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
+    teclejar("35");
+    EXPECT_EQ(e->text(), QStringLiteral("35"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.missatges, QStringList{TextLiteral(700370)
+                                            .replace(QLatin1String("%1"), QStringLiteral("-9"))
+                                            .replace(QLatin1String("%2"), QStringLiteral("9"))
+                                            .replace(QLatin1String("%3"), a->ComboUni->currentText())});
+    EXPECT_EQ(e->text(), QStringLiteral("5"));
+    EXPECT_EQ(a->Desplacament(), 5);
+    DesarPantalla(w, QStringLiteral("vistes_7_assignacio_desplacament"));
+    const int abans = comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic"));
+    QTest::mouseClick(a->BotoAssig, Qt::LeftButton, {}, a->BotoAssig->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic")), abans + 1);
+    EXPECT_EQ(comptar(QStringLiteral("SELECT AgeCicDsp FROM detagecic ORDER BY AgeCicId DESC LIMIT 1")), 5);
+    context_.posarUi(nullptr);
 }
 
 TEST_F(VistesInstalades, GridAndSummaryOpenAnAgentTheSameWay) {
