@@ -61,10 +61,10 @@ bool esborrar(TConnexioBD* connexio, const QString& taula, const QString& column
 }
 
 // The ids of a module's records that carry the sample's creation stamp;
-// every id of the module goes into tots, the active ones into actius too.
-std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul, QSet<int>& tots, QSet<int>& actius) {
+// every id of the module goes into tots.
+std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul, QSet<int>& tots) {
     TConsulta q(connexio);
-    q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegCre"), QStringLiteral("RegEst")};
+    q.Param.Camps = {QStringLiteral("RegId"), QStringLiteral("RegCre")};
     q.Param.Taules = {QStringLiteral("reg")};
     q.Param.Condicions = {QStringLiteral("RegStr=:_Mod")};
     q.Param.Ordre = {QStringLiteral("RegId")};
@@ -75,7 +75,6 @@ std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul,
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
         const int id = r->Enter(QStringLiteral("RegId"));
         tots.insert(id);
-        if (r->Text(QStringLiteral("RegEst")).trimmed() == QLatin1String("A")) actius.insert(id);
         if (MateixaDataHora(r->DataHora(QStringLiteral("RegCre")), mostra)) ids << id;
     }
     return ids;
@@ -83,29 +82,39 @@ std::optional<QList<int>> registresMostraModul(TConnexioBD* connexio, int modul,
 
 struct Vincle {
     int tipus, origen, desti;
+    // The origin is an active record.
+    bool actiu;
 };
 
 // The links by which a record uses another that cannot go while it stays:
-// a rotation's day shifts, a shift's own rotation and slots, an
-// assignment's rotation and calendar, a calendar's included and excluded
-// calendars. (An assignment's targets are not among them: its links to
-// agents that go, go.)
+// a rotation's day shifts, an item's own rotation (a shift's, a group's,
+// a position's, an incidence's), a shift's slots, an assignment's rotation
+// and calendar, a calendar's included and excluded calendars. (An
+// assignment's targets are not among them: its links to agents that go,
+// go.)
 QList<int> tipusVinclesUs() {
-    return {TipusVincleDiesModul(ModulTorns), TipusVincleOrigenModul(ModulTorns), VincleHorariTreball, VincleHorariDescans,
-            VincleAssigRotacio, VincleAssigCalendari, VincleCalendariExclos, VincleCalendariInclos};
+    QList<int> tipus = {TipusVincleDiesModul(ModulTorns), VincleHorariTreball, VincleHorariDescans,
+                        VincleAssigRotacio, VincleAssigCalendari, VincleCalendariExclos, VincleCalendariInclos};
+    for (int modul : {ModulTorns, ModulGrups, ModulLlocs, ModulIncidencies}) tipus << TipusVincleOrigenModul(modul);
+    return tipus;
 }
 
+// Those links, each with the state of its origin, whatever the origin's
+// module: a record no sample module holds (a group) stays too.
 std::optional<QList<Vincle>> vinclesUs(TConnexioBD* connexio) {
     TConsulta q(connexio);
-    q.Param.Camps = {QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoDst")};
-    q.Param.Taules = {QStringLiteral("xno")};
+    q.Param.Camps = {QStringLiteral("XnoXfi"), QStringLiteral("XnoOri"), QStringLiteral("XnoDst"), QStringLiteral("RegEst")};
+    q.Param.Taules = {QStringLiteral("xno"), QStringLiteral("reg")};
+    q.Param.CampsUnio = {QStringLiteral("XnoOri"), QStringLiteral("RegId")};
+    q.Param.Unions = {QStringLiteral("I0011")};
     QStringList tipus;
     for (int t : tipusVinclesUs()) tipus << QString::number(t);
     q.Param.Condicions = {QStringLiteral("XnoXfi IN (%1)").arg(tipus.join(QLatin1Char(',')))};
     if (!q.Executar() || !q.Resultat()) return std::nullopt;
     QList<Vincle> v;
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
-        v.append({r->Enter(QStringLiteral("XnoXfi")), r->Enter(QStringLiteral("XnoOri")), r->Enter(QStringLiteral("XnoDst"))});
+        v.append({r->Enter(QStringLiteral("XnoXfi")), r->Enter(QStringLiteral("XnoOri")), r->Enter(QStringLiteral("XnoDst")),
+                  r->Text(QStringLiteral("RegEst")).trimmed() == QLatin1String("A")});
     return v;
 }
 
@@ -116,10 +125,9 @@ std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connex
     QList<QPair<int, QList<int>>> resultat;
     QHash<int, QSet<int>> delModul;
     QHash<int, QList<int>> conservatsModul;
-    QSet<int> actius;
     for (const auto& [modul, conservats] : moduls) {
         QSet<int>& tots = delModul[modul];
-        std::optional<QList<int>> ids = registresMostraModul(connexio, modul, tots, actius);
+        std::optional<QList<int>> ids = registresMostraModul(connexio, modul, tots);
         if (!ids) return std::nullopt;
         ids->removeIf([&](int id) { return conservats.contains(id); });
         resultat.append({modul, *ids});
@@ -153,17 +161,22 @@ std::optional<QList<QPair<int, QList<int>>>> RegistresMostra(TConnexioBD* connex
         }
     }
 
-    // What a record that stays uses stays with it, whole: what that uses
-    // stays too, and so on. So no record that stays loses a link: a
-    // planner's rotation keeps the sample shifts of its days (the cycle
-    // text counts them by position), with their slots and own rotations;
-    // a planner's assignment keeps its rotation and calendar, and that
-    // rotation its shifts.
+    // What an active record that stays uses stays with it, whole: what
+    // that uses stays too, and so on. So no record that stays loses a
+    // link: a planner's rotation keeps the sample shifts of its days (the
+    // cycle text counts them by position), with their slots and own
+    // rotations; a planner's assignment keeps its rotation and calendar,
+    // and that rotation its shifts; a group, which no sample module holds,
+    // keeps its own rotation.
     QSet<int> surten;
     for (const auto& [m, ids] : std::as_const(resultat))
         for (int id : ids) surten.insert(id);
     QHash<int, QList<int>> usats;
-    for (const Vincle& v : *vincles) usats[v.origen].append(v.desti);
+    QSet<int> actius;
+    for (const Vincle& v : *vincles) {
+        usats[v.origen].append(v.desti);
+        if (v.actiu) actius.insert(v.origen);
+    }
     QList<int> pendents;
     for (auto i = usats.cbegin(); i != usats.cend(); ++i)
         if (actius.contains(i.key()) && !surten.contains(i.key())) pendents << i.key();

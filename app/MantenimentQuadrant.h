@@ -9,14 +9,17 @@
 // record made in the program carries the moment it was made (a copy too).
 // The deletion removes the sample's records and only them, and changes none
 // of those it keeps: what the planner made stays, and loses only its links
-// to records it does not need, such as an assignment's sample agents. A
-// sample record that a record which stays uses stays with it, whole: a
-// shift on a day of a rotation, a rotation or calendar of an assignment, a
-// calendar included in or excluded from another, a shift's slots and own
-// rotation, and in turn what those use. A shift's slot records (module
-// 3223) and its own one-day rotation belong to it: they go with a sample
-// shift that goes, whoever made them, unless a record that stays uses them
-// too (a copy of the shift shares its slots).
+// to records it does not need, such as an assignment's sample agents (an
+// assignment left without targets stays in the assignments list, where its
+// card asks for a target). A sample record that a record which stays uses
+// stays with it, whole: a shift on a day of a rotation, a rotation or
+// calendar of an assignment, a calendar included in or excluded from
+// another, a shift's slots and own rotation, the own rotation of a group
+// (groups are no sample module, so they all stay), and in turn what those
+// use. A shift's slot records (module 3223) and its own one-day rotation
+// belong to it: they go with a sample shift that goes, whoever made them,
+// unless a record that stays uses them too (a copy of the shift shares its
+// slots).
 
 #include "common/DataHora.h"
 #include "data/Transaccio.h"

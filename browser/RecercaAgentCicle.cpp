@@ -195,7 +195,9 @@ void TRecercaAgentCicle::ExecutarRecerca() {
             if ((modul > 0 && m->AgeCicMod != modul) || (cicle > 0 && m->rotacio != cicle)) continue;
             QList<int> agents;
             if (marcats.isEmpty()) {
-                if (m->NombreObjectius() == 0) continue;
+                // One left without targets (its agents were removed) is
+                // listed too, so that it can still be opened: its card
+                // asks for a target on Save.
                 agents = m->agents;
             } else {
                 for (int a : m->agents)

@@ -2,8 +2,9 @@
 // The search panel of cycle assignments: the multiple assignments the
 // roster model holds, in its order, narrowed by their state, module,
 // rotation, the agents checked, the time criteria and the window's
-// restriction list. It lists again when the roster model changed since its
-// last listing.
+// restriction list. With no agent checked an assignment without targets is
+// listed too. It lists again when the roster model changed since its last
+// listing.
 
 #include "browser/PanelForm0.h"
 #include "common/DataHora.h"

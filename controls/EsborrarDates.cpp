@@ -6,9 +6,11 @@
 #include "controls/RutinesControl.h"
 
 #include <QApplication>
-#include <algorithm>
+#include <QBoxLayout>
 #include <QEvent>
+#include <QGridLayout>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -77,8 +79,32 @@ private:
     int separacio_;
 };
 
+// The layout that places the picker keeps room for the erase panel, which
+// it does not place itself: a fixed space as wide as the panel reaches past
+// the picker, right after the picker in a row of a box layout, or in the
+// empty cell at its right in a grid. So the panel is never cut by its
+// parent's edge nor laid over the next control.
+void reservarLloc(QLayout* disseny, QWidget* picker, int ample) {
+    if (!disseny || ample <= 0) return;
+    const int i = disseny->indexOf(picker);
+    if (i < 0) {
+        for (int k = 0; k < disseny->count(); ++k)
+            if (QLayoutItem* item = disseny->itemAt(k); item && item->layout()) reservarLloc(item->layout(), picker, ample);
+        return;
+    }
+    if (auto* caixa = qobject_cast<QBoxLayout*>(disseny)) {
+        if (caixa->direction() == QBoxLayout::LeftToRight) caixa->insertSpacing(i + 1, ample);
+    } else if (auto* graella = qobject_cast<QGridLayout*>(disseny)) {
+        int fila = 0, columna = 0, files = 0, columnes = 0;
+        graella->getItemPosition(i, &fila, &columna, &files, &columnes);
+        if (!graella->itemAtPosition(fila, columna + columnes))
+            graella->addItem(new QSpacerItem(ample, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), fila, columna + columnes);
+    }
+}
+
 // The part both erase panels share: a bold button without tab stop, the
-// picker's index as Tag, its click, the link between picker and panel.
+// picker's index as Tag, its click, the link between picker and panel, and
+// the panel's room in the picker's layout.
 TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton* boto, TControl* kit, int index,
                      int margeBoto, const std::function<void(QWidget*)>& alClicar) {
     QFont f = boto->font();
@@ -97,6 +123,8 @@ TPanel* acabarPanell(TSelectorDataHora* picker, TPanel* panell, QAbstractButton*
     });
     panell->setVisible(picker->isVisibleTo(panell->parentWidget()));
     picker->installEventFilter(new SeguirPicker(picker, panell, boto, margeBoto));
+    if (QWidget* pare = picker->parentWidget())
+        reservarLloc(pare->layout(), picker, panell->x() + panell->width() - (picker->x() + picker->width()));
     return panell;
 }
 

@@ -33,7 +33,8 @@ void PrepararDataHora(TSelectorDataHora* picker, const std::function<void(QWidge
 // picker's top, left = picker's left + width - 2, the picker's height, 20
 // wide, Tag = index; inside it a "X" button (bold, top 1, left 0, height =
 // panel height - 5, width 16, Tag = index, no tab stop) whose click runs
-// alClicar with the button. Answers the panel.
+// alClicar with the button. The layout that places the picker keeps room
+// beside it for the panel (both erase panels). Answers the panel.
 TPanel* CrearPanellEsborrarData(QWidget* propietari, TSelectorDataHora* picker, int index,
                                 const std::function<void(QWidget*)>& alClicar);
 // The same for the grid-of-fields page: lowered panel, left = picker's left

@@ -318,6 +318,12 @@ TCapcaleraPrevisio::TCapcaleraPrevisio(QWidget* pare) : QHeaderView(Qt::Horizont
     setHighlightSections(false);
 }
 
+int TCapcaleraPrevisio::AmpleTextos(int des) const {
+    int ample = 0;
+    for (int c = des; c < count(); ++c) ample = std::max(ample, sectionSizeFromContents(c).width());
+    return ample;
+}
+
 void TCapcaleraPrevisio::paintSection(QPainter* pintor, const QRect& rect, int seccio) const {
     if (seccio == TModelPrevisioCicle::ColUnitat) return;  // painted with the displacement title
     QRect r = rect;
@@ -371,16 +377,17 @@ int MidaLletraBanda(const std::function<QSize(int)>& mesura, int ampleCella, int
     return mida;
 }
 
-QSize MidaCelles(int W, int H, int n, int r) {
+QSize MidaCelles(int W, int H, int n, int r, int ampleMinim) {
     constexpr int amplada = 28, alcada = 24;
-    if (n < 1 || r < 1) return {amplada, alcada};
-    if (amplada * n < W && alcada * r < H) {
+    QSize mida(amplada, alcada);
+    if (n >= 1 && r >= 1 && amplada * n < W && alcada * r < H) {
         int w = std::min(W / n, amplada * 4), h = std::min(H / r, alcada * 4);
         if (double(w) / h > double(amplada) / alcada) w = int(h * amplada / double(alcada));
         else h = int(w * alcada / double(amplada));
-        return {w, h};
+        mida = {w, h};
     }
-    return {amplada, alcada};
+    mida.setWidth(std::max(mida.width(), ampleMinim));
+    return mida;
 }
 
 TDelegatPrevisioCicle::TDelegatPrevisioCicle(QObject* pare) : QStyledItemDelegate(pare) {}

@@ -155,6 +155,9 @@ class TCapcaleraPrevisio : public QHeaderView {
     Q_OBJECT
 public:
     explicit TCapcaleraPrevisio(QWidget* pare = nullptr);
+    // The width the widest of the sections from des on needs to show its
+    // text whole, in the header's font and style; 0 when there is none.
+    int AmpleTextos(int des) const;
 
 protected:
     void paintSection(QPainter* pintor, const QRect& rect, int seccio) const override;
@@ -197,5 +200,6 @@ public:
 int MidaLletraBanda(const std::function<QSize(int)>& mesura, int ampleCella, int altBanda, int primera = 10);
 // The size of the day cells: with W and H the room left for them, n day
 // columns and r rows, min(W div n, 112) by min(H div r, 96) kept at 28 : 24
-// when 28 x 24 cells fit, else 28 x 24.
-QSize MidaCelles(int W, int H, int n, int r);
+// when 28 x 24 cells fit, else 28 x 24; never narrower than ampleMinim, the
+// width the day headers need to show whole (the grid then scrolls).
+QSize MidaCelles(int W, int H, int n, int r, int ampleMinim = 0);

@@ -1095,8 +1095,12 @@ void TRegAgentCicle01::AjustarCeles() {
     QHeaderView* h = Graella->horizontalHeader();
     int fixes = 0;
     for (int c = 0; c < TModelPrevisioCicle::PrimeraColumnaDia; ++c) fixes += h->sectionSize(c);
+    // The day headers are shown whole: the cells are at least as wide as
+    // the widest needs in the header's font.
+    const auto* capcalera = qobject_cast<const TCapcaleraPrevisio*>(h);
     const QSize m = MidaCelles(Graella->width() - fixes - 21, Graella->height() - h->height() - 21,
-                               int(previsio_->Dies().size()), previsio_->NombreFiles());
+                               int(previsio_->Dies().size()), previsio_->NombreFiles(),
+                               capcalera ? capcalera->AmpleTextos(TModelPrevisioCicle::PrimeraColumnaDia) : 0);
     Graella->PosarMidaDies(m.width());
     Graella->verticalHeader()->setDefaultSectionSize(m.height());
 }

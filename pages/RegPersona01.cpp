@@ -29,6 +29,7 @@
 #include "records/RegExt.h"
 #include "roster/FormatData.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTabWidget>
@@ -278,6 +279,33 @@ void TRegPersona01::FormCreate() {
     CapcaleraDuplicats = TextLiteral(LitCapcalera).toHtmlEscaped() + QStringLiteral("<br><br>");
     if (repeticioUnica()) CapcaleraDuplicats += TextLiteral(LitRepeticio).toHtmlEscaped() + QStringLiteral("<br><br>");
     CapcaleraDuplicats += QStringLiteral("<b>") + TextLiteral(LitDuplicats).toHtmlEscaped() + QStringLiteral(":</b><br><br> ");
+    mantenirAmpladaDocument();
+}
+
+void TRegPersona01::mantenirAmpladaDocument() {
+    // The page's columns do not move with the document kind: the letter and
+    // the foreigner-number label keep their room while hidden, and the
+    // number takes the prefix's room, the row never being narrower than
+    // with the prefix shown. The letter's field is one character wide; the
+    // kind's combo shows any kind whole.
+    EditLletra->setMaximumWidth(EditLletra->minimumSizeHint().width());
+    ComboTipDNI->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboTipDNI->setMinimumWidth(ComboTipDNI->sizeHint().width());
+    const auto guardarLloc = [](QWidget* w, bool guardar) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(guardar);
+        w->setSizePolicy(p);
+    };
+    for (QWidget* w : {static_cast<QWidget*>(EtiqLletra), static_cast<QWidget*>(EditLletra), static_cast<QWidget*>(EtiqNIE)})
+        guardarLloc(w, true);
+    QWidget* fila = EditDNI->parentWidget();
+    auto* disseny = fila ? qobject_cast<QBoxLayout*>(fila->layout()) : nullptr;
+    if (!disseny) return;
+    disseny->setStretchFactor(EditDNI, 1);
+    guardarLloc(ComboPreNIE, true);
+    disseny->invalidate();
+    fila->setMinimumWidth(disseny->minimumSize().width());
+    guardarLloc(ComboPreNIE, false);
 }
 
 QString TRegPersona01::TipusDocument() const {

@@ -140,6 +140,8 @@ private:
     bool repeticioUnica() const;
     bool preguntarLletra();
     QString digitsDNI() const;
+    // The document's row keeps one width whatever kind is chosen.
+    void mantenirAmpladaDocument();
 
     bool tipusD_ = false, tipusX_ = false;
     int numeroAutomatic_ = 0;

@@ -28,7 +28,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -150,6 +152,10 @@ TRegRotacio01::TRegRotacio01(QWidget* pare) : TReg(pare), c_(std::make_unique<Co
     c.Graella->setItemDelegate(new DelegatTorns(this));
     c.Graella->setTextElideMode(Qt::ElideNone);
     c.Graella->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cells take the sizes the page gives them, not the least the
+    // hidden headers would ask.
+    c.Graella->horizontalHeader()->setMinimumSectionSize(1);
+    c.Graella->verticalHeader()->setMinimumSectionSize(1);
     c.Graella->installEventFilter(this);
 
     TGrups* grups = marc().grups;
@@ -197,6 +203,10 @@ void TRegRotacio01::PrepararControls() {
     mesos_.clear();
     for (int i = 0; i < 12; ++i) mesos_ << TextLiteral(LitGener + i);
     c.PanelDisseny->setVisible(false);
+    // The grid is never too narrow for a line of days whose texts show
+    // whole beside its scroll bar.
+    c.Graella->setMinimumWidth(ColumnesLinia * CellaMinima().width() + 2 * c.Graella->frameWidth() +
+                               c.Graella->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c.Graella));
 }
 
 // ---------------------------------------------------------------- length and cells
@@ -304,13 +314,12 @@ void TRegRotacio01::PintarGraella() {
     g->viewport()->update();
 }
 
-void TRegRotacio01::GraellaResize() {
-    TAdvStringGrid* g = c_->Graella;
-    const int columnes = g->columnCount(), files = g->rowCount();
-    if (columnes <= 0 || files <= 0) return;
-    const int W = g->width() - 4;
+TRegRotacio01::TMidesCelles TRegRotacio01::MidesCelles(int W, int H, int columnes, int files, int ampleMinim,
+                                                        int altMinim) {
+    TMidesCelles m;
+    if (columnes <= 0 || files <= 0) return m;
     int a = W / columnes;
-    const int r = g->height() / files - 2;
+    const int r = H / files - 2;
     int extra = W % columnes - 1;
     int alt = a + 1;
     if (!(a + 1 < r)) {
@@ -320,8 +329,39 @@ void TRegRotacio01::GraellaResize() {
             extra = 0;
         }
     }
-    for (int col = 0; col < columnes; ++col) g->setColumnWidth(col, std::max(20, a + (col < extra ? 1 : 0)));
-    for (int f = 0; f < files; ++f) g->setRowHeight(f, std::max(21, alt));
+    m.ample = std::max(ampleMinim, a);
+    // Columns brought up to the least width take no pixel more.
+    m.mesAmples = a >= ampleMinim ? std::max(0, extra) : 0;
+    m.alt = std::max(altMinim, alt);
+    return m;
+}
+
+QSize TRegRotacio01::CellaMinima() const {
+    const TAdvStringGrid* g = c_->Graella;
+    const QFontMetrics fm = g->fontMetrics();
+    // The day numbers go up to 366; the weekdays show three letters.
+    int text = fm.horizontalAdvance(QString::number(DiesMaxims));
+    for (int d = 0; d < 7; ++d) text = std::max(text, fm.horizontalAdvance(TextLiteral(LitDilluns + d).left(3)));
+    // The item's text margin on each side, as the grid's delegate leaves it.
+    const int marge = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    return {std::max(20, text + 2 * marge), std::max(21, fm.height() + 2 * marge)};
+}
+
+void TRegRotacio01::GraellaResize() {
+    TAdvStringGrid* g = c_->Graella;
+    const int columnes = g->columnCount(), files = g->rowCount();
+    if (columnes <= 0 || files <= 0) return;
+    // The columns fill what the grid shows of them: its width less its
+    // frame, and less the vertical scroll bar when the rows are higher
+    // than the grid (there is no horizontal one); the cells show their
+    // texts whole.
+    const QSize vista = g->maximumViewportSize(), minima = CellaMinima();
+    TMidesCelles m = MidesCelles(vista.width(), g->height(), columnes, files, minima.width(), minima.height());
+    if (m.alt * files > vista.height())
+        m = MidesCelles(vista.width() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g), g->height(),
+                        columnes, files, minima.width(), minima.height());
+    for (int col = 0; col < columnes; ++col) g->setColumnWidth(col, m.ample + (col < m.mesAmples ? 1 : 0));
+    for (int f = 0; f < files; ++f) g->setRowHeight(f, m.alt);
 }
 
 bool TRegRotacio01::eventFilter(QObject* objecte, QEvent* event) {

@@ -69,6 +69,21 @@ public:
     // the first weekday, in mode 4 by its date.
     static bool CapDeSetmana(int columna, int mode, int primerDia, const QDate& data);
 
+    // The sizes of the days grid's cells: with W the width the columns may
+    // fill (the grid's width less its frame) and H the grid's height, a :=
+    // W div columns and r := H div rows - 2; when a + 1 < r the rows are
+    // a + 1 high and the first (W mod columns) - 1 columns one pixel wider,
+    // else the rows are r high and, when r < a, the columns r wide with no
+    // pixel more. Columns at least ampleMinim wide (20, or what the cells'
+    // texts need), rows at least altMinim high (21, or what they need).
+    struct TMidesCelles {
+        int ample = 20;  // every column's width
+        int mesAmples = 0;  // how many columns from the first are one pixel wider
+        int alt = 21;  // every row's height
+        bool operator==(const TMidesCelles&) const = default;
+    };
+    static TMidesCelles MidesCelles(int W, int H, int columnes, int files, int ampleMinim = 20, int altMinim = 21);
+
     // Builds the days grid for n days; the grid's length is then n.
     void ConstruirGraella(int n);
     // Places the chosen shift on the day of a cell (the grid's click).
@@ -108,6 +123,10 @@ private:
     // The cell colours and texts follow the working rotation and the mode.
     void PintarGraella();
     void GraellaResize();
+    // The least cell the days grid's texts need in its font: the widest day
+    // number or weekday, and a line, with the cell's margins; at least 20 by
+    // 21.
+    QSize CellaMinima() const;
     int UnitatId(const QString& alt) const;
     // Writes the cycle text (and a missing reference date as the model
     // writes it) in the card's change; false when it failed.

@@ -315,11 +315,22 @@ TEST_P(Manteniment, EliminarQuadrantDeMostra) {
         r << "NODEMO:" + QString::number(comptar(*c, "SELECT COUNT(*) FROM cfg WHERE CfgId=92 AND CfgAcc='NODEMO'"));
         return r.join(' ');
     };
+    // The groups stay (no sample module holds them), each with its own
+    // rotation and the links between the two.
+    QList<int> rotacionsGrups;
+    {
+        QSqlQuery q(c->bd());
+        ASSERT_TRUE(q.exec("SELECT XnoDst FROM xno WHERE XnoXfi=3227 ORDER BY XnoDst"));
+        while (q.next()) rotacionsGrups << q.value(0).toInt();
+    }
+    ASSERT_EQ(rotacionsGrups.size(), 3);
+    const QString vinclesGrups = "SELECT COUNT(*) FROM xno WHERE XnoXfi IN (3225,3227)";
+    ASSERT_EQ(comptar(*c, vinclesGrups), 6);
     // The records that are to go.
     QStringList esborrats;
     for (const auto& [modul, conservats] : moduls)
         for (int id : ids(*c, modul))
-            if (!conservats.contains(id)) esborrats << QString::number(id);
+            if (!conservats.contains(id) && !rotacionsGrups.contains(id)) esborrats << QString::number(id);
     ASSERT_FALSE(esborrats.isEmpty());
     // The last module's deletion fails: every table stays as it was.
     const QString abans = foto();
@@ -361,11 +372,13 @@ TEST_P(Manteniment, EliminarQuadrantDeMostra) {
     for (int m : {3028, 3219, 3223}) EXPECT_EQ(ids(*c, m), QList<int>()) << m;
     for (int i : {3, 4, 5}) {
         QList<int> esperats = moduls[i].second;
+        if (moduls[i].first == 3224) esperats += rotacionsGrups;
         std::sort(esperats.begin(), esperats.end());
         EXPECT_EQ(ids(*c, moduls[i].first), esperats) << moduls[i].first;
     }
     const QString llista = esborrats.join(',');
     EXPECT_EQ(comptar(*c, "SELECT COUNT(*) FROM xno WHERE XnoOri IN (" + llista + ") OR XnoDst IN (" + llista + ")"), 0);
+    EXPECT_EQ(comptar(*c, vinclesGrups), 6);
     EXPECT_EQ(comptar(*c, QString("SELECT COUNT(*) FROM %1 WHERE %2=999999").arg(taula, clau)), 1)
         << "only the deleted records' detail rows go";
     EXPECT_EQ(comptar(*c, QString("SELECT COUNT(*) FROM %1").arg(taula)), 1);

@@ -9,6 +9,7 @@
 #include "app/MenusMarc.h"
 #include "common/EntornPrograma.h"
 #include "browser/Registre.h"
+#include "controls/Arbres.h"
 #include "controls/Combos.h"
 #include "controls/Llistes.h"
 #include "controls/Edicions.h"
@@ -419,7 +420,11 @@ TEST_P(QuadrantDesDelMenu, ACardOpenedFromTheGridIsAskedBeforeTheRosterGoes) {
 // days, the assignment's rotation and calendar) and without those to the
 // sample's agents; the sample records the planner's use stay whole (G with
 // its slot and own rotation, the rotation with its shift, the shift's own
-// parts, the calendar); the rebuilt roster holds them.
+// parts, the calendar), and so do the sample's groups with their own
+// rotations and the links between them; the rebuilt roster holds them. The
+// assignment copy, whose agents were all the sample's, is still in the
+// assignments list: its card opened from there asks for a target on Save,
+// and saves once it has one.
 TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     marc_->show();
     usuari::Bucle();
@@ -578,6 +583,18 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     for (const auto& u : usats) queden << qMakePair(u.modul, id(u.modul, QString::fromUtf8(u.nom)));
     for (const auto& c : copies)
         queden << qMakePair(c.modul, propis.value(QStringLiteral("C1-") + QString::fromUtf8(c.font)));
+    // The sample's groups, which no sample module holds, stay, and each
+    // keeps its own rotation and the links between the two.
+    QList<int> rotacionsGrups;
+    for (const char* nom : {"Equip de torns", "Oficina", "Guàrdies"}) {
+        const int grup = id(3030, QString::fromUtf8(nom));
+        const int propia = valor(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3227").arg(grup)).toInt();
+        ASSERT_GT(propia, 0) << nom;
+        ASSERT_EQ(valor(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3225").arg(propia)).toInt(), grup)
+            << nom;
+        queden << qMakePair(3030, grup) << qMakePair(3224, propia);
+        rotacionsGrups << propia;
+    }
     std::vector<std::string> abans;
     for (const auto& [modul, registre] : queden) {
         ASSERT_GT(registre, 0) << modul;
@@ -593,7 +610,8 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
         ids("SELECT XnoDst FROM xno WHERE XnoXfi=3105 AND XnoOri IN (SELECT TorId FROM dettor WHERE TorIdf IN (1,2))") +
         ids("SELECT CalId FROM detcal WHERE CalIdf IN (20,30)") + compartit;
     for (const auto& u : usats) conservats << QString::number(id(u.modul, QString::fromUtf8(u.nom)));
-    ASSERT_EQ(conservats.size(), 15);
+    for (int r : rotacionsGrups) conservats << QString::number(r);
+    ASSERT_EQ(conservats.size(), 18);
     const QStringList surten =
         ids("SELECT RegId FROM reg WHERE " + moduls + " AND " + mostra + " AND RegId NOT IN (" + conservats.join(',') + ")");
     ASSERT_GT(surten.size(), 40);
@@ -654,6 +672,42 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
     EXPECT_NE(g->Calendari(laborables), nullptr);
     EXPECT_EQ(g->Torn(id(3105, QStringLiteral("Matí"))), nullptr);
     EXPECT_EQ(finestresQuadrant().size(), 1);
+
+    // The planner's assignment whose agents all went is still in its list;
+    // its card, opened from there, asks for a target on Save and stores
+    // nothing, and saves once it is given one.
+    TRegistre* llistaAssignacions = usuari::Llista(*marc_, 3219);
+    ASSERT_NE(llistaAssignacions, nullptr);
+    ASSERT_TRUE(llistaAssignacions->Arbre->TrobarId(assignacio));
+    DesarPantalla(*llistaAssignacions, QStringLiteral("quadrant-eliminat-llista-assignacions"));
+    TDetallRegistre* f = usuari::ObrirFila(llistaAssignacions, assignacio);
+    ASSERT_NE(f, nullptr);
+    auto* pagina = f->findChild<TRegAgentCicle01*>();
+    ASSERT_NE(pagina, nullptr);
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    usuari::Bucle();
+    p_->ui.missatges.clear();
+    QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+    usuari::Bucle();
+    EXPECT_NE(f->ElementActual->Mode, 0);
+    EXPECT_TRUE(p_->ui.missatges.join('|').contains(TextLiteral(35058))) << textMenu(p_->ui.missatges.join('|'));
+    const qsizetype assignacioAbans = queden.indexOf(qMakePair(3219, assignacio));
+    ASSERT_GE(assignacioAbans, 0);
+    EXPECT_EQ(guardat(3219, assignacio), abans[size_t(assignacioAbans)]);
+    for (int i = 0; i < pagina->ArbreAge->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* item = pagina->ArbreAge->topLevelItem(i); item->data(0, RolsControl::Objecte).toInt() == agent)
+            item->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(pagina->BotoAfegir, Qt::LeftButton);
+    p_->ui.missatges.clear();
+    QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+    usuari::Bucle();
+    EXPECT_EQ(f->ElementActual->Mode, 0) << textMenu(p_->ui.missatges.join('|'));
+    DesarPantalla(*f, QStringLiteral("quadrant-eliminat-assignacio-sense-objectius"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3523").arg(assignacio)),
+              QStringList{QString::number(agent)});
+    EXPECT_EQ(files(usosAssignacio), usos);
+    f->close();
+    usuari::Bucle();
 }
 
 // The hours view reached as a user reaches it (Tasks > Roster, its tab), its

@@ -83,10 +83,15 @@ TEST(AgentCicleRegles, PrioritatIUnitats) {
 TEST(AgentCicleRegles, CellesICapcaleres) {
     struct Cas {
         int W, H, n, r, w, h;
+        int minim = 0;  // the width the day headers need
     };
     for (const Cas& c : {Cas{1000, 500, 10, 2, 100, 85}, Cas{3000, 1000, 10, 2, 112, 96}, Cas{100, 100, 10, 2, 28, 24},
-                         Cas{1000, 500, 0, 2, 28, 24}, Cas{1000, 30, 10, 2, 28, 24}})
-        EXPECT_EQ(MidaCelles(c.W, c.H, c.n, c.r), QSize(c.w, c.h)) << c.W << "x" << c.H << " " << c.n << "/" << c.r;
+                         Cas{1000, 500, 0, 2, 28, 24}, Cas{1000, 30, 10, 2, 28, 24},
+                         // Headers wider than the cells widen them only: the grid scrolls.
+                         Cas{100, 100, 10, 2, 41, 24, 41}, Cas{1000, 500, 10, 2, 100, 85, 41},
+                         Cas{1000, 500, 50, 2, 41, 24, 41}})
+        EXPECT_EQ(MidaCelles(c.W, c.H, c.n, c.r, c.minim), QSize(c.w, c.h))
+            << c.W << "x" << c.H << " " << c.n << "/" << c.r << " " << c.minim;
     // The font shrinks while the text does not fit, and stops below 4.
     const auto mesura = [](int punts) { return QSize(3 * punts, punts + 2); };
     EXPECT_EQ(MidaLletraBanda(mesura, 200, 100), 10);

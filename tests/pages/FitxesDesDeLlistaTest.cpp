@@ -34,7 +34,8 @@
 // card showing and storing what it did. A copy's name fits the field its
 // card shows it in, so a save of another field keeps it; a document typed on
 // a new agent finds its person, and one no person has leaves the box empty
-// when no person is made for it.
+// when no person is made for it. The assignment, rotation and person cards
+// show their captions and columns whole in each language.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -49,8 +50,11 @@
 #include "controls/Dates.h"
 #include "controls/DesferEdicio.h"
 #include "controls/Edicions.h"
+#include "controls/EsborrarDates.h"
+#include "controls/IdiomaQt.h"
 #include "controls/Llistes.h"
 #include "data/EstructModuls.h"
+#include "data/Lit.h"
 #include "data/Literals.h"
 #include "data/MemoriaMetadades.h"
 #include "controls/RegistresDesDeText.h"
@@ -76,7 +80,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -2582,6 +2588,128 @@ TEST_P(FitxesDesDeLlista, ACardNobodyChangedClosesWithoutAsking) {
         if (f) f->SetSenseConfirmar(true), tancarFitxes();
     }
     marc_.posarUi(&ui_);
+}
+
+// The cards show their captions and columns whole at the least size they
+// take, in each of the program's languages (its literals and Qt's locale).
+// A calendar assignment's preview gives each day header the width its day
+// and month need; the rotation card keeps its reference date's erase button
+// inside its panel and the card, and a rotation of 53 weeks shows its 28
+// columns of days beside the scroll bar, each as wide as a day number needs;
+// the person card's columns stay where they are whatever document kind is
+// chosen, the kind shown whole and the document's row inside the card.
+TEST_P(FitxesDesDeLlista, CardsShowTheirCaptionsAndColumnsWholeInEachLanguage) {
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(alvarez, 0);
+    // The test's own language comes back at the end.
+    std::unique_ptr<TLit> literalsAnteriors = std::move(marc_.literals);
+    const int idiomaAnterior = marc_.idioma;
+    const auto tornar = qScopeGuard([&] {
+        tancarFitxes();
+        tancarLlistes();
+        marc_.literals = std::move(literalsAnteriors);
+        marc_.idioma = idiomaAnterior;
+    });
+    // The card at the least size it takes.
+    const auto alMinim = [](TDetallRegistre* f) {
+        f->resize(f->minimumSizeHint());
+        QApplication::processEvents();
+    };
+    // The widget lies whole inside the card.
+    const auto dinsFitxa = [](const QWidget* w, const TDetallRegistre* f) {
+        return f->rect().contains(QRect(w->mapTo(f, QPoint(0, 0)), w->size()));
+    };
+    const auto tancar = [this](TDetallRegistre* f) {
+        f->SetSenseConfirmar(true);
+        tancarFitxes();
+        tancarLlistes();
+    };
+    const struct {
+        int idioma;
+        const char* codi;
+    } idiomes[] = {{1, "ca"}, {2, "es"}, {3, "fr"}, {4, "gl"}, {9, "en"}};
+    for (const auto& i : idiomes) {
+        SCOPED_TRACE(i.codi);
+        marc_.literals = std::make_unique<TLit>(i.idioma);
+        ASSERT_TRUE(CarregarLiterals(*marc_.connexio, *marc_.literals, false));
+        marc_.idioma = i.idioma;
+        TIdiomaQt qt(i.idioma);
+        const QString codi = QLatin1String(i.codi);
+
+        {
+            int id = 0;
+            TDetallRegistre* f = nullptr;
+            TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
+            ASSERT_NE(p, nullptr);
+            alMinim(f);
+            ASSERT_FALSE(p->Previsio()->Dies().isEmpty());
+            auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
+            ASSERT_NE(graella, nullptr);
+            const QHeaderView* h = graella->horizontalHeader();
+            QStringList tallades;
+            for (int c = TModelPrevisioCicle::PrimeraColumnaDia; c < h->count(); ++c)
+                if (h->sectionSize(c) < h->sectionSizeHint(c))
+                    tallades << p->Previsio()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_TRUE(tallades.isEmpty()) << tallades.join(QStringLiteral(", ")).toStdString();
+            DesarPantalla(f, QStringLiteral("fitxa_assignacio_calendari_") + codi);
+            tancar(f);
+        }
+        {
+            int id = 0;
+            TDetallRegistre* f = nullptr;
+            TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(canviar(f), nullptr);
+            clicarCasella(control<QCheckBox>(p, "CBRef"));
+            auto* unitat = control<TComboBox>(p, "ComboUniDur");
+            triarAmbFletxes(unitat, indexPerAlt(unitat, QStringLiteral("S")));
+            teclejar(p, "EditDur", QStringLiteral("53"));
+            QTest::keyClick(control<QLineEdit>(p, "EditDur"), Qt::Key_Tab);
+            alMinim(f);
+            auto* data = control<QWidget>(p, "DataRef");
+            const TPanel* panell = PanellEsborrarData(data);
+            const QAbstractButton* esborrar = BotoEsborrarData(data);
+            ASSERT_TRUE(panell && esborrar);
+            EXPECT_TRUE(esborrar->isVisible());
+            EXPECT_TRUE(panell->parentWidget()->rect().contains(panell->geometry()))
+                << panell->geometry().right() << " > " << panell->parentWidget()->width();
+            EXPECT_TRUE(dinsFitxa(esborrar, f));
+            auto* g = control<QTableWidget>(p, "Graella");
+            ASSERT_EQ(g->columnCount(), 28);
+            ASSERT_EQ(g->rowCount(), 28);
+            const int dia = g->fontMetrics().horizontalAdvance(QStringLiteral("366"));
+            int ample = 0;
+            for (int c = 0; c < g->columnCount(); ++c) {
+                ample += g->columnWidth(c);
+                EXPECT_GT(g->columnWidth(c), dia) << c;
+            }
+            EXPECT_LE(ample, g->viewport()->width());
+            DesarPantalla(f, QStringLiteral("fitxa_rotacio_53_setmanes_data_") + codi);
+            tancar(f);
+        }
+        {
+            TDetallRegistre* f = canviar(obrirDesDeLlista(TRegPersona01::Modul, alvarez));
+            ASSERT_NE(f, nullptr);
+            auto* p = dynamic_cast<TRegPersona01*>(pagina(f, "TRegPersona01"));
+            ASSERT_NE(p, nullptr);
+            alMinim(f);
+            std::optional<QRect> cognom, nom;
+            for (const char* tipus : {"D", "X", "G", "A"}) {
+                SCOPED_TRACE(tipus);
+                triarAmbFletxes(p->ComboTipDNI, indexPerAlt(p->ComboTipDNI, QLatin1String(tipus)));
+                if (HasFatalFailure()) break;
+                if (!cognom) cognom = p->EditCog->geometry(), nom = p->EditNom->geometry();
+                EXPECT_EQ(p->EditCog->geometry(), *cognom);
+                EXPECT_EQ(p->EditNom->geometry(), *nom);
+                EXPECT_GE(p->ComboTipDNI->width(), p->ComboTipDNI->sizeHint().width())
+                    << p->ComboTipDNI->currentText().toStdString();
+                EXPECT_TRUE(dinsFitxa(p->EditDNI->parentWidget(), f));
+                EXPECT_TRUE(dinsFitxa(p->EditNom, f));
+                DesarPantalla(f, QStringLiteral("fitxa_persona_%1_%2").arg(QLatin1String(tipus), codi));
+            }
+            tancar(f);
+        }
+    }
 }
 
 }  // namespace

@@ -69,6 +69,31 @@ TEST(RotacioDies, CellKindsAndWeekends) {
     EXPECT_FALSE(TRegRotacio01::CapDeSetmana(5, 4, 1, QDate(2026, 3, 6)));
 }
 
+TEST(RotacioDies, CellSizesOfTheGrid) {
+    using Mides = TRegRotacio01::TMidesCelles;
+    struct Cas {
+        int W, H, columnes, files;
+        Mides mides;
+        int ampleMinim = 20, altMinim = 21;
+    } casos[] = {
+        // One line of a week in a roomy grid: rows a + 1 high, the spare
+        // pixels to the first columns.
+        {700, 400, 7, 2, {100, 0, 101}},
+        {703, 400, 7, 2, {100, 2, 101}},
+        // Rows too low for a + 1: rows r high, and as wide when narrower.
+        {700, 100, 7, 2, {48, 0, 48}},
+        {700, 200, 7, 2, {98, 0, 98}},
+        // 53 weeks, 14 lines: the least sizes, or what the texts need.
+        {720, 300, 28, 28, {20, 0, 21}},
+        {720, 300, 28, 28, {27, 0, 23}, 27, 23},
+        // Wide enough for more than the least width: its pixels spread.
+        {800, 2000, 28, 28, {28, 15, 29}, 27, 23},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(TRegRotacio01::MidesCelles(c.W, c.H, c.columnes, c.files, c.ampleMinim, c.altMinim), c.mides)
+            << c.W << "x" << c.H << " " << c.columnes << "/" << c.files;
+}
+
 class PaginaRotacio : public ProvaRotacioCalendari {
 protected:
     TRegRotacio01* obrirRotacio(TDetallRegistre*& f, int id, int mode = 0) {
