@@ -21,6 +21,7 @@
 #include "roster/Grups.h"
 #include "roster/Agents.h"
 #include "roster/LisQuaAssig.h"
+#include "roster/QuaAsg.h"
 #include "roster/QuaEfectius.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
@@ -328,8 +329,8 @@ TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalCutAtItsFirstWriteIsToldOn
 // A shift put on a day cell of the grid by the direct assignment whose
 // COMMIT gets no reply: the user is told once that it may have been stored,
 // never that the process failed; once the connection is open again the
-// assignment is read back and the cell shows what is stored. The same click
-// again stores nothing more.
+// assignment is read back and the cell shows what is stored, and when it was
+// not stored the user is told so. The same click again stores nothing more.
 TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNeverStoredTwice) {
     auto* directa = quadrant_->findChild<QCheckBox*>(QStringLiteral("CBEfeAsg"));
     auto* torns = quadrant_->findChild<QComboBox*>(QStringLiteral("ComboEfeAsg"));
@@ -376,7 +377,10 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
             ASSERT_TRUE(tall.feta()) << missatges();
             ASSERT_EQ(text(tall.error()), "");
         }
-        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
+        // Not stored, the user is told so once it is read back.
+        const std::string dit = text(TextLiteral(LiteralCanviRellegit) +
+                                     (arriba ? QString() : u'\n' + TextLiteral(LiteralAssignacioNoDesada)));
+        EXPECT_EQ(missatges(), dit);
         EXPECT_EQ(assignacions(), abans + (arriba ? 1 : 0));
         const TQuaEfeAgeDia* e = quadrant().Efectius()->Dia(agent, dia);
         ASSERT_NE(e, nullptr);
@@ -385,7 +389,7 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
         // Clicked again: stored once.
         clic();
         EXPECT_EQ(assignacions(), abans + 1);
-        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
+        EXPECT_EQ(missatges(), dit);
     }
 }
 
