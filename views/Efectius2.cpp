@@ -361,20 +361,28 @@ void TEfectius2::llegirEstat() {
     opcions_->ActualitzarColumnes();
 }
 
-void TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
-    EsborrarConfUsuari(ConfQuadrant, clau, usuari_);
+bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
+    // A change before it that may have been stored (the key before, whose
+    // COMMIT got no reply) is read back first; while the server is out of
+    // reach (the user has been told) nothing more is written.
+    if (EsperaRelectura(connexioDe(nullptr)) == TRelecturaPrevia::Pendent) return false;
+    // The key's old row goes in the change that writes the new one: a save
+    // that does not stand leaves what was stored.
     DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valors.join(QLatin1Char('#')));
+    return true;
 }
 
 void TEfectius2::DesarEstat() {
     if (TVistaQuadrant* o = VistaCreada(VistaOpcions)) o->DesarOpcions();
     if (!opcions_->RECEST) {
-        EsborrarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), usuari_);
+        if (EsperaRelectura(connexioDe(nullptr)) != TRelecturaPrevia::Pendent)
+            EsborrarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), usuari_);
         return;
     }
-    desarClau(QStringLiteral("ESTAT2"), {QStringLiteral("1")});
-    desarClau(QStringLiteral("OPCIONS"), opcions_->Desar());
-    desarClau(QStringLiteral("OPCPERIODE"), periode_->EscriureOpcions());
+    if (!desarClau(QStringLiteral("ESTAT2"), {QStringLiteral("1")}) ||
+        !desarClau(QStringLiteral("OPCIONS"), opcions_->Desar()) ||
+        !desarClau(QStringLiteral("OPCPERIODE"), periode_->EscriureOpcions()))
+        return;
     const struct {
         const char* clau;
         int vista;
@@ -384,7 +392,7 @@ void TEfectius2::DesarEstat() {
         const QString clau = QString::fromLatin1(v.clau);
         // A view this window never showed leaves what it stored as it was.
         if (TVistaQuadrant* vista = VistaCreada(v.vista))
-            desarClau(clau, v.hores ? vista->OpcionsHores() : vista->OpcionsPeriode());
+            if (!desarClau(clau, v.hores ? vista->OpcionsHores() : vista->OpcionsPeriode())) return;
     }
 }
 
