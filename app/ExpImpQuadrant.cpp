@@ -6,7 +6,9 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 #include "roster/Grups.h"
+#include "roster/ServeiRegistres.h"
 #include "roster/QuaExpImp.h"
 
 #include <QFile>
@@ -128,17 +130,32 @@ bool OpcioImpQuadrant(QWidget* pare, TEntornExpImp& entorn) {
         Missatge(LitCrv);
         return false;
     }
+    // An earlier change that may have been stored is read back first; while
+    // the server is out of reach (the user has been told) nothing is read.
+    if (entorn.model && entorn.model->Servei() &&
+        EsperaRelectura(entorn.model->Servei()->Connexio()) == TRelecturaPrevia::Pendent)
+        return false;
     bool ok = false;
+    TResultatCanvi resultat = TResultatCanvi::NoDesat;
     {
         TOcupat ocupat(pare);
         if (entorn.model) {
             const TDateTime referencia = DataHoraServidor();
             TQuaExpImp importador(entorn.model, entorn.meta, referencia);
+            // Should its COMMIT get no reply: once read back, the roster is
+            // rebuilt from what is stored and the outcome told.
+            importador.PosarRelectura([refrescar = entorn.refrescar](bool desada) {
+                if (refrescar) refrescar();
+                Missatge(desada ? LitCorrecte : LitErrors);
+            });
             ok = importador.ImportarFitxer(cami);
+            resultat = importador.Resultat();
             if (!ok) RegistrarError(QStringLiteral("WMarc"), QStringLiteral("opcioImpQuadrantClick"),
                                     QStringLiteral("X03219"), cami, importador.Error());
         }
     }
+    // Told that it may have been stored, and read back.
+    if (resultat == TResultatCanvi::Incert) return false;
     if (entorn.refrescar) entorn.refrescar();
     Missatge(ok ? LitCorrecte : LitErrors);
     return ok;

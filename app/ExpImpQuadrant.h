@@ -44,4 +44,7 @@ bool ExportarQuadrant(QWidget* pare, TEntornExpImp& entorn, const QString& cami,
 // Import command: asks for the file (literal 30302), imports it, rebuilds
 // the roster and shows 28706 or 30296 (30303 without a file; a packed
 // ".crv" file is refused with 30304). Answers whether the import stands.
+// One whose COMMIT got no reply answers false: the user has been told that
+// it may have been stored, and once it is read back the roster is rebuilt
+// and 28706 or 30296 shown as it stands or not.
 bool OpcioImpQuadrant(QWidget* pare, TEntornExpImp& entorn);

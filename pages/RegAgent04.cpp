@@ -11,7 +11,6 @@
 #include "controls/ValorsControls.h"
 #include "data/Context.h"
 #include "data/DefElement.h"
-#include "common/RegistreErrors.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/ParametresPrograma.h"
@@ -43,7 +42,7 @@ namespace {
 // own, captioned "assignments".
 constexpr int LitPagina = 54619, LitTotals = 30289, LitAny = 30381, LitMes = 30382, LitMul = 30383,
               LitAsg = 30380, LitAvui = 28902, LitDobleTorn = 30376, LitTorn = 30377, LitAssignar = 28556,
-              LitTorns = 30402, LitNoDesada = 37931;
+              LitTorns = 30402;
 // Weekday names, Monday (54602) to Sunday (54608).
 constexpr int LitDilluns = 54602;
 constexpr int GrupCfgAgents = 3028;
@@ -563,9 +562,15 @@ void TRegAgent04::GraellaClickCell(const QModelIndex& cella) {
     const int mode = Element ? Element->Mode : 0;
     if (id == 0 || mode != 2 || Llibre->currentWidget() != FullAsg) return;
     const int dia = model_->DiaCella(cella);
+    if (dia <= 0 || ComboMulAsg->currentIndex() < 0 || !grups()) return;
+    // An earlier change that may have been stored is read back first: the
+    // grid then shows what is stored, and the click goes on from it (a day
+    // found holding the shift has nothing left to store).
+    if (EsperaRelectura(grups()->Servei() ? grups()->Servei()->Connexio() : nullptr) == TRelecturaPrevia::Pendent)
+        return;
     TGrups* g = grups();
     TQuaEfectius* memoria = memoriaLligada();
-    if (dia <= 0 || ComboMulAsg->currentIndex() < 0 || !g || !memoria) return;
+    if (!g || !memoria) return;
     const int torn = ComboMulAsg->currentData().toInt();
     TQuaEfeAgeDia* registre = memoria->Dia(id, dia);
     if (!registre || torn == 0) return;
@@ -577,17 +582,23 @@ void TRegAgent04::GraellaClickCell(const QModelIndex& cella) {
     if (!buffer_) buffer_ = std::make_unique<TQuaAsg>(g->Torns());
     const QList<int> nous = buffer_->Clicar(torn, id, dia, CBDobleTorn->isChecked(), actuals);
     if (!buffer_->Canviat(id, dia, actuals)) return;
-    if (buffer_->DesarCanvi(*g, id, dia, EsGrup() ? 1 : 0)) {
+    // Should the COMMIT get no reply, the grid loads what is read back once
+    // the connection is open again, as it does when the page shows.
+    const auto rellegit = [pagina = QPointer<TRegAgent04>(this)] {
+        if (pagina) pagina->Refrescar();
+    };
+    switch (buffer_->DesarCanvi(*g, id, dia, EsGrup() ? 1 : 0, rellegit)) {
+    case TResultatCanvi::Desat:
         // The day shows its new shifts once the change stands.
         memoria->PosarTornsDia(id, dia, nous);
         model_->DiaCanviat(dia);
         return;
+    case TResultatCanvi::NoDesat:  // the user has been told
+    case TResultatCanvi::Incert:   // told, and read back
+        buffer_.reset();
+        model_->DiaCanviat(dia);
+        return;
     }
-    buffer_.reset();
-    model_->DiaCanviat(dia);
-    RegistrarError(QStringLiteral("RegAgent04"), QStringLiteral("GraellaClickCell"), QStringLiteral("C00001"),
-                   QStringLiteral("record %1, day %2").arg(id).arg(dia), QStringLiteral("direct assignment not saved"));
-    marc().ui().missatge(TextLiteral(LitNoDesada));
 }
 
 // ---- totals -----------------------------------------------------------------------------

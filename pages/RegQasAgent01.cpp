@@ -8,9 +8,12 @@
 #include "controls/Edicions.h"
 #include "controls/Graella.h"
 #include "data/CanviRegistres.h"
+#include "data/ConsultesModuls.h"
+#include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
 #include "roster/Agents.h"
@@ -27,6 +30,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -284,20 +288,63 @@ void TRegQasAgent01::GraellaMouseDown(const QPoint& posicio) {
         Dis->PopupCorrector->popup(Graella->viewport()->mapToGlobal(posicio + QPoint(5, 5)));
 }
 
-bool TRegQasAgent01::PosarDavant() {
-    const int id = Triada;
-    if (id <= 0) return false;
-    const TDateTime ara = DataHoraServidor();
-    // One statement; the model follows only once it is written.
-    if (!ferUpdateData(QStringLiteral("reg"), QStringLiteral("RegMod"), QString(), ara, 0,
-                       QStringLiteral("(RegId=") + QString::number(id) + QLatin1Char(')'))) {
-        AvisarUsuari(TextLiteral(LitDavantFallit));
-        return false;
-    }
-    if (TGrups* g = Grups()) {
+void TRegQasAgent01::rellegirAssignacio(int id) {
+    if (TGrups* g = quadrant().Grups()) {
         g->Assignacions()->CarregarMultiples(id);
         g->MarcarCanvi();
     }
+}
+
+bool TRegQasAgent01::PosarDavant() {
+    const int id = Triada;
+    if (id <= 0) return false;
+    TConnexioBD* connexio = connexioDe(nullptr);
+    // An earlier change that may have been stored is read back first: the
+    // list then shows what is stored, and the picked assignment is stamped
+    // only while it is still there.
+    switch (EsperaRelectura(connexio)) {
+    case TRelecturaPrevia::Pendent: return false;
+    case TRelecturaPrevia::Rellegida:
+        if (!Grups() || !Grups()->Assignacions()->MultiplePerId(id)) {
+            Triada = 0;
+            ActivarPagina();
+            return false;
+        }
+        break;
+    case TRelecturaPrevia::Cap: break;
+    }
+    const TDateTime ara = DataHoraServidor();
+    // Should the COMMIT get no reply: the stamp the record holds tells
+    // whether it was stored; the assignment is read into the model as it is
+    // stored and the list refills, and the user is told when it was not.
+    const auto relectura = [pagina = QPointer<TRegQasAgent01>(this), id, ara] {
+        TLecturaFila lectura = TLecturaFila::NoHiEs;
+        const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
+        if (lectura == TLecturaFila::Fallada) return false;
+        rellegirAssignacio(id);
+        if (pagina) pagina->ActivarPagina();
+        if (!(r && DataHoraAText(QLatin1Char('D'), r->RegMod) == DataHoraAText(QLatin1Char('D'), ara)))
+            AvisarUsuari(TextLiteral(LitDavantFallit));
+        return true;
+    };
+    // One change of its own; the model follows only once it stands.
+    const TResultatCanvi resultat = ferTransaccio(
+        connexio, false,
+        [&] {
+            return ferUpdateData(QStringLiteral("reg"), QStringLiteral("RegMod"), QString(), ara, 0,
+                                 QStringLiteral("(RegId=") + QString::number(id) + QLatin1Char(')'), connexio);
+        },
+        {}, relectura);
+    switch (resultat) {
+    case TResultatCanvi::NoDesat:
+        AvisarUsuari(TextLiteral(LitDavantFallit));
+        return false;
+    case TResultatCanvi::Incert:  // told, and read back
+        Triada = 0;
+        return false;
+    case TResultatCanvi::Desat: break;
+    }
+    rellegirAssignacio(id);
     Triada = 0;
     ActivarPagina();
     return true;

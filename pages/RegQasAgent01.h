@@ -64,8 +64,10 @@ public:
     // The background of column 1 for an assignment: its rotation's origin
     // shift's colour; invalid when it has none.
     QColor ColorAssignacio(int id) const;
-    // Stamps the picked assignment's last change with the server's time
-    // and reloads it into the roster model once written.
+    // Stamps the picked assignment's last change with the server's time, as
+    // one change, and reloads it into the roster model once it stands (or,
+    // when its COMMIT got no reply, once it is read back). False when it
+    // was not stamped (the user has been told) or may not have been.
     bool PosarDavant();
 
     // ---- handlers ----
@@ -85,6 +87,8 @@ private:
     int tipusObjectiu() const;
     void prendreModel();
     void obrirAssignacio(int id, int mode, int tipus);
+    // One assignment read again into the roster model, as stored.
+    static void rellegirAssignacio(int id);
 
     int modul_ = 0, sentit_ = 0;
     quint64 revisio_ = 0;

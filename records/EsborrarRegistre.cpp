@@ -246,10 +246,22 @@ void recarregarMemoria(int modul, int registre) {
     case KModulAgents:
         if (g) g->RecarregarAgent(registre, 0);
         break;
+    case KModulGrups:
+        if (g) g->RecarregarGrup(registre);
+        break;
+    case KModulCalendaris:
+        if (g) g->RecarregarCalendari(registre);
+        break;
     case KModulTorns:
         if (g) {
             g->RecarregarTorn(registre);
             rellegirRotacioPropia(*g, registre);
+        }
+        break;
+    case KModulClasses:
+        if (g) {
+            g->Torns()->CarregarUn(registre);
+            g->MarcarCanvi();
         }
         break;
     case KModulAssignacions:
@@ -280,6 +292,12 @@ void actualitzarMemoria(int modul, int registre, int finestra, bool esborrat) {
         break;
     case KModulAgents:
         if (g) g->TreureAgent(registre);
+        break;
+    case KModulGrups:
+        if (g) g->TreureGrup(registre);
+        break;
+    case KModulCalendaris:
+        if (g) g->TreureCalendari(registre);
         break;
     case KModulTorns:
         // A deactivated shift keeps its own rotation, which stays in the
@@ -360,7 +378,13 @@ bool RellegirRegistresEscrits(const QList<int>& registres) {
         TLecturaFila lectura = TLecturaFila::NoHiEs;
         const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
         if (lectura == TLecturaFila::Fallada) return false;
-        if (r) RellegirRegistreMemoria(r->RegStr, id);
+        if (r) {
+            RellegirRegistreMemoria(r->RegStr, id);
+        } else if (TGrups* g = marc().grups) {
+            // Gone (the change deleted it): its row no longer says its
+            // module, the roster model that still holds it does.
+            if (const int modul = g->ModulRegistre(id)) actualitzarMemoria(modul, id, 0, true);
+        }
         llegits.append({r ? r->RegStr : 0, id});
     }
     if (TServeisLlistes* s = serveisLlistes(); s && !llegits.isEmpty()) s->RegistresRellegits(llegits);

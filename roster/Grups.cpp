@@ -41,6 +41,20 @@ void TGrups::TreureAgent(int id) {
     MarcarCanvi();
 }
 
+void TGrups::TreureGrup(int id) {
+    if (id <= 0) return;
+    for (int i = 0; i < assignacions_->NombreModuls(); ++i) assignacions_->Modul(i)->Treure(id, 1);
+    MarcarCanvi();
+}
+
+bool TGrups::RecarregarGrup(int id) {
+    if (id < 1) return true;
+    bool ok = true;
+    for (int i = 0; i < assignacions_->NombreModuls(); ++i) ok = assignacions_->Modul(i)->Carregar(id, 1) && ok;
+    MarcarCanvi();
+    return ok;
+}
+
 bool TGrups::RecarregarAgent(int id, int anterior) {
     if (id < 1) return true;
     TreureAgent(anterior);
@@ -96,10 +110,29 @@ void TGrups::AfegirCalendari(const TCalendari& calendari) {
 }
 
 void TGrups::RecarregarCalendari(int id) {
-    TOpcionsCalendari opcions;
-    opcions.valors = {QStringLiteral("CAL=%1").arg(id)};
-    const TCalendari temporal(calendaris_.get(), lit_, &opcions, servei_);
-    AfegirCalendari(temporal);
+    // Read as the model's load reads it: the held one refreshed in place.
+    if (id <= 0) return;
+    calendaris_->Carregar(id);
+    MarcarCanvi();
+}
+
+void TGrups::TreureCalendari(int id) {
+    if (id <= 0 || !calendaris_->Calendari(id)) return;
+    calendaris_->Treure(id);
+    MarcarCanvi();
+}
+
+int TGrups::ModulRegistre(int id) const {
+    if (id <= 0) return 0;
+    if (assignacions_->MultiplePerId(id)) return ModulAssignacions;
+    if (agents_->Agent(id)) return ModulAgents;
+    if (torns_->Torn(id)) return ModulTorns;
+    if (torns_->Classe(id)) return ModulClassesTorn;
+    if (cicles_->Rotacio(id)) return ModulRotacions;
+    if (calendaris_->Calendari(id)) return ModulCalendaris;
+    for (int i = 0; i < assignacions_->NombreModuls(); ++i)
+        if (assignacions_->Modul(i)->Llista(id, 1)) return ModulGrups;
+    return 0;
 }
 
 // ---- lookups ---------------------------------------------------------------------------

@@ -51,7 +51,21 @@ public:
     // active leaves it). False when it could not be read.
     bool RecarregarRotacio(int id);
     void AfegirCalendari(const TCalendari& calendari);
+    // Reads one calendar again from the database as the load reads it (a
+    // copy made in a list joins the model; a held one is refreshed in place).
     void RecarregarCalendari(int id);
+    // A calendar no longer stored leaves the model (a period that showed it
+    // shows the whole range again).
+    void TreureCalendari(int id);
+    // A group's assignments, as the assignments of a target of kind 1: read
+    // again from the database, or taken out of the model with the group.
+    bool RecarregarGrup(int id);
+    void TreureGrup(int id);
+    // The roster module of a record the model holds (an agent, a group as a
+    // target of assignments, a shift, a shift class, a rotation, a calendar,
+    // a cycle assignment), found in the model itself; 0 when it holds none.
+    // A record no longer stored has no row left to say its module.
+    int ModulRegistre(int id) const;
 
     // Lookups.
     TTorn* Torn(int id) const { return torns_->Torn(id); }

@@ -2,7 +2,9 @@
 
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
+#include "data/Transaccio.h"
 #include "roster/Rotacions.h"
+#include "roster/ServeiRegistres.h"
 
 #include <QSet>
 #include <algorithm>
@@ -277,14 +279,25 @@ QList<int> TLisQuaAssig::Duplicats() const {
 
 void TLisQuaAssig::EliminarDuplicats() {
     QList<TCicleAssigMul*> treure;
+    TConnexioBD* connexio = servei_ ? servei_->Connexio() : nullptr;
     for (int i : Duplicats()) {
         TCicleAssigMul* m = multiples_[size_t(i)].get();
-        const bool esborrat = m->Esborrar();
+        // One change per duplicate. One whose COMMIT got no reply stays in
+        // the list: the read-back of the record it deleted takes it out
+        // once it is known to be gone, after the load. No other change
+        // begins before that read-back: the duplicates left are deleted at
+        // the next load.
+        const TResultatCanvi r = ferTransaccio(connexio, false, [m] { return m->Esborrar(); });
+        QString motiu;
+        switch (r) {
+        case TResultatCanvi::Desat: motiu = QStringLiteral("Duplicate cycle assignment deleted"); break;
+        case TResultatCanvi::NoDesat: motiu = QStringLiteral("Duplicate cycle assignment could not be deleted"); break;
+        case TResultatCanvi::Incert: motiu = QStringLiteral("Duplicate cycle assignment may have been deleted"); break;
+        }
         RegistrarError(QStringLiteral("PLisQuaAssig"), QStringLiteral("EliminarDuplicats"), QStringLiteral("R03219"),
-                       QStringLiteral("AgeCicId=%1").arg(m->AgeCicId),
-                       esborrat ? QStringLiteral("Duplicate cycle assignment deleted")
-                                : QStringLiteral("Duplicate cycle assignment could not be deleted"));
-        if (esborrat) treure.append(m);
+                       QStringLiteral("AgeCicId=%1").arg(m->AgeCicId), motiu);
+        if (r == TResultatCanvi::Desat) treure.append(m);
+        if (r == TResultatCanvi::Incert) break;
     }
     esborrarDeLlista(treure);
 }

@@ -1,5 +1,9 @@
 #include "roster/QuaAsg.h"
 
+#include "common/RegistreErrors.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
 #include "data/Transaccio.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
@@ -78,15 +82,26 @@ TCicleAssigMul* TQuaAsg::Desar(TGrups& grups, int agent, int dia, int tipus) con
     return a;
 }
 
-TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus,
-                                    std::function<void()> rellegit) const {
+namespace {
+
+// A direct assignment that was not stored: the day is left as it was.
+void avisarNoDesada(int agent, int dia) {
+    RegistrarError(QStringLiteral("QuaAsg"), QStringLiteral("DesarCanvi"), QStringLiteral("C00001"),
+                   QStringLiteral("target %1, day %2").arg(agent).arg(dia),
+                   QStringLiteral("direct assignment not saved"));
+    marc().ui().missatge(TextLiteral(LiteralAssignacioNoDesada));
+}
+
+}  // namespace
+
+TResultatCanvi TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus, std::function<void()> rellegit) const {
     TLlistaRotacions* rotacions = grups.Cicles() ? grups.Cicles()->Rotacions(ModulTorns) : nullptr;
     const QList<int>* torns = TornsDia(agent, dia);
-    if (!rotacions || !torns) return nullptr;
+    if (!rotacions || !torns) return TResultatCanvi::NoDesat;
     const QList<int> nous = *torns;
     const bool existia = rotacions->TrobarPerTorns(nous) != nullptr;
     TCicleAssigMul* assignacio = nullptr;
-    bool desat = false;
+    TResultatCanvi resultat = TResultatCanvi::NoDesat;
     {
         // The rotation and the assignment are numbered MAX + 1: the numbering
         // turn first, as every roster save takes it.
@@ -96,25 +111,30 @@ TCicleAssigMul* TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus
             assignacio = Desar(grups, agent, dia, tipus);
             if (!assignacio) transaccio.Fallar();
             // Should the COMMIT get no reply: the rotation made for it and the
-            // assignment, as stored, into the model then in use.
+            // assignment, as stored, into the model then in use (one loaded
+            // since holds them already and reads them again the same).
             const TRotacio* nova = existia ? nullptr : rotacions->TrobarPerTorns(nous);
-            RellegirSiIncert(connexio, [model = &grups, rotacio = nova ? nova->RotId : 0,
-                                        id = assignacio ? assignacio->AgeCicId : 0, rellegit] {
+            RellegirSiIncert(connexio, [rotacio = nova ? nova->RotId : 0, id = assignacio ? assignacio->AgeCicId : 0,
+                                        agent, dia, rellegit] {
                 TGrups* g = quadrant().Grups();
-                if (g != model || !g->Assignacions()) return true;
+                if (!g || !g->Assignacions()) return true;
                 if (rotacio > 0 && !g->RecarregarRotacio(rotacio)) return false;
                 if (id > 0 && !g->Assignacions()->CarregarMultiples(id)) return false;
                 g->MarcarCanvi();
                 if (rellegit) rellegit();
+                if (!g->Assignacions()->MultiplePerId(id)) avisarNoDesada(agent, dia);
                 return true;
             });
-            desat = transaccio.Confirmar() == TResultatCanvi::Desat && assignacio;
+            resultat = transaccio.Confirmar();
+            if (resultat == TResultatCanvi::Desat && !assignacio) resultat = TResultatCanvi::NoDesat;
         }
     }
-    if (desat) return assignacio;
-    // Rolled back: what the save put into the model leaves it.
+    if (resultat == TResultatCanvi::Desat) return resultat;
+    // Rolled back, or maybe stored (then read back): what the save put into
+    // the model leaves it.
     if (!existia)
         if (TRotacio* r = rotacions->TrobarPerTorns(nous)) rotacions->Treure(r->RotId);
     if (assignacio && grups.Assignacions()) grups.Assignacions()->TreureMultiple(assignacio->AgeCicId);
-    return nullptr;
+    if (resultat == TResultatCanvi::NoDesat) avisarNoDesada(agent, dia);
+    return resultat;
 }

@@ -6,11 +6,17 @@
 // identifier 3). The grid compares a day's buffered shifts with the
 // effective ones and saves a one-day assignment when they differ.
 
+#include "data/Transaccio.h"
+
 #include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// What a grid tells the user when a day's shifts set directly were not
+// stored: the day is left as it was.
+inline constexpr int LiteralAssignacioNoDesada = 37931;
 
 class TCicleAssigMul;
 class TGrups;
@@ -78,14 +84,16 @@ public:
     // day holds no shift or a save failed (nothing is stamped then).
     TCicleAssigMul* Desar(TGrups& grups, int agent, int dia, int tipus = 0) const;
     // Desar as one change of its own on the model's connection, with the
-    // numbering turn. When the change does not stand, the rotation made for
-    // it and the assignment leave the model again and nullptr is the answer;
-    // the buffer is left as it is. When its COMMIT gets no reply it may
-    // stand: once the connection is open again the roster model in use reads
-    // the rotation and the assignment back, and rellegit runs (the caller
-    // shows what is stored).
-    TCicleAssigMul* DesarCanvi(TGrups& grups, int agent, int dia, int tipus = 0,
-                               std::function<void()> rellegit = {}) const;
+    // numbering turn; the answer is how it ended. When the change does not
+    // stand, the rotation made for it and the assignment leave the model
+    // again; the buffer is left as it is. Not stored, the user is told that
+    // the day is left as it was. When its COMMIT gets no reply it may stand
+    // (the commit path has told the user): once the connection is open again
+    // the roster model in use reads the rotation and the assignment back,
+    // rellegit runs (the caller shows what is stored), and the user is told
+    // as above when it was not stored after all.
+    TResultatCanvi DesarCanvi(TGrups& grups, int agent, int dia, int tipus = 0,
+                              std::function<void()> rellegit = {}) const;
 
 private:
     std::vector<std::unique_ptr<TQuaAsgAge>> agents_;

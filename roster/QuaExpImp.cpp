@@ -3,6 +3,7 @@
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
 #include "data/Lit.h"
+#include "data/RegistreReg.h"
 #include "data/TaulaMeta.h"
 #include "data/Transaccio.h"
 #include "roster/Grups.h"
@@ -320,6 +321,7 @@ QString TQuaExpImp::Retallar(const QString& text, const QString& taula, const QS
 }
 
 bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
+    resultat_ = TResultatCanvi::NoDesat;
     error_.clear();
     avisos_.clear();
     tallats_.clear();
@@ -379,8 +381,24 @@ bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
     assignacionsPendents_.clear();
     codisAgents_.clear();
     if (ok) {
-        ok = transaccio.Confirmar() == TResultatCanvi::Desat;
-        if (!ok) error_ = QStringLiteral("the import could not be committed");
+        // Should the COMMIT get no reply: a record the import created tells
+        // whether it stands (none created: nothing to tell apart).
+        int testimoni = 0;
+        for (const QList<int>* l : {&afegitsAgents_, &afegitsCalendaris_, &afegitsClasses_, &afegitsTorns_,
+                                    &afegitsAssignacions_})
+            if (!testimoni && !l->isEmpty()) testimoni = l->first();
+        if (!testimoni && !afegitsRotacions_.isEmpty()) testimoni = afegitsRotacions_.first().second;
+        RellegirSiIncert(servei->Connexio(), [connexio = servei->Connexio(), testimoni, rellegit = rellegit_] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            if (testimoni > 0) TRegistreReg::CreatePerId(testimoni, connexio, &lectura);
+            if (lectura == TLecturaFila::Fallada) return false;
+            if (rellegit) rellegit(testimoni <= 0 || lectura == TLecturaFila::Trobada);
+            return true;
+        });
+        resultat_ = transaccio.Confirmar();
+        ok = resultat_ == TResultatCanvi::Desat;
+        if (resultat_ == TResultatCanvi::NoDesat) error_ = QStringLiteral("the import could not be committed");
+        if (resultat_ == TResultatCanvi::Incert) error_ = QStringLiteral("the import's commit got no reply: read back");
     } else {
         transaccio.Fallar();
     }

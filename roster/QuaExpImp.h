@@ -9,9 +9,11 @@
 // matching shifts. Names that would clash get "_1", "_2" ... The file's ids
 // are translated into the new ids as the import goes. The whole import is
 // one transaction: any failure rolls it back, takes what it had added out of
-// the model again, and answers false.
+// the model again, and answers false (so does one whose outcome is unknown:
+// Resultat).
 
 #include "common/DataHora.h"
+#include "data/Transaccio.h"
 #include "roster/XmlQuadrant.h"
 
 #include <QByteArray>
@@ -59,6 +61,14 @@ public:
     bool ImportarDades(const QByteArray& dades);
     // Reads the file as it goes (it is never held whole in memory).
     bool ImportarFitxer(const QString& cami);
+    // How the last import's change ended. One whose COMMIT got no reply
+    // (Incert) answered false and took what it added out of the model, as a
+    // failed one; the commit path has told the user, and once the connection
+    // is open again it reads back whether the import stands and runs what
+    // PosarRelectura gave, with the answer (the caller rebuilds the roster
+    // from what is stored and tells the user the outcome).
+    TResultatCanvi Resultat() const { return resultat_; }
+    void PosarRelectura(std::function<void(bool desada)> rellegit) { rellegit_ = std::move(rellegit); }
 
     // Unique name: the text, or, while the clash test finds it taken, the
     // text cut to the column's width less the suffix, with "_" + n. A width
@@ -103,6 +113,8 @@ private:
 
     TGrups* model_;
     const TTaulaMeta* meta_;
+    TResultatCanvi resultat_ = TResultatCanvi::NoDesat;
+    std::function<void(bool desada)> rellegit_;
     TDateTime dataExport_;
     bool tot_ = false;
     QList<int> agents_, cicles_, torns_, assignacions_, calendaris_;

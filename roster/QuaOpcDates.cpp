@@ -63,7 +63,6 @@ void TQuaOpcDat::LlegirOpcions(const QStringList* opcions) {
     pas_ = PasMes;
     limit_ = 3;
     idCalendari_ = 0;
-    calendari_ = nullptr;
     combinar_ = false;
     marcar();
     if (!opcions) return;
@@ -102,14 +101,18 @@ QStringList TQuaOpcDat::EscriureOpcions() const {
     return r;
 }
 
+TCalendari* TQuaOpcDat::Calendari() const {
+    return idCalendari_ > 0 && calendaris_ ? calendaris_->Calendari(idCalendari_) : nullptr;
+}
+
 QList<int> TQuaOpcDat::Dies() const {
-    if (!calendari_) return DiesEntreDates(primer_, darrer_);
-    return combinar_ ? calendari_->DiesEntre(primer_, darrer_) : calendari_->DiesMarcats(100, referencia_);
+    const TCalendari* c = Calendari();
+    if (!c) return DiesEntreDates(primer_, darrer_);
+    return combinar_ ? c->DiesEntre(primer_, darrer_) : c->DiesMarcats(100, referencia_);
 }
 
 void TQuaOpcDat::PosarCalendari(TCalendari* c) {
-    if (c == calendari_) return;
-    calendari_ = c;
+    if (c == Calendari() && (c || idCalendari_ == 0)) return;
     if (c) {
         idCalendari_ = c->CalId;
         if (c->EsTotElRang()) combinar_ = true;
@@ -141,7 +144,7 @@ void TQuaOpcDat::PosarData(const QString& tipus, TDateTime data) {
         marcar();
         if (!combinar_) PosarCalendari(nullptr);
     }
-    if (combinar_ && calendari_ && Dies().isEmpty()) {
+    if (combinar_ && Calendari() && Dies().isEmpty()) {
         combinar_ = false;
         PosarCalendari(nullptr);
     }

@@ -50,7 +50,9 @@ public:
     TDateTime Primer() const { return primer_; }
     TDateTime Darrer() const { return darrer_; }
     int IdCalendari() const { return idCalendari_; }
-    TCalendari* Calendari() const { return calendari_; }
+    // Looked up in the roster model's list when asked: a calendar the model
+    // no longer holds reads as none.
+    TCalendari* Calendari() const;
     bool Combinar() const { return combinar_; }
     int Pas() const { return pas_; }
     void PosarPas(int pas) { pas_ = pas; }
@@ -73,7 +75,6 @@ private:
     int pas_ = PasMes;
     int limit_ = 3;
     TDateTime segell_ = 0;
-    TCalendari* calendari_ = nullptr;
     bool combinar_ = false;
     quint64 revisio_ = 0;
 };

@@ -1,12 +1,10 @@
 #include "views/Efectius2.h"
 
-#include "common/RegistreErrors.h"
 #include "controls/AuxGraella.h"
 #include "controls/Colors.h"
 #include "controls/FinestraPrincipal.h"
 #include "controls/TancarInactiu.h"
 #include "data/Context.h"
-#include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
 #include "data/Transaccio.h"
@@ -363,20 +361,28 @@ void TEfectius2::llegirEstat() {
     opcions_->ActualitzarColumnes();
 }
 
-void TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
-    EsborrarConfUsuari(ConfQuadrant, clau, usuari_);
+bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
+    // A change before it that may have been stored (the key before, whose
+    // COMMIT got no reply) is read back first; while the server is out of
+    // reach (the user has been told) nothing more is written.
+    if (EsperaRelectura(connexioDe(nullptr)) == TRelecturaPrevia::Pendent) return false;
+    // The key's old row goes in the change that writes the new one: a save
+    // that does not stand leaves what was stored.
     DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valors.join(QLatin1Char('#')));
+    return true;
 }
 
 void TEfectius2::DesarEstat() {
     if (TVistaQuadrant* o = VistaCreada(VistaOpcions)) o->DesarOpcions();
     if (!opcions_->RECEST) {
-        EsborrarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), usuari_);
+        if (EsperaRelectura(connexioDe(nullptr)) != TRelecturaPrevia::Pendent)
+            EsborrarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), usuari_);
         return;
     }
-    desarClau(QStringLiteral("ESTAT2"), {QStringLiteral("1")});
-    desarClau(QStringLiteral("OPCIONS"), opcions_->Desar());
-    desarClau(QStringLiteral("OPCPERIODE"), periode_->EscriureOpcions());
+    if (!desarClau(QStringLiteral("ESTAT2"), {QStringLiteral("1")}) ||
+        !desarClau(QStringLiteral("OPCIONS"), opcions_->Desar()) ||
+        !desarClau(QStringLiteral("OPCPERIODE"), periode_->EscriureOpcions()))
+        return;
     const struct {
         const char* clau;
         int vista;
@@ -386,7 +392,7 @@ void TEfectius2::DesarEstat() {
         const QString clau = QString::fromLatin1(v.clau);
         // A view this window never showed leaves what it stored as it was.
         if (TVistaQuadrant* vista = VistaCreada(v.vista))
-            desarClau(clau, v.hores ? vista->OpcionsHores() : vista->OpcionsPeriode());
+            if (!desarClau(clau, v.hores ? vista->OpcionsHores() : vista->OpcionsPeriode())) return;
     }
 }
 
@@ -705,10 +711,16 @@ void TEfectius2::comboEfeAsgSelect() {
 
 void TEfectius2::GraellaClickCell(int fila, int columna) {
     if (!cbEfeAsg_->isChecked() || comboEfeAsg_->currentIndex() < 0) return;
+    if (model_->DiaColumna(columna) < 1 || !model_->Clau(fila) || !grups_) return;
+    // An earlier change that may have been stored is read back first: the
+    // grid then shows what is stored, and the click goes on from it (a day
+    // found holding the shift has nothing left to store).
+    if (EsperaRelectura(grups_->Servei() ? grups_->Servei()->Connexio() : nullptr) == TRelecturaPrevia::Pendent)
+        return;
     const int dia = model_->DiaColumna(columna);
     const TClauEfe* k = model_->Clau(fila);
     const int torn = comboEfeAsg_->currentData().toInt();
-    if (dia < 1 || !k || k->agent < 1 || torn == 0 || !efectius_ || !grups_) return;
+    if (dia < 1 || !k || k->agent < 1 || torn == 0 || !efectius_) return;
     const int agent = k->agent;
     if (!efectius_->Dia(agent, dia)) return;
     // The day must be of the row's group and position.
@@ -740,22 +752,19 @@ void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, cons
     const auto rellegit = [finestra = QPointer<TEfectius2>(this)] {
         if (finestra && !finestra->tancant_) finestra->MostrarVista(finestra->VistaActual());
     };
-    if (buffer_->DesarCanvi(*grups_, agent, dia, 0, rellegit)) {
+    switch (buffer_->DesarCanvi(*grups_, agent, dia, 0, rellegit)) {
+    case TResultatCanvi::Desat:
         if (vist) prendreModel();
         return;
+    case TResultatCanvi::NoDesat:  // the user has been told
+    case TResultatCanvi::Incert:   // told, and read back
+        // The model is as before: the cell and the buffer go back to the
+        // day's shifts until a read-back shows what is stored.
+        efectius_->PosarTornsDia(agent, dia, anteriors);
+        buffer_.reset();
+        model_->CellaCanviada(fila, columna);
+        return;
     }
-    // Rolled back (the model is as before): the cell and the buffer go back
-    // to the day's shifts.
-    efectius_->PosarTornsDia(agent, dia, anteriors);
-    buffer_.reset();
-    model_->CellaCanviada(fila, columna);
-    // Or maybe stored, when the COMMIT got no reply: the user has been told
-    // so, and what is stored is read back.
-    TConnexioBD* connexio = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr;
-    if (CanviIncert(connexio)) return;
-    RegistrarError(QStringLiteral("Efectius2"), QStringLiteral("GraellaClickCell"), QStringLiteral("C00001"),
-                   QStringLiteral("agent %1, day %2").arg(agent).arg(dia), QStringLiteral("direct assignment not saved"));
-    marc().ui().missatge(lit(30296));
 }
 
 void TEfectius2::timerClicTimer() {

@@ -135,7 +135,9 @@ private:
     void crearMenu();
     void llegirEstat();
     std::optional<QStringList> opcionsDesades(const QString& clau) const;
-    void desarClau(const QString& clau, const QStringList& valors);
+    // Saves one key of the window's state; false when nothing more may be
+    // written (a read-back waits on a server out of reach).
+    bool desarClau(const QString& clau, const QStringList& valors);
     void mostrarPanell(int vista);
     void actualitzarFiltre(int vista);
     void crearVista(int vista);

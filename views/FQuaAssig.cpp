@@ -1287,6 +1287,9 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
     TLisQuaAssig* llista = grups_->Assignacions();
     TConnexioBD* connexio = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr;
     TResultatCanvi resultat = TResultatCanvi::NoDesat;
+    const QString detall = QStringLiteral("%1 assignment(s) of rotation %2 not saved")
+                               .arg(multiples.size())
+                               .arg(multiples.empty() ? 0 : multiples.front()->rotacio);
     {
         // One press, one change: every record or none. Should its COMMIT
         // get no reply, the assignments are read back once the connection is
@@ -1299,22 +1302,20 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
         QList<int> ids;
         for (const auto& m : multiples)
             if (m->AgeCicId > 0) ids << m->AgeCicId;
-        RellegirSiIncert(connexio, [finestra = QPointer<TFQuaAssig>(this), ids] {
-            return !finestra || finestra->rellegirDesades(ids);
+        RellegirSiIncert(connexio, [finestra = QPointer<TFQuaAssig>(this), ids, detall] {
+            return !finestra || finestra->rellegirDesades(ids, detall);
         });
         resultat = t.Confirmar();
     }
-    // Lost while its COMMIT ran: the user has been told that it may have
-    // been stored, and it is read back.
-    if (resultat == TResultatCanvi::Incert) return false;
-    if (resultat == TResultatCanvi::NoDesat) {
-        RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"),
-                       QStringLiteral("%1 assignment(s) of rotation %2 not saved")
-                           .arg(multiples.size())
-                           .arg(multiples.empty() ? 0 : multiples.front()->rotacio));
-        QApplication::beep();
-        marc().ui().missatge(TextLiteral(LitAssignacioNoDesada));
+    switch (resultat) {
+    case TResultatCanvi::Incert:
+        // Lost while its COMMIT ran: the user has been told that it may
+        // have been stored, and it is read back.
         return false;
+    case TResultatCanvi::NoDesat:
+        avisarNoDesades(detall);
+        return false;
+    case TResultatCanvi::Desat: break;
     }
     // Only stored assignments enter the model.
     for (auto& m : multiples) {
@@ -1325,7 +1326,13 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
     return true;
 }
 
-bool TFQuaAssig::rellegirDesades(const QList<int>& ids) {
+void TFQuaAssig::avisarNoDesades(const QString& detall) {
+    RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"), detall);
+    QApplication::beep();
+    marc().ui().missatge(TextLiteral(LitAssignacioNoDesada));
+}
+
+bool TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString& detall) {
     TLisQuaAssig* llista = grups_ ? grups_->Assignacions() : nullptr;
     if (!llista) return true;
     bool desades = false;
@@ -1334,8 +1341,12 @@ bool TFQuaAssig::rellegirDesades(const QList<int>& ids) {
         if (!llista->CarregarMultiples(id)) return false;
         desades = desades || llista->MultiplePerId(id);
     }
-    // Nothing stored: the same press may be made again.
-    if (!desades) return true;
+    // Nothing stored: the user is told so, and the same press may be made
+    // again.
+    if (!desades) {
+        avisarNoDesades(detall);
+        return true;
+    }
     // Stored: as a save that went through.
     ocupat_ = true;
     BotoAssig->setEnabled(false);

@@ -173,8 +173,12 @@ private:
     bool desar(std::vector<std::unique_ptr<class TCicleAssigMul>>& multiples);
     // After a press whose COMMIT lost its reply, once the connection is open
     // again: the stored assignments of those ids enter the roster model, as
-    // after a save; when none was stored nothing changes.
-    bool rellegirDesades(const QList<int>& ids);
+    // after a save; when none was stored nothing changes and the user is
+    // told so (detall: for the log).
+    bool rellegirDesades(const QList<int>& ids, const QString& detall);
+    // Assignments that were not stored: logged with the detail given, and
+    // the user told that nothing was changed.
+    static void avisarNoDesades(const QString& detall);
     void omplirComuns(class TCicleAssigMul& m, int modul) const;
 
     TGrups* grups_;

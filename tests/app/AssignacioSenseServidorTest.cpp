@@ -6,6 +6,7 @@
 // that failed during an outage goes through at the first try once the server
 // answers again.
 #include "AccionsUsuari.h"
+#include "app/ExpImpQuadrant.h"
 #include "Pantalles.h"
 #include "ProgramaEnMarxa.h"
 #include "ProgramaServidorPrivat.h"
@@ -15,13 +16,17 @@
 #include "data/Context.h"
 #include "data/Literals.h"
 #include "data/Transaccio.h"
+#include "pages/RegQasAgeTor01.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 #include "roster/Agents.h"
 #include "roster/LisQuaAssig.h"
+#include "roster/QuaAsg.h"
 #include "roster/QuaEfectius.h"
+#include "roster/QuaOpcDates.h"
+#include "roster/QuaOpcions.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
 #include "views/FQuaOpcDates.h"
@@ -32,6 +37,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -117,6 +128,13 @@ protected:
         for (int c = 0; c < m->columnCount(); ++c)
             if (m->DiaColumna(c) > 0) return c + n;
         return -1;
+    }
+    // Tasks > the roster opened anew: the model and the roster window
+    // rebuilt from what is stored.
+    void obrirQuadrantDeNou() {
+        marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+        usuari::Bucle();
+        quadrant_ = marc_->findChild<TEfectius2*>();
     }
     static void assignar(TFQuaAssig* f) {
         QTest::mouseClick(f->BotoAssig, Qt::LeftButton, {}, f->BotoAssig->rect().center());
@@ -328,8 +346,8 @@ TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalCutAtItsFirstWriteIsToldOn
 // A shift put on a day cell of the grid by the direct assignment whose
 // COMMIT gets no reply: the user is told once that it may have been stored,
 // never that the process failed; once the connection is open again the
-// assignment is read back and the cell shows what is stored. The same click
-// again stores nothing more.
+// assignment is read back and the cell shows what is stored, and when it was
+// not stored the user is told so. The same click again stores nothing more.
 TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNeverStoredTwice) {
     auto* directa = quadrant_->findChild<QCheckBox*>(QStringLiteral("CBEfeAsg"));
     auto* torns = quadrant_->findChild<QComboBox*>(QStringLiteral("ComboEfeAsg"));
@@ -376,7 +394,10 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
             ASSERT_TRUE(tall.feta()) << missatges();
             ASSERT_EQ(text(tall.error()), "");
         }
-        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
+        // Not stored, the user is told so once it is read back.
+        const std::string dit = text(TextLiteral(LiteralCanviRellegit) +
+                                     (arriba ? QString() : u'\n' + TextLiteral(LiteralAssignacioNoDesada)));
+        EXPECT_EQ(missatges(), dit);
         EXPECT_EQ(assignacions(), abans + (arriba ? 1 : 0));
         const TQuaEfeAgeDia* e = quadrant().Efectius()->Dia(agent, dia);
         ASSERT_NE(e, nullptr);
@@ -385,7 +406,7 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
         // Clicked again: stored once.
         clic();
         EXPECT_EQ(assignacions(), abans + 1);
-        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
+        EXPECT_EQ(missatges(), dit);
     }
 }
 
@@ -460,6 +481,367 @@ TEST_P(AssignacioSenseServidor, TheActionComboOpenedOnTheTabOnceTheServerIsBackL
     }
     EXPECT_GE(festiu, 0) << "Festivo can be chosen";
     EXPECT_EQ(missatges(), perdues(1));
+}
+
+// Every roster writer a user reaches but the grid's own direct assignment
+// (above), with its COMMIT's reply lost and with the connection cut just
+// before it: the user is told once that the change may have been stored
+// and, once it is read back, that it was not when it was not (never that it
+// was not when it was); the window shows what is stored, as the same window
+// opened anew shows it; the same action again stores nothing twice.
+TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRightlyAndShowsWhatIsStored) {
+    const std::unique_ptr<TConnexioBD> altra = p_->connectar();
+    const auto valor = [&altra](const QString& sql) { return testdb::FilesSql(altra->bd(), sql).value(0); };
+    const auto enter = [&valor](const QString& sql) { return valor(sql).toInt(); };
+    const auto hiEs = [&enter](int id) {
+        return enter(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegId=%1").arg(id));
+    };
+    const int grup = enter(QStringLiteral("SELECT GruId FROM detgru WHERE GruAlt='ET'"));
+    const int mlopez = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='MLOPEZ'"));
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    const int festiu = enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='F'"));
+    ASSERT_TRUE(grup > 0 && mlopez > 0 && jgarcia > 0 && festiu > 0);
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+
+    // What the rows share: the card a row opened, its page, the record, day,
+    // cell or row it acts on.
+    QPointer<TDetallRegistre> fitxa;
+    QPointer<TReg> pagina;
+    QPointer<TFQuaAssig> frame;
+    int registre = 0, dia = 0, base = 0, fila = 0, columna = 0;
+    QString abans, nom;
+    const auto tancarFitxa = [&] {
+        if (fitxa) {
+            fitxa->SenseConfirmar = true;
+            fitxa->close();
+        }
+        usuari::Bucle();
+    };
+    // The record's card from its module's list, with its page of a class
+    // shown by a click on its tab.
+    const auto obrir = [&](int modul, int id, const char* classe) {
+        TRegistre* r = usuari::Llista(*marc_, modul);
+        fitxa = r ? usuari::ObrirFila(r, id) : nullptr;
+        pagina = nullptr;
+        for (int i = 0; fitxa && i < fitxa->PageControlDetall->count() && !pagina; ++i)
+            if (TReg* p = fitxa->PaginaReg(i); p && p->NomClasse() == QLatin1String(classe)) {
+                QTabBar* barra = fitxa->PageControlDetall->tabBar();
+                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+                usuari::Bucle();
+                pagina = p;
+            }
+        return bool(pagina);
+    };
+    // What the same card opened anew shows, through what.
+    const auto deNouFitxa = [&](int modul, int id, const char* classe, const std::function<std::string()>& mostra) {
+        tancarFitxa();
+        const std::string r = obrir(modul, id, classe) ? mostra() : "<no card>";
+        tancarFitxa();
+        return r;
+    };
+
+    // The roster page of a card: its grid's cell picked, and what the cell
+    // shows (its date, and its shifts' abbreviations).
+    const auto graella04 = [&] { return pagina ? pagina->findChild<QTableView*>(QStringLiteral("Graella")) : nullptr; };
+    const auto cella04 = [&] {
+        QTableView* g = graella04();
+        return g ? g->model()->index(fila, columna) : QModelIndex();
+    };
+    const auto mostra04 = [&] { return text(cella04().data(Qt::ToolTipRole).toString()); };
+    // The card in Change, on the page's direct assignment tab with the
+    // holiday chosen, and a day of the month shown that holds none.
+    const auto preparar04 = [&](int modul, int id) {
+        registre = id;
+        ASSERT_TRUE(obrir(modul, id, "TRegAgent04"));
+        QTest::mouseClick(fitxa->BotoCanviar, Qt::LeftButton);
+        usuari::Bucle();
+        ASSERT_EQ(fitxa->ElementActual->Mode, 2);
+        auto* llibre = pagina->findChild<QTabWidget*>(QStringLiteral("Llibre"));
+        ASSERT_TRUE(llibre);
+        const int asg = llibre->indexOf(pagina->findChild<QWidget*>(QStringLiteral("FullAsg")));
+        QTest::mouseClick(llibre->tabBar(), Qt::LeftButton, {}, llibre->tabBar()->tabRect(asg).center());
+        usuari::Bucle();
+        ASSERT_EQ(llibre->currentIndex(), asg);
+        auto* torns = pagina->findChild<QComboBox*>(QStringLiteral("ComboMulAsg"));
+        const int i = torns ? torns->findData(festiu) : -1;
+        ASSERT_GE(i, 0);
+        torns->setCurrentIndex(i);
+        QMetaObject::invokeMethod(torns, "activated", Q_ARG(int, i));
+        const QRegularExpression separador(QStringLiteral("\\W+"));
+        QAbstractItemModel* m = graella04()->model();
+        for (fila = 0; fila < m->rowCount(); ++fila)
+            for (columna = 0; columna < m->columnCount(); ++columna) {
+                const QStringList pista = cella04().data(Qt::ToolTipRole).toString().split(u'\n');
+                if (!pista.first().isEmpty() && !pista.value(1).split(separador).contains(QStringLiteral("F"))) return;
+            }
+        FAIL() << "no day without a holiday";
+    };
+    const auto clic04 = [&] {
+        const QModelIndex c = cella04();
+        ASSERT_TRUE(c.isValid());
+        QTableView* g = graella04();
+        g->scrollTo(c);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(c).center());
+        usuari::Bucle();
+    };
+    const auto assignacions = [&] { return enter(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=3219")); };
+
+    // The assignments page of a card: the "modified" column of the row of
+    // the assignment.
+    const auto paginaQas = [&] { return qobject_cast<TRegQasAgeTor01*>(pagina.data()); };
+    const auto mostraQas = [&] {
+        TRegQasAgeTor01* p = paginaQas();
+        const int f = p ? p->FilaAssignacio(registre) : -1;
+        return f >= 0 ? text(p->Graella->cell(TRegQasAgent01::ColModificat, f)) : "<no row>";
+    };
+    const auto regMod = [&] { return valor(QStringLiteral("SELECT RegMod FROM reg WHERE RegId=%1").arg(registre)); };
+
+    // The roster window: a tab clicked; the day of the cell the popup acted
+    // on as the grid shows it (the tab the user was on chosen again); its
+    // calendar combos (the period's and the assignment tab's).
+    const auto vista = [&](int v) {
+        auto* pestanyes = quadrant_ ? quadrant_->findChild<QTabBar*>(QStringLiteral("TabEfe")) : nullptr;
+        if (!pestanyes) return;
+        QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(v - 1).center());
+        usuari::Bucle();
+    };
+    const auto mostraGraella = [&] {
+        const int actual = quadrant_ ? quadrant_->VistaActual() : 0;
+        vista(TEfectius2::VistaGraella);
+        const TQuaEfeAgeDia* e = quadrant().Efectius() ? quadrant().Efectius()->Dia(registre, dia) : nullptr;
+        QList<int> t = e ? e->LlistaTorns() : QList<int>();
+        t.removeAll(SenseTorn);
+        std::sort(t.begin(), t.end());
+        if (actual) vista(actual);
+        QStringList r;
+        for (int x : std::as_const(t)) r << QString::number(x);
+        return text(r.join(u','));
+    };
+    const auto combosCalendari = [&] {
+        marc_->Mdi().MostrarFillMDI(TFinestraMdi::TagQuadrant);
+        usuari::Bucle();
+        QStringList r;
+        for (const int v : {int(TEfectius2::VistaGraella), int(TEfectius2::VistaAssig)}) {
+            vista(v);
+            QComboBox* c = nullptr;
+            if (v == TEfectius2::VistaGraella) {
+                if (auto* d = quadrant_->findChild<TFQuaOpcDates*>()) c = d->ComboCal;
+            } else if (TVistaQuadrant* w = quadrant_->VistaCreada(v)) {
+                if (auto* f = qobject_cast<TFQuaAssig*>(w->Finestra())) c = f->ComboCal;
+            }
+            int i = c ? c->count() - 1 : -1;
+            while (i >= 0 && IdObjecte(c->itemData(i, RolsControl::Objecte)) != registre) --i;
+            r << (i >= 0 ? c->itemText(i) : QStringLiteral("<not offered>"));
+        }
+        vista(TEfectius2::VistaGraella);
+        return text(r.join(u'|'));
+    };
+    // The roster window's stored period: its text, or whether it is this one.
+    const auto periodeDesat = [](const QString& text) {
+        const QString sql = QStringLiteral("SELECT %1 FROM cfgext WHERE CfgExtId=%2 AND CfgExtAcc='OPCPERIODE'");
+        return text.isEmpty() ? sql.arg(QStringLiteral("CfgExtTxt")).arg(ConfQuadrant)
+                              : sql.arg(QStringLiteral("COUNT(*)")).arg(ConfQuadrant) +
+                                    QStringLiteral(" AND CfgExtTxt='%1'").arg(text);
+    };
+    const auto agentsModel = [] { return text(QString::number(quadrant().Grups()->Agents()->count())); };
+    const auto deNouQuadrant = [&](const std::function<std::string()>& mostra) {
+        tancarFitxa();
+        obrirQuadrantDeNou();
+        return quadrant_ ? mostra() : "<no roster>";
+    };
+
+    struct Escriptor {
+        const char* nom;
+        std::function<void()> preparar;       // the window reached, what the action acts on picked
+        std::function<void()> accio;          // the user's action
+        std::function<int()> desats;          // how many times it is stored
+        std::function<std::string()> mostra;  // what the window shows of it
+        std::function<std::string()> deNou;   // the same, in the window opened anew
+        int noDesat;                          // told after the notice when not stored (0: nothing)
+        int desat;                            // told after the notice when stored (0: nothing)
+        bool repetible;                       // the same action again changes nothing more
+        bool visible;                         // what is stored shows other than what was there
+        std::function<bool(TConnexioBD&)> quin;  // whose COMMIT (none: the action's first)
+    };
+    const Escriptor escriptors[] = {
+        {"popup holiday",
+         [&] {
+             // A day of the grid's first agent that holds no holiday.
+             registre = quadrant_->ModelGraella()->Clau(0)->agent;
+             int c = columnaDia(3);
+             for (; c < quadrant_->ModelGraella()->columnCount(); ++c) {
+                 dia = quadrant_->ModelGraella()->DiaColumna(c);
+                 const TQuaEfeAgeDia* d = quadrant().Efectius()->Dia(registre, dia);
+                 if (d && !d->LlistaTorns().contains(festiu)) break;
+             }
+             frame = popup("meqAssigFes", c);
+             ASSERT_TRUE(frame);
+             ASSERT_TRUE(frame->BotoAssig->isEnabled()) << missatges();
+         },
+         [&] { assignar(frame); }, assignacions, mostraGraella, [&] { return deNouQuadrant(mostraGraella); }, 96302,
+         0, true, true, {}},
+        {"group card direct assignment", [&] { preparar04(3030, grup); }, clic04, assignacions, mostra04,
+         [&] { return deNouFitxa(3030, grup, "TRegAgent04", mostra04); }, LiteralAssignacioNoDesada, 0, true, true, {}},
+        {"agent card direct assignment", [&] { preparar04(3028, mlopez); }, clic04, assignacions, mostra04,
+         [&] { return deNouFitxa(3028, mlopez, "TRegAgent04", mostra04); }, LiteralAssignacioNoDesada, 0, true, true, {}},
+        {"assignment brought forward",
+         [&] {
+             ASSERT_TRUE(obrir(3028, jgarcia, "TRegQasAgeTor01"));
+             TRegQasAgeTor01* p = paginaQas();
+             ASSERT_TRUE(p);
+             registre = 0;
+             for (int f = 0; f < p->Graella->rowCount() && registre <= 0; ++f) registre = p->IdFila(f);
+             ASSERT_GT(registre, 0);
+             abans = regMod();
+             // A stamp of a second of its own (the program's clock may be a
+             // part of a second off the server's), so that a stamp stored
+             // tells from the one the row held.
+             QTest::qWaitFor([&] {
+                 return enter(QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, RegMod, NOW()) FROM reg WHERE RegId=%1")
+                                  .arg(registre)) > 1;
+             });
+         },
+         [&] {
+             // The row's popup (a right click) and its entry.
+             TRegQasAgeTor01* p = paginaQas();
+             const QRect r = p->Graella->visualRect(p->Graella->model()->index(p->FilaAssignacio(registre), 1));
+             QTest::mousePress(p->Graella->viewport(), Qt::RightButton, {}, r.center());
+             ASSERT_TRUE(p->AccioDavant->isVisible());
+             p->AccioDavant->trigger();
+             if (auto* m = qobject_cast<QMenu*>(p->AccioDavant->parent())) m->hide();
+             usuari::Bucle();
+         },
+         [&] { return regMod() != abans ? 1 : 0; }, mostraQas,
+         [&] { return deNouFitxa(3028, jgarcia, "TRegQasAgeTor01", mostraQas); }, 37700, 0, false, true, {}},
+        {"calendar saved",
+         [&] {
+             registre = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalIdf=30"));
+             ASSERT_TRUE(obrir(3034, registre, "TRegCalendari01"));
+             QTest::mouseClick(fitxa->BotoCanviar, Qt::LeftButton);
+             usuari::Bucle();
+             nom = QStringLiteral("Setmana %1").arg(enter(QStringLiteral("SELECT COUNT(*) FROM reg")));
+             auto* e = pagina->findChild<QLineEdit*>(QStringLiteral("EditNom"));
+             ASSERT_NE(e, nullptr);
+             e->setFocus();
+             e->selectAll();
+             QTest::keyClick(e, Qt::Key_Backspace);
+             QTest::keyClicks(e, nom);
+         },
+         [&] {
+             QTest::mouseClick(fitxa->BotoSalvar, Qt::LeftButton);
+             usuari::Bucle();
+         },
+         [&] { return enter(QStringLiteral("SELECT COUNT(*) FROM detcal WHERE CalNom='%1'").arg(nom)); },
+         combosCalendari, [&] { return deNouQuadrant(combosCalendari); }, TDetallRegistre::LiteralDesarFallit, 0,
+         false, true, {}},
+        {"roster imported",
+         [&] {
+             const QString cami = carpeta.filePath(QStringLiteral("quadrant.xml"));
+             PosarDialegFitxerQuadrant([cami](QWidget*, bool, const QString&, const QString&, const QString&,
+                                              const QString&) { return cami; });
+             if (!QFileInfo::exists(cami)) marc_->Menus().Accio(QStringLiteral("opcioExpQuadrant"))->trigger();
+             ASSERT_TRUE(QFileInfo::exists(cami));
+             if (base == 0) base = registres(3028);
+         },
+         [&] { marc_->Menus().Accio(QStringLiteral("opcioImpQuadrant"))->trigger(); },
+         [&] { return registres(3028) / base - 1; }, agentsModel, [&] { return deNouQuadrant(agentsModel); }, 30296,
+         28706, false, true, {}},
+        {"roster settings saved at its close",
+         [&] {
+             // The window remembers its state (the options' box, the tab
+             // left), and its period moves on a step.
+             vista(TEfectius2::VistaOpcions);
+             auto* recordar = quadrant_->findChild<QCheckBox*>(QStringLiteral("CBDarrerEstat"));
+             ASSERT_NE(recordar, nullptr);
+             if (!recordar->isChecked())
+                 QTest::mouseClick(recordar, Qt::LeftButton, {}, QPoint(6, recordar->height() / 2));
+             vista(TEfectius2::VistaGraella);
+             ASSERT_TRUE(quadrant_->Opcions()->RECEST);
+             auto* dates = quadrant_->findChild<TFQuaOpcDates*>();
+             ASSERT_NE(dates, nullptr);
+             QTest::mouseClick(dates->BotoAva, Qt::LeftButton);
+             usuari::Bucle();
+             nom = quadrant_->Periode()->EscriureOpcions().join(u'#');
+         },
+         [&] { obrirQuadrantDeNou(); }, [&] { return enter(periodeDesat(nom)); },
+         [&] { return text(quadrant_ ? quadrant_->Periode()->EscriureOpcions().join(u'#') : QString()); },
+         // What a window opened anew starts from: what is stored.
+         [&] { return text(valor(periodeDesat(QString()))); }, 0, 0, false, false,
+         [&](TConnexioBD& c) {
+             QSqlQuery q(c.bd());
+             return q.exec(periodeDesat(nom)) && q.next() && q.value(0).toInt() == 1;
+         }},
+        {"duplicate removed at load",
+         [&] {
+             // A copy of a sample assignment, older than it: the roster's
+             // load deletes it.
+             const int original = enter(QStringLiteral("SELECT MIN(AgeCicId) FROM detagecic WHERE AgeCicMod=3105"));
+             registre = enter(QStringLiteral("SELECT MAX(RegId) FROM reg")) + 1;
+             const int xno = enter(QStringLiteral("SELECT MAX(XnoId) FROM xno"));
+             const auto copiar = [&](const char* taula, const QString& on, const QString& canvi) {
+                 const QString t = QLatin1String(taula);
+                 testdb::ExecutarSql(
+                     altra->bd(), {QStringLiteral("CREATE TEMPORARY TABLE c AS SELECT * FROM %1 WHERE %2").arg(t, on),
+                                   QStringLiteral("UPDATE c SET %1").arg(canvi),
+                                   QStringLiteral("INSERT INTO %1 SELECT * FROM c").arg(t),
+                                   QStringLiteral("DROP TEMPORARY TABLE c")});
+             };
+             copiar("reg", QStringLiteral("RegId=%1").arg(original),
+                    QStringLiteral("RegId=%1, RegMod='2020-01-01 00:00:00'").arg(registre));
+             copiar("detagecic", QStringLiteral("AgeCicId=%1").arg(original),
+                    QStringLiteral("AgeCicId=%1").arg(registre));
+             copiar("xno", QStringLiteral("XnoOri=%1 AND XnoEst=0").arg(original),
+                    QStringLiteral("XnoOri=%1, XnoId=XnoId+%2").arg(registre).arg(xno));
+         },
+         [&] { obrirQuadrantDeNou(); }, [&] { return 1 - hiEs(registre); },
+         [&] { return std::string(quadrant().Grups()->Assignacions()->MultiplePerId(registre) ? "held" : "gone"); },
+         // Opened anew, the load would delete it again: the window opened
+         // anew starts from what is stored.
+         [&] { return std::string(hiEs(registre) ? "held" : "gone"); }, 0, 0, false, false,
+         [&](TConnexioBD& c) {
+             QSqlQuery q(c.bd());
+             return q.exec(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegId=%1").arg(registre)) && q.next() &&
+                    q.value(0).toInt() == 0;
+         }},
+    };
+    for (const Escriptor& e : escriptors) {
+        for (const bool arriba : {true, false}) {
+            SCOPED_TRACE(std::string(e.nom) + (arriba ? ", reply lost" : ", cut before"));
+            e.preparar();
+            if (HasFatalFailure()) return;
+            p_->ui.missatges.clear();
+            const int abansAccio = e.desats();
+            const std::string vistAbans = e.mostra();
+            {
+                testdb::ConfirmacioSenseResposta tall(
+                    [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba, e.quin);
+                e.accio();
+                ASSERT_TRUE(tall.feta()) << missatges();
+                ASSERT_EQ(text(tall.error()), "");
+            }
+            QStringList dit{TextLiteral(LiteralCanviRellegit)};
+            if (const int despres = arriba ? e.desat : e.noDesat) dit << TextLiteral(despres);
+            EXPECT_EQ(missatges(), text(dit.join(u'\n')));
+            quadrant_ = marc_->findChild<TEfectius2*>();
+            EXPECT_EQ(e.desats(), abansAccio + (arriba ? 1 : 0));
+            const std::string vist = e.mostra();
+            if (e.visible) {
+                if (arriba) EXPECT_NE(vist, vistAbans) << "what was stored shows";
+                else EXPECT_EQ(vist, vistAbans) << "what was there shows";
+            }
+            const QString pantalla = QStringLiteral("escriptor_incert_%1_%2").arg(QLatin1String(e.nom)).arg(arriba);
+            if (QWidget* w = fitxa ? static_cast<QWidget*>(fitxa) : quadrant_) DesarPantalla(*w, pantalla);
+            if (e.repetible) {
+                e.accio();
+                EXPECT_EQ(e.desats(), abansAccio + 1) << "stored once";
+                EXPECT_EQ(missatges(), text(dit.join(u'\n'))) << "without a word";
+            }
+            const std::string vistFinal = e.mostra();
+            EXPECT_EQ(e.deNou(), vistFinal) << "the window shows what is stored";
+        }
+    }
+    PosarDialegFitxerQuadrant({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, AssignacioSenseServidor, testing::Values("BDZeos", "BDMySQL"),

@@ -11,9 +11,11 @@
 #include "browser/Registre.h"
 #include "controls/Arbres.h"
 #include "controls/Combos.h"
+#include "controls/Control.h"
 #include "controls/Llistes.h"
 #include "controls/Edicions.h"
 #include "controls/Graella.h"
+#include "data/ComparacioLlistes.h"
 #include "data/Context.h"
 #include "data/ElementsLlista.h"
 #include "data/Literals.h"
@@ -26,6 +28,8 @@
 #include "roster/QuaOpcDates.h"
 #include "roster/Rotacions.h"
 #include "views/Efectius2.h"
+#include "views/FQuaAssig.h"
+#include "views/FQuaOpcDates.h"
 #include "views/FQuaOpcHoresDia.h"
 #include "views/GanxosQuadrant.h"
 #include "views/GraellaQuadrant.h"
@@ -34,6 +38,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
@@ -714,6 +719,63 @@ TEST_P(QuadrantDesDelMenu, TheSampleRemovalKeepsWhatThePlannerMade) {
 // options typed with the keyboard: each typed value is taken when the field's
 // editing ends, shown in its field, and the view rebuilt once for it, its
 // slots following the new window; the arrow key still steps a time.
+// A calendar removed from its list leaves the roster: the roster's calendar
+// combos (the period's and the assignment tab's) no longer offer it, and the
+// period that showed it (the sample's current month, chosen by default)
+// shows the days of its own range again, drawn from no calendar.
+TEST_P(QuadrantDesDelMenu, ACalendarRemovedFromItsListLeavesTheRoster) {
+    marc_->show();
+    marc_->Menus().Accio(QStringLiteral("OpcioQuadrant"))->trigger();
+    bucle();
+    ASSERT_EQ(finestresQuadrant().size(), 1);
+    TEfectius2* q = finestresQuadrant().first();
+    const auto enter = [this](const QString& sql) {
+        QSqlQuery v(connexio_->bd());
+        return v.exec(sql) && v.next() ? v.value(0).toInt() : -1;
+    };
+    const int mes = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalIdf=20"));
+    ASSERT_GT(mes, 0);
+    ASSERT_EQ(q->Periode()->IdCalendari(), mes);
+    auto* pestanyes = q->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+    ASSERT_NE(pestanyes, nullptr);
+    // Whether each combo offers the calendar, its tab clicked.
+    const auto ofert = [&] {
+        std::string r;
+        for (const int vista : {int(TEfectius2::VistaGraella), int(TEfectius2::VistaAssig)}) {
+            QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(vista - 1).center());
+            bucle();
+            QComboBox* c = nullptr;
+            if (vista == TEfectius2::VistaGraella) {
+                if (auto* d = q->findChild<TFQuaOpcDates*>()) c = d->ComboCal;
+            } else if (TVistaQuadrant* w = q->VistaCreada(vista)) {
+                if (auto* f = qobject_cast<TFQuaAssig*>(w->Finestra())) c = f->ComboCal;
+            }
+            bool hi = false;
+            for (int i = 0; c && i < c->count(); ++i) hi = hi || IdObjecte(c->itemData(i, RolsControl::Objecte)) == mes;
+            r += c ? (hi ? "offered " : "not offered ") : "no combo ";
+        }
+        QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(0).center());
+        bucle();
+        return r;
+    };
+    EXPECT_EQ(ofert(), "offered offered ");
+
+    TRegistre* r = usuari::Llista(*marc_, 3034);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(usuari::AccioFila(r, mes, r->Esborrar));
+    ASSERT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detcal WHERE CalId=%1").arg(mes)), 0)
+        << textMenu(p_->ui.missatges.join('|'));
+
+    marc_->Mdi().MostrarFillMDI(TFinestraMdi::TagQuadrant);
+    bucle();
+    EXPECT_EQ(ofert(), "not offered not offered ");
+    EXPECT_EQ(q->Periode()->Calendari(), nullptr);
+    const QList<int> rang = DiesEntreDates(q->Periode()->Primer(), q->Periode()->Darrer());
+    EXPECT_EQ(q->Periode()->Dies(), rang);
+    EXPECT_EQ(q->ModelGraella()->NombreDies(), rang.size());
+    DesarPantalla(*marc_, QStringLiteral("quadrant-calendari-esborrat"));
+}
+
 TEST_P(QuadrantDesDelMenu, ValuesTypedIntoTheHoursOptionsAreTaken) {
     marc_->show();
     QApplication::setActiveWindow(marc_);

@@ -10,6 +10,8 @@
 #include "records/EsborrarRegistre.h"
 #include "roster/Grups.h"
 
+#include <functional>
+
 namespace {
 
 class EsborrarRegistreTest : public ProvaControls {
@@ -168,6 +170,68 @@ TEST_P(EsborrarRegistreTest, ACopiedCalendarIsReloadedThroughTheHook) {
     EXPECT_GT(g.Revisio(), abans);
     EXPECT_TRUE(g.Calendari(calendari));
     marc_.recarregarCalendari = nullptr;
+}
+
+// The read-back of the records a change wrote (a change whose COMMIT got no
+// reply) when the change removed them: no row is left to say their module,
+// and each leaves the roster model all the same, whatever module the model
+// holds it in. Records still stored are read into it as they are stored.
+TEST_P(EsborrarRegistreTest, RecordsReadBackLeaveTheModelWhenGoneAndFollowItWhenStored) {
+    const int grup = id("RegStr=3030 AND RegNom='Equip de torns'");
+    const int rotacio = id("RegStr=3224 AND RegNom='Jornada diària'");
+    assignacio(990001, {{3531, rotacio}, {3506, grup}});
+    exec({"INSERT INTO reg (RegId,RegStr,RegEst,RegNom) VALUES (990200,3105,'A','Sol')",
+          "INSERT INTO dettor (TorId,TorNom,TorAlt) VALUES (990200,'Sol','S')"});
+    TGrups& g = model();
+    const auto grupTe = [&g](int id) {
+        for (int i = 0; i < g.Assignacions()->NombreModuls(); ++i)
+            if (g.Assignacions()->Modul(i)->Llista(id, 1)) return true;
+        return false;
+    };
+    struct Cas {
+        const char* nom;
+        int registre;
+        QString detall;  // the module's own row: table and key column
+        std::function<bool(int)> te;
+    };
+    const Cas casos[] = {
+        {"agent", id("RegStr=3028 AND RegNom='JGARCIA'"), "detage AgeId",
+         [&g](int i) { return g.Agents()->Agent(i) != nullptr; }},
+        {"group", grup, "detgru GruId", grupTe},
+        {"shift", 990200, "dettor TorId", [&g](int i) { return g.Torn(i) != nullptr; }},
+        {"shift class", id("RegStr=3106 AND RegNom='Vacances'"), "dettcl TclId",
+         [&g](int i) { return g.Torns()->Classe(i) != nullptr; }},
+        {"rotation", id("RegStr=3224 AND RegNom='Guàrdies de 24 hores'"), "detrot RotId",
+         [&g](int i) { return g.Cicles()->Rotacio(i) != nullptr; }},
+        {"calendar", id("RegStr=3034 AND RegNom='Caps de setmana 2026-2027'"), "detcal CalId",
+         [&g](int i) { return g.Calendari(i) != nullptr; }},
+        {"assignment", id("RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"), "detagecic AgeCicId",
+         [&g](int i) { return g.Assignacions()->MultiplePerId(i) != nullptr; }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_GT(c.registre, 0);
+        ASSERT_TRUE(c.te(c.registre)) << "held before";
+        const QStringList taula = c.detall.split(' ');
+        exec({QString("DELETE FROM reg WHERE RegId=%1").arg(c.registre),
+              QString("DELETE FROM %1 WHERE %2=%3").arg(taula[0], taula[1]).arg(c.registre)});
+        const auto abans = g.Revisio();
+        EXPECT_TRUE(RellegirRegistresEscrits({c.registre}));
+        EXPECT_FALSE(c.te(c.registre)) << "gone from the model";
+        EXPECT_GT(g.Revisio(), abans);
+    }
+
+    // Still stored: a calendar renamed and a group given an assignment meanwhile.
+    const int calendari = id("RegStr=3034 AND RegNom='Dies laborables 2026-2027'");
+    const int grup2 = id("RegStr=3030 AND RegNom='Oficina'");
+    ASSERT_TRUE(calendari > 0 && grup2 > 0);
+    exec({QString("UPDATE detcal SET CalNom='Feiners' WHERE CalId=%1").arg(calendari),
+          QString("UPDATE reg SET RegNom='Feiners' WHERE RegId=%1").arg(calendari)});
+    assignacio(990002, {{3531, rotacio}, {3506, grup2}});
+    EXPECT_TRUE(RellegirRegistresEscrits({calendari, grup2}));
+    ASSERT_TRUE(g.Calendari(calendari));
+    EXPECT_EQ(g.Calendari(calendari)->Nom, "Feiners");
+    EXPECT_TRUE(g.Assignacions()->ModulPerId(3105)->Assignacio(grup2, 1, 990002));
 }
 
 MORV_PROVA_CONTROLS(EsborrarRegistreTest);

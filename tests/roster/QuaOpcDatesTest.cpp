@@ -169,6 +169,23 @@ TEST_P(OpcDatCalendaris, CombiningAndSavedOptionsReadBack) {
     EXPECT_FALSE(d->Combinar());
 }
 
+// The chosen calendar removed from the list (deleted, or read back as gone):
+// the period reads it as none and shows its own range, and choosing it again
+// once it is back finds it.
+TEST_P(OpcDatCalendaris, ACalendarRemovedFromTheListIsNoLongerUsed) {
+    mostra();
+    const auto d = llegir({"DATINI=01/02/2026", "DATFIN=28/02/2026", "DATCAL=102", "COMBIN=1"});
+    ASSERT_EQ(d->Dies().size(), 8);
+    calendaris_->Treure(102);
+    EXPECT_EQ(d->Calendari(), nullptr);
+    EXPECT_EQ(d->Dies().size(), 28);
+    calendaris_->Carregar(102);
+    ASSERT_NE(d->Calendari(), nullptr);
+    EXPECT_EQ(d->Dies().size(), 8);
+    d->PosarCalendari(nullptr);
+    EXPECT_EQ(d->IdCalendari(), 0);
+}
+
 }  // namespace
 
 MORV_PROVA_ROSTER(OpcDatCalendaris);

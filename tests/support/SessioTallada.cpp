@@ -26,9 +26,10 @@ QString TallarSessio(const QSqlDatabase& programa, const QSqlDatabase& altra) {
     return QStringLiteral("the session was not let go");
 }
 
-ConfirmacioSenseResposta::ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar, bool arriba) {
-    EnConfirmar() = [estat = estat_, tallar, arriba](TConnexioBD& c) {
-        if (estat->feta) return;
+ConfirmacioSenseResposta::ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar, bool arriba,
+                                                   std::function<bool(TConnexioBD&)> quina) {
+    EnConfirmar() = [estat = estat_, tallar, arriba, quina](TConnexioBD& c) {
+        if (estat->feta || (quina && !quina(c))) return;
         estat->feta = true;
         QSqlQuery q(c.bd());
         if (arriba && !q.exec(QStringLiteral("COMMIT"))) {

@@ -24,9 +24,14 @@ QString TallarSessio(const QSqlDatabase& programa, const QSqlDatabase& altra);
 // With arriba false tallar cuts the program off just before it sends the
 // COMMIT, which the server then never runs: nothing is stored, and the
 // program, which finds the connection lost as it commits, cannot tell.
+// With quina, the COMMIT cut is the first one of a change for which quina,
+// asked on the program's connection just before that COMMIT (inside the
+// change, so it sees what the change wrote), answers true; the others go
+// through.
 class ConfirmacioSenseResposta {
 public:
-    explicit ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar, bool arriba = true);
+    explicit ConfirmacioSenseResposta(std::function<QString(TConnexioBD&)> tallar, bool arriba = true,
+                                      std::function<bool(TConnexioBD&)> quina = {});
     ~ConfirmacioSenseResposta();
     ConfirmacioSenseResposta(const ConfirmacioSenseResposta&) = delete;
     ConfirmacioSenseResposta& operator=(const ConfirmacioSenseResposta&) = delete;
