@@ -143,6 +143,8 @@ using namespace menus;
 
 namespace {
 void obrir(const QString& adreca) { QDesktopServices::openUrl(QUrl(adreca)); }
+// Hints of the tool bar's fixed buttons and of the presence-control button.
+constexpr int LitControlPresencial = 37230, LitTutorial = 700363, LitManual = 700364, LitSuggeriments = 700365;
 }  // namespace
 
 TMenusMarc::TMenusMarc(QMainWindow& finestra, TFinestraMdi& mdi, TServeis serveis)
@@ -300,7 +302,7 @@ void TMenusMarc::CrearBotoRapid(int id, int desplacament) {
     b->setIconSize(QSize(48, 48));
     b->setGeometry(barra->width() - 60 - desplacament - 8, 4, 60, 60);
     if (id == IdControlPresencial) {
-        b->setToolTip(QStringLiteral("Control presencial"));
+        b->setToolTip(TextLiteral(LitControlPresencial));
         b->setObjectName(QStringLiteral("BotoCP_Demo"));
         PosarGlyphBoto(b, QStringLiteral("CP-48"));
         connect(b, &QToolButton::clicked, this, &TMenusMarc::BotoCPClick);
@@ -319,19 +321,20 @@ void TMenusMarc::CrearBotoRapid(int id, int desplacament) {
 void TMenusMarc::ConstruirBarraEines(TConnexioBD* connexio) {
     mdi_.PanelBarraEines()->setFixedHeight(68);
     Menu(QStringLiteral("opcEfe"))->setTitle(TextLiteral(18019));
+    // The hints are literals, but the companion app's name, which is one.
     const struct {
         const char* nom;
-        const char* hint;
+        int hint;
         const char* imatge;
-    } fixos[] = {{"BotoAcabarPetit", nullptr, "SORTIR-48"},
-                 {"BotoSmartphone", "Drossavel", "SMART-48"},
-                 {"BotoYoutube", "Tutorial youtube", "VIDEO-48"},
-                 {"BotoManual", "Manual Morvalitren", "MANUAL-48"},
-                 {"BotoSugerencies", "Sugerencias / Contacto", "BUSTIA-48"}};
+    } fixos[] = {{"BotoAcabarPetit", 4029, "SORTIR-48"},
+                 {"BotoSmartphone", 0, "SMART-48"},
+                 {"BotoYoutube", LitTutorial, "VIDEO-48"},
+                 {"BotoManual", LitManual, "MANUAL-48"},
+                 {"BotoSugerencies", LitSuggeriments, "BUSTIA-48"}};
     for (const auto& f : fixos) {
         QWidget* b = Boto(QString::fromLatin1(f.nom));
         b->resize(60, 60);
-        b->setToolTip(f.hint ? QString::fromUtf8(f.hint) : TextLiteral(4029));
+        b->setToolTip(f.hint ? TextLiteral(f.hint) : QStringLiteral("Drossavel"));
         PosarGlyphBoto(b, QString::fromLatin1(f.imatge));
     }
     QAction* agents = Accio(QStringLiteral("opcEfeAge"));

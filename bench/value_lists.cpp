@@ -64,7 +64,7 @@ void importar(benchmark::State& state, Base* b) {
         if (!q.exec("DELETE FROM lid WHERE LidLis=906000")) ++fallats;
         state.ResumeTiming();
         const TResultatImportacio r = ImportarElementsLlista(906000, dades);
-        if (!r.ok || r.inserits != 999) ++fallats;
+        if (r.resultat != TResultatCanvi::Desat || r.inserits != 999) ++fallats;
     }
     state.SetItemsProcessed(state.iterations() * 999);
     if (fallats) state.SkipWithError("some imports failed");

@@ -5,10 +5,15 @@
 #include "controls/RutinesControl.h"
 #include "data/Context.h"
 #include "data/ElementsLlistes.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
 #include "data/LlistesDesp.h"
+#include "data/Transaccio.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -83,6 +88,16 @@ QList<QVariant> objectesControl(const QWidget* control) {
         for (int i = 0; i < e->count(); ++i) r << e->objecte(i);
     }
     return r;
+}
+
+// A typed element that could not be stored: the save stops with the card
+// as the user left it.
+constexpr int LitElementNoAfegit = 700361;
+
+// The element appended to the combo's items under the text.
+void afegirItemElement(TComboBox* combo, const TComboElem& e, const QString& text) {
+    combo->addItem(text);
+    combo->setItemData(combo->count() - 1, QVariant::fromValue(e), RolsControl::Objecte);
 }
 
 QString valorItem(int llista, const std::optional<TComboElem>& e) {
@@ -182,6 +197,149 @@ void omplirLlistaElements(int llista, TEntrades& desti, bool ambExtra, bool extr
         desti.append({textExtra, 0});
     else
         desti.prepend({textExtra, 0});
+}
+
+namespace {
+
+// The items of a value-list control as the refresh sees them: each one's
+// text and element; nullopt when an item carries no element (the control
+// is not a plain value-list control).
+struct ItemsControl {
+    QStringList textos;
+    QList<TComboElem> elements;
+    QSet<int> triats;  // the chosen (checked, selected) elements
+};
+
+std::optional<ItemsControl> itemsControl(QWidget* w) {
+    ItemsControl r;
+    QList<QVariant> objectes;
+    if (auto* c = qobject_cast<TComboBox*>(w)) {
+        for (int i = 0; i < c->count(); ++i) r.textos << c->itemText(i);
+        objectes = objectesControl(c);
+        if (auto e = elementDe(c->objecte(c->currentIndex()))) r.triats << e->id;
+    } else if (auto* g = qobject_cast<TRadioGroupBase*>(w)) {
+        r.textos = g->items();
+        objectes = objectesControl(g);
+        if (auto e = elementDe(g->objecte(g->itemIndex()))) r.triats << e->id;
+    } else if (auto* e = qobject_cast<TCheckListEdit*>(w)) {
+        for (int i = 0; i < e->count(); ++i) r.textos << e->itemText(i);
+        objectes = objectesControl(e);
+        for (int i = 0; i < e->count(); ++i)
+            if (auto el = elementDe(e->objecte(i)); el && e->marcat(i)) r.triats << el->id;
+    } else if (auto* l = qobject_cast<TListBox*>(w)) {
+        for (int i = 0; i < l->count(); ++i) {
+            r.textos << l->item(i)->text();
+            objectes << l->objecte(i);
+        }
+        if (auto e = elementDe(l->objecte(l->currentRow()))) r.triats << e->id;
+    } else {
+        return std::nullopt;
+    }
+    for (const QVariant& o : objectes) {
+        auto e = elementDe(o);
+        if (!e) return std::nullopt;
+        r.elements << *e;
+    }
+    return r;
+}
+
+// Gives the control the items and chooses the elements given; whether a
+// chosen element was dropped.
+bool posarItemsControl(QWidget* w, const ItemsControl& nous, const QSet<int>& triatsAbans) {
+    QList<QVariant> objectes;
+    for (const TComboElem& e : nous.elements) objectes << QVariant::fromValue(e);
+    const auto index = [&](int id) {
+        for (int i = 0; i < nous.elements.size(); ++i)
+            if (nous.elements[i].id == id) return i;
+        return -1;
+    };
+    bool perdut = false;
+    for (int id : triatsAbans) perdut = perdut || index(id) < 0;
+    if (auto* c = qobject_cast<TComboBox*>(w)) {
+        QSignalBlocker b(c);
+        const QString escrit = c->isEditable() && c->currentIndex() < 0 ? c->currentText() : QString();
+        c->clear();
+        for (int i = 0; i < nous.textos.size(); ++i) {
+            c->addItem(nous.textos[i]);
+            c->setItemData(i, objectes[i], RolsControl::Objecte);
+        }
+        c->setCurrentIndex(triatsAbans.isEmpty() ? -1 : index(*triatsAbans.cbegin()));
+        if (c->isEditable() && c->currentIndex() < 0) c->setEditText(escrit);
+    } else if (auto* g = qobject_cast<TRadioGroupBase*>(w)) {
+        QSignalBlocker b(g);
+        g->setItems(nous.textos, objectes);
+        g->setItemIndex(triatsAbans.isEmpty() ? -1 : index(*triatsAbans.cbegin()));
+    } else if (auto* e = qobject_cast<TCheckListEdit*>(w)) {
+        // Ticked again as they were: no change of the user's.
+        const auto canvi = std::exchange(e->Events.alCanviar, nullptr);
+        e->buidar();
+        for (int i = 0; i < nous.textos.size(); ++i) {
+            e->afegir(nous.textos[i], objectes[i]);
+            if (triatsAbans.contains(nous.elements[i].id)) e->marcar(i, true);
+        }
+        e->Events.alCanviar = canvi;
+    } else if (auto* l = qobject_cast<TListBox*>(w)) {
+        QSignalBlocker b(l);
+        l->clear();
+        for (int i = 0; i < nous.textos.size(); ++i) l->afegir(nous.textos[i], objectes[i]);
+        l->setCurrentRow(triatsAbans.isEmpty() ? -1 : index(*triatsAbans.cbegin()));
+    }
+    return perdut;
+}
+
+}  // namespace
+
+void RefrescarControlsLlista(int llista, const QList<int>& abans) {
+    llista = LlistaDeTag(llista);
+    if (llista <= 0 || !QApplication::instance()) return;
+    const TElementsLlista* entradaNova = elementsLlista(llista);
+    if (!entradaNova) return;
+    QSet<int> ara;
+    for (const TElementsLlista::Element& el : entradaNova->elements) ara << el.elem.id;
+    // An element of this list: a positive id in its range, or one the list
+    // held (negative ids carry no list).
+    const auto propi = [&](int id) {
+        return id > 0 ? LlistaDeTag(id) == llista : ara.contains(id) || abans.contains(id);
+    };
+    QSet<int> propisAbans;
+    for (int id : abans)
+        if (propi(id)) propisAbans << id;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (llistaDe(w) != llista) continue;
+        const std::optional<ItemsControl> items = itemsControl(w);
+        // A control not filled yet is left to its own fill.
+        if (!items || (items->elements.isEmpty() && !propisAbans.isEmpty())) continue;
+        // The elements of the list it offered, and those of other lists it
+        // holds (an element a record keeps), which stay at the end.
+        QSet<int> propis;
+        ItemsControl nous;
+        ItemsControl altres;
+        for (int i = 0; i < items->elements.size(); ++i) {
+            const TComboElem& e = items->elements[i];
+            if (propi(e.id)) {
+                propis << e.id;
+            } else {
+                altres.textos << items->textos[i];
+                altres.elements << e;
+            }
+        }
+        const bool sencera = propis == propisAbans;
+        for (const TElementsLlista::Element& el : entradaNova->elements)
+            if (sencera || propis.contains(el.elem.id)) {
+                nous.textos << el.text;
+                nous.elements << el.elem;
+            }
+        nous.textos << altres.textos;
+        nous.elements << altres.elements;
+        bool igual = nous.textos == items->textos && nous.elements.size() == items->elements.size();
+        for (int i = 0; igual && i < nous.elements.size(); ++i) igual = nous.elements[i].id == items->elements[i].id;
+        if (igual) continue;
+        // A chosen element that is gone leaves the control without it, as
+        // the control shows a stored value whose element is gone; where the
+        // user could have made that change, what depends on it follows.
+        if (posarItemsControl(w, nous, items->triats) && w->isEnabled())
+            if (TControl* kit = ControlKit(w); kit && kit->Events.alCanviar) kit->Events.alCanviar(w);
+    }
 }
 
 // ---- Drawing ----------------------------------------------------------------------
@@ -486,18 +644,39 @@ bool radioDiferentDeDefecte(TRadioGroupBase* grup, int index) {
 
 // ---- Typed text and the manager ---------------------------------------------------
 
-void afegirElementTeclejat(TComboBox* combo) {
+bool afegirElementTeclejat(TComboBox* combo) {
     const int llista = llistaDe(combo);
-    if (!combo || llista == 0) return;
+    if (!combo || llista == 0) return true;
     const QString text = combo->currentText().trimmed();
     if (combo->isEditable()) combo->setEditText(text);
     if (text.isEmpty() || indexComboText(combo, text) >= 0 || TextDefinicioLlista(llista, "LisMod") != QLatin1String("I"))
-        return;
-    const auto nou = InserirElementTeclejat(llista, text, combo->count() + 1);
-    if (!nou) return;
-    combo->addItem(text);
-    combo->setItemData(combo->count() - 1, QVariant::fromValue(*nou), RolsControl::Objecte);
-    afegirElementCache(llista, *nou);
+        return true;
+    // Should the COMMIT get no reply: once read back, the combo offers the
+    // element when it is stored, chosen while the combo still shows its
+    // text; not stored, the user is told.
+    const TElementTeclejat r = InserirElementTeclejat(
+        llista, text, combo->count() + 1, nullptr, [c = QPointer<TComboBox>(combo), text](std::optional<TComboElem> e) {
+            if (!c) return;
+            if (!e) {
+                marc().ui().missatge(TextLiteral(LitElementNoAfegit).arg(text));
+                return;
+            }
+            if (indexPerId(c, e->id) >= 0) return;
+            afegirItemElement(c, *e, text);
+            if (c->currentText().trimmed().compare(text, Qt::CaseInsensitive) == 0) c->setCurrentIndex(c->count() - 1);
+        });
+    switch (r.resultat) {
+    case TResultatCanvi::Desat:
+        afegirItemElement(combo, *r.element, text);
+        afegirElementCache(llista, *r.element);
+        return true;
+    case TResultatCanvi::NoDesat:
+        marc().ui().missatge(TextLiteral(LitElementNoAfegit).arg(text));
+        return false;
+    case TResultatCanvi::Incert:
+        return false;
+    }
+    return false;
 }
 
 TGestioLlistes& gestioLlistes() {

@@ -39,6 +39,16 @@ void omplirEditorLlista(TComboBox* combo);
 void omplirLlistaElements(int llista, TEntrades& desti, bool ambExtra, bool extraAlFinal, const QString& textExtra,
                           bool perAlt, bool ordenar);
 
+// After a change of the list's stored elements (its cache entry read
+// again): every control of the list the program shows offers the stored
+// elements it offered before, in the list's order and with their stored
+// names, and one that offered the whole list (abans: the list's elements
+// before) the whole stored list; elements of other lists a control holds
+// stay. A chosen element that is gone is no longer chosen, as a control
+// loaded anew shows a stored value whose element is gone, and where the
+// user could have changed the control its change runs.
+void RefrescarControlsLlista(int llista, const QList<int>& abans);
+
 // ---- Drawing ----
 // One piece of an owner-drawn item: text at x (from the item's left edge).
 struct TPecaDibuix {
@@ -107,8 +117,13 @@ bool checkListDiferentDeDefecte(TCheckListEdit* edit);
 bool radioDiferentDeDefecte(TRadioGroupBase* grup, int index);
 
 // ---- Typed text and the manager ----
-// Turns the trimmed typed text of an "I" list's combo into a new element.
-void afegirElementTeclejat(TComboBox* combo);
+// Turns the trimmed typed text of an "I" list's combo into a new element
+// (or the stored element of that name). False when the text stands for no
+// element known to be stored, so that a save goes no further: not stored
+// (the user is told), or its outcome unknown (the user is told by the
+// commit path; once read back, the combo offers the element when it was
+// stored, chosen while the combo still shows its text).
+bool afegirElementTeclejat(TComboBox* combo);
 
 // What the control routines need from the windows above them: the list
 // manager (installed by the value-list windows) and, for a control on a

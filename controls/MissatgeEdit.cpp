@@ -21,6 +21,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// The hint of the close button: back to the program.
+constexpr int LitTornar = 700362;
+}  // namespace
+
 TMissatgeEdit::TMissatgeEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MissatgeEdit"));
     setWindowTitle(TextLiteral(90159));
@@ -53,7 +58,7 @@ TMissatgeEdit::TMissatgeEdit(QWidget* parent) : QDialog(parent) {
     connect(botoSel_, &QPushButton::clicked, this, &QDialog::accept);
     botoTancar_ = new QPushButton(TextLiteral(1014), panel1_);
     botoTancar_->setObjectName(QStringLiteral("BotoTancar"));
-    botoTancar_->setToolTip(QStringLiteral("Tornar a l'aplicació"));
+    botoTancar_->setToolTip(TextLiteral(LitTornar));
     connect(botoTancar_, &QPushButton::clicked, this, &QDialog::reject);
     editText_->setFocus();
     Panel1Resize();

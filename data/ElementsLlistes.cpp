@@ -49,24 +49,33 @@ std::optional<QList<FilaLid>> llegirFiles(int llista) {
 }
 
 // List 19000 keeps its "XX" elements first: when the first row is not one,
-// the "XX" rows go to the front (each in front of those met before) and
-// LidOrd is rewritten 1..n as one change. False when it failed.
-bool reordenarLlistaXX(const QList<FilaLid>& files) {
-    if (files.isEmpty() || files.first().alt.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0) return true;
-    QList<int> ids;
+// the "XX" rows go to the front (each in front of those met before) and the
+// list is numbered again; nullopt when the first row is one.
+std::optional<QList<FilaLid>> ordreXX(const QList<FilaLid>& files) {
+    if (files.isEmpty() || files.first().alt.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    QList<FilaLid> ordenades;
     for (const FilaLid& f : files) {
         if (f.alt.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0)
-            ids.prepend(f.id);
+            ordenades.prepend(f);
         else
-            ids.append(f.id);
+            ordenades.append(f);
     }
+    return ordenades;
+}
+
+// LidOrd rewritten 1..n in that order, as one change. A housekeeping write
+// of a load: whatever its outcome, the list shows the rows in that order
+// (stored, or stored at the next load that finds them otherwise); should
+// its COMMIT get no reply there is nothing else to read back.
+TResultatCanvi reordenarLlistaXX(const QList<FilaLid>& ordenades) {
     return ferTransaccio(marc().connexio.get(), false, [&] {
-               for (int k = 0; k < ids.size(); ++k)
-                   if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(k + 1),
-                                  QStringLiteral("LidId = %1").arg(ids[k])))
-                       return false;
-               return true;
-           }) == TResultatCanvi::Desat;
+        for (int k = 0; k < ordenades.size(); ++k)
+            if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(k + 1),
+                           QStringLiteral("LidId = %1").arg(ordenades[k].id)))
+                return false;
+        return true;
+    });
 }
 
 TComboElem elementDeFila(const FilaLid& f, const QString& lletra) {
@@ -80,15 +89,6 @@ TComboElem elementDeFila(const FilaLid& f, const QString& lletra) {
         e.nom = TextLiteral(f.literal);
     }
     return e;
-}
-
-// The cached entry of the list without loading it.
-TElementsLlista* entrada(int llista) {
-    TMemoriaMetadades* m = marc().memoria.get();
-    if (!m || llista <= 0) return nullptr;
-    for (TElementsLlista& e : m->elementsLlistes)
-        if (e.llista == llista) return &e;
-    return nullptr;
 }
 
 const TComboElem* cercar(int llista, const std::function<bool(const TComboElem&)>& cond) {
@@ -107,6 +107,32 @@ QString nomDeFila(int element) {
     const QString nom = ValorTextTaula(lid, QStringLiteral("LidNom"), c);
     if (!nom.isEmpty()) return nom;
     return TextLiteral(ValorEnterTaula(lid, QStringLiteral("LidLit"), c));
+}
+
+// The id of the list's element whose name (or literal's text) is the text
+// without case, read in the change; 0 when none, nullopt when the read
+// failed.
+std::optional<int> idPerNomBD(int llista, const QString& text, TConnexioBD* c) {
+    TConsulta q(c);
+    q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidNom") << QStringLiteral("LidLit");
+    q.Param.Taules << lid;
+    q.Param.Condicions << QStringLiteral("LidLis = %1").arg(llista);
+    q.Param.Ordre << QStringLiteral("LidOrd");
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    for (TResultat* f = q.Resultat(); !f->Eof(); f->Next()) {
+        QString nom = f->Text(QStringLiteral("LidNom"));
+        if (nom.isEmpty()) nom = TextLiteral(f->Enter(QStringLiteral("LidLit")));
+        if (nom.compare(text, Qt::CaseInsensitive) == 0) return f->Enter(QStringLiteral("LidId"));
+    }
+    return 0;
+}
+
+// The cached element of the list whose name is the text without case.
+std::optional<TComboElem> elementPerNom(int llista, const QString& text) {
+    if (const TElementsLlista* e = entradaLlista(llista))
+        for (const TElementsLlista::Element& el : e->elements)
+            if (el.elem.nom.compare(text, Qt::CaseInsensitive) == 0) return el.elem;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -143,10 +169,20 @@ int recarregarLlista(qint64 id) {
     auto files = llegirFiles(llista);
     if (!files) return -1;
     if (llista == 19000) {
-        if (!reordenarLlistaXX(*files))
-            files->clear();  // stays empty until the next reload
-        else if (!(files = llegirFiles(llista)))
-            return -1;
+        if (const auto ordenades = ordreXX(*files)) {
+            // Stored, the rows are read again. Not stored, or maybe stored,
+            // the list shows them in the order the write stores (a failed
+            // housekeeping write never empties the list the user sees).
+            switch (reordenarLlistaXX(*ordenades)) {
+            case TResultatCanvi::Desat:
+                if ((files = llegirFiles(llista))) break;
+                [[fallthrough]];
+            case TResultatCanvi::NoDesat:
+            case TResultatCanvi::Incert:
+                files = *ordenades;
+                break;
+            }
+        }
     }
     const QString lletra = TextDefinicioLlista(llista, "LisVeu");
     const int defecte = EnterDefinicioLlista(llista, "LisDef");
@@ -173,22 +209,32 @@ void descarregarLlista(qint64 id) {
         }
 }
 
+TElementsLlista* entradaLlista(int llista) {
+    TMemoriaMetadades* m = marc().memoria.get();
+    if (!m || llista <= 0) return nullptr;
+    for (TElementsLlista& e : m->elementsLlistes)
+        if (e.llista == llista) return &e;
+    return nullptr;
+}
+
 TElementsLlista* elementsLlista(int llista) {
-    if (TElementsLlista* e = entrada(llista)) return e;
+    if (TElementsLlista* e = entradaLlista(llista)) return e;
     const int i = recarregarLlista(llista);
     return i < 0 ? nullptr : &marc().memoria->elementsLlistes[i];
 }
 
 bool afegirElementCache(int llista, const TComboElem& e) {
-    TElementsLlista* entradaLl = entrada(llista);
+    TElementsLlista* entradaLl = entradaLlista(llista);
     if (!entradaLl) return false;
+    for (const TElementsLlista::Element& el : entradaLl->elements)
+        if (el.elem.id == e.id) return true;
     entradaLl->elements.append({e.nom, e});
     if (EnterDefinicioLlista(llista, "LisAlf") == 1) ordenar(entradaLl->elements);
     return true;
 }
 
 bool canviarElementCache(int llista, int id, const QString& nom, const QString& alternatiu) {
-    TElementsLlista* e = entrada(llista);
+    TElementsLlista* e = entradaLlista(llista);
     if (!e) return false;
     bool trobat = false;
     for (TElementsLlista::Element& el : e->elements)
@@ -203,7 +249,7 @@ bool canviarElementCache(int llista, int id, const QString& nom, const QString& 
 }
 
 void treureElementCache(int llista, int id) {
-    if (TElementsLlista* e = entrada(llista))
+    if (TElementsLlista* e = entradaLlista(llista))
         e->elements.removeIf([id](const TElementsLlista::Element& el) { return el.elem.id == id; });
 }
 
@@ -283,7 +329,7 @@ std::optional<TComboElem> elementDeLlista(int llista, int element) {
 std::optional<TComboElem> comboElemBD(int element) {
     if (element == 0) return std::nullopt;
     if (element > 0)
-        if (const TElementsLlista* e = entrada(LlistaDeTag(element)))
+        if (const TElementsLlista* e = entradaLlista(LlistaDeTag(element)))
             for (const TElementsLlista::Element& el : e->elements)
                 if (el.elem.id == element) return el.elem;
     const int llista = ValorEnterTaula(lid, QStringLiteral("LidLis"), TCondicio(QStringLiteral("LidId = %1").arg(element)));
@@ -291,28 +337,56 @@ std::optional<TComboElem> comboElemBD(int element) {
     return elementDeLlista(llista, element);
 }
 
-std::optional<TComboElem> InserirElementTeclejat(int llista, const QString& text, int ordre, TConnexioBD* connexio) {
-    if (TextDefinicioLlista(llista, "LisMod") != QLatin1String("I") || text.trimmed().isEmpty()) return std::nullopt;
+TElementTeclejat InserirElementTeclejat(int llista, const QString& text, int ordre, TConnexioBD* connexio,
+                                        std::function<void(std::optional<TComboElem>)> rellegit) {
+    TElementTeclejat r;
+    if (TextDefinicioLlista(llista, "LisMod") != QLatin1String("I") || text.trimmed().isEmpty()) return r;
     TConnexioBD* c = connexioDe(connexio);
+    // Should the COMMIT get no reply: the list read again, and the element
+    // of that name as stored.
+    const auto relectura = [llista, text, rellegit] {
+        descarregarLlista(llista);
+        if (recarregarLlista(llista) < 0) return false;
+        if (rellegit) rellegit(elementPerNom(llista, text));
+        return true;
+    };
     int id = 0;
-    const bool ok = ferTransaccio(c, true, [&] {
-        id = NouIdElementLlista(llista, c);
-        TConsulta q(c);
-        q.Param.Tipus = QLatin1Char('I');
-        q.Param.Taules << lid;
-        q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidLis") << QStringLiteral("LidOrd")
-                      << QStringLiteral("LidNom") << QStringLiteral("LidAlt") << QStringLiteral("LidLit")
-                      << QStringLiteral("LidMod");
-        q.Param.Valors << QString::number(id) << QString::number(llista) << QString::number(ordre)
-                       << QStringLiteral(":_Text") << QStringLiteral("''") << QStringLiteral("0")
-                       << QStringLiteral("0");
-        q.AfegirParametre(QStringLiteral("_Text"), text, QLatin1Char('S'));
-        return q.Executar();
-    }) == TResultatCanvi::Desat;
-    if (!ok) return std::nullopt;
-    TComboElem e;
-    e.id = id;
-    e.nom = text;
-    e.lletra = QStringLiteral("T");
-    return e;
+    bool nou = false;
+    r.resultat = ferTransaccio(
+        c, true,
+        [&] {
+            // An element of that name stored by an earlier insert whose
+            // outcome was never learnt is that element: never a second one.
+            const auto desat = idPerNomBD(llista, text, c);
+            if (!desat) return false;
+            if (*desat != 0) {
+                id = *desat;
+                return true;
+            }
+            nou = true;
+            id = NouIdElementLlista(llista, c);
+            TConsulta q(c);
+            q.Param.Tipus = QLatin1Char('I');
+            q.Param.Taules << lid;
+            q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidLis") << QStringLiteral("LidOrd")
+                          << QStringLiteral("LidNom") << QStringLiteral("LidAlt") << QStringLiteral("LidLit")
+                          << QStringLiteral("LidMod");
+            q.Param.Valors << QString::number(id) << QString::number(llista) << QString::number(ordre)
+                           << QStringLiteral(":_Text") << QStringLiteral("''") << QStringLiteral("0")
+                           << QStringLiteral("0");
+            q.AfegirParametre(QStringLiteral("_Text"), text, QLatin1Char('S'));
+            return q.Executar();
+        },
+        {}, relectura);
+    if (r.resultat != TResultatCanvi::Desat) return r;
+    if (nou) {
+        TComboElem e;
+        e.id = id;
+        e.nom = text;
+        e.lletra = QStringLiteral("T");
+        r.element = e;
+    } else {
+        r.element = elementDeLlista(llista, id);
+    }
+    return r;
 }

@@ -13,8 +13,10 @@
 
 #include "data/ComboElem.h"
 #include "data/MemoriaMetadades.h"
+#include "data/Transaccio.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TConnexioBD;
@@ -42,8 +44,11 @@ void descarregarLlista(qint64 id);
 // The cached entry of the exact list, loaded on demand; nullptr when it
 // cannot be loaded. The pointer is valid until the cache next changes.
 TElementsLlista* elementsLlista(int llista);
-// Appends an element to the list's entry (when cached) under its display
-// text, sorted by text when the list's LisAlf is 1. False when not cached.
+// The same without loading it: nullptr when the list is not cached.
+TElementsLlista* entradaLlista(int llista);
+// Appends an element to the list's entry (when cached, and when the entry
+// does not hold that element yet) under its display text, sorted by text
+// when the list's LisAlf is 1. False when not cached.
 bool afegirElementCache(int llista, const TComboElem& e);
 // Gives the cached element of the id its new name and code (display text
 // too). False when the list or the element is not cached.
@@ -81,7 +86,16 @@ std::optional<TComboElem> elementDeLlista(int llista, int element);
 std::optional<TComboElem> comboElemBD(int element);
 
 // Inserts a typed text as a new element of an "I" list (id from
-// NouIdElementLlista in the same change, order given, empty code and icon).
-// The new element, nullopt on failure or for a list of another kind.
-std::optional<TComboElem> InserirElementTeclejat(int llista, const QString& text, int ordre,
-                                                 TConnexioBD* connexio = nullptr);
+// NouIdElementLlista in the same change, order given, empty code and icon),
+// as one change. The list's element of that name (without case) that an
+// earlier insert stored is that element: nothing is written, so that a text
+// is never inserted twice. With Desat, the element. Should the COMMIT get no
+// reply, once the connection is open again the list's cache entry is read
+// again and rellegit receives the element of that name as stored (nullopt:
+// not stored). NoDesat, nothing written, for a list of another kind too.
+struct TElementTeclejat {
+    TResultatCanvi resultat = TResultatCanvi::NoDesat;
+    std::optional<TComboElem> element;
+};
+TElementTeclejat InserirElementTeclejat(int llista, const QString& text, int ordre, TConnexioBD* connexio = nullptr,
+                                        std::function<void(std::optional<TComboElem>)> rellegit = {});

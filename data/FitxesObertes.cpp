@@ -6,6 +6,11 @@
 #include "data/LlistaXfi.h"
 #include "data/Literals.h"
 
+namespace {
+// A text with line breaks cannot become a record's initial value.
+constexpr int LitTextAmbSalts = 700357;
+}  // namespace
+
 TFitxesObertes::~TFitxesObertes() = default;
 
 int BuscarFitxaOberta(int registre, bool portarDavant, QChar lletraModul, bool seguirVersions, int modul) {
@@ -43,7 +48,7 @@ int NouRegistreDesDeText(int modul, const QString& control, const QString& text,
     if (t.isEmpty() || control.trimmed().isEmpty() || modul <= 0) return 0;
     const auto linia = LiniaValorInicial(control, t);
     if (!linia) {
-        marc().ui().missatge(QStringLiteral("El text no pot tenir salts de línia: no s'ha creat cap registre."));
+        marc().ui().missatge(TextLiteral(LitTextAmbSalts));
         return 0;
     }
     TFitxesObertes* fitxes = marc().fitxesObertes;

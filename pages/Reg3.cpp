@@ -14,6 +14,7 @@
 #include "data/Literals.h"
 #include "data/ParametresPrograma.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
 #include "common/RegistreErrors.h"
 #include "pages/PestanyaPagina.h"
 #include "pages/RegLloc01.h"
@@ -187,11 +188,18 @@ void TReg3::mostrarDates() {
 void TReg3::CarregarRegistre() {
     TReg::CarregarRegistre();
     mostrarDates();
-    // The phones of the agent's person (a failed read keeps the list).
     persona_ = 0;
+    carregarTelefons();
+    ActualitzarEstat();
+    if (!ModeMultiple) FinalitzarCarrega();
+}
+
+bool TReg3::carregarTelefons() {
+    bool llegits = true;
     if (idAgent() > 0) {
         TTelsEdit::TelefonsAgent t;
-        if (TTelsEdit::LlegirTelefonsAgent(marc().connexio.get(), idAgent(), t)) {
+        llegits = TTelsEdit::LlegirTelefonsAgent(marc().connexio.get(), idAgent(), t);
+        if (llegits) {
             persona_ = t.persona;
             telefons_ = t.text;
         }
@@ -200,8 +208,27 @@ void TReg3::CarregarRegistre() {
     }
     TTelsEdit::OmplirComboText(ComboTels, telefons_);
     ComboTels->setToolTip(ComboTels->currentText());
-    ActualitzarEstat();
-    if (!ModeMultiple) FinalitzarCarrega();
+    return llegits;
+}
+
+void TReg3::desarTelefons() {
+    // Should the COMMIT get no reply: the phones read back and shown; not
+    // the ones written, the user is told that they were not stored.
+    const TRelectura relectura = [pagina = QPointer<TReg3>(this), escrits = telefons_] {
+        if (!pagina) return true;
+        if (!pagina->carregarTelefons()) return false;
+        if (pagina->telefons_ != escrits) marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
+        return true;
+    };
+    switch (TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_, relectura)) {
+    case TResultatCanvi::Desat:
+        break;
+    case TResultatCanvi::NoDesat:
+        marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
+        break;
+    case TResultatCanvi::Incert:
+        break;  // told; the page shows what is read back
+    }
 }
 
 void TReg3::activarControlsPropis() {
@@ -248,8 +275,7 @@ void TReg3::AjustarBotonsHoste() {
 void TReg3::CanvisPropis() {
     TReg::CanvisPropis();
     if (telefons_.isEmpty() || persona_ <= 0) return;
-    if (!TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_))
-        marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
+    desarTelefons();
 }
 
 // ---- the post ----
@@ -515,15 +541,17 @@ void TReg3::ComboTelsExit() {
 }
 
 void TReg3::BotoTelsClick() {
+    // Outside a bulk change the accepted list is stored at once in the
+    // person's address row (in a bulk change, with the change): a change
+    // that may have been stored is read back first, so that the dialog
+    // starts from the phones stored.
+    if (!ModeMultiple && EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     const bool acceptat = TTelsEdit::DialegCombo(ComboTels, telefons_, this, ExecutarDialegTelefons);
     ComboTels->setToolTip(ComboTels->currentText());
-    // Outside a bulk change the accepted list is stored at once in the
-    // person's address row (in a bulk change, with the change).
     if (!acceptat || ModeMultiple) return;
     if (persona_ <= 0) {
         marc().ui().missatge(TextLiteral(LitSensePersona));
         return;
     }
-    if (!TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_))
-        marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
+    desarTelefons();
 }

@@ -137,6 +137,13 @@ private:
     void activarControlsPropis();
     void mostrarDates();
     QUrl paginaBotiga() const;
+    // The phones of the agent's person read from what is stored and shown
+    // (a failed read keeps those shown); false when the read failed.
+    bool carregarTelefons();
+    // The phone list text written to the person's address row: not stored,
+    // the user is told; should its COMMIT get no reply, the phones are read
+    // back and shown once the connection is open again.
+    void desarTelefons();
 
     QString telefons_;
     int persona_ = 0;

@@ -289,10 +289,11 @@ bool TTelsEdit::DialegCombo(QComboBox* combo, QString& text, QWidget* pare,
 
 // ---- the address row ----
 
-bool TTelsEdit::DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString& text) {
-    if (lloc <= 0) return false;
-    TTransaccio t(connexio);
-    if (!t.iniciada()) return false;
+TResultatCanvi TTelsEdit::DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString& text,
+                                            TRelectura relectura) {
+    if (lloc <= 0) return TResultatCanvi::NoDesat;
+    TTransaccio t(connexio, false, std::move(relectura));
+    if (!t.iniciada()) return TResultatCanvi::NoDesat;
     bool existeix = false;
     {
         TConsulta q(connexio);
@@ -300,7 +301,7 @@ bool TTelsEdit::DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString
         const QStringList sql{QStringLiteral("SELECT COUNT(*) AS N FROM detloc WHERE LocId = :_LocId")};
         if (!q.ObrirConsulta(&sql) || !q.Resultat()) {
             t.Fallar();
-            return false;
+            return t.Confirmar();
         }
         existeix = !q.Resultat()->Eof() && q.Resultat()->Enter(QStringLiteral("N")) > 0;
     }
@@ -309,11 +310,8 @@ bool TTelsEdit::DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString
     q.AfegirParametre(QStringLiteral("_LocAdrTel"), text, QLatin1Char('S'));
     const QStringList sql{existeix ? QStringLiteral("UPDATE detloc SET LocAdrTel = :_LocAdrTel WHERE LocId = :_LocId")
                                    : QStringLiteral("INSERT INTO detloc (LocId, LocAdrTel) VALUES (:_LocId, :_LocAdrTel)")};
-    if (!q.ExecConsulta(sql)) {
-        t.Fallar();
-        return false;
-    }
-    return t.Confirmar() == TResultatCanvi::Desat;
+    if (!q.ExecConsulta(sql)) t.Fallar();
+    return t.Confirmar();
 }
 
 bool TTelsEdit::LlegirTelefonsAgent(TConnexioBD* connexio, int agent, TelefonsAgent& resultat) {

@@ -7,6 +7,8 @@
 // number. The dialog edits the entries of such a list; the routines here read
 // and build the text, and write it to a place's address row.
 
+#include "data/Transaccio.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -86,9 +88,11 @@ public:
 
     // ---- the address row ----
     // Writes the phone list text to the place's address row, creating the
-    // row when the place has none: one transaction on the connection, values
-    // bound. False (nothing written) on any failure or an id of 0 or less.
-    static bool DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString& text);
+    // row when the place has none: one change on the connection, values
+    // bound; NoDesat (nothing written) on any failure or an id of 0 or less.
+    // relectura: what to read back should the COMMIT get no reply.
+    static TResultatCanvi DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString& text,
+                                            TRelectura relectura = {});
 
     // The person of an agent (its active person link, the newest one) and
     // that person's phone list text (empty when the person has no address

@@ -115,13 +115,14 @@ void NetejarTextos(TReg& p) {
 }  // namespace
 
 bool ValidarRegistrePagina(TReg& p) {
-    // Typed texts of open lists become elements.
+    // Typed texts of open lists become elements; a text that stands for no
+    // stored element stops the save (what was typed stays in the card).
     for (int i = 0; i < p.Components.size(); ++i) {
         QWidget* w = p.Components[i];
         if (TipusExacte(w) != TipusControl::Combo) continue;
         const int camp = p.CampDeComponent(i);
         const TCBas* c = camp >= 0 && p.Ext ? p.Ext->Definicio(camp) : nullptr;
-        if (c && !TeMarca(*c, QLatin1Char('N'))) afegirElementTeclejat(static_cast<TComboBox*>(w));
+        if (c && !TeMarca(*c, QLatin1Char('N')) && !afegirElementTeclejat(static_cast<TComboBox*>(w))) return false;
     }
     NetejarTextos(p);
     if (!p.ModeMultiple) {

@@ -41,6 +41,8 @@ enum Col { ColSel = 0, ColOrd = 1, ColNom = 2, ColDef = 3, ColAlt = 4, ColMestre
 
 // The default element chosen could not be stored: the window stays open.
 constexpr int LitDefecteNoDesat = 700341;
+// The rows' order, or the deletion of the ticked rows, not stored.
+constexpr int LitOrdreNoDesat = 700360, LitEsborratNoDesat = 700359;
 
 QString lit(int n) { return TextLiteral(n); }
 
@@ -86,6 +88,15 @@ QString triarFitxer(int titol, bool obrir) {
         obrir);
     if (!fitxer.isEmpty()) darreraCarpeta() = QFileInfo(fitxer).absolutePath();
     return fitxer;
+}
+
+// What an import ended in, told: what went wrong, or the log of the lines
+// it refused.
+void dirImportacio(const TResultatImportacio& r, const QString& fitxer) {
+    if (!r.error.isEmpty())
+        marc().ui().missatge(r.error);
+    else if (r.resultat == TResultatCanvi::Desat && !r.log.isEmpty())
+        marc().ui().missatge(lit(28585) + QLatin1Char('\n') + fitxer + QStringLiteral(".log"));
 }
 
 }  // namespace
@@ -508,10 +519,7 @@ void TGesDesp::BotoNetejarClick() {
     editDsc_->clear();
 }
 
-void TGesDesp::recarregarCache() {
-    descarregarLlista(llista_);
-    recarregarLlista(llista_);
-}
+void TGesDesp::recarregarCache() { RellegirLlista(llista_); }
 
 void TGesDesp::BotoNouClick(bool nou) {
     int element = 0;
@@ -572,16 +580,32 @@ void TGesDesp::BotoPujarClick(bool amunt) {
 }
 
 void TGesDesp::BotoOrdreClick() {
+    // A change that may have been stored is read back first (the grid then
+    // shows the stored order, which storing again changes nothing of).
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     QList<int> ids;
     for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) ids << idFila(f);
-    const auto ordres = DesarOrdreElementsLlista(llista_, ids);
-    if (!ordres) return;
-    QSignalBlocker b(graella_);
-    for (int i = 0; i < ids.size(); ++i)
-        graella_->setCell(ColOrd, i + 1, QStringLiteral("   %1").arg(ordres->value(ids[i])));
+    QHash<int, int> ordres;
+    switch (DesarOrdreElementsLlista(llista_, ids, &ordres, omplirEnRellegir(LitOrdreNoDesat))) {
+    case TResultatCanvi::Desat: {
+        QSignalBlocker b(graella_);
+        for (int i = 0; i < ids.size(); ++i)
+            graella_->setCell(ColOrd, i + 1, QStringLiteral("   %1").arg(ordres.value(ids[i])));
+        break;
+    }
+    case TResultatCanvi::NoDesat:
+        // The rows stay as the user moved them, to store again.
+        marc().ui().missatge(lit(LitOrdreNoDesat));
+        break;
+    case TResultatCanvi::Incert:
+        break;  // told; the grid shows what is read back
+    }
 }
 
 void TGesDesp::BotoEliminarClick() {
+    // A change that may have been stored is read back first: the rows are
+    // then those stored, none ticked.
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     QList<int> ids;
     QStringList noms;
     for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
@@ -593,21 +617,48 @@ void TGesDesp::BotoEliminarClick() {
     const QString text = lit(23053) + QLatin1Char('\n') + lit(71902) + QStringLiteral(": ") + noms.join(QLatin1Char(',')) +
                          QStringLiteral("\n\n") + lit(28586);
     if (PreguntaBotons(lit(4032), text, {lit(1034), lit(1035)}) != 1) return;
-    if (!EsborrarElementsLlista(llista_, ids, modeAlt_ ? codiAlt_ : QString())) return;
-    OmplirGraella();
+    const QString codi = modeAlt_ ? codiAlt_ : QString();
+    switch (EsborrarElementsLlista(llista_, ids, codi, nullptr, omplirEnRellegir(LitEsborratNoDesat))) {
+    case TResultatCanvi::Desat:
+        OmplirGraella();
+        break;
+    case TResultatCanvi::NoDesat:
+        // The rows stay, still ticked.
+        marc().ui().missatge(lit(LitEsborratNoDesat));
+        break;
+    case TResultatCanvi::Incert:
+        break;  // told; the grid shows what is read back
+    }
 }
 
 void TGesDesp::BotoImportarClick() {
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     const QString fitxer = triarFitxer(42118, true);
     if (fitxer.isEmpty()) return;
     ocupat(1, this);
-    const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer);
-    OmplirGraella();
-    ocupat(-1, this);
-    if (!r.ok || !r.error.isEmpty())
-        marc().ui().missatge(r.error);
-    else if (!r.log.isEmpty())
-        marc().ui().missatge(lit(28585) + QLatin1Char('\n') + fitxer + QStringLiteral(".log"));
+    const auto rellegit = [finestra = QPointer<TGesDesp>(this), fitxer](const TResultatImportacio& llegit) {
+        if (finestra) finestra->OmplirGraella();
+        dirImportacio(llegit, fitxer);
+    };
+    const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer, rellegit);
+    switch (r.resultat) {
+    case TResultatCanvi::Desat:
+    case TResultatCanvi::NoDesat:
+        OmplirGraella();
+        ocupat(-1, this);
+        dirImportacio(r, fitxer);
+        break;
+    case TResultatCanvi::Incert:
+        ocupat(-1, this);  // told; the grid and the outcome follow the read-back
+        break;
+    }
+}
+
+std::function<void(bool)> TGesDesp::omplirEnRellegir(int literalNoDesat) {
+    return [finestra = QPointer<TGesDesp>(this), literalNoDesat](bool desat) {
+        if (finestra) finestra->OmplirGraella();
+        if (!desat) marc().ui().missatge(lit(literalNoDesat));
+    };
 }
 
 void TGesDesp::BotoExportarClick() {
@@ -617,31 +668,49 @@ void TGesDesp::BotoExportarClick() {
     if (!ExportarFitxerElements(llista_, fitxer, &error)) marc().ui().missatge(error);
 }
 
-bool TGesDesp::DesarPerDefecte() {
-    int defecte = 0;
-    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
-        if (graella_->checkBoxMarcat(ColDef, f)) {
-            defecte = idFila(f);
-            break;
-        }
-    // With the stored default filtered out of the grid and no other row
-    // chosen, the stored default stays.
-    if (defecte == 0 && !defecteVisible_) return true;
-    // The default the window started from needs no write. Should the
-    // COMMIT get no reply, the default is read back: stored, the window
-    // takes it as stored (its new starting point); not stored, the window
-    // keeps the change and says so, as after any default it could not store.
-    if (defecte == defecteInicial_) return true;
-    if (!DesarElementPerDefecte(llista_, defecte, [finestra = QPointer<TGesDesp>(this), defecte](int desat) {
+TResultatCanvi TGesDesp::DesarPerDefecte() {
+    // The default to store, none when there is nothing to store.
+    const auto perDesar = [this]() -> std::optional<int> {
+        int defecte = 0;
+        for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+            if (graella_->checkBoxMarcat(ColDef, f)) {
+                defecte = idFila(f);
+                break;
+            }
+        // With the stored default filtered out of the grid and no other row
+        // chosen, the stored default stays; the default the window started
+        // from needs no write.
+        if ((defecte == 0 && !defecteVisible_) || defecte == defecteInicial_) return std::nullopt;
+        return defecte;
+    };
+    std::optional<int> defecte = perDesar();
+    if (!defecte) return TResultatCanvi::Desat;
+    // A change that may have been stored is read back first (a default it
+    // stored becomes the window's starting point).
+    switch (EsperaRelectura(marc().connexio.get())) {
+    case TRelecturaPrevia::Cap:
+        break;
+    case TRelecturaPrevia::Rellegida:
+        defecte = perDesar();
+        if (!defecte) return TResultatCanvi::Desat;
+        break;
+    case TRelecturaPrevia::Pendent:
+        return TResultatCanvi::NoDesat;
+    }
+    // Should the COMMIT get no reply, the default is read back: stored, the
+    // window takes it as stored (its new starting point); not stored, the
+    // window keeps the change and says so, as after any default it could
+    // not store.
+    const TResultatCanvi r =
+        DesarElementPerDefecte(llista_, *defecte, [finestra = QPointer<TGesDesp>(this), d = *defecte](int desat) {
             if (!finestra) return;
-            if (desat == defecte)
+            if (desat == d)
                 finestra->PosarDefecteDesat(desat);
             else
                 marc().ui().missatge(lit(LitDefecteNoDesat));
-        }))
-        return false;
-    defecteInicial_ = defecte;
-    return true;
+        });
+    if (r == TResultatCanvi::Desat) defecteInicial_ = *defecte;
+    return r;
 }
 
 void TGesDesp::done(int r) {
@@ -650,11 +719,16 @@ void TGesDesp::done(int r) {
     // user closes it again, or takes the tick back, to leave. The user's
     // last tick is taken in first (an undo it makes included).
     if (desfer_) desfer_->Actualitzar();
-    if (potGestionar_ && !DesarPerDefecte()) {
-        // When its COMMIT got no reply it may be stored: the user has been
-        // told so, and the window shows what is read back.
-        if (!CanviIncert(marc().connexio.get())) marc().ui().missatge(lit(LitDefecteNoDesat));
-        return;
+    if (potGestionar_) {
+        switch (DesarPerDefecte()) {
+        case TResultatCanvi::Desat:
+            break;
+        case TResultatCanvi::NoDesat:
+            marc().ui().missatge(lit(LitDefecteNoDesat));
+            return;
+        case TResultatCanvi::Incert:
+            return;  // told; the window shows what is read back
+        }
     }
     for (int c = 0; c < 8; ++c) graella_->mostrarColumna(c);
     QDialog::done(r);

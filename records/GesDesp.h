@@ -5,6 +5,7 @@
 // import and export elements and choose the default one.
 
 #include "data/LectorSql.h"
+#include "data/Transaccio.h"
 
 #include <QDialog>
 #include <QList>
@@ -69,9 +70,10 @@ public:
     void GraellaDblClick(int fila, int col);
     // Stores the default element when it differs from the window's
     // starting point (the default it loaded, or stored since) and its row is
-    // not filtered out of the grid; false when it could not be stored (the
-    // failure reported). The starting point is then the stored one.
-    bool DesarPerDefecte();
+    // not filtered out of the grid (Desat when there is nothing to store).
+    // Stored, the starting point is then the stored one; should its COMMIT
+    // get no reply, the window takes what is read back.
+    TResultatCanvi DesarPerDefecte();
     // The default element the list holds as stored (0: none; a read-back):
     // its row ticked, the others not, and the window's starting point.
     void PosarDefecteDesat(int element);
@@ -97,6 +99,9 @@ private:
     bool filaElement(int fila) const;
     bool filaFixa(int fila, int col) const;
     void recarregarCache();
+    // What a change's read-back runs for this window: the grid loaded anew,
+    // and the literal told when the change was not stored.
+    std::function<void(bool desat)> omplirEnRellegir(int literalNoDesat);
 
     qint64 tag_ = 0;
     int llista_ = 0;

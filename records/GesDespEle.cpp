@@ -420,19 +420,23 @@ bool TGesDespEle::BotoSalvarClick() {
     }
     // Should its COMMIT get no reply, the editor shows what the read-back
     // finds once the connection is open again.
-    const int id = DesarElementLlista(d, relacions_, [finestra = QPointer<TGesDespEle>(this)](bool desat, const TDadesElement& e) {
+    const auto rellegit = [finestra = QPointer<TGesDespEle>(this)](bool desat, const TDadesElement& e) {
         if (finestra) finestra->rellegirDesat(desat, e.id);
-    });
-    // Lost while its COMMIT ran: the user has been told that it may have
-    // been stored; what is typed stays until it has been read back.
-    if (id == 0 && CanviIncert(marc().connexio.get())) return false;
-    if (id == 0) {
+    };
+    switch (DesarElementLlista(d, relacions_, rellegit)) {
+    case TResultatCanvi::Desat:
+        element_ = d.id;
+        accept();
+        return true;
+    case TResultatCanvi::NoDesat:
         marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
         return false;
+    case TResultatCanvi::Incert:
+        // The user has been told that it may have been stored; what is
+        // typed stays until it has been read back.
+        return false;
     }
-    element_ = id;
-    accept();
-    return true;
+    return false;
 }
 
 void TGesDespEle::rellegirDesat(bool desat, int id) {
@@ -450,6 +454,10 @@ void TGesDespEle::rellegirDesat(bool desat, int id) {
 
 void TGesDespEle::BotoEliminarClick() {
     if (mode_ != 0 || element_ == 0) return;
+    // A change that may have been stored is read back first; the editor
+    // goes on if it still shows the element.
+    const TRelecturaPrevia previa = EsperaRelectura(marc().connexio.get());
+    if (previa == TRelecturaPrevia::Pendent || (previa == TRelecturaPrevia::Rellegida && !isVisible())) return;
     const QStringList usos = UsosElementLlista(llista_, element_, titolGestor_);
     QString text = lit(24040);
     if (!usos.isEmpty()) text += QStringLiteral("\n\n") + usos.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + lit(28329);
@@ -457,14 +465,18 @@ void TGesDespEle::BotoEliminarClick() {
     if (PreguntaBotons(lit(90249), text, {lit(1034), lit(1035)}) != 1) return;
     // Should its COMMIT get no reply, the editor closes once the element is
     // read back as deleted.
-    const bool esborrat = EsborrarElementLlista(llista_, element_, [finestra = QPointer<TGesDespEle>(this)](bool fet) {
+    switch (EsborrarElementLlista(llista_, element_, [finestra = QPointer<TGesDespEle>(this)](bool fet) {
         if (finestra && fet) finestra->reject();
-    });
-    if (!esborrat) {
-        if (!CanviIncert(marc().connexio.get())) marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoEsborrat));
-        return;
+    })) {
+    case TResultatCanvi::Desat:
+        reject();
+        break;
+    case TResultatCanvi::NoDesat:
+        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoEsborrat));
+        break;
+    case TResultatCanvi::Incert:
+        break;  // told; the editor closes once the element is read back as deleted
     }
-    reject();
 }
 
 void obrirElementDesp(int element, int llista, int mode, TGesDesp* gestor) {

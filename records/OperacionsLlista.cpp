@@ -5,6 +5,7 @@
 #include "common/Consulta.h"
 #include "common/PatroLike.h"
 #include "common/RenderSQL.h"
+#include "controls/ControlsLlista.h"
 #include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
@@ -86,14 +87,18 @@ bool inserirElement(TConnexioBD* c, int id, int llista, int ordre, const QString
     return q.Executar();
 }
 
-void recarregarDependencies() {
-    if (marc().connexio && marc().llistesDesp) CarregarLlistesDesp(*marc().connexio, *marc().llistesDesp);
+// The ids the list's cache entry holds (none when it is not loaded).
+QList<int> idsCache(int llista) {
+    QList<int> ids;
+    if (const TElementsLlista* e = entradaLlista(llista))
+        for (const TElementsLlista::Element& el : e->elements) ids << el.elem.id;
+    return ids;
 }
 
-void recarregarCache(int llista) {
-    descarregarLlista(llista);
-    recarregarLlista(llista);
-}
+// User texts of the import and export.
+constexpr int LitLiniaNoImportada = 700350, LitLlistaIllegible = 700351, LitLiniaNoAnsi = 700352,
+              LitFitxerIllegible = 700353, LitLogNoEscrit = 700354, LitFitxerNoEscrit = 700355,
+              LitElementNoExportable = 700356, LitImportacioNoDesada = 700358;
 
 QByteArray ansi(const QString& text) {
     QByteArray b;
@@ -105,41 +110,88 @@ QByteArray ansi(const QString& text) {
 
 // ---- Manager ----------------------------------------------------------------------
 
-std::optional<QHash<int, int>> DesarOrdreElementsLlista(int llista, const QList<int>& mostrats) {
-    TConnexioBD* c = marc().connexio.get();
-    QHash<int, int> ordres;
-    const bool ok = ferTransaccio(c, false, [&] {
-        const auto llegits = IdsElementsPerOrdre(llista, c);
-        if (!llegits) return false;
-        QList<int> tots = *llegits;
-        // The shown rows take, in their new order, the places the shown rows
-        // held among the hidden ones.
-        const QSet<int> setMostrats(mostrats.begin(), mostrats.end());
-        qsizetype seguent = 0;
-        for (int& id : tots)
-            if (setMostrats.contains(id)) id = mostrats.value(seguent++);
-        for (qsizetype i = seguent; i < mostrats.size(); ++i) tots << mostrats[i];  // not in the list (any more)
-        for (qsizetype i = 0; i < tots.size(); ++i) {
-            if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg(tots[i])))
-                return false;
-            ordres.insert(tots[i], int(i + 1));
-        }
-        return true;
-    }) == TResultatCanvi::Desat;
-    if (!ok) return std::nullopt;
-    return ordres;
+bool RellegirLlista(int llista, bool dependencies) {
+    const QList<int> abans = idsCache(llista);
+    descarregarLlista(llista);
+    const bool llegida = recarregarLlista(llista) >= 0;
+    if (dependencies && marc().connexio && marc().llistesDesp)
+        CarregarLlistesDesp(*marc().connexio, *marc().llistesDesp);
+    if (llegida) RefrescarControlsLlista(llista, abans);
+    return llegida;
 }
 
-bool DesarOrdreElements(const QList<int>& ids) {
+namespace {
+
+// The read-back of a change of the list: whether it stands (desat, nullopt
+// when that cannot be read), the list read again, then the window's own.
+TRelectura relecturaLlista(int llista, bool dependencies, std::function<std::optional<bool>()> desat,
+                           std::function<void(bool desat)> rellegit) {
+    return [llista, dependencies, desat, rellegit] {
+        const std::optional<bool> fet = desat();
+        if (!fet || !RellegirLlista(llista, dependencies)) return false;
+        if (rellegit) rellegit(*fet);
+        return true;
+    };
+}
+
+// Whether every element of the list holds the order written; nullopt when
+// it cannot be read.
+std::optional<bool> ordreDesat(int llista, const QHash<int, int>& ordres) {
+    TConsulta q(marc().connexio.get());
+    q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidOrd");
+    q.Param.Taules << lid;
+    q.Param.Condicions << QStringLiteral("LidLis = %1").arg(llista);
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    for (TResultat* f = q.Resultat(); !f->Eof(); f->Next()) {
+        const int id = f->Enter(QStringLiteral("LidId"));
+        if (ordres.contains(id) && ordres.value(id) != f->Enter(QStringLiteral("LidOrd"))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, QHash<int, int>* ordres,
+                                        std::function<void(bool desat)> rellegit) {
+    TConnexioBD* c = marc().connexio.get();
+    QHash<int, int> nous;
+    const TResultatCanvi r = ferTransaccio(
+        c, false,
+        [&] {
+            nous.clear();
+            const auto llegits = IdsElementsPerOrdre(llista, c);
+            if (!llegits) return false;
+            QList<int> tots = *llegits;
+            // The shown rows take, in their new order, the places the shown
+            // rows held among the hidden ones.
+            const QSet<int> setMostrats(mostrats.begin(), mostrats.end());
+            qsizetype seguent = 0;
+            for (int& id : tots)
+                if (setMostrats.contains(id)) id = mostrats.value(seguent++);
+            for (qsizetype i = seguent; i < mostrats.size(); ++i) tots << mostrats[i];  // not in the list (any more)
+            for (qsizetype i = 0; i < tots.size(); ++i) {
+                if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg(tots[i])))
+                    return false;
+                nous.insert(tots[i], int(i + 1));
+            }
+            RellegirSiIncert(c, relecturaLlista(
+                                    llista, false, [llista, nous] { return ordreDesat(llista, nous); }, rellegit));
+            return true;
+        });
+    if (r == TResultatCanvi::Desat && ordres) *ordres = nous;
+    return r;
+}
+
+TResultatCanvi DesarOrdreElements(const QList<int>& ids) {
     return ferTransaccio(marc().connexio.get(), false, [&] {
         for (int i = 0; i < ids.size(); ++i)
             if (!ferUpdate(lid, QStringLiteral("LidOrd = %1").arg(i + 1), QStringLiteral("LidId = %1").arg(ids[i])))
                 return false;
         return true;
-    }) == TResultatCanvi::Desat;
+    });
 }
 
-bool DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit) {
+TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit) {
     // Should the COMMIT get no reply: the stored default, read back.
     const auto relectura = [llista, rellegit] {
         const auto desat = enter(marc().connexio.get(), QStringLiteral("MAX(LisDef)"),
@@ -151,48 +203,62 @@ bool DesarElementPerDefecte(int llista, int element, std::function<void(int desa
     };
     // A change of its own: a connection the server cut meanwhile is opened
     // again before the write, instead of failing it.
-    if (ferTransaccio(
-            marc().connexio.get(), false,
-            [&] {
-                return ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
-                                 QStringLiteral("LisLis = %1").arg(llista));
-            },
-            {}, relectura) != TResultatCanvi::Desat)
-        return false;
-    if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), element);
-    return true;
+    const TResultatCanvi r = ferTransaccio(
+        marc().connexio.get(), false,
+        [&] {
+            return ferUpdate(QStringLiteral("detlis"), QStringLiteral("LisDef = %1").arg(element),
+                             QStringLiteral("LisLis = %1").arg(llista));
+        },
+        {}, relectura);
+    if (r == TResultatCanvi::Desat && marc().llistesDesp)
+        marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), element);
+    return r;
 }
 
-std::optional<QList<int>> EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi) {
-    if (ids.isEmpty()) return QList<int>();
+TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi, QList<int>* esborrats,
+                                      std::function<void(bool desat)> rellegit) {
+    if (esborrats) esborrats->clear();
+    if (ids.isEmpty()) return TResultatCanvi::Desat;
     TConnexioBD* c = marc().connexio.get();
-    QList<int> esborrats;
-    const bool ok = ferTransaccio(c, false, [&] {
-        TConsulta q(c);
-        q.Param.Camps << QStringLiteral("LidId");
-        q.Param.Taules << lid;
-        q.Param.Condicions << QStringLiteral("LidMod <> 1") << QStringLiteral("LidId IN (%1)").arg(idsText(ids));
-        if (!codi.isEmpty()) {
-            q.Param.Condicions << QStringLiteral("LidAlt = :_LidAlt");
-            q.AfegirParametre(QStringLiteral("_LidAlt"), codi, QLatin1Char('S'));
-        }
-        if (!q.Executar() || !q.Resultat()) return false;
-        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) esborrats << r->Enter(QStringLiteral("LidId"));
-        if (esborrats.isEmpty()) return true;
-        const QString llistaIds = idsText(esborrats);
-        return ferDelete(lid, QStringLiteral("LidId IN (%1)").arg(llistaIds), c) &&
-               ferDelete(lisdep, QStringLiteral("(LisDepLi2 = %1 AND LisDepEl2 IN (%2)) OR (LisDepLis = %1 AND "
-                                                "LisDepEle IN (%2))")
-                                     .arg(llista)
-                                     .arg(llistaIds),
-                         c);
-    }) == TResultatCanvi::Desat;
-    if (!ok) return std::nullopt;
-    if (!esborrats.isEmpty()) {
-        recarregarCache(llista);
-        recarregarDependencies();
-    }
-    return esborrats;
+    QList<int> fets;
+    const TResultatCanvi r = ferTransaccio(
+        c, false,
+        [&] {
+            fets.clear();
+            TConsulta q(c);
+            q.Param.Camps << QStringLiteral("LidId");
+            q.Param.Taules << lid;
+            q.Param.Condicions << QStringLiteral("LidMod <> 1") << QStringLiteral("LidId IN (%1)").arg(idsText(ids));
+            if (!codi.isEmpty()) {
+                q.Param.Condicions << QStringLiteral("LidAlt = :_LidAlt");
+                q.AfegirParametre(QStringLiteral("_LidAlt"), codi, QLatin1Char('S'));
+            }
+            if (!q.Executar() || !q.Resultat()) return false;
+            for (TResultat* f = q.Resultat(); !f->Eof(); f->Next()) fets << f->Enter(QStringLiteral("LidId"));
+            if (fets.isEmpty()) return true;
+            const QString llistaIds = idsText(fets);
+            // Stored when none of them is left.
+            RellegirSiIncert(c, relecturaLlista(
+                                    llista, true,
+                                    [llistaIds]() -> std::optional<bool> {
+                                        const auto queden = enter(marc().connexio.get(), QStringLiteral("COUNT(*)"),
+                                                                  QStringLiteral("LidId IN (%1)").arg(llistaIds));
+                                        if (!queden) return std::nullopt;
+                                        return *queden == 0;
+                                    },
+                                    rellegit));
+            return ferDelete(lid, QStringLiteral("LidId IN (%1)").arg(llistaIds), c) &&
+                   ferDelete(lisdep,
+                             QStringLiteral("(LisDepLi2 = %1 AND LisDepEl2 IN (%2)) OR (LisDepLis = %1 AND "
+                                            "LisDepEle IN (%2))")
+                                 .arg(llista)
+                                 .arg(llistaIds),
+                             c);
+        });
+    if (r != TResultatCanvi::Desat) return r;
+    if (!fets.isEmpty()) RellegirLlista(llista, true);
+    if (esborrats) *esborrats = fets;
+    return r;
 }
 
 TCondicio CondicioCercaAlt(const QString& text) {
@@ -252,7 +318,38 @@ std::optional<QString> DescodificarLiniaAnsi(const QByteArray& linia) {
     return DesdeWindows1252(linia);
 }
 
-TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio) {
+namespace {
+
+// Should the COMMIT of an import get no reply: whether its rows stand, the
+// list read again, and the import's outcome as read back (escrit: as it
+// would be stored).
+TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int> nousIds,
+                               std::function<void(const TResultatImportacio&)> rellegit) {
+    return [llista, escrit, nousIds, rellegit] {
+        const auto hiSon = nousIds.isEmpty() ? std::optional<int>(0)
+                                             : enter(marc().connexio.get(), QStringLiteral("COUNT(*)"),
+                                                     QStringLiteral("LidLis = %1 AND LidId IN (%2)")
+                                                         .arg(llista)
+                                                         .arg(idsText(nousIds)));
+        if (!hiSon || !RellegirLlista(llista)) return false;
+        TResultatImportacio llegit = escrit;
+        if (*hiSon == nousIds.size()) {
+            llegit.resultat = TResultatCanvi::Desat;
+        } else {
+            llegit.resultat = TResultatCanvi::NoDesat;
+            llegit.inserits = 0;
+            llegit.log.clear();
+            llegit.error = TextLiteral(LitImportacioNoDesada);
+        }
+        if (rellegit) rellegit(llegit);
+        return true;
+    };
+}
+
+}  // namespace
+
+TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio,
+                                           std::function<void(const TResultatImportacio&)> rellegit) {
     TResultatImportacio r;
     const QList<QByteArray> bytes = LiniesBytes(dades);
     QStringList linies;
@@ -260,7 +357,7 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
         const auto t = DescodificarLiniaAnsi(bytes[i]);
         if (!t) {
             r.linia = i + 1;
-            r.error = QStringLiteral("La línia %1 no és text Windows-1252; no s'ha importat res.").arg(i + 1);
+            r.error = TextLiteral(LitLiniaNoAnsi).arg(i + 1);
             return r;
         }
         linies << *t;
@@ -273,90 +370,128 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
         log << QStringLiteral("%1 : %2").arg(refusats).arg(TextLiteral(literal)) << QStringLiteral("      - ") + segona
             << QString();
     };
-    int liniaActual = 0;
-    r.ok = ferTransaccio(c, true, [&] {
-        const auto existents = filesLlista(c, llista);
-        const auto maxOrd = enter(c, QStringLiteral("MAX(LidOrd)"), QStringLiteral("LidLis = %1").arg(llista));
-        if (!existents || !maxOrd) return false;
-        QSet<QString> noms;
-        QSet<QString> codisFixos;
-        for (const FilaNom& f : *existents) {
-            noms.insert(clauNom(llista, f.nom, f.alt));
-            if (f.mod == 1) codisFixos.insert(f.alt.toCaseFolded());
-        }
-        int ordre = *maxOrd + 1;
-        // The first id from the list's numbering; the next ones follow its
-        // rule here (the numbering turn is held, nobody else writes ids):
-        // one more within the list's range, then one below the smallest
-        // negative id of the table.
-        int id = 0;
-        int minNegatiu = 0;
-        auto seguentId = [&]() -> std::optional<int> {
-            if (id == 0) {
-                id = NouIdElementLlista(llista, c);
-                const auto minim = enter(c, QStringLiteral("MIN(LidId)"), QStringLiteral("LidId < 0"));
-                if (!minim) return std::nullopt;
-                minNegatiu = *minim;
-            } else if (id > 0 && id - llista < 999) {
-                ++id;
-            } else {
-                id = minNegatiu < 0 ? minNegatiu - 1 : -1;
+    // How far the change went: -1 not begun, 0 reading the list, then the
+    // line being imported; the rows it inserted.
+    int etapa = -1;
+    QList<int> nousIds;
+    r.resultat = ferTransaccio(
+        c, true,
+        [&] {
+            etapa = 0;
+            const auto existents = filesLlista(c, llista);
+            const auto maxOrd = enter(c, QStringLiteral("MAX(LidOrd)"), QStringLiteral("LidLis = %1").arg(llista));
+            if (!existents || !maxOrd) return false;
+            QSet<QString> noms;
+            QSet<QString> codisFixos;
+            for (const FilaNom& f : *existents) {
+                noms.insert(clauNom(llista, f.nom, f.alt));
+                if (f.mod == 1) codisFixos.insert(f.alt.toCaseFolded());
             }
-            if (id < 0) minNegatiu = std::min(minNegatiu, id);
-            return id;
-        };
-        for (int i = 0; i < linies.size(); ++i) {
-            liniaActual = i + 1;
-            const TLiniaElement e = PartirLiniaElement(linies[i]);
-            if (e.nom.isEmpty()) continue;
-            if (noms.contains(clauNom(llista, e.nom, e.alternatiu))) {
-                refusar(23037, e.nom);
-                continue;
+            int ordre = *maxOrd + 1;
+            // The first id from the list's numbering; the next ones follow
+            // its rule here (the numbering turn is held, nobody else writes
+            // ids): one more within the list's range, then one below the
+            // smallest negative id of the table.
+            int id = 0;
+            int minNegatiu = 0;
+            auto seguentId = [&]() -> std::optional<int> {
+                if (id == 0) {
+                    id = NouIdElementLlista(llista, c);
+                    const auto minim = enter(c, QStringLiteral("MIN(LidId)"), QStringLiteral("LidId < 0"));
+                    if (!minim) return std::nullopt;
+                    minNegatiu = *minim;
+                } else if (id > 0 && id - llista < 999) {
+                    ++id;
+                } else {
+                    id = minNegatiu < 0 ? minNegatiu - 1 : -1;
+                }
+                if (id < 0) minNegatiu = std::min(minNegatiu, id);
+                return id;
+            };
+            for (int i = 0; i < linies.size(); ++i) {
+                etapa = i + 1;
+                const TLiniaElement e = PartirLiniaElement(linies[i]);
+                if (e.nom.isEmpty()) continue;
+                if (noms.contains(clauNom(llista, e.nom, e.alternatiu))) {
+                    refusar(23037, e.nom);
+                    continue;
+                }
+                if (!e.alternatiu.isEmpty() && codisFixos.contains(e.alternatiu.toCaseFolded())) {
+                    refusar(28369, e.nom + QStringLiteral("\t(") + e.alternatiu + QLatin1Char(')'));
+                    continue;
+                }
+                const auto nouId = seguentId();
+                if (!nouId || !inserirElement(c, *nouId, llista, ordre++, e.nom, 0, e.alternatiu, 0, 0)) return false;
+                noms.insert(clauNom(llista, e.nom, e.alternatiu));
+                nousIds << *nouId;
+                ++r.inserits;
             }
-            if (!e.alternatiu.isEmpty() && codisFixos.contains(e.alternatiu.toCaseFolded())) {
-                refusar(28369, e.nom + QStringLiteral("\t(") + e.alternatiu + QLatin1Char(')'));
-                continue;
-            }
-            const auto nouId = seguentId();
-            if (!nouId || !inserirElement(c, *nouId, llista, ordre++, e.nom, 0, e.alternatiu, 0, 0)) return false;
-            noms.insert(clauNom(llista, e.nom, e.alternatiu));
-            ++r.inserits;
-        }
-        liniaActual = 0;
-        return true;
-    }) == TResultatCanvi::Desat;
-    if (!r.ok) {
+            etapa = int(linies.size()) + 1;
+            if (refusats > 0) r.log = ansi(log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            RellegirSiIncert(c, relecturaImportacio(llista, r, nousIds, rellegit));
+            return true;
+        });
+    switch (r.resultat) {
+    case TResultatCanvi::Desat:
+        break;
+    case TResultatCanvi::NoDesat:
         r.inserits = 0;
-        r.linia = liniaActual;
-        r.error = liniaActual > 0
-                      ? QStringLiteral("No s'ha pogut importar la línia %1; no s'ha importat res.").arg(liniaActual)
-                      : QStringLiteral("No s'han pogut llegir els elements de la llista; no s'ha importat res.");
-        return r;
+        r.log.clear();
+        r.linia = etapa > 0 && etapa <= linies.size() ? etapa : 0;
+        r.error = etapa == 0 ? TextLiteral(LitLlistaIllegible)
+                  : r.linia > 0 ? TextLiteral(LitLiniaNoImportada).arg(r.linia)
+                                : TextLiteral(LitImportacioNoDesada);
+        break;
+    case TResultatCanvi::Incert:
+        break;
     }
-    if (refusats > 0) r.log = ansi(log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     return r;
 }
 
-TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer) {
+namespace {
+
+// A stored import's log written beside the file; the error told when it
+// cannot be.
+void escriureLog(TResultatImportacio& r, const QString& fitxer) {
+    if (r.resultat != TResultatCanvi::Desat || r.log.isEmpty()) return;
+    QSaveFile log(fitxer + QStringLiteral(".log"));
+    if (!log.open(QIODevice::WriteOnly) || log.write(r.log) != r.log.size() || !log.commit())
+        r.error = TextLiteral(LitLogNoEscrit).arg(fitxer);
+}
+
+}  // namespace
+
+TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer,
+                                           std::function<void(const TResultatImportacio&)> rellegit) {
     TResultatImportacio r;
     QFile f(fitxer);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("No es pot llegir el fitxer %1.").arg(fitxer);
+        r.error = TextLiteral(LitFitxerIllegible).arg(fitxer);
         return r;
     }
     const QByteArray dades = f.readAll();
     f.close();
     if (LiniesBytes(dades).isEmpty()) {
-        r.ok = true;
+        r.resultat = TResultatCanvi::Desat;
         return r;
     }
-    r = ImportarElementsLlista(llista, dades);
-    if (r.ok && !r.log.isEmpty()) {
-        QSaveFile log(fitxer + QStringLiteral(".log"));
-        if (!log.open(QIODevice::WriteOnly) || log.write(r.log) != r.log.size() || !log.commit())
-            r.error = QStringLiteral("No es pot escriure el registre %1.log.").arg(fitxer);
+    r = ImportarElementsLlista(llista, dades, nullptr, [fitxer, rellegit](const TResultatImportacio& llegit) {
+        TResultatImportacio acabat = llegit;
+        escriureLog(acabat, fitxer);
+        if (rellegit) rellegit(acabat);
+    });
+    switch (r.resultat) {
+    case TResultatCanvi::Desat:
+        escriureLog(r, fitxer);
+        RellegirLlista(llista);
+        break;
+    case TResultatCanvi::NoDesat:
+        // Nothing changed; the list is read again all the same.
+        RellegirLlista(llista);
+        break;
+    case TResultatCanvi::Incert:
+        break;  // read back once the connection is open
     }
-    recarregarCache(llista);
     return r;
 }
 
@@ -391,17 +526,14 @@ bool ExportarFitxerElements(int llista, const QString& fitxer, QString* error) {
         }
         QByteArray linia;
         if (!AWindows1252(el.elem.nom + QLatin1Char('\t') + el.elem.alternatiu, linia)) {
-            if (error)
-                *error = QStringLiteral("L'element \"%1\" té caràcters que el fitxer no pot guardar; no s'ha "
-                                        "exportat res.")
-                             .arg(el.elem.nom);
+            if (error) *error = TextLiteral(LitElementNoExportable).arg(el.elem.nom);
             return false;
         }
         dades += linia + "\r\n";
     }
     QSaveFile f(fitxer);
     if (!f.open(QIODevice::WriteOnly) || f.write(dades) != dades.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("No es pot escriure el fitxer %1.").arg(fitxer);
+        if (error) *error = TextLiteral(LitFitxerNoEscrit).arg(fitxer);
         return false;
     }
     return true;
@@ -446,8 +578,8 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
     return 0;
 }
 
-int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
-                       std::function<void(bool desat, const TDadesElement& escrit)> rellegit) {
+TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
+                                  std::function<void(bool desat, const TDadesElement& escrit)> rellegit) {
     TConnexioBD* c = marc().connexio.get();
     const bool nou = d.id == 0;
     // A name still the literal's text keeps the literal.
@@ -455,7 +587,7 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
     const int literal = ambLiteral ? d.literal : 0;
     const QString nomDesat = ambLiteral ? QString() : d.nom;
     int id = d.id;
-    const bool ok = ferTransaccio(c, true, [&] {
+    const TResultatCanvi resultat = ferTransaccio(c, true, [&] {
         if (nou) {
             id = NouIdElementLlista(d.llista, c);
             const auto maxOrd = enter(c, QStringLiteral("MAX(LidOrd)"), QStringLiteral("LidLis = %1").arg(d.llista));
@@ -506,9 +638,10 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
             return true;
         });
         return true;
-    }) == TResultatCanvi::Desat;
-    if (!ok) return 0;
+    });
+    if (resultat != TResultatCanvi::Desat) return resultat;
     d.id = id;
+    const QList<int> abans = idsCache(d.llista);
     if (nou) {
         TComboElem e;
         e.id = id;
@@ -526,7 +659,8 @@ int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
             if (llistesRelacionades.contains(r))
                 for (int e : elements) l->AfegirDependencia(r, e, d.llista, id);
     }
-    return id;
+    RefrescarControlsLlista(d.llista, abans);
+    return resultat;
 }
 
 std::optional<bool> RellegirElementLlista(const TDadesElement& escrit) {
@@ -546,23 +680,20 @@ std::optional<bool> RellegirElementLlista(const TDadesElement& escrit) {
                        r.Text(QStringLiteral("LidAlt")) == escrit.alternatiu &&
                        r.Enter(QStringLiteral("LidAcc")) == (escrit.exportar ? 1 : 0) &&
                        r.Enter(QStringLiteral("LidMod")) == (escrit.sistema ? 1 : 0);
-    recarregarCache(escrit.llista);
-    recarregarDependencies();
+    if (!RellegirLlista(escrit.llista, true)) return std::nullopt;
     return desat;
 }
 
-bool EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat) {
+TResultatCanvi EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat) {
     TConnexioBD* c = marc().connexio.get();
     // Should the COMMIT get no reply: whether the element is still there.
     const auto relectura = [llista, element, esborrat] {
         const auto hiEs = enter(marc().connexio.get(), QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
-        if (!hiEs) return false;
-        recarregarCache(llista);
-        recarregarDependencies();
+        if (!hiEs || !RellegirLlista(llista, true)) return false;
         if (esborrat) esborrat(*hiEs == 0);
         return true;
     };
-    const bool ok = ferTransaccio(c, false, [&] {
+    const TResultatCanvi r = ferTransaccio(c, false, [&] {
         // A vanished element changes nothing.
         const auto hiEs = enter(c, QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
         const auto ordre = enter(c, QStringLiteral("MAX(LidOrd)"), QStringLiteral("LidId = %1").arg(element));
@@ -574,11 +705,9 @@ bool EsborrarElementLlista(int llista, int element, std::function<void(bool esbo
                          c) &&
                ferUpdate(lid, QStringLiteral("LidOrd = LidOrd - 1"),
                          QStringLiteral("LidLis = %1 AND LidOrd > %2").arg(llista).arg(*ordre), c);
-    }, {}, relectura) == TResultatCanvi::Desat;
-    if (!ok) return false;
-    treureElementCache(llista, element);
-    recarregarDependencies();
-    return true;
+    }, {}, relectura);
+    if (r == TResultatCanvi::Desat) RellegirLlista(llista, true);
+    return r;
 }
 
 QStringList UsosElementLlista(int llista, int element, const QString& titolGestor) {

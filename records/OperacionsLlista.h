@@ -3,9 +3,10 @@
 // manager's order, default and deletion, its search condition, the text
 // import and export of a list's elements, and the element editor's
 // validation, save, deletion and usage report. Each write is one change;
-// the caches follow only once it stands.
+// the caches and the controls that offer the list follow what is stored.
 
 #include "data/LectorSql.h"
+#include "data/Transaccio.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,24 +20,35 @@
 class TConnexioBD;
 
 // ---- Manager ----
-// LidOrd = 1, 2, ... in the order given, as one change.
-bool DesarOrdreElements(const QList<int>& ids);
+// What the program holds of the list follows what is stored: its cache
+// entry read again (the dependencies in memory too, when asked) and every
+// control that offers the list (RefrescarControlsLlista). False when the
+// list could not be read.
+bool RellegirLlista(int llista, bool dependencies = false);
+// Each writer below is one change, and says how it ended. Should its COMMIT
+// get no reply (Incert) the user has been told so, and once the connection
+// is open again what it changed is read back (the list, RellegirLlista)
+// before rellegit, when given, is told whether the change stands: the
+// window then loads what is stored, and says so when it is not.
+//
+// LidOrd = 1, 2, ... in the order given.
+TResultatCanvi DesarOrdreElements(const QList<int>& ids);
 // The order of a list of which only some elements are shown (a filter): the
 // whole list is numbered 1, 2, ... by its stored order, the shown elements
 // taking, in the order given, the places the shown ones held among the
-// hidden ones. One change; each element's new LidOrd, nullopt on failure
-// (nothing changed).
-std::optional<QHash<int, int>> DesarOrdreElementsLlista(int llista, const QList<int>& mostrats);
-// Sets LisDef in "detlis", then in the list definitions. False on failure
-// (nothing changed; or, when its COMMIT got no reply, maybe changed: once
-// the connection is open again the stored default is read back into the
-// list definitions and rellegit, when given, receives it).
-bool DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit = {});
+// hidden ones. With Desat, each element's new LidOrd in ordres.
+TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, QHash<int, int>* ordres = nullptr,
+                                        std::function<void(bool desat)> rellegit = {});
+// Sets LisDef in "detlis", then in the list definitions. Should its COMMIT
+// get no reply, the stored default is read back into the list definitions
+// and rellegit, when given, receives it.
+TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit = {});
 // Deletes the elements of the ids that are not fixed (LidMod 1) and, with a
 // code, whose LidAlt is that code; their dependencies ("lisdep", both sides)
-// go with them. The list's cache entry is reloaded and the dependencies read
-// again. The ids deleted; nullopt on failure (nothing changed).
-std::optional<QList<int>> EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi = {});
+// go with them. With Desat, the list is read again (with the dependencies)
+// and esborrats holds the ids deleted.
+TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi = {},
+                                      QList<int>* esborrats = nullptr, std::function<void(bool desat)> rellegit = {});
 // The manager's search: LidAlt contains the text, bound, with % and _
 // taken literally. Empty for an empty text.
 TCondicio CondicioCercaAlt(const QString& text);
@@ -56,20 +68,26 @@ QList<QByteArray> LiniesBytes(const QByteArray& dades);
 std::optional<QString> DescodificarLiniaAnsi(const QByteArray& linia);
 
 struct TResultatImportacio {
-    bool ok = false;      // the change stands
-    int linia = 0;        // with !ok: the 1-based line that stopped it (0: none)
-    QString error;        // with !ok: what went wrong
+    TResultatCanvi resultat = TResultatCanvi::NoDesat;
+    int linia = 0;        // with NoDesat: the 1-based line that stopped it (0: none)
+    QString error;        // what went wrong, in the user's language (a stored import's log not written too)
     int inserits = 0;
     QByteArray log;       // the refused lines' log (empty when none)
 };
 // Imports the bytes of an element file into the list as one change: every
 // line or none. Lines whose name the list has (without case; list 3003000:
 // name and code) or whose code a fixed element holds are refused and
-// logged. New ids come from NouIdElementLlista within the change.
-TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio = nullptr);
-// Reads the file, imports it and, when lines were refused, writes the log
-// beside it (file + ".log"). The cache entry is reloaded whatever happened.
-TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer);
+// logged. New ids come from NouIdElementLlista within the change. Should
+// the COMMIT get no reply, once the connection is open again whether its
+// rows stand is read back, with the list, and rellegit receives the import
+// as it ended (Desat or NoDesat).
+TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio = nullptr,
+                                           std::function<void(const TResultatImportacio&)> rellegit = {});
+// Reads the file and imports it; a stored import that refused lines writes
+// its log beside the file (file + ".log"). The list is read again unless
+// the outcome is unknown (then the read-back does it, and writes the log).
+TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer,
+                                           std::function<void(const TResultatImportacio&)> rellegit = {});
 // Writes every cached element (name, tab, code, CR LF) in Windows-1252 as a
 // whole file; false with *error when the list's elements cannot be read, a
 // name or code has no Windows-1252 form or holds a tab, CR or LF, or the
@@ -99,24 +117,23 @@ constexpr int ElementNoValidat = -1;
 int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories);
 // Writes the element (new: id and order within the change; a name still
 // equal to its literal's text keeps the literal; LidIco is never written)
-// and its dependencies on the given related lists, as one change; then the
-// cache and the dependencies in memory. The element's id, 0 on failure. A
-// change whose COMMIT gets no reply may have been stored: once the
+// and its dependencies on the given related lists, as one change; with
+// Desat, its id in d.id, then the cache, the dependencies in memory and the
+// controls that offer the list. Should the COMMIT get no reply, once the
 // connection is open again the element is read back (RellegirElementLlista)
 // and rellegit, when given, is told whether the change stands, with the
 // element as it was written (its id set).
-int DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
-                       std::function<void(bool desat, const TDadesElement& escrit)> rellegit = {});
+TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
+                                  std::function<void(bool desat, const TDadesElement& escrit)> rellegit = {});
 // Whether the element stands stored as written (its row holds what the
-// change wrote; none when the read failed); the list's cache and the
-// dependencies in memory read again what is stored.
+// change wrote; none when the read failed); the list read again
+// (RellegirLlista, with the dependencies).
 std::optional<bool> RellegirElementLlista(const TDadesElement& escrit);
 // Deletes the element, its dependencies, and moves the later ones up, as
-// one change; then the cache. False on failure.
-// When its COMMIT gets no reply it may have been deleted: once the
-// connection is open again the list's cache is read again and esborrat,
-// when given, is told whether the element is gone.
-bool EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat = {});
+// one change; with Desat, the list is read again. Should its COMMIT get no
+// reply, once the connection is open again the list is read again and
+// esborrat, when given, is told whether the element is gone.
+TResultatCanvi EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat = {});
 // The usage lines of the element: per module and state of the records that
 // store it in a combo field bound to the list.
 QStringList UsosElementLlista(int llista, int element, const QString& titolGestor);

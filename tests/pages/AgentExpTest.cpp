@@ -318,7 +318,7 @@ protected:
     void donarTelefons(int agent, const QString& telefons) {
         exec({QStringLiteral("INSERT INTO dethum (HumId,HumNom) VALUES (%1,'Mobil')").arg(Persona),
               QStringLiteral("INSERT INTO xno (XnoXfi,XnoOri,XnoDst,XnoEst) VALUES (3029,%1,%2,0)").arg(agent).arg(Persona)});
-        ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, telefons));
+        ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, telefons), TResultatCanvi::Desat);
     }
     void posarCfg(const char* clau, const QString& valor) {
         marc_.taulaCfg->PosarMemoria(TReg3::Modul, QLatin1String(clau), valor);

@@ -131,32 +131,39 @@ TEST_P(ProvaTelefonsLloc, WritesTheRowCreatingItWhenMissing) {
     ASSERT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detloc WHERE LocId=%1").arg(Persona)), 0);
     // A text with a quote and accents goes through bound.
     const QString text = QStringLiteral("0#MOB=600'111#TEL=93 àé");
-    ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, text));
+    ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, text), TResultatCanvi::Desat);
     EXPECT_EQ(telefons(Persona), text);
-    ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("0#112")));
+    ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("0#112")),
+              TResultatCanvi::Desat);
     EXPECT_EQ(telefons(Persona), QStringLiteral("0#112"));
     EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detloc WHERE LocId=%1").arg(Persona)), 1);
-    EXPECT_FALSE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), 0, QStringLiteral("0#1")));
+    EXPECT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), 0, QStringLiteral("0#1")), TResultatCanvi::NoDesat);
 }
 
 TEST_P(ProvaTelefonsLloc, AFailingStatementLeavesTheRowsAsTheyWere) {
-    ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("0#1")));
+    ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("0#1")),
+              TResultatCanvi::Desat);
     const int files0 = enter(QStringLiteral("SELECT COUNT(*) FROM detloc"));
     disparadorQueFalla(QStringLiteral("detloc"), QStringLiteral("UPDATE"));
-    EXPECT_FALSE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("0#2")));
+    EXPECT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("0#2")),
+              TResultatCanvi::NoDesat);
     EXPECT_EQ(telefons(Persona), QStringLiteral("0#1"));
     exec({QStringLiteral("DROP TRIGGER prova_falla")});
     disparadorQueFalla(QStringLiteral("detloc"), QStringLiteral("INSERT"));
-    EXPECT_FALSE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), AltraPersona, QStringLiteral("0#3")));
+    EXPECT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), AltraPersona, QStringLiteral("0#3")),
+              TResultatCanvi::NoDesat);
     EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM detloc")), files0);
     exec({QStringLiteral("DROP TRIGGER prova_falla")});
     // The connection is usable afterwards.
-    EXPECT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), AltraPersona, QStringLiteral("0#3")));
+    EXPECT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), AltraPersona, QStringLiteral("0#3")),
+              TResultatCanvi::Desat);
 }
 
 TEST_P(ProvaTelefonsLloc, AgentPhonesComeFromItsActivePersonLink) {
-    ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), PersonaVella, QStringLiteral("0#TEL=1")));
-    ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), AltraPersona, QStringLiteral("0#TEL=3")));
+    ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), PersonaVella, QStringLiteral("0#TEL=1")),
+              TResultatCanvi::Desat);
+    ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), AltraPersona, QStringLiteral("0#TEL=3")),
+              TResultatCanvi::Desat);
     TTelsEdit::TelefonsAgent t;
     ASSERT_TRUE(TTelsEdit::LlegirTelefonsAgent(marc_.connexio.get(), Agent, t));
     EXPECT_EQ(t.persona, 0);
@@ -172,7 +179,8 @@ TEST_P(ProvaTelefonsLloc, AgentPhonesComeFromItsActivePersonLink) {
     ASSERT_TRUE(TTelsEdit::LlegirTelefonsAgent(marc_.connexio.get(), Agent, t));
     EXPECT_EQ(t.persona, Persona);
     EXPECT_EQ(t.text, QString());
-    ASSERT_TRUE(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("1#TEL=2#MOB=4")));
+    ASSERT_EQ(TTelsEdit::DesarTelefonsLloc(marc_.connexio.get(), Persona, QStringLiteral("1#TEL=2#MOB=4")),
+              TResultatCanvi::Desat);
     ASSERT_TRUE(TTelsEdit::LlegirTelefonsAgent(marc_.connexio.get(), Agent, t));
     EXPECT_EQ(t.text, QStringLiteral("1#TEL=2#MOB=4"));
     EXPECT_EQ(TTelsEdit::NumeroSeleccionat(t.text), QStringLiteral("4"));

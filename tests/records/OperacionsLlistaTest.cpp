@@ -73,7 +73,7 @@ TEST_P(OperacionsLlistaTest, ImportsFilesAsTheRowsAndLogSay) {
         SCOPED_TRACE(c.nom);
         llistaBuida(c.llavors);
         const TResultatImportacio r = ImportarElementsLlista(904000, c.fitxer);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.resultat, TResultatCanvi::Desat) << r.error.toStdString();
         EXPECT_EQ(elements904(), c.files);
         EXPECT_EQ(r.log, c.log);
     }
@@ -95,7 +95,7 @@ TEST_P(OperacionsLlistaTest, AnUndecodableOrFailingLineImportsNothing) {
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
         const TResultatImportacio r = ImportarElementsLlista(904000, c.fitxer);
-        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.resultat, TResultatCanvi::NoDesat);
         EXPECT_EQ(r.linia, c.linia);
         EXPECT_TRUE(r.log.isEmpty());
         EXPECT_EQ(elements904(), QStringList{"904001|Blau|B|1"});
@@ -115,7 +115,7 @@ TEST_P(OperacionsLlistaTest, AnUndecodableOrFailingLineImportsNothing) {
         f.write("Blau\nDos\nTres\nQuatre\n");
     }
     const TResultatImportacio r = ImportarFitxerElements(904000, fitxer);
-    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.resultat, TResultatCanvi::NoDesat);
     EXPECT_EQ(r.linia, 3);
     EXPECT_EQ(elements904(), QStringList{"904001|Blau|B|1"});
     EXPECT_FALSE(QFile::exists(fitxer + ".log"));
@@ -133,7 +133,7 @@ TEST_P(OperacionsLlistaTest, FilesRoundTripWithTheirLog) {
         f.write("Blau\r\nCaf\xE8\tK\r\n");
     }
     const TResultatImportacio r = ImportarFitxerElements(904000, fitxer);
-    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.resultat, TResultatCanvi::Desat);
     QFile log(fitxer + ".log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), refus(1, 23037, "Blau"));
@@ -182,23 +182,23 @@ TEST_P(OperacionsLlistaTest, ManagerWritesOrderDefaultAndDeletions) {
     exec({"INSERT INTO lisdep VALUES (901000,901001,904000,904001)",
           "INSERT INTO lisdep VALUES (904000,904003,901000,901002)"});
     recarregarDefinicions();
-    EXPECT_TRUE(DesarOrdreElements({904003, 904001, 904002}));
+    EXPECT_EQ(DesarOrdreElements({904003, 904001, 904002}), TResultatCanvi::Desat);
     EXPECT_EQ(elements904(), (QStringList{"904003|T|C|1", "904001|U|A|2", "904002|D|B|3"}));
     // A filtered list shows 904003 and 904002 only: they swap places, the
     // hidden 904001 keeps its own, the whole list numbered once.
-    const auto ordres = DesarOrdreElementsLlista(904000, {904002, 904003});
-    ASSERT_TRUE(ordres);
+    QHash<int, int> ordres;
+    ASSERT_EQ(DesarOrdreElementsLlista(904000, {904002, 904003}, &ordres), TResultatCanvi::Desat);
     EXPECT_EQ(elements904(), (QStringList{"904002|D|B|1", "904001|U|A|2", "904003|T|C|3"}));
-    EXPECT_EQ(ordres->value(904002), 1);
-    EXPECT_EQ(ordres->value(904003), 3);
-    ASSERT_TRUE(DesarOrdreElements({904003, 904001, 904002}));
-    EXPECT_TRUE(DesarElementPerDefecte(904000, 904001));
+    EXPECT_EQ(ordres.value(904002), 1);
+    EXPECT_EQ(ordres.value(904003), 3);
+    ASSERT_EQ(DesarOrdreElements({904003, 904001, 904002}), TResultatCanvi::Desat);
+    EXPECT_EQ(DesarElementPerDefecte(904000, 904001), TResultatCanvi::Desat);
     EXPECT_EQ(files("SELECT LisDef FROM detlis WHERE LisLis=904000"), QStringList{"904001"});
     EXPECT_EQ(marc_.llistesDesp->ValorEnter(904000, "LisDef"), 904001);
     // The fixed one stays; the dependencies of the deleted go with them.
-    const auto esborrats = EsborrarElementsLlista(904000, {904001, 904002, 904003});
-    ASSERT_TRUE(esborrats);
-    EXPECT_EQ(*esborrats, (QList<int>{904001, 904003}));
+    QList<int> esborrats;
+    ASSERT_EQ(EsborrarElementsLlista(904000, {904001, 904002, 904003}, {}, &esborrats), TResultatCanvi::Desat);
+    EXPECT_EQ(esborrats, (QList<int>{904001, 904003}));
     EXPECT_EQ(elements904(), QStringList{"904002|D|B|3"});
     EXPECT_EQ(files("SELECT COUNT(*) FROM lisdep WHERE LisDepEl2=904001 OR LisDepEle=904003"), QStringList{"0"});
     EXPECT_FALSE(marc_.llistesDesp->Dependencies(904001));
@@ -207,7 +207,8 @@ TEST_P(OperacionsLlistaTest, ManagerWritesOrderDefaultAndDeletions) {
     d.llista = 904000;
     d.nom = "Nou";
     ASSERT_EQ(ValidarElementLlista(d, {}), 0);
-    EXPECT_EQ(DesarElementLlista(d, {}), 904003);
+    ASSERT_EQ(DesarElementLlista(d, {}), TResultatCanvi::Desat);
+    EXPECT_EQ(d.id, 904003);
     EXPECT_FALSE(marc_.llistesDesp->ElementsDependents(904003, 901000));
 }
 
@@ -280,7 +281,8 @@ TEST_P(OperacionsLlistaTest, EditorSavesDeletesAndReportsUses) {
     d.alternatiu = "BB";
     d.dependencies = {{901000, {901001, 901003}}};
     ASSERT_EQ(ValidarElementLlista(d, {}), 0);
-    EXPECT_EQ(DesarElementLlista(d, {901000}), 904002);
+    EXPECT_EQ(DesarElementLlista(d, {901000}), TResultatCanvi::Desat);
+    EXPECT_EQ(d.id, 904002);
     EXPECT_EQ(files("SELECT LidNom, LidLit, LidAlt, LENGTH(LidIco) FROM lid WHERE LidId=904002"),
               QStringList{"|24035|BB|2"});
     EXPECT_EQ(files("SELECT LisDepEle FROM lisdep WHERE LisDepEl2=904002 ORDER BY LisDepEle"),
@@ -295,20 +297,20 @@ TEST_P(OperacionsLlistaTest, EditorSavesDeletesAndReportsUses) {
               "MESSAGE_TEXT='provat'"});
     d.nom = "Canviat";
     d.dependencies = {{901000, {901002}}};
-    EXPECT_EQ(DesarElementLlista(d, {901000}), 0);
+    EXPECT_EQ(DesarElementLlista(d, {901000}), TResultatCanvi::NoDesat);
     EXPECT_EQ(files("SELECT LidNom, LidLit FROM lid WHERE LidId=904002"), QStringList{"|24035"});
     EXPECT_EQ(files("SELECT COUNT(*) FROM lisdep WHERE LisDepEl2=904002"), QStringList{"2"});
     EXPECT_EQ(nomLiteralElement(904002), TextLiteral(24035));
     exec({"DROP TRIGGER falla"});
     // Deleting the third of five renumbers and clears its dependencies.
     exec({"INSERT INTO lisdep VALUES (901000,901001,904000,904003)"});
-    EXPECT_TRUE(EsborrarElementLlista(904000, 904003));
+    EXPECT_EQ(EsborrarElementLlista(904000, 904003), TResultatCanvi::Desat);
     EXPECT_EQ(files("SELECT LidOrd FROM lid WHERE LidLis=904000 ORDER BY LidOrd"),
               (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(files("SELECT COUNT(*) FROM lisdep WHERE LisDepEl2=904003"), QStringList{"0"});
     EXPECT_EQ(nomLiteralElement(904003), "");
     // A vanished element changes nothing.
-    EXPECT_FALSE(EsborrarElementLlista(904000, 904003));
+    EXPECT_EQ(EsborrarElementLlista(904000, 904003), TResultatCanvi::NoDesat);
     EXPECT_EQ(files("SELECT COUNT(*) FROM lid WHERE LidLis=904000"), QStringList{"4"});
 }
 
