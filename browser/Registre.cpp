@@ -1041,6 +1041,10 @@ QList<int> TRegistre::VinclesPaginaAmfitrio() const {
     return ids;
 }
 
+bool TRegistre::VinclesCapAOrigen() const {
+    return element_->Invers != 0 || element_->VincleRev != 0 || element_->TipusVincle == 3113;
+}
+
 bool TRegistre::CarregarIdsVinculats() {
     if (!element_ || element_->TipusVincle == 0) return true;
     if (mode_ == 3 && element_->Invers == 0) {
@@ -1051,7 +1055,7 @@ bool TRegistre::CarregarIdsVinculats() {
         restriccio_.clear();
         return true;
     }
-    const bool desti = element_->Invers != 0 || element_->VincleRev != 0 || element_->TipusVincle == 3113;
+    const bool desti = VinclesCapAOrigen();
     TConsulta q(marc().connexio.get());
     q.Param.Camps << QStringLiteral("XnoDst") << QStringLiteral("XnoOri");
     q.Param.Taules << QStringLiteral("xno");
@@ -1449,6 +1453,11 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
     if (antic.isEmpty() && nou.isEmpty()) return;
     const bool esborrar = element_->ModCan == u'S';
     const int tipus = element_->TipusVincle, origen = element_->RegOrigen;
+    // Written the way the list reads them: from each record listed to the
+    // origin record when the list shows the origins of links that end at it
+    // (a card's notes, documents, agenda), else from the origin record.
+    const bool capAOrigen = VinclesCapAOrigen();
+    const auto vincle = [&](int id) { return capAOrigen ? std::pair{id, origen} : std::pair{origen, id}; };
     // Should the COMMIT get no reply: the origin record as stored (memory
     // and the lists that show it), then the window's links as stored, the
     // list loaded from them as when it opens; the user is told when they are
@@ -1469,13 +1478,14 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
     const TResultatCanvi resultat = ferTransaccio(
         marc().connexio.get(), true,
         [&] {
-            for (int id : std::as_const(antic))
-                if (!TreureVincle(tipus, origen, id, esborrar, marc().connexio.get())) return false;
+            for (int id : std::as_const(antic)) {
+                const auto [de, a] = vincle(id);
+                if (!TreureVincle(tipus, de, a, esborrar, marc().connexio.get())) return false;
+            }
             for (int id : std::as_const(nou)) {
                 TDadesVincle v;
                 v.Tipus = tipus;
-                v.Origen = origen;
-                v.Desti = id;
+                std::tie(v.Origen, v.Desti) = vincle(id);
                 if (DesarVincles(v, marc().connexio.get()) <= 0) return false;
             }
             return true;

@@ -203,6 +203,9 @@ public:
     // The restriction list from the element's links; false when they could
     // not be read (the list then stays as it was).
     bool CarregarIdsVinculats();
+    // Whether the element's links run from the records listed to its origin
+    // record (the list shows the origins of links that end at it).
+    bool VinclesCapAOrigen() const;
     bool ConfirmarRecercaGran();
     bool EsSeleccioEnllas() const { return mode_ == 2 && primeraRecerca_; }
     int IndexItem(int id) const;
