@@ -31,8 +31,6 @@ namespace {
 
 constexpr int LitTitol = 10010;
 constexpr int LitNoVisible = 28300;
-constexpr int LitNoDesat = 37900;
-constexpr int LitNoEliminat = 700422;
 const QString ClauColumnes = QStringLiteral("Cols%");
 
 // The width column's editor: a spin box from 1 to 400.
@@ -404,7 +402,7 @@ void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar) {
         break;
     case TResultatCanvi::NoDesat:
         // Nothing was stored: the user sees it and may try again or cancel.
-        marc().ui().missatge(TextLiteral(eliminar ? LitNoEliminat : LitNoDesat));
+        marc().ui().missatge(TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
         return;
     case TResultatCanvi::Incert:
         // The user has been told that it may have been stored; the read-back

@@ -60,6 +60,10 @@ public:
     explicit TColumnes(TRegistre* finestra);
     ~TColumnes() override;
 
+    // What the user is told when the layout could not be stored, or the
+    // stored one removed.
+    static constexpr int LiteralNoDesat = 37900, LiteralNoEliminat = 700422;
+
     // Grid columns.
     static constexpr int ColVisible = 0, ColTitol = 1, ColOrdre = 2, ColAmple = 3, ColBoto = 4, ColId = 5;
     static constexpr int AmpleMinim = 1, AmpleMaxim = 400;
