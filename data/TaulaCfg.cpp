@@ -56,6 +56,13 @@ void condicionsConfUsuari(TConsulta& q, int grup, const QString& clau, const QSt
     }
 }
 
+bool esborrarConfUsuari(TConnexioBD* c, int grup, const QString& clau, const QString& usuari) {
+    auto q = consulta(c);
+    q->Param.Tipus = QLatin1Char('D');
+    condicionsConfUsuari(*q, grup, clau, usuari, true);
+    return q->Executar();
+}
+
 bool inserirConfUsuari(TConnexioBD* c, int grup, const QString& clau, const QString& usuari, const QString& titol,
                        const QString& valor) {
     auto q = consulta(c);
@@ -175,27 +182,14 @@ TResultatCanvi DesarConfUsuari(int grup, const QString& clau, const QString& usu
     TConnexioBD* c = connexioDe(connexio);
     return ferTransaccio(
         c, false,
-        [&] {
-            auto d = consulta(c);
-            d->Param.Tipus = QLatin1Char('D');
-            condicionsConfUsuari(*d, grup, clau, usuari, true);
-            return d->Executar() && inserirConfUsuari(c, grup, clau, usuari, titol, valor);
-        },
+        [&] { return esborrarConfUsuari(c, grup, clau, usuari) && inserirConfUsuari(c, grup, clau, usuari, titol, valor); },
         {}, relectura);
 }
 
 TResultatCanvi EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio,
                                   const TRelectura& relectura) {
     TConnexioBD* c = connexioDe(connexio);
-    return ferTransaccio(
-        c, false,
-        [&] {
-            auto q = consulta(c);
-            q->Param.Tipus = QLatin1Char('D');
-            condicionsConfUsuari(*q, grup, clau, usuari, true);
-            return q->Executar();
-        },
-        {}, relectura);
+    return ferTransaccio(c, false, [&] { return esborrarConfUsuari(c, grup, clau, usuari); }, {}, relectura);
 }
 
 QString LlegirConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio) {

@@ -1258,19 +1258,18 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
     ASSERT_GT(agent, 0);
     QPointer<TDetallRegistre> fitxa;
 
-    // A list window opened from the toolbar, and closed.
-    const auto tancar = [](TRegistre* r) {
+    // A module's list window opened from the toolbar: what llegir reads of
+    // it, and the window closed then.
+    const auto ambLlista = [this](int modul, const std::function<QStringList(TRegistre*)>& llegir) {
+        TRegistre* r = obrirLlista(modul);
+        if (!r) return QStringList{QStringLiteral("<not opened>")};
+        r->resize(900, 560);
+        r->show();
+        QApplication::processEvents();
+        const QStringList l = llegir(r);
         r->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    const auto obrir = [this](int modul) {
-        TRegistre* r = obrirLlista(modul);
-        if (r) {
-            r->resize(900, 560);
-            r->show();
-            QApplication::processEvents();
-        }
-        return r;
+        return l;
     };
     // Each row of a list: its record, its texts, and its parent row's record.
     const auto filesLlista = [](TRegistre* r) {
@@ -1370,23 +1369,15 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
              return filesGuardades(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegMod > '20210101000000'"));
          },
          [&](const Tall& tall) {
-             TRegistre* r = obrir(3219);
-             if (!r) return QStringList{QStringLiteral("<not opened>")};
-             const int id = ids(r->Arbre).value(0);
-             tall([&] { clicPopup(r, {id}, r->CanviarDataMod); });
-             QCoreApplication::sendPostedEvents();
-             esperar(r);
-             DesarPantalla(r, QStringLiteral("ServidorAturat_CanviarDataMod"));
-             const QStringList mostrat = filesLlista(r);
-             tancar(r);
-             return mostrat;
+             return ambLlista(3219, [&](TRegistre* r) {
+                 tall([&] { clicPopup(r, {ids(r->Arbre).value(0)}, r->CanviarDataMod); });
+                 QCoreApplication::sendPostedEvents();
+                 esperar(r);
+                 DesarPantalla(r, QStringLiteral("ServidorAturat_CanviarDataMod"));
+                 return filesLlista(r);
+             });
          },
-         [&] {
-             TRegistre* r = obrir(3219);
-             const QStringList mostrat = r ? filesLlista(r) : QStringList{QStringLiteral("<not opened>")};
-             if (r) tancar(r);
-             return mostrat;
-         }},
+         [&] { return ambLlista(3219, filesLlista); }},
         {"Deixar", LiteralMovimentNoDesat,
          [&] {
              exec({QStringLiteral("UPDATE reg SET RegPare=0, RegGran=0, RegPetit=%1, RegFill=%2, RegDarrer=%3 WHERE RegId=%4")
@@ -1405,80 +1396,60 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
                                        .arg(h));
          },
          [&](const Tall& tall) {
-             TRegistre* r = obrir(3030);
-             if (!r) return QStringList{QStringLiteral("<not opened>")};
-             EXPECT_EQ(r->LletraTipus().toStdString(), "A") << "a tree list";
-             EXPECT_TRUE(r->Arbre->VistaJerarquia());
-             // A, dragged from G, dropped on H.
-             r->Arbre->PosarFilaActual(r->Arbre->TrobarId(a));
-             tall([&] { r->Arbre->Deixar(r->Arbre->TrobarId(h)); });
-             QCoreApplication::sendPostedEvents();
-             esperar(r);
-             DesarPantalla(r, QStringLiteral("ServidorAturat_Deixar"));
-             const QStringList mostrat = filesLlista(r);
-             tancar(r);
-             return mostrat;
+             return ambLlista(3030, [&](TRegistre* r) {
+                 EXPECT_EQ(r->LletraTipus().toStdString(), "A") << "a tree list";
+                 EXPECT_TRUE(r->Arbre->VistaJerarquia());
+                 // A, dragged from G, dropped on H.
+                 r->Arbre->PosarFilaActual(r->Arbre->TrobarId(a));
+                 tall([&] { r->Arbre->Deixar(r->Arbre->TrobarId(h)); });
+                 QCoreApplication::sendPostedEvents();
+                 esperar(r);
+                 DesarPantalla(r, QStringLiteral("ServidorAturat_Deixar"));
+                 return filesLlista(r);
+             });
          },
-         [&] {
-             TRegistre* r = obrir(3030);
-             const QStringList mostrat = r ? filesLlista(r) : QStringList{QStringLiteral("<not opened>")};
-             if (r) tancar(r);
-             return mostrat;
-         }},
+         [&] { return ambLlista(3030, filesLlista); }},
         {"DesarColumnes", 37900, [&] { exec({QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=3002")}); },
          [&] { return filesGuardades(capa); },
          [&](const Tall& tall) {
-             TRegistre* r = obrir(3002);
-             if (!r) return QStringList{QStringLiteral("<not opened>")};
-             // The second column hidden, the layout stored.
-             selector(r, QStringLiteral("ServidorAturat_DesarColumnes"), [&](TColumnes* d) {
-                 d->Graella->setCheckBox(TColumnes::ColVisible, 2, false);
-                 QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
-                 tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
+             return ambLlista(3002, [&](TRegistre* r) {
+                 // The second column hidden, the layout stored.
+                 selector(r, QStringLiteral("ServidorAturat_DesarColumnes"), [&](TColumnes* d) {
+                     d->Graella->setCheckBox(TColumnes::ColVisible, 2, false);
+                     QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
+                     tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
+                 });
+                 return columnes(r);
              });
-             const QStringList mostrat = columnes(r);
-             tancar(r);
-             return mostrat;
          },
-         [&] {
-             TRegistre* r = obrir(3002);
-             const QStringList mostrat = r ? columnes(r) : QStringList{QStringLiteral("<not opened>")};
-             if (r) tancar(r);
-             return mostrat;
-         }},
+         [&] { return ambLlista(3002, columnes); }},
         {"EliminarColumnes", TColumnes::LiteralNoEliminat,
          [&] {
              // A layout stored with the first column hidden.
              exec({QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=3002")});
-             TRegistre* r = obrir(3002);
-             ASSERT_TRUE(r);
-             QList<TEntradaColumna> l = LlegirTextColumnes(TextColumnesArbre(*r->Arbre));
+             QList<TEntradaColumna> l;
+             ambLlista(3002, [&l](TRegistre* r) {
+                 l = LlegirTextColumnes(TextColumnesArbre(*r->Arbre));
+                 return QStringList{};
+             });
              ASSERT_FALSE(l.isEmpty());
              l[0].visible = 0;
-             tancar(r);
              ASSERT_EQ(DesarConfUsuari(3002, QStringLiteral("Cols%"), QString(), QString(), EscriureTextColumnes(l)),
                        TResultatCanvi::Desat);
          },
          [&] { return filesGuardades(capa); },
          [&](const Tall& tall) {
-             TRegistre* r = obrir(3002);
-             if (!r) return QStringList{QStringLiteral("<not opened>")};
-             // The default layout, and the stored one removed.
-             selector(r, QStringLiteral("ServidorAturat_EliminarColumnes"), [&](TColumnes* d) {
-                 QTest::mouseClick(d->BotoDefecte, Qt::LeftButton);
-                 QTest::mouseClick(d->CheckEliminar, Qt::LeftButton);
-                 tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
+             return ambLlista(3002, [&](TRegistre* r) {
+                 // The default layout, and the stored one removed.
+                 selector(r, QStringLiteral("ServidorAturat_EliminarColumnes"), [&](TColumnes* d) {
+                     QTest::mouseClick(d->BotoDefecte, Qt::LeftButton);
+                     QTest::mouseClick(d->CheckEliminar, Qt::LeftButton);
+                     tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
+                 });
+                 return columnes(r);
              });
-             const QStringList mostrat = columnes(r);
-             tancar(r);
-             return mostrat;
          },
-         [&] {
-             TRegistre* r = obrir(3002);
-             const QStringList mostrat = r ? columnes(r) : QStringList{QStringLiteral("<not opened>")};
-             if (r) tancar(r);
-             return mostrat;
-         }},
+         [&] { return ambLlista(3002, columnes); }},
     };
 
     const auto text = [](const QStringList& l) { return l.join(u'\n').toStdString(); };
