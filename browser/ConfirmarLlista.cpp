@@ -382,7 +382,8 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         }
         // Should the COMMIT get no reply: the record's stored flag, read
         // back. The list shows it by loading its rows as it does when it
-        // opens: once the dialog has closed, or at once when it has.
+        // opens: when the dialog closes, or at once when it is closed
+        // already.
         TRelectura relectura = [id, dialeg = QPointer<TConfirmarLlista>(this),
                                 llista = QPointer<QWidget>(parentWidget())] {
             const int n = ComptarFiles(QStringLiteral("reg"), QStringLiteral("*"),

@@ -1558,6 +1558,8 @@ void TRegistre::CanviarDataModClick() {
         marc().ui().missatge(TextLiteral(LiteralDataModNoCanviada));
         return;
     case TResultatCanvi::Incert:
+        // The user has been told that it may have been stored; the read-back
+        // shows what is.
         return;
     }
     if (TGrups* g = quadrant().Grups()) {
