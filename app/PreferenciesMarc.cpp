@@ -63,13 +63,15 @@ bool TPreferencies::CarregarPreferencies(const QString& usuari, TConnexioBD* con
 bool TPreferencies::DesarPreferencies(const QString& usuari, TConnexioBD* connexio) {
     bool ok = true;
     if (midaFont != midaFontLlegida) {
-        if (DesarConfUsuari(Grup, QStringLiteral("MIDA_FONT"), usuari, QString::number(midaFont), QString(), connexio))
+        if (DesarConfUsuari(Grup, QStringLiteral("MIDA_FONT"), usuari, QString::number(midaFont), QString(), connexio) ==
+            TResultatCanvi::Desat)
             midaFontLlegida = midaFont;
         else
             ok = false;
     }
     if (darrerCami != darrerCamiLlegit) {
-        if (DesarConfUsuari(Grup, QStringLiteral("DarrerCami"), usuari, QString(), darrerCami, connexio))
+        if (DesarConfUsuari(Grup, QStringLiteral("DarrerCami"), usuari, QString(), darrerCami, connexio) ==
+            TResultatCanvi::Desat)
             darrerCamiLlegit = darrerCami;
         else
             ok = false;
@@ -80,7 +82,7 @@ bool TPreferencies::DesarPreferencies(const QString& usuari, TConnexioBD* connex
 bool TPreferencies::CanviarZebra(const QString& usuari, TConnexioBD* connexio) {
     zebra = !zebra;
     return DesarConfUsuari(Grup, QStringLiteral("ZEBRA"), usuari, zebra ? QStringLiteral("1") : QStringLiteral("0"),
-                           QString(), connexio);
+                           QString(), connexio) == TResultatCanvi::Desat;
 }
 
 QList<QPair<int, QString>> CarregarColumnes(TConnexioBD* connexio) {

@@ -1532,6 +1532,14 @@ void TArbreLlista::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+QModelIndexList TArbreLlista::selectedIndexes() const {
+    QModelIndexList r;
+    if (!selectionModel()) return r;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (!isColumnHidden(i.column())) r << i;
+    return r;
+}
+
 void TArbreLlista::startDrag(Qt::DropActions accions) {
     if (!potArrossegar || !potArrossegar() || !FilaActual()) return;
     TVirtualStringTree::startDrag(accions);

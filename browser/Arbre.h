@@ -341,6 +341,11 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The selected indexes of the columns shown. QTreeView's own leaves out
+    // every index whose parent lies in a hidden column, and a nested row's
+    // parent lies in column 0 (the row numbers, hidden until BotoOrdre shows
+    // them): a selected row of the hierarchy view could not be dragged.
+    QModelIndexList selectedIndexes() const override;
     void startDrag(Qt::DropActions accions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

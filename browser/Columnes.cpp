@@ -11,12 +11,14 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/TaulaCfg.h"
+#include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 #include "records/ConstructorPagines.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -29,7 +31,6 @@ namespace {
 
 constexpr int LitTitol = 10010;
 constexpr int LitNoVisible = 28300;
-constexpr int LitNoDesat = 37900;
 const QString ClauColumnes = QStringLiteral("Cols%");
 
 // The width column's editor: a spin box from 1 to 400.
@@ -375,23 +376,37 @@ void TColumnes::BotoAjustClick() {
     reject();
 }
 
-bool TColumnes::desar() {
-    if (CheckEliminar->isChecked()) return EsborrarConfUsuari(TipusLlista, ClauColumnes, QString());
-    if (CheckSalvar->isChecked()) return DesarConfUsuari(TipusLlista, ClauColumnes, QString(), QString(), Text);
-    return true;
+TResultatCanvi TColumnes::desar() {
+    const bool eliminar = CheckEliminar->isChecked();
+    if (!eliminar && !CheckSalvar->isChecked()) return TResultatCanvi::Desat;
+    // Should the COMMIT get no reply, the stored row is read back: as asked
+    // (the layout stored, or no row left), the dialog ends as after a store;
+    // otherwise it says that nothing was stored and stays open.
+    const TRelectura relectura = [dialeg = QPointer<TColumnes>(this), tipus = TipusLlista, eliminar, text = Text] {
+        const std::optional<QString> desat = ConfUsuariDesada(tipus, ClauColumnes, QString());
+        if (!desat) return false;
+        // A dialog the user has left meanwhile asks for nothing more.
+        if (dialeg && dialeg->isVisible())
+            dialeg->acabarDesat((eliminar ? desat->isNull() : *desat == text) ? TResultatCanvi::Desat
+                                                                                 : TResultatCanvi::NoDesat,
+                                eliminar);
+        return true;
+    };
+    return eliminar ? EsborrarConfUsuari(TipusLlista, ClauColumnes, QString(), nullptr, relectura)
+                    : DesarConfUsuari(TipusLlista, ClauColumnes, QString(), QString(), Text, nullptr, relectura);
 }
 
-void TColumnes::BotoAcceptarClick() {
-    bool algunaVisible = false;
-    for (int f = 1; f <= NombreFiles(); ++f) algunaVisible = algunaVisible || Graella->checkBoxMarcat(ColVisible, f);
-    if (!algunaVisible) {
-        marc().ui().missatge(TextLiteral(LitNoVisible));
-        return;
-    }
-    BotoOrdreClick();
-    if (!desar()) {
+void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar) {
+    switch (resultat) {
+    case TResultatCanvi::Desat:
+        break;
+    case TResultatCanvi::NoDesat:
         // Nothing was stored: the user sees it and may try again or cancel.
-        marc().ui().missatge(TextLiteral(LitNoDesat));
+        marc().ui().missatge(TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
+        return;
+    case TResultatCanvi::Incert:
+        // The user has been told that it may have been stored; the read-back
+        // ends the dialog or says that it was not.
         return;
     }
     // The column table read again; a failed read keeps the columns loaded before.
@@ -400,6 +415,23 @@ void TColumnes::BotoAcceptarClick() {
         if (CarregarCol(*marc().connexio, *nova)) marc().col = std::move(nova);
     }
     accept();
+}
+
+void TColumnes::BotoAcceptarClick() {
+    // A store or removal whose COMMIT got no reply is read back before
+    // anything else is written; found as asked, it has ended the dialog.
+    const TRelecturaPrevia previa = EsperaRelectura(marc().connexio.get());
+    if (previa == TRelecturaPrevia::Pendent || (previa == TRelecturaPrevia::Rellegida && result() == QDialog::Accepted))
+        return;
+    bool algunaVisible = false;
+    for (int f = 1; f <= NombreFiles(); ++f) algunaVisible = algunaVisible || Graella->checkBoxMarcat(ColVisible, f);
+    if (!algunaVisible) {
+        marc().ui().missatge(TextLiteral(LitNoVisible));
+        return;
+    }
+    BotoOrdreClick();
+    const bool eliminar = CheckEliminar->isChecked();
+    acabarDesat(desar(), eliminar);
 }
 
 // ---------------------------------------------------------------- entry

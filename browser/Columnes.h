@@ -11,12 +11,15 @@
 // shown column at width 0 (a sort key) keeps width 0, stored and applied.
 //
 // A failed store or removal shows a message and keeps the dialog open with
-// the layout as chosen; a failed reload of the column table keeps the
-// columns loaded before.
+// the layout as chosen; one whose COMMIT got no reply keeps it open until
+// the stored row is read back, and then ends as stored or says that it was
+// not. A failed reload of the column table keeps the columns loaded before.
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+
+#include "data/Transaccio.h"
 
 class QCheckBox;
 class QPushButton;
@@ -57,6 +60,10 @@ public:
     explicit TColumnes(TRegistre* finestra);
     ~TColumnes() override;
 
+    // What the user is told when the layout could not be stored, or the
+    // stored one removed.
+    static constexpr int LiteralNoDesat = 37900, LiteralNoEliminat = 700422;
+
     // Grid columns.
     static constexpr int ColVisible = 0, ColTitol = 1, ColOrdre = 2, ColAmple = 3, ColBoto = 4, ColId = 5;
     static constexpr int AmpleMinim = 1, AmpleMaxim = 400;
@@ -92,7 +99,10 @@ private:
     void afegirFila(const TEntradaColumna& e);
     void intercanviarFiles(int a, int b);
     int filaActual() const;
-    bool desar();
+    TResultatCanvi desar();
+    // How the store or removal ended: stored, the dialog ends; not stored,
+    // the user is told and the dialog stays.
+    void acabarDesat(TResultatCanvi resultat, bool eliminar);
 
     TRegistre* finestra_;
 };

@@ -271,6 +271,7 @@ TResultatCanvi TConfirmarLlista::canviRegistre(int id, const std::function<bool(
 }
 
 void TConfirmarLlista::rellegit(int id, bool fet) {
+    rellegits_ = true;
     for (qsizetype i = 0; i < fallats_.size(); ++i) {
         if (fallats_[i].first != id) continue;
         const QString motiu = fallats_[i].second;
@@ -387,20 +388,17 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             AvancarProgres(index);
             return false;
         }
-        // The closed flag of its rows.
-        const auto tancarFiles = [](TArbreLlista* arbre, int id) {
-            for (TFila f : arbre->Files())
-                if (f->Id == id || (f->Linia && f->Linia->RegId == id)) arbre->PosarTancat(f, 1);
-        };
-        // Should the COMMIT get no reply: the record's stored flag, read back.
-        TRelectura relectura = [id, tancarFiles, dialeg = QPointer<TConfirmarLlista>(this),
-                                arbre = QPointer<TArbreLlista>(arbre_)] {
+        // Should the COMMIT get no reply: the record's stored flag, read
+        // back. The list shows it by loading its rows as it does when it
+        // opens: when the dialog closes, or at once when it is closed
+        // already.
+        TRelectura relectura = [id, dialeg = QPointer<TConfirmarLlista>(this),
+                                llista = QPointer<QWidget>(parentWidget())] {
             const int n = ComptarFiles(QStringLiteral("reg"), QStringLiteral("*"),
                                        TCondicio(QStringLiteral("RegId = :_Id AND RegTan = 1"), {{QStringLiteral("_Id"), id}}));
             if (n < 0) return false;
-            const bool tancat = n > 0;
-            if (tancat && arbre) tancarFiles(arbre, id);
-            if (dialeg) dialeg->rellegit(id, tancat);
+            if (dialeg) dialeg->rellegit(id, n > 0);
+            else if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->Recarregar();
             return true;
         };
         const TResultatCanvi resultat = canviRegistre(
@@ -411,7 +409,10 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             },
             std::move(relectura));
         const bool ok = resultat == TResultatCanvi::Desat;
-        if (ok && arbre_) tancarFiles(arbre_, id);
+        // The closed flag of its rows.
+        if (ok && arbre_)
+            for (TFila f : arbre_->Files())
+                if (f->Id == id || (f->Linia && f->Linia->RegId == id)) arbre_->PosarTancat(f, 1);
         if (!ok) motiu = lit(resultat == TResultatCanvi::Incert ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;
@@ -479,9 +480,10 @@ void TConfirmarLlista::reject() {
     done(resultatTancar_);
 }
 
-int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets) {
+int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets, bool* rellegit) {
     TConfirmarLlista dialeg(finestra, arbre, nullptr, tipus, modul);
     const int resultat = dialeg.exec();
     if (fets) *fets = dialeg.IdsFets();
+    if (rellegit) *rellegit = dialeg.Rellegit();
     return resultat;
 }

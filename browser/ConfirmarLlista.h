@@ -10,7 +10,8 @@
 // - ConfirmarLlista(window, tree, module, kind) shows the dialog modally and
 //   answers its result: 1 (QDialog::Accepted) when an action ran (or nothing
 //   was listed and "Continuar" closed it), 2 when closed before an action.
-//   The window reloads after 1 for kinds 0 and 1.
+//   The window reloads after 1 for kinds 0 and 1, and after a read-back of
+//   a change whose COMMIT got no reply for kind 5.
 // - One record per event-loop turn (no nested event processing); closing
 //   the dialog while it works stops after the current record. Each record is
 //   one transaction (the removal or reactivation, or its chained copies, or
@@ -57,6 +58,9 @@ public:
     // The records the action was done on.
     const QList<int>& IdsFets() const { return idsFets_; }
     QString TextEstat() const { return estat_; }  // the status line, as plain text
+    // A record's change whose COMMIT got no reply was read back while the
+    // dialog was up.
+    bool Rellegit() const { return rellegits_; }
     bool Treballant() const { return treballant_; }
 
     void IniciarProgres(int minim, int maxim, int pas);
@@ -113,11 +117,14 @@ private:
     int copies_ = 1;
     bool treballant_ = false;
     bool aturar_ = false;
+    bool rellegits_ = false;
     int aFer_ = 0;
     QString estat_;
 };
 
 // Shows the dialog of that kind over the tree's selection, modally; the
 // dialog's result (1 done, 2 closed before an action). fets, when given,
-// receives the records the action was done on.
-int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets = nullptr);
+// receives the records the action was done on; rellegit, whether a
+// record's change was read back while the dialog was up.
+int ConfirmarLlista(QWidget* finestra, TArbreLlista* arbre, int modul, int tipus, QList<int>* fets = nullptr,
+                    bool* rellegit = nullptr);

@@ -4,7 +4,12 @@
 #include "common/RegistreErrors.h"
 #include "data/ArbreRegistres.h"
 #include "data/CanviRegistres.h"
+#include "data/ConsultesModuls.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "data/RegistreReg.h"
+#include "data/Transaccio.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -35,10 +40,29 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
         return false;
     const int id = arrossegada->Id;
     const int objectiu = desti->Id;
+    const int pareDesti = desti->Bloc.RegPare;
     int vei = 0;
+    // Should the COMMIT get no reply: the two records read back (memory and
+    // the lists that show them, which load their rows as stored), and the
+    // user told when the record is not where it was asked to go.
+    const TRelectura relectura = [id, objectiu, pareDesti, resposta] {
+        TLecturaFila lectura = TLecturaFila::NoHiEs;
+        const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
+        if (lectura == TLecturaFila::Fallada) return false;
+        QList<int> ids{id};
+        if (objectiu > 0) ids << objectiu;
+        if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return false;
+        const bool mogut = r && (resposta == RespostaDeixar::Fill
+                                     ? r->RegPare == objectiu && r->RegPetit == 0
+                                     : r->RegPare == pareDesti &&
+                                           (resposta == RespostaDeixar::Abans ? r->RegPetit : r->RegGran) == objectiu);
+        if (!mogut) marc().ui().missatge(TextLiteral(LiteralMovimentNoDesat));
+        return true;
+    };
     // Taken out and hung again as one change: a failure leaves the stored
     // tree as it was.
-    const bool ok = ferCanviRegistres(connexio, true, [&] {
+    const TResultatCanvi resultat = ferCanviRegistres(connexio, true, [&] {
+        RellegirSiIncert(connexioDe(connexio), relectura);
         if (!TreureRegistreArbre(id, false, connexio)) return false;
         switch (resposta) {
         case RespostaDeixar::Fill:
@@ -52,8 +76,18 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
         default:
             return false;
         }
-    }) == TResultatCanvi::Desat;
-    if (!ok) return false;
+    });
+    switch (resultat) {
+    case TResultatCanvi::Desat:
+        break;
+    case TResultatCanvi::NoDesat:
+        marc().ui().missatge(TextLiteral(LiteralMovimentNoDesat));
+        return false;
+    case TResultatCanvi::Incert:
+        // The user has been told that it may have been stored; the rows stay
+        // until the read-back loads them as stored.
+        return false;
+    }
 
     // The rows follow the stored tree. The sibling that came after the
     // dragged row now follows the one before it.
@@ -97,6 +131,10 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
 }
 
 bool DeixarFila(TArbreLlista& arbre, TFila arrossegada, TFila desti) {
+    // A change whose COMMIT got no reply is read back first. Read back now,
+    // the rows may have been loaded again: the drop named rows the list no
+    // longer shows, and the user drops again on the tree as stored.
+    if (EsperaRelectura(connexioDe(nullptr)) != TRelecturaPrevia::Cap) return false;
     return MoureFilaArbre(arbre, arrossegada, desti, PreguntarDeixar(arbre, desti));
 }
 

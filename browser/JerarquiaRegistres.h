@@ -23,16 +23,23 @@
 
 class TConnexioBD;
 
+// What the user is told when a record dropped could not be moved in the
+// stored tree.
+inline constexpr int LiteralMovimentNoDesat = 700421;
+
 // Answers of the drop question.
 enum class RespostaDeixar { Fill = 1, Abans = 2, Despres = 3, Res = 4 };
 
 // The question (a top-level target: Fill without asking).
 RespostaDeixar PreguntarDeixar(TArbreLlista& arbre, TFila desti);
 // Moves the dragged record as answered; false when nothing changed (refused
-// or failed: the stored tree and the rows as they were).
+// or failed: the stored tree and the rows as they were; a failure is told)
+// or when its COMMIT got no reply (the rows stay until the records written
+// are read back).
 bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, RespostaDeixar resposta,
                     TConnexioBD* connexio = nullptr);
-// The drop: question, then the move.
+// The drop: question, then the move; nothing while a change whose COMMIT
+// got no reply waits to be read back, or was read back just now.
 bool DeixarFila(TArbreLlista& arbre, TFila arrossegada, TFila desti);
 
 // The active children of a folder (RegPare), breadth first with subfolders.

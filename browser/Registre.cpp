@@ -1041,15 +1041,21 @@ QList<int> TRegistre::VinclesPaginaAmfitrio() const {
     return ids;
 }
 
-void TRegistre::CarregarIdsVinculats() {
-    if (!element_ || element_->TipusVincle == 0) return;
-    restriccio_.clear();
+bool TRegistre::VinclesCapAOrigen() const {
+    return element_->Invers != 0 || element_->VincleRev != 0 || element_->TipusVincle == 3113;
+}
+
+bool TRegistre::CarregarIdsVinculats() {
+    if (!element_ || element_->TipusVincle == 0) return true;
     if (mode_ == 3 && element_->Invers == 0) {
         restriccio_ = VinclesPaginaAmfitrio();
-        return;
+        return true;
     }
-    if (element_->RegOrigen == 0) return;
-    const bool desti = element_->Invers != 0 || element_->VincleRev != 0 || element_->TipusVincle == 3113;
+    if (element_->RegOrigen == 0) {
+        restriccio_.clear();
+        return true;
+    }
+    const bool desti = VinclesCapAOrigen();
     TConsulta q(marc().connexio.get());
     q.Param.Camps << QStringLiteral("XnoDst") << QStringLiteral("XnoOri");
     q.Param.Taules << QStringLiteral("xno");
@@ -1058,9 +1064,12 @@ void TRegistre::CarregarIdsVinculats() {
     q.AfegirParametre(QStringLiteral("_Xfi"), QString::number(element_->TipusVincle), QLatin1Char('I'));
     q.AfegirParametre(QStringLiteral("_Reg"), QString::number(element_->RegOrigen), QLatin1Char('I'));
     if (EstatRegistre(element_->RegOrigen) == QLatin1String("A")) q.Param.Condicions << QStringLiteral("XnoEst = 0");
-    if (!q.Executar() || !q.Resultat()) return;
+    // Links that cannot be read leave the list as it was.
+    if (!q.Executar() || !q.Resultat()) return false;
+    restriccio_.clear();
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
         restriccio_ << r->Enter(desti ? QStringLiteral("XnoOri") : QStringLiteral("XnoDst"));
+    return true;
 }
 
 std::optional<QHash<int, QString>> TRegistre::EstatsRegistres(const QList<int>& ids, int modul) {
@@ -1391,6 +1400,9 @@ void TRegistre::BotoVeureClick() {
 
 void TRegistre::BotoVincleClick() {
     if (!element_) return;
+    // A change whose COMMIT got no reply is read back first: the pick starts
+    // from the links as stored.
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     // The pick starts from every row the window lists (a fill under way ends first).
     if (panel_) panel_->CompletarOmplir();
     QList<int> mostrats;
@@ -1441,32 +1453,86 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
     if (antic.isEmpty() && nou.isEmpty()) return;
     const bool esborrar = element_->ModCan == u'S';
     const int tipus = element_->TipusVincle, origen = element_->RegOrigen;
-    // Removals and additions are one change: a failure leaves the links and the list as they were.
-    const bool ok = ferTransaccio(marc().connexio.get(), true, [&] {
-        for (int id : std::as_const(antic))
-            if (!TreureVincle(tipus, origen, id, esborrar, marc().connexio.get())) return false;
-        for (int id : std::as_const(nou)) {
-            TDadesVincle v;
-            v.Tipus = tipus;
-            v.Origen = origen;
-            v.Desti = id;
-            if (DesarVincles(v, marc().connexio.get()) <= 0) return false;
-        }
+    // Written the way the list reads them: from each record listed to the
+    // origin record when the list shows the origins of links that end at it
+    // (a card's notes, documents, agenda), else from the origin record.
+    const bool capAOrigen = VinclesCapAOrigen();
+    const auto vincle = [&](int id) { return capAOrigen ? std::pair{id, origen} : std::pair{origen, id}; };
+    // Should the COMMIT get no reply: the origin record as stored (memory
+    // and the lists that show it), then the window's links as stored, the
+    // list loaded from them as when it opens; the user is told when they are
+    // not the ones asked for.
+    const TRelectura relectura = [llista = QPointer<TRegistre>(this), origen, treure = antic, afegir = nou] {
+        if (RelecturaRegistres() && !RelecturaRegistres()({origen})) return false;
+        if (!llista) return true;
+        if (!llista->CarregarIdsVinculats()) return false;
+        llista->Recarregar();
+        const QList<int>& vinculats = llista->Restriccio();
+        bool desats = true;
+        for (int id : treure) desats = desats && !vinculats.contains(id);
+        for (int id : afegir) desats = desats && vinculats.contains(id);
+        if (!desats) marc().ui().missatge(TextLiteral(LiteralVinclesNoDesats));
         return true;
-    }) == TResultatCanvi::Desat;
-    if (!ok) restriccio_ = abans;
+    };
+    // Removals and additions are one change: a failure leaves the links and the list as they were.
+    const TResultatCanvi resultat = ferTransaccio(
+        marc().connexio.get(), true,
+        [&] {
+            for (int id : std::as_const(antic)) {
+                const auto [de, a] = vincle(id);
+                if (!TreureVincle(tipus, de, a, esborrar, marc().connexio.get())) return false;
+            }
+            for (int id : std::as_const(nou)) {
+                TDadesVincle v;
+                v.Tipus = tipus;
+                std::tie(v.Origen, v.Desti) = vincle(id);
+                if (DesarVincles(v, marc().connexio.get()) <= 0) return false;
+            }
+            return true;
+        },
+        {}, relectura);
+    switch (resultat) {
+    case TResultatCanvi::Desat:
+        return;
+    case TResultatCanvi::NoDesat:
+        restriccio_ = abans;
+        marc().ui().missatge(TextLiteral(LiteralVinclesNoDesats));
+        return;
+    case TResultatCanvi::Incert:
+        // The user has been told that they may have been stored: the list
+        // shows the links as they were until the read-back shows them as
+        // stored.
+        restriccio_ = abans;
+        return;
+    }
 }
 
 void TRegistre::CanviarDataModClick() {
     if (tipusLlista_ != 3219) return;
+    // A change whose COMMIT got no reply is read back first; the rows
+    // selected then are the ones stamped.
+    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
     QList<int> ids;
     for (TFila f : Arbre->Seleccionats())
         if (f->Id > 0) ids << f->Id;
     if (ids.isEmpty()) return;
     const TDateTime ara = DataHoraServidor();
+    const QString marca = aQDateTime(ara).toString(QStringLiteral("yyyyMMddhhmmss"));
+    // Should the COMMIT get no reply: the records read back (the roster
+    // model and the lists of assignments follow what is stored), and the
+    // user told when the stamp is not the one stored (one change: all or
+    // none).
+    const TRelectura relectura = [ids, marca] {
+        TLecturaFila lectura = TLecturaFila::NoHiEs;
+        const std::optional<TRegistreReg> r = RegistreRecarregat(ids.first(), &lectura);
+        if (lectura == TLecturaFila::Fallada) return false;
+        if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return false;
+        if (!r || aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) != marca)
+            marc().ui().missatge(TextLiteral(LiteralDataModNoCanviada));
+        return true;
+    };
     // Bound ids, a few hundred per statement (Oracle takes at most 1,000), in one change.
-    const bool ok = ferTransaccio(marc().connexio.get(), false, [&] {
-        for (int id : std::as_const(ids)) MarcarRegistreEscrit(marc().connexio.get(), id);
+    const TResultatCanvi resultat = ferTransaccio(marc().connexio.get(), false, [&] {
         for (qsizetype i = 0; i < ids.size(); i += 500) {
             const QList<int> tros = ids.mid(i, 500);
             TConsulta q(marc().connexio.get());
@@ -1480,13 +1546,22 @@ void TRegistre::CanviarDataModClick() {
                 q.AfegirParametre(nom, QString::number(tros[k]), QLatin1Char('I'));
             }
             q.Param.Condicions << QStringLiteral("RegId IN (") + marques.join(u',') + u')';
-            q.AfegirParametre(QStringLiteral("_Mod"), aQDateTime(ara).toString(QStringLiteral("yyyyMMddhhmmss")),
-                              QLatin1Char('D'));
+            q.AfegirParametre(QStringLiteral("_Mod"), marca, QLatin1Char('D'));
             if (!q.Executar()) return false;
         }
         return true;
-    }) == TResultatCanvi::Desat;
-    if (!ok) return;
+    }, {}, relectura);
+    switch (resultat) {
+    case TResultatCanvi::Desat:
+        break;
+    case TResultatCanvi::NoDesat:
+        marc().ui().missatge(TextLiteral(LiteralDataModNoCanviada));
+        return;
+    case TResultatCanvi::Incert:
+        // The user has been told that it may have been stored; the read-back
+        // shows what is.
+        return;
+    }
     if (TGrups* g = quadrant().Grups()) {
         if (TLisQuaAssig* a = g->Assignacions())
             for (int id : std::as_const(ids)) a->CarregarMultiples(id);
@@ -1534,9 +1609,13 @@ void TRegistre::EsborrarClick(QAction* entrada) {
     for (TFila f : Arbre->Seleccionats())
         if (f->Id > 0) seleccionats << f->Id;
     QList<int> fets;
-    const int r = ConfirmarLlista(this, Arbre, tipusLlista_, tipus, &fets);
+    bool rellegit = false;
+    const int r = ConfirmarLlista(this, Arbre, tipusLlista_, tipus, &fets, &rellegit);
     ocupat(-1, this);
     if (r != 1) return;
+    // Records closed whose COMMIT got no reply, read back while the dialog
+    // was up: the list loads its rows as they are stored.
+    if (tipus == 5 && rellegit) Recarregar();
     if (tipus == 0) {
         TreureSortits(seleccionats, fets);
         // A removal whose COMMIT lost its reply may have been stored: the

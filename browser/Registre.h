@@ -122,6 +122,11 @@ public:
     explicit TRegistre(QWidget* pare = nullptr);
     ~TRegistre() override;
 
+    // What the user is told when the links picked with BotoVincle, or the
+    // modification date stamped from the popup, could not be stored.
+    static constexpr int LiteralVinclesNoDesats = 700420;
+    static constexpr int LiteralDataModNoCanviada = 700423;
+
     // ---- controls ----
     TPanel *PanelDalt = nullptr, *PanelRecerca = nullptr, *PanelRecRec = nullptr, *PanelRecDret = nullptr,
            *PanelCentre = nullptr, *PanelAvis = nullptr, *PanelCentreBotons = nullptr, *PanelSel = nullptr,
@@ -195,7 +200,12 @@ public:
     // ---- services ----
     bool RegPermes(int id) const;
     void CarregarFills(int carpeta, bool subcarpetes);
-    void CarregarIdsVinculats();
+    // The restriction list from the element's links; false when they could
+    // not be read (the list then stays as it was).
+    bool CarregarIdsVinculats();
+    // Whether the element's links run from the records listed to its origin
+    // record (the list shows the origins of links that end at it).
+    bool VinclesCapAOrigen() const;
     bool ConfirmarRecercaGran();
     bool EsSeleccioEnllas() const { return mode_ == 2 && primeraRecerca_; }
     int IndexItem(int id) const;

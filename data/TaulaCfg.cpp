@@ -56,6 +56,13 @@ void condicionsConfUsuari(TConsulta& q, int grup, const QString& clau, const QSt
     }
 }
 
+bool esborrarConfUsuari(TConnexioBD* c, int grup, const QString& clau, const QString& usuari) {
+    auto q = consulta(c);
+    q->Param.Tipus = QLatin1Char('D');
+    condicionsConfUsuari(*q, grup, clau, usuari, true);
+    return q->Executar();
+}
+
 bool inserirConfUsuari(TConnexioBD* c, int grup, const QString& clau, const QString& usuari, const QString& titol,
                        const QString& valor) {
     auto q = consulta(c);
@@ -170,28 +177,32 @@ std::unique_ptr<TConsulta> ObrirConfUsuari(int grup, const QString& usuari, cons
     return q;
 }
 
-bool DesarConfUsuari(int grup, const QString& clau, const QString& usuari, const QString& titol,
-                     const QString& valor, TConnexioBD* connexio) {
+TResultatCanvi DesarConfUsuari(int grup, const QString& clau, const QString& usuari, const QString& titol,
+                               const QString& valor, TConnexioBD* connexio, const TRelectura& relectura) {
     TConnexioBD* c = connexioDe(connexio);
-    return ferTransaccio(c, false, [&] {
-               auto d = consulta(c);
-               d->Param.Tipus = QLatin1Char('D');
-               condicionsConfUsuari(*d, grup, clau, usuari, true);
-               return d->Executar() && inserirConfUsuari(c, grup, clau, usuari, titol, valor);
-           }) == TResultatCanvi::Desat;
+    return ferTransaccio(
+        c, false,
+        [&] { return esborrarConfUsuari(c, grup, clau, usuari) && inserirConfUsuari(c, grup, clau, usuari, titol, valor); },
+        {}, relectura);
 }
 
-bool EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio) {
-    auto q = consulta(connexioDe(connexio));
-    q->Param.Tipus = QLatin1Char('D');
-    condicionsConfUsuari(*q, grup, clau, usuari, true);
-    return q->Executar();
+TResultatCanvi EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio,
+                                  const TRelectura& relectura) {
+    TConnexioBD* c = connexioDe(connexio);
+    return ferTransaccio(c, false, [&] { return esborrarConfUsuari(c, grup, clau, usuari); }, {}, relectura);
 }
 
 QString LlegirConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio) {
+    return ConfUsuariDesada(grup, clau, usuari, connexio).value_or(QString());
+}
+
+std::optional<QString> ConfUsuariDesada(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio) {
     auto q = consulta(connexioDe(connexio));
     q->Param.Camps = {QStringLiteral("CfgExtTxt")};
     condicionsConfUsuari(*q, grup, clau, usuari, true);
-    if (!q->Executar() || q->Resultat()->Eof()) return {};
-    return q->Resultat()->Text(QStringLiteral("CfgExtTxt"));
+    if (!q->Executar() || !q->Resultat()) return std::nullopt;
+    if (q->Resultat()->Eof()) return QString();
+    // A stored empty text is a row all the same.
+    const QString text = q->Resultat()->Text(QStringLiteral("CfgExtTxt"));
+    return text.isNull() ? QStringLiteral("") : text;
 }

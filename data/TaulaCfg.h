@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "data/Transaccio.h"
 
 class TConnexioBD;
 class TConsulta;
@@ -72,11 +75,17 @@ private:
 // they are given; nullptr when the statement fails.
 std::unique_ptr<TConsulta> ObrirConfUsuari(int grup, const QString& usuari, const QString& clau,
                                            TConnexioBD* connexio = nullptr);
-// Replaces the row of group, key and user in one transaction: true when it
-// was written; on failure the earlier row stays.
-bool DesarConfUsuari(int grup, const QString& clau, const QString& usuari, const QString& titol,
-                     const QString& valor, TConnexioBD* connexio = nullptr);
-// Deletes the row of group, key and user.
-bool EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio = nullptr);
+// Replaces the row of group, key and user in one change; not stored, the
+// earlier row stays. relectura: what to read back should its COMMIT get no
+// reply.
+TResultatCanvi DesarConfUsuari(int grup, const QString& clau, const QString& usuari, const QString& titol,
+                               const QString& valor, TConnexioBD* connexio = nullptr, const TRelectura& relectura = {});
+// Deletes the row of group, key and user in one change.
+TResultatCanvi EsborrarConfUsuari(int grup, const QString& clau, const QString& usuari,
+                                  TConnexioBD* connexio = nullptr, const TRelectura& relectura = {});
 // CfgExtTxt of the row; "" when there is none or the statement fails.
 QString LlegirConfUsuari(int grup, const QString& clau, const QString& usuari, TConnexioBD* connexio = nullptr);
+// The same, telling the two apart: a null text when there is no row,
+// nothing when the statement failed.
+std::optional<QString> ConfUsuariDesada(int grup, const QString& clau, const QString& usuari,
+                                        TConnexioBD* connexio = nullptr);

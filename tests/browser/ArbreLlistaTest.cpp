@@ -11,12 +11,15 @@
 #include "browser/JerarquiaRegistres.h"
 #include "data/RellotgeServidor.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDateEdit>
 #include <QTimeEdit>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -306,6 +309,34 @@ TEST(ArbreLlista, HierarchyHangsACycleUnderTheRootReportedOnce) {
     a.DesferJerarquia();
     EXPECT_EQ(a.NombreArrel(), 4);
     EXPECT_FALSE(a.TrobarId(0));
+}
+
+// A nested row of the hierarchy view, its row numbers hidden as they start:
+// pressed and moved, it is dragged (the drag itself is only noted here).
+TEST(ArbreLlista, ANestedRowOfTheHierarchyIsDragged) {
+    struct Arbre : TArbreLlista {
+        int arrossegaments = 0;
+        void startDrag(Qt::DropActions) override { ++arrossegaments; }
+    } a;
+    a.PosarColumnes({columna(1, "Nom")});
+    a.AfegirItems({item(10, {"deu"}), item(11, {"onze"}, 10), item(12, {"dotze"})});
+    a.ConstruirJerarquia("Grups");
+    a.potArrossegar = [] { return true; };
+    a.resize(300, 200);
+    a.show();
+    ASSERT_TRUE(a.isColumnHidden(0));
+    const TFila onze = a.TrobarId(11);
+    ASSERT_TRUE(onze && onze->Pare && onze->Pare->Id == 10);
+    const QPoint p = a.visualRect(a.model()->indexDe(onze, 1)).center();
+    QTest::mouseClick(a.viewport(), Qt::LeftButton, {}, p);
+    ASSERT_EQ(a.NombreSeleccionats(), 1);
+    QTest::mousePress(a.viewport(), Qt::LeftButton, {}, p);
+    const QPoint q = p + QPoint(0, 30);
+    QMouseEvent moviment(QEvent::MouseMove, q, a.viewport()->mapToGlobal(q), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(a.viewport(), &moviment);
+    QApplication::sendEvent(a.viewport(), &moviment);
+    QTest::mouseRelease(a.viewport(), Qt::LeftButton, {}, q);
+    EXPECT_EQ(a.arrossegaments, 1);
 }
 
 TEST(EncadenarDates, EachEndIsTheDayBeforeTheNextStart) {

@@ -231,7 +231,7 @@ TEST_P(ColumnesBd, AFailedWriteKeepsTheDialogWithAMessage) {
     TRegistre* r = obrirLlista();
     ASSERT_TRUE(r);
     const QString text = TextColumnesArbre(*r->Arbre);
-    ASSERT_TRUE(DesarConfUsuari(Llista, QStringLiteral("Cols%"), QString(), QString(), text));
+    ASSERT_EQ(DesarConfUsuari(Llista, QStringLiteral("Cols%"), QString(), QString(), text), TResultatCanvi::Desat);
     fallarEscriptura();
     TColumnes d(r);
     d.TipusLlista = Llista;

@@ -131,8 +131,7 @@ QPoint puntFila(TRegistre* r, int id) {
 }
 }  // namespace
 
-void ProvaLlistes::accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
-                              std::function<void(TConfirmarLlista*)> preparar) {
+void ProvaLlistes::clicPopup(TRegistre* r, const QList<int>& ids, QAction* entrada) {
     if (!r->isVisible()) {
         r->resize(760, 560);
         r->show();
@@ -151,6 +150,11 @@ void ProvaLlistes::accioPopup(TRegistre* r, const QList<int>& ids, QAction* entr
     QApplication::sendEvent(vp, &menu);
     ASSERT_TRUE(r->PopupMenu1->isVisible()) << "the row popup opens over a row of the browse list";
     ASSERT_TRUE(entrada->isVisible());
+    QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, Qt::NoModifier, r->PopupMenu1->actionGeometry(entrada).center());
+}
+
+void ProvaLlistes::accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
+                              std::function<void(TConfirmarLlista*)> preparar) {
     bool dialeg = false;
     auto* t = new QTimer;
     t->setInterval(5);
@@ -171,7 +175,8 @@ void ProvaLlistes::accioPopup(TRegistre* r, const QList<int>& ids, QAction* entr
         }
     });
     t->start();
-    QTest::mouseClick(r->PopupMenu1, Qt::LeftButton, Qt::NoModifier, r->PopupMenu1->actionGeometry(entrada).center());
+    clicPopup(r, ids, entrada);
+    if (!dialeg) delete t;
     EXPECT_TRUE(dialeg) << "the confirm dialog opened";
     esperar(r);
 }

@@ -69,10 +69,12 @@ protected:
     // A picture of the window with its search panel shown, listed again.
     static void fotografiar(TRegistre* r, const QString& nom);
     // Chooses the rows by mouse (a click, then control-clicks), opens the row
-    // popup with a right click over the last one and clicks the entry. The
-    // confirm dialog that opens is run by the driver: the hook given is set,
-    // "Continuar" clicked, and once the action ended a picture is taken and a
-    // dialog that stays (a record failed) is closed.
+    // popup with a right click over the last one and clicks the entry.
+    static void clicPopup(TRegistre* r, const QList<int>& ids, QAction* entrada);
+    // The same for a bulk action. The confirm dialog that opens is run by
+    // the driver: the hook given is set, "Continuar" clicked, and once the
+    // action ended a picture is taken and a dialog that stays (a record
+    // failed) is closed.
     static void accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
                            std::function<void(TConfirmarLlista*)> preparar = {});
 

@@ -12,10 +12,15 @@
 // is back, the next action goes through, and an agent copied during the
 // outage shows its person. A save whose COMMIT is cut is read back: shown
 // as stored only when the server stored it; so are a copy made from the
-// list, the value-list window's default and a value-list element renamed.
+// list, the value-list window's default and a value-list element renamed;
+// and so are the list windows' own changes: links picked, a date stamped, a
+// record dropped in a tree, a column layout stored or removed.
 #include "ProvaLlistes.h"
 
+#include "browser/Columnes.h"
 #include "browser/ConfirmarLlista.h"
+#include "browser/JerarquiaRegistres.h"
+#include "browser/PanellsModel.h"
 #include "browser/PanellsRecerca.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
@@ -28,6 +33,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
 #include "data/SupressioRegistres.h"
+#include "data/TaulaCfg.h"
 #include "data/Transaccio.h"
 #include "pages/RegAgent01.h"
 #include "pages/RegistrePagines.h"
@@ -43,6 +49,7 @@
 #include "support/SessioTallada.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QListWidget>
 #include <QPointer>
@@ -84,7 +91,8 @@ protected:
             quadrant_.Buidar();
         }
         AmbServidorPrivat::TearDown();
-        TreureClassePanel(QStringLiteral("TRecercaAgents"));
+        for (const char* c : {"TRecercaAgents", "TRecercaTorns", "TRecercaAgentCicle", "TRecercaRotacions"})
+            TreureClassePanel(QLatin1String(c));
         if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
     const testdb::MariaDbServer* servidorMariaDb() const override { return &servidor_->servidor(); }
@@ -1208,6 +1216,277 @@ TEST_P(ServidorAturat, AValueListElementRenamedWhoseCommitGetsNoReplyShowsWhatIs
         }
         EXPECT_EQ(filesGuardades(QStringLiteral("SELECT COUNT(*) FROM lid WHERE LidLis=3990000 AND LidNom='Renombrat'")),
                   QStringList{"1"});
+    }
+}
+
+// The list windows' own changes, each reached as a user reaches it, with
+// the COMMIT of its change cut: notes linked with Vincular on the notes list
+// of an agent's card, the modification date stamped on an assignment from
+// the assignments list's popup, a group dropped on another in the groups'
+// tree, and the persons list's column layout stored and removed from its
+// column chooser. Cut once the server has stored the change (its reply
+// lost) or before it ran: the user is told once that it may have been
+// stored and, once it is read back, that it was not when the server did not
+// store it; the window then shows what is stored, as the same window opened
+// anew does; done again, the change is stored once.
+TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowShowsWhatIsStored) {
+    for (int modul : {1002, 3030, 3219})
+        if (!marc_.memoria->modulsHabilitats.contains(modul)) marc_.memoria->modulsHabilitats << modul;
+    // The assignments list with its own search panel, over the roster.
+    RegistrarPanellsModel();
+    ASSERT_NO_FATAL_FAILURE(carregarQuadrant());
+    ui_.resposta = 1;  // a question's first answer (a drop: a child of the target)
+    const std::unique_ptr<TConnexioBD> altra = base_->connect(BD_MYSQL);
+    // Two notes, for the agent's notes list.
+    const int nota = 9300201;
+    afegirRegistres(1002, nota, 2, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO detnot (NotId, NotNot, NotTip) VALUES (%1, 'u', 0), (%2, 'dos', 0)")
+              .arg(nota)
+              .arg(nota + 1)});
+    // Groups G (9300101) with the children A and B, and H after G.
+    const int g = 9300101, a = g + 1, b = g + 2, h = g + 3;
+    afegirRegistres(3030, g, 4, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO detgru (GruId, GruNom, GruAlt) VALUES (%1, 'G', 'G'), (%2, 'A', 'A'), "
+                         "(%3, 'B', 'B'), (%4, 'H', 'H')")
+              .arg(g)
+              .arg(a)
+              .arg(b)
+              .arg(h)});
+    TRegistre* agents = obrirAgents();
+    ASSERT_TRUE(agents);
+    const int agent = ids(agents->Arbre).value(0);
+    ASSERT_GT(agent, 0);
+    QPointer<TDetallRegistre> fitxa;
+
+    // A module's list window opened from the toolbar: what llegir reads of
+    // it, and the window closed then.
+    const auto ambLlista = [this](int modul, const std::function<QStringList(TRegistre*)>& llegir) {
+        TRegistre* r = obrirLlista(modul);
+        if (!r) return QStringList{QStringLiteral("<not opened>")};
+        r->resize(900, 560);
+        r->show();
+        QApplication::processEvents();
+        const QStringList l = llegir(r);
+        r->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return l;
+    };
+    // Each row of a list: its record, its texts, and its parent row's record.
+    const auto filesLlista = [](TRegistre* r) {
+        QStringList l;
+        for (TFila f : r->Arbre->Files()) {
+            QStringList t{QString::number(f->Id), QString::number(f->Pare ? f->Pare->Id : -1)};
+            for (int s = 1; s < r->Arbre->NombreSeccions(); ++s) t << r->Arbre->Text(f, s);
+            l << t.join(u'|');
+        }
+        return l;
+    };
+    // The notes list of the agent's card, from its notes button: accio runs
+    // on it once it is up, and it is closed then; what it showed.
+    const auto llistaNotes = [&](const std::function<void(TRegistre*)>& accio) {
+        if (!fitxa) fitxa = fitxaDeLaFila(agents, agent);
+        QStringList mostrat{QStringLiteral("<not opened>")};
+        if (!fitxa) return mostrat;
+        quanObert([&](TRegistre* notes) {
+            if (accio) accio(notes);
+            mostrat = filesLlista(notes);
+            notes->BotoTancarClick();
+        });
+        QTest::mouseClick(fitxa->BotoNot, Qt::LeftButton);
+        QApplication::processEvents();
+        return mostrat;
+    };
+    // The column chooser of a list from its column button: accio runs on it
+    // once it is up; a chooser that stays open then is cancelled.
+    const auto selector = [](TRegistre* r, const QString& pantalla, const std::function<void(TColumnes*)>& accio) {
+        QTimer t;
+        t.setInterval(5);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
+            if (!d) return;
+            t.stop();
+            accio(d);
+            QCoreApplication::sendPostedEvents();
+            DesarPantalla(d, pantalla);
+            if (d->isVisible()) QTest::mouseClick(d->BotoCancelar, Qt::LeftButton);
+        });
+        t.start();
+        QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    // The columns a list shows, in their order (a new window fits their
+    // widths to its rows).
+    const auto columnes = [](TRegistre* r) {
+        QStringList l;
+        for (const TEntradaColumna& e : LlegirTextColumnes(TextColumnesArbre(*r->Arbre)))
+            if (e.visible == 1 && e.ample > 0) l << QString::number(e.id);
+        return l;
+    };
+    const QString capa = QStringLiteral("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId=3002 AND CfgExtAcc='Cols%'");
+
+    // The action whose COMMIT is cut runs through the cut given.
+    using Tall = std::function<void(const std::function<void()>&)>;
+    struct Escriptor {
+        const char* nom;
+        int noDesat;                               // what says that it was not stored
+        std::function<void()> preparar;            // the state each try starts from
+        std::function<QStringList()> guardat;      // as another workstation reads it
+        std::function<QStringList(const Tall&)> fer;  // the user's action; what the window shows then
+        std::function<QStringList()> deNou;        // what the same window shows opened anew
+    };
+    const QList<Escriptor> escriptors{
+        {"Vincular", TRegistre::LiteralVinclesNoDesats,
+         [&] { exec({QStringLiteral("DELETE FROM xno WHERE XnoXfi=1008")}); },
+         [&] {
+             return filesGuardades(
+                 QStringLiteral("SELECT XnoOri, XnoDst, XnoEst FROM xno WHERE XnoXfi=1008 ORDER BY XnoOri, XnoEst"));
+         },
+         [&](const Tall& tall) {
+             return llistaNotes([&](TRegistre* notes) {
+                 ASSERT_TRUE(notes->BotoVincle->isVisible());
+                 // In the pick: both notes, chosen.
+                 quanObert([&](TRegistre* tria) {
+                     tria->BotoCercarClick(tria->BotoCercar);
+                     esperar(tria);
+                     // Linked already (done again), they are chosen already.
+                     if (TFila f = tria->Arbre->TrobarId(nota)) {
+                         tria->Arbre->PosarSeleccio({nota, nota + 1});
+                         tria->Arbre->PosarFilaActual(f);
+                         QTest::mouseClick(tria->BotoAfegir, Qt::LeftButton);
+                     }
+                     QTest::mouseClick(tria->BotoSeleccionar, Qt::LeftButton);
+                 });
+                 tall([&] { QTest::mouseClick(notes->BotoVincle, Qt::LeftButton); });
+                 QCoreApplication::sendPostedEvents();
+                 esperar(notes);
+                 DesarPantalla(notes, QStringLiteral("ServidorAturat_Vincular"));
+             });
+         },
+         [&] { return llistaNotes({}); }},
+        {"CanviarDataMod", TRegistre::LiteralDataModNoCanviada,
+         [&] { exec({QStringLiteral("UPDATE reg SET RegMod='20200101000000' WHERE RegStr=3219")}); },
+         [&] {
+             return filesGuardades(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegMod > '20210101000000'"));
+         },
+         [&](const Tall& tall) {
+             return ambLlista(3219, [&](TRegistre* r) {
+                 tall([&] { clicPopup(r, {ids(r->Arbre).value(0)}, r->CanviarDataMod); });
+                 QCoreApplication::sendPostedEvents();
+                 esperar(r);
+                 DesarPantalla(r, QStringLiteral("ServidorAturat_CanviarDataMod"));
+                 return filesLlista(r);
+             });
+         },
+         [&] { return ambLlista(3219, filesLlista); }},
+        {"Deixar", LiteralMovimentNoDesat,
+         [&] {
+             exec({QStringLiteral("UPDATE reg SET RegPare=0, RegGran=0, RegPetit=%1, RegFill=%2, RegDarrer=%3 WHERE RegId=%4")
+                       .arg(h).arg(a).arg(b).arg(g),
+                   QStringLiteral("UPDATE reg SET RegPare=%1, RegGran=0, RegPetit=%2, RegFill=0, RegDarrer=0 WHERE RegId=%3")
+                       .arg(g).arg(b).arg(a),
+                   QStringLiteral("UPDATE reg SET RegPare=%1, RegGran=%2, RegPetit=0, RegFill=0, RegDarrer=0 WHERE RegId=%3")
+                       .arg(g).arg(a).arg(b),
+                   QStringLiteral("UPDATE reg SET RegPare=0, RegGran=%1, RegPetit=0, RegFill=0, RegDarrer=0 WHERE RegId=%2")
+                       .arg(g).arg(h)});
+         },
+         [&] {
+             return filesGuardades(QStringLiteral("SELECT RegId, RegPare, RegGran, RegPetit, RegFill, RegDarrer FROM reg "
+                                                  "WHERE RegId BETWEEN %1 AND %2 ORDER BY RegId")
+                                       .arg(g)
+                                       .arg(h));
+         },
+         [&](const Tall& tall) {
+             return ambLlista(3030, [&](TRegistre* r) {
+                 EXPECT_EQ(r->LletraTipus().toStdString(), "A") << "a tree list";
+                 EXPECT_TRUE(r->Arbre->VistaJerarquia());
+                 // A, dragged from G, dropped on H.
+                 r->Arbre->PosarFilaActual(r->Arbre->TrobarId(a));
+                 tall([&] { r->Arbre->Deixar(r->Arbre->TrobarId(h)); });
+                 QCoreApplication::sendPostedEvents();
+                 esperar(r);
+                 DesarPantalla(r, QStringLiteral("ServidorAturat_Deixar"));
+                 return filesLlista(r);
+             });
+         },
+         [&] { return ambLlista(3030, filesLlista); }},
+        {"DesarColumnes", 37900, [&] { exec({QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=3002")}); },
+         [&] { return filesGuardades(capa); },
+         [&](const Tall& tall) {
+             return ambLlista(3002, [&](TRegistre* r) {
+                 // The second column hidden, the layout stored.
+                 selector(r, QStringLiteral("ServidorAturat_DesarColumnes"), [&](TColumnes* d) {
+                     d->Graella->setCheckBox(TColumnes::ColVisible, 2, false);
+                     QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
+                     tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
+                 });
+                 return columnes(r);
+             });
+         },
+         [&] { return ambLlista(3002, columnes); }},
+        {"EliminarColumnes", TColumnes::LiteralNoEliminat,
+         [&] {
+             // A layout stored with the first column hidden.
+             exec({QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=3002")});
+             QList<TEntradaColumna> l;
+             ambLlista(3002, [&l](TRegistre* r) {
+                 l = LlegirTextColumnes(TextColumnesArbre(*r->Arbre));
+                 return QStringList{};
+             });
+             ASSERT_FALSE(l.isEmpty());
+             l[0].visible = 0;
+             ASSERT_EQ(DesarConfUsuari(3002, QStringLiteral("Cols%"), QString(), QString(), EscriureTextColumnes(l)),
+                       TResultatCanvi::Desat);
+         },
+         [&] { return filesGuardades(capa); },
+         [&](const Tall& tall) {
+             return ambLlista(3002, [&](TRegistre* r) {
+                 // The default layout, and the stored one removed.
+                 selector(r, QStringLiteral("ServidorAturat_EliminarColumnes"), [&](TColumnes* d) {
+                     QTest::mouseClick(d->BotoDefecte, Qt::LeftButton);
+                     QTest::mouseClick(d->CheckEliminar, Qt::LeftButton);
+                     tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
+                 });
+                 return columnes(r);
+             });
+         },
+         [&] { return ambLlista(3002, columnes); }},
+    };
+
+    const auto text = [](const QStringList& l) { return l.join(u'\n').toStdString(); };
+    for (const Escriptor& e : escriptors) {
+        QStringList desitjat;  // stored as asked (the reply lost, then the same again)
+        for (const bool arriba : {true, false}) {
+            SCOPED_TRACE(std::string(e.nom) + (arriba ? ", reply lost" : ", cut before"));
+            ASSERT_NO_FATAL_FAILURE(e.preparar());
+            ui_.missatges.clear();
+            const QStringList abans = e.guardat();
+            std::string tallat = "not cut";
+            const QStringList mostrat = e.fer([&](const std::function<void()>& clic) {
+                testdb::ConfirmacioSenseResposta t(
+                    [&altra](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra->bd()); }, arriba);
+                clic();
+                if (t.feta()) tallat = t.error().toStdString();
+            });
+            ASSERT_EQ(tallat, "") << missatges();
+            const QStringList despres = e.guardat();
+            if (arriba) {
+                EXPECT_NE(text(despres), text(abans)) << "stored";
+                desitjat = despres;
+            } else {
+                EXPECT_EQ(text(despres), text(abans)) << "not stored";
+            }
+            // Told once that it may have been stored; then, read back, that
+            // it was not when it was not.
+            QStringList dit{TextLiteral(LiteralCanviRellegit)};
+            if (!arriba) dit << TextLiteral(e.noDesat);
+            EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
+            EXPECT_EQ(text(mostrat), text(e.deNou())) << "the window shows what is stored";
+            // The same again: stored as asked, once.
+            ui_.missatges.clear();
+            e.fer([](const std::function<void()>& clic) { clic(); });
+            EXPECT_EQ(missatges(), "");
+            EXPECT_EQ(text(e.guardat()), text(desitjat));
+        }
     }
 }
 

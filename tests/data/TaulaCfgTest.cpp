@@ -88,11 +88,11 @@ TEST_P(TaulaCfgProva, AFailedWriteLosesNothingStored) {
 }
 
 TEST_P(TaulaCfgProva, PreferencesPerWorkstation) {
-    ASSERT_TRUE(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "A=1#B=2"));
-    ASSERT_TRUE(DesarConfUsuari(3214, "OPCIONS", "pc-2", "t", "A=2"));
-    ASSERT_TRUE(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "A=3"));  // replaces
-    ASSERT_TRUE(DesarConfUsuari(3214, "ESTAT2", "o'neil", "títol", "x"));
-    ASSERT_TRUE(DesarConfUsuari(3214, "ESTAT2", "o'neil", "", "y"));  // a quote in the user
+    ASSERT_EQ(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "A=1#B=2"), TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(3214, "OPCIONS", "pc-2", "t", "A=2"), TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "A=3"), TResultatCanvi::Desat);  // replaces
+    ASSERT_EQ(DesarConfUsuari(3214, "ESTAT2", "o'neil", "títol", "x"), TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(3214, "ESTAT2", "o'neil", "", "y"), TResultatCanvi::Desat);  // a quote in the user
     EXPECT_EQ(LlegirConfUsuari(3214, "OPCIONS", "pc-1"), "A=3");
     EXPECT_EQ(LlegirConfUsuari(3214, "OPCIONS", "pc-2"), "A=2");
     EXPECT_EQ(LlegirConfUsuari(3214, "OPCIONS", "pc-3"), "");
@@ -113,15 +113,15 @@ TEST_P(TaulaCfgProva, PreferencesPerWorkstation) {
     auto q = ObrirConfUsuari(3214, "pc-2", "OPCIONS");
     EXPECT_EQ(q->Resultat()->Text("CfgExtTit"), "t");  // the title is read through the open query
 
-    ASSERT_TRUE(EsborrarConfUsuari(3214, "OPCIONS", "pc-1"));
+    ASSERT_EQ(EsborrarConfUsuari(3214, "OPCIONS", "pc-1"), TResultatCanvi::Desat);
     EXPECT_EQ(LlegirConfUsuari(3214, "OPCIONS", "pc-1"), "");
     EXPECT_EQ(LlegirConfUsuari(3214, "OPCIONS", "pc-2"), "A=2");
 }
 
 TEST_P(TaulaCfgProva, AFailedPreferenceSaveKeepsTheEarlierRow) {
-    ASSERT_TRUE(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "bo"));
+    ASSERT_EQ(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "bo"), TResultatCanvi::Desat);
     insercioFallida("cfgext", "CfgExtTxt");
-    EXPECT_FALSE(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "KO"));
+    EXPECT_EQ(DesarConfUsuari(3214, "OPCIONS", "pc-1", "", "KO"), TResultatCanvi::NoDesat);
     EXPECT_EQ(LlegirConfUsuari(3214, "OPCIONS", "pc-1"), "bo");
 }
 

@@ -94,10 +94,12 @@ TEST_F(FinestraQuadrant, OpensOnceAndClosesOnlyWhenAllowed) {
 
 TEST_F(FinestraQuadrant, SavedState) {
     // RECEST off at closing removes ESTAT2; the other rows stay but are not read.
-    ASSERT_TRUE(DesarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), QStringLiteral("ESTACIO1"), {}, QStringLiteral("1")));
-    ASSERT_TRUE(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCIONS"), QStringLiteral("ESTACIO1"), {},
-                                QStringLiteral("COLNOM=1#AJUDIM=3")));
-    ASSERT_TRUE(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCTORNS"), QStringLiteral("ESTACIO1"), {}, QStringLiteral("X=1")));
+    ASSERT_EQ(DesarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), QStringLiteral("ESTACIO1"), {}, QStringLiteral("1")),
+              TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCIONS"), QStringLiteral("ESTACIO1"), {},
+                              QStringLiteral("COLNOM=1#AJUDIM=3")), TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCTORNS"), QStringLiteral("ESTACIO1"), {}, QStringLiteral("X=1")),
+              TResultatCanvi::Desat);
     TEfectius2* w = obrir();
     EXPECT_TRUE(w->RecordarEstat());
     EXPECT_TRUE(w->Opcions()->RECEST);
@@ -121,11 +123,12 @@ TEST_F(FinestraQuadrant, SavedState) {
     tancar();
 
     // Damaged stored options and periods give the defaults.
-    ASSERT_TRUE(DesarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), QStringLiteral("ESTACIO1"), {}, QStringLiteral("1")));
-    ASSERT_TRUE(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCIONS"), QStringLiteral("ESTACIO1"), {},
-                                QStringLiteral("###=#AJUDIM=x#FILAGE=a;b")));
-    ASSERT_TRUE(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCPERIODE"), QStringLiteral("ESTACIO1"), {},
-                                QStringLiteral("DATINI=xx#DATFIN=99/99/9999#DATINC=7#DATLIM=-4")));
+    ASSERT_EQ(DesarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), QStringLiteral("ESTACIO1"), {}, QStringLiteral("1")),
+              TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCIONS"), QStringLiteral("ESTACIO1"), {},
+                              QStringLiteral("###=#AJUDIM=x#FILAGE=a;b")), TResultatCanvi::Desat);
+    ASSERT_EQ(DesarConfUsuari(ConfQuadrant, QStringLiteral("OPCPERIODE"), QStringLiteral("ESTACIO1"), {},
+                              QStringLiteral("DATINI=xx#DATFIN=99/99/9999#DATINC=7#DATLIM=-4")), TResultatCanvi::Desat);
     w = obrir();
     EXPECT_EQ(aQDate(w->Periode()->Primer()), QDate(2026, 3, 1));
     EXPECT_EQ(aQDate(w->Periode()->Darrer()), QDate(2026, 3, 31));
