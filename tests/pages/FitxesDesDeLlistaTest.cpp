@@ -1157,6 +1157,83 @@ TEST_P(FitxesDesDeLlista, ACopiedAgentsCodeFitsItsCardAndASaveKeepsIt) {
     }
 }
 
+// Records stored with a value longer than the field that shows it on their
+// card (made elsewhere, as copies did before they were cut to the field):
+// an agent's code of 11 characters (the code field takes 8) and a person's
+// name of 23 (the name field takes 20). The card from its list shows the
+// value whole; Change, another field typed and Save: the value stays as
+// stored and the other field is stored. What the user types stays within
+// the field: a key at the end of the value is refused, and a text typed
+// over it stops at the field's length.
+TEST_P(FitxesDesDeLlista, AStoredValueLongerThanItsFieldShowsWholeAndASaveKeepsIt) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='MLOPEZ'"));
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(agent, 0);
+    ASSERT_GT(alvarez, 0);
+    const struct {
+        int modul, id;
+        const char* classe;
+        const char* camp;  // the field of the long value
+        int longitud;      // what the field lets the user type
+        QString llarg;
+        QStringList posar;  // stores the long value
+        const char* altre;  // the other field typed
+        const char* tecles;
+        QString desat;  // "long value|other value" as stored
+    } casos[] = {
+        {TRegAgent01::Modul, agent, "TRegAgent01", "EditCodi", TRegAgent01::LongitudCodi, QStringLiteral("C1-MLOPEZ01"),
+         {QStringLiteral("UPDATE detage SET AgeCod='C1-MLOPEZ01' WHERE AgeId=%1").arg(agent),
+          QStringLiteral("UPDATE reg SET RegNom='C1-MLOPEZ01' WHERE RegId=%1").arg(agent)},
+         "SpinAgeOrd", "77", QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(agent)},
+        {TRegPersona01::Modul, alvarez, "TRegPersona01", "EditNom", 20, QStringLiteral("MARIA DOLORS MONTSERRAT"),
+         {QStringLiteral("UPDATE dethum SET HumNom='MARIA DOLORS MONTSERRAT' WHERE HumId=%1").arg(alvarez)},
+         "EditNaixLloc", "VIC", QStringLiteral("SELECT HumNom, HumNaixLloc FROM dethum WHERE HumId=%1").arg(alvarez)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camp);
+        ASSERT_GT(c.llarg.size(), c.longitud);
+        exec(c.posar);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* e = control<QLineEdit>(p, c.camp);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), c.llarg);
+        QWidget* altre = control<QWidget>(p, c.altre);
+        ASSERT_NE(altre, nullptr);
+        mostrarPagina(f, p);
+        altre->setFocus();
+        QString mostrat;
+        if (auto* s = qobject_cast<QSpinBox*>(altre)) {
+            s->selectAll();
+            QTest::keyClicks(s, QLatin1String(c.tecles));
+            mostrat = QString::number(s->value());
+        } else {
+            teclejar(p, c.altre, QLatin1String(c.tecles));
+            mostrat = qobject_cast<QLineEdit*>(altre)->text();
+        }
+        DesarPantalla(f, QStringLiteral("fitxa_valor_llarg_%1").arg(QLatin1String(c.camp)));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(c.desat), QStringList{c.llarg + QLatin1Char('|') + mostrat});
+        EXPECT_EQ(e->text(), c.llarg);
+        // What is typed stays within the field's length.
+        ASSERT_NE(canviar(f), nullptr);
+        e->setFocus();
+        e->end(false);
+        QTest::keyClick(e, Qt::Key_X);
+        EXPECT_EQ(e->text(), c.llarg);
+        e->selectAll();
+        QTest::keyClicks(e, QString(c.longitud + 5, QLatin1Char('K')));
+        EXPECT_EQ(e->text(), QString(c.longitud, QLatin1Char('K')));
+        clicar(f->BotoCancelar);
+        EXPECT_EQ(e->text(), c.llarg);
+        tancarFitxes();
+    }
+}
+
 // The field that shows a record's name on its card holds what a copy's
 // name is cut to: the agent's code, the person's document, the shift's
 // name; a rotation's name field holds any name, and its copies are not cut.
