@@ -1234,6 +1234,41 @@ TEST_P(FitxesDesDeLlista, AStoredValueLongerThanItsFieldShowsWholeAndASaveKeepsI
     }
 }
 
+// JGARCIA from the agents list, Change, the person's document box emptied
+// and left with Tab: the card shows no person, asking nothing; Save stores
+// the agent with no person.
+TEST_P(FitxesDesDeLlista, AnEmptiedDocumentBoxLeavesTheAgentWithoutAPerson) {
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_GT(jgarcia, 0);
+    ASSERT_EQ(destins(jgarcia, TRegAgent01::VinclePersona).size(), 1);
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, jgarcia));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    ASSERT_FALSE(p->ComboDNI->currentText().isEmpty());
+    ASSERT_FALSE(p->EditNomP->text().isEmpty());
+    UiPreguntes ui;
+    marc_.posarUi(&ui);
+    QLineEdit* caixa = p->ComboDNI->lineEdit();
+    p->ComboDNI->setFocus();
+    caixa->selectAll();
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    QApplication::processEvents();
+    marc_.posarUi(&ui_);
+    EXPECT_TRUE(ui.preguntes.isEmpty()) << ui.preguntes.join('\n').toStdString();
+    EXPECT_EQ(p->IdPersona, 0);
+    EXPECT_TRUE(p->EditNomP->text().isEmpty());
+    EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
+    DesarPantalla(f, QStringLiteral("fitxa_agent_document_buidat"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_TRUE(destins(jgarcia, TRegAgent01::VinclePersona).isEmpty());
+    EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
+    EXPECT_TRUE(p->EditNomP->text().isEmpty());
+}
+
 // The field that shows a record's name on its card holds what a copy's
 // name is cut to: the agent's code, the person's document, the shift's
 // name; a rotation's name field holds any name, and its copies are not cut.
