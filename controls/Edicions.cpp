@@ -1,6 +1,7 @@
 #include "controls/Edicions.h"
 
 #include <QIcon>
+#include <algorithm>
 #include <limits>
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
@@ -13,6 +14,33 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 void InserirTeclejat(QLineEdit* edit, const QString& text) {
     if (!edit || edit->isReadOnly()) return;
     edit->insert(text);
+}
+
+namespace {
+// The maximum length an edit had before a longer text made it grow.
+const char* propLongitudPropia = "morvLongitudPropia";
+}  // namespace
+
+void MostrarTextSencer(QLineEdit* edit, const QString& text) {
+    if (!edit) return;
+    if (!edit->inputMask().isEmpty()) {
+        edit->setText(text);
+        return;
+    }
+    const QVariant propia = edit->property(propLongitudPropia);
+    if (!propia.isValid() && text.size() > edit->maxLength()) {
+        edit->setProperty(propLongitudPropia, edit->maxLength());
+        // Whatever changes the text, the maximum is what it holds, but
+        // never below the edit's own.
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& t) {
+            const int maxim = std::max(edit->property(propLongitudPropia).toInt(), int(t.size()));
+            if (edit->maxLength() != maxim) edit->setMaxLength(maxim);
+        });
+    }
+    // Grown first, so that nothing is cut; a shorter text brings the
+    // maximum back down once it is in.
+    if (text.size() > edit->maxLength()) edit->setMaxLength(int(text.size()));
+    edit->setText(text);
 }
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {

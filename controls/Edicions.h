@@ -24,6 +24,15 @@ public:
 // takes no typing, so it takes nothing here either.
 void InserirTeclejat(QLineEdit* edit, const QString& text);
 
+// Puts a stored value into an edit whole, also one longer than the edit's
+// maximum length (a record's code made elsewhere): the maximum grows to the
+// text for as long as the text is longer than the edit's own maximum, so
+// that the edit gives back what it was given and a save of another field
+// keeps it. What the user types stays within the edit's own maximum: the
+// maximum follows the text back down as it gets shorter, to the edit's own.
+// An edit with an input mask keeps its own rule.
+void MostrarTextSencer(QLineEdit* edit, const QString& text);
+
 class TMaskEdit : public QLineEdit, public TControl {
     Q_OBJECT
     MORV_CONTROL(TMaskEdit, EditMascara)

@@ -1,6 +1,7 @@
 #include "pages/PrevisioCicle.h"
 
 #include "controls/Colors.h"
+#include "controls/DesplacamentAssig.h"
 #include "data/Context.h"
 #include "data/Literals.h"
 #include "roster/Calendari.h"
@@ -305,6 +306,14 @@ bool TModelPrevisioCicle::setData(const QModelIndex& index, const QVariant& valo
         if (!ok) valorUnitat = 0;
     } else {
         setmanes = valor.toString() == textSetmanes_;
+    }
+    // A displacement the edit makes beyond the rotation's bound (a value
+    // typed, or a unit chosen for it) is refused with a word: the row keeps
+    // what it held.
+    const int limit = setmanes ? DesplacamentMaxim() / 7 : DesplacamentMaxim();
+    if (std::abs(valorUnitat) > limit) {
+        AvisarDesplacamentFora(limit, TextUnitat(setmanes));
+        return false;
     }
     PosarDesplacamentFila(fila, setmanes ? valorUnitat * 7 : valorUnitat, setmanes);
     if (DesplacamentEditat) DesplacamentEditat(fila);

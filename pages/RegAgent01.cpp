@@ -374,8 +374,11 @@ void TRegAgent01::ComboDNIExit() {
     int index = ComboDNI->currentIndex();
     if (index < 0 || ComboDNI->itemText(index) != text) index = ComboDNI->findText(text, Qt::MatchFixedString);
     int id = 0;
-    if (index < 0) {
-        if (text.trimmed().isEmpty()) return;
+    if (index < 0 && text.trimmed().isEmpty()) {
+        // A box emptied names no person: the person is emptied with it,
+        // and the box holds no choice of the list either.
+        buidarDocument();
+    } else if (index < 0) {
         id = CrearPersonaDesDeDNI(ComboDNI);
         // No person made for the typed document: the person is emptied,
         // which a save stops at, so that the user sees it first. The box

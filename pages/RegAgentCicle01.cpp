@@ -6,6 +6,7 @@
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
+#include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "controls/Recursos.h"
@@ -148,7 +149,17 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     connect(ComboRot, &QComboBox::activated, this, [this] { ComboRotSelect(); });
     connect(ComboCal, &QComboBox::activated, this, [this] { ComboCalSelect(); });
     connect(ComboUni, &QComboBox::activated, this, [this] { ComboUniSelect(); });
-    connect(EditDespl, &QLineEdit::textEdited, this, [this] { ComboUniSelect(); });
+    // The common displacement is the one committed: what is typed is judged
+    // when its edit ends (the field left, Return, Save), never key by key.
+    // A text the program puts in is committed as it comes; the one the
+    // field shows when the user enters it or presses a key in it, before
+    // any typing, is the one it gives back when what is typed is refused.
+    EditDespl->Events.alSortir = [this](QWidget*) { DesplasamentEditat(); };
+    EditDespl->Events.alEntrar = [this](QWidget*) { prendreDesplasament(); };
+    EditDespl->Events.alTecla = [this](QWidget* w, QKeyEvent* k) {
+        prendreDesplasament();
+        return ControlKeyDown(w, k);
+    };
     connect(UpDownDespl, &QSpinBox::valueChanged, this, [this](int v) {
         if (omplint_) return;
         EditDespl->setText(QString::number(v));
@@ -824,7 +835,7 @@ bool TRegAgentCicle01::DesplasamentPerFila() const {
 int TRegAgentCicle01::DesplasamentComu() const {
     if (!EsCicle(Accio()) || CBDesp->isChecked() || !previsio_->Rotacio()) return 0;
     bool ok = false;
-    int v = EditDespl->text().trimmed().toInt(&ok);
+    int v = desplasamentPres().toInt(&ok);
     if (!ok) return 0;
     if (altElement(ComboUni) == QLatin1String("S")) v *= 7;
     // One bound for the common and the per-target displacement: |d| <= length - 1.
@@ -836,11 +847,47 @@ void TRegAgentCicle01::LimitsDesplasament() {
     const bool abans = omplint_;
     omplint_ = true;
     UpDownDespl->setRange(-m, m);
+    // The bound the program sets puts a committed displacement beyond it
+    // (or none) back to 0; a text being typed is judged when its edit ends.
     bool ok = false;
-    const int v = EditDespl->text().trimmed().toInt(&ok);
-    if (!ok || std::abs(v) > m) EditDespl->setText(QStringLiteral("0"));
-    UpDownDespl->setValue(EditDespl->text().toInt());
+    const int v = desplasamentPres().toInt(&ok);
+    if (!ok || std::abs(v) > m) {
+        desplasament_ = QStringLiteral("0");
+        if (!EditDespl->isModified()) EditDespl->setText(desplasament_);
+    }
+    UpDownDespl->setValue(desplasamentPres().toInt());
     omplint_ = abans;
+}
+
+QString TRegAgentCicle01::desplasamentPres() const {
+    return EditDespl->isModified() ? desplasament_ : EditDespl->text().trimmed();
+}
+
+void TRegAgentCicle01::prendreDesplasament() {
+    if (!EditDespl->isModified()) desplasament_ = EditDespl->text().trimmed();
+}
+
+bool TRegAgentCicle01::DesplasamentEditat() {
+    if (!EditDespl->isModified()) return true;
+    const QString text = EditDespl->text().trimmed();
+    const int limit = DesplasamentMaxim(altElement(ComboUni) == QLatin1String("S"));
+    if (!DesplacamentAdmes(text, limit)) {
+        // Beyond the rotation's bound, or no number: the field gives back
+        // the displacement it held, which stays the common one.
+        EditDespl->setText(desplasament_);
+        AvisarDesplacamentFora(limit, ComboUni->currentText());
+        return false;
+    }
+    EditDespl->setText(QString::number(text.toInt()));
+    prendreDesplasament();
+    {
+        const bool abans = omplint_;
+        omplint_ = true;
+        UpDownDespl->setValue(desplasament_.toInt());
+        omplint_ = abans;
+    }
+    ComboUniSelect();
+    return true;
 }
 
 void TRegAgentCicle01::desarDesplasamentFila(int fila) {

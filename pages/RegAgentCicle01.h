@@ -105,6 +105,10 @@ public:
     int DesplasamentComu() const;
     bool DesplasamentPerFila() const;
     void LimitsDesplasament();
+    // The common displacement typed is taken when its edit ends, or refused
+    // with a word when beyond the rotation's bound (the field gives back the
+    // one it held, and a save that ended the edit stops): false then.
+    bool DesplasamentEditat();
     // The displacement of every target link follows the grid rows (their
     // displacement in days) and, for groups, the common one.
     void AplicarDesplasamentComu();
@@ -172,6 +176,11 @@ protected:
 
 private:
     void desarDesplasamentFila(int fila);
+    // The common displacement committed: the field's text, or while the user
+    // types, the one it held before.
+    QString desplasamentPres() const;
+    // The field's text, when the user is not typing it, is the one committed.
+    void prendreDesplasament();
     // The preview's phase and displacement mode from the controls.
     void aplicarFase();
     void rotacioOrigen();
@@ -191,6 +200,8 @@ private:
     bool refrescPendent_ = false;
     bool omplint_ = false;
     bool carregantExistent_ = false;
+    // The common displacement committed last (see desplasamentPres).
+    QString desplasament_ = QStringLiteral("0");
     // The rotation the record had when it was loaded (0 none).
     int rotacioCarregada_ = 0;
     // The end date's format before the calendar blanked the dates.

@@ -102,10 +102,11 @@ bool OmpleCampBD(const TResultat& r, QWidget* control, bool nomesHora, const QSt
             const int lit = enterDe(r.Valor(secundaria.trimmed()));
             if (lit > 0) t = TextLiteral(lit);
         }
-        static_cast<TEdit*>(control)->setText(t);
+        // A stored value shows whole, whatever the field lets the user type.
+        MostrarTextSencer(static_cast<TEdit*>(control), t);
         break;
     }
-    case TipusControl::EditMascara: static_cast<TMaskEdit*>(control)->setText(text); break;
+    case TipusControl::EditMascara: MostrarTextSencer(static_cast<TMaskEdit*>(control), text); break;
     case TipusControl::Memo: static_cast<TMemo*>(control)->setPlainText(text); break;
     case TipusControl::CheckListEdit:
         marcarCheckList(static_cast<TCheckListEdit*>(control), text, QStringLiteral("#"),

@@ -8,6 +8,7 @@
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Dates.h"
+#include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
 #include "controls/Graella.h"
 #include "controls/Llistes.h"
@@ -56,7 +57,6 @@ namespace {
 // Literals of the frame's own messages.
 constexpr int LitSenseRotacioPropia = 96301;
 constexpr int LitAssignacioNoDesada = 96302;
-constexpr int LitDesplacamentFora = 700370;
 // The program's short month names, January first.
 constexpr int LitMesCurtGener = 28748;
 
@@ -133,9 +133,10 @@ public:
         const int fila = index.row(), col = index.column();
         if (fila < 1 || f_->ModeSeleccio() || !f_->filaAmbObjectiu(fila)) return nullptr;
         if (col == ColDespl) {
+            // Any number is typed: the bound judges it when the edit ends,
+            // in the row's unit.
             auto* s = new QSpinBox(pare);
-            const int limit = la::LimitDesplacament(f_->llargadaRotacio(), false);
-            s->setRange(-limit, limit);
+            s->setRange(-99999, 99999);
             return s;
         }
         if (col == ColUnitat) {
@@ -161,11 +162,17 @@ public:
             c->setCurrentIndex(c->findText(index.data().toString()));
     }
 
+    // A displacement or unit the edit makes beyond the rotation's bound is
+    // refused with a word: the cell keeps what it held.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* s = qobject_cast<QSpinBox*>(editor))
-            model->setData(index, QString::number(s->value()));
-        else if (auto* c = qobject_cast<QComboBox*>(editor))
-            model->setData(index, c->currentText());
+        const int fila = index.row();
+        if (auto* s = qobject_cast<QSpinBox*>(editor)) {
+            if (f_->DesplacamentFilaAdmes(s->value(), f_->Graella->cell(ColUnitat, fila)))
+                model->setData(index, QString::number(s->value()));
+        } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            if (f_->DesplacamentFilaAdmes(f_->Graella->cell(ColDespl, fila).toInt(), c->currentText()))
+                model->setData(index, c->currentText());
+        }
     }
 
 private:
@@ -758,6 +765,13 @@ int TFQuaAssig::DesplacamentFila(int fila) const {
                                 llargadaRotacio(), general);
 }
 
+bool TFQuaAssig::DesplacamentFilaAdmes(int valor, const QString& unitat) const {
+    const int limit = la::LimitDesplacament(llargadaRotacio(), codiUnitat(idUnitat(unitat)) == QLatin1String("S"));
+    if (std::abs(valor) <= limit) return true;
+    AvisarDesplacamentFora(limit, unitat);
+    return false;
+}
+
 void TFQuaAssig::escriureDesplacamentGeneral() {
     if (CBDesp->isChecked()) return;
     const int d = Desplacament();
@@ -789,7 +803,7 @@ void TFQuaAssig::posarDesplacament(const QString& text) {
 bool TFQuaAssig::DesplacamentEditat() {
     const QString text = EditDespl->text().trimmed();
     const int limit = LimitDesplacament();
-    if (!la::DesplacamentAdmes(text, limit)) {
+    if (!DesplacamentAdmes(text, limit)) {
         // Beyond the rotation's bound (a magnitude of at most its length - 1,
         // the cycle assignment card's bound) or no number: refused. The
         // field gives back the displacement it held, which stays the one
@@ -798,10 +812,7 @@ bool TFQuaAssig::DesplacamentEditat() {
         EditDespl->setText(desplacament_);
         if (!refusantDesplacament_) {
             refusantDesplacament_ = true;
-            marc().ui().missatge(TextLiteral(LitDesplacamentFora)
-                                     .replace(QLatin1String("%1"), QString::number(-limit))
-                                     .replace(QLatin1String("%2"), QString::number(limit))
-                                     .replace(QLatin1String("%3"), ComboUni->currentText()));
+            AvisarDesplacamentFora(limit, ComboUni->currentText());
             refusantDesplacament_ = false;
         }
         return false;

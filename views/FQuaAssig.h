@@ -74,6 +74,10 @@ public:
     const TRotacio* DiesRotacio() const;
     int Desplacament() const;
     int DesplacamentFila(int fila) const;
+    // A target's displacement as an edit of its cells leaves it (a value in
+    // the unit named): taken when within the rotation's bound, else refused
+    // with a word (false).
+    bool DesplacamentFilaAdmes(int valor, const QString& unitat) const;
     bool AmbDataAplicacio() const;
     int LimitDesplacament() const;
     // The rotation day of the first preview column of a target row.

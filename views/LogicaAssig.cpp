@@ -52,13 +52,6 @@ QString CorregirDesplacament(const QString& text, int limit) {
     return text.trimmed();
 }
 
-bool DesplacamentAdmes(const QString& text, int limit) {
-    if (text.trimmed().isEmpty()) return true;
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && std::abs(n) <= limit;
-}
-
 bool TeclaDesplacament(QChar c) {
     return c.isDigit() || c == QLatin1Char('-') || c == QChar(8) || c == QChar(13);
 }

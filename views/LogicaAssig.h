@@ -42,9 +42,6 @@ QString CorregirPrioritat(const QString& text);
 // A displacement, in units, beyond the limit becomes "0" (a new limit the
 // program sets).
 QString CorregirDesplacament(const QString& text, int limit);
-// A typed displacement is taken when it is a whole number, in units, whose
-// magnitude is within the limit; an empty text stands for 0.
-bool DesplacamentAdmes(const QString& text, int limit);
 
 // An end before the start takes the start.
 inline TDateTime FiNoAbansInici(TDateTime inici, TDateTime fi) { return fi < inici ? inici : fi; }

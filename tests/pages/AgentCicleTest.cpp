@@ -18,6 +18,7 @@
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
+#include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
 #include "data/DefElement.h"
@@ -303,9 +304,12 @@ TEST_P(ProvaAgentCicle, DesaITornaACarregarPelModel) {
     p->CBDespClick();
     p->Previsio()->setData(p->Previsio()->index(0, TModelPrevisioCicle::ColDesplacament), QStringLiteral("4"));
     p->Previsio()->setData(p->Previsio()->index(1, TModelPrevisioCicle::ColDesplacament), QStringLiteral("-2"));
-    // Beyond the largest displacement (9 days): reset to 0.
-    p->Previsio()->setData(p->Previsio()->index(1, TModelPrevisioCicle::ColDesplacament), QStringLiteral("12"));
-    EXPECT_EQ(p->Previsio()->Fila(1).desplacament, 0);
+    // Beyond the largest displacement (9 days): refused with a word, the row
+    // keeps what it held.
+    ui_.missatges.clear();
+    EXPECT_FALSE(p->Previsio()->setData(p->Previsio()->index(1, TModelPrevisioCicle::ColDesplacament), QStringLiteral("12")));
+    EXPECT_EQ(p->Previsio()->Fila(1).desplacament, -2);
+    EXPECT_EQ(ui_.missatges, QStringList{TextDesplacamentFora(9, p->Previsio()->TextUnitat(false))});
     p->Previsio()->setData(p->Previsio()->index(1, TModelPrevisioCicle::ColDesplacament), QStringLiteral("-2"));
     const quint64 revisio = grups()->Revisio();
     const int id = desar(f, p);

@@ -49,6 +49,7 @@
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/DesferEdicio.h"
+#include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
 #include "controls/EsborrarDates.h"
 #include "controls/IdiomaQt.h"
@@ -265,19 +266,23 @@ protected:
         QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(cella).center());
         QApplication::processEvents();
     }
-    // The editor of a row's displacement in a cycle assignment's preview,
-    // opened by a click and a double click on its cell; nullptr when none.
-    static QSpinBox* editorDesplacament(TRegAgentCicle01* p, int fila) {
+    // The editor of a row's cell in a cycle assignment's preview, opened by
+    // a click and a double click on the cell; nullptr when none.
+    static QWidget* editorCella(TRegAgentCicle01* p, int fila, int columna) {
         auto* graella = p->findChild<QTableView*>(QStringLiteral("Graella"));
         if (!graella) return nullptr;
         QApplication::processEvents();
-        const QModelIndex cella = p->Previsio()->index(fila, TModelPrevisioCicle::ColDesplacament);
+        const QModelIndex cella = p->Previsio()->index(fila, columna);
         graella->scrollTo(cella);
         const QPoint punt = graella->visualRect(cella).center();
         QTest::mouseClick(graella->viewport(), Qt::LeftButton, {}, punt);
         QTest::mouseDClick(graella->viewport(), Qt::LeftButton, {}, punt);
         QApplication::processEvents();
-        return qobject_cast<QSpinBox*>(graella->indexWidget(cella));
+        return graella->indexWidget(cella);
+    }
+    // The editor of a row's displacement, opened the same way.
+    static QSpinBox* editorDesplacament(TRegAgentCicle01* p, int fila) {
+        return qobject_cast<QSpinBox*>(editorCella(p, fila, TModelPrevisioCicle::ColDesplacament));
     }
     // The card, active, in change mode (Change clicked); nullptr when none.
     static TDetallRegistre* canviar(TDetallRegistre* f) {
@@ -1163,6 +1168,118 @@ TEST_P(FitxesDesDeLlista, ACopiedAgentsCodeFitsItsCardAndASaveKeepsIt) {
     }
 }
 
+// Records stored with a value longer than the field that shows it on their
+// card (made elsewhere, as copies did before they were cut to the field):
+// an agent's code of 11 characters (the code field takes 8) and a person's
+// name of 23 (the name field takes 20). The card from its list shows the
+// value whole; Change, another field typed and Save: the value stays as
+// stored and the other field is stored. What the user types stays within
+// the field: a key at the end of the value is refused, and a text typed
+// over it stops at the field's length.
+TEST_P(FitxesDesDeLlista, AStoredValueLongerThanItsFieldShowsWholeAndASaveKeepsIt) {
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='MLOPEZ'"));
+    const int alvarez = persona("Alvarez Riera");
+    ASSERT_GT(agent, 0);
+    ASSERT_GT(alvarez, 0);
+    const struct {
+        int modul, id;
+        const char* classe;
+        const char* camp;  // the field of the long value
+        int longitud;      // what the field lets the user type
+        QString llarg;
+        QStringList posar;  // stores the long value
+        const char* altre;  // the other field typed
+        const char* tecles;
+        QString desat;  // "long value|other value" as stored
+    } casos[] = {
+        {TRegAgent01::Modul, agent, "TRegAgent01", "EditCodi", TRegAgent01::LongitudCodi, QStringLiteral("C1-MLOPEZ01"),
+         {QStringLiteral("UPDATE detage SET AgeCod='C1-MLOPEZ01' WHERE AgeId=%1").arg(agent),
+          QStringLiteral("UPDATE reg SET RegNom='C1-MLOPEZ01' WHERE RegId=%1").arg(agent)},
+         "SpinAgeOrd", "77", QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(agent)},
+        {TRegPersona01::Modul, alvarez, "TRegPersona01", "EditNom", 20, QStringLiteral("MARIA DOLORS MONTSERRAT"),
+         {QStringLiteral("UPDATE dethum SET HumNom='MARIA DOLORS MONTSERRAT' WHERE HumId=%1").arg(alvarez)},
+         "EditNaixLloc", "VIC", QStringLiteral("SELECT HumNom, HumNaixLloc FROM dethum WHERE HumId=%1").arg(alvarez)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.camp);
+        ASSERT_GT(c.llarg.size(), c.longitud);
+        exec(c.posar);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        auto* e = control<QLineEdit>(p, c.camp);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), c.llarg);
+        QWidget* altre = control<QWidget>(p, c.altre);
+        ASSERT_NE(altre, nullptr);
+        mostrarPagina(f, p);
+        altre->setFocus();
+        QString mostrat;
+        if (auto* s = qobject_cast<QSpinBox*>(altre)) {
+            s->selectAll();
+            QTest::keyClicks(s, QLatin1String(c.tecles));
+            mostrat = QString::number(s->value());
+        } else {
+            teclejar(p, c.altre, QLatin1String(c.tecles));
+            mostrat = qobject_cast<QLineEdit*>(altre)->text();
+        }
+        DesarPantalla(f, QStringLiteral("fitxa_valor_llarg_%1").arg(QLatin1String(c.camp)));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(c.desat), QStringList{c.llarg + QLatin1Char('|') + mostrat});
+        EXPECT_EQ(e->text(), c.llarg);
+        // What is typed stays within the field's length.
+        ASSERT_NE(canviar(f), nullptr);
+        e->setFocus();
+        e->end(false);
+        QTest::keyClick(e, Qt::Key_X);
+        EXPECT_EQ(e->text(), c.llarg);
+        e->selectAll();
+        QTest::keyClicks(e, QString(c.longitud + 5, QLatin1Char('K')));
+        EXPECT_EQ(e->text(), QString(c.longitud, QLatin1Char('K')));
+        clicar(f->BotoCancelar);
+        EXPECT_EQ(e->text(), c.llarg);
+        tancarFitxes();
+    }
+}
+
+// JGARCIA from the agents list, Change, the person's document box emptied
+// and left with Tab: the card shows no person, asking nothing; Save stores
+// the agent with no person.
+TEST_P(FitxesDesDeLlista, AnEmptiedDocumentBoxLeavesTheAgentWithoutAPerson) {
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_GT(jgarcia, 0);
+    ASSERT_EQ(destins(jgarcia, TRegAgent01::VinclePersona).size(), 1);
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, jgarcia));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    ASSERT_FALSE(p->ComboDNI->currentText().isEmpty());
+    ASSERT_FALSE(p->EditNomP->text().isEmpty());
+    UiPreguntes ui;
+    marc_.posarUi(&ui);
+    QLineEdit* caixa = p->ComboDNI->lineEdit();
+    p->ComboDNI->setFocus();
+    caixa->selectAll();
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    QApplication::processEvents();
+    marc_.posarUi(&ui_);
+    EXPECT_TRUE(ui.preguntes.isEmpty()) << ui.preguntes.join('\n').toStdString();
+    EXPECT_EQ(p->IdPersona, 0);
+    EXPECT_TRUE(p->EditNomP->text().isEmpty());
+    EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
+    DesarPantalla(f, QStringLiteral("fitxa_agent_document_buidat"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_TRUE(destins(jgarcia, TRegAgent01::VinclePersona).isEmpty());
+    EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
+    EXPECT_TRUE(p->EditNomP->text().isEmpty());
+}
+
 // The field that shows a record's name on its card holds what a copy's
 // name is cut to: the agent's code, the person's document, the shift's
 // name; a rotation's name field holds any name, and its copies are not cut.
@@ -1807,6 +1924,141 @@ TEST_P(FitxesDesDeLlista, SaveTakesTheValueTypedIntoAGridCell) {
     desar(f);
     EXPECT_EQ(p->Element->Mode, 0);
     EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("2")});
+}
+
+// "Torns rotatius 2026-2027" (a 10-day rotation: displacements from -9 to
+// 9 days) from the assignments list, Change, its per-target box cleared:
+// the common displacement takes what is typed, key by key ("-" stays "-"
+// while "-5" is typed), and judges it when its edit ends. Left with Tab, -5
+// is taken; 12 and Return, refused with its word: the field gives back -5;
+// -9 and Return, taken; 15 and Save, refused, and nothing is stored. Save
+// then stores -9 in the record and in every target.
+TEST_P(FitxesDesDeLlista, TheCommonDisplacementIsJudgedWhenItsEditEnds) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    const QString registre = QStringLiteral("SELECT AgeCicDsp, AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id);
+    const QString objectius =
+        QStringLiteral("SELECT DISTINCT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0").arg(id);
+    const QStringList desat = files(registre) + files(objectius);
+    ASSERT_NE(canviar(f), nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    clicarCasella(p->CBDesp);
+    ASSERT_FALSE(p->CBDesp->isChecked());
+    QLineEdit* e = p->EditDespl;
+    ASSERT_TRUE(e->isVisible());
+    ASSERT_EQ(p->DesplasamentMaxim(false), 9);
+    const TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_GT(m->NombreFiles(), 0);
+    const QString dies = p->ComboUni->currentText();
+    enum Fi { Tab, Retorn, Desar };
+    const struct {
+        const char* tecles;
+        Fi fi;  // how the edit ends
+        const char* pres;  // the displacement the field holds then
+        bool refusat;
+    } casos[] = {
+        {"-5", Tab, "-5", false},
+        {"12", Retorn, "-5", true},
+        {"-9", Retorn, "-9", false},
+        {"15", Desar, "-9", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecles);
+        const int abans = m->DesplacamentFila(0);
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QString teclejat;
+        for (const char* t = c.tecles; *t; ++t) {
+            QTest::keyClick(e, *t);
+            teclejat += QLatin1Char(*t);
+            QApplication::processEvents();
+            EXPECT_EQ(e->text(), teclejat);
+            // Nothing follows the text while it is typed.
+            EXPECT_EQ(m->DesplacamentFila(0), abans);
+        }
+        ui_.missatges.clear();
+        if (c.fi == Desar) clicar(f->BotoSalvar);
+        else QTest::keyClick(e, c.fi == Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), QLatin1String(c.pres));
+        EXPECT_EQ(p->DesplasamentComu(), QByteArray(c.pres).toInt());
+        EXPECT_EQ(m->DesplacamentFila(0), QByteArray(c.pres).toInt());
+        EXPECT_EQ(ui_.missatges, c.refusat ? QStringList{TextDesplacamentFora(9, dies)} : QStringList());
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(files(registre) + files(objectius), desat);
+        if (c.refusat) DesarPantalla(f, QStringLiteral("fitxa_assignacio_desplacament_refusat"));
+    }
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(registre), QStringList{QStringLiteral("-9|0")});
+    EXPECT_EQ(files(objectius), QStringList{QStringLiteral("-9")});
+}
+
+// "Torns rotatius 2026-2027" (per-target displacements, a 10-day rotation)
+// from the assignments list, Change, and ASANCHEZ's cells of the preview
+// (3 days) edited: a displacement typed, or a unit chosen for it, beyond
+// the rotation's bound (9 days, 1 week) is refused with its word and the
+// row keeps what it held; within it, it is taken. Save stores what the row
+// shows: 1 week.
+TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    const QString desplacament =
+        QStringLiteral("SELECT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoDst=%2 AND XnoXfi=3523 AND XnoEst=0")
+            .arg(id)
+            .arg(agent);
+    ASSERT_EQ(files(desplacament), QStringList{QStringLiteral("3")});
+    ASSERT_NE(canviar(f), nullptr);
+    ASSERT_TRUE(p->DesplasamentPerFila());
+    const TModelPrevisioCicle* m = p->Previsio();
+    const int fila = m->FilaDeId(0, agent);
+    ASSERT_GE(fila, 0);
+    const QString dies = m->TextUnitat(false), setmanes = m->TextUnitat(true);
+    const struct {
+        int columna;
+        const char* valor;  // typed, or the unit chosen
+        int desplacament;   // the row's then, in days
+        bool refusat;
+        int limit;
+        QString unitat;
+    } casos[] = {
+        {TModelPrevisioCicle::ColDesplacament, "12", 3, true, 9, dies},
+        {TModelPrevisioCicle::ColDesplacament, "-9", -9, false, 9, dies},
+        {TModelPrevisioCicle::ColUnitat, "S", -9, true, 1, setmanes},
+        {TModelPrevisioCicle::ColDesplacament, "1", 1, false, 9, dies},
+        {TModelPrevisioCicle::ColUnitat, "S", 7, false, 1, setmanes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.columna).arg(QLatin1String(c.valor)).toStdString());
+        QWidget* editor = editorCella(p, fila, c.columna);
+        ASSERT_NE(editor, nullptr);
+        if (auto* s = qobject_cast<QSpinBox*>(editor)) {
+            QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.valor));
+        } else {
+            auto* u = qobject_cast<QComboBox*>(editor);
+            ASSERT_NE(u, nullptr);
+            triarAmbFletxes(u, u->findText(c.unitat));
+        }
+        ui_.missatges.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(ui_.missatges, c.refusat ? QStringList{TextDesplacamentFora(c.limit, c.unitat)} : QStringList());
+        EXPECT_EQ(m->Fila(fila).desplacament, c.desplacament);
+        EXPECT_EQ(m->DesplacamentFila(fila), c.desplacament);
+        if (c.refusat) DesarPantalla(f, QStringLiteral("fitxa_assignacio_cella_refusada_%1").arg(c.columna));
+    }
+    EXPECT_EQ(m->index(fila, TModelPrevisioCicle::ColUnitat).data().toString(), setmanes);
+    EXPECT_EQ(m->index(fila, TModelPrevisioCicle::ColDesplacament).data().toString(), QStringLiteral("1"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("7")});
 }
 
 // Cycle assignments opened from the assignments list, changed only in their

@@ -9,6 +9,7 @@
 #include "controls/ObjectesControl.h"
 #include "support/UiRegistrada.h"
 #include "controls/Dates.h"
+#include "controls/DesplacamentAssig.h"
 #include "controls/Graella.h"
 #include "controls/Llistes.h"
 #include "data/Lit.h"
@@ -56,6 +57,43 @@ protected:
         ProvaFinestraQuadrant::TearDown();
         ganxosQuadrant() = TGanxosQuadrant();
         posarFabricaFramePeriode({});
+    }
+    // The roster window, active; a day cell of the grid's first agent, its
+    // popup's "Asignar ciclo", and on the assignment tab that opens, the
+    // rotation of that name chosen with the arrow keys.
+    void assignarCicle(const char* nomRotacio, TEfectius2*& w, TFQuaAssig*& a) {
+        w = obrirMarc();
+        ASSERT_TRUE(w);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        TGraellaQuadrant* g = w->Graella();
+        TModelGraella* m = w->ModelGraella();
+        int primera = 0;
+        while (primera < m->columnCount() && m->DiaColumna(primera) <= 0) ++primera;
+        QTest::qWait(20);
+        const QModelIndex cella = m->index(0, primera);
+        const QPoint punt = g->visualRect(cella).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, punt, g->viewport()->mapToGlobal(punt));
+        QApplication::sendEvent(g->viewport(), &menu);
+        QApplication::processEvents();
+        auto* cicle = w->MenuQua()->findChild<QAction*>(QStringLiteral("meqAssigCic"));
+        ASSERT_TRUE(w->MenuQua()->isVisible());
+        ASSERT_TRUE(cicle && cicle->isEnabled());
+        w->MenuQua()->hide();
+        cicle->trigger();
+        QApplication::processEvents();
+        a = qobject_cast<TFQuaAssig*>(w->VistaCreada(TEfectius2::VistaAssig)->Finestra());
+        ASSERT_TRUE(a);
+        ASSERT_EQ(a->Accio(), QStringLiteral("CTO"));
+        const int rotacio =
+            comptar(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='%1'").arg(QString::fromUtf8(nomRotacio)));
+        const int index = a->ComboDetAss->findData(rotacio, RolsControl::Objecte);
+        ASSERT_GE(index, 0);
+        a->ComboDetAss->setFocus();
+        while (a->ComboDetAss->currentIndex() < index) QTest::keyClick(a->ComboDetAss, Qt::Key_Down);
+        while (a->ComboDetAss->currentIndex() > index) QTest::keyClick(a->ComboDetAss, Qt::Key_Up);
+        QApplication::processEvents();
     }
 };
 
@@ -181,37 +219,9 @@ TEST_F(VistesInstalades, PopupHandsTheSelectionToTheAssignmentFrame) {
 TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBeyondItsBound) {
     testdb::UiRegistrada ui;
     context_.posarUi(&ui);
-    TEfectius2* w = obrirMarc();
-    ASSERT_TRUE(w);
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    TGraellaQuadrant* g = w->Graella();
-    TModelGraella* m = w->ModelGraella();
-    int primera = 0;
-    while (primera < m->columnCount() && m->DiaColumna(primera) <= 0) ++primera;
-    QTest::qWait(20);
-    const QModelIndex cella = m->index(0, primera);
-    const QPoint punt = g->visualRect(cella).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, punt, g->viewport()->mapToGlobal(punt));
-    QApplication::sendEvent(g->viewport(), &menu);
-    QApplication::processEvents();
-    auto* cicle = w->MenuQua()->findChild<QAction*>(QStringLiteral("meqAssigCic"));
-    ASSERT_TRUE(w->MenuQua()->isVisible());
-    ASSERT_TRUE(cicle && cicle->isEnabled());
-    w->MenuQua()->hide();
-    cicle->trigger();
-    QApplication::processEvents();
-    auto* a = qobject_cast<TFQuaAssig*>(w->VistaCreada(TEfectius2::VistaAssig)->Finestra());
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->Accio(), QStringLiteral("CTO"));
-    const int rotacio = comptar(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"));
-    const int index = a->ComboDetAss->findData(rotacio, RolsControl::Objecte);
-    ASSERT_GE(index, 0);
-    a->ComboDetAss->setFocus();
-    while (a->ComboDetAss->currentIndex() < index) QTest::keyClick(a->ComboDetAss, Qt::Key_Down);
-    while (a->ComboDetAss->currentIndex() > index) QTest::keyClick(a->ComboDetAss, Qt::Key_Up);
-    QApplication::processEvents();
+    TEfectius2* w = nullptr;
+    TFQuaAssig* a = nullptr;
+    ASSERT_NO_FATAL_FAILURE(assignarCicle("Rotació de tres torns", w, a));
     ASSERT_EQ(a->LimitDesplacament(), 9);
     QLineEdit* e = a->EditDespl;
     ASSERT_TRUE(e->isVisible());
@@ -236,10 +246,7 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBey
     EXPECT_EQ(e->text(), QStringLiteral("35"));
     QTest::keyClick(e, Qt::Key_Tab);
     QApplication::processEvents();
-    EXPECT_EQ(ui.missatges, QStringList{TextLiteral(700370)
-                                            .replace(QLatin1String("%1"), QStringLiteral("-9"))
-                                            .replace(QLatin1String("%2"), QStringLiteral("9"))
-                                            .replace(QLatin1String("%3"), a->ComboUni->currentText())});
+    EXPECT_EQ(ui.missatges, QStringList{TextDesplacamentFora(9, a->ComboUni->currentText())});
     EXPECT_EQ(e->text(), QStringLiteral("5"));
     EXPECT_EQ(a->Desplacament(), 5);
     DesarPantalla(w, QStringLiteral("vistes_7_assignacio_desplacament"));
@@ -248,6 +255,81 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBey
     QApplication::processEvents();
     ASSERT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic")), abans + 1);
     EXPECT_EQ(comptar(QStringLiteral("SELECT AgeCicDsp FROM detagecic ORDER BY AgeCicId DESC LIMIT 1")), 5);
+    context_.posarUi(nullptr);
+}
+
+// The assignment tab as above, the 10-day rotation "Rotació de tres torns"
+// chosen and "displacement per target" ticked: the first agent's cells
+// edited as a user does. A displacement typed, or a unit chosen for it,
+// beyond the rotation's bound (9 days, 1 week) is refused with its word and
+// the row keeps what it held; within it, it is taken. Asignar stores what
+// the row shows: 1 week.
+TEST_F(VistesInstalades, TheAssignmentsTargetDisplacementBeyondItsBoundIsRefusedInItsCell) {
+    testdb::UiRegistrada ui;
+    context_.posarUi(&ui);
+    TEfectius2* w = nullptr;
+    TFQuaAssig* a = nullptr;
+    ASSERT_NO_FATAL_FAILURE(assignarCicle("Rotació de tres torns", w, a));
+    QTest::mouseClick(a->CBDesp, Qt::LeftButton, {}, QPoint(6, a->CBDesp->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(a->CBDesp->isChecked());
+    ASSERT_EQ(a->Objectius().size(), 1);
+    const int fila = 1;
+    TAdvStringGrid* g = a->Graella;
+    ASSERT_EQ(a->ComboUni->count(), 2);
+    const QString dies = a->ComboUni->currentText();
+    const QString setmanes = a->ComboUni->itemText(1 - a->ComboUni->currentIndex());
+    const struct {
+        int columna;
+        const char* valor;  // typed, or empty: weeks chosen
+        const char* mostrat;
+        bool enSetmanes;
+        bool refusat;
+        int limit;
+    } casos[] = {
+        {TFQuaAssig::ColDespl, "35", "0", false, true, 9},
+        {TFQuaAssig::ColDespl, "-4", "-4", false, false, 9},
+        {TFQuaAssig::ColUnitat, "", "-4", false, true, 1},
+        {TFQuaAssig::ColDespl, "1", "1", false, false, 9},
+        {TFQuaAssig::ColUnitat, "", "1", true, false, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.columna).arg(QLatin1String(c.valor)).toStdString());
+        const QModelIndex cella = g->model()->index(fila, c.columna);
+        g->scrollTo(cella);
+        const QPoint punt = g->visualRect(cella).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QApplication::processEvents();
+        QWidget* editor = g->indexWidget(cella);
+        ASSERT_TRUE(editor);
+        if (auto* u = qobject_cast<QComboBox*>(editor)) {
+            u->setFocus();
+            const int index = u->findText(setmanes);
+            while (u->currentIndex() < index) QTest::keyClick(u, Qt::Key_Down);
+            while (u->currentIndex() > index) QTest::keyClick(u, Qt::Key_Up);
+            ASSERT_EQ(u->currentText(), setmanes);
+        } else {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.valor));
+        }
+        ui.missatges.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        const QString unitat = c.columna == TFQuaAssig::ColUnitat ? setmanes : dies;
+        EXPECT_EQ(ui.missatges, c.refusat ? QStringList{TextDesplacamentFora(c.limit, unitat)} : QStringList());
+        EXPECT_EQ(g->cell(TFQuaAssig::ColDespl, fila), QLatin1String(c.mostrat));
+        EXPECT_EQ(g->cell(TFQuaAssig::ColUnitat, fila), c.enSetmanes ? setmanes : dies);
+        if (c.refusat) DesarPantalla(w, QStringLiteral("vistes_7_assignacio_cella_refusada_%1").arg(c.columna));
+    }
+    EXPECT_EQ(a->DesplacamentFila(fila), 7);
+    const int abans = comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic"));
+    QTest::mouseClick(a->BotoAssig, Qt::LeftButton, {}, a->BotoAssig->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic")), abans + 1);
+    EXPECT_EQ(comptar(QStringLiteral("SELECT XnoAtr FROM xno WHERE XnoXfi=3523 AND XnoOri="
+                                     "(SELECT MAX(AgeCicId) FROM detagecic)")),
+              7);
     context_.posarUi(nullptr);
 }
 

@@ -1,0 +1,31 @@
+#include "controls/DesplacamentAssig.h"
+
+#include "controls/Control.h"
+#include "data/Context.h"
+#include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr int LitDesplacamentFora = 700370;
+}  // namespace
+
+bool DesplacamentAdmes(const QString& text, int limit) {
+    if (text.trimmed().isEmpty()) return true;
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && std::abs(n) <= limit;
+}
+
+QString TextDesplacamentFora(int limit, const QString& unitat) {
+    return TextLiteral(LitDesplacamentFora)
+        .replace(QLatin1String("%1"), QString::number(-limit))
+        .replace(QLatin1String("%2"), QString::number(limit))
+        .replace(QLatin1String("%3"), unitat);
+}
+
+void AvisarDesplacamentFora(int limit, const QString& unitat) {
+    marc().ui().missatge(TextDesplacamentFora(limit, unitat));
+    AturarDesament();
+}

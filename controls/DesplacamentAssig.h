@@ -1,0 +1,22 @@
+#pragma once
+// The displacement of a cycle assignment as the user types it, in a field
+// or in a target's cell, on the assignment's card and on the roster's
+// assignment tab alike: one bound and one word for all of them. A
+// displacement is counted in its unit (days, or whole weeks) and its
+// magnitude is at most the rotation's length - 1 days. What is typed is
+// judged when its edit ends; a bound the program changes (another rotation
+// or unit chosen) puts a displacement beyond it back to 0 instead.
+
+#include <QString>
+
+// A displacement typed, in its unit, is taken when it is a whole number
+// whose magnitude is within the limit; an empty text stands for 0.
+bool DesplacamentAdmes(const QString& text, int limit);
+// What the user is told of a displacement beyond the limit (literal 700370:
+// from -limit to limit, in the unit named).
+QString TextDesplacamentFora(int limit, const QString& unitat);
+// A displacement typed beyond the limit is refused: the user is told
+// (TextDesplacamentFora) and a save that ended the edit stops
+// (AturarDesament). The field or cell then gives back the displacement it
+// held.
+void AvisarDesplacamentFora(int limit, const QString& unitat);
