@@ -941,13 +941,42 @@ void TReg::FixarCampsCarregats() {
 
 bool TReg::DesarValorsDefecte() {
     if (!Element || Element->Mode != 5 || CampsControls.isEmpty()) return true;
+    // The first page with bound fields stores the defaults of every page of
+    // the card, as one change: the others have nothing left to store.
+    const QList<TReg*> pagines = paginesDe(this);
+    for (TReg* p : pagines)
+        if (!p->CampsControls.isEmpty()) {
+            if (p != this) return true;
+            break;
+        }
     QList<QPair<int, QString>> valors;
-    for (TReg* p : paginesDe(this))
+    for (TReg* p : pagines)
         for (const auto& [w, f] : controlsVinculats(p))
             if (f->CmpDex == 1) valors << qMakePair(f->CmpId, TextValorDefecte(w, f->CmpAct));
-    if (!DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>())) return false;
-    if (Hoste) Hoste->BotoSortirClick();
-    return true;
+    // Stored, the card closes; not stored, it stays in default-values
+    // editing with what the user typed, and says so. Should the COMMIT get
+    // no reply, it does either once the defaults are read back.
+    const auto rellegits = [pagina = QPointer<TReg>(this)](bool desats) {
+        if (!pagina) return;
+        if (!desats) avisNoDesat(LiteralValorsDefecteNoDesats);
+        else if (pagina->Hoste) pagina->Hoste->BotoSortirClick();
+    };
+    switch (DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>(), nullptr, rellegits)) {
+    case TResultatCanvi::Desat:
+        if (Hoste) Hoste->BotoSortirClick();
+        return true;
+    case TResultatCanvi::NoDesat:
+        avisNoDesat(LiteralValorsDefecteNoDesats);
+        return false;
+    case TResultatCanvi::Incert:
+        return false;
+    }
+    return false;
+}
+
+void TReg::avisNoDesat(int literal) {
+    QApplication::beep();
+    marc().ui().missatge(TextLiteral(literal));
 }
 
 // ---- dependent value lists ----

@@ -339,8 +339,12 @@ public:
     // ==== [i29a] defaults and fixed fields, disabled modules, links, dependent lists ====
     // Event 16: refills the combos of a link key with the record given.
     void SincronitzarCombosVincle(int id);
-    // Event 17: stores every field's value as its default; false when it failed.
+    // Event 17: stores every field's value as its default and closes the
+    // card; false when it was not stored (the user is told) or may not have
+    // been (read back).
     bool DesarValorsDefecte();
+    // What a Save in default-values editing says when it stored nothing (literal).
+    static constexpr int LiteralValorsDefecteNoDesats = 700402;
 
     // -- links of the record (read by CarregarVincles) --
     // Rows of "xno" leaving the record, and active rows pointing at it.
@@ -526,4 +530,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Tells the user (with a beep) that what was asked was not stored.
+    static void avisNoDesat(int literal);
 };
