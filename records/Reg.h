@@ -450,10 +450,17 @@ public:
     TAEdit* AjudaEdicioDeCamp(const QString& control) const;
 
     // -- closing a record and the header icons --
+    // A click closes or reopens the record at once, as a change of its own;
+    // the padlock and the owning list's line then show what is stored.
     void ImgTanClick();
-    // Shows the icon for the closed flag and writes the flag when the cached
-    // row differs.
+    // Shows the icon for the closed flag, and stores the flag (a change of
+    // its own) when the cached row holds another value: a load takes the
+    // flag from that row, so it writes nothing for a row that holds 0 or 1.
     void ActualitzarTancament();
+    // The closed flag as stored: icon, cached row and the owning list's line.
+    void MostrarTancament(int tancat);
+    // What a click on the padlock says when it stored nothing (literal).
+    static constexpr int LiteralTancamentNoDesat = 700401;
     void UsuInfoMouseMove();
     void ImgPerClick();
 
