@@ -184,10 +184,11 @@ int TNumBase::Seguent(bool desar) {
     return resultat;
 }
 
-int TNumBase::Inicialitzar() {
+int TNumBase::Inicialitzar(TResultatCanvi* resultat) {
+    if (resultat) *resultat = TResultatCanvi::NoDesat;
     if (!nomsValids()) return 0;
     int numero = 0;
-    const bool ok = ferCanviRegistres(connexio_, true, [&] {
+    const TResultatCanvi r = ferCanviRegistres(connexio_, true, [&] {
         const QString condicio = QStringLiteral("(NseTau ='") + taula_ + QStringLiteral("') AND (NseNum='") +
                                  columna_ + QStringLiteral("')");
         if (!ferDelete(nse, condicio, connexio_)) return false;
@@ -200,17 +201,24 @@ int TNumBase::Inicialitzar() {
         q.Param.Valors << QLatin1Char('\'') + taula_ + QLatin1Char('\'') << QLatin1Char('\'') + columna_ + QLatin1Char('\'')
                        << QString::number(numero);
         return q.Executar();
-    }) == TResultatCanvi::Desat;
-    if (!ok) return 0;
+    });
+    if (resultat) *resultat = r;
+    if (r != TResultatCanvi::Desat) return 0;
     numero_ = numero;
     return numero;
 }
 
-int TNumBase::Numero() {
+int TNumBase::Numero(TResultatCanvi* resultat) {
+    if (resultat) *resultat = TResultatCanvi::Desat;
     if (numero_ > 0) return numero_;
-    if (!Bloquejar()) return 0;
+    if (!Bloquejar()) {
+        if (resultat) *resultat = TResultatCanvi::NoDesat;
+        return 0;
+    }
     Seguent(true);
-    if (Desbloquejar() != TResultatCanvi::Desat) {
+    const TResultatCanvi r = Desbloquejar();
+    if (resultat) *resultat = r;
+    if (r != TResultatCanvi::Desat) {
         numero_ = 0;
         reservat_ = false;
     }

@@ -55,10 +55,14 @@ public:
     // The next number from "nse" (stored there with desar); rebuilt from the
     // maximum when "nse" has no row. The object then holds it, reserved.
     int Seguent(bool desar);
-    // Rebuilds the "nse" row from the table's maximum; its number is the result.
-    int Inicialitzar();
-    // The object's number, reserving one (in the turn) when it has none.
-    int Numero();
+    // Rebuilds the "nse" row from the table's maximum; its number is the
+    // result (0 when the change did not stand; resultat, when given, says
+    // how it ended).
+    int Inicialitzar(TResultatCanvi* resultat = nullptr);
+    // The object's number, reserving one (in the turn) when it has none; 0
+    // when none could be reserved (resultat, when given, says how the
+    // reservation ended: Desat when a number was held already).
+    int Numero(TResultatCanvi* resultat = nullptr);
     // The number of an existing record: nothing is reserved.
     void SetNumero(int numero);
     // Gives a reserved number back when it is still the last one handed out.

@@ -54,9 +54,13 @@ QList<const TRegistrePag*> TTaulaPag::PaginesFinestra(int finestra) const {
     return llista;
 }
 
-bool TTaulaPag::EsborrarPaginesFinestra(int finestra, TConnexioBD* connexio) {
-    std::erase_if(files_, [finestra](const auto& p) { return p->PagFin == finestra; });
+void TTaulaPag::TreurePaginesFinestra(int finestra) {
     perFinestra_.remove(finestra);
+    std::erase_if(files_, [finestra](const auto& p) { return p->PagFin == finestra; });
+}
+
+bool TTaulaPag::EsborrarPaginesFinestra(int finestra, TConnexioBD* connexio) {
+    TreurePaginesFinestra(finestra);
     TConsulta q(connexioDe(connexio));
     q.Param.Tipus = QLatin1Char('D');
     q.Param.Taules = QStringList{QStringLiteral("pag")};

@@ -44,6 +44,9 @@ public:
     // whether or not it had pages in memory, on the given connection or the
     // main one. False when the DELETE fails (the query object reports it).
     bool EsborrarPaginesFinestra(int finestra, TConnexioBD* connexio = nullptr);
+    // Drops the window's pages from memory only: for a change that has
+    // deleted their rows itself, once it stands.
+    void TreurePaginesFinestra(int finestra);
 
 private:
     struct Pagina {

@@ -330,6 +330,11 @@ void MarcarRegistreEscrit(TConnexioBD* connexio, int registre) {
     if (!it->escrits.contains(registre)) it->escrits.append(registre);
 }
 
+QList<int> RegistresEscrits(const TConnexioBD* connexio) {
+    const auto it = estats.constFind(connexio);
+    return connexio && it != estats.constEnd() && it->nivells > 0 ? it->escrits : QList<int>();
+}
+
 std::function<bool(const QList<int>&)>& RelecturaRegistres() {
     static std::function<bool(const QList<int>&)> relectura;
     return relectura;

@@ -123,6 +123,10 @@ void RellegirSiIncert(TConnexioBD* connexio, TRelectura relectura);
 // The record routines mark each record (reg row) a change writes: created,
 // changed, removed, or the origin of a link written or taken away.
 void MarcarRegistreEscrit(TConnexioBD* connexio, int registre);
+// The records the change open on the connection (on this thread) has marked
+// so far; none without an open change. A writer that states its own
+// read-back reads them back with it.
+QList<int> RegistresEscrits(const TConnexioBD* connexio);
 
 // How the records of a change that stated no read-back are read back: the
 // program installs it (memory, lists and roster follow what is stored);

@@ -29,6 +29,7 @@
 #include "records/RegExt.h"
 #include "roster/FormatData.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -41,7 +42,8 @@ namespace {
 
 constexpr int LitPagina = 50001, LitTitolDuplicats = 90249, LitCapcalera = 90258, LitRepeticio = 29390,
               LitDuplicats = 71802, LitLletraErronia = 71398, LitSi = 1034, LitNo = 1035,
-              LitSenseDocument = 29038, LitLletraNoValida = 29705, LitPrefix = 5016, LitDesconegut = 71019;
+              LitSenseDocument = 29038, LitLletraNoValida = 29705, LitPrefix = 5016, LitDesconegut = 71019,
+              LitSenseNumero = 700403;
 constexpr int GrupOpcions = 3002;
 const QString TaulaLletres = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
 
@@ -365,12 +367,28 @@ void TRegPersona01::ComboTipDNISelect() {
 
 void TRegPersona01::NumeroAutomatic() {
     if (EnModeEdicio || !numeracio_) return;
-    int n = numeracio_->Numero();
-    if (n <= 0) return;
+    // A number that could not be had leaves the document as it was, and the
+    // user is told; one whose reservation got no reply is not used either
+    // (the user has been told that it may have been stored).
+    const auto senseNumero = [](TResultatCanvi resultat) {
+        if (resultat == TResultatCanvi::Incert) return;
+        QApplication::beep();
+        marc().ui().missatge(TextLiteral(LitSenseNumero));
+    };
+    TResultatCanvi resultat = TResultatCanvi::NoDesat;
+    int n = numeracio_->Numero(&resultat);
+    if (n <= 0) {
+        senseNumero(resultat);
+        return;
+    }
     QString text = TextAutomatic(n);
     const TMemoriaMetadades* m = marc().memoria.get();
     if ((!Element || Element->RegId <= 0) && m && m->persones.index(text) >= 0) {
-        n = numeracio_->Inicialitzar();
+        n = numeracio_->Inicialitzar(&resultat);
+        if (n <= 0) {
+            senseNumero(resultat);
+            return;
+        }
         text = TextAutomatic(n);
     }
     numeroAutomatic_ = n;

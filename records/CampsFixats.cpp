@@ -13,6 +13,9 @@
 #include "data/EscripturaVincles.h"
 #include "data/Transaccio.h"
 
+#include <QHash>
+#include <optional>
+
 bool FixarControl(QWidget* w, bool netejar, const std::function<void(QWidget*)>& desactivarEsborrar) {
     if (!w) return false;
     switch (TipusExacte(w)) {
@@ -107,23 +110,53 @@ QString TextValorDefecte(QWidget* control, int tipusCamp) {
     }
 }
 
-bool DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
-                             TConnexioBD* connexio) {
-    TConnexioBD* c = connexioDe(connexio);
-    const bool ok = ferTransaccio(c, false, [&] {
-        for (const auto& [id, text] : valors) {
-            TConsulta q(c);
-            q.Param.Tipus = QLatin1Char('U');
-            q.Param.Taules << QStringLiteral("cmp");
-            q.Param.Sets << QStringLiteral("CmpDef=:_CmpDef");
-            q.Param.Condicions << QStringLiteral("CmpId=:_CmpId");
-            q.AfegirParametre(QStringLiteral("_CmpDef"), text, QLatin1Char('S'));
-            q.AfegirParametre(QStringLiteral("_CmpId"), QString::number(id), QLatin1Char('I'));
-            if (!q.Executar()) return false;
-        }
-        return true;
-    }) == TResultatCanvi::Desat;
-    if (!ok) return false;
-    if (!recarregar.isEmpty()) CarregarDefinicionsCamps(recarregar, c);
+namespace {
+// Whether every field holds its value as its stored default; nullopt when
+// the read failed.
+std::optional<bool> ValorsDefecteDesats(const QList<QPair<int, QString>>& valors, TConnexioBD* c) {
+    if (valors.isEmpty()) return true;
+    QStringList ids;
+    for (const auto& v : valors) ids << QString::number(v.first);
+    TConsulta q(c);
+    q.Param.Camps << QStringLiteral("CmpId") << QStringLiteral("CmpDef");
+    q.Param.Taules << QStringLiteral("cmp");
+    q.Param.Condicions << QStringLiteral("CmpId IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    QHash<int, QString> desats;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+        desats.insert(r->Enter(QStringLiteral("CmpId")), r->Text(QStringLiteral("CmpDef")));
+    for (const auto& [id, text] : valors)
+        if (!desats.contains(id) || desats.value(id) != text) return false;
     return true;
+}
+}  // namespace
+
+TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
+                                       TConnexioBD* connexio, std::function<void(bool desats)> rellegits) {
+    TConnexioBD* c = connexioDe(connexio);
+    const TRelectura relectura = [valors, recarregar, c, rellegits] {
+        const std::optional<bool> desats = ValorsDefecteDesats(valors, c);
+        if (!desats) return false;
+        if (!recarregar.isEmpty() && !CarregarDefinicionsCamps(recarregar, c)) return false;
+        if (rellegits) rellegits(*desats);
+        return true;
+    };
+    const TResultatCanvi resultat = ferTransaccio(
+        c, false,
+        [&] {
+            for (const auto& [id, text] : valors) {
+                TConsulta q(c);
+                q.Param.Tipus = QLatin1Char('U');
+                q.Param.Taules << QStringLiteral("cmp");
+                q.Param.Sets << QStringLiteral("CmpDef=:_CmpDef");
+                q.Param.Condicions << QStringLiteral("CmpId=:_CmpId");
+                q.AfegirParametre(QStringLiteral("_CmpDef"), text, QLatin1Char('S'));
+                q.AfegirParametre(QStringLiteral("_CmpId"), QString::number(id), QLatin1Char('I'));
+                if (!q.Executar()) return false;
+            }
+            return true;
+        },
+        {}, relectura);
+    if (resultat == TResultatCanvi::Desat && !recarregar.isEmpty()) CarregarDefinicionsCamps(recarregar, c);
+    return resultat;
 }

@@ -6,6 +6,8 @@
 // fields it finds linked so. Also the stored default of each field
 // (column CmpDef of "cmp"), which the default-values editing mode writes.
 
+#include "data/Transaccio.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -46,7 +48,10 @@ QString TextValorDefecte(QWidget* control, int tipusCamp);
 
 // Stores the defaults (field id, text) in "cmp".CmpDef as one change: when
 // one statement fails, nothing is stored. Then the definitions of the
-// given fields are read again into the field-definition cache. False when
-// the change failed (the cache is left as it was).
-bool DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
-                             TConnexioBD* connexio = nullptr);
+// given fields are read again into the field-definition cache; not when the
+// change did not stand (the cache is left as it was). Should the COMMIT get
+// no reply, once the connection is open the defaults and those definitions
+// are read again, and rellegits is told whether every field holds its value.
+TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
+                                       TConnexioBD* connexio = nullptr,
+                                       std::function<void(bool desats)> rellegits = {});

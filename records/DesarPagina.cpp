@@ -220,6 +220,36 @@ bool HiHaCanvisPagina(TReg& p) {
 
 // ---- the save -------------------------------------------------------------------
 
+struct TCopiaRelacions::Relacio {
+    DefRelacio* r;
+    int xfiId;
+    bool canviat;
+    std::vector<std::unique_ptr<DefVincle>> entrades;
+};
+
+TCopiaRelacions::TCopiaRelacions(const QList<TReg*>& pagines) {
+    for (TReg* pg : pagines)
+        for (auto& r : pg->Relacions) {
+            Relacio g{r.get(), r->XfiId, r->Canviat, {}};
+            g.entrades.reserve(r->Vincles.size());
+            for (const auto& v : r->Vincles) g.entrades.push_back(std::make_unique<DefVincle>(*v));
+            relacions_.push_back(std::move(g));
+        }
+}
+
+TCopiaRelacions::~TCopiaRelacions() = default;
+TCopiaRelacions::TCopiaRelacions(TCopiaRelacions&&) noexcept = default;
+TCopiaRelacions& TCopiaRelacions::operator=(TCopiaRelacions&&) noexcept = default;
+
+void TCopiaRelacions::restaurar() {
+    for (Relacio& g : relacions_) {
+        g.r->XfiId = g.xfiId;
+        g.r->Canviat = g.canviat;
+        g.r->Vincles = std::move(g.entrades);
+    }
+    relacions_.clear();
+}
+
 namespace {
 
 // What a save changes on the page, kept so that a rolled-back change
@@ -228,37 +258,17 @@ struct EstatPrevi {
     int regId = 0;
     QString etiqNum, etiqCre, editRegId;
     QList<QPair<TReg*, int>> pagines;           // other pages of the element and their ids
-    // Every descriptor of the card's pages: its type, flag and entries (the
-    // save adds note links, registers the record with its parent page and
-    // moves entries to a new version).
-    struct Relacio {
-        DefRelacio* r;
-        int xfiId;
-        bool canviat;
-        std::vector<std::unique_ptr<DefVincle>> entrades;
-    };
-    std::vector<Relacio> relacions;
+    // Every descriptor of the card's pages.
+    TCopiaRelacions relacions;
 
     void guardar(TReg& p) {
         QList<TReg*> pagines{&p};
         if (p.Hoste)
             for (TReg* altra : p.Hoste->Pagines())
                 if (altra != &p) pagines << altra;
-        for (TReg* pg : std::as_const(pagines))
-            for (auto& r : pg->Relacions) {
-                Relacio g{r.get(), r->XfiId, r->Canviat, {}};
-                g.entrades.reserve(r->Vincles.size());
-                for (const auto& v : r->Vincles) g.entrades.push_back(std::make_unique<DefVincle>(*v));
-                relacions.push_back(std::move(g));
-            }
+        relacions = TCopiaRelacions(pagines);
     }
-    void restaurar() {
-        for (Relacio& g : relacions) {
-            g.r->XfiId = g.xfiId;
-            g.r->Canviat = g.canviat;
-            g.r->Vincles = std::move(g.entrades);
-        }
-    }
+    void restaurar() { relacions.restaurar(); }
 };
 
 

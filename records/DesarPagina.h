@@ -3,8 +3,33 @@
 // row (reg) by the record routines, the page's detail row, the links, all
 // inside the card's change; and the page's main detail table.
 
+#include <QList>
+#include <memory>
+#include <vector>
+
 class TReg;
+struct DefRelacio;
+struct DefVincle;
 struct TTau;
+
+// The link descriptors of pages (type, changed flag and entries), kept so
+// that a change that does not stand leaves them as they were: a save writes
+// them, clears their flags, adds note links, registers the record with its
+// parent page and moves entries to a new version.
+class TCopiaRelacions {
+public:
+    TCopiaRelacions() = default;
+    explicit TCopiaRelacions(const QList<TReg*>& pagines);
+    ~TCopiaRelacions();
+    TCopiaRelacions(TCopiaRelacions&&) noexcept;
+    TCopiaRelacions& operator=(TCopiaRelacions&&) noexcept;
+    // Puts them back as they were kept (once).
+    void restaurar();
+
+private:
+    struct Relacio;
+    std::vector<Relacio> relacions_;
+};
 
 // The page's main detail table: "detloc" for a place page, else the main
 // table of the module, else the table registered for the page's unit or for

@@ -32,6 +32,7 @@
 #include "data/VinclesRelacio.h"
 #include "records/ChildForm.h"
 #include "records/ConstructorPagines.h"
+#include "records/DesarPagina.h"
 #include "records/EsborrarRegistre.h"
 #include "records/Reg.h"
 #include "records/ResQryMemo.h"
@@ -993,10 +994,13 @@ void TDetallRegistre::recarregarLlistes(int desDe) {
 }
 
 namespace {
-// The descriptions of every page, to be put back when a save is rolled back.
+// The descriptions of every page and their link descriptors, to be put back
+// when a save is rolled back: as they were before the save, whatever each
+// page's own save kept (a later page keeps what an earlier one wrote).
 struct CopiaDescripcions {
     QList<QPair<TDefElement*, TDefElement>> copies;
-    explicit CopiaDescripcions(const TDetallRegistre& f) {
+    TCopiaRelacions relacions;
+    explicit CopiaDescripcions(const TDetallRegistre& f) : relacions(f.Pagines()) {
         for (int i = 0; i < f.PageControlDetall->count(); ++i)
             if (TDefElement* d = f.DescripcioPagina(i)) {
                 TDefElement c;
@@ -1006,6 +1010,7 @@ struct CopiaDescripcions {
     }
     void restaurar() {
         for (auto& [d, c] : copies) CopiarDefElement(c, *d);
+        relacions.restaurar();
     }
 };
 
@@ -1058,18 +1063,22 @@ bool TDetallRegistre::desarNormal() {
     struct Desat {
         int registre = 0;
         TDateTime segell = 0;
+        QList<int> escrits;  // every record the save wrote
     };
     const auto desat = std::make_shared<Desat>();
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
     TRelectura relectura = [fitxa = QPointer<TDetallRegistre>(this), element = guardada ? guardada->IdElement : 0,
-                            desat] { return !fitxa || fitxa->rellegirDesat(element, desat->registre, desat->segell); };
+                            desat] {
+        return !fitxa || fitxa->rellegirDesat(element, desat->registre, desat->segell, desat->escrits);
+    };
     const TResultatCanvi resultat = desarComUnCanvi(
         [&] {
             const bool desatPagines = NotificarPaginesDependents(pagina, 3);
             if (const TDefElement* d = DescripcioPagina(desada)) desat->registre = d->RegId;
             if (primera && primera->DataMod != segellAnterior) desat->segell = primera->DataMod;
+            desat->escrits = RegistresEscrits(marc().connexio.get());
             return desatPagines;
         },
         std::move(relectura));
@@ -1083,6 +1092,9 @@ bool TDetallRegistre::desarNormal() {
         if (!desatIncert_) avisNoDesat();
         return false;
     }
+    // A copy that is stored is a record of its own: the pages load it from
+    // now on as any record (its links and slots as stored).
+    Copiant = false;
     if (const TDefElement* d = DescripcioPagina(desada)) {
         const int element = d->IdElement;
         CanviarMode(element, 0);
@@ -1099,7 +1111,7 @@ TDefElement* TDetallRegistre::PrimeraPagina(int element) const {
     return nullptr;
 }
 
-bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell) {
+bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits) {
     TDefElement* d = PrimeraPagina(element);
     if (!d || registre <= 0) return true;
     // A record changed in place stands changed when it holds the stamp the
@@ -1122,14 +1134,26 @@ bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell)
         if (segell != 0 || d->RegId != registre) avis(TextLiteral(LiteralDesarFallit));
         return true;
     }
+    // What the pages read besides the database (the roster model, the
+    // caches) follows every record the save wrote, before the pages load.
+    QList<int> llegir = escrits;
+    if (!llegir.contains(registre)) llegir.prepend(registre);
+    if (RelecturaRegistres()) {
+        if (!RelecturaRegistres()(llegir)) return false;
+    } else {
+        RellegirRegistreMemoria(d->Modul, registre);
+    }
+    // The card shows the stored record as when it opens on it: every page
+    // of the element loaded, with its links and slots, in view mode (a copy
+    // stored is a record of its own).
     if (d->RegId != registre) {
         d->RegId = registre;
         AssignarDadaPagines(PageControlDetall, element, registre);
     }
+    Copiant = false;
     CanviarMode(element, 0);
     NotificarPagines(element, 2);
     ActualitzarBotons();
-    RellegirRegistreMemoria(d->Modul, registre);
     TServeisLlistes* s = serveis();
     const TDefElement* m = ElementPrincipal();
     if (m && m->IdElement == element && s && s->EsLlista(Propietari)) {
@@ -1171,18 +1195,24 @@ bool TDetallRegistre::desarMultiple() {
             return false;
         }
     }
-    // Each record is one change: a failed one is rolled back and listed.
+    // Each record is one change: a failed one is rolled back and listed. A
+    // change that may have been stored is read back before the next one
+    // begins; while it cannot be (the server out of reach, told once),
+    // nothing more is written and the records left are listed as not saved.
     QStringList fallits;
     QList<int> idsFallits;
+    bool aturat = false;
     for (int r : ids) {
         if (ErrorsIds.contains(r)) {
             s->AvancarProgres(Propietari, true);
             continue;
         }
+        aturat = aturat || EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent;
         elementsAPagines(0, r, ObtRegPare(r));
-        NotificarPaginesDependents(-1, 10);
+        if (!aturat) NotificarPaginesDependents(-1, 10);
         CopiaDescripcions copia(*this);
-        const TResultatCanvi resultat = desarComUnCanvi([&] { return NotificarPaginesDependents(-1, 3); });
+        const TResultatCanvi resultat =
+            aturat ? TResultatCanvi::NoDesat : desarComUnCanvi([&] { return NotificarPaginesDependents(-1, 3); });
         if (resultat == TResultatCanvi::Desat) {
             s->AvancarProgres(Propietari, false);
         } else {
@@ -1376,15 +1406,27 @@ void TDetallRegistre::BotoEliminarClick() {
     TCapturaErrorsFil captura;
     bool paginesEsborren = false;
     // Should the COMMIT get no reply, the card closes once the removal is
-    // read back as stored.
-    const TResultatCanvi esborrat = desarComUnCanvi(
-        [&] { return paginesEsborren = NotificarPagines(el->IdElement, 4); },
-        [fitxa = QPointer<TDetallRegistre>(this), abans = *el] {
-            const std::optional<bool> desada = SupressioDesada(abans);
-            if (!desada) return false;
-            if (fitxa && *desada) fitxa->tancarEsborrat(abans.RegId);
-            return true;
-        });
+    // read back as stored; read back as not stored, the card stays and says
+    // that nothing was removed. It is read back after what the pages' removal
+    // reads back (the memory the lists show is then what is stored).
+    // The owning list drops its row even when the card was closed meanwhile.
+    const TRelectura relectura = [fitxa = QPointer<TDetallRegistre>(this), llista = QPointer<QObject>(Propietari),
+                                  abans = *el] {
+        const std::optional<bool> desada = SupressioDesada(abans);
+        if (!desada) return false;
+        if (fitxa) {
+            if (*desada) fitxa->tancarEsborrat(abans.RegId);
+            else avis(TextLiteral(LiteralEsborratNoDesat));
+        } else if (*desada && esLlista(llista)) {
+            serveis()->RefrescarItem(llista, -1, abans.RegId, QLatin1Char('D'));
+        }
+        return true;
+    };
+    const TResultatCanvi esborrat = desarComUnCanvi([&] {
+        paginesEsborren = NotificarPagines(el->IdElement, 4);
+        RellegirSiIncert(marc().connexio.get(), relectura);
+        return paginesEsborren;
+    });
     Esborrant = false;
     if (esborrat == TResultatCanvi::Incert) return;
     if (esborrat == TResultatCanvi::NoDesat) {

@@ -216,6 +216,9 @@ public:
 
     // The message shown when a save fails (literal).
     static constexpr int LiteralDesarFallit = 28371;
+    // The message of a removal whose outcome was unknown, read back as not
+    // made: the record was not removed and nothing changed (literal).
+    static constexpr int LiteralEsborratNoDesat = 700400;
     // The message of a card whose module's window gives no page.
     static constexpr int LiteralSensePagines = 37151;
 
@@ -249,12 +252,13 @@ private:
     bool desarNormal();
     bool desarMultiple();
     // After a save whose COMMIT lost its reply, once the connection is open
-    // again: the element shows the record as stored, in view mode, when the
-    // save stands (a new record or version by the id the save gave it, a
-    // record changed in place by the stamp the save gave it, segell); when
-    // it does not, the element stays as the user left it and the user is
-    // told that nothing was stored.
-    bool rellegirDesat(int element, int registre, TDateTime segell);
+    // again: when the save stands (a new record or version by the id the
+    // save gave it, a record changed in place by the stamp the save gave it,
+    // segell) the records it wrote (escrits) are read back into memory and
+    // the element loads the stored record, in view mode, as when the card
+    // opens on it; when it does not, the element stays as the user left it
+    // and the user is told that nothing was stored.
+    bool rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits);
     // Tells the user that the save stored nothing and the card keeps the
     // change (once per save).
     void avisNoDesat();

@@ -285,7 +285,8 @@ void actualitzarMemoria(int modul, int registre, int finestra, bool esborrat) {
     TGrups* g = marc().grups;
     switch (modul) {
     case 1:
-        if (finestra > 0 && marc().taulaPag) marc().taulaPag->EsborrarPaginesFinestra(finestra);
+        // The change deleted its rows of "pag": memory follows, nothing is written.
+        if (finestra > 0 && marc().taulaPag) marc().taulaPag->TreurePaginesFinestra(finestra);
         break;
     case KModulPersones:
         if (marc().memoria) marc().memoria->persones.treureValor(registre);

@@ -21,6 +21,7 @@
 #include "controls/EsborrarDates.h"
 #include "controls/Recursos.h"
 #include "data/Cmp.h"
+#include "data/ConsultesModuls.h"
 #include "data/Context.h"
 #include "data/DescriptorsTaula.h"
 #include "data/InterficieUsuari.h"
@@ -941,13 +942,42 @@ void TReg::FixarCampsCarregats() {
 
 bool TReg::DesarValorsDefecte() {
     if (!Element || Element->Mode != 5 || CampsControls.isEmpty()) return true;
+    // The first page with bound fields stores the defaults of every page of
+    // the card, as one change: the others have nothing left to store.
+    const QList<TReg*> pagines = paginesDe(this);
+    for (TReg* p : pagines)
+        if (!p->CampsControls.isEmpty()) {
+            if (p != this) return true;
+            break;
+        }
     QList<QPair<int, QString>> valors;
-    for (TReg* p : paginesDe(this))
+    for (TReg* p : pagines)
         for (const auto& [w, f] : controlsVinculats(p))
             if (f->CmpDex == 1) valors << qMakePair(f->CmpId, TextValorDefecte(w, f->CmpAct));
-    if (!DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>())) return false;
-    if (Hoste) Hoste->BotoSortirClick();
-    return true;
+    // Stored, the card closes; not stored, it stays in default-values
+    // editing with what the user typed, and says so. Should the COMMIT get
+    // no reply, it does either once the defaults are read back.
+    const auto rellegits = [pagina = QPointer<TReg>(this)](bool desats) {
+        if (!pagina) return;
+        if (!desats) avisNoDesat(LiteralValorsDefecteNoDesats);
+        else if (pagina->Hoste) pagina->Hoste->BotoSortirClick();
+    };
+    switch (DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>(), nullptr, rellegits)) {
+    case TResultatCanvi::Desat:
+        if (Hoste) Hoste->BotoSortirClick();
+        return true;
+    case TResultatCanvi::NoDesat:
+        avisNoDesat(LiteralValorsDefecteNoDesats);
+        return false;
+    case TResultatCanvi::Incert:
+        return false;
+    }
+    return false;
+}
+
+void TReg::avisNoDesat(int literal) {
+    QApplication::beep();
+    marc().ui().missatge(TextLiteral(literal));
 }
 
 // ---- dependent value lists ----
@@ -1219,14 +1249,64 @@ TAEdit* TReg::AjudaEdicioDeCamp(const QString& control) const {
 
 void TReg::ImgTanClick() {
     if (!Element) return;
-    const int titular = UsuariBloqueigRegistre(Element->RegId, Element->Modul, true);
+    TConnexioBD* connexio = marc().connexio.get();
+    // An earlier change that may have been stored is read back first: the
+    // padlock then shows what is stored, and a click made on what it showed
+    // before no longer asks for anything.
+    const int registre = Element->RegId;
+    const int mostrat = Element->Tancat;
+    const QPointer<TReg> viva(this);
+    switch (EsperaRelectura(connexio)) {
+    case TRelecturaPrevia::Pendent: return;
+    case TRelecturaPrevia::Rellegida:
+        if (!viva || !Element || Element->RegId != registre || Element->Tancat != mostrat) return;
+        break;
+    case TRelecturaPrevia::Cap: break;
+    }
+    const int titular = UsuariBloqueigRegistre(registre, Element->Modul, true);
     if (!PotCanviarTancament(titular, marc().numeroSessio)) {
         marc().ui().missatge(TextLiteral(71790));
         return;
     }
-    Element->Tancat = AlternarTancament(Element->Tancat);
-    ActualitzarTancament();
-    // The owning list's line shows the flag as written.
+    const int flag = AlternarTancament(mostrat);
+    // Should the COMMIT get no reply: once the connection is open, the
+    // record is read again (the lists that show it with it), and the padlock
+    // shows what is stored; the user is told when the click was not stored.
+    TRelectura relectura = [pagina = QPointer<TReg>(this), registre, flag] {
+        TLecturaFila lectura = TLecturaFila::NoHiEs;
+        const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
+        if (lectura == TLecturaFila::Fallada) return false;
+        if (RelecturaRegistres() && !RelecturaRegistres()({registre})) return false;
+        if (!pagina || !pagina->Element || pagina->Element->RegId != registre) return true;
+        const int desat = r && r->RegTan == 1 ? 1 : 0;
+        pagina->MostrarTancament(desat);
+        if (desat != flag) avisNoDesat(LiteralTancamentNoDesat);
+        return true;
+    };
+    switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura))) {
+    case EscripturaTancament::Cap:
+    case EscripturaTancament::Escrit:
+        MostrarTancament(flag);
+        break;
+    case EscripturaTancament::Error:
+        // Nothing changed: the padlock keeps showing what is stored.
+        avisNoDesat(LiteralTancamentNoDesat);
+        break;
+    case EscripturaTancament::Incert:
+        break;
+    }
+}
+
+void TReg::MostrarTancament(int tancat) {
+    if (!Element) return;
+    // Every page of the card that shows the record shows the flag.
+    for (TReg* p : paginesDe(this)) {
+        if (!p->Element || p->Element->RegId != Element->RegId) continue;
+        p->Element->Tancat = tancat;
+        if (marc().llistaReg && Element->RegId > 0) p->RegistreMemoria = marc().llistaReg->Registre(Element->RegId);
+        p->ActualitzarTancament();
+    }
+    // The owning list's line shows the flag as stored.
     TServeisLlistes* s = serveisLlistes();
     if (Hoste && s && s->EsLlista(Hoste->Propietari) && Hoste->GetPosicioLlista() >= 0)
         s->PosarTancatItem(Hoste->Propietari, Hoste->GetPosicioLlista(), Element->Tancat);
@@ -1248,10 +1328,18 @@ void TReg::ActualitzarTancament() {
         img->setToolTip(TextLiteral(icona.pista));
     }
     Element->Tancat = icona.flag;
-    if (Element->RegId > 0 &&
-        DesarTancament(Element->RegId, icona.flag, marc().llistaReg.get()) == EscripturaTancament::Escrit &&
-        marc().llistaReg)
-        RegistreMemoria = marc().llistaReg->Registre(Element->RegId);
+    // The record's flag is stored as shown when its cached row holds another
+    // value (the load takes it from that row, so a load normally writes
+    // nothing), as a change of its own; the cached row is read again should
+    // its COMMIT get no reply.
+    const int registre = Element->RegId;
+    if (registre > 0 && marc().llistaReg &&
+        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, [registre] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            RegistreRecarregat(registre, &lectura);
+            return lectura != TLecturaFila::Fallada;
+        }) == EscripturaTancament::Escrit)
+        RegistreMemoria = marc().llistaReg->Registre(registre);
     if (Hoste) Hoste->ActualitzarBotons();
 }
 

@@ -340,8 +340,12 @@ public:
     // ==== [i29a] defaults and fixed fields, disabled modules, links, dependent lists ====
     // Event 16: refills the combos of a link key with the record given.
     void SincronitzarCombosVincle(int id);
-    // Event 17: stores every field's value as its default; false when it failed.
+    // Event 17: stores every field's value as its default and closes the
+    // card; false when it was not stored (the user is told) or may not have
+    // been (read back).
     bool DesarValorsDefecte();
+    // What a Save in default-values editing says when it stored nothing (literal).
+    static constexpr int LiteralValorsDefecteNoDesats = 700402;
 
     // -- links of the record (read by CarregarVincles) --
     // Rows of "xno" leaving the record, and active rows pointing at it.
@@ -447,10 +451,17 @@ public:
     TAEdit* AjudaEdicioDeCamp(const QString& control) const;
 
     // -- closing a record and the header icons --
+    // A click closes or reopens the record at once, as a change of its own;
+    // the padlock and the owning list's line then show what is stored.
     void ImgTanClick();
-    // Shows the icon for the closed flag and writes the flag when the cached
-    // row differs.
+    // Shows the icon for the closed flag, and stores the flag (a change of
+    // its own) when the cached row holds another value: a load takes the
+    // flag from that row, so it writes nothing for a row that holds 0 or 1.
     void ActualitzarTancament();
+    // The closed flag as stored: icon, cached row and the owning list's line.
+    void MostrarTancament(int tancat);
+    // What a click on the padlock says when it stored nothing (literal).
+    static constexpr int LiteralTancamentNoDesat = 700401;
     void UsuInfoMouseMove();
     void ImgPerClick();
 
@@ -527,4 +538,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Tells the user (with a beep) that what was asked was not stored.
+    static void avisNoDesat(int literal);
 };

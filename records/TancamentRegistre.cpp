@@ -18,18 +18,33 @@ TIconaTancament IconaTancament(const QString& lletraModul, int mode, int tancat)
     return r;
 }
 
-EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, TConnexioBD* connexio) {
+EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, TConnexioBD* connexio,
+                                   TRelectura relectura) {
     if (registre <= 0) return EscripturaTancament::Cap;
     const int flag = tancat == 1 ? 1 : 0;
     if (cache && cache->ValorCamp(registre, QStringLiteral("RegTan")) == flag) return EscripturaTancament::Cap;
-    TConsulta q(connexioDe(connexio));
-    q.Param.Tipus = QLatin1Char('U');
-    q.Param.Taules << QStringLiteral("reg");
-    q.Param.Sets << QStringLiteral("RegTan=:_RegTan");
-    q.Param.Condicions << QStringLiteral("RegId=:_RegId");
-    q.AfegirParametre(QStringLiteral("_RegTan"), QString::number(flag), QLatin1Char('I'));
-    q.AfegirParametre(QStringLiteral("_RegId"), QString::number(registre), QLatin1Char('I'));
-    if (!q.Executar()) return EscripturaTancament::Error;
-    if (cache) cache->Registre(registre, true);
-    return EscripturaTancament::Escrit;
+    TConnexioBD* c = connexioDe(connexio);
+    const TResultatCanvi resultat = ferTransaccio(
+        c, false,
+        [&] {
+            TConsulta q(c);
+            q.Param.Tipus = QLatin1Char('U');
+            q.Param.Taules << QStringLiteral("reg");
+            q.Param.Sets << QStringLiteral("RegTan=:_RegTan");
+            q.Param.Condicions << QStringLiteral("RegId=:_RegId");
+            q.AfegirParametre(QStringLiteral("_RegTan"), QString::number(flag), QLatin1Char('I'));
+            q.AfegirParametre(QStringLiteral("_RegId"), QString::number(registre), QLatin1Char('I'));
+            return q.Executar();
+        },
+        {}, relectura);
+    switch (resultat) {
+    case TResultatCanvi::Desat:
+        if (cache) cache->Registre(registre, true);
+        return EscripturaTancament::Escrit;
+    case TResultatCanvi::NoDesat:
+        return EscripturaTancament::Error;
+    case TResultatCanvi::Incert:
+        return EscripturaTancament::Incert;
+    }
+    return EscripturaTancament::Error;
 }

@@ -2,6 +2,8 @@
 // Closing and reopening a record (column RegTan of "reg": 1 closed, 0 open)
 // and the header icon that shows it.
 
+#include "data/Transaccio.h"
+
 #include <QString>
 
 class TConnexioBD;
@@ -28,10 +30,18 @@ struct TIconaTancament {
 TIconaTancament IconaTancament(const QString& lletraModul, int mode, int tancat);
 
 // Result of writing the flag.
-enum class EscripturaTancament { Cap, Escrit, Error };
+enum class EscripturaTancament {
+    Cap,     // nothing to write: the cached row holds the flag already
+    Escrit,  // written and committed
+    Error,   // not written: nothing changed
+    Incert,  // its COMMIT got no reply: read back by relectura once the connection is open
+};
 
-// Writes the closed flag of a saved record (id > 0) to "reg" when the cached
-// row's RegTan differs from it, and then reloads the cached row, so that the
-// next load sees the value written. Nothing is written for id <= 0 or when
-// the cache agrees (a row that is not cached counts as RegTan 0).
-EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, TConnexioBD* connexio = nullptr);
+// Writes the closed flag of a saved record (id > 0) to "reg", as a change of
+// its own, when the cached row's RegTan differs from it, and then reloads the
+// cached row, so that the next load sees the value written. Nothing is
+// written for id <= 0 or when the cache agrees (a row that is not cached
+// counts as RegTan 0). relectura: what the caller reads back should the
+// COMMIT get no reply.
+EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, TConnexioBD* connexio = nullptr,
+                                   TRelectura relectura = {});

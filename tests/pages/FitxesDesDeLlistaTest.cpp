@@ -80,6 +80,7 @@
 #include "roster/Rotacions.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -198,14 +199,6 @@ protected:
         id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom)));
         f = id > 0 ? obrirDesDeLlista(TRegAgentCicle01::Modul, id) : nullptr;
         return f ? dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01")) : nullptr;
-    }
-    static void teclejar(TReg* p, const char* nom, const QString& text) {
-        auto* e = control<QLineEdit>(p, nom);
-        ASSERT_NE(e, nullptr) << nom;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClicks(e, text);
     }
     void desar(TDetallRegistre* f) {
         ui_.missatges.clear();
@@ -632,6 +625,15 @@ TEST_P(FitxesDesDeLlista, CopiedShiftLinksOnlyToItsOwnRotation) {
     EXPECT_TRUE(files(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoOri=%1 AND XnoXfi=3530 AND XnoDst IN "
                                      "(SELECT XnoDst FROM xno WHERE XnoOri=%2 AND XnoXfi=3530)").arg(copia).arg(mati))
                     .isEmpty());
+    // The copy stored is a record of its own: Change and Cancel load it as
+    // stored, slots shown, and Change and Save keep them.
+    clicar(f->BotoCanviar);
+    clicar(f->BotoCancelar);
+    EXPECT_EQ(control<QDateTimeEdit>(p, "Hora1Ini")->text() + u'-' + control<QDateTimeEdit>(p, "Hora1Fin")->text(),
+              intervals(mati, 3530).value(0));
+    clicar(f->BotoCanviar);
+    desar(f);
+    EXPECT_EQ(intervals(copia, 3530), intervals(mati, 3530));
 
     // The model as a restart reads it.
     tancarFitxes();

@@ -433,6 +433,43 @@ TEST_P(ProvaPersona, NumeroGeneratBloquejaElDocument) {
                               .arg(p->NumeroAutomaticActual())});
 }
 
+// A generated number that cannot be had (its reservation refused, or the
+// numbering rebuilt for a number already in use refused) leaves the document
+// as it was, never a number 0, and the user is told.
+TEST_P(ProvaPersona, NumeroGeneratQueNoEsPotTenirHoDiu) {
+    const struct {
+        const char* nom;
+        const char* sentencia;  // the statement on nse the server refuses
+        bool enUs;              // the next number's text is already someone's
+    } casos[] = {{"reserva", "UPDATE", false}, {"renumeracio", "INSERT", true}};
+    exec({QStringLiteral("DELETE FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'"),
+          QStringLiteral("INSERT INTO nse (NseTau, NseNum, NseVal) VALUES ('dethum', 'HumGen', 5)")});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
+        const QStringList abans = files(nse);
+        if (c.enUs) persones().afegir(TRegPersona01::TextAutomatic(abans.value(0).toInt() + 1), 1);
+        if (GetParam() == BD_SQLITE)
+            exec({QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON nse BEGIN SELECT RAISE(ABORT,'provat'); END")
+                      .arg(QLatin1String(c.sentencia))});
+        else
+            exec({QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON nse FOR EACH ROW "
+                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='provat'").arg(QLatin1String(c.sentencia))});
+        ui_.missatges.clear();
+        TDetallRegistre* f = nullptr;
+        TRegPersona01* p = obrirPersona(0, f, 1);
+        ASSERT_NE(p, nullptr);
+        posarTipus(p, "G");
+        EXPECT_EQ(p->NumeroAutomaticActual(), 0);
+        EXPECT_EQ(p->EditDNI->text(), QString());
+        EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(700403)});
+        DesarPantalla(f, QStringLiteral("Persona_SenseNumero_%1").arg(QLatin1String(c.nom)));
+        tancarFitxes();
+        exec({QStringLiteral("DROP TRIGGER falla")});
+        if (!c.enUs) EXPECT_EQ(files(nse), abans);
+    }
+}
+
 MORV_PROVA_FITXA(ProvaPersona);
 
 }  // namespace

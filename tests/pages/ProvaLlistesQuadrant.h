@@ -17,6 +17,7 @@
 #include "roster/ContextQuadrant.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <initializer_list>
 
@@ -89,6 +90,17 @@ protected:
         ASSERT_TRUE(boto->isVisible() && boto->isEnabled()) << boto->objectName().toStdString();
         QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
         QApplication::processEvents();
+    }
+
+    // A page's edit of that name: its text selected, erased and typed over, as
+    // a user types it.
+    static void teclejar(TReg* p, const char* nom, const QString& text) {
+        auto* e = control<QLineEdit>(p, nom);
+        ASSERT_NE(e, nullptr) << nom;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
     }
 
     // The first column of the first row a query answers, as a whole number.

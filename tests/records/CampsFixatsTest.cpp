@@ -135,12 +135,14 @@ TEST_P(CampsFixatsTest, DefaultsStoredAllOrNothing) {
         exec({"CREATE TRIGGER cmp_refusa BEFORE UPDATE ON cmp FOR EACH ROW BEGIN "
               "IF NEW.CmpId = 1016 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END"});
     const QStringList abans = files(defs);
-    EXPECT_FALSE(DesarValorsDefecteCamps({{1011, "12345678Z"}, {1016, "ES"}}, {1011, 1016}, marc_.connexio.get()));
+    EXPECT_EQ(DesarValorsDefecteCamps({{1011, "12345678Z"}, {1016, "ES"}}, {1011, 1016}, marc_.connexio.get()),
+              TResultatCanvi::NoDesat);
     EXPECT_EQ(files(defs), abans);
     EXPECT_EQ(marc_.cmp->Definicio(1011)->CmpDef, "");
 
     exec({"DROP TRIGGER cmp_refusa"});
-    ASSERT_TRUE(DesarValorsDefecteCamps({{1011, "12345678Z"}, {1016, ""}}, {1011, 1016}, marc_.connexio.get()));
+    ASSERT_EQ(DesarValorsDefecteCamps({{1011, "12345678Z"}, {1016, ""}}, {1011, 1016}, marc_.connexio.get()),
+              TResultatCanvi::Desat);
     EXPECT_EQ(files(defs), (QStringList{"1011|12345678Z", "1016|"}));
     // The cache follows the stored defaults.
     EXPECT_EQ(marc_.cmp->Definicio(1011)->CmpDef, "12345678Z");

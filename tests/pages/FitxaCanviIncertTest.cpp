@@ -1,0 +1,362 @@
+// A record card's writers whose COMMIT gets no reply, on cards opened from
+// their lists as a user opens them, on MariaDB through the native driver and
+// through the ODBC data source: the session is cut as the COMMIT goes, after
+// the server ran it (its reply lost) or before it was sent (nothing stored),
+// and the connection is opened again. The user is told once that the change
+// may have been stored and, when it was not, that it was not; the card and
+// its list then show what is stored, as they show it opened anew; and doing
+// the same again stores nothing twice. A rotation and a shift copied on
+// their cards, a group removed with the card's bin, a shift closed with the
+// card's padlock. And a second card's Save while the first one's read-back
+// waits for the server runs that read-back first and goes on.
+
+#include "ProvaLlistesQuadrant.h"
+#include "support/FilesSql.h"
+#include "support/SessioTallada.h"
+
+#include "controls/Botons.h"
+#include "controls/Dates.h"
+#include "controls/Edicions.h"
+#include "data/DefElement.h"
+#include "data/Literals.h"
+#include "data/Transaccio.h"
+#include "pages/RegRotacio01.h"
+#include "pages/RegTorn01.h"
+#include "records/EsborrarRegistre.h"
+#include "roster/Rotacions.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+constexpr int ModulRotacions = 3224, ModulTornsFitxa = 3105;
+// Two rotations nothing uses (the rotations list shows the roster model's).
+constexpr int RotacioLliure = 9100001;
+
+class FitxaCanviIncert : public ProvaLlistesQuadrant {
+protected:
+    void SetUp() override {
+        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        ProvaLlistes::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        marc_.connexio->PosarRestabliment(true);
+        ui_.resposta = 1;
+        afegirRegistres(ModulRotacions, RotacioLliure, 2, QStringLiteral("20260101000000"));
+        for (int i : {0, 1})
+            exec({QStringLiteral("INSERT INTO detrot (RotId, RotNom, RotDur, RotUni, RotRot, RotDir, RotDar, RotDax, "
+                                 "RotLit, RotMod, RotAut) VALUES (%1, 'Sobrera %2', 1, 15001, 'L', 2011001, '0', 0, 0, "
+                                 "3105, 0)").arg(RotacioLliure + i).arg(i + 1)});
+        PrepararQuadrant({3028, 3030, 3034, ModulTornsFitxa, 3106, 3219, 3223, ModulRotacions}, DataHoraLocal());
+        relecturaAnterior_ = RelecturaRegistres();
+        tancadorAnterior_ = tancadorFitxes();
+        InstalarFitxes();
+        altra_ = base_->connect(BD_MYSQL);
+    }
+    void TearDown() override {
+        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
+        RelecturaRegistres() = relecturaAnterior_;
+        if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
+        altra_.reset();
+        ProvaLlistesQuadrant::TearDown();
+        if (odbc_) TConnexioBD::EsborrarODBC(origen);
+    }
+
+    // The action with the program's next COMMIT cut off: after the server
+    // ran it (arriba: its reply is lost) or just before it was sent. The
+    // connection is opened again and what waits to be read back is read.
+    void ambTall(bool arriba, const std::function<void()>& accio) {
+        testdb::ConfirmacioSenseResposta tall(
+            [this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); }, arriba);
+        accio();
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(tall.feta()) << missatges();
+        ASSERT_EQ(tall.error().toStdString(), "");
+    }
+    std::string missatges() const { return ui_.missatges.join(u'\n').toStdString(); }
+    // Rows as another workstation reads them.
+    QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
+
+    // What a card shows: of each record page, its class, mode, record and
+    // closed flag, and the value of each named control (the text of edits,
+    // labels, pickers and spin boxes, a combo's item, a box's tick, an
+    // icon's hint); a rotation's days by their shifts.
+    static QStringList mostrat(TDetallRegistre* f) {
+        QStringList r;
+        for (TReg* p : f->Pagines()) {
+            r << QStringLiteral("%1 mode %2 tancat %3").arg(p->NomClasse()).arg(p->Element->Mode).arg(p->Element->Tancat);
+            for (QWidget* w : p->findChildren<QWidget*>()) {
+                const QString nom = w->objectName();
+                if (nom.isEmpty() || nom.startsWith(QLatin1String("qt_"))) continue;
+                QString v;
+                if (auto* e = qobject_cast<QLineEdit*>(w)) v = e->text();
+                else if (auto* c = qobject_cast<QComboBox*>(w)) v = c->currentText();
+                else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) v = s->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) v = b->isChecked() ? "x" : "-";
+                else if (auto* l = qobject_cast<QLabel*>(w)) v = l->text() + QLatin1Char('|') + l->toolTip();
+                else continue;
+                r << nom + QLatin1Char('=') + v;
+            }
+            if (auto* rotacio = dynamic_cast<TRegRotacio01*>(p)) r << QStringLiteral("dies=") + rotacio->Rotacio()->TextAbreviatures();
+        }
+        return r;
+    }
+    // What the card showed (mostrat, by default what it shows) equals what
+    // the record's card opened anew from its list shows; the first one is
+    // closed.
+    void comoObertaDeNou(QPointer<TDetallRegistre> f, int modul, const QString& pantalla, QStringList abans = {}) {
+        ASSERT_TRUE(f);
+        const int id = f->ElementPagina(0);
+        if (abans.isEmpty()) abans = mostrat(f);
+        DesarPantalla(f, pantalla);
+        f->close();
+        QApplication::processEvents();
+        TDetallRegistre* nova = obrirDesDeLlista(modul, id);
+        ASSERT_NE(nova, nullptr);
+        const QStringList ara = mostrat(nova);
+        for (qsizetype i = 0; i < std::max(ara.size(), abans.size()); ++i)
+            EXPECT_EQ(ara.value(i).toStdString(), abans.value(i).toStdString()) << "line " << i;
+        nova->close();
+        QApplication::processEvents();
+    }
+    // The card of a record of that name, opened from its list.
+    TDetallRegistre* obrirPerNom(int modul, const QString& taula, const QString& id, const QString& nom) {
+        const int registre = enter(QStringLiteral("SELECT %1 FROM %2 WHERE %3='%4'")
+                                       .arg(id, taula, id == QLatin1String("RotId") ? QStringLiteral("RotNom")
+                                                                                   : QStringLiteral("TorNom"),
+                                            nom));
+        return registre > 0 ? obrirDesDeLlista(modul, registre) : nullptr;
+    }
+    // Change clicked, then Save with nothing touched.
+    static void canviarIDesar(TDetallRegistre* f) {
+        clicar(f->BotoCanviar);
+        clicar(f->BotoSalvar);
+    }
+
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    std::unique_ptr<TConnexioBD> altra_;
+    std::function<bool(const QList<int>&)> relecturaAnterior_;
+    std::function<bool(int)> tancadorAnterior_;
+};
+
+// Each writer, with its COMMIT's reply lost and with the COMMIT cut before it
+// was sent (each on a record, or a copy name, of its own).
+TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRepeated) {
+    const auto sufix = [](bool arriba) { return arriba ? QStringLiteral("1") : QStringLiteral("2"); };
+    const auto copiaRot = [&](bool arriba) {
+        return QStringLiteral("SELECT d.RotRot, d.RotDur, x.XnoDst FROM detrot d JOIN xno x ON x.XnoOri=d.RotId AND "
+                              "x.XnoXfi=3224 AND x.XnoEst=0 WHERE d.RotNom='Copia rot %1'").arg(sufix(arriba));
+    };
+    const auto copiaTorn = [&](bool arriba) {
+        return QStringLiteral("SELECT t.TorAlt, h.HorIni, h.HorFin FROM dettor t JOIN xno x ON x.XnoOri=t.TorId AND "
+                              "x.XnoXfi=3530 AND x.XnoEst=0 JOIN dethor h ON h.HorId=x.XnoDst "
+                              "WHERE t.TorNom='Copia M %1'").arg(sufix(arriba));
+    };
+    const auto sobrera = [](bool arriba) { return RotacioLliure + (arriba ? 0 : 1); };
+    const auto torn = [this](bool arriba) {
+        return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(arriba ? "N" : "T"));
+    };
+    struct Escriptor {
+        const char* nom;
+        int modul;
+        // The card opened from its list and made ready for the writing click.
+        std::function<TDetallRegistre*(bool arriba)> preparar;
+        std::function<void(TDetallRegistre*)> escriure;
+        std::function<QString(bool arriba)> desat;  // what tells the write, as another workstation reads it
+        int noDesat;  // what the user is told when it was not stored
+        // The card once it shows what is stored (opened anew it shows the
+        // same), and what the user does again: nothing is stored twice.
+        std::function<void(QPointer<TDetallRegistre>, bool arriba, const QString& pantalla)> despres;
+    };
+    const auto copiar = [this](TDetallRegistre* f, const QString& nom, const QString& alt) -> TDetallRegistre* {
+        if (!f) return nullptr;
+        clicar(f->BotoCopiar);
+        TReg* p = f->Pagines().value(0);
+        if (!p || p->Element->Mode != 1) return nullptr;
+        teclejar(p, "EditNom", nom);
+        if (!alt.isEmpty()) teclejar(p, "EditAlt", alt);
+        return f;
+    };
+    // A copy stored is shown and kept through Change and Save; a copy not
+    // stored is still on its card, in new mode, and Save stores it once.
+    const auto copiaDesada = [this](int modul, std::function<QString(bool)> desat) {
+        return [this, modul, desat](QPointer<TDetallRegistre> f, bool arriba, const QString& pantalla) {
+            ASSERT_TRUE(f);
+            TReg* p = f->Pagines().value(0);
+            if (arriba) {
+                EXPECT_EQ(p->Element->Mode, 0);
+                const QStringList mostrada = mostrat(f);
+                const QStringList abans = guardat(desat(arriba));
+                DesarPantalla(f, pantalla + QStringLiteral("_Rellegida"));
+                canviarIDesar(f);
+                EXPECT_EQ(p->Element->Mode, 0) << missatges();
+                EXPECT_EQ(guardat(desat(arriba)), abans) << "a plain Save keeps the copy as stored";
+                comoObertaDeNou(f, modul, pantalla, mostrada);
+            } else {
+                EXPECT_EQ(p->Element->Mode, 1) << "the copy stays on its card";
+                DesarPantalla(f, pantalla);
+                clicar(f->BotoSalvar);
+                EXPECT_EQ(p->Element->Mode, 0) << missatges();
+                const QStringList desada = guardat(desat(arriba));
+                EXPECT_FALSE(desada.isEmpty());
+                EXPECT_EQ(desada.size(), guardat(desat(true)).size()) << "stored once, as the copy whose reply was lost";
+                TRegistre* r = llista(modul);
+                EXPECT_TRUE(r && r->Arbre->TrobarId(p->Element->RegId)) << "its list shows it";
+            }
+        };
+    };
+    const Escriptor escriptors[] = {
+        {"rotacio", ModulRotacions,
+         [&](bool arriba) {
+             return copiar(obrirPerNom(ModulRotacions, QStringLiteral("detrot"), QStringLiteral("RotId"),
+                                       QStringLiteral("Guàrdies de 24 hores")),
+                           QStringLiteral("Copia rot ") + sufix(arriba), QString());
+         },
+         [](TDetallRegistre* f) { clicar(f->BotoSalvar); }, copiaRot, TDetallRegistre::LiteralDesarFallit,
+         copiaDesada(ModulRotacions, copiaRot)},
+        {"torn", ModulTornsFitxa,
+         [&](bool arriba) {
+             return copiar(obrirPerNom(ModulTornsFitxa, QStringLiteral("dettor"), QStringLiteral("TorId"),
+                                       QStringLiteral("Matí")),
+                           QStringLiteral("Copia M ") + sufix(arriba), QStringLiteral("CM") + sufix(arriba));
+         },
+         [](TDetallRegistre* f) { clicar(f->BotoSalvar); }, copiaTorn, TDetallRegistre::LiteralDesarFallit,
+         copiaDesada(ModulTornsFitxa, copiaTorn)},
+        // Removed, the card closes and the list drops the row, as the list
+        // read again shows it; not removed, the card stays and a second
+        // removal goes through once.
+        {"paperera", ModulRotacions, [&](bool arriba) { return obrirDesDeLlista(ModulRotacions, sobrera(arriba)); },
+         [](TDetallRegistre* f) { clicar(f->BotoEliminar); },
+         [&](bool arriba) {
+             return QStringLiteral("SELECT r.RegEst, d.RotNom FROM reg r LEFT JOIN detrot d ON d.RotId=r.RegId "
+                                   "WHERE r.RegId=%1").arg(sobrera(arriba));
+         },
+         TDetallRegistre::LiteralEsborratNoDesat,
+         [&](QPointer<TDetallRegistre> f, bool arriba, const QString& pantalla) {
+             TRegistre* r = llista(ModulRotacions);
+             ASSERT_NE(r, nullptr);
+             if (!arriba) {
+                 ASSERT_TRUE(f) << "the card stays";
+                 EXPECT_TRUE(r->Arbre->TrobarId(sobrera(arriba)));
+                 DesarPantalla(f, pantalla);
+                 clicar(f->BotoEliminar);
+                 QApplication::processEvents();
+             }
+             EXPECT_FALSE(f) << "the card closes once the record is removed";
+             EXPECT_EQ(guardat(QStringLiteral("SELECT COUNT(*) FROM detrot WHERE RotId=%1").arg(sobrera(arriba))),
+                       QStringList{QStringLiteral("0")});
+             const QList<int> mostrades = ids(r->Arbre);
+             EXPECT_FALSE(mostrades.contains(sobrera(arriba)));
+             DesarPantalla(r, pantalla + QStringLiteral("_Llista"));
+             clicar(r->BotoRefresc);
+             esperar(r);
+             EXPECT_EQ(ids(r->Arbre), mostrades) << "the list shows what it shows read again";
+         }},
+        // Closed, the padlock and the list's line show it closed; not
+        // closed, they show it open and a second click closes it once.
+        {"cadenat", ModulTornsFitxa, [&](bool arriba) { return obrirDesDeLlista(ModulTornsFitxa, torn(arriba)); },
+         [](TDetallRegistre* f) {
+             QWidget* icona = f->Pagines().value(0)->findChild<QWidget*>(QStringLiteral("ImgTan"));
+             ASSERT_TRUE(icona && icona->isVisible());
+             QTest::mouseClick(icona, Qt::LeftButton);
+         },
+         [&](bool arriba) { return QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(torn(arriba)); },
+         TReg::LiteralTancamentNoDesat,
+         [&](QPointer<TDetallRegistre> f, bool arriba, const QString& pantalla) {
+             ASSERT_TRUE(f);
+             TReg* p = f->Pagines().value(0);
+             const int posicio = f->GetPosicioLlista();
+             TRegistre* r = llista(ModulTornsFitxa);
+             EXPECT_EQ(p->Element->Tancat, arriba ? 1 : 0);
+             EXPECT_EQ(serveis_.TancatItem(r, posicio), std::optional<int>(arriba ? 1 : 0)) << "the list's line";
+             if (!arriba) {
+                 QTest::mouseClick(p->findChild<QWidget*>(QStringLiteral("ImgTan")), Qt::LeftButton);
+                 EXPECT_EQ(p->Element->Tancat, 1);
+                 EXPECT_EQ(serveis_.TancatItem(r, posicio), std::optional<int>(1));
+             }
+             EXPECT_EQ(guardat(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(torn(arriba))),
+                       QStringList{QStringLiteral("1")});
+             comoObertaDeNou(f, ModulTornsFitxa, pantalla);
+         }},
+    };
+    for (const Escriptor& e : escriptors) {
+        for (const bool arriba : {true, false}) {
+            const QString pantalla = QStringLiteral("FitxaCanviIncert_%1_%2").arg(QLatin1String(e.nom),
+                                                                                 arriba ? "respostaPerduda" : "tallAbans");
+            SCOPED_TRACE(pantalla.toStdString());
+            ui_.missatges.clear();
+            QPointer<TDetallRegistre> f = e.preparar(arriba);
+            ASSERT_TRUE(f);
+            const QStringList abans = guardat(e.desat(arriba));
+            ASSERT_NO_FATAL_FAILURE(ambTall(arriba, [&] { e.escriure(f); }));
+            // Told once that it may have been stored (the data read again by
+            // then), and that it was not when it was not.
+            QStringList dit{TextLiteral(LiteralCanviRellegit)};
+            if (!arriba) dit << TextLiteral(e.noDesat);
+            EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
+            if (arriba) EXPECT_NE(guardat(e.desat(arriba)), abans);
+            else EXPECT_EQ(guardat(e.desat(arriba)), abans);
+            e.despres(f, arriba, pantalla);
+            EXPECT_EQ(missatges(), dit.join(u'\n').toStdString()) << "nothing more to tell";
+            tancarFitxes();
+        }
+    }
+}
+
+// Card A's save loses its COMMIT's reply and the connection cannot be opened
+// again; once the server answers again, card B's Save reads A's save back
+// first (A shows it as stored) and stores B's change.
+TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
+    QPointer<TDetallRegistre> a = obrirPerNom(ModulRotacions, QStringLiteral("detrot"), QStringLiteral("RotId"),
+                                              QStringLiteral("Guàrdies de 24 hores"));
+    QPointer<TDetallRegistre> b = obrirPerNom(ModulTornsFitxa, QStringLiteral("dettor"), QStringLiteral("TorId"),
+                                              QStringLiteral("Nit"));
+    ASSERT_TRUE(a && b);
+    TReg* pa = a->Pagines().value(0);
+    TReg* pb = b->Pagines().value(0);
+    const int rotacio = pa->Element->RegId, torn = pb->Element->RegId;
+    QApplication::setActiveWindow(a);
+    clicar(a->BotoCanviar);
+    teclejar(pa, "EditNom", QStringLiteral("Guardies A"));
+    const QString clau = marc_.connexio->CLAU;
+    marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+    ASSERT_NO_FATAL_FAILURE(ambTall(true, [&] { clicar(a->BotoSalvar); }));
+    marc_.connexio->CLAU = clau;
+    const std::string dit = (TextLiteral(700330) + u'\n' + TextLiteral(80400)).toStdString();
+    EXPECT_EQ(missatges(), dit);
+    EXPECT_EQ(guardat(QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1").arg(rotacio)),
+              QStringList{QStringLiteral("Guardies A")});
+    ASSERT_TRUE(a);
+    EXPECT_EQ(pa->Element->Mode, 2) << "not read back yet";
+
+    // The server answers again.
+    QApplication::setActiveWindow(b);
+    clicar(b->BotoCanviar);
+    teclejar(pb, "EditNom", QStringLiteral("Nit B"));
+    clicar(b->BotoSalvar);
+    EXPECT_EQ(missatges(), dit) << "nothing more to tell";
+    EXPECT_EQ(pb->Element->Mode, 0);
+    EXPECT_EQ(guardat(QStringLiteral("SELECT TorNom FROM dettor WHERE TorId=%1").arg(torn)),
+              QStringList{QStringLiteral("Nit B")});
+    ASSERT_TRUE(a);
+    EXPECT_EQ(pa->Element->Mode, 0) << "A shows its save as stored";
+    EXPECT_EQ(control<QLineEdit>(pa, "EditNom")->text(), QStringLiteral("Guardies A"));
+    DesarPantalla(a, QStringLiteral("FitxaCanviIncert_SegonaFitxa_A"));
+    DesarPantalla(b, QStringLiteral("FitxaCanviIncert_SegonaFitxa_B"));
+    EXPECT_EQ(guardat(QStringLiteral("SELECT COUNT(*) FROM detrot WHERE RotNom='Guardies A'")), QStringList{"1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDb, FitxaCanviIncert, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");
+                         });
+
+}  // namespace
