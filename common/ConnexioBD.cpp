@@ -618,9 +618,7 @@ void TConnexioBD::enviarEsperes() {
     r.enviades = true;
     const auto executar = [estat = esperes_] {
         estat->enviades = false;
-        if (!estat->connexio || estat->connexio->perduda()) return;
-        const QList<Esperes::Espera> accions = std::exchange(estat->accions, {});
-        for (const auto& e : accions) e.accio();
+        if (estat->connexio) estat->connexio->ExecutarEsperes();
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread())

@@ -5,11 +5,23 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 constexpr int LitDesplacamentFora = 700370;
 }  // namespace
+
+int LimitDesplacamentUnitat(int maximDies, bool setmanes) {
+    const int dies = std::max(0, maximDies);
+    return setmanes ? dies / 7 : dies;
+}
+
+bool DesplacamentDinsLimit(int valor, int limit, const QString& unitat) {
+    if (std::abs(valor) <= limit) return true;
+    AvisarDesplacamentFora(limit, unitat);
+    return false;
+}
 
 bool DesplacamentAdmes(const QString& text, int limit) {
     if (text.trimmed().isEmpty()) return true;

@@ -9,6 +9,12 @@
 
 #include <QString>
 
+// The limit of a displacement in its unit: the largest magnitude in days
+// (the rotation's length - 1), or the whole weeks within it.
+int LimitDesplacamentUnitat(int maximDies, bool setmanes);
+// A displacement of the given magnitude in its unit is taken when within the
+// limit; beyond it, the user is told as AvisarDesplacamentFora does.
+bool DesplacamentDinsLimit(int valor, int limit, const QString& unitat);
 // A displacement typed, in its unit, is taken when it is a whole number
 // whose magnitude is within the limit; an empty text stands for 0.
 bool DesplacamentAdmes(const QString& text, int limit);

@@ -33,8 +33,10 @@ struct FilaLid {
     int literal = 0;
 };
 
-std::optional<QList<FilaLid>> llegirFiles(int llista) {
-    TConsulta q;
+// The list's rows in their order, read on the connection given (the
+// program's own when none).
+std::optional<QList<FilaLid>> llegirFiles(int llista, TConnexioBD* connexio = nullptr) {
+    TConsulta q(connexio);
     q.Param.Camps << QStringLiteral("LidLis") << QStringLiteral("LidId") << QStringLiteral("LidNom")
                   << QStringLiteral("LidLit") << QStringLiteral("LidAlt");
     q.Param.Taules << lid;
@@ -113,17 +115,10 @@ QString nomDeFila(int element) {
 // without case, read in the change; 0 when none, nullopt when the read
 // failed.
 std::optional<int> idPerNomBD(int llista, const QString& text, TConnexioBD* c) {
-    TConsulta q(c);
-    q.Param.Camps << QStringLiteral("LidId") << QStringLiteral("LidNom") << QStringLiteral("LidLit");
-    q.Param.Taules << lid;
-    q.Param.Condicions << QStringLiteral("LidLis = %1").arg(llista);
-    q.Param.Ordre << QStringLiteral("LidOrd");
-    if (!q.Executar() || !q.Resultat()) return std::nullopt;
-    for (TResultat* f = q.Resultat(); !f->Eof(); f->Next()) {
-        QString nom = f->Text(QStringLiteral("LidNom"));
-        if (nom.isEmpty()) nom = TextLiteral(f->Enter(QStringLiteral("LidLit")));
-        if (nom.compare(text, Qt::CaseInsensitive) == 0) return f->Enter(QStringLiteral("LidId"));
-    }
+    const auto files = llegirFiles(llista, c);
+    if (!files) return std::nullopt;
+    for (const FilaLid& f : *files)
+        if (elementDeFila(f, {}).nom.compare(text, Qt::CaseInsensitive) == 0) return f.id;
     return 0;
 }
 

@@ -310,11 +310,9 @@ bool TModelPrevisioCicle::setData(const QModelIndex& index, const QVariant& valo
     // A displacement the edit makes beyond the rotation's bound (a value
     // typed, or a unit chosen for it) is refused with a word: the row keeps
     // what it held.
-    const int limit = setmanes ? DesplacamentMaxim() / 7 : DesplacamentMaxim();
-    if (std::abs(valorUnitat) > limit) {
-        AvisarDesplacamentFora(limit, TextUnitat(setmanes));
+    if (!DesplacamentDinsLimit(valorUnitat, LimitDesplacamentUnitat(DesplacamentMaxim(), setmanes),
+                               TextUnitat(setmanes)))
         return false;
-    }
     PosarDesplacamentFila(fila, setmanes ? valorUnitat * 7 : valorUnitat, setmanes);
     if (DesplacamentEditat) DesplacamentEditat(fila);
     return true;

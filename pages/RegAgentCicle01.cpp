@@ -824,8 +824,7 @@ void TRegAgentCicle01::GraellaDblClickCell(int fila, int columna) {
 // ---- displacement ----
 
 int TRegAgentCicle01::DesplasamentMaxim(bool setmanes) const {
-    const int m = previsio_->DesplacamentMaxim();
-    return setmanes ? m / 7 : m;
+    return LimitDesplacamentUnitat(previsio_->DesplacamentMaxim(), setmanes);
 }
 
 bool TRegAgentCicle01::DesplasamentPerFila() const {

@@ -766,10 +766,8 @@ int TFQuaAssig::DesplacamentFila(int fila) const {
 }
 
 bool TFQuaAssig::DesplacamentFilaAdmes(int valor, const QString& unitat) const {
-    const int limit = la::LimitDesplacament(llargadaRotacio(), codiUnitat(idUnitat(unitat)) == QLatin1String("S"));
-    if (std::abs(valor) <= limit) return true;
-    AvisarDesplacamentFora(limit, unitat);
-    return false;
+    return DesplacamentDinsLimit(
+        valor, la::LimitDesplacament(llargadaRotacio(), codiUnitat(idUnitat(unitat)) == QLatin1String("S")), unitat);
 }
 
 void TFQuaAssig::escriureDesplacamentGeneral() {

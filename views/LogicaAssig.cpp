@@ -1,13 +1,12 @@
 #include "views/LogicaAssig.h"
 
+#include "controls/DesplacamentAssig.h"
+
 #include <cstdlib>
 
 namespace logica_assig {
 
-int LimitDesplacament(int llargada, bool setmanes) {
-    const int dies = llargada > 0 ? llargada - 1 : 0;
-    return setmanes ? dies / 7 : dies;
-}
+int LimitDesplacament(int llargada, bool setmanes) { return LimitDesplacamentUnitat(llargada - 1, setmanes); }
 
 int DesplacamentDies(int valor, bool setmanes, int llargada) {
     const int dies = valor * DiesUnitat(setmanes);
