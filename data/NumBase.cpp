@@ -225,6 +225,18 @@ int TNumBase::Numero(TResultatCanvi* resultat) {
     return numero_;
 }
 
+int TNumBase::Previst() {
+    if (!nomsValids()) return 0;
+    bool fallada = false;
+    const std::optional<int> v = llegirSeguent(fallada);
+    if (fallada) return 0;
+    if (v) return *v;
+    // No row yet: the first take rebuilds it from the table's maximum.
+    int numero = 0, base = 0;
+    MaximActual(numero, base);
+    return numero;
+}
+
 void TNumBase::SetNumero(int numero) {
     numero_ = numero;
     reservat_ = false;

@@ -63,6 +63,10 @@ public:
     // when none could be reserved (resultat, when given, says how the
     // reservation ended: Desat when a number was held already).
     int Numero(TResultatCanvi* resultat = nullptr);
+    // The number the next Seguent(true) would give, read without storing or
+    // reserving anything: a number to show until a change takes it. 0 when
+    // it could not be read.
+    int Previst();
     // The number of an existing record: nothing is reserved.
     void SetNumero(int numero);
     // Gives a reserved number back when it is still the last one handed out.

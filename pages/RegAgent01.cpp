@@ -370,11 +370,13 @@ void TRegAgent01::ComboDNIExit() {
     // the person it names, or the question, go by that text alone. A
     // document the list holds selects its person, as the box does when it
     // loses the focus, so nothing changes the person behind the user's back.
-    const QString text = ComboDNI->currentText();
+    // Blanks around what was typed are no part of the document: it is
+    // looked up as a new person would be made with it.
+    const QString text = ComboDNI->currentText().trimmed();
     int index = ComboDNI->currentIndex();
     if (index < 0 || ComboDNI->itemText(index) != text) index = ComboDNI->findText(text, Qt::MatchFixedString);
     int id = 0;
-    if (index < 0 && text.trimmed().isEmpty()) {
+    if (index < 0 && text.isEmpty()) {
         // A box emptied names no person: the person is emptied with it,
         // and the box holds no choice of the list either.
         buidarDocument();
@@ -389,6 +391,8 @@ void TRegAgent01::ComboDNIExit() {
         }
     } else {
         if (index != ComboDNI->currentIndex()) ComboDNI->setCurrentIndex(index);
+        // The box shows the document as the list holds it.
+        if (ComboDNI->currentText() != ComboDNI->itemText(index)) ComboDNI->setEditText(ComboDNI->itemText(index));
         id = ComboDNI->itemData(index, RolsControl::Objecte).toInt();
     }
     if (id == IdPersona) return;

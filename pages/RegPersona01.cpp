@@ -336,6 +336,7 @@ QString TRegPersona01::DocumentActual() const {
 // ---- kind, number, letter ----
 
 QString TRegPersona01::aplicarTipus() {
+    tipusAplicat_ = ComboTipDNI->currentIndex();
     const QString tipus = TipusDocument();
     tipusD_ = tipus == QLatin1String("D");
     tipusX_ = tipus == QLatin1String("X");
@@ -351,12 +352,21 @@ QChar TRegPersona01::prefixTriat() const {
 }
 
 void TRegPersona01::ComboTipDNISelect() {
+    const int anterior = tipusAplicat_;
     const QString tipus = aplicarTipus();
     if (tipus == QLatin1String("G")) {
-        NumeroAutomatic();
+        if (!NumeroAutomatic()) {
+            // No number to show: the kind chosen before comes back, with
+            // the document it showed, which nothing has touched.
+            ComboTipDNI->setCurrentIndex(anterior);
+            aplicarTipus();
+            ActualitzarEstat();
+            return;
+        }
     } else {
         if (numeroAutomatic_ > 0 && EditDNI->text().endsWith(QLatin1String("-AUT"))) EditDNI->clear();
         numeroAutomatic_ = 0;
+        numeroProvisional_ = false;
     }
     if (tipusD_ || tipusX_) {
         EditDNI->setText(digitsDNI());
@@ -365,39 +375,80 @@ void TRegPersona01::ComboTipDNISelect() {
     ActualitzarEstat();
 }
 
-void TRegPersona01::NumeroAutomatic() {
-    if (EnModeEdicio || !numeracio_) return;
-    // A number that could not be had leaves the document as it was, and the
-    // user is told; one whose reservation got no reply is not used either
-    // (the user has been told that it may have been stored).
-    const auto senseNumero = [](TResultatCanvi resultat) {
-        if (resultat == TResultatCanvi::Incert) return;
+bool TRegPersona01::NumeroAutomatic() {
+    if (EnModeEdicio || !numeracio_) return true;
+    // The record's own number comes back as stored. Another one is only
+    // read: nothing is reserved while the card is edited, so a kind chosen
+    // and left again, or a card cancelled, leaves the numbering untouched;
+    // the Save takes it (prendreNumeroGenerat).
+    int n = numeroDesat_;
+    if (n <= 0) n = numeroGenerat(false);
+    if (n <= 0) {
         QApplication::beep();
         marc().ui().missatge(TextLiteral(LitSenseNumero));
-    };
-    TResultatCanvi resultat = TResultatCanvi::NoDesat;
-    int n = numeracio_->Numero(&resultat);
-    if (n <= 0) {
-        senseNumero(resultat);
-        return;
-    }
-    QString text = TextAutomatic(n);
-    const TMemoriaMetadades* m = marc().memoria.get();
-    if ((!Element || Element->RegId <= 0) && m && m->persones.index(text) >= 0) {
-        n = numeracio_->Inicialitzar(&resultat);
-        if (n <= 0) {
-            senseNumero(resultat);
-            return;
-        }
-        text = TextAutomatic(n);
+        return false;
     }
     numeroAutomatic_ = n;
-    EditDNI->setText(text);
+    numeroProvisional_ = numeroDesat_ <= 0;
+    EditDNI->setText(TextAutomatic(n));
     ActualitzarEstat();
+    return true;
+}
+
+bool TRegPersona01::documentEnUs(const QString& text) const {
+    const TMemoriaMetadades* m = marc().memoria.get();
+    if (!m) return false;
+    const int propi = Element ? Element->RegId : 0;
+    const auto& e = m->persones.entrades();
+    for (int i = m->persones.index(text); i >= 0 && i < e.size() && e[i].text.compare(text, Qt::CaseInsensitive) == 0;
+         ++i)
+        if (e[i].valor != propi || propi <= 0) return true;
+    return false;
+}
+
+int TRegPersona01::numeroGenerat(bool prendre) {
+    int n = prendre ? numeracio_->Seguent(true) : numeracio_->Previst();
+    if (n > 0 && documentEnUs(TextAutomatic(n))) {
+        if (prendre) {
+            n = numeracio_->Inicialitzar();
+        } else {
+            int base = 0;
+            numeracio_->MaximActual(n, base);
+        }
+    }
+    return n;
+}
+
+bool TRegPersona01::prendreNumeroGenerat() {
+    if (!numeroProvisional_ || numeroAutomatic_ <= 0 || ModeMultiple || !numeracio_ ||
+        TipusDocument() != QLatin1String("G"))
+        return true;
+    const int n = numeroGenerat(true);
+    // Once the change has ended the numbering holds no reservation: the
+    // number taken is the record's when the change stands, and went back
+    // with it when it was rolled back. A change whose outcome is unknown
+    // reloads the card from what is stored.
+    QPointer<TRegPersona01> pagina(this);
+    DespresTransaccio([pagina, n](bool confirmat) {
+        if (!pagina || !pagina->numeracio_) return;
+        if (confirmat) {
+            pagina->numeroDesat_ = n;
+            pagina->numeroProvisional_ = false;
+        }
+        pagina->numeracio_->SetNumero(pagina->numeroDesat_);
+    });
+    if (n <= 0) return false;
+    // The document stored is the number taken, which another workstation's
+    // save may have moved past the one shown.
+    numeroAutomatic_ = n;
+    EditDNI->setText(TextAutomatic(n));
+    LlegirValors();
+    return true;
 }
 
 void TRegPersona01::ComboTipDNITreure() {
     numeroAutomatic_ = 0;
+    numeroProvisional_ = false;
     EditDNI->clear();
     ActualitzarEstat();
 }
@@ -536,6 +587,9 @@ void TRegPersona01::CarregarRegistre() {
     Carregat = false;
     EditDNI->setReadOnly(false);
     numeroAutomatic_ = 0;
+    numeroProvisional_ = false;
+    numeroDesat_ = 0;
+    if (numeracio_) numeracio_->SetNumero(0);
     const int id = Element ? Element->RegId : 0;
     if (id > 0) {
         TConsulta* q = ObrirFilaRegistre();
@@ -576,8 +630,8 @@ void TRegPersona01::CarregarRegistre() {
         }
         const QString gen = r->Text(QStringLiteral("HumGen")).trimmed();
         if (!gen.isEmpty() && gen.toInt() > 0) {
-            numeroAutomatic_ = gen.toInt();
-            if (numeracio_) numeracio_->SetNumero(numeroAutomatic_);
+            numeroDesat_ = numeroAutomatic_ = gen.toInt();
+            if (numeracio_) numeracio_->SetNumero(numeroDesat_);
         }
         OmplirCampConsulta(q, QStringLiteral("ComboNaixProv"));
         OmplirCampConsulta(q, QStringLiteral("DataNaix"));
@@ -705,6 +759,7 @@ bool TRegPersona01::ComprovarDades(int& indexCamp, QString& missatge) {
 }
 
 bool TRegPersona01::DesarRegistre() {
+    if (!prendreNumeroGenerat()) return false;
     if (!TReg::DesarRegistre()) return false;
     if (!NovaAnotacio(MemoAnot)) return false;
     const QString document = DocumentActual().trimmed();
@@ -715,19 +770,21 @@ bool TRegPersona01::DesarRegistre() {
         const int id = pagina->Element ? pagina->Element->RegId : 0;
         if (id <= 0) return;
         ActualitzarPersonaDocument(id, document);
-        // The generated number is the record's now: nothing to give back.
-        if (pagina->numeracio_ && pagina->numeroAutomatic_ > 0) pagina->numeracio_->SetNumero(pagina->numeroAutomatic_);
     });
     return true;
 }
 
 void TRegPersona01::EstatPropi(QMap<QString, QString>& estat) {
-    estat.insert(QStringLiteral("per:numeroAutomatic"), QString::number(numeroAutomatic_));
+    // The number shown, and whether the Save would take it ("?").
+    estat.insert(QStringLiteral("per:numeroAutomatic"),
+                 QString::number(numeroAutomatic_) + (numeroProvisional_ ? QStringLiteral("?") : QString()));
 }
 
 void TRegPersona01::PosarEstatPropi(const QString& clau, const QString& valor) {
-    // A number taken on the way stays taken: only the document shown goes back.
-    if (clau == QLatin1String("per:numeroAutomatic")) numeroAutomatic_ = valor.toInt();
+    // Nothing was taken on the way: the number shown goes back with the document.
+    if (clau != QLatin1String("per:numeroAutomatic")) return;
+    numeroProvisional_ = valor.endsWith(QLatin1Char('?'));
+    numeroAutomatic_ = (numeroProvisional_ ? valor.chopped(1) : valor).toInt();
 }
 
 void TRegPersona01::DespresDesfer(const QStringList& claus) {
@@ -736,6 +793,8 @@ void TRegPersona01::DespresDesfer(const QStringList& claus) {
 }
 
 void TRegPersona01::TancarPagina() {
+    // Numbers are taken only by a save's change, which leaves none reserved
+    // once it has ended; a reservation still held goes back.
     const int mode = Element ? Element->Mode : 0;
     if (mode != 0 && numeracio_) numeracio_->Retornar();
     TReg::TancarPagina();

@@ -7,7 +7,12 @@
 // persons already carry the same number.
 //
 // The persons list (document -> person) changes once the save is
-// committed, never before.
+// committed, never before. So does the numbering of generated documents:
+// choosing the generated kind shows the number that the next one taken
+// would be, and only a Save that stores the document takes it, in its own
+// change, under the numbering turn (so two workstations never store the
+// same one). A kind chosen and left again, a Save refused or rolled back,
+// or a card cancelled leaves the numbering as it was.
 
 #include "records/Reg.h"
 
@@ -93,6 +98,8 @@ public:
     bool TipusD() const { return tipusD_; }
     bool TipusX() const { return tipusX_; }
     int NumeroAutomaticActual() const { return numeroAutomatic_; }
+    // The generated number shown is not stored yet: the Save takes it.
+    bool NumeroProvisional() const { return numeroProvisional_; }
     // A setting of group 3002 is "1".
     bool Opcio(const QString& clau) const;
     // The document as it is stored, from the controls.
@@ -100,7 +107,9 @@ public:
 
     // ---- handlers ----
     void ComboTipDNISelect();
-    void NumeroAutomatic();
+    // Shows the record's own generated number, or the one the Save would
+    // take; false (the user told) when none could be read.
+    bool NumeroAutomatic();
     // Entering the number: kinds D and X show it without dots, to be typed.
     void EditDNIEnter();
     // With a sender: the user left the number (asks before changing the
@@ -142,9 +151,26 @@ private:
     QString digitsDNI() const;
     // The document's row keeps one width whatever kind is chosen.
     void mantenirAmpladaDocument();
+    // Another person's document is that text.
+    bool documentEnUs(const QString& text) const;
+    // The next generated number: read only (prendre false), or taken in the
+    // change open on the connection. A number whose text another person
+    // holds already starts the numbering again from the highest one stored.
+    // 0 when none could be had.
+    int numeroGenerat(bool prendre);
+    // In the save's change: a generated number shown but not stored yet is
+    // taken now and becomes the document saved. False when none could be
+    // taken (the save then stores nothing).
+    bool prendreNumeroGenerat();
 
     bool tipusD_ = false, tipusX_ = false;
     int numeroAutomatic_ = 0;
+    // The number shown is not the record's yet.
+    bool numeroProvisional_ = false;
+    // The record's stored generated number (0: none).
+    int numeroDesat_ = 0;
+    // The kind's item applied last (-1: none).
+    int tipusAplicat_ = -1;
     bool silenci_ = false;
     std::unique_ptr<TNumBase> numeracio_;
     QStringList opcions_;

@@ -7,7 +7,9 @@
 // its list then show what is stored, as they show it opened anew; and doing
 // the same again stores nothing twice. A rotation and a shift copied on
 // their cards, a group removed with the card's bin, a shift closed with the
-// card's padlock. And a second card's Save while the first one's read-back
+// card's padlock, a person given a generated document (the number is taken
+// by that save: the card shows the one stored, or none until a Save stores
+// one). And a second card's Save while the first one's read-back
 // waits for the server runs that read-back first and goes on.
 
 #include "ProvaLlistesQuadrant.h"
@@ -20,6 +22,8 @@
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/Transaccio.h"
+#include "controls/ControlsLlista.h"
+#include "pages/RegPersona01.h"
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
 #include "records/EsborrarRegistre.h"
@@ -37,7 +41,7 @@
 
 namespace {
 
-constexpr int ModulRotacions = 3224, ModulTornsFitxa = 3105;
+constexpr int ModulRotacions = 3224, ModulTornsFitxa = 3105, ModulPersones = TRegPersona01::Modul;
 // Two rotations nothing uses (the rotations list shows the roster model's).
 constexpr int RotacioLliure = 9100001;
 
@@ -54,7 +58,8 @@ protected:
             exec({QStringLiteral("INSERT INTO detrot (RotId, RotNom, RotDur, RotUni, RotRot, RotDir, RotDar, RotDax, "
                                  "RotLit, RotMod, RotAut) VALUES (%1, 'Sobrera %2', 1, 15001, 'L', 2011001, '0', 0, 0, "
                                  "3105, 0)").arg(RotacioLliure + i).arg(i + 1)});
-        PrepararQuadrant({3028, 3030, 3034, ModulTornsFitxa, 3106, 3219, 3223, ModulRotacions}, DataHoraLocal());
+        PrepararQuadrant({3028, 3030, 3034, ModulTornsFitxa, 3106, 3219, 3223, ModulRotacions, ModulPersones},
+                         DataHoraLocal());
         relecturaAnterior_ = RelecturaRegistres();
         tancadorAnterior_ = tancadorFitxes();
         InstalarFitxes();
@@ -86,9 +91,11 @@ protected:
     QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
 
     // What a card shows: of each record page, its class, mode, record and
-    // closed flag, and the value of each named control (the text of edits,
-    // labels, pickers and spin boxes, a combo's item, a box's tick, an
-    // icon's hint); a rotation's days by their shifts.
+    // closed flag, and the value of each named control it shows (the text of
+    // edits, labels, pickers and spin boxes, a combo's item, a box's tick,
+    // an icon's hint); a rotation's days by their shifts. A control the page
+    // hides (a person's check letter while the document has none) shows
+    // nothing.
     static QStringList mostrat(TDetallRegistre* f) {
         QStringList r;
         for (TReg* p : f->Pagines()) {
@@ -97,6 +104,10 @@ protected:
                 const QString nom = w->objectName();
                 if (nom.isEmpty() || nom.startsWith(QLatin1String("qt_"))) continue;
                 QString v;
+                if (!w->isVisibleTo(p)) {
+                    r << nom + QStringLiteral(" hidden");
+                    continue;
+                }
                 if (auto* e = qobject_cast<QLineEdit*>(w)) v = e->text();
                 else if (auto* c = qobject_cast<QComboBox*>(w)) v = c->currentText();
                 else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) v = s->text();
@@ -213,6 +224,22 @@ TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRe
             }
         };
     };
+    // A person (one for each cut) in Change, its document's kind moved with
+    // the arrows to the generated one, which shows the number the Save takes
+    // (the counter set to the one before it).
+    const auto persona = [this](bool arriba) {
+        return enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='%1'")
+                         .arg(arriba ? QLatin1String("Diaz Pons") : QLatin1String("Gil Coll")));
+    };
+    const auto documentPersona = [&](bool arriba) {
+        return QStringLiteral("SELECT d.HumTipDNI, d.HumDNI, d.HumGen, n.NseVal FROM dethum d JOIN nse n ON "
+                              "n.NseTau='dethum' AND n.NseNum='HumGen' WHERE d.HumId=%1").arg(persona(arriba));
+    };
+    const auto generat = [](TReg* p) { return static_cast<TRegPersona01*>(p); };
+    const auto numero = [](bool arriba) { return arriba ? 42 : 51; };
+    const auto documentGenerat = [&](bool arriba) {
+        return QStringList{QStringLiteral("3006003|%1|%2|%2").arg(TRegPersona01::TextAutomatic(numero(arriba))).arg(numero(arriba))};
+    };
     const Escriptor escriptors[] = {
         {"rotacio", ModulRotacions,
          [&](bool arriba) {
@@ -285,6 +312,53 @@ TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRe
              EXPECT_EQ(guardat(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(torn(arriba))),
                        QStringList{QStringLiteral("1")});
              comoObertaDeNou(f, ModulTornsFitxa, pantalla);
+         }},
+        {"persona", ModulPersones,
+         [&](bool arriba) -> TDetallRegistre* {
+             exec({QStringLiteral("DELETE FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'"),
+                   QStringLiteral("INSERT INTO nse (NseTau, NseNum, NseVal) VALUES ('dethum', 'HumGen', %1)")
+                       .arg(numero(arriba) - 1)});
+             TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona(arriba));
+             if (!f) return nullptr;
+             clicar(f->BotoCanviar);
+             TRegPersona01* q = generat(f->Pagines().value(0));
+             const int g = indexPerAlt(q->ComboTipDNI, QStringLiteral("G"));
+             q->ComboTipDNI->setFocus();
+             while (q->ComboTipDNI->currentIndex() < g) QTest::keyClick(q->ComboTipDNI, Qt::Key_Down);
+             QApplication::processEvents();
+             if (q->EditDNI->text() != TRegPersona01::TextAutomatic(numero(arriba))) return nullptr;
+             return f;
+         },
+         [](TDetallRegistre* f) { clicar(f->BotoSalvar); }, documentPersona, TDetallRegistre::LiteralDesarFallit,
+         [&](QPointer<TDetallRegistre> f, bool arriba, const QString& pantalla) {
+             ASSERT_TRUE(f);
+             TRegPersona01* q = generat(f->Pagines().value(0));
+             EXPECT_EQ(q->TipusDocument(), QStringLiteral("G"));
+             if (arriba) {
+                 // The stored number, as stored; a plain Save keeps it.
+                 EXPECT_EQ(q->Element->Mode, 0);
+                 EXPECT_EQ(guardat(documentPersona(arriba)), documentGenerat(arriba));
+                 EXPECT_EQ(q->EditDNI->text(), TRegPersona01::TextAutomatic(numero(arriba)));
+                 EXPECT_FALSE(q->NumeroProvisional());
+                 const QStringList mostrada = mostrat(f);
+                 DesarPantalla(f, pantalla + QStringLiteral("_Rellegida"));
+                 canviarIDesar(f);
+                 EXPECT_EQ(q->Element->Mode, 0) << missatges();
+                 EXPECT_EQ(guardat(documentPersona(arriba)), documentGenerat(arriba));
+                 comoObertaDeNou(f, ModulPersones, pantalla, mostrada);
+             } else {
+                 // Nothing taken: the card still shows the number its Save
+                 // takes, which stores it once.
+                 EXPECT_EQ(q->Element->Mode, 2);
+                 EXPECT_TRUE(q->NumeroProvisional());
+                 EXPECT_TRUE(q->EditDNI->text().endsWith(QLatin1String("-AUT")));
+                 DesarPantalla(f, pantalla);
+                 clicar(f->BotoSalvar);
+                 EXPECT_EQ(q->Element->Mode, 0) << missatges();
+                 EXPECT_EQ(guardat(documentPersona(arriba)), documentGenerat(arriba));
+                 EXPECT_EQ(q->EditDNI->text(), TRegPersona01::TextAutomatic(numero(arriba)));
+                 comoObertaDeNou(f, ModulPersones, pantalla);
+             }
          }},
     };
     for (const Escriptor& e : escriptors) {

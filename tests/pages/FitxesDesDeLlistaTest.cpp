@@ -33,8 +33,9 @@
 // value control of a card changed and changed back as a user does leaves the
 // card showing and storing what it did. A copy's name fits the field its
 // card shows it in, so a save of another field keeps it; a document typed on
-// a new agent finds its person, and one no person has leaves the box empty
-// when no person is made for it. The assignment, rotation and person cards
+// a new agent finds its person (blanks around it aside), and one no person
+// has leaves the box empty when no person is made for it. A person's
+// generated number is taken only by the save that stores it. The assignment, rotation and person cards
 // show their captions and columns whole in each language.
 
 #include "ProvaLlistesQuadrant.h"
@@ -1329,6 +1330,9 @@ TEST_P(FitxesDesDeLlista, ADocumentTypedOnANewAgentFindsItsPerson) {
     } casos[] = {
         {"TEST1", "38095028J", alvarez, "38095028J", 0},
         {"TEST2", "99999999R", 0, "", 1},
+        // Blanks around the document are no part of it.
+        {"TEST3", "38095028J ", alvarez, "38095028J", 0},
+        {"TEST4", " 38095028J", alvarez, "38095028J", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codi);
@@ -2471,6 +2475,104 @@ TEST_P(FitxesDesDeLlista, KindDDocumentThatIsNoNumberIsRefused) {
     DesarPantalla(f, QStringLiteral("fitxa_persona_document_no_numero"));
 }
 
+// The numbering of generated documents moves only with a document stored:
+// a person from the persons list, Change, and the kind chosen with the
+// arrows. Through the generated kind and back, Save: nothing taken. A
+// foreigner number changed to "Others" through it, Save refused for the
+// empty document, Cancel: nothing taken. The generated kind saved: the
+// number shown is taken, the counter moves by one and the person stores it;
+// and when another workstation took that number meanwhile, the next one.
+TEST_P(FitxesDesDeLlista, AGeneratedNumberIsTakenOnlyWhenItsDocumentIsStored) {
+    ASSERT_GT(persona("Alvarez Riera"), 0);
+    const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
+    const auto triarAlt = [](TRegPersona01* q, const char* alt) {
+        triarAmbFletxes(q->ComboTipDNI, indexPerAlt(q->ComboTipDNI, QLatin1String(alt)));
+    };
+    const struct {
+        const char* nom;
+        const char* cognoms;
+        const char* document;  // stored first as a foreigner number, when given
+        int comptador;         // the last number handed out, before
+        std::function<void(TDetallRegistre*, TRegPersona01*)> accio;  // ends the edit
+        int numero;  // the generated number stored; 0: the person's row as it was
+    } casos[] = {
+        {"chosen and chosen back", "Alvarez Riera", nullptr, 41,
+         [&](TDetallRegistre* f, TRegPersona01* q) {
+             triarAlt(q, "G");
+             ASSERT_EQ(q->EditDNI->text(), TRegPersona01::TextAutomatic(42));
+             triarAlt(q, "D");
+             ASSERT_EQ(q->EditDNI->text(), QStringLiteral("38.095.028"));
+             desar(f);
+         },
+         0},
+        {"through it to others, refused and cancelled", "Moreno Vila", "X1234567L", 41,
+         [&](TDetallRegistre* f, TRegPersona01* q) {
+             ASSERT_EQ(q->TipusDocument(), QStringLiteral("X"));
+             triarAlt(q, "A");
+             ASSERT_TRUE(q->EditDNI->text().isEmpty());
+             ui_.missatges.clear();
+             clicar(f->BotoSalvar);
+             ASSERT_EQ(q->Element->Mode, 2);
+             ASSERT_EQ(ui_.missatges.size(), 1);
+             clicar(f->BotoCancelar);
+         },
+         0},
+        {"saved", "Diaz Pons", nullptr, 41,
+         [&](TDetallRegistre* f, TRegPersona01* q) {
+             triarAlt(q, "G");
+             ASSERT_TRUE(q->NumeroProvisional());
+             desar(f);
+         },
+         42},
+        {"saved after another workstation took the number shown", "Gil Coll", nullptr, 50,
+         [&](TDetallRegistre* f, TRegPersona01* q) {
+             triarAlt(q, "G");
+             ASSERT_EQ(q->EditDNI->text(), TRegPersona01::TextAutomatic(51));
+             exec({QStringLiteral("UPDATE nse SET NseVal=51 WHERE NseTau='dethum' AND NseNum='HumGen'")});
+             desar(f);
+         },
+         52},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int id = persona(c.cognoms);
+        ASSERT_GT(id, 0);
+        exec({QStringLiteral("DELETE FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'"),
+              QStringLiteral("INSERT INTO nse (NseTau, NseNum, NseVal) VALUES ('dethum', 'HumGen', %1)").arg(c.comptador)});
+        if (c.document)
+            exec({QStringLiteral("UPDATE dethum SET HumTipDNI=3006002, HumDNI='%1' WHERE HumId=%2")
+                      .arg(QLatin1String(c.document))
+                      .arg(id)});
+        const QString fila =
+            QStringLiteral("SELECT r.RegNom, h.HumTipDNI, h.HumDNI, h.HumGen FROM dethum h JOIN reg r ON r.RegId=h.HumId "
+                           "WHERE h.HumId=%1").arg(id);
+        const QStringList abans = files(fila);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(TRegPersona01::Modul, id));
+        ASSERT_NE(f, nullptr);
+        auto* q = dynamic_cast<TRegPersona01*>(pagina(f, "TRegPersona01"));
+        ASSERT_NE(q, nullptr);
+        ASSERT_EQ(q->Element->Mode, 2);
+        c.accio(f, q);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(q->Element->Mode, 0);
+        DesarPantalla(f, QStringLiteral("fitxa_persona_numero_generat_%1")
+                             .arg(QString::fromUtf8(c.nom).replace(u' ', u'_')));
+        if (c.numero == 0) {
+            EXPECT_EQ(files(nse), QStringList{QString::number(c.comptador)}) << "nothing taken";
+            EXPECT_EQ(files(fila), abans);
+        } else {
+            EXPECT_EQ(files(nse), QStringList{QString::number(c.numero)});
+            EXPECT_EQ(files(QStringLiteral("SELECT HumTipDNI, HumDNI, HumGen FROM dethum WHERE HumId=%1").arg(id)),
+                      QStringList{QStringLiteral("3006003|%1|%2").arg(TRegPersona01::TextAutomatic(c.numero)).arg(c.numero)});
+            EXPECT_FALSE(q->NumeroProvisional());
+            EXPECT_EQ(q->EditDNI->text(), TRegPersona01::TextAutomatic(c.numero));
+        }
+        tancarFitxes();
+        EXPECT_EQ(files(nse), QStringList{QString::number(c.numero ? c.numero : c.comptador)})
+            << "closing gives nothing back";
+    }
+}
+
 // ATORRES (Torres Prat) from the agents list, Change, the whole document
 // box selected and 3815 typed: the box completes it to Gil Coll's
 // 38150461Q. Save reads what the box shows: no question whether to create
@@ -2526,7 +2628,8 @@ TEST_P(FitxesDesDeLlista, TheAgentsDocumentIsReadAsTheBoxShowsIt) {
 // a reference date, a document of another kind and a shift's counted
 // minutes are first stored through the card, as a user does. A field the
 // user typed over and typed back in between still counts as unchanged. A
-// generated number taken on the way may stay taken.
+// generated number shown on the way is not taken: the numbering stays as
+// it was.
 TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
     ASSERT_GT(persona("Alvarez Riera"), 0);
     const QDate inactiu = QDate::currentDate().addDays(-15);
@@ -2737,7 +2840,8 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
         SCOPED_TRACE(c.nom);
         const int id = enter(c.id);
         ASSERT_GT(id, 0);
-        CanviarIDesar(c.modul, id, c.classe, c.preparar, c.accio, c.mostrat, [&] { return registreDesat(id); },
+        CanviarIDesar(c.modul, id, c.classe, c.preparar, c.accio, c.mostrat,
+                      [&] { return registreDesat(id) + files(QStringLiteral("SELECT NseTau, NseNum, NseVal FROM nse")); },
                       QStringLiteral("fitxa_desfer_%1").arg(QLatin1String(c.classe)));
         if (HasFatalFailure()) return;
     }

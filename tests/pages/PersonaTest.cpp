@@ -402,6 +402,8 @@ TEST_P(ProvaPersona, DocumentsUnicsNomesDelMateixTipus) {
 }
 
 TEST_P(ProvaPersona, NumeroGeneratBloquejaElDocument) {
+    const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
+    const QStringList abans = files(nse);
     TDetallRegistre* f = nullptr;
     TRegPersona01* p = obrirPersona(0, f, 1);
     ASSERT_NE(p, nullptr);
@@ -414,11 +416,9 @@ TEST_P(ProvaPersona, NumeroGeneratBloquejaElDocument) {
     EXPECT_EQ(p->NumeroAutomaticActual(), 0);
     EXPECT_TRUE(p->EditDNI->text().isEmpty());
     EXPECT_FALSE(p->EditDNI->isReadOnly());
-    // A card closed unsaved gives its reserved number back.
-    const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
-    const QStringList reservat = files(nse);
+    // A number shown is not taken: a card closed unsaved leaves the numbering as it was.
     tancarFitxes();
-    EXPECT_EQ(files(nse), QStringList{QString::number(n - 1)}) << reservat.join(',').toStdString();
+    EXPECT_EQ(files(nse), abans);
     p = obrirPersona(0, f, 1);
     ASSERT_NE(p, nullptr);
     posarTipus(p, "G");
@@ -428,27 +428,55 @@ TEST_P(ProvaPersona, NumeroGeneratBloquejaElDocument) {
     QCoreApplication::processEvents();
     const int id = p->Element->RegId;
     ASSERT_GT(id, 0) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(p->NumeroAutomaticActual(), n);
     EXPECT_EQ(files(QStringLiteral("SELECT HumDNI, HumGen FROM dethum WHERE HumId=%1").arg(id)),
-              QStringList{QStringLiteral("%1|%2").arg(TRegPersona01::TextAutomatic(p->NumeroAutomaticActual()))
-                              .arg(p->NumeroAutomaticActual())});
+              QStringList{QStringLiteral("%1|%2").arg(TRegPersona01::TextAutomatic(n)).arg(n)});
+    EXPECT_EQ(files(nse), QStringList{QString::number(n)}) << "taken by the save";
 }
 
-// A generated number that cannot be had (its reservation refused, or the
-// numbering rebuilt for a number already in use refused) leaves the document
-// as it was, never a number 0, and the user is told.
+// A generated number that cannot be read leaves the kind and the document as
+// they were, never a number 0, and the user is told. One that cannot be
+// taken when the card is saved (its taking refused, or the numbering
+// rebuilt for a number already in use refused) stores nothing: the card
+// says so and keeps what it shows.
 TEST_P(ProvaPersona, NumeroGeneratQueNoEsPotTenirHoDiu) {
+    const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
+    exec({QStringLiteral("DELETE FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'"),
+          QStringLiteral("INSERT INTO nse (NseTau, NseNum, NseVal) VALUES ('dethum', 'HumGen', 5)")});
+    {
+        SCOPED_TRACE("lectura");
+        TDetallRegistre* f = nullptr;
+        TRegPersona01* p = obrirPersona(persona("38007919M"), f, 2);
+        ASSERT_NE(p, nullptr);
+        exec({QStringLiteral("ALTER TABLE nse RENAME TO nse_fora")});
+        ui_.missatges.clear();
+        posarTipus(p, "G");
+        exec({QStringLiteral("ALTER TABLE nse_fora RENAME TO nse")});
+        EXPECT_EQ(p->TipusDocument(), QStringLiteral("D"));
+        EXPECT_EQ(p->NumeroAutomaticActual(), 0);
+        EXPECT_EQ(p->EditDNI->text(), QStringLiteral("38.007.919"));
+        EXPECT_EQ(p->EditLletra->text(), QStringLiteral("M"));
+        EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(700403)});
+        DesarPantalla(f, QStringLiteral("Persona_SenseNumero_lectura"));
+        tancarFitxes();
+    }
     const struct {
         const char* nom;
         const char* sentencia;  // the statement on nse the server refuses
         bool enUs;              // the next number's text is already someone's
     } casos[] = {{"reserva", "UPDATE", false}, {"renumeracio", "INSERT", true}};
-    exec({QStringLiteral("DELETE FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'"),
-          QStringLiteral("INSERT INTO nse (NseTau, NseNum, NseVal) VALUES ('dethum', 'HumGen', 5)")});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
-        const QString nse = QStringLiteral("SELECT NseVal FROM nse WHERE NseTau='dethum' AND NseNum='HumGen'");
         const QStringList abans = files(nse);
+        const int persones0 = enter(QStringLiteral("SELECT COUNT(*) FROM dethum"));
         if (c.enUs) persones().afegir(TRegPersona01::TextAutomatic(abans.value(0).toInt() + 1), 1);
+        TDetallRegistre* f = nullptr;
+        TRegPersona01* p = obrirPersona(0, f, 1);
+        ASSERT_NE(p, nullptr);
+        posarTipus(p, "G");
+        const QString mostrat = p->EditDNI->text();
+        ASSERT_TRUE(mostrat.endsWith(QLatin1String("-AUT")));
+        p->EditCog->setText(QStringLiteral("Sense numero"));
         if (GetParam() == BD_SQLITE)
             exec({QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON nse BEGIN SELECT RAISE(ABORT,'provat'); END")
                       .arg(QLatin1String(c.sentencia))});
@@ -456,17 +484,18 @@ TEST_P(ProvaPersona, NumeroGeneratQueNoEsPotTenirHoDiu) {
             exec({QStringLiteral("CREATE TRIGGER falla BEFORE %1 ON nse FOR EACH ROW "
                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='provat'").arg(QLatin1String(c.sentencia))});
         ui_.missatges.clear();
-        TDetallRegistre* f = nullptr;
-        TRegPersona01* p = obrirPersona(0, f, 1);
-        ASSERT_NE(p, nullptr);
-        posarTipus(p, "G");
-        EXPECT_EQ(p->NumeroAutomaticActual(), 0);
-        EXPECT_EQ(p->EditDNI->text(), QString());
-        EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(700403)});
+        f->BotoSalvarClick();
+        QCoreApplication::processEvents();
+        exec({QStringLiteral("DROP TRIGGER falla")});
+        EXPECT_EQ(p->Element->Mode, 1);
+        EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(TDetallRegistre::LiteralDesarFallit)});
+        EXPECT_EQ(p->TipusDocument(), QStringLiteral("G"));
+        EXPECT_TRUE(p->NumeroProvisional());
+        EXPECT_EQ(files(nse), abans);
+        EXPECT_EQ(enter(QStringLiteral("SELECT COUNT(*) FROM dethum")), persones0);
         DesarPantalla(f, QStringLiteral("Persona_SenseNumero_%1").arg(QLatin1String(c.nom)));
         tancarFitxes();
-        exec({QStringLiteral("DROP TRIGGER falla")});
-        if (!c.enUs) EXPECT_EQ(files(nse), abans);
+        EXPECT_EQ(files(nse), abans);
     }
 }
 
