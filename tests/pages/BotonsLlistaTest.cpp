@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -97,6 +98,27 @@ protected:
         gestioLlistes() = anterior_;
         ProvaLlistesQuadrant::TearDown();
     }
+
+    // The manager the list button opens: accio runs in it once it is up
+    // (it closes it); another modal window is closed, so that the test goes
+    // on to fail.
+    static void alGestor(QWidget* boto, const std::function<void(TGesDesp*)>& accio) {
+        QTimer obert;
+        obert.setSingleShot(true);
+        QObject::connect(&obert, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget())) accio(w);
+            else if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        obert.start(0);
+        clicar(boto);
+    }
+    // The element rows a manager shows.
+    static int elementsMostrats(const TGesDesp* w) {
+        int n = 0;
+        for (int r = 1; r < w->Graella()->rowCount(); ++r) n += !w->Graella()->cell(1, r).isEmpty();
+        return n;
+    }
+    static QString baseDades() { return QLatin1String(GetParam() == BD_SQLITE ? "sqlite" : "mariadb"); }
 
     TGestioLlistes anterior_;
 };
@@ -173,27 +195,15 @@ TEST_P(ProvaBotonsLlista, PersonCardListButtonsOpenTheManagerOnTheirLists) {
                                    : -1;
         int llista = 0, mostrats = 0;
         QString titol;
-        QTimer obert;
-        obert.setSingleShot(true);
-        QObject::connect(&obert, &QTimer::timeout, [&] {
-            auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget());
-            if (!w) {
-                // Some other window: closed, so that the test goes on to fail.
-                if (QWidget* m = QApplication::activeModalWidget()) m->close();
-                return;
-            }
+        alGestor(control<QWidget>(p, c.boto), [&](TGesDesp* w) {
             llista = w->Llista();
             titol = w->windowTitle();
-            for (int r = 1; r < w->Graella()->rowCount(); ++r)
-                if (!w->Graella()->cell(1, r).isEmpty()) ++mostrats;
-            const char* bd = GetParam() == BD_SQLITE ? "sqlite" : "mariadb";
-            DesarPantalla(w, QStringLiteral("BotoLlista_%1_%2").arg(QLatin1String(c.boto), QLatin1String(bd)));
+            mostrats = elementsMostrats(w);
+            DesarPantalla(w, QStringLiteral("BotoLlista_%1_%2").arg(QLatin1String(c.boto), baseDades()));
             for (int r = 1; r < w->Graella()->rowCount(); ++r)
                 if (w->Graella()->cell(7, r).toInt() == element) w->Graella()->setCurrentCell(r, 2);
             w->findChild<QPushButton*>(QLatin1String(element > 0 ? "BotoSel" : "BotoTancar"))->click();
         });
-        obert.start(0);
-        clicar(control<QWidget>(p, c.boto));
         EXPECT_EQ(llista, c.llista);
         EXPECT_TRUE(titol.contains(NomLlistaDesplegable(c.llista))) << titol.toStdString();
         EXPECT_EQ(mostrats, elements);
@@ -235,20 +245,8 @@ TEST_P(ProvaBotonsLlista, AnElementOfTheSystemTickedForDeletionIsSaidToStay) {
     ASSERT_NE(p, nullptr);
     QString nom;
     int mostrades = -1, mostradesDespres = -1;
-    QTimer obert;
-    obert.setSingleShot(true);
-    QObject::connect(&obert, &QTimer::timeout, [&] {
-        auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-            return;
-        }
-        const auto comptar = [w] {
-            int n = 0;
-            for (int r = 1; r < w->Graella()->rowCount(); ++r) n += !w->Graella()->cell(1, r).isEmpty();
-            return n;
-        };
-        mostrades = comptar();
+    alGestor(control<QWidget>(p, "BotoTipDNI"), [&](TGesDesp* w) {
+        mostrades = elementsMostrats(w);
         for (int r = 1; r < w->Graella()->rowCount(); ++r)
             if (w->Graella()->cell(7, r).toInt() == Dni) {
                 nom = w->Graella()->cell(2, r);
@@ -257,13 +255,10 @@ TEST_P(ProvaBotonsLlista, AnElementOfTheSystemTickedForDeletionIsSaidToStay) {
         auto* paperera = w->findChild<QPushButton*>(QStringLiteral("BotoEliminar"));
         if (paperera && paperera->isVisible() && paperera->isEnabled())
             QTest::mouseClick(paperera, Qt::LeftButton, {}, paperera->rect().center());
-        mostradesDespres = comptar();
-        DesarPantalla(w, QStringLiteral("BotoLlista_BotoTipDNI_paperera_%1")
-                             .arg(QLatin1String(GetParam() == BD_SQLITE ? "sqlite" : "mariadb")));
+        mostradesDespres = elementsMostrats(w);
+        DesarPantalla(w, QStringLiteral("BotoLlista_BotoTipDNI_paperera_%1").arg(baseDades()));
         w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
     });
-    obert.start(0);
-    clicar(control<QWidget>(p, "BotoTipDNI"));
     ASSERT_EQ(nom, QStringLiteral("DNI"));
     EXPECT_EQ(ui.missatges, QStringList{TextLiteral(700424).replace(QLatin1String("%1"), nom)});
     EXPECT_FALSE(ui.missatges.value(0).contains(QLatin1String("%1")));
