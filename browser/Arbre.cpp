@@ -1374,6 +1374,16 @@ void TArbreLlista::ConstruirJerarquia(const QString& titolArrel) {
     if (actual) selectionModel()->setCurrentIndex(model_->indexDe(actual, 1), QItemSelectionModel::NoUpdate);
 }
 
+TFila TArbreLlista::AfegirAJerarquia(const TNouItem& item) {
+    TFila pare = item.Id != 0 && item.Bloc.RegPare != 0 ? TrobarId(item.Bloc.RegPare) : nullptr;
+    if (!pare) pare = TrobarId(0);
+    TNouItem fill = item;
+    fill.Pare = pare;
+    TFila f = AfegirItem(fill);
+    if (pare && pare->Fills.size() > 1) OrdenarGermans(pare);
+    return f;
+}
+
 void TArbreLlista::DesferJerarquia() {
     if (d_->nivell > 0) EndUpdate(), BeginUpdate();
     d_->aturarOrdre();

@@ -296,6 +296,10 @@ public:
     // Rows under their RegPare rows, the rest under the root (id 0, caption
     // given, image 0); children by their elder-sibling chains; expanded.
     void ConstruirJerarquia(const QString& titolArrel);
+    // In the hierarchy, a row added where ConstruirJerarquia puts it: under
+    // the first row of its RegPare, else under the root, in its place in its
+    // siblings' elder-sibling chain.
+    TFila AfegirAJerarquia(const TNouItem& item);
     void DesferJerarquia();
     bool VistaJerarquia() const { return jerarquia_; }
     void OrdenarGermans(TFila fila);  // nullptr: the top level

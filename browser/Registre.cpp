@@ -1132,9 +1132,15 @@ void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
         Arbre->PosarFilaActual(f);
         return;
     }
+    // A record new to the list: in the hierarchy, where the list shows it
+    // when it opens (under its parent record's row, else under the root, in
+    // the list's sort); in a flat list, before the current row.
     TFila actual = Arbre->FilaActual();
-    if (actual && Arbre->VistaJerarquia() && tipusLlista_ != 3035 && tipusLlista_ != 3030) fila.Pare = actual;
-    TFila nova = actual && !fila.Pare ? Arbre->InserirItem(fila, actual) : Arbre->AfegirItem(fila);
+    const bool jerarquia = Arbre->VistaJerarquia();
+    TFila nova = jerarquia ? Arbre->AfegirAJerarquia(fila)
+                 : actual  ? Arbre->InserirItem(fila, actual)
+                           : Arbre->AfegirItem(fila);
+    if (jerarquia && !Arbre->ClausOrdre().isEmpty()) Arbre->Ordenar();
     if (nova) Arbre->PosarFilaActual(nova);
     Arbre->NumerarFiles();
     actualitzarEstat();

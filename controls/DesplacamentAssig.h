@@ -5,7 +5,10 @@
 // displacement is counted in its unit (days, or whole weeks) and its
 // magnitude is at most the rotation's length - 1 days. What is typed is
 // judged when its edit ends; a bound the program changes (another rotation
-// or unit chosen) puts a displacement beyond it back to 0 instead.
+// or unit chosen) puts a displacement beyond it back to 0 instead. A
+// displacement stored beyond the bound (its rotation was shortened since)
+// is shown and kept whole, as the roster model applies it, until the user
+// changes it or its rotation.
 
 #include <QString>
 

@@ -79,6 +79,13 @@ void TModelPrevisioCicle::PosarDesplacamentComu(int dies, bool perFila) {
         emit dataChanged(index(0, ColDesplacament), index(int(files_.size()) - 1, columnCount() - 1));
 }
 
+void TModelPrevisioCicle::PosarDesplacamentsDesats(bool desats) {
+    if (desats == desats_) return;
+    desats_ = desats;
+    if (perFila_ && !files_.isEmpty())
+        emit dataChanged(index(0, ColDesplacament), index(int(files_.size()) - 1, columnCount() - 1));
+}
+
 void TModelPrevisioCicle::PosarTextsUnitats(const QString& dies, const QString& setmanes) {
     textDies_ = dies;
     textSetmanes_ = setmanes;
@@ -167,8 +174,9 @@ void TModelPrevisioCicle::PosarMarcat(int fila, bool marcat) {
 
 void TModelPrevisioCicle::PosarDesplacamentFila(int fila, int dies, bool setmanes) {
     if (fila < 0 || fila >= files_.size()) return;
-    // One bound for both displacements: |d| <= length - 1.
-    if (std::abs(dies) > DesplacamentMaxim()) dies = 0;
+    // One bound for both displacements: |d| <= length - 1 (a stored one
+    // stays whole).
+    if (!desats_ && std::abs(dies) > DesplacamentMaxim()) dies = 0;
     files_[fila].desplacament = dies;
     files_[fila].setmanes = setmanes;
     emit dataChanged(index(fila, ColDesplacament), index(fila, columnCount() - 1));
@@ -177,7 +185,8 @@ void TModelPrevisioCicle::PosarDesplacamentFila(int fila, int dies, bool setmane
 int TModelPrevisioCicle::DesplacamentFila(int fila) const {
     if (!perFila_ || fila < 0 || fila >= files_.size()) return desplacamentComu_;
     const TFilaPrevisio& f = files_[fila];
-    if (f.tipus < 0 || f.id <= 0 || std::abs(f.desplacament) > DesplacamentMaxim()) return desplacamentComu_;
+    if (f.tipus < 0 || f.id <= 0 || (!desats_ && std::abs(f.desplacament) > DesplacamentMaxim()))
+        return desplacamentComu_;
     return f.desplacament;
 }
 
@@ -297,6 +306,8 @@ bool TModelPrevisioCicle::setData(const QModelIndex& index, const QVariant& valo
         return true;
     }
     if (rol != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    // The text the cell shows, given back (an editor closed as it opened), is no edit.
+    if (valor.toString().trimmed() == data(index, Qt::EditRole).toString()) return true;
     TFilaPrevisio f = files_[fila];
     int valorUnitat = f.setmanes ? f.desplacament / 7 : f.desplacament;
     bool setmanes = f.setmanes;

@@ -69,6 +69,10 @@ public:
     }
     // The common displacement (days) and whether each row has its own.
     void PosarDesplacamentComu(int dies, bool perFila);
+    // The rows' own displacements are the ones stored with the rotation
+    // shown: one beyond the largest displacement (the rotation was shortened
+    // since) is used and shown whole, as the roster model applies it.
+    void PosarDesplacamentsDesats(bool desats);
     int DesplacamentComu() const { return desplacamentComu_; }
     bool PerFila() const { return perFila_; }
     // Cells can be edited (the card is in new or change mode).
@@ -104,11 +108,13 @@ public:
     void OrdenarPerCodi();
     void PosarMarcat(int fila, bool marcat);
     // The row's own displacement (days) and unit; a value whose magnitude
-    // is beyond the largest displacement becomes 0.
+    // is beyond the largest displacement becomes 0, unless the rows hold
+    // the stored displacements (PosarDesplacamentsDesats).
     void PosarDesplacamentFila(int fila, int dies, bool setmanes);
 
     // The displacement a row's cells use, in days: the row's own in
-    // per-target mode when within the largest displacement, else the common one.
+    // per-target mode when within the largest displacement or stored with
+    // the rotation shown, else the common one.
     int DesplacamentFila(int fila) const;
     // The shift list of a day cell (empty: nothing or a free day).
     QList<int> TornsCella(int fila, int columna) const;
@@ -145,6 +151,7 @@ private:
     QList<TFilaPrevisio> files_;
     int desplacamentComu_ = 0;
     bool perFila_ = false;
+    bool desats_ = false;
     bool editable_ = false;
     QString textDies_, textSetmanes_, titolCodi_, titolDesplacament_;
 };

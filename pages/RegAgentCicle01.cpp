@@ -403,6 +403,8 @@ void TRegAgentCicle01::CarregarRegistre() {
     if (!copia) {
         ModulCicle = 0;
         CBDesp->setChecked(false);
+        desplasamentCarregat_.clear();
+        unitatCarregada_.clear();
     }
     const TDateTime avui = DataDe(DataHoraActual());
     for (TDateTimePicker* h : {HoraIni, HoraFin}) {
@@ -480,6 +482,8 @@ void TRegAgentCicle01::CarregarRegistre() {
     EditModul->setText(QString::number(ModulCicle));
     const int desplacament = r->Enter(QStringLiteral("AgeCicDsp"));
     EditDespl->setText(QString::number(altElement(ComboUni) == QLatin1String("S") ? desplacament / 7 : desplacament));
+    desplasamentCarregat_ = EditDespl->text();
+    unitatCarregada_ = altElement(ComboUni);
     OmplirCampConsulta(q, QStringLiteral("CBBuit"));
     OmplirCampConsulta(q, QStringLiteral("CBAcu"));
     OmplirCampConsulta(q, QStringLiteral("CBAsgPar"));
@@ -837,8 +841,14 @@ int TRegAgentCicle01::DesplasamentComu() const {
     int v = desplasamentPres().toInt(&ok);
     if (!ok) return 0;
     if (altElement(ComboUni) == QLatin1String("S")) v *= 7;
-    // One bound for the common and the per-target displacement: |d| <= length - 1.
-    return std::abs(v) > previsio_->DesplacamentMaxim() ? 0 : v;
+    // One bound for the common and the per-target displacement: |d| <= length - 1;
+    // the stored one stays whole.
+    return std::abs(v) > previsio_->DesplacamentMaxim() && !desplasamentDesat(desplasamentPres()) ? 0 : v;
+}
+
+bool TRegAgentCicle01::desplasamentDesat(const QString& text) const {
+    return !desplasamentCarregat_.isEmpty() && text == desplasamentCarregat_ && rotacioCarregada_ > 0 &&
+           rotacioTriada() == rotacioCarregada_ && altElement(ComboUni) == unitatCarregada_;
 }
 
 void TRegAgentCicle01::LimitsDesplasament() {
@@ -847,10 +857,11 @@ void TRegAgentCicle01::LimitsDesplasament() {
     omplint_ = true;
     UpDownDespl->setRange(-m, m);
     // The bound the program sets puts a committed displacement beyond it
-    // (or none) back to 0; a text being typed is judged when its edit ends.
+    // (or none) back to 0, the stored one aside; a text being typed is
+    // judged when its edit ends.
     bool ok = false;
     const int v = desplasamentPres().toInt(&ok);
-    if (!ok || std::abs(v) > m) {
+    if (!ok || (std::abs(v) > m && !desplasamentDesat(desplasamentPres()))) {
         desplasament_ = QStringLiteral("0");
         if (!EditDespl->isModified()) EditDespl->setText(desplasament_);
     }
@@ -870,6 +881,13 @@ bool TRegAgentCicle01::DesplasamentEditat() {
     if (!EditDespl->isModified()) return true;
     const QString text = EditDespl->text().trimmed();
     const int limit = DesplasamentMaxim(altElement(ComboUni) == QLatin1String("S"));
+    bool numero = false;
+    // The displacement committed, typed again, is no edit (a stored one
+    // beyond the bound included).
+    if (const int n = text.toInt(&numero); numero && QString::number(n) == desplasament_) {
+        EditDespl->setText(desplasament_);
+        return true;
+    }
     if (!DesplacamentAdmes(text, limit)) {
         // Beyond the rotation's bound, or no number: the field gives back
         // the displacement it held, which stays the common one.
@@ -1123,6 +1141,8 @@ void TRegAgentCicle01::aplicarFase() {
     const int modul = ModulCicle ? ModulCicle : ModulAccio(Accio());
     // The rotation first, so the limits know its length.
     previsio_->PosarFase(rotacioTriada(), modul, inici, fi, calendari);
+    // The targets' displacements stored with the rotation shown stay whole.
+    previsio_->PosarDesplacamentsDesats(rotacioCarregada_ > 0 && rotacioTriada() == rotacioCarregada_);
     LimitsDesplasament();
     previsio_->PosarDesplacamentComu(DesplasamentComu(), DesplasamentPerFila());
 }

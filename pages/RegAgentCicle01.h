@@ -179,6 +179,11 @@ private:
     // The common displacement committed: the field's text, or while the user
     // types, the one it held before.
     QString desplasamentPres() const;
+    // The text is the common displacement stored with the record, shown with
+    // the rotation and unit it was stored with: kept whole even beyond the
+    // rotation's bound (the rotation was shortened since on its own card),
+    // as the roster model applies it.
+    bool desplasamentDesat(const QString& text) const;
     // The field's text, when the user is not typing it, is the one committed.
     void prendreDesplasament();
     // The preview's phase and displacement mode from the controls.
@@ -204,6 +209,9 @@ private:
     QString desplasament_ = QStringLiteral("0");
     // The rotation the record had when it was loaded (0 none).
     int rotacioCarregada_ = 0;
+    // The common displacement loaded, as the field showed it, and its unit
+    // ("": none loaded).
+    QString desplasamentCarregat_, unitatCarregada_;
     // The end date's format before the calendar blanked the dates.
     QString formatFiDates_;
     // Tree items of the agents in the grid (hidden), by agent id.

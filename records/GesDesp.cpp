@@ -43,6 +43,8 @@ enum Col { ColSel = 0, ColOrd = 1, ColNom = 2, ColDef = 3, ColAlt = 4, ColMestre
 constexpr int LitDefecteNoDesat = 700341;
 // The rows' order, or the deletion of the ticked rows, not stored.
 constexpr int LitOrdreNoDesat = 700360, LitEsborratNoDesat = 700359;
+// Elements of the system ticked for deletion stay: %1 their names.
+constexpr int LitElementsSistema = 700424;
 
 QString lit(int n) { return TextLiteral(n); }
 
@@ -606,13 +608,21 @@ void TGesDesp::BotoEliminarClick() {
     // A change that may have been stored is read back first: the rows are
     // then those stored, none ticked.
     if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    // Elements of the system (fixed) are never deleted: the user is told
+    // which of those ticked stay, then asked about the others.
     QList<int> ids;
-    QStringList noms;
-    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
-        if (graella_->checkBoxMarcat(ColSel, f)) {
+    QStringList noms, sistema;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) {
+        if (!graella_->checkBoxMarcat(ColSel, f)) continue;
+        if (filaFixa(f, ColSel)) {
+            sistema << graella_->cell(ColNom, f);
+        } else {
             ids << idFila(f);
             noms << graella_->cell(ColNom, f);
         }
+    }
+    if (!sistema.isEmpty())
+        marc().ui().missatge(lit(LitElementsSistema).replace(QLatin1String("%1"), sistema.join(QLatin1Char(','))));
     if (ids.isEmpty()) return;
     const QString text = lit(23053) + QLatin1Char('\n') + lit(71902) + QStringLiteral(": ") + noms.join(QLatin1Char(',')) +
                          QStringLiteral("\n\n") + lit(28586);

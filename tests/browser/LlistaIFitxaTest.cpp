@@ -1,6 +1,7 @@
 // A record list and the record cards opened from it, as a user drives them:
 // a card saved updates its own row in the list (the record's current
-// texts, its own person, the other rows' colours kept); on SQLite and
+// texts, its own person, the other rows' colours kept); a new record of a
+// tree list shows where the list shows it when it opens; on SQLite and
 // MariaDB from the shipped script and its sample roster.
 #include "ProvaLlistes.h"
 
@@ -34,7 +35,7 @@ protected:
         if (HasFatalFailure() || IsSkipped()) return;
         RegistrarPanellsRecerca();
         RegistrarPagines();
-        for (int m : {3002, 3028, 3105, 3219})
+        for (int m : {3002, 3028, 3030, 3105, 3219})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         avuiAnterior_ = marc_.dataHoraActual;
         marc_.dataHoraActual = Dilluns + 0.5;
@@ -77,6 +78,15 @@ protected:
         const TFila f = r->Arbre->TrobarId(id);
         const int s = f ? SeccioDeColumna(*r->Arbre, QLatin1String(columna)) : -1;
         return s < 0 ? QStringLiteral("<none>") : r->Arbre->Text(f, s);
+    }
+
+    // The tree's rows in order: "parent>row" by main text, the root's as
+    // "-", each row a line.
+    static std::string arbre(const TRegistre* r) {
+        QStringList l;
+        for (TFila f : r->Arbre->Files())
+            l << (f->Pare ? r->Arbre->TextPrincipal(f->Pare) : QStringLiteral("-")) + u'>' + r->Arbre->TextPrincipal(f);
+        return l.join(u'\n').toStdString();
     }
 
     TContextQuadrant quadrant_;
@@ -137,4 +147,61 @@ TEST_P(LlistaIFitxa, AnAgentSavedThroughItsCardUpdatesItsOwnRow) {
     EXPECT_EQ(panel->ColorsTorn()->Colors.value(jgarcia), colorJ);
     EXPECT_EQ(panel->ColorsTorn()->Colors.value(mlopez), colorM);
     DesarPantalla(r, QStringLiteral("llista-agent-desat"));
+}
+
+// A new group saved from the groups list's Record > New: with the root
+// (captioned as the window, "Grupos") current it shows under the root, with a group current under that
+// group (the record it is made in), in the list's order among its
+// siblings, as a list opened anew shows it.
+TEST_P(LlistaIFitxa, ANewGroupShowsWhereTheListShowsItWhenItOpens) {
+    const int equip = files(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3030 AND RegNom='Equip de torns'")).value(0).toInt();
+    ASSERT_GT(equip, 0);
+    const struct {
+        const char* nom;
+        int actual;          // the current row's record (0: the root)
+        const char* sotaDe;  // the row it shows under (nullptr: the root)
+    } casos[] = {{"Alfa", 0, nullptr}, {"Brigada", equip, "Equip de torns"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        TRegistre* r = obrirLlista(3030);
+        ASSERT_TRUE(r);
+        r->resize(800, 560);
+        r->show();
+        ASSERT_TRUE(r->Arbre->VistaJerarquia());
+        ASSERT_EQ(r->Arbre->TextPrincipal(r->Arbre->TrobarId(0)), r->windowTitle());
+        r->Arbre->setFocus();
+        r->Arbre->PosarFilaActual(r->Arbre->TrobarId(c.actual));
+        const QList<TDetallRegistre*> abans = r->findChildren<TDetallRegistre*>();
+        ASSERT_TRUE(r->OpcioNou->isVisible() && r->OpcioNou->isEnabled());
+        r->OpcioNou->trigger();
+        QCoreApplication::processEvents();
+        const QList<TDetallRegistre*> fitxes = r->findChildren<TDetallRegistre*>();
+        ASSERT_EQ(fitxes.size(), abans.size() + 1);
+        TDetallRegistre* f = fitxes.last();
+        TReg* p = pagina(f, "TRegNomGrup01");
+        ASSERT_TRUE(p);
+        auto* nom = control<QLineEdit>(p, "EditNom");
+        ASSERT_TRUE(nom);
+        nom->setFocus();
+        QTest::keyClicks(nom, QLatin1String(c.nom));
+        f->BotoSalvarClick();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(p->Element->Mode, 0) << ui_.missatges.join('\n').toStdString();
+        const int id = p->Element->RegId;
+        ASSERT_GT(id, 0);
+        esperar(r);
+        const TFila fila = r->Arbre->TrobarId(id);
+        ASSERT_TRUE(fila);
+        ASSERT_TRUE(fila->Pare);
+        EXPECT_EQ(r->Arbre->TextPrincipal(fila->Pare), c.sotaDe ? QString::fromUtf8(c.sotaDe) : r->windowTitle());
+        EXPECT_EQ(r->Arbre->FilaActual(), fila);
+        const std::string mostrat = arbre(r);
+        DesarPantalla(r, QStringLiteral("llista-grup-nou-%1").arg(QLatin1String(c.nom)));
+        tancarFitxes();
+        tancarLlistes();
+        TRegistre* nova = obrirLlista(3030);
+        ASSERT_TRUE(nova);
+        EXPECT_EQ(arbre(nova), mostrat);
+        tancarLlistes();
+    }
 }

@@ -2,7 +2,8 @@
 // combo of a value-list field is the one that field's "BotoMant" entry names,
 // and every such entry names a button beside its own field. On a person card
 // opened from the persons list, each list button opens the manager on its
-// field's list, and the element chosen there is the one the card saves.
+// field's list, and the element chosen there is the one the card saves; an
+// element of the system ticked there for deletion is said to stay.
 
 #include "ProvaLlistesQuadrant.h"
 #include "../controls/BaseControls.h"
@@ -15,6 +16,7 @@
 #include "controls/Graella.h"
 #include "data/Cmp.h"
 #include "data/ElementsLlista.h"
+#include "data/Literals.h"
 #include "pages/RegistrePagines.h"
 #include "records/ChildForm.h"
 #include "records/CombosPagina.h"
@@ -26,9 +28,11 @@
 #include <QHash>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,6 +98,27 @@ protected:
         gestioLlistes() = anterior_;
         ProvaLlistesQuadrant::TearDown();
     }
+
+    // The manager the list button opens: accio runs in it once it is up
+    // (it closes it); another modal window is closed, so that the test goes
+    // on to fail.
+    static void alGestor(QWidget* boto, const std::function<void(TGesDesp*)>& accio) {
+        QTimer obert;
+        obert.setSingleShot(true);
+        QObject::connect(&obert, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget())) accio(w);
+            else if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        obert.start(0);
+        clicar(boto);
+    }
+    // The element rows a manager shows.
+    static int elementsMostrats(const TGesDesp* w) {
+        int n = 0;
+        for (int r = 1; r < w->Graella()->rowCount(); ++r) n += !w->Graella()->cell(1, r).isEmpty();
+        return n;
+    }
+    static QString baseDades() { return QLatin1String(GetParam() == BD_SQLITE ? "sqlite" : "mariadb"); }
 
     TGestioLlistes anterior_;
 };
@@ -170,27 +195,15 @@ TEST_P(ProvaBotonsLlista, PersonCardListButtonsOpenTheManagerOnTheirLists) {
                                    : -1;
         int llista = 0, mostrats = 0;
         QString titol;
-        QTimer obert;
-        obert.setSingleShot(true);
-        QObject::connect(&obert, &QTimer::timeout, [&] {
-            auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget());
-            if (!w) {
-                // Some other window: closed, so that the test goes on to fail.
-                if (QWidget* m = QApplication::activeModalWidget()) m->close();
-                return;
-            }
+        alGestor(control<QWidget>(p, c.boto), [&](TGesDesp* w) {
             llista = w->Llista();
             titol = w->windowTitle();
-            for (int r = 1; r < w->Graella()->rowCount(); ++r)
-                if (!w->Graella()->cell(1, r).isEmpty()) ++mostrats;
-            const char* bd = GetParam() == BD_SQLITE ? "sqlite" : "mariadb";
-            DesarPantalla(w, QStringLiteral("BotoLlista_%1_%2").arg(QLatin1String(c.boto), QLatin1String(bd)));
+            mostrats = elementsMostrats(w);
+            DesarPantalla(w, QStringLiteral("BotoLlista_%1_%2").arg(QLatin1String(c.boto), baseDades()));
             for (int r = 1; r < w->Graella()->rowCount(); ++r)
                 if (w->Graella()->cell(7, r).toInt() == element) w->Graella()->setCurrentCell(r, 2);
             w->findChild<QPushButton*>(QLatin1String(element > 0 ? "BotoSel" : "BotoTancar"))->click();
         });
-        obert.start(0);
-        clicar(control<QWidget>(p, c.boto));
         EXPECT_EQ(llista, c.llista);
         EXPECT_TRUE(titol.contains(NomLlistaDesplegable(c.llista))) << titol.toStdString();
         EXPECT_EQ(mostrats, elements);
@@ -201,6 +214,57 @@ TEST_P(ProvaBotonsLlista, PersonCardListButtonsOpenTheManagerOnTheirLists) {
     clicar(f->BotoSalvar);
     EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
     EXPECT_EQ(enter(QStringLiteral("SELECT HumNacio FROM dethum WHERE HumId=%1").arg(persona)), triat);
+}
+
+// The document type's manager opened from a person card opened from the
+// persons list: "DNI", an element of the system, ticked and the bin clicked.
+// The user is told in the card's language that it cannot be deleted, is
+// not asked whether to go on, and the element stays in the list and in the
+// manager.
+TEST_P(ProvaBotonsLlista, AnElementOfTheSystemTickedForDeletionIsSaidToStay) {
+    struct UiPreguntes : testdb::UiRegistrada {
+        QStringList preguntes;
+        int pregunta(const QString& t, const QString& text, const QStringList& b) override {
+            preguntes << text;
+            return UiRegistrada::pregunta(t, text, b);
+        }
+    } ui;
+    ui.resposta = 1;  // Yes, were it asked
+    marc_.posarUi(&ui);
+    const auto restaurar = qScopeGuard([this] { marc_.posarUi(&ui_); });
+    constexpr int Dni = 3006001;
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    ASSERT_GT(persona, 0);
+    const QString elements = QStringLiteral("SELECT LidId FROM lid WHERE LidLis=3006000 ORDER BY LidId");
+    const QStringList abans = files(elements);
+    ASSERT_TRUE(abans.contains(QString::number(Dni)));
+    TDetallRegistre* f = obrirDesDeLlista(3002, persona);
+    ASSERT_NE(f, nullptr);
+    clicar(f->BotoCanviar);
+    TReg* p = pagina(f, "TRegPersona01");
+    ASSERT_NE(p, nullptr);
+    QString nom;
+    int mostrades = -1, mostradesDespres = -1;
+    alGestor(control<QWidget>(p, "BotoTipDNI"), [&](TGesDesp* w) {
+        mostrades = elementsMostrats(w);
+        for (int r = 1; r < w->Graella()->rowCount(); ++r)
+            if (w->Graella()->cell(7, r).toInt() == Dni) {
+                nom = w->Graella()->cell(2, r);
+                w->Graella()->setCheckBox(0, r, true);
+            }
+        auto* paperera = w->findChild<QPushButton*>(QStringLiteral("BotoEliminar"));
+        if (paperera && paperera->isVisible() && paperera->isEnabled())
+            QTest::mouseClick(paperera, Qt::LeftButton, {}, paperera->rect().center());
+        mostradesDespres = elementsMostrats(w);
+        DesarPantalla(w, QStringLiteral("BotoLlista_BotoTipDNI_paperera_%1").arg(baseDades()));
+        w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+    });
+    ASSERT_EQ(nom, QStringLiteral("DNI"));
+    EXPECT_EQ(ui.missatges, QStringList{TextLiteral(700424).replace(QLatin1String("%1"), nom)});
+    EXPECT_FALSE(ui.missatges.value(0).contains(QLatin1String("%1")));
+    EXPECT_TRUE(ui.preguntes.isEmpty()) << ui.preguntes.join('\n').toStdString();
+    EXPECT_EQ(mostradesDespres, mostrades);
+    EXPECT_EQ(files(elements), abans);
 }
 
 MORV_PROVA_FITXA(ProvaBotonsLlista);

@@ -35,8 +35,11 @@
 // card shows it in, so a save of another field keeps it; a document typed on
 // a new agent finds its person (blanks around it aside), and one no person
 // has leaves the box empty when no person is made for it. A person's
-// generated number is taken only by the save that stores it. The assignment, rotation and person cards
-// show their captions and columns whole in each language.
+// generated number is taken only by the save that stores it. The
+// assignment, rotation and person cards show their captions and columns
+// whole in each language. Displacements stored beyond a rotation shortened
+// since, common or per target, show whole on the card and in the list, the
+// preview follows the roster model, and a save of the name keeps them.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -200,6 +203,21 @@ protected:
         id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom)));
         f = id > 0 ? obrirDesDeLlista(TRegAgentCicle01::Modul, id) : nullptr;
         return f ? dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01")) : nullptr;
+    }
+    // A new cycle assignment from the assignments list's New: the rotation
+    // of shifts chosen with the arrow keys and the agent ticked and added
+    // (nullptr unless the agent's row is the preview's one row).
+    TRegAgentCicle01* assignacioNova(int rotacio, int agent, TDetallRegistre*& f) {
+        f = nouDesDeLlista(TRegAgentCicle01::Modul);
+        auto* p = f ? dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01")) : nullptr;
+        if (!p) return nullptr;
+        triarAmbFletxes(p->ComboAccio, indexPerAlt(p->ComboAccio, QStringLiteral("CTO")));
+        triarAmbFletxes(p->ComboRot, p->ComboRot->findData(rotacio));
+        for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* item = p->ArbreAge->topLevelItem(i); item->data(0, RolsControl::Objecte).toInt() == agent)
+                item->setCheckState(0, Qt::Checked);
+        clicar(p->BotoAfegir);
+        return p->Previsio()->NombreFiles() == 1 && p->Previsio()->Fila(0).id == agent ? p : nullptr;
     }
     void desar(TDetallRegistre* f) {
         ui_.missatges.clear();
@@ -1385,18 +1403,9 @@ TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
     const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
     ASSERT_GT(rotacio, 0);
     ASSERT_GT(calendari, 0);
-    TDetallRegistre* f = nouDesDeLlista(TRegAgentCicle01::Modul);
-    ASSERT_NE(f, nullptr);
-    auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioNova(rotacio, agent, f);
     ASSERT_NE(p, nullptr);
-    p->ComboAccio->setCurrentIndex(indexPerAlt(p->ComboAccio, QStringLiteral("CTO")));
-    p->ComboAccioSelect();
-    p->ComboRot->setCurrentIndex(p->ComboRot->findData(rotacio));
-    p->ComboRotSelect();
-    for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
-        if (QTreeWidgetItem* item = p->ArbreAge->topLevelItem(i); item->data(0, RolsControl::Objecte).toInt() == agent)
-            item->setCheckState(0, Qt::Checked);
-    clicar(p->BotoAfegir);
     clicar(p->CBCal);
     ASSERT_TRUE(p->CBCal->isChecked());
     p->ComboCal->setCurrentIndex(p->ComboCal->findData(calendari));
@@ -2119,6 +2128,122 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
         EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)),
                   QStringList{QLatin1String(c.nom) + QStringLiteral(" b")});
         EXPECT_EQ(files(c.consulta.arg(id)), abans);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Displacements stored beyond the length of their rotation, "Rotació de tres
+// torns" shortened to 4 days on its card after they were saved: the common
+// one (5 days) of "Prova D5", made from the assignments list's New, and the
+// per-target ones (0 to 9 days) of "Torns rotatius 2026-2027". Each card,
+// opened from the assignments list, shows the stored displacements whole,
+// and its preview gives every target the shifts the roster model gives it;
+// Change, the name alone and Save keep them, in the card, in its targets'
+// links and in the list's displacement column.
+TEST_P(FitxesDesDeLlista, ADisplacementBeyondAShortenedRotationShowsWholeAndASaveKeepsIt) {
+    const int rotacio = rotacioId("Rotació de tres torns");
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_GT(rotacio, 0);
+    ASSERT_GT(agent, 0);
+    {
+        TDetallRegistre* f = nullptr;
+        TRegAgentCicle01* p = assignacioNova(rotacio, agent, f);
+        ASSERT_NE(p, nullptr);
+        teclejar(p, "EditNom", QStringLiteral("Prova D5"));
+        // Above the sample assignment the agent has, over the same days.
+        teclejarSobre(p->EditPri, QStringLiteral("1"));
+        teclejarSobre(p->EditDespl, QStringLiteral("5"));
+        desar(f);
+        ASSERT_GT(p->Element->RegId, 0);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    {
+        int id = 0;
+        TDetallRegistre* f = nullptr;
+        TRegRotacio01* r = rotacioDesDeLlista("Rotació de tres torns", id, f);
+        ASSERT_NE(r, nullptr);
+        clicar(f->BotoCanviar);
+        teclejarSobre(control<QLineEdit>(r, "EditDur"), QStringLiteral("4"));
+        desar(f);
+        ASSERT_EQ(grups()->Rotacio(rotacio, ModulTorns)->NombreDies(), 4);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const TQuaAssig* model = grups()->Assignacions()->ModulPerId(ModulTorns);
+    ASSERT_NE(model, nullptr);
+    const struct {
+        const char* nom;
+        const char* comu;    // the common displacement shown
+        bool perFila;
+        const char* llista;  // the list's displacement column (none per target)
+    } casos[] = {{"Prova D5", "5", false, "5"}, {"Torns rotatius 2026-2027", "0", true, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int id = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QLatin1String(c.nom)));
+        ASSERT_GT(id, 0);
+        const QString fila = QStringLiteral("SELECT AgeCicDsp, AgeCicDsi FROM detagecic WHERE AgeCicId=%1").arg(id);
+        const QStringList desats = files(fila), objectius = desplacamentsObjectius(id);
+        ASSERT_EQ(desats, QStringList{QLatin1String(c.comu) + (c.perFila ? QStringLiteral("|1") : QStringLiteral("|0"))});
+        // The list's displacement column shows what is stored.
+        const auto columnaLlista = [&] {
+            TRegistre* l = llista(TRegAgentCicle01::Modul);
+            const TFila fl = l ? l->Arbre->TrobarId(id) : nullptr;
+            for (int s = 1; fl && l->Arbre->Columna(s); ++s)
+                if (l->Arbre->Columna(s)->ColCam == QLatin1String("AgeCicDsp")) return l->Arbre->Text(fl, s).toStdString();
+            return std::string("?");
+        };
+        EXPECT_EQ(columnaLlista(), c.llista);
+        int ara = 0;
+        TDetallRegistre* f = nullptr;
+        TRegAgentCicle01* p = assignacioDesDeLlista(c.nom, ara, f);
+        ASSERT_NE(p, nullptr);
+        QApplication::processEvents();
+        // What the card shows: the common displacement, each target's own.
+        const auto mostrats = [&] {
+            const TModelPrevisioCicle* m = p->Previsio();
+            QStringList r;
+            for (int i = 0; i < m->NombreFiles(); ++i)
+                r << m->Fila(i).codi + QLatin1Char('|') +
+                         m->index(i, TModelPrevisioCicle::ColDesplacament).data().toString();
+            r.sort();
+            return r;
+        };
+        const auto comprovar = [&](const char* quan) {
+            SCOPED_TRACE(quan);
+            QApplication::processEvents();
+            EXPECT_EQ(p->EditDespl->text(), QLatin1String(c.comu));
+            EXPECT_EQ(p->DesplasamentPerFila(), c.perFila);
+            if (c.perFila) EXPECT_EQ(mostrats().join(u' ').toStdString(), objectius.join(u' ').toStdString());
+            // Every day shows what the roster model gives the target.
+            const TModelPrevisioCicle* m = p->Previsio();
+            ASSERT_EQ(m->Longitud(), 4);
+            ASSERT_GT(m->NombreFiles(), 0);
+            for (int i = 0; i < m->NombreFiles(); ++i) {
+                const TCicleAssig* a = model->Assignacio(m->Fila(i).id, 0, id);
+                ASSERT_NE(a, nullptr) << m->Fila(i).codi.toStdString();
+                for (int col = TModelPrevisioCicle::PrimeraColumnaDia; col < m->columnCount(); ++col) {
+                    const int dia = m->DiaColumna(col);
+                    ASSERT_EQ(m->TornsCella(i, col), a->TornsPerDia(dia, dia).front())
+                        << m->Fila(i).codi.toStdString() << ' ' << aQDate(dia).toString(Qt::ISODate).toStdString();
+                }
+            }
+        };
+        comprovar("opened");
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_desplacament_desat_%1").arg(c.perFila ? 2 : 1));
+        ASSERT_NE(canviar(f), nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        comprovar("change");
+        teclejar(p, "EditNom", QLatin1String(c.nom) + QStringLiteral(" b"));
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)),
+                  QStringList{QLatin1String(c.nom) + QStringLiteral(" b")});
+        EXPECT_EQ(files(fila), desats);
+        EXPECT_EQ(desplacamentsObjectius(id), objectius);
+        comprovar("saved");
+        EXPECT_EQ(columnaLlista(), c.llista);
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -225,8 +225,10 @@ TEST_P(GesDespTest, DeletingKeepsFixedRowsAndMovesWaitForTheOrderButton) {
     EXPECT_EQ(noms(w).size(), 5);
     ui_.resposta = 1;
     w.BotoEliminarClick();
+    // The fixed row is said to stay, each time, and the question names the others.
     ASSERT_EQ(ui_.preguntes.size(), 2);
-    EXPECT_TRUE(ui_.preguntes.last().contains("D,Tab,U"));
+    EXPECT_TRUE(ui_.preguntes.last().contains(": Tab,U\n"));
+    EXPECT_EQ(ui_.missatges, QStringList(2, TextLiteral(700424).replace(QLatin1String("%1"), QLatin1String("D"))));
     EXPECT_EQ(noms(w), (QStringList{"D", "xAB", "aB"}));
     EXPECT_EQ(idPerNom(905000, "U"), -1);
 }

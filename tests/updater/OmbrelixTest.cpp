@@ -542,7 +542,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), 
 // outside its work slots, and where a shift of the planner's has a rest slot
 // of the same name and times of its own: the shipped slot goes with its link
 // and detail row, P keeps its two work slots, the planner's slot stays, the
-// version stays; a second run changes nothing.
+// literals shipped since come in, the version stays; a second run changes
+// nothing.
 TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
     if (GetParam() == BD_MYSQL) MORV_REQUIRE_MARIADB();
     Desti bd(GetParam());
@@ -570,6 +571,8 @@ TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
                 << q.lastError().text().toStdString();
             return id;
         };
+        // The earlier script shipped no word for elements of the system kept by a deletion.
+        EXPECT_TRUE(q.exec("DELETE FROM lit WHERE Num=700424")) << q.lastError().text().toStdString();
         // As the earlier script shipped it, and as the planner saved one.
         const QString enviat = slot("2026-01-01 00:00:00", partida);
         const QString propi = slot("2026-06-15 10:20:30", dia);
@@ -597,10 +600,12 @@ TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
         EXPECT_EQ(bd.Valor(treball), "2");
         EXPECT_EQ(bd.Valor("SELECT TorNmi FROM dettor WHERE TorId=" + partida), "480");
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
-        // One master row and one link fewer, whatever the run.
+        EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM lit WHERE Num=700424"), "5");
+        // One master row and one link fewer, the literal's five languages more, whatever the run.
         QStringList n = abans.split(u',');
         n[0] = QString::number(n[0].toInt() - 1);
         n[1] = QString::number(n[1].toInt() - 1);
+        n[7] = QString::number(n[7].toInt() + 5);
         EXPECT_EQ(bd.Recompte(), n.join(u','));
     }
 }
