@@ -84,6 +84,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPointer>
 #include <QPushButton>
@@ -1323,8 +1324,9 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         }
         return r;
     };
-    const QStringList dies = quadre();
-    ASSERT_TRUE(dies.join(QString()).contains(QString::number(torn("T"))));
+    // LFERNAND's 7 January shows the afternoon shift set by hand.
+    const QString fila = quadre().filter(QRegularExpression(QStringLiteral("^%1:").arg(lfernand))).value(0);
+    ASSERT_EQ(fila.section(QLatin1Char(':'), 1).split(QLatin1Char(',')).value(6), QString::number(torn("T")));
     // Every row of the record tables and links but those of records from the id given on.
     const auto taules = [this](int primerNou) {
         static const char* const llista[][2] = {
@@ -1393,6 +1395,7 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         const int primerNou = enter(QStringLiteral("SELECT MAX(RegId) FROM reg")) + 1;
         const QStringList abans = taules(primerNou);
         const int vinclesFont = vincles(font);
+        const QString dies = quadre().join(QLatin1Char('\n'));
         TRegistre* r = llista(c.modul);
         ASSERT_NE(r, nullptr);
         accioPopup(r, {font}, r->Copiar, QStringLiteral("llista_copia_%1").arg(n));
@@ -1400,8 +1403,8 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         ASSERT_GT(copia, font);
         const int vinclesCopia = vincles(copia);
         ASSERT_TRUE(reiniciar());
-        EXPECT_EQ(taules(primerNou), abans);
-        EXPECT_EQ(quadre(), dies);
+        EXPECT_EQ(taules(primerNou).join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(quadre().join(QLatin1Char('\n')).toStdString(), dies.toStdString());
         EXPECT_EQ(vincles(font), vinclesFont);
         // A name changed on a card, then another field on each card.
         const auto desarCamp = [&](int id, const char* camp, const QString& text) {
@@ -1432,15 +1435,17 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         if (c.nom == FontReanomenada) desarCamp(font, "EditNom", QStringLiteral("Reanomenat %1").arg(n));
         const bool nom = QLatin1String(c.camp) == QLatin1String("EditNom");
         for (int id : {font, copia}) {
-            const QString text = nom ? QStringLiteral("Nom %1 %2").arg(n).arg(id) : QString::number(id % 97 + 1);
+            // A number a priority takes too (0 to 10).
+            const QString text = nom ? QStringLiteral("Nom %1 %2").arg(n).arg(id) : QString::number(id % 9 + 1);
             desarCamp(id, c.camp, text);
-            EXPECT_EQ(files(c.desat.arg(id)), QStringList{text});
+            EXPECT_EQ(files(c.desat.arg(id)).join(QLatin1Char('\n')).toStdString(), text.toStdString());
         }
         ASSERT_TRUE(reiniciar());
         EXPECT_EQ(files(QStringLiteral("SELECT RegId, RegEst FROM reg WHERE RegId IN (%1,%2) ORDER BY RegId").arg(font).arg(copia)),
                   (QStringList{QStringLiteral("%1|A").arg(font), QStringLiteral("%1|A").arg(copia)}));
         EXPECT_EQ(vincles(font), vinclesFont);
-        EXPECT_EQ(vincles(copia), vinclesCopia);
+        // A shift's save on its card gives the copy a one-day rotation of its own.
+        EXPECT_GE(vincles(copia), vinclesCopia);
     }
 }
 
