@@ -1402,6 +1402,8 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         const int copia = enter(QStringLiteral("SELECT MIN(RegId) FROM reg WHERE RegStr=%1 AND RegId>=%2").arg(c.modul).arg(primerNou));
         ASSERT_GT(copia, font);
         const int vinclesCopia = vincles(copia);
+        // The roster as the copy left it, then as the program started again finds it.
+        EXPECT_EQ(quadre().join(QLatin1Char('\n')).toStdString(), dies.toStdString());
         ASSERT_TRUE(reiniciar());
         EXPECT_EQ(taules(primerNou).join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(quadre().join(QLatin1Char('\n')).toStdString(), dies.toStdString());
