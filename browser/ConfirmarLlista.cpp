@@ -31,6 +31,7 @@ constexpr int LitNoComprovat = 700340;  // whether records are linked to it coul
 constexpr int LitFallat = 37401;        // failed, left as it was
 constexpr int LitNoFets = 37402;        // not done
 constexpr int LitIncert = LiteralCanviIncert;  // the connection lost while it was committed: it may have been done
+constexpr int LitSenseCopies = 700425;  // the number of copies runs from 1
 
 QString lit(int n) { return TextLiteral(n); }
 
@@ -61,6 +62,8 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->LlistaElem->setResizeMode(QListView::Adjust);
     // One panel; as the last one it reaches the bar's right end.
     ui_->StatusBar1->afegirPanell(0);
+    // NumCop keeps a typed 0 as typed (its range starts at 0): "Continuar"
+    // refuses it with a word rather than making one copy unasked.
     // NumCop takes digits, backspace and Enter only, through its own key
     // hook, which leaves select all (Ctrl+A) to the field, as in every field.
     ui_->NumCop->Events.alTecla = [](QWidget*, QKeyEvent* k) {
@@ -218,6 +221,17 @@ void TConfirmarLlista::BotoSelClick() {
         return;
     }
     const int n = int(ids_.size());
+    if (tipus_ == 1) {
+        // What is typed is the number, whether or not the field was left.
+        ui_->NumCop->interpretText();
+        if (ui_->NumCop->value() < 1) {
+            // No copy asked for: the user is told, and may type another number.
+            marc().ui().missatge(TextLiteral(LitSenseCopies));
+            ui_->NumCop->setFocus();
+            ui_->NumCop->selectAll();
+            return;
+        }
+    }
     copies_ = tipus_ == 1 ? ui_->NumCop->value() : 1;
     IniciarProgres(0, tipus_ == 1 ? copies_ * n : n, 1);
     treballant_ = true;

@@ -1,6 +1,7 @@
 #include "common/Cadenes.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -48,6 +49,15 @@ QString Retallar(const QString& text) {
     while (inici < fi && esBlanc(text.at(inici))) ++inici;
     while (fi > inici && esBlanc(text.at(fi - 1))) --fi;
     return text.mid(inici, fi - inici);
+}
+
+QString TallarCaracters(const QString& text, qsizetype unitats) {
+    if (text.size() <= unitats) return text;
+    if (unitats <= 0) return {};
+    QTextBoundaryFinder limits(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fins = 0;
+    for (qsizetype p = limits.toNextBoundary(); p > 0 && p <= unitats; p = limits.toNextBoundary()) fins = p;
+    return text.left(fins);
 }
 
 QStringList Trossejar(const QString& text, const QString& separadors, bool retallar,

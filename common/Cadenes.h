@@ -13,6 +13,13 @@
 // either end.
 QString Retallar(const QString& text);
 
+// The longest head of the text made of whole characters as a reader sees
+// them (grapheme clusters: a surrogate pair, a letter with its combining
+// marks) that takes at most the given number of UTF-16 units, so that it
+// fits a field or a column of that length; the whole text when it fits, ""
+// for a length of 0 or less.
+QString TallarCaracters(const QString& text, qsizetype unitats);
+
 // Splits the text at any of the separator characters. With retallar the text
 // and every piece are trimmed; with mantenirBuits empty pieces are kept (and a
 // text ending in the separators, read backwards, gets a last piece). Without

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include "common/Cadenes.h"
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
@@ -13,9 +14,11 @@
 #include "data/EscripturaVincles.h"
 #include "data/EstructModuls.h"
 #include "data/NumeracioRegistres.h"
+#include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
 #include "data/Transaccio.h"
 #include "data/Tau.h"
+#include "data/TaulaMeta.h"
 #include "data/ValorsTaula.h"
 #include "data/VinclesRelacio.h"
 
@@ -59,6 +62,13 @@ void lligarValor(TConsulta& q, const QString& param, const QVariant& v) {
     }
 }
 
+const TValorCopia* valorCopia(const QList<TValorCopia>& valors, const QString& taula, const QString& columna) {
+    for (const TValorCopia& v : valors)
+        if (v.Taula.compare(taula, Qt::CaseInsensitive) == 0 && v.Columna.compare(columna, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
 struct VincleLlegit {
     int tipus, origen, desti, atribut, fix, xfiNum;
     TDateTime inici;
@@ -70,6 +80,118 @@ struct VincleRotacioPropia {
     int modul, tipus;
 };
 constexpr VincleRotacioPropia vinclesRotacioPropia[] = {{3105, 3105}, {3030, 3227}, {3213, 3228}, {3055, 3229}};
+
+constexpr int ModulAssignacionsCicle = 3219;
+
+// The tables a copy copies: those whose name holds "det", and "crk".
+bool esCopiada(const TTau* t) {
+    return t && (t->TauNom.contains(QLatin1String("det")) || t->TauNom == QLatin1String("crk"));
+}
+
+const TTau* taulaCopiada(const TLlistaTau& taules, const QString& nom) {
+    for (const TTau* t : taules)
+        if (esCopiada(t) && t->TauNom.compare(nom, Qt::CaseInsensitive) == 0) return t;
+    return nullptr;
+}
+
+// The characters a column takes, from the column metadata (0: not known).
+int midaColumna(const QString& taula, const QString& columna) {
+    const TTaulaMeta* meta = marc().taulaMeta.get();
+    return meta ? meta->MidaCamp(taula, columna) : 0;
+}
+
+// The smaller of two lengths, 0 standing for no limit.
+int menor(int a, int b) { return a <= 0 ? b : b <= 0 ? a : std::min(a, b); }
+
+// What a copy's name may take: the card's field, reg.RegNom and the name
+// column of each table copied.
+int longitudNom(const TDadesDuplicacio& d) {
+    int n = menor(d.LongitudNom, midaColumna(QStringLiteral("reg"), QStringLiteral("RegNom")));
+    for (const TTau* t : d.Taules)
+        if (esCopiada(t) && !t->TauRegNom.isEmpty()) n = menor(n, midaColumna(t->TauNom, t->TauRegNom));
+    return n;
+}
+
+// "C", the counter and "-" (always whole, so that the texts tried keep
+// differing), then the text cut on whole characters to the length.
+QString textCopia(int comptador, const QString& text, int longitud) {
+    const QString prefix = QLatin1Char('C') + QString::number(comptador) + QLatin1Char('-');
+    return prefix + (longitud > 0 ? TallarCaracters(text, std::max<qsizetype>(0, longitud - prefix.size())) : text);
+}
+
+// A column whose value the record's card wants unique among the module's
+// records. A copy makes a code of its own, free as its name is; a fixed
+// identifier (a number by which the program finds the one record that
+// stands for something: the holiday and vacation shifts, the class whose
+// shifts the roster totals) stays its source's, and the copy has none.
+struct CodiUnic {
+    int modul;
+    const char* taula;
+    const char* columna;
+    bool identificador;
+};
+constexpr CodiUnic codisUnics[] = {
+    {3105, "dettor", "TorAlt", false},
+    {3105, "dettor", "TorIdf", true},
+    {3106, "dettcl", "TclIdf", true},
+};
+
+// The person's document: its kind (an element of a value list) and the
+// generated number it may hold. A renamed document ("C1-" and the source's)
+// is no number with its check letter: it takes the kind whose code is "A".
+constexpr const char* TaulaPersones = "dethum";
+constexpr const char* CodiAltresDocuments = "A";
+
+// The values the copy's detail rows take instead of their source's; false
+// when a statement failed.
+bool valorsPropis(int origen, int modul, const TDadesDuplicacio& d, int comptador, QList<TValorCopia>& valors,
+                  TConnexioBD* c) {
+    const QString rutina = QStringLiteral("DuplicarRegistre");
+    for (const CodiUnic& k : codisUnics) {
+        if (k.modul != modul) continue;
+        const QString taula = QLatin1String(k.taula), columna = QLatin1String(k.columna);
+        const TTau* t = taulaCopiada(d.Taules, taula);
+        if (!t) continue;
+        if (k.identificador) {
+            valors << TValorCopia{taula, columna, 0};
+            continue;
+        }
+        if (!nomValid(t->TauCla, rutina)) return false;
+        const QString codi =
+            ValorTextTaula(taula, columna, TCondicio(t->TauCla + QStringLiteral(" = :_Id"), {{QStringLiteral("_Id"), origen}}), c);
+        if (codi.trimmed().isEmpty()) continue;
+        const int longitud = midaColumna(taula, columna);
+        QString lliure;
+        for (int n = std::max(comptador, 1);; ++n) {
+            lliure = textCopia(n, codi, longitud);
+            if (LlistaIdsTaula(taula, t->TauCla,
+                               TCondicio(columna + QStringLiteral(" = :_Codi"), {{QStringLiteral("_Codi"), lliure}}), c)
+                    .isEmpty())
+                break;
+        }
+        valors << TValorCopia{taula, columna, lliure};
+    }
+    if (d.Reanomenar)
+        if (const TTau* t = taulaCopiada(d.Taules, QLatin1String(TaulaPersones))) {
+            if (!nomValid(t->TauCla, rutina)) return false;
+            const QString taula = QLatin1String(TaulaPersones);
+            const int tipus = ValorEnterTaula(
+                taula, QStringLiteral("HumTipDNI"),
+                TCondicio(t->TauCla + QStringLiteral(" = :_Id"), {{QStringLiteral("_Id"), origen}}), c);
+            if (tipus > 0) {
+                // The elements of a value list run from its id + 1.
+                const QList<int> altres = LlistaIdsTaula(
+                    QStringLiteral("lid"), QStringLiteral("LidId"),
+                    TCondicio(QStringLiteral("LidLis = :_Lis AND LidAlt = :_Alt"),
+                              {{QStringLiteral("_Lis"), tipus - tipus % 1000},
+                               {QStringLiteral("_Alt"), QLatin1String(CodiAltresDocuments)}}),
+                    c);
+                if (!altres.isEmpty()) valors << TValorCopia{taula, QStringLiteral("HumTipDNI"), altres.first()};
+            }
+            valors << TValorCopia{taula, QStringLiteral("HumGen"), 0};
+        }
+    return true;
+}
 
 }  // namespace
 
@@ -86,12 +208,12 @@ bool EsVincleRotacioPropia(int tipus) {
 }
 
 bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLlistaTau& taules,
-                           TConnexioBD* connexio) {
+                           TConnexioBD* connexio, const QList<TValorCopia>& valors) {
     TConnexioBD* c = connexioDe(connexio);
     const QString rutina = QStringLiteral("CopiarDetallsRegistre");
     return ferCanviRegistres(c, false, [&] {
         for (const TTau* t : taules) {
-            if (!t || !(t->TauNom.contains(QLatin1String("det")) || t->TauNom == QLatin1String("crk"))) continue;
+            if (!esCopiada(t)) continue;
             if (!nomValid(t->TauNom, rutina) || !nomValid(t->TauCla, rutina)) return false;
             const QString clau = t->TauCla.toUpper(), nomCol = t->TauRegNom.toUpper();
             TConsulta lectura(c);
@@ -117,6 +239,8 @@ bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLl
                         escriptura.AfegirParametre(param, QString::number(nou), QLatin1Char('I'));
                     else if (!nomCol.isEmpty() && maj == nomCol)
                         escriptura.AfegirParametre(param, nouNom, QLatin1Char('S'));
+                    else if (const TValorCopia* propi = valorCopia(valors, t->TauNom, col))
+                        lligarValor(escriptura, param, propi->Valor);
                     else
                         lligarValor(escriptura, param, v);
                 }
@@ -233,22 +357,30 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
         if (numero <= 0) return false;
         const int base = e.ModNum == QLatin1Char('S') ? 0 : e.BaseNum;
         const TDateTime ara = DataHoraServidor(c);
-        QString nom = d.Nom;
-        if (d.Reanomenar) {
-            do {
-                ++comptador;
-                // Cut to what the card shows; the counter always stays,
-                // so the names tried keep differing.
-                const QString prefix = QLatin1Char('C') + QString::number(comptador) + QLatin1Char('-');
-                nom = prefix + (d.LongitudNom > 0 ? d.Nom.left(std::max(0, d.LongitudNom - int(prefix.size()))) : d.Nom);
-            } while (!RegistresAmbNom(nom, modul, c).isEmpty());
+        // A cycle assignment's copy ranks as its source does (priority, then
+        // modification stamp) until the user changes and saves it.
+        TDateTime modificat = ara;
+        if (modul == ModulAssignacionsCicle) {
+            const TRegistreReg r = TRegistreReg::CreatePerId(origen, c);
+            if (r.RegId == origen && r.RegMod > 0) modificat = r.RegMod;
         }
-        if (!NouRegistre(modul, tipusOrigen, numero, 0, e.Sufix, e.Prefix, ara, ara, nom, 0, base, c)) return false;
+        // Cut on whole characters to what the card shows and the columns take.
+        const int longitud = longitudNom(d);
+        QString nom = longitud > 0 ? TallarCaracters(d.Nom, longitud) : d.Nom;
+        if (d.Reanomenar) {
+            do
+                nom = textCopia(++comptador, d.Nom, longitud);
+            while (!RegistresAmbNom(nom, modul, c).isEmpty());
+        }
+        QList<TValorCopia> valors;
+        if (!valorsPropis(origen, modul, d, comptador, valors, c)) return false;
+        if (!NouRegistre(modul, tipusOrigen, numero, 0, e.Sufix, e.Prefix, modificat, ara, nom, 0, base, c))
+            return false;
         if (titular->Desbloquejar() != TResultatCanvi::Desat) return false;
         titular.reset();
         nou = CercarRegPerNum(modul, numero, base, tipusOrigen, c);
         if (nou <= 0) return false;
-        if (!CopiarDetallsRegistre(origen, nou, nom, d.Taules, c)) return false;
+        if (!CopiarDetallsRegistre(origen, nou, nom, d.Taules, c, valors)) return false;
         if (modul != 1002) {
             const TEstructModuls* estructura = marc().estructModuls.get();
             const TModul* m = estructura ? estructura->Modul(1002) : nullptr;

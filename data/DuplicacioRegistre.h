@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "data/DefElement.h"
 #include "data/DescriptorsTaula.h"
@@ -28,9 +29,19 @@ struct TDadesDuplicacio {
     bool VinclesDesti = false;  // copy the links whose destination is the record
     bool Reanomenar = false;    // name "C" + counter + "-" + name, the first one free
     // The most characters of a name the record's card shows (0: no limit).
-    // A renamed copy is cut to it before its name is tested for being free,
-    // so the card shows the copy's name whole and a save keeps it as stored.
+    // The copy's name is cut to it, and to every column that holds the name
+    // (reg.RegNom and the name column of each table copied, as the column
+    // metadata gives them), before it is tested for being free, so the card
+    // shows it whole and a save keeps it as stored.
     int LongitudNom = 0;
+};
+
+// A value a copied detail row takes instead of its source's, by table and
+// column (names compared without case); a column the source holds as NULL
+// stays NULL.
+struct TValorCopia {
+    QString Taula, Columna;
+    QVariant Valor;
 };
 
 // Copies the element's record (RegId, Modul, StrNum, StrUni, Base, StrPrf and
@@ -40,15 +51,25 @@ struct TDadesDuplicacio {
 // copy's CalLit is 0, and the context's calendar reload hook is called once
 // the outermost change on the connection is committed (never after a
 // rollback).
+// A copy is a record of its own that its card saves as it is: a code its
+// card wants unique (a shift's abbreviation) is made free as the name is,
+// within its column; a fixed identifier (the holiday shift's, the class the
+// roster totals) stays its source's alone; a renamed person's document, no
+// longer a number with its check letter, is of the kind "other" (the
+// element of the kind's list whose code is "A") and holds no generated
+// number. A cycle assignment's copy keeps its source's modification stamp
+// (its creation stamp is now), so that it ranks next to its source and the
+// roster shows what it showed until the copy is changed and saved.
 int DuplicarRegistre(TDefElement& element, const TDadesDuplicacio& dades, int& comptador,
                      TConnexioBD* connexio = nullptr);
 
 // Copies every row keyed by the source id of each table whose name contains
 // "det" or is "crk": the key column gets the new id, the name column the new
-// name, every other non-null column its value with its type. False (nothing
+// name, a column given in valors that value, every other non-null column its
+// value with its type. False (nothing
 // written) when a read or an insert failed or a name is no plain identifier.
 bool CopiarDetallsRegistre(int origen, int nou, const QString& nouNom, const TLlistaTau& taules,
-                           TConnexioBD* connexio = nullptr);
+                           TConnexioBD* connexio = nullptr, const QList<TValorCopia>& valors = {});
 
 // Copies the active links of the record (but types 1008, 1015, 3443, 3458)
 // to the new record: as origin (but the links to the record's own one-day

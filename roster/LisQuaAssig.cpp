@@ -15,6 +15,9 @@ TResultat* obrir(TConsulta& q) { return q.Executar() ? q.Resultat() : nullptr; }
 
 quint64 barrejar(quint64 h, qint64 v) { return (h ^ quint64(v)) * 0x100000001b3ULL + (h >> 29); }
 
+// The record's name; empty without a reg row.
+QString nom(const TCicleAssigMul& m) { return m.reg ? m.reg->RegNom : QString(); }
+
 // A hash of everything the duplicate test compares.
 quint64 empremta(const TCicleAssigMul& m) {
     quint64 h = 0xcbf29ce484222325ULL;
@@ -27,14 +30,18 @@ quint64 empremta(const TCicleAssigMul& m) {
         for (qint64 v : {qint64(std::llround(m.inici)), qint64(std::llround(m.fi)), qint64(m.AgeCicDfx)})
             h = barrejar(h, v);
     for (const auto& [t, o, d] : m.Objectius()) h = barrejar(barrejar(barrejar(h, t), o), d);
-    return h;
+    return barrejar(h, qint64(qHash(nom(m))));
 }
 
-// A stored duplicate: the same assignment that also gives the same days and
-// hours (the single comparison leaves hours and these flags out; an older
-// record that differs in them is not a copy and must not be deleted).
+// A stored duplicate: the same assignment, under the same name, that also
+// gives the same days and hours (the single comparison leaves hours and
+// these flags out; an older record that differs in them is not a duplicate
+// and must not be deleted). A copy has a name of its own: it is the
+// planner's record, and neither it nor its source is ever deleted here.
 bool duplicat(const TCicleAssigMul& a, const TCicleAssigMul& b) {
-    if (!a.Igual(b) || a.ambBuits != b.ambBuits || a.acumula != b.acumula || a.ambHores != b.ambHores) return false;
+    if (!a.Igual(b) || nom(a) != nom(b) || a.ambBuits != b.ambBuits || a.acumula != b.acumula ||
+        a.ambHores != b.ambHores)
+        return false;
     return !a.ambHores || (MateixaDataHora(a.HoraInici(), b.HoraInici()) && MateixaDataHora(a.HoraFi(), b.HoraFi()));
 }
 

@@ -1,5 +1,6 @@
 #include "roster/QuaExpImp.h"
 
+#include "common/Cadenes.h"
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
 #include "data/Lit.h"
@@ -310,14 +311,12 @@ bool TQuaExpImp::ImportarFitxer(const QString& cami) {
 QString TQuaExpImp::Retallar(const QString& text, const QString& taula, const QString& columna) {
     const int amplada = meta_ ? meta_->MidaCamp(taula, columna) : 0;
     if (amplada <= 0 || text.size() <= amplada) return text;
-    qsizetype fins = amplada;
-    if (text.at(fins - 1).isHighSurrogate()) --fins;  // never half a character
     const QString camp = taula + u'.' + columna;
     if (!tallats_.contains(camp)) {
         tallats_.insert(camp);
         avis(QStringLiteral("Texts longer than the %1 characters of %2 were cut to that width").arg(amplada).arg(camp));
     }
-    return text.left(fins);
+    return TallarCaracters(text, amplada);  // never half a character
 }
 
 bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -125,6 +126,37 @@ TEST_P(ConfirmarLlistaTest, CopyingTwoThreeTimesMakesThreeChainedCopiesOfEach) {
     EXPECT_EQ(progres->maximum(), 6);
     EXPECT_EQ(progres->value(), 6);
     EXPECT_TRUE(d.TextEstat().endsWith(TextLiteral(70543) + ": 6")) << d.TextEstat().toStdString();
+}
+
+// The number of copies is what is typed, the field left or not: "0" typed
+// and "Continuar" makes no copy and says why, and the dialog waits for
+// another number; "2" typed over it and "Continuar" makes two copies.
+TEST_P(ConfirmarLlistaTest, TheNumberOfCopiesIsWhatIsTypedAndZeroIsRefused) {
+    arbre_.PosarSeleccio({80303});
+    TConfirmarLlista d(nullptr, &arbre_, nullptr, 1, 3002);
+    auto* numCop = d.findChild<QSpinBox*>("NumCop");
+    auto* boto = d.findChild<QPushButton*>("BotoSel");
+    ASSERT_TRUE(numCop && boto);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QString copies = "SELECT RegNom FROM reg WHERE RegStr=3002 AND RegNom LIKE 'C_-%' ORDER BY RegNom";
+    numCop->setFocus();
+    QTest::keyClick(numCop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(numCop, "0");
+    QTest::mouseClick(boto, Qt::LeftButton);
+    EXPECT_FALSE(d.Treballant());
+    EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(700425)});
+    EXPECT_EQ(files(copies), QStringList());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(boto->isEnabled());
+    DesarPantalla(&d, "ConfirmarLlista_CapCopia");
+    QSignalSpy acabat(&d, &TConfirmarLlista::accioAcabada);
+    QTest::keyClick(numCop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(numCop, "2");
+    QTest::mouseClick(boto, Qt::LeftButton);
+    ASSERT_TRUE(acabat.count() > 0 || acabat.wait(60000));
+    EXPECT_EQ(files(copies), (QStringList{"C1-Pol", "C2-Pol"}));
+    EXPECT_EQ(ui_.missatges.size(), 1);
 }
 
 TEST_P(ConfirmarLlistaTest, AFailureOnOneRecordLeavesItListedAndUnchanged) {

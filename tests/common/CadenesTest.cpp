@@ -216,3 +216,26 @@ TEST(Cadenes, TreureAccents) {
 }
 
 }  // namespace
+
+// A text cut to a length of UTF-16 units keeps whole characters: never half
+// a surrogate pair, never a letter without its combining accent.
+TEST(Cadenes, TallarCaracters) {
+    const QString lluna = QString::fromUtf8("Nit \xF0\x9F\x8C\x99 llarga");
+    const QString accent = QString::fromUtf8("Tarde\xCC\x81s");
+    const struct {
+        QString text;
+        qsizetype unitats;
+        QString esperat;
+    } taula[] = {
+        {"Matí", 10, "Matí"},
+        {"Matí", 4, "Matí"},
+        {"Matí", 2, "Ma"},
+        {"Matí", 0, ""},
+        {lluna, 5, "Nit "},
+        {lluna, 6, QString::fromUtf8("Nit \xF0\x9F\x8C\x99")},
+        {accent, 5, "Tard"},
+        {accent, 6, QString::fromUtf8("Tarde\xCC\x81")},
+    };
+    for (const auto& f : taula)
+        EXPECT_EQ(TallarCaracters(f.text, f.unitats), f.esperat) << f.text.toStdString() << " " << f.unitats;
+}

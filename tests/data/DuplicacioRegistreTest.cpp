@@ -164,6 +164,99 @@ TEST_P(Duplicacio, ARenamedCopyIsCutToWhatItsCardShows) {
     }
 }
 
+// A copy's name fits every column that holds it and the field of its card,
+// cut on whole characters: an emoji is never cut in half, a letter never
+// loses its combining accent, and a calendar's name of 48 characters gives a
+// copy that fits the 50 of its name column (on MariaDB as on SQLite).
+TEST_P(Duplicacio, ACopysNameIsCutOnWholeCharactersToItsColumnsAndField) {
+    dades_.Reanomenar = true;
+    const QString quaranta8 = QString("Calendari de dies laborables de l'any 2026-2027").leftJustified(48, u'x');
+    const struct {
+        int longitud;  // the card's field
+        QString nom, copia;
+    } casos[] = {
+        {8, QString::fromUtf8("Nit \xF0\x9F\x8C\x99 llarga"), "C1-Nit "},
+        {9, QString::fromUtf8("Nit \xF0\x9F\x8C\x99 llarga"), QString::fromUtf8("C1-Nit \xF0\x9F\x8C\x99")},
+        {8, QString::fromUtf8("Tarde\xCC\x81s"), "C1-Tard"},
+        {9, QString::fromUtf8("Tarde\xCC\x81s"), QString::fromUtf8("C1-Tarde\xCC\x81")},
+        {0, quaranta8, "C1-" + quaranta8.left(47)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.copia.toStdString());
+        dades_.Nom = c.nom;
+        dades_.LongitudNom = c.longitud;
+        element_.RegId = 82001;
+        int comptador = 0;
+        const int nou = DuplicarRegistre(element_, dades_, comptador);
+        ASSERT_GT(nou, 0);
+        EXPECT_EQ(files(QString("SELECT r.RegNom, c.CalNom FROM reg r JOIN detcal c ON c.CalId=r.RegId WHERE r.RegId=%1")
+                            .arg(nou)),
+                  QStringList(c.copia + "|" + c.copia));
+        exec({QString("UPDATE reg SET RegEst='D' WHERE RegId=%1").arg(nou)});
+    }
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
+}
+
+// A copy's card saves it as it is: a shift's abbreviation is made free as
+// its name is ("C1-M" taken, "C2-M"), and neither the shift nor the class
+// takes its source's fixed identifier; a person's renamed document is of the
+// kind "other" and holds no generated number; a cycle assignment keeps its
+// source's modification stamp, its creation stamp being now.
+TEST_P(Duplicacio, ACopysCodesDocumentAndStampAreItsOwn) {
+    exec({"INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82401, 3105, 'A', 'Festa')",
+          "INSERT INTO dettor (TorId, TorNom, TorAlt, TorIdf) VALUES (82401, 'Festa', 'F', 1)",
+          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82402, 3105, 'A', 'Altre')",
+          "INSERT INTO dettor (TorId, TorNom, TorAlt) VALUES (82402, 'Altre', 'C1-F')",
+          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82403, 3106, 'A', 'Totals')",
+          "INSERT INTO dettcl (TclId, TclNom, TclAlt, TclIdf) VALUES (82403, 'Totals', 'TOT', 3)",
+          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom) VALUES (82404, 3002, 'A', '38095028J')",
+          "INSERT INTO dethum (HumId, HumCog, HumDNI, HumTipDNI, HumGen) VALUES (82404, 'Alvarez', '38095028J', "
+          "3006001, 12)",
+          "INSERT INTO reg (RegId, RegStr, RegEst, RegNom, RegCre, RegMod) VALUES (82405, 3219, 'A', 'Guardies', "
+          "'2026-01-01 00:00:00', '2026-01-02 03:04:05')",
+          "INSERT INTO detagecic (AgeCicId, AgeCicMod, AgeCicPri) VALUES (82405, 3105, 0)"});
+    const struct {
+        int id, modul;
+        const char* taula;
+        QString consulta;  // of the copy, "%1" its id
+        QString copia;
+    } casos[] = {
+        {82401, 3105, "dettor", "SELECT TorNom, TorAlt, TorIdf FROM dettor WHERE TorId=%1", "C1-Festa|C2-F|0"},
+        {82403, 3106, "dettcl", "SELECT TclNom, TclAlt, TclIdf FROM dettcl WHERE TclId=%1", "C1-Totals|TOT|0"},
+        {82404, 3002, "dethum", "SELECT HumDNI, HumTipDNI, HumGen, HumCog FROM dethum WHERE HumId=%1",
+         "C1-38095028J|3006004|0|Alvarez"},
+        {82405, 3219, "detagecic",
+         "SELECT r.RegMod, r.RegCre > '2026-01-02 03:04:05' FROM reg r JOIN detagecic d ON d.AgeCicId=r.RegId "
+         "WHERE r.RegId=%1",
+         "2026-01-02 03:04:05|1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.taula);
+        TDefElement e;
+        e.RegId = c.id, e.Modul = c.modul;
+        const TModul* m = marc().estructModuls->Modul(c.modul);
+        ASSERT_NE(m, nullptr);
+        e.ModNum = m->StrNum, e.ModUni = m->StrUni, e.BaseNum = m->StrBas;
+        TDadesDuplicacio dades;
+        int tipus = 0;
+        TipusINomRegistre(c.id, tipus, dades.Nom);
+        dades.Taules = TLlistaTau{marc().memoria->taules.Descriptor(c.taula)};
+        dades.Reanomenar = true;
+        int comptador = 0;
+        const int nou = DuplicarRegistre(e, dades, comptador);
+        ASSERT_GT(nou, 0);
+        QString fila = files(c.consulta.arg(nou)).value(0);
+        if (c.modul == 3219) {
+            // The stamp to the second, as either database writes it.
+            QStringList valors = fila.split('|');
+            valors[0] = valors[0].replace('T', ' ').left(19);
+            fila = valors.join('|');
+        }
+        EXPECT_EQ(fila, c.copia);
+    }
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
+}
+
 // A shift's one-day rotation is the shift's own: a copy with its links as
 // origin takes the shift's class, not that rotation, which keeps the shift
 // as its only origin.

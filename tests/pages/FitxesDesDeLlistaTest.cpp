@@ -88,6 +88,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPointer>
 #include <QPushButton>
@@ -1299,6 +1300,174 @@ TEST_P(FitxesDesDeLlista, AnEmptiedDocumentBoxLeavesTheAgentWithoutAPerson) {
     EXPECT_TRUE(destins(jgarcia, TRegAgent01::VinclePersona).isEmpty());
     EXPECT_TRUE(p->ComboDNI->currentText().isEmpty());
     EXPECT_TRUE(p->EditNomP->text().isEmpty());
+}
+
+// A record copied from its list (the row popup's Copy, one copy, the links
+// the dialog copies) and its source are the planner's two records, of every
+// module whose list offers Copy: the copy left as it is, renamed on its card,
+// or its source renamed afterwards. The program started again (the roster
+// model built again, which removes stored duplicates) keeps both; the
+// database differs only by the copy's own rows, and the roster shows the
+// existing agents' days as before, LFERNAND's 7 January set by hand (a
+// one-day assignment of priority 0) included. Then another field is changed
+// on each record's card from its list and saved, with no message; after one
+// more start both are there, active, with their links.
+TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
+    const TDateTime primer = DataHora(QDate(2026, 1, 1)), darrer = DataHora(QDate(2026, 1, 14));
+    const int lfernand = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='LFERNAND'"));
+    ASSERT_GT(lfernand, 0);
+    const TCicleAssigMul* aMa =
+        grups()->Assignacions()->NouMultiple(lfernand, 0, ModulTorns, rotacioId("Tarda"), DataHora(QDate(2026, 1, 7)));
+    ASSERT_NE(aMa, nullptr);
+    exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=0 WHERE AgeCicId=%1").arg(aMa->AgeCicId)});
+    QList<int> agents;
+    for (const QString& a : files(QStringLiteral("SELECT AgeId FROM detage ORDER BY AgeId"))) agents << a.toInt();
+    // The program started again: windows closed, the roster model built again.
+    const auto reiniciar = [this] {
+        tancarFitxes();
+        tancarLlistes();
+        return quadrant_.Carregar(marc_, DataHoraLocal());
+    };
+    ASSERT_TRUE(reiniciar());
+    // The days of the agents there were, as the roster shows them.
+    const auto quadre = [&] {
+        QStringList r;
+        for (int a : agents) {
+            QStringList dies;
+            for (const QList<int>& d : grups()->TornsAgentDies(a, false, ModulTorns, primer, darrer)) {
+                QStringList torns;
+                for (int t : d) torns << QString::number(t);
+                dies << torns.join(QLatin1Char('+'));
+            }
+            r << QString::number(a) + QLatin1Char(':') + dies.join(QLatin1Char(','));
+        }
+        return r;
+    };
+    // LFERNAND's 7 January shows the afternoon shift set by hand.
+    const QString fila = quadre().filter(QRegularExpression(QStringLiteral("^%1:").arg(lfernand))).value(0);
+    ASSERT_EQ(fila.section(QLatin1Char(':'), 1).split(QLatin1Char(',')).value(6), QString::number(torn("T")));
+    // Every row of the record tables and links but those of records from the id given on.
+    const auto taules = [this](int primerNou) {
+        static const char* const llista[][2] = {
+            {"reg", "RegId"},     {"dethum", "HumId"}, {"detloc", "LocId"},      {"detage", "AgeId"},
+            {"detgru", "GruId"},  {"detcal", "CalId"}, {"dettor", "TorId"},      {"dethor", "HorId"},
+            {"dettcl", "TclId"},  {"detrot", "RotId"}, {"detagecic", "AgeCicId"}, {"detnot", "NotId"}};
+        QStringList r;
+        for (const auto& t : llista)
+            for (const QString& f : files(QStringLiteral("SELECT * FROM %1 WHERE %2 < %3 ORDER BY %2")
+                                              .arg(QLatin1String(t[0]), QLatin1String(t[1]))
+                                              .arg(primerNou)))
+                r << QLatin1String(t[0]) + QLatin1Char(':') + f;
+        for (const QString& x : files(QStringLiteral("SELECT XnoXfi, XnoOri, XnoOrd, XnoDst, XnoAtr, XnoEst, XnoDt1, XnoFix "
+                                                     "FROM xno WHERE XnoOri < %1 AND XnoDst < %1 ORDER BY XnoId")
+                                          .arg(primerNou)))
+            r << QStringLiteral("xno:") + x;
+        return r;
+    };
+    const auto vincles = [this](int id) {
+        return enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE (XnoOri=%1 OR XnoDst=%1) AND XnoEst=0").arg(id));
+    };
+    enum Nom { Igual, CopiaReanomenada, FontReanomenada };
+    const struct {
+        int modul;
+        QString font;        // the source's id
+        const char* classe;  // its card's page
+        const char* camp;    // the field changed on each card
+        QString desat;       // what it stores, "%1" the record's id
+        Nom nom;
+        const char* codi = nullptr;  // a field of the copy's card made free, as it shows it
+        const char* mostrat = nullptr;
+    } casos[] = {
+        {TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"), "TRegAgent01", "SpinAgeOrd",
+         QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1"), Igual},
+        {TRegPersona01::Modul, QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'"), "TRegPersona01",
+         "EditNaixLloc", QStringLiteral("SELECT HumNaixLloc FROM dethum WHERE HumId=%1"), Igual, "EditDNI", "C1-38095028J"},
+        {3030, QStringLiteral("SELECT GruId FROM detgru WHERE GruNom='Equip de torns'"), "TRegNomGrup01", "EditNom",
+         QStringLiteral("SELECT GruNom FROM detgru WHERE GruId=%1"), Igual},
+        {ModulTorns, QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'"), "TRegTorn01", "SpinTorOrd",
+         QStringLiteral("SELECT TorOrd FROM dettor WHERE TorId=%1"), CopiaReanomenada, "EditAlt", "C1-M"},
+        {3106, QStringLiteral("SELECT TclId FROM dettcl WHERE TclNom='Torns'"), "TRegTornCla01", "SpinTclOrd",
+         QStringLiteral("SELECT TclOrd FROM dettcl WHERE TclId=%1"), Igual},
+        {ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"), "TRegRotacio01",
+         "EditNom", QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1"), Igual},
+        {3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"), "TRegCalendari01",
+         "SpinCalOrd", QStringLiteral("SELECT CalOrd FROM detcal WHERE CalId=%1"), FontReanomenada},
+        {3223, QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3223 AND RegNom='M 06:00-14:00'"), "TRegIntervalTemps01",
+         "EditNom", QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1"), Igual},
+        {TRegAgentCicle01::Modul, QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"),
+         "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"), Igual},
+        {TRegAgentCicle01::Modul, QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"),
+         "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"),
+         CopiaReanomenada},
+        {TRegAgentCicle01::Modul,
+         QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Oficina en dies laborables 2026-2027'"),
+         "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"),
+         FontReanomenada},
+    };
+    persona("Alvarez Riera");
+    int n = 0;
+    for (const auto& c : casos) {
+        ++n;
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.classe).arg(int(c.nom)).toStdString());
+        const int font = enter(c.font);
+        ASSERT_GT(font, 0);
+        const int primerNou = enter(QStringLiteral("SELECT MAX(RegId) FROM reg")) + 1;
+        const QStringList abans = taules(primerNou);
+        const int vinclesFont = vincles(font);
+        const QString dies = quadre().join(QLatin1Char('\n'));
+        TRegistre* r = llista(c.modul);
+        ASSERT_NE(r, nullptr);
+        accioPopup(r, {font}, r->Copiar, QStringLiteral("llista_copia_%1").arg(n));
+        const int copia = enter(QStringLiteral("SELECT MIN(RegId) FROM reg WHERE RegStr=%1 AND RegId>=%2").arg(c.modul).arg(primerNou));
+        ASSERT_GT(copia, font);
+        const int vinclesCopia = vincles(copia);
+        // The roster as the copy left it, then as the program started again finds it.
+        EXPECT_EQ(quadre().join(QLatin1Char('\n')).toStdString(), dies.toStdString());
+        ASSERT_TRUE(reiniciar());
+        EXPECT_EQ(taules(primerNou).join(QLatin1Char('\n')).toStdString(), abans.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(quadre().join(QLatin1Char('\n')).toStdString(), dies.toStdString());
+        EXPECT_EQ(vincles(font), vinclesFont);
+        // A name changed on a card, then another field on each card.
+        const auto desarCamp = [&](int id, const char* camp, const QString& text) {
+            TDetallRegistre* f = FitxesDesDeLlista::canviar(obrirDesDeLlista(c.modul, id));
+            ASSERT_NE(f, nullptr);
+            TReg* p = pagina(f, c.classe);
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(p->Element->Mode, 2);
+            mostrarPagina(f, p);
+            if (id == copia && c.codi) {
+                auto* codi = control<QLineEdit>(p, c.codi);
+                ASSERT_NE(codi, nullptr);
+                EXPECT_EQ(codi->text(), QLatin1String(c.mostrat));
+            }
+            if (auto* spin = control<QSpinBox>(p, camp)) {
+                spin->setFocus();
+                spin->selectAll();
+                QTest::keyClicks(spin, text);
+            } else {
+                teclejar(p, camp, text);
+            }
+            DesarPantalla(f, QStringLiteral("fitxa_copia_%1_%2").arg(n).arg(id == copia ? "copia" : "font"));
+            desar(f);
+            EXPECT_EQ(p->Element->Mode, 0);
+            tancarFitxes();
+        };
+        if (c.nom == CopiaReanomenada) desarCamp(copia, "EditNom", QStringLiteral("Copiat %1").arg(n));
+        if (c.nom == FontReanomenada) desarCamp(font, "EditNom", QStringLiteral("Reanomenat %1").arg(n));
+        const bool nom = QLatin1String(c.camp) == QLatin1String("EditNom");
+        for (int id : {font, copia}) {
+            // A number a priority takes too (0 to 10).
+            const QString text = nom ? QStringLiteral("Nom %1 %2").arg(n).arg(id) : QString::number(id % 9 + 1);
+            desarCamp(id, c.camp, text);
+            EXPECT_EQ(files(c.desat.arg(id)).join(QLatin1Char('\n')).toStdString(), text.toStdString());
+        }
+        ASSERT_TRUE(reiniciar());
+        EXPECT_EQ(files(QStringLiteral("SELECT RegId, RegEst FROM reg WHERE RegId IN (%1,%2) ORDER BY RegId").arg(font).arg(copia)),
+                  (QStringList{QStringLiteral("%1|A").arg(font), QStringLiteral("%1|A").arg(copia)}));
+        EXPECT_EQ(vincles(font), vinclesFont);
+        // A shift's save on its card gives the copy a one-day rotation of its own.
+        EXPECT_GE(vincles(copia), vinclesCopia);
+    }
 }
 
 // The field that shows a record's name on its card holds what a copy's

@@ -45,9 +45,11 @@ protected:
         f.grups = {{2001, 0}};
         assignacio(f);
         assignacio(fila(602, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, nou));
-        // The same as 602 but for its unit, and older: deleted at start-up.
+        // The same as 602, under its name, but for its unit, and older:
+        // deleted at start-up.
         f = fila(603, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, vell);
         f.uni = 15003;
+        f.nom = "A602";
         assignacio(f);
         // Not the same: a group target more, another displacement.
         f = fila(604, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, vell);
@@ -95,8 +97,9 @@ TEST_P(Grups, LoadsActiveMultiplesAndDeletesOnlyTrueDuplicates) {
 }
 
 // Assignments that give other days or hours than a newer equal one are not
-// duplicates: starting the program must not delete them.
-TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlags) {
+// duplicates, nor is one under another name (a copy, renamed or not, or its
+// source renamed): starting the program must not delete them.
+TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlagsOrName) {
     const QString vell = "2024-04-01 10:00:00";
     const struct {
         int id;
@@ -105,6 +108,7 @@ TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlags) {
         {610, "AgeCicAcu=1"},
         {611, "AgeCicBui=1"},
         {612, "AgeCicPar=1, AgeCicHin='1899-12-30 08:00:00', AgeCicHfi='1899-12-30 10:00:00'"},
+        {613, "AgeCicUni=15003"},  // equal for the comparison, but named as a copy of 602
     };
     for (const auto& c : casos) {
         FilaAssig f;  // 602 but older, with one change
@@ -115,6 +119,7 @@ TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlags) {
         f.pri = 5;
         f.agents = {{1001, 0}};
         f.regMod = vell;
+        f.nom = c.id == 613 ? "C1-A602" : "A602";
         assignacio(f);
         exec({QString("UPDATE detagecic SET %1 WHERE AgeCicId=%2").arg(c.canvi).arg(c.id)});
     }

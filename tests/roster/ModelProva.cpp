@@ -73,8 +73,10 @@ void ProvaModel::vincleAtr(int tipus, int origen, int desti, int atr) {
 }
 
 void ProvaModel::assignacio(const FilaAssig& f) {
-    exec({QString("INSERT INTO reg (RegId,RegStr,RegEst,RegNom,RegMod) VALUES (%1,%2,'%3','A%1','%4')")
-              .arg(f.id).arg(ModulAssignacions).arg(f.estat, f.regMod)});
+    exec({QString("INSERT INTO reg (RegId,RegStr,RegEst,RegNom,RegMod) VALUES (%1,%2,'%3','%4','%5')")
+              .arg(f.id)
+              .arg(ModulAssignacions)
+              .arg(f.estat, f.nom.isEmpty() ? QString("A%1").arg(f.id) : f.nom, f.regMod)});
     exec({QString("INSERT INTO detagecic (AgeCicId,AgeCicMod,AgeCicDat,AgeCicDfi,AgeCicDfx,AgeCicDsp,AgeCicPri,"
                   "AgeCicIna,AgeCicUni,AgeCicCal,AgeCicBui,AgeCicAcu) VALUES (%1,3105,'%2 00:00:00',%3,%4,%5,%6,%7,"
                   "%8,%9,%10,%11)")

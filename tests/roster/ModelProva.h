@@ -31,6 +31,7 @@ struct FilaAssig {
     int ina = 0, uni = 0, calendari = 0, bui = 0, acu = 0;
     QString regMod = QStringLiteral("2024-01-01 00:00:00");
     QString estat = QStringLiteral("A");
+    QString nom;  // the record's name; empty: "A" and the id
 };
 
 class ProvaModel : public ProvaRoster {
