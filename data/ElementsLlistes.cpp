@@ -339,11 +339,12 @@ TElementTeclejat InserirElementTeclejat(int llista, const QString& text, int ord
     TConnexioBD* c = connexioDe(connexio);
     // Should the COMMIT get no reply: the list read again, and the element
     // of that name as stored.
-    const auto relectura = [llista, text, rellegit] {
+    const TRelectura relectura = [llista, text, rellegit] {
         descarregarLlista(llista);
-        if (recarregarLlista(llista) < 0) return false;
-        if (rellegit) rellegit(elementPerNom(llista, text));
-        return true;
+        if (recarregarLlista(llista) < 0) return TResultatCanvi::Incert;
+        const std::optional<TComboElem> element = elementPerNom(llista, text);
+        if (rellegit) rellegit(element);
+        return element ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
     };
     int id = 0;
     bool nou = false;
