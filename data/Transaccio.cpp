@@ -132,12 +132,17 @@ thread_local QHash<const TConnexioBD*, QList<std::shared_ptr<CanviPerRellegir>>>
 // after whatever action came since: it names the attempt it is about.
 void dirVeredicte(const CanviPerRellegir& canvi) {
     if (canvi.avisPendent) return;
-    if (canvi.indecis && !canvi.noDesat) return;  // told already that it may have been stored
     const QString intent = TextLiteral(LiteralIntentCanvi).arg(canvi.moment.toString(QStringLiteral("HH:mm:ss")));
+    if (canvi.indecis && !canvi.noDesat) {
+        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentMostrat));
+        return;
+    }
     if (!canvi.noDesat) {
         marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentDesat));
         return;
     }
+    if (canvi.paraules.isEmpty())
+        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralCanviNoDesat));
     for (const QString& p : canvi.paraules) marc().ui().missatge(intent + QStringLiteral(": ") + p);
 }
 
@@ -149,7 +154,9 @@ void rellegir(TConnexioBD* connexio, std::shared_ptr<CanviPerRellegir> canvi) {
         QList<TRelectura> queden;
         for (const TRelectura& r : std::as_const(canvi->relectures)) {
             switch (r()) {
-            case TResultatCanvi::Desat: break;
+            case TResultatCanvi::Desat:
+                if (!r.decideix()) canvi->indecis = true;
+                break;
             case TResultatCanvi::NoDesat:
                 canvi->noDesat = true;
                 if (!r.noDesat().isEmpty() && !canvi->paraules.contains(r.noDesat())) canvi->paraules << r.noDesat();
@@ -340,7 +347,7 @@ void TTransaccio::acabar(bool confirmar) {
     // the user has been told.
     if (incert_) {
         if (relectures.isEmpty())
-            relectures << TRelectura([escrits] {
+            relectures << TRelectura::NomesMostra([escrits] {
                 return !RelecturaRegistres() || RelecturaRegistres()(escrits) ? TResultatCanvi::Desat
                                                                                : TResultatCanvi::Incert;
             });
@@ -379,32 +386,29 @@ bool DirResultat(TResultatCanvi resultat, const QString& noDesat) {
 
 QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir) {
     if (connexio && rellegir) connexio->ExecutarEsperes();
-    bool desat = false, callat = false, indecis = false, pendent = false;
+    bool callat = false, indecis = false, pendent = false;
     QStringList noDesat;
     for (const std::shared_ptr<CanviPerRellegir>& c : perAvisar.take(connexio)) {
         c->avisPendent = false;
         if (!c->llegit)
             pendent = true;  // it will be told, naming its attempt, once read back
         else if (c->noDesat && c->paraules.isEmpty())
-            callat = true;
+            callat = true;  // its writer has no words of its own for it
         else if (c->noDesat)
             for (const QString& p : std::as_const(c->paraules)) {
                 if (!noDesat.contains(p)) noDesat << p;
             }
         else if (c->indecis)
-            indecis = true;
-        else
-            desat = true;
+            indecis = true;  // found stored otherwise
     }
     // The writers' own "not stored" words first: their windows keep what
     // was not stored.
+    if (callat) noDesat << TextLiteral(LiteralCanviNoDesat);
     if (!noDesat.isEmpty()) return noDesat.join(QStringLiteral("\n\n"));
     // Some change still waits to be read back: it may have been stored,
     // and will be read again once the connection is back.
-    if (pendent || indecis || !connexio || connexio->relecturaPendent()) return TextLiteral(700330);
-    if (desat) return TextLiteral(LiteralCanviRellegit);
-    // Found not stored by a writer that tells nothing of it.
-    return callat ? QString() : TextLiteral(LiteralCanviRellegit);
+    if (pendent || !connexio || connexio->relecturaPendent()) return TextLiteral(700330);
+    return TextLiteral(indecis ? LiteralCanviMostrat : LiteralCanviRellegit);
 }
 
 std::function<void(TConnexioBD&)>& EnConfirmar() {

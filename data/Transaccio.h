@@ -57,10 +57,20 @@ public:
     TResultatCanvi operator()() const { return llegir_ ? llegir_() : TResultatCanvi::Desat; }
     // The writer's own words for a change found not stored ("": it tells nothing).
     const QString& noDesat() const { return noDesat_; }
+    // A read-back that only shows what is stored, without telling whether
+    // the change stands (the records a change wrote, read again): its Desat
+    // says that the windows show what is stored, not that the change was.
+    static TRelectura NomesMostra(std::function<TResultatCanvi()> llegir) {
+        TRelectura r(std::move(llegir));
+        r.decideix_ = false;
+        return r;
+    }
+    bool decideix() const { return decideix_; }
 
 private:
     std::function<TResultatCanvi()> llegir_;
     QString noDesat_;
+    bool decideix_ = true;
 };
 
 // The line a list of actions gives an action whose COMMIT got no reply:
@@ -74,6 +84,13 @@ inline constexpr int LiteralCanviRellegit = 700332;
 // about: "Change of <time>", then the verdict; found stored, these words.
 inline constexpr int LiteralIntentCanvi = 700430;
 inline constexpr int LiteralIntentDesat = 700431;
+// A change found not stored whose writer has no words of its own for it.
+inline constexpr int LiteralCanviNoDesat = 700435;
+// A change read back by what it wrote, which tells the windows what is
+// stored but not whether the change stands: may have been stored, what is
+// shown is what is stored; told later, after the attempt's name.
+inline constexpr int LiteralCanviMostrat = 700436;
+inline constexpr int LiteralIntentMostrat = 700437;
 // What a change that meets an earlier change still waiting to be read back
 // tells the user: nothing was done, try again.
 inline constexpr int LiteralRelecturaPendent = 700333;

@@ -663,7 +663,8 @@ void TGesDesp::BotoImportarClick() {
     ocupat(1, this);
     const auto rellegit = [finestra = QPointer<TGesDesp>(this), fitxer](const TResultatImportacio& llegit) {
         if (finestra) finestra->OmplirGraella();
-        dirImportacio(llegit, fitxer);
+        // Found not stored, the read-back's own words say so.
+        if (llegit.resultat == TResultatCanvi::Desat) dirImportacio(llegit, fitxer);
     };
     const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer, rellegit);
     switch (r.resultat) {

@@ -331,7 +331,7 @@ namespace {
 // would be stored).
 TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int> nousIds,
                                std::function<void(const TResultatImportacio&)> rellegit) {
-    return [llista, escrit, nousIds, rellegit] {
+    return TRelectura([llista, escrit, nousIds, rellegit] {
         const auto hiSon = nousIds.isEmpty() ? std::optional<int>(0)
                                              : enter(marc().connexio.get(), QStringLiteral("COUNT(*)"),
                                                      QStringLiteral("LidLis = %1 AND LidId IN (%2)")
@@ -347,10 +347,11 @@ TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int
             llegit.log.clear();
             llegit.error = TextLiteral(LitImportacioNoDesada);
         }
-        // The window tells the import as it ended, found stored or not.
+        // The window shows what is stored; found not stored, the user hears
+        // that nothing was imported.
         if (rellegit) rellegit(llegit);
         return llegit.resultat;
-    };
+    }, TextLiteral(LitImportacioNoDesada));
 }
 
 }  // namespace

@@ -180,8 +180,10 @@ TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackB
         << informes().toStdString();
     EXPECT_EQ(files(), QStringList({"1|u", "2|dos"}));
 
-    EXPECT_EQ(missatges(), QStringList({TextLiteral(LiteralCanviRellegit), TextLiteral(LiteralRelecturaPendent)}));
-    EXPECT_FALSE(TextLiteral(LiteralCanviRellegit).isEmpty());
+    // Read back by the records it wrote, which shows what is stored without
+    // telling whether it stands.
+    EXPECT_EQ(missatges(), QStringList({TextLiteral(LiteralCanviMostrat), TextLiteral(LiteralRelecturaPendent)}));
+    EXPECT_FALSE(TextLiteral(LiteralCanviMostrat).isEmpty());
     EXPECT_FALSE(TextLiteral(LiteralRelecturaPendent).isEmpty());
     EXPECT_EQ(llegides, QStringList{"u"}) << "read once";
 }
@@ -262,7 +264,9 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyIsToldOnceByWhatItsReadBackFoun
         EXPECT_TRUE(rellegits.isEmpty() && llegit.isEmpty()) << "after the action only";
         QCoreApplication::sendPostedEvents();
         // Read back before the notice shows: one message, as found.
-        const QString dit = c.declarada && !c.arriba ? QString("no desat") : TextLiteral(LiteralCanviRellegit);
+        const QString dit = !c.declarada ? TextLiteral(LiteralCanviMostrat)
+                            : c.arriba   ? TextLiteral(LiteralCanviRellegit)
+                                         : QString("no desat");
         EXPECT_EQ(modal.missatges, QStringList({"obert: " + dit, "tancat: " + dit}));
         if (c.declarada) {
             EXPECT_TRUE(rellegits.isEmpty());
