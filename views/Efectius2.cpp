@@ -370,8 +370,10 @@ bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
     // reach (the user has been told) nothing more is written.
     if (!SeguirDespresRelectura(connexioDe(nullptr))) return false;
     // The key's old row goes in the change that writes the new one: a save
-    // that does not stand leaves what was stored, and the user is told so.
-    // Should its COMMIT get no reply, the stored row tells.
+    // that does not stand leaves what was stored, and the user is told so
+    // (once: nothing more is written). Should its COMMIT get no reply, the
+    // stored row tells, and the keys after it go on: the next one reads it
+    // back first.
     const QString valor = valors.join(QLatin1Char('#'));
     const QString noDesat = TextLiteral(LitConfiguracioNoDesada);
     const TRelectura relectura(
@@ -381,7 +383,9 @@ bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
             return *desat == valor ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         },
         noDesat);
-    return DirResultat(DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valor, nullptr, relectura), noDesat);
+    const TResultatCanvi r = DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valor, nullptr, relectura);
+    DirResultat(r, noDesat);
+    return r != TResultatCanvi::NoDesat;
 }
 
 void TEfectius2::DesarEstat() {
