@@ -132,8 +132,7 @@ bool OpcioImpQuadrant(QWidget* pare, TEntornExpImp& entorn) {
     }
     // An earlier change that may have been stored is read back first; while
     // the server is out of reach (the user has been told) nothing is read.
-    if (entorn.model && entorn.model->Servei() &&
-        EsperaRelectura(entorn.model->Servei()->Connexio()) == TRelecturaPrevia::Pendent)
+    if (entorn.model && entorn.model->Servei() && !SeguirDespresRelectura(entorn.model->Servei()->Connexio()))
         return false;
     bool ok = false;
     TResultatCanvi resultat = TResultatCanvi::NoDesat;
@@ -143,11 +142,13 @@ bool OpcioImpQuadrant(QWidget* pare, TEntornExpImp& entorn) {
             const TDateTime referencia = DataHoraServidor();
             TQuaExpImp importador(entorn.model, entorn.meta, referencia);
             // Should its COMMIT get no reply: once read back, the roster is
-            // rebuilt from what is stored and the outcome told.
-            importador.PosarRelectura([refrescar = entorn.refrescar](bool desada) {
-                if (refrescar) refrescar();
-                Missatge(desada ? LitCorrecte : LitErrors);
-            });
+            // rebuilt from what is stored, and the one message says what
+            // was found.
+            importador.PosarRelectura(
+                [refrescar = entorn.refrescar](bool) {
+                    if (refrescar) refrescar();
+                },
+                TextLiteral(LitErrors));
             ok = importador.ImportarFitxer(cami);
             resultat = importador.Resultat();
             if (!ok) RegistrarError(QStringLiteral("WMarc"), QStringLiteral("opcioImpQuadrantClick"),

@@ -30,6 +30,7 @@
 #include "data/EstructModuls.h"
 #include "data/Lit.h"
 #include "data/Literals.h"
+#include "data/Transaccio.h"
 #include "data/LlistesDesp.h"
 #include "data/MemoriaMetadades.h"
 #include "data/MemoriaTaules.h"
@@ -714,12 +715,15 @@ void TMarc::opcioEliQuadrantClick() {
     // Should the COMMIT get no reply, the mark is read back once the
     // connection is open again: stored, the program goes on as after a
     // deletion that answered; not stored, everything stays as it was.
-    const auto relectura = [marc = QPointer<TMarc>(this)] {
-        if (!marc || marc->tancat_ || !marc->context_->taulaCfg) return true;
-        if (!marc->context_->taulaCfg->Carregar(92)) return false;
-        if (!marc->HiHaDadesMostra()) marc->DespresEliminarQuadrant();
-        return true;
-    };
+    const TRelectura relectura(
+        [marc = QPointer<TMarc>(this)] {
+            if (!marc || marc->tancat_ || !marc->context_->taulaCfg) return TResultatCanvi::Desat;
+            if (!marc->context_->taulaCfg->Carregar(92)) return TResultatCanvi::Incert;
+            if (marc->HiHaDadesMostra()) return TResultatCanvi::NoDesat;
+            marc->DespresEliminarQuadrant();
+            return TResultatCanvi::Desat;
+        },
+        TextLiteral(30296));
     const TResultatCanvi fet = manteniment::EliminarQuadrantMostra(
         connexio, *context_->taulaCfg, manteniment::ModulsMostra(quadrant_->Grups()), relectura);
     Ocupat(-1);
@@ -750,9 +754,27 @@ void TMarc::BotoAturar2Click() {
 // ---- list style ---------------------------------------------------------------
 
 void TMarc::OpcioZebraClick() {
-    preferencies_->CanviarZebra(UsuariPreferencies(), context_->connexio.get());
-    menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
-    RepintarLlistes();
+    TConnexioBD* c = context_->connexio.get();
+    const auto mostrar = [this] {
+        menus_->Accio(QStringLiteral("OpcioZebra"))->setChecked(preferencies_->zebra);
+        RepintarLlistes();
+    };
+    if (!SeguirDespresRelectura(c)) {
+        mostrar();
+        return;
+    }
+    const QString noDesat = TextLiteral(LiteralZebraNoDesada);
+    // Should its COMMIT get no reply, the lists show the flag read back.
+    const TResultatCanvi r = preferencies_->CanviarZebra(
+        UsuariPreferencies(), c,
+        [marc = QPointer<TMarc>(this), mostrar](bool zebra) {
+            if (!marc || !marc->preferencies_) return;
+            marc->preferencies_->zebra = zebra;
+            mostrar();
+        },
+        noDesat);
+    DirResultat(r, noDesat);
+    mostrar();
 }
 
 void TMarc::OpcioColorFilesClick(bool senar) {

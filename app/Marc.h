@@ -172,6 +172,8 @@ public:
     void BotoAturar2Click();
     // List style commands (their menu is hidden).
     void OpcioZebraClick();
+    // The message of a zebra toggle that was not stored (literal).
+    static constexpr int LiteralZebraNoDesada = 700433;
     void OpcioColorFilesClick(bool senar);
 
     // The shut-down: the question, then FormClose. A refusal leaves

@@ -79,10 +79,31 @@ bool TPreferencies::DesarPreferencies(const QString& usuari, TConnexioBD* connex
     return ok;
 }
 
-bool TPreferencies::CanviarZebra(const QString& usuari, TConnexioBD* connexio) {
-    zebra = !zebra;
-    return DesarConfUsuari(Grup, QStringLiteral("ZEBRA"), usuari, zebra ? QStringLiteral("1") : QStringLiteral("0"),
-                           QString(), connexio) == TResultatCanvi::Desat;
+std::optional<bool> TPreferencies::ZebraDesada(const QString& usuari, TConnexioBD* connexio) {
+    auto q = ObrirConfUsuari(Grup, usuari, QStringLiteral("ZEBRA"), connexio);
+    if (!q || !q->Resultat()) return std::nullopt;
+    return !q->Resultat()->Eof() && q->Resultat()->Text(QStringLiteral("CfgExtTit")).trimmed() == QLatin1String("1");
+}
+
+TResultatCanvi TPreferencies::CanviarZebra(const QString& usuari, TConnexioBD* connexio,
+                                           std::function<void(bool zebra)> rellegit, const QString& noDesat) {
+    const bool nova = !zebra;
+    // Should the COMMIT get no reply: the stored flag, read back; the
+    // lists then show it.
+    TRelectura relectura(
+        [usuari, connexio, nova, rellegit] {
+            const std::optional<bool> desada = ZebraDesada(usuari, connexio);
+            if (!desada) return TResultatCanvi::Incert;
+            if (rellegit) rellegit(*desada);
+            return *desada == nova ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
+    const TResultatCanvi r = DesarConfUsuari(Grup, QStringLiteral("ZEBRA"), usuari,
+                                             nova ? QStringLiteral("1") : QStringLiteral("0"), QString(), connexio,
+                                             relectura);
+    // Not stored (or not known yet), the flag stays as it is stored.
+    if (r == TResultatCanvi::Desat) zebra = nova;
+    return r;
 }
 
 QList<QPair<int, QString>> CarregarColumnes(TConnexioBD* connexio) {

@@ -13,6 +13,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
+#include <optional>
+
+#include "data/Transaccio.h"
 
 class TConnexioBD;
 class TTaulaCfg;
@@ -43,8 +47,15 @@ struct TPreferencies {
     // Writes the font size and the last folder when they differ from the
     // ones read; false when a write failed.
     bool DesarPreferencies(const QString& usuari, TConnexioBD* connexio = nullptr);
-    // Toggles the zebra flag and stores it at once.
-    bool CanviarZebra(const QString& usuari, TConnexioBD* connexio = nullptr);
+    // Toggles the zebra flag and stores it at once, as one change: the flag
+    // changes only when it is stored. Should its COMMIT get no reply, the
+    // stored flag is read back into zebra and rellegit is told it; found not
+    // stored, the user hears noDesat. The preferences' owner takes the flag
+    // read back (rellegit), as it may outlive the read-back.
+    TResultatCanvi CanviarZebra(const QString& usuari, TConnexioBD* connexio = nullptr,
+                                std::function<void(bool zebra)> rellegit = {}, const QString& noDesat = {});
+    // The stored zebra flag; nothing when it cannot be read.
+    static std::optional<bool> ZebraDesada(const QString& usuari, TConnexioBD* connexio = nullptr);
 
 private:
     static TColor color(const QString& nom, TColor perDefecte);

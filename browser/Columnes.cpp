@@ -382,27 +382,29 @@ TResultatCanvi TColumnes::desar() {
     // Should the COMMIT get no reply, the stored row is read back: as asked
     // (the layout stored, or no row left), the dialog ends as after a store;
     // otherwise it says that nothing was stored and stays open.
-    const TRelectura relectura = [dialeg = QPointer<TColumnes>(this), tipus = TipusLlista, eliminar, text = Text] {
-        const std::optional<QString> desat = ConfUsuariDesada(tipus, ClauColumnes, QString());
-        if (!desat) return false;
-        // A dialog the user has left meanwhile asks for nothing more.
-        if (dialeg && dialeg->isVisible())
-            dialeg->acabarDesat((eliminar ? desat->isNull() : *desat == text) ? TResultatCanvi::Desat
-                                                                                 : TResultatCanvi::NoDesat,
-                                eliminar);
-        return true;
-    };
+    const TRelectura relectura(
+        [dialeg = QPointer<TColumnes>(this), tipus = TipusLlista, eliminar, text = Text] {
+            const std::optional<QString> desat = ConfUsuariDesada(tipus, ClauColumnes, QString());
+            if (!desat) return TResultatCanvi::Incert;
+            const TResultatCanvi r =
+                (eliminar ? desat->isNull() : *desat == text) ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            // A dialog the user has left meanwhile asks for nothing more.
+            if (dialeg && dialeg->isVisible()) dialeg->acabarDesat(r, eliminar, false);
+            return r;
+        },
+        TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
     return eliminar ? EsborrarConfUsuari(TipusLlista, ClauColumnes, QString(), nullptr, relectura)
                     : DesarConfUsuari(TipusLlista, ClauColumnes, QString(), QString(), Text, nullptr, relectura);
 }
 
-void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar) {
+void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar, bool dirNoDesat) {
     switch (resultat) {
     case TResultatCanvi::Desat:
         break;
     case TResultatCanvi::NoDesat:
         // Nothing was stored: the user sees it and may try again or cancel.
-        marc().ui().missatge(TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
+        // Found so on being read back, the user hears it from the read-back.
+        if (dirNoDesat) marc().ui().missatge(TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
         return;
     case TResultatCanvi::Incert:
         // The user has been told that it may have been stored; the read-back
@@ -414,15 +416,15 @@ void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar) {
         auto nova = std::make_unique<TCol>();
         if (CarregarCol(*marc().connexio, *nova)) marc().col = std::move(nova);
     }
+    // The list shows the columns at once, before anything is told.
+    AplicarColumnes(finestra_, Text);
     accept();
 }
 
 void TColumnes::BotoAcceptarClick() {
     // A store or removal whose COMMIT got no reply is read back before
     // anything else is written; found as asked, it has ended the dialog.
-    const TRelecturaPrevia previa = EsperaRelectura(marc().connexio.get());
-    if (previa == TRelecturaPrevia::Pendent || (previa == TRelecturaPrevia::Rellegida && result() == QDialog::Accepted))
-        return;
+    if (!SeguirDespresRelectura(marc().connexio.get(), [this] { return result() != QDialog::Accepted; })) return;
     bool algunaVisible = false;
     for (int f = 1; f <= NombreFiles(); ++f) algunaVisible = algunaVisible || Graella->checkBoxMarcat(ColVisible, f);
     if (!algunaVisible) {
@@ -442,10 +444,13 @@ bool ConfigurarColumnes(int tipusLlista, QWidget* finestra) {
     TColumnes dialeg(registre);
     dialeg.TipusLlista = tipusLlista;
     if (registre->Arbre) dialeg.OmplirGraella(TextColumnesArbre(*registre->Arbre));
-    if (dialeg.exec() != QDialog::Accepted) return false;
+    return dialeg.exec() == QDialog::Accepted;
+}
+
+void AplicarColumnes(TRegistre* registre, const QString& text) {
+    if (!registre) return;
     if (TPanelForm0* panel = registre->Panel()) {
-        panel->TextColumnes = dialeg.Text;
+        panel->TextColumnes = text;
         panel->AplicarColumnesArbre();
     }
-    return true;
 }

@@ -100,9 +100,10 @@ private:
     void intercanviarFiles(int a, int b);
     int filaActual() const;
     TResultatCanvi desar();
-    // How the store or removal ended: stored, the dialog ends; not stored,
-    // the user is told and the dialog stays.
-    void acabarDesat(TResultatCanvi resultat, bool eliminar);
+    // How the store or removal ended: stored, the list shows the layout and
+    // the dialog ends; not stored, the user is told (dirNoDesat: a read-back
+    // tells it itself) and the dialog stays.
+    void acabarDesat(TResultatCanvi resultat, bool eliminar, bool dirNoDesat = true);
 
     TRegistre* finestra_;
 };
@@ -111,3 +112,5 @@ private:
 // the window's search panel takes the layout and the tree shows it. True
 // when the layout was accepted.
 bool ConfigurarColumnes(int tipusLlista, QWidget* finestra);
+// The list window's search panel takes the layout and the tree shows it.
+void AplicarColumnes(TRegistre* registre, const QString& text);

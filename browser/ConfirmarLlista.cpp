@@ -355,22 +355,23 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         const auto copies = std::make_shared<QList<TDefElement>>();
         // Should the COMMIT get no reply, the copies are read back once the
         // connection is open again: stored, they join the roster and the
-        // list as copies made do, and count as made.
+        // list as copies made do (the list loads its rows at once, before
+        // the user is told), and count as made; not stored, the dialog's
+        // line says so.
         TRelectura relectura = [copies, id, dialeg = QPointer<TConfirmarLlista>(this),
                                 llista = QPointer<QWidget>(parentWidget())] {
             bool fetes = !copies->isEmpty();
             for (const TDefElement& e : std::as_const(*copies)) {
                 const TLecturaFila l = TrobarCodi(e.RegId, e.Modul);
-                if (l == TLecturaFila::Fallada) return false;
+                if (l == TLecturaFila::Fallada) return TResultatCanvi::Incert;
                 fetes = fetes && l == TLecturaFila::Trobada;
             }
             if (fetes) {
                 for (const TDefElement& e : std::as_const(*copies)) CarregarRegistreCopiat(e);
-                // With the dialog still up, the list reloads when it closes.
-                if (auto* r = qobject_cast<TRegistre*>(llista.data()); r && !dialeg) r->RecarregarCopies();
+                if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->RecarregarCopies();
             }
             if (dialeg) dialeg->rellegit(id, fetes);
-            return true;
+            return fetes ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         };
         // The copies of one record are one change: each made from the previous one.
         const TResultatCanvi resultat = canviRegistre(
@@ -403,17 +404,16 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             return false;
         }
         // Should the COMMIT get no reply: the record's stored flag, read
-        // back. The list shows it by loading its rows as it does when it
-        // opens: when the dialog closes, or at once when it is closed
-        // already.
+        // back. The list shows it at once, by loading its rows as it does
+        // when it opens, before the user is told.
         TRelectura relectura = [id, dialeg = QPointer<TConfirmarLlista>(this),
                                 llista = QPointer<QWidget>(parentWidget())] {
             const int n = ComptarFiles(QStringLiteral("reg"), QStringLiteral("*"),
                                        TCondicio(QStringLiteral("RegId = :_Id AND RegTan = 1"), {{QStringLiteral("_Id"), id}}));
-            if (n < 0) return false;
+            if (n < 0) return TResultatCanvi::Incert;
+            if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->Recarregar();
             if (dialeg) dialeg->rellegit(id, n > 0);
-            else if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->Recarregar();
-            return true;
+            return n > 0 ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         };
         const TResultatCanvi resultat = canviRegistre(
             id,

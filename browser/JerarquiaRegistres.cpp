@@ -45,20 +45,22 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
     // Should the COMMIT get no reply: the two records read back (memory and
     // the lists that show them, which load their rows as stored), and the
     // user told when the record is not where it was asked to go.
-    const TRelectura relectura = [id, objectiu, pareDesti, resposta] {
-        TLecturaFila lectura = TLecturaFila::NoHiEs;
-        const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
-        if (lectura == TLecturaFila::Fallada) return false;
-        QList<int> ids{id};
-        if (objectiu > 0) ids << objectiu;
-        if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return false;
-        const bool mogut = r && (resposta == RespostaDeixar::Fill
-                                     ? r->RegPare == objectiu && r->RegPetit == 0
-                                     : r->RegPare == pareDesti &&
-                                           (resposta == RespostaDeixar::Abans ? r->RegPetit : r->RegGran) == objectiu);
-        if (!mogut) marc().ui().missatge(TextLiteral(LiteralMovimentNoDesat));
-        return true;
-    };
+    const TRelectura relectura(
+        [id, objectiu, pareDesti, resposta] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
+            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+            QList<int> ids{id};
+            if (objectiu > 0) ids << objectiu;
+            if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return TResultatCanvi::Incert;
+            const bool mogut =
+                r && (resposta == RespostaDeixar::Fill
+                          ? r->RegPare == objectiu && r->RegPetit == 0
+                          : r->RegPare == pareDesti &&
+                                (resposta == RespostaDeixar::Abans ? r->RegPetit : r->RegGran) == objectiu);
+            return mogut ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        TextLiteral(LiteralMovimentNoDesat));
     // Taken out and hung again as one change: a failure leaves the stored
     // tree as it was.
     const TResultatCanvi resultat = ferCanviRegistres(connexio, true, [&] {
@@ -134,7 +136,7 @@ bool DeixarFila(TArbreLlista& arbre, TFila arrossegada, TFila desti) {
     // A change whose COMMIT got no reply is read back first. Read back now,
     // the rows may have been loaded again: the drop named rows the list no
     // longer shows, and the user drops again on the tree as stored.
-    if (EsperaRelectura(connexioDe(nullptr)) != TRelecturaPrevia::Cap) return false;
+    if (!SeguirDespresRelectura(connexioDe(nullptr), [] { return false; })) return false;
     return MoureFilaArbre(arbre, arrossegada, desti, PreguntarDeixar(arbre, desti));
 }
 

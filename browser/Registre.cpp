@@ -1408,7 +1408,7 @@ void TRegistre::BotoVincleClick() {
     if (!element_) return;
     // A change whose COMMIT got no reply is read back first: the pick starts
     // from the links as stored.
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!SeguirDespresRelectura(marc().connexio.get())) return;
     // The pick starts from every row the window lists (a fill under way ends first).
     if (panel_) panel_->CompletarOmplir();
     QList<int> mostrats;
@@ -1468,18 +1468,19 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
     // and the lists that show it), then the window's links as stored, the
     // list loaded from them as when it opens; the user is told when they are
     // not the ones asked for.
-    const TRelectura relectura = [llista = QPointer<TRegistre>(this), origen, treure = antic, afegir = nou] {
-        if (RelecturaRegistres() && !RelecturaRegistres()({origen})) return false;
-        if (!llista) return true;
-        if (!llista->CarregarIdsVinculats()) return false;
-        llista->Recarregar();
-        const QList<int>& vinculats = llista->Restriccio();
-        bool desats = true;
-        for (int id : treure) desats = desats && !vinculats.contains(id);
-        for (int id : afegir) desats = desats && vinculats.contains(id);
-        if (!desats) marc().ui().missatge(TextLiteral(LiteralVinclesNoDesats));
-        return true;
-    };
+    const TRelectura relectura(
+        [llista = QPointer<TRegistre>(this), origen, treure = antic, afegir = nou] {
+            if (RelecturaRegistres() && !RelecturaRegistres()({origen})) return TResultatCanvi::Incert;
+            // The list closed meanwhile: nothing tells its links apart.
+            if (!llista || !llista->CarregarIdsVinculats()) return TResultatCanvi::Incert;
+            llista->Recarregar();
+            const QList<int>& vinculats = llista->Restriccio();
+            bool desats = true;
+            for (int id : treure) desats = desats && !vinculats.contains(id);
+            for (int id : afegir) desats = desats && vinculats.contains(id);
+            return desats ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        TextLiteral(LiteralVinclesNoDesats));
     // Removals and additions are one change: a failure leaves the links and the list as they were.
     const TResultatCanvi resultat = ferTransaccio(
         marc().connexio.get(), true,
@@ -1517,7 +1518,7 @@ void TRegistre::CanviarDataModClick() {
     if (tipusLlista_ != 3219) return;
     // A change whose COMMIT got no reply is read back first; the rows
     // selected then are the ones stamped.
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!SeguirDespresRelectura(marc().connexio.get())) return;
     QList<int> ids;
     for (TFila f : Arbre->Seleccionats())
         if (f->Id > 0) ids << f->Id;
@@ -1528,15 +1529,17 @@ void TRegistre::CanviarDataModClick() {
     // model and the lists of assignments follow what is stored), and the
     // user told when the stamp is not the one stored (one change: all or
     // none).
-    const TRelectura relectura = [ids, marca] {
-        TLecturaFila lectura = TLecturaFila::NoHiEs;
-        const std::optional<TRegistreReg> r = RegistreRecarregat(ids.first(), &lectura);
-        if (lectura == TLecturaFila::Fallada) return false;
-        if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return false;
-        if (!r || aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) != marca)
-            marc().ui().missatge(TextLiteral(LiteralDataModNoCanviada));
-        return true;
-    };
+    const TRelectura relectura(
+        [ids, marca] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            const std::optional<TRegistreReg> r = RegistreRecarregat(ids.first(), &lectura);
+            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+            if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return TResultatCanvi::Incert;
+            return r && aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) == marca
+                       ? TResultatCanvi::Desat
+                       : TResultatCanvi::NoDesat;
+        },
+        TextLiteral(LiteralDataModNoCanviada));
     // Bound ids, a few hundred per statement (Oracle takes at most 1,000), in one change.
     const TResultatCanvi resultat = ferTransaccio(marc().connexio.get(), false, [&] {
         for (qsizetype i = 0; i < ids.size(); i += 500) {
@@ -1602,7 +1605,7 @@ void TRegistre::EsborrarClick(QAction* entrada) {
     // A removal that may have been stored is read back before anything
     // else is written; the selection is then checked against what the list
     // shows.
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!SeguirDespresRelectura(marc().connexio.get())) return;
     const QChar lletra = entrada == Esborrar ? u'E' : entrada == Copiar ? u'C' : u'T';
     const int tipus = lletra == u'E' ? 0 : lletra == u'C' ? 1 : 5;
     // The checks, the dialog and the reload after it are one action: a

@@ -654,24 +654,22 @@ bool afegirElementTeclejat(TComboBox* combo) {
     // Should the COMMIT get no reply: once read back, the combo offers the
     // element when it is stored, chosen while the combo still shows its
     // text; not stored, the user is told.
+    const QString noDesat = TextLiteral(LitElementNoAfegit).arg(text);
     const TElementTeclejat r = InserirElementTeclejat(
-        llista, text, combo->count() + 1, nullptr, [c = QPointer<TComboBox>(combo), text](std::optional<TComboElem> e) {
-            if (!c) return;
-            if (!e) {
-                marc().ui().missatge(TextLiteral(LitElementNoAfegit).arg(text));
-                return;
-            }
-            if (indexPerId(c, e->id) >= 0) return;
+        llista, text, combo->count() + 1, nullptr,
+        [c = QPointer<TComboBox>(combo), text](std::optional<TComboElem> e) {
+            if (!c || !e || indexPerId(c, e->id) >= 0) return;
             afegirItemElement(c, *e, text);
             if (c->currentText().trimmed().compare(text, Qt::CaseInsensitive) == 0) c->setCurrentIndex(c->count() - 1);
-        });
+        },
+        noDesat);
     switch (r.resultat) {
     case TResultatCanvi::Desat:
         afegirItemElement(combo, *r.element, text);
         afegirElementCache(llista, *r.element);
         return true;
     case TResultatCanvi::NoDesat:
-        marc().ui().missatge(TextLiteral(LitElementNoAfegit).arg(text));
+        marc().ui().missatge(noDesat);
         return false;
     case TResultatCanvi::Incert:
         return false;

@@ -99,19 +99,17 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
             pendents.remove(literal);
         });
         // A change that may have been stored is read back before the user
-        // is told, when the connection is open again (what the read-back
-        // tells waits behind this notice), so that the words say whether
-        // the screen already shows what is stored or will once the
-        // connection is back. Only the program's own connection is known to
-        // be alive by now.
-        int text = literal;
-        if (que == TPerduaConnexio::CanviIncert && c == marc().connexio.get()) {
-            c->ExecutarEsperes();
-            if (!c->perduda() && !c->relecturaPendent()) text = LiteralCanviRellegit;
-        }
+        // is told, when the connection is open again, so that the windows
+        // show what is stored before the one message says what was found:
+        // the writer's own "not stored" words, that what is shown is what
+        // is stored, or that it will be read back once the connection is
+        // back. Only the program's own connection is known to be alive by
+        // now.
         // Before the literals are loaded (the start-up's loader) the
         // start-up says what failed in its own words.
-        marc().uiOrdenada().Omplir(lloc, TextLiteral(text));
+        const QString text = que == TPerduaConnexio::CanviIncert ? AvisCanviIncert(c, c == marc().connexio.get())
+                                                                 : TextLiteral(literal);
+        marc().uiOrdenada().Omplir(lloc, text);
     };
     // After the action in progress; shown one after the other in the order
     // they came (the context's user interface sees to that).

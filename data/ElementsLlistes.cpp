@@ -333,18 +333,22 @@ std::optional<TComboElem> comboElemBD(int element) {
 }
 
 TElementTeclejat InserirElementTeclejat(int llista, const QString& text, int ordre, TConnexioBD* connexio,
-                                        std::function<void(std::optional<TComboElem>)> rellegit) {
+                                        std::function<void(std::optional<TComboElem>)> rellegit,
+                                        const QString& noDesat) {
     TElementTeclejat r;
     if (TextDefinicioLlista(llista, "LisMod") != QLatin1String("I") || text.trimmed().isEmpty()) return r;
     TConnexioBD* c = connexioDe(connexio);
     // Should the COMMIT get no reply: the list read again, and the element
     // of that name as stored.
-    const auto relectura = [llista, text, rellegit] {
-        descarregarLlista(llista);
-        if (recarregarLlista(llista) < 0) return false;
-        if (rellegit) rellegit(elementPerNom(llista, text));
-        return true;
-    };
+    const TRelectura relectura(
+        [llista, text, rellegit] {
+            descarregarLlista(llista);
+            if (recarregarLlista(llista) < 0) return TResultatCanvi::Incert;
+            const std::optional<TComboElem> element = elementPerNom(llista, text);
+            if (rellegit) rellegit(element);
+            return element ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
     int id = 0;
     bool nou = false;
     r.resultat = ferTransaccio(

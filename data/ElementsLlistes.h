@@ -92,10 +92,12 @@ std::optional<TComboElem> comboElemBD(int element);
 // is never inserted twice. With Desat, the element. Should the COMMIT get no
 // reply, once the connection is open again the list's cache entry is read
 // again and rellegit receives the element of that name as stored (nullopt:
-// not stored). NoDesat, nothing written, for a list of another kind too.
+// not stored; the user then hears noDesat). NoDesat, nothing written, for a
+// list of another kind too.
 struct TElementTeclejat {
     TResultatCanvi resultat = TResultatCanvi::NoDesat;
     std::optional<TComboElem> element;
 };
 TElementTeclejat InserirElementTeclejat(int llista, const QString& text, int ordre, TConnexioBD* connexio = nullptr,
-                                        std::function<void(std::optional<TComboElem>)> rellegit = {});
+                                        std::function<void(std::optional<TComboElem>)> rellegit = {},
+                                        const QString& noDesat = {});

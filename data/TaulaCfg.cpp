@@ -125,8 +125,9 @@ void TTaulaCfg::TreureMemoria(int grup, const QString& clau) {
 // it into a group, all in one transaction. Should its COMMIT get no reply,
 // the groups are read again, so that memory holds what is stored.
 bool TTaulaCfg::escriure(int esborrar1, int esborrar2, int grup, const QString& clau, const QString* valor) {
-    const auto relectura = [this, esborrar1, esborrar2] {
-        return Carregar(esborrar1) && (esborrar2 == esborrar1 || Carregar(esborrar2));
+    const TRelectura relectura = [this, esborrar1, esborrar2] {
+        return Carregar(esborrar1) && (esborrar2 == esborrar1 || Carregar(esborrar2)) ? TResultatCanvi::Desat
+                                                                                       : TResultatCanvi::Incert;
     };
     return ferTransaccio(
                connexio_, false,

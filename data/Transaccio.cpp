@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTime>
 #include <algorithm>
+#include <memory>
 
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
@@ -109,11 +111,73 @@ Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim
     return r;
 }
 
-// Runs the read-back once the connection is open; one whose read fails
-// because the connection was lost again runs at the next opening.
-void rellegir(TConnexioBD* connexio, const TRelectura& relectura) {
-    connexio->RellegirEnObrir([connexio, relectura] {
-        if (!relectura() && connexio->perduda()) rellegir(connexio, relectura);
+// A change whose COMMIT got no reply, from then until every read-back it
+// stated has found what stands.
+struct CanviPerRellegir {
+    QList<TRelectura> relectures;  // still to read
+    QTime moment;                  // when its COMMIT was sent
+    bool llegit = false;           // every read-back has found what stands
+    bool noDesat = false;          // a read-back found it not stored
+    bool indecis = false;          // a read-back could not tell
+    QStringList paraules;          // the writers' "not stored" words
+    // Its notice has not shown yet: the notice tells the verdict.
+    bool avisPendent = true;
+};
+
+// The changes of each connection (on this thread) whose notice has not
+// shown yet.
+thread_local QHash<const TConnexioBD*, QList<std::shared_ptr<CanviPerRellegir>>> perAvisar;
+
+// A verdict found once the change's notice has shown is told on its own,
+// after whatever action came since: it names the attempt it is about.
+void dirVeredicte(const CanviPerRellegir& canvi) {
+    if (canvi.avisPendent) return;
+    const QString intent = TextLiteral(LiteralIntentCanvi).arg(canvi.moment.toString(QStringLiteral("HH:mm:ss")));
+    if (canvi.indecis && !canvi.noDesat) {
+        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentMostrat));
+        return;
+    }
+    if (!canvi.noDesat) {
+        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentDesat));
+        return;
+    }
+    if (canvi.paraules.isEmpty())
+        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralCanviNoDesat));
+    for (const QString& p : canvi.paraules) marc().ui().missatge(intent + QStringLiteral(": ") + p);
+}
+
+// Runs the read-backs once the connection is open; those whose read fails
+// because the connection was lost again run at the next opening. Once all
+// have read, their verdict is told.
+void rellegir(TConnexioBD* connexio, std::shared_ptr<CanviPerRellegir> canvi) {
+    connexio->RellegirEnObrir([connexio, canvi] {
+        QList<TRelectura> queden;
+        for (const TRelectura& r : std::as_const(canvi->relectures)) {
+            switch (r()) {
+            case TResultatCanvi::Desat:
+                if (!r.decideix()) canvi->indecis = true;
+                break;
+            case TResultatCanvi::NoDesat:
+                canvi->noDesat = true;
+                if (!r.noDesat().isEmpty() && !canvi->paraules.contains(r.noDesat())) canvi->paraules << r.noDesat();
+                break;
+            case TResultatCanvi::Incert:
+                // Lost again: read at the next opening. A read that failed
+                // otherwise cannot tell, and is left as it is.
+                if (connexio->perduda())
+                    queden << r;
+                else
+                    canvi->indecis = true;
+                break;
+            }
+        }
+        canvi->relectures = queden;
+        if (!queden.isEmpty()) {
+            rellegir(connexio, canvi);
+            return;
+        }
+        canvi->llegit = true;
+        dirVeredicte(*canvi);
     });
 }
 
@@ -252,6 +316,7 @@ void TTransaccio::acabar(bool confirmar) {
     QSqlDatabase bd = connexio_->bd();
     // A change whose connection was lost on the way lost its writes with it.
     if (connexio_->perduda()) e.fallada = true;
+    const QTime moment = QTime::currentTime();
     if (!e.fallada) {
         if (EnConfirmar()) EnConfirmar()(*connexio_);
         confirmada_ = bd.commit();
@@ -282,8 +347,15 @@ void TTransaccio::acabar(bool confirmar) {
     // the user has been told.
     if (incert_) {
         if (relectures.isEmpty())
-            relectures << [escrits] { return !RelecturaRegistres() || RelecturaRegistres()(escrits); };
-        for (const TRelectura& r : std::as_const(relectures)) rellegir(connexio_, r);
+            relectures << TRelectura::NomesMostra([escrits] {
+                return !RelecturaRegistres() || RelecturaRegistres()(escrits) ? TResultatCanvi::Desat
+                                                                               : TResultatCanvi::Incert;
+            });
+        auto canvi = std::make_shared<CanviPerRellegir>();
+        canvi->relectures = std::move(relectures);
+        canvi->moment = moment;
+        perAvisar[connexio_].append(canvi);
+        rellegir(connexio_, std::move(canvi));
     }
     for (const auto& accio : accions) accio(confirmat);
 }
@@ -296,6 +368,47 @@ TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio) {
     if (connexio->perduda() && !connexio->TractarPerdua(true)) return TRelecturaPrevia::Pendent;
     connexio->ExecutarEsperes();
     return connexio->relecturaPendent() ? TRelecturaPrevia::Pendent : TRelecturaPrevia::Rellegida;
+}
+
+bool SeguirDespresRelectura(TConnexioBD* connexio, const std::function<bool()>& seguir) {
+    switch (EsperaRelectura(connexio)) {
+    case TRelecturaPrevia::Cap: return true;
+    case TRelecturaPrevia::Rellegida: return !seguir || seguir();
+    case TRelecturaPrevia::Pendent: return false;
+    }
+    return false;
+}
+
+bool DirResultat(TResultatCanvi resultat, const QString& noDesat) {
+    if (resultat == TResultatCanvi::NoDesat && !noDesat.isEmpty()) marc().ui().missatge(noDesat);
+    return resultat == TResultatCanvi::Desat;
+}
+
+QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir) {
+    if (connexio && rellegir) connexio->ExecutarEsperes();
+    bool callat = false, indecis = false, pendent = false;
+    QStringList noDesat;
+    for (const std::shared_ptr<CanviPerRellegir>& c : perAvisar.take(connexio)) {
+        c->avisPendent = false;
+        if (!c->llegit)
+            pendent = true;  // it will be told, naming its attempt, once read back
+        else if (c->noDesat && c->paraules.isEmpty())
+            callat = true;  // its writer has no words of its own for it
+        else if (c->noDesat)
+            for (const QString& p : std::as_const(c->paraules)) {
+                if (!noDesat.contains(p)) noDesat << p;
+            }
+        else if (c->indecis)
+            indecis = true;  // found stored otherwise
+    }
+    // The writers' own "not stored" words first: their windows keep what
+    // was not stored.
+    if (callat) noDesat << TextLiteral(LiteralCanviNoDesat);
+    if (!noDesat.isEmpty()) return noDesat.join(QStringLiteral("\n\n"));
+    // Some change still waits to be read back: it may have been stored,
+    // and will be read again once the connection is back.
+    if (pendent || !connexio || connexio->relecturaPendent()) return TextLiteral(700330);
+    return TextLiteral(indecis ? LiteralCanviMostrat : LiteralCanviRellegit);
 }
 
 std::function<void(TConnexioBD&)>& EnConfirmar() {

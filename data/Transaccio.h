@@ -9,43 +9,92 @@
 // workstations never read the same maximum.
 
 #include <QList>
+#include <QString>
 #include <functional>
+#include <type_traits>
 
 class TConnexioBD;
-
-// What a change reads back when its COMMIT gets no reply. The server may
-// have stored the change before its answer was lost, so nobody can tell
-// whether it stands: the commit path then tells the user so (once), and
-// runs the read-back once the connection is open again, before any new
-// change begins on it, so that the writer's window shows what is stored and
-// a retry never stores the change twice. Nothing is retried. The answer is
-// false when the read itself could not be made (the connection lost again):
-// it then runs at the next opening.
-using TRelectura = std::function<bool()>;
-
-// The line a list of actions gives an action whose COMMIT got no reply:
-// that it may have been done.
-inline constexpr int LiteralCanviIncert = 700331;
-// The notice of a change whose COMMIT got no reply once what it stored has
-// been read back (the screen shows it); before that, 700330 says it will be
-// read again when the connection is back.
-inline constexpr int LiteralCanviRellegit = 700332;
-// What a change that meets an earlier change still waiting to be read back
-// tells the user: nothing was done, try again.
-inline constexpr int LiteralRelecturaPendent = 700333;
 
 // How a change ended. Not a Boolean on purpose: a change whose COMMIT got
 // no reply (Incert) may stand, so a writer that took it for a failure would
 // tell the user that nothing was stored when it was, and one that took it
 // for a success would show what it meant to store rather than what is
 // stored. Every writer says what it does with each: its "not stored"
-// message belongs to NoDesat alone; on Incert the commit path has told the
-// user and reads back what the writer stated.
+// message belongs to NoDesat alone; on Incert the commit path tells the
+// user, with what the read-back the writer stated finds.
 enum class TResultatCanvi {
     Desat,    // committed: the change stands
     NoDesat,  // rolled back, refused or never begun: nothing of it stands
     Incert,   // its COMMIT got no reply: it may stand; read back once the connection is open
 };
+
+// What a change reads back when its COMMIT gets no reply, and what its
+// writer tells the user should the change be found not stored. The server
+// may have stored the change before its answer was lost, so nobody can
+// tell whether it stands: the commit path reads it back once the connection
+// is open again, before any new change begins on it, so that the writer's
+// window shows what is stored and a retry never stores the change twice.
+// Nothing is retried. The read answers what it found:
+//   Desat    the change stands, and the writer's windows now show it (each
+//            loaded as when it opens, keeping its own edits not yet due);
+//   NoDesat  nothing of it stands: the windows keep what the user typed,
+//            and the writer's "not stored" words (noDesat) are told;
+//   Incert   the read itself could not be made (the connection lost again):
+//            it runs again at the next opening.
+// The user hears one message per change: the writer's own "not stored"
+// words when it was found not stored, "what is shown is what is stored"
+// when it was found stored (LiteralCanviRellegit), or, while it cannot be
+// read back yet, that it will be (700330); a verdict told later, after
+// another action, names the attempt it is about (LiteralIntentCanvi).
+class TRelectura {
+public:
+    TRelectura() = default;
+    template <class F, std::enable_if_t<std::is_invocable_r_v<TResultatCanvi, F&> &&
+                                            !std::is_same_v<std::decay_t<F>, TRelectura>, int> = 0>
+    TRelectura(F llegir, QString noDesat = {}) : llegir_(std::move(llegir)), noDesat_(std::move(noDesat)) {}
+
+    explicit operator bool() const { return bool(llegir_); }
+    TResultatCanvi operator()() const { return llegir_ ? llegir_() : TResultatCanvi::Desat; }
+    // The writer's own words for a change found not stored ("": it tells nothing).
+    const QString& noDesat() const { return noDesat_; }
+    // A read-back that only shows what is stored, without telling whether
+    // the change stands (the records a change wrote, read again): its Desat
+    // says that the windows show what is stored, not that the change was.
+    static TRelectura NomesMostra(std::function<TResultatCanvi()> llegir) {
+        TRelectura r(std::move(llegir));
+        r.decideix_ = false;
+        return r;
+    }
+    bool decideix() const { return decideix_; }
+
+private:
+    std::function<TResultatCanvi()> llegir_;
+    QString noDesat_;
+    bool decideix_ = true;
+};
+
+// The line a list of actions gives an action whose COMMIT got no reply:
+// that it may have been done.
+inline constexpr int LiteralCanviIncert = 700331;
+// The notice of a change whose COMMIT got no reply that the read-back found
+// stored (the screen shows it); before it can be read back, 700330 says it
+// will be read again when the connection is back.
+inline constexpr int LiteralCanviRellegit = 700332;
+// A verdict told after another action has begun names the attempt it is
+// about: "Change of <time>", then the verdict; found stored, these words.
+inline constexpr int LiteralIntentCanvi = 700430;
+inline constexpr int LiteralIntentDesat = 700431;
+// A change found not stored whose writer has no words of its own for it.
+inline constexpr int LiteralCanviNoDesat = 700435;
+// A change read back by what it wrote, which tells the windows what is
+// stored but not whether the change stands: may have been stored, what is
+// shown is what is stored; told later, after the attempt's name.
+inline constexpr int LiteralCanviMostrat = 700436;
+inline constexpr int LiteralIntentMostrat = 700437;
+// What a change that meets an earlier change still waiting to be read back
+// tells the user: nothing was done, try again.
+inline constexpr int LiteralRelecturaPendent = 700333;
+
 
 // A change that meets another workstation's long change (an import holding
 // the write turn) waits for it in short tries. After the first try that
@@ -158,6 +207,28 @@ enum class TRelecturaPrevia {
                 // never repeats a change that was stored
 };
 TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio);
+
+// The wait of a change the user asked for, in one step: whether the action
+// goes on. It does when no read-back waited; when they ran now, only if
+// seguir (the window still asks for the change; unset: it does) says so;
+// never while one still waits (the user has been told why).
+bool SeguirDespresRelectura(TConnexioBD* connexio, const std::function<bool()>& seguir = {});
+
+// How a change the user asked for ended, told in one place: NoDesat shows
+// the writer's "not stored" words (nothing when they are empty), Incert
+// nothing now (the commit path tells it with what the read-back finds),
+// Desat nothing. The answer is whether the change stands.
+bool DirResultat(TResultatCanvi resultat, const QString& noDesat);
+
+// The notice of a change on the connection whose COMMIT got no reply: the
+// read-backs that wait there run now (when it is open), and the answer is
+// what the user is to hear of them, one message: the writers' own "not
+// stored" words of a change found not stored ("" when they tell nothing),
+// LiteralCanviRellegit when every change read back was found stored, and
+// 700330 while one still cannot be read back (its verdict is told once it
+// is, naming its attempt). Without rellegir nothing is run now (a
+// connection not known to be alive): what was read back already is told.
+QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir = true);
 
 // Runs just before the outermost level of a change sends its COMMIT, with
 // its connection (nothing by default). Tests reproduce there what a server

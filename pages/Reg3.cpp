@@ -214,12 +214,14 @@ bool TReg3::carregarTelefons() {
 void TReg3::desarTelefons() {
     // Should the COMMIT get no reply: the phones read back and shown; not
     // the ones written, the user is told that they were not stored.
-    const TRelectura relectura = [pagina = QPointer<TReg3>(this), escrits = telefons_] {
-        if (!pagina) return true;
-        if (!pagina->carregarTelefons()) return false;
-        if (pagina->telefons_ != escrits) marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
-        return true;
-    };
+    const TRelectura relectura(
+        [pagina = QPointer<TReg3>(this), escrits = telefons_] {
+            // The card closed meanwhile: nothing shows the phones.
+            if (!pagina) return TResultatCanvi::Incert;
+            if (!pagina->carregarTelefons()) return TResultatCanvi::Incert;
+            return pagina->telefons_ == escrits ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        TextLiteral(LitTelefonsNoDesats));
     switch (TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_, relectura)) {
     case TResultatCanvi::Desat:
         break;
@@ -545,7 +547,7 @@ void TReg3::BotoTelsClick() {
     // person's address row (in a bulk change, with the change): a change
     // that may have been stored is read back first, so that the dialog
     // starts from the phones stored.
-    if (!ModeMultiple && EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!ModeMultiple && !SeguirDespresRelectura(marc().connexio.get())) return;
     const bool acceptat = TTelsEdit::DialegCombo(ComboTels, telefons_, this, ExecutarDialegTelefons);
     ComboTels->setToolTip(ComboTels->currentText());
     if (!acceptat || ModeMultiple) return;

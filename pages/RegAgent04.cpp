@@ -566,8 +566,7 @@ void TRegAgent04::GraellaClickCell(const QModelIndex& cella) {
     // An earlier change that may have been stored is read back first: the
     // grid then shows what is stored, and the click goes on from it (a day
     // found holding the shift has nothing left to store).
-    if (EsperaRelectura(grups()->Servei() ? grups()->Servei()->Connexio() : nullptr) == TRelecturaPrevia::Pendent)
-        return;
+    if (!SeguirDespresRelectura(grups()->Servei() ? grups()->Servei()->Connexio() : nullptr)) return;
     TGrups* g = grups();
     TQuaEfectius* memoria = memoriaLligada();
     if (!g || !memoria) return;

@@ -302,31 +302,29 @@ bool TRegQasAgent01::PosarDavant() {
     // An earlier change that may have been stored is read back first: the
     // list then shows what is stored, and the picked assignment is stamped
     // only while it is still there.
-    switch (EsperaRelectura(connexio)) {
-    case TRelecturaPrevia::Pendent: return false;
-    case TRelecturaPrevia::Rellegida:
-        if (!Grups() || !Grups()->Assignacions()->MultiplePerId(id)) {
+    if (!SeguirDespresRelectura(connexio, [&] {
+            if (Grups() && Grups()->Assignacions()->MultiplePerId(id)) return true;
             Triada = 0;
             ActivarPagina();
             return false;
-        }
-        break;
-    case TRelecturaPrevia::Cap: break;
-    }
+        }))
+        return false;
     const TDateTime ara = DataHoraServidor();
     // Should the COMMIT get no reply: the stamp the record holds tells
     // whether it was stored; the assignment is read into the model as it is
     // stored and the list refills, and the user is told when it was not.
-    const auto relectura = [pagina = QPointer<TRegQasAgent01>(this), id, ara] {
-        TLecturaFila lectura = TLecturaFila::NoHiEs;
-        const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
-        if (lectura == TLecturaFila::Fallada) return false;
-        rellegirAssignacio(id);
-        if (pagina) pagina->ActivarPagina();
-        if (!(r && DataHoraAText(QLatin1Char('D'), r->RegMod) == DataHoraAText(QLatin1Char('D'), ara)))
-            AvisarUsuari(TextLiteral(LitDavantFallit));
-        return true;
-    };
+    const TRelectura relectura(
+        [pagina = QPointer<TRegQasAgent01>(this), id, ara] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
+            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+            rellegirAssignacio(id);
+            if (pagina) pagina->ActivarPagina();
+            return r && DataHoraAText(QLatin1Char('D'), r->RegMod) == DataHoraAText(QLatin1Char('D'), ara)
+                       ? TResultatCanvi::Desat
+                       : TResultatCanvi::NoDesat;
+        },
+        TextLiteral(LitDavantFallit));
     // One change of its own; the model follows only once it stands.
     const TResultatCanvi resultat = ferTransaccio(
         connexio, false,

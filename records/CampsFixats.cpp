@@ -132,15 +132,18 @@ std::optional<bool> ValorsDefecteDesats(const QList<QPair<int, QString>>& valors
 }  // namespace
 
 TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
-                                       TConnexioBD* connexio, std::function<void(bool desats)> rellegits) {
+                                       TConnexioBD* connexio, std::function<void(bool desats)> rellegits,
+                                       const QString& noDesat) {
     TConnexioBD* c = connexioDe(connexio);
-    const TRelectura relectura = [valors, recarregar, c, rellegits] {
-        const std::optional<bool> desats = ValorsDefecteDesats(valors, c);
-        if (!desats) return false;
-        if (!recarregar.isEmpty() && !CarregarDefinicionsCamps(recarregar, c)) return false;
-        if (rellegits) rellegits(*desats);
-        return true;
-    };
+    const TRelectura relectura(
+        [valors, recarregar, c, rellegits] {
+            const std::optional<bool> desats = ValorsDefecteDesats(valors, c);
+            if (!desats) return TResultatCanvi::Incert;
+            if (!recarregar.isEmpty() && !CarregarDefinicionsCamps(recarregar, c)) return TResultatCanvi::Incert;
+            if (rellegits) rellegits(*desats);
+            return *desats ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
     const TResultatCanvi resultat = ferTransaccio(
         c, false,
         [&] {

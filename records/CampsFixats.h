@@ -51,7 +51,9 @@ QString TextValorDefecte(QWidget* control, int tipusCamp);
 // given fields are read again into the field-definition cache; not when the
 // change did not stand (the cache is left as it was). Should the COMMIT get
 // no reply, once the connection is open the defaults and those definitions
-// are read again, and rellegits is told whether every field holds its value.
+// are read again, and rellegits is told whether every field holds its value;
+// found not stored, the user hears noDesat.
 TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
                                        TConnexioBD* connexio = nullptr,
-                                       std::function<void(bool desats)> rellegits = {});
+                                       std::function<void(bool desats)> rellegits = {},
+                                       const QString& noDesat = {});

@@ -1044,13 +1044,9 @@ bool TDetallRegistre::desarNormal() {
     // An earlier change that may have been stored is read back before any
     // other is written; this card's own, read back as stored, leaves it with
     // nothing to save.
-    switch (EsperaRelectura(marc().connexio.get())) {
-    case TRelecturaPrevia::Pendent: return false;
-    case TRelecturaPrevia::Rellegida:
-        if (ElementActual->Mode != 1 && ElementActual->Mode != 2) return false;
-        break;
-    case TRelecturaPrevia::Cap: break;
-    }
+    if (!SeguirDespresRelectura(marc().connexio.get(),
+                                [this] { return ElementActual->Mode == 1 || ElementActual->Mode == 2; }))
+        return false;
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);
@@ -1069,10 +1065,15 @@ bool TDetallRegistre::desarNormal() {
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
-    TRelectura relectura = [fitxa = QPointer<TDetallRegistre>(this), element = guardada ? guardada->IdElement : 0,
-                            desat] {
-        return !fitxa || fitxa->rellegirDesat(element, desat->registre, desat->segell, desat->escrits);
-    };
+    TRelectura relectura(
+        [fitxa = QPointer<TDetallRegistre>(this), element = guardada ? guardada->IdElement : 0, desat] {
+            if (fitxa) return fitxa->rellegirDesat(element, desat->registre, desat->segell, desat->escrits);
+            // The card closed meanwhile: memory and the lists follow what
+            // is stored.
+            return !RelecturaRegistres() || RelecturaRegistres()(desat->escrits) ? TResultatCanvi::Desat
+                                                                                  : TResultatCanvi::Incert;
+        },
+        TextLiteral(LiteralDesarFallit));
     const TResultatCanvi resultat = desarComUnCanvi(
         [&] {
             const bool desatPagines = NotificarPaginesDependents(pagina, 3);
@@ -1089,6 +1090,7 @@ bool TDetallRegistre::desarNormal() {
         // what is stored once it has been read back.
         copia.restaurar();
         desatIncert_ = resultat == TResultatCanvi::Incert;
+        esperaRelectura_ = desatIncert_;
         if (!desatIncert_) avisNoDesat();
         return false;
     }
@@ -1111,9 +1113,10 @@ TDefElement* TDetallRegistre::PrimeraPagina(int element) const {
     return nullptr;
 }
 
-bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits) {
+TResultatCanvi TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits) {
+    esperaRelectura_ = false;
     TDefElement* d = PrimeraPagina(element);
-    if (!d || registre <= 0) return true;
+    if (!d || registre <= 0) return TResultatCanvi::Desat;
     // A record changed in place stands changed when it holds the stamp the
     // save gave it; a new record, or a new version, when its id exists.
     TLecturaFila lectura = TLecturaFila::NoHiEs;
@@ -1126,20 +1129,24 @@ bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell,
         desat = lectura == TLecturaFila::Trobada && d->RegId != registre;
     }
     // Lost again: read at the next opening.
-    if (lectura == TLecturaFila::Fallada) return false;
+    if (lectura == TLecturaFila::Fallada) {
+        esperaRelectura_ = true;
+        return TResultatCanvi::Incert;
+    }
     if (!desat) {
         // Not stored: the card keeps what the user typed, in its mode, and
-        // saving again stores it once. A change that gave the record no
-        // stamp cannot be told and is kept the same way, without a word.
-        if (segell != 0 || d->RegId != registre) avis(TextLiteral(LiteralDesarFallit));
-        return true;
+        // saving again stores it once (the user hears the card's "not
+        // stored" words). A change that gave the record no stamp cannot be
+        // told: the card is kept the same way, and the user is told that
+        // it may have been stored.
+        return segell != 0 || d->RegId != registre ? TResultatCanvi::NoDesat : TResultatCanvi::Incert;
     }
     // What the pages read besides the database (the roster model, the
     // caches) follows every record the save wrote, before the pages load.
     QList<int> llegir = escrits;
     if (!llegir.contains(registre)) llegir.prepend(registre);
     if (RelecturaRegistres()) {
-        if (!RelecturaRegistres()(llegir)) return false;
+        if (!RelecturaRegistres()(llegir)) return TResultatCanvi::Incert;
     } else {
         RellegirRegistreMemoria(d->Modul, registre);
     }
@@ -1160,7 +1167,7 @@ bool TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell,
         s->RefrescarItem(Propietari, IdInformat, registre, QLatin1Char('M'));
         IdInformat = registre;
     }
-    return true;
+    return TResultatCanvi::Desat;
 }
 
 bool TDetallRegistre::desarMultiple() {
@@ -1207,7 +1214,7 @@ bool TDetallRegistre::desarMultiple() {
             s->AvancarProgres(Propietari, true);
             continue;
         }
-        aturat = aturat || EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent;
+        aturat = aturat || !SeguirDespresRelectura(marc().connexio.get());
         elementsAPagines(0, r, ObtRegPare(r));
         if (!aturat) NotificarPaginesDependents(-1, 10);
         CopiaDescripcions copia(*this);
@@ -1410,18 +1417,18 @@ void TDetallRegistre::BotoEliminarClick() {
     // that nothing was removed. It is read back after what the pages' removal
     // reads back (the memory the lists show is then what is stored).
     // The owning list drops its row even when the card was closed meanwhile.
-    const TRelectura relectura = [fitxa = QPointer<TDetallRegistre>(this), llista = QPointer<QObject>(Propietari),
-                                  abans = *el] {
-        const std::optional<bool> desada = SupressioDesada(abans);
-        if (!desada) return false;
-        if (fitxa) {
-            if (*desada) fitxa->tancarEsborrat(abans.RegId);
-            else avis(TextLiteral(LiteralEsborratNoDesat));
-        } else if (*desada && esLlista(llista)) {
-            serveis()->RefrescarItem(llista, -1, abans.RegId, QLatin1Char('D'));
-        }
-        return true;
-    };
+    const TRelectura relectura(
+        [fitxa = QPointer<TDetallRegistre>(this), llista = QPointer<QObject>(Propietari), abans = *el] {
+            const std::optional<bool> desada = SupressioDesada(abans);
+            if (!desada) return TResultatCanvi::Incert;
+            if (!*desada) return TResultatCanvi::NoDesat;
+            if (fitxa)
+                fitxa->tancarEsborrat(abans.RegId);
+            else if (esLlista(llista))
+                serveis()->RefrescarItem(llista, -1, abans.RegId, QLatin1Char('D'));
+            return TResultatCanvi::Desat;
+        },
+        TextLiteral(LiteralEsborratNoDesat));
     const TResultatCanvi esborrat = desarComUnCanvi([&] {
         paginesEsborren = NotificarPagines(el->IdElement, 4);
         RellegirSiIncert(marc().connexio.get(), relectura);
@@ -1664,11 +1671,19 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
         // field does, so that the pages see it; a text that is no date is
         // a change the save will refuse.
         const bool textPendent = !SenseConfirmar && PrendreEdicionsDates(this);
-        if (!SenseConfirmar && (NotificarPaginesDependents(principal, 7) || textPendent) && !ModeMultiple &&
+        // A save whose COMMIT got no reply is read back first when it can
+        // be: the card then shows what is stored, or keeps what was not.
+        // While it cannot, the card says that nobody knows yet whether its
+        // changes were stored, rather than that they were not.
+        QPointer<TDetallRegistre> viva(this);
+        if (esperaRelectura_ && !SenseConfirmar) EsperaRelectura(marc().connexio.get());
+        if (!viva) return;
+        const bool incert = esperaRelectura_ && marc().connexio && marc().connexio->relecturaPendent();
+        if (!SenseConfirmar && (NotificarPaginesDependents(principal, 7) || textPendent || incert) && !ModeMultiple &&
             !NoRegistrada) {
             QApplication::beep();
-            const int b =
-                PreguntaBotons(TextLiteral(4032), TextLiteral(23041), {TextLiteral(1034), TextLiteral(1035)});
+            const int b = PreguntaBotons(TextLiteral(4032), TextLiteral(incert ? LiteralTancarIncert : 23041),
+                                         {TextLiteral(1034), TextLiteral(1035)});
             if (b != 1) {
                 BotoSortir->setEnabled(true);
                 PanelAmaga->lower();

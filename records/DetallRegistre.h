@@ -13,6 +13,7 @@
 #include "common/DataHora.h"
 #include "common/ParamConsulta.h"
 #include "controls/FinestraPrincipal.h"
+#include "data/Transaccio.h"
 
 #include <QList>
 #include <QPair>
@@ -219,6 +220,9 @@ public:
     // The message of a removal whose outcome was unknown, read back as not
     // made: the record was not removed and nothing changed (literal).
     static constexpr int LiteralEsborratNoDesat = 700400;
+    // The close question of a card whose save may have been stored, not yet
+    // read back: nobody knows yet whether its changes are stored (literal).
+    static constexpr int LiteralTancarIncert = 700432;
     // The message of a card whose module's window gives no page.
     static constexpr int LiteralSensePagines = 37151;
 
@@ -258,13 +262,17 @@ private:
     // the element loads the stored record, in view mode, as when the card
     // opens on it; when it does not, the element stays as the user left it
     // and the user is told that nothing was stored.
-    bool rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits);
+    TResultatCanvi rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits);
     // Tells the user that the save stored nothing and the card keeps the
     // change (once per save).
     void avisNoDesat();
     bool noDesatDit_ = false;
     // This save's COMMIT got no reply: it may have stored the change.
     bool desatIncert_ = false;
+    // A save of this card whose COMMIT got no reply still waits to be read
+    // back: closed meanwhile, the card says so rather than that its changes
+    // are not saved.
+    bool esperaRelectura_ = false;
     // The card's record was removed: the card closes and leaves its list.
     void tancarEsborrat(int id);
     void elementsAPagines(int element, int registre, int pare);

@@ -429,13 +429,13 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
     // the way, it was lost during the change.
     std::optional<int> generacio;
     const TResultatCanvi resultat = ferCanviRegistres(nullptr, true, [&] {
-        RellegirSiIncert(connexio, [element, memoria, rellegit] {
+        RellegirSiIncert(connexio, TRelectura([element, memoria, rellegit] {
             const std::optional<bool> desada = SupressioDesada(element);
-            if (!desada) return false;
+            if (!desada) return TResultatCanvi::Incert;
             if (*desada) memoria();
             if (rellegit) rellegit(*desada);
-            return true;
-        });
+            return *desada ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        }));
         if (connexio) generacio = connexio->generacio();
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;

@@ -375,6 +375,31 @@ void TGesDesp::prepararGraella() {
 }
 
 void TGesDesp::OmplirGraella() {
+    // The user's default tick waits for the window to close before it is
+    // stored: loaded again (a read-back, a filter), the grid keeps it.
+    const std::optional<int> pendent = filaElement(1) ? defectePerDesar() : std::nullopt;
+    omplirFiles();
+    if (pendent && (*pendent == 0 || filaDeId(*pendent) >= 1)) {
+        marcarDefectes([&](int f) { return std::optional<bool>(*pendent > 0 && idFila(f) == *pendent); });
+        defecteVisible_ = true;
+    }
+}
+
+std::optional<int> TGesDesp::defectePerDesar() const {
+    int defecte = 0;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (graella_->checkBoxMarcat(ColDef, f)) {
+            defecte = idFila(f);
+            break;
+        }
+    // With the stored default filtered out of the grid and no other row
+    // chosen, the stored default stays; the default the window started
+    // from needs no write.
+    if ((defecte == 0 && !defecteVisible_) || defecte == defecteInicial_) return std::nullopt;
+    return defecte;
+}
+
+void TGesDesp::omplirFiles() {
     omplint_ = true;
     QSignalBlocker bloc(graella_);
 
@@ -584,11 +609,11 @@ void TGesDesp::BotoPujarClick(bool amunt) {
 void TGesDesp::BotoOrdreClick() {
     // A change that may have been stored is read back first (the grid then
     // shows the stored order, which storing again changes nothing of).
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!SeguirDespresRelectura(marc().connexio.get())) return;
     QList<int> ids;
     for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) ids << idFila(f);
     QHash<int, int> ordres;
-    switch (DesarOrdreElementsLlista(llista_, ids, &ordres, omplirEnRellegir(LitOrdreNoDesat))) {
+    switch (DesarOrdreElementsLlista(llista_, ids, &ordres, omplirEnRellegir(), lit(LitOrdreNoDesat))) {
     case TResultatCanvi::Desat: {
         QSignalBlocker b(graella_);
         for (int i = 0; i < ids.size(); ++i)
@@ -607,7 +632,7 @@ void TGesDesp::BotoOrdreClick() {
 void TGesDesp::BotoEliminarClick() {
     // A change that may have been stored is read back first: the rows are
     // then those stored, none ticked.
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!SeguirDespresRelectura(marc().connexio.get())) return;
     // Elements of the system (fixed) are never deleted: the user is told
     // which of those ticked stay, then asked about the others.
     QList<int> ids;
@@ -628,7 +653,7 @@ void TGesDesp::BotoEliminarClick() {
                          QStringLiteral("\n\n") + lit(28586);
     if (PreguntaBotons(lit(4032), text, {lit(1034), lit(1035)}) != 1) return;
     const QString codi = modeAlt_ ? codiAlt_ : QString();
-    switch (EsborrarElementsLlista(llista_, ids, codi, nullptr, omplirEnRellegir(LitEsborratNoDesat))) {
+    switch (EsborrarElementsLlista(llista_, ids, codi, nullptr, omplirEnRellegir(), lit(LitEsborratNoDesat))) {
     case TResultatCanvi::Desat:
         OmplirGraella();
         break;
@@ -642,13 +667,14 @@ void TGesDesp::BotoEliminarClick() {
 }
 
 void TGesDesp::BotoImportarClick() {
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent) return;
+    if (!SeguirDespresRelectura(marc().connexio.get())) return;
     const QString fitxer = triarFitxer(42118, true);
     if (fitxer.isEmpty()) return;
     ocupat(1, this);
     const auto rellegit = [finestra = QPointer<TGesDesp>(this), fitxer](const TResultatImportacio& llegit) {
         if (finestra) finestra->OmplirGraella();
-        dirImportacio(llegit, fitxer);
+        // Found not stored, the read-back's own words say so.
+        if (llegit.resultat == TResultatCanvi::Desat) dirImportacio(llegit, fitxer);
     };
     const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer, rellegit);
     switch (r.resultat) {
@@ -664,10 +690,9 @@ void TGesDesp::BotoImportarClick() {
     }
 }
 
-std::function<void(bool)> TGesDesp::omplirEnRellegir(int literalNoDesat) {
-    return [finestra = QPointer<TGesDesp>(this), literalNoDesat](bool desat) {
+std::function<void(bool)> TGesDesp::omplirEnRellegir() {
+    return [finestra = QPointer<TGesDesp>(this)](bool) {
         if (finestra) finestra->OmplirGraella();
-        if (!desat) marc().ui().missatge(lit(literalNoDesat));
     };
 }
 
@@ -680,20 +705,7 @@ void TGesDesp::BotoExportarClick() {
 
 TResultatCanvi TGesDesp::DesarPerDefecte() {
     // The default to store, none when there is nothing to store.
-    const auto perDesar = [this]() -> std::optional<int> {
-        int defecte = 0;
-        for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
-            if (graella_->checkBoxMarcat(ColDef, f)) {
-                defecte = idFila(f);
-                break;
-            }
-        // With the stored default filtered out of the grid and no other row
-        // chosen, the stored default stays; the default the window started
-        // from needs no write.
-        if ((defecte == 0 && !defecteVisible_) || defecte == defecteInicial_) return std::nullopt;
-        return defecte;
-    };
-    std::optional<int> defecte = perDesar();
+    std::optional<int> defecte = defectePerDesar();
     if (!defecte) return TResultatCanvi::Desat;
     // A change that may have been stored is read back first (a default it
     // stored becomes the window's starting point).
@@ -701,7 +713,7 @@ TResultatCanvi TGesDesp::DesarPerDefecte() {
     case TRelecturaPrevia::Cap:
         break;
     case TRelecturaPrevia::Rellegida:
-        defecte = perDesar();
+        defecte = defectePerDesar();
         if (!defecte) return TResultatCanvi::Desat;
         break;
     case TRelecturaPrevia::Pendent:
@@ -709,16 +721,14 @@ TResultatCanvi TGesDesp::DesarPerDefecte() {
     }
     // Should the COMMIT get no reply, the default is read back: stored, the
     // window takes it as stored (its new starting point); not stored, the
-    // window keeps the change and says so, as after any default it could
-    // not store.
-    const TResultatCanvi r =
-        DesarElementPerDefecte(llista_, *defecte, [finestra = QPointer<TGesDesp>(this), d = *defecte](int desat) {
-            if (!finestra) return;
-            if (desat == d)
-                finestra->PosarDefecteDesat(desat);
-            else
-                marc().ui().missatge(lit(LitDefecteNoDesat));
-        });
+    // window keeps the change and the user hears that it was not stored,
+    // as after any default it could not store.
+    const TResultatCanvi r = DesarElementPerDefecte(
+        llista_, *defecte,
+        [finestra = QPointer<TGesDesp>(this), d = *defecte](int desat) {
+            if (finestra && desat == d) finestra->PosarDefecteDesat(desat);
+        },
+        lit(LitDefecteNoDesat));
     if (r == TResultatCanvi::Desat) defecteInicial_ = *defecte;
     return r;
 }

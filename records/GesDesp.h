@@ -101,7 +101,14 @@ private:
     void recarregarCache();
     // What a change's read-back runs for this window: the grid loaded anew,
     // and the literal told when the change was not stored.
-    std::function<void(bool desat)> omplirEnRellegir(int literalNoDesat);
+    // The grid loaded again once a change is read back (its words, found
+    // not stored, are the writer's).
+    std::function<void(bool desat)> omplirEnRellegir();
+    // The rows as stored (OmplirGraella keeps the user's default tick).
+    void omplirFiles();
+    // The default the user chose and the window stores when it closes;
+    // none when there is nothing to store.
+    std::optional<int> defectePerDesar() const;
 
     qint64 tag_ = 0;
     int llista_ = 0;

@@ -382,7 +382,7 @@ bool TGesDespEle::BotoSalvarClick() {
     if (mode_ == 0) return false;
     // An earlier save that may have been stored is read back first: found
     // stored, the editor shows it and has nothing left to save.
-    if (EsperaRelectura(marc().connexio.get()) == TRelecturaPrevia::Pendent || mode_ == 0) return false;
+    if (!SeguirDespresRelectura(marc().connexio.get()) || mode_ == 0) return false;
     TDadesElement d;
     d.id = mode_ == 1 ? 0 : element_;
     d.llista = llista_;
@@ -423,13 +423,14 @@ bool TGesDespEle::BotoSalvarClick() {
     const auto rellegit = [finestra = QPointer<TGesDespEle>(this)](bool desat, const TDadesElement& e) {
         if (finestra) finestra->rellegirDesat(desat, e.id);
     };
-    switch (DesarElementLlista(d, relacions_, rellegit)) {
+    const QString noDesat = QStringLiteral("[1009] : ") + lit(LitNoDesat);
+    switch (DesarElementLlista(d, relacions_, rellegit, noDesat)) {
     case TResultatCanvi::Desat:
         element_ = d.id;
         accept();
         return true;
     case TResultatCanvi::NoDesat:
-        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
+        marc().ui().missatge(noDesat);
         return false;
     case TResultatCanvi::Incert:
         // The user has been told that it may have been stored; what is
@@ -440,12 +441,10 @@ bool TGesDespEle::BotoSalvarClick() {
 }
 
 void TGesDespEle::rellegirDesat(bool desat, int id) {
-    // Not stored: the editor keeps what the user typed, in its mode, and the
-    // user is told; saving again stores it once.
-    if (!desat) {
-        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoDesat));
-        return;
-    }
+    // Not stored: the editor keeps what the user typed, in its mode (the
+    // user hears the editor's "not stored" words); saving again stores it
+    // once.
+    if (!desat) return;
     element_ = id;
     mode_ = 0;
     elementsFila_.clear();
@@ -456,8 +455,7 @@ void TGesDespEle::BotoEliminarClick() {
     if (mode_ != 0 || element_ == 0) return;
     // A change that may have been stored is read back first; the editor
     // goes on if it still shows the element.
-    const TRelecturaPrevia previa = EsperaRelectura(marc().connexio.get());
-    if (previa == TRelecturaPrevia::Pendent || (previa == TRelecturaPrevia::Rellegida && !isVisible())) return;
+    if (!SeguirDespresRelectura(marc().connexio.get(), [this] { return isVisible(); })) return;
     const QStringList usos = UsosElementLlista(llista_, element_, titolGestor_);
     QString text = lit(24040);
     if (!usos.isEmpty()) text += QStringLiteral("\n\n") + usos.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + lit(28329);
@@ -465,14 +463,18 @@ void TGesDespEle::BotoEliminarClick() {
     if (PreguntaBotons(lit(90249), text, {lit(1034), lit(1035)}) != 1) return;
     // Should its COMMIT get no reply, the editor closes once the element is
     // read back as deleted.
-    switch (EsborrarElementLlista(llista_, element_, [finestra = QPointer<TGesDespEle>(this)](bool fet) {
-        if (finestra && fet) finestra->reject();
-    })) {
+    const QString noDesat = QStringLiteral("[1009] : ") + lit(LitNoEsborrat);
+    switch (EsborrarElementLlista(
+        llista_, element_,
+        [finestra = QPointer<TGesDespEle>(this)](bool fet) {
+            if (finestra && fet) finestra->reject();
+        },
+        noDesat)) {
     case TResultatCanvi::Desat:
         reject();
         break;
     case TResultatCanvi::NoDesat:
-        marc().ui().missatge(QStringLiteral("[1009] : ") + lit(LitNoEsborrat));
+        marc().ui().missatge(noDesat);
         break;
     case TResultatCanvi::Incert:
         break;  // told; the editor closes once the element is read back as deleted

@@ -125,13 +125,15 @@ namespace {
 // The read-back of a change of the list: whether it stands (desat, nullopt
 // when that cannot be read), the list read again, then the window's own.
 TRelectura relecturaLlista(int llista, bool dependencies, std::function<std::optional<bool>()> desat,
-                           std::function<void(bool desat)> rellegit) {
-    return [llista, dependencies, desat, rellegit] {
-        const std::optional<bool> fet = desat();
-        if (!fet || !RellegirLlista(llista, dependencies)) return false;
-        if (rellegit) rellegit(*fet);
-        return true;
-    };
+                           std::function<void(bool desat)> rellegit, const QString& noDesat) {
+    return TRelectura(
+        [llista, dependencies, desat, rellegit] {
+            const std::optional<bool> fet = desat();
+            if (!fet || !RellegirLlista(llista, dependencies)) return TResultatCanvi::Incert;
+            if (rellegit) rellegit(*fet);
+            return *fet ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
 }
 
 // Whether every element of the list holds the order written; nullopt when
@@ -152,7 +154,7 @@ std::optional<bool> ordreDesat(int llista, const QHash<int, int>& ordres) {
 }  // namespace
 
 TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, QHash<int, int>* ordres,
-                                        std::function<void(bool desat)> rellegit) {
+                                        std::function<void(bool desat)> rellegit, const QString& noDesat) {
     TConnexioBD* c = marc().connexio.get();
     QHash<int, int> nous;
     const TResultatCanvi r = ferTransaccio(
@@ -175,7 +177,8 @@ TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, 
                 nous.insert(tots[i], int(i + 1));
             }
             RellegirSiIncert(c, relecturaLlista(
-                                    llista, false, [llista, nous] { return ordreDesat(llista, nous); }, rellegit));
+                                    llista, false, [llista, nous] { return ordreDesat(llista, nous); }, rellegit,
+                                    noDesat));
             return true;
         });
     if (r == TResultatCanvi::Desat && ordres) *ordres = nous;
@@ -191,16 +194,19 @@ TResultatCanvi DesarOrdreElements(const QList<int>& ids) {
     });
 }
 
-TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit) {
+TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit,
+                                      const QString& noDesat) {
     // Should the COMMIT get no reply: the stored default, read back.
-    const auto relectura = [llista, rellegit] {
-        const auto desat = enter(marc().connexio.get(), QStringLiteral("MAX(LisDef)"),
-                                 QStringLiteral("LisLis = %1").arg(llista), QStringLiteral("detlis"));
-        if (!desat) return false;
-        if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), *desat);
-        if (rellegit) rellegit(*desat);
-        return true;
-    };
+    const TRelectura relectura(
+        [llista, element, rellegit] {
+            const auto desat = enter(marc().connexio.get(), QStringLiteral("MAX(LisDef)"),
+                                     QStringLiteral("LisLis = %1").arg(llista), QStringLiteral("detlis"));
+            if (!desat) return TResultatCanvi::Incert;
+            if (marc().llistesDesp) marc().llistesDesp->CanviarValor(llista, QStringLiteral("LisDef"), *desat);
+            if (rellegit) rellegit(*desat);
+            return *desat == element ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
     // A change of its own: a connection the server cut meanwhile is opened
     // again before the write, instead of failing it.
     const TResultatCanvi r = ferTransaccio(
@@ -216,7 +222,7 @@ TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<voi
 }
 
 TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi, QList<int>* esborrats,
-                                      std::function<void(bool desat)> rellegit) {
+                                      std::function<void(bool desat)> rellegit, const QString& noDesat) {
     if (esborrats) esborrats->clear();
     if (ids.isEmpty()) return TResultatCanvi::Desat;
     TConnexioBD* c = marc().connexio.get();
@@ -246,7 +252,7 @@ TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const Q
                                         if (!queden) return std::nullopt;
                                         return *queden == 0;
                                     },
-                                    rellegit));
+                                    rellegit, noDesat));
             return ferDelete(lid, QStringLiteral("LidId IN (%1)").arg(llistaIds), c) &&
                    ferDelete(lisdep,
                              QStringLiteral("(LisDepLi2 = %1 AND LisDepEl2 IN (%2)) OR (LisDepLis = %1 AND "
@@ -325,13 +331,13 @@ namespace {
 // would be stored).
 TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int> nousIds,
                                std::function<void(const TResultatImportacio&)> rellegit) {
-    return [llista, escrit, nousIds, rellegit] {
+    return TRelectura([llista, escrit, nousIds, rellegit] {
         const auto hiSon = nousIds.isEmpty() ? std::optional<int>(0)
                                              : enter(marc().connexio.get(), QStringLiteral("COUNT(*)"),
                                                      QStringLiteral("LidLis = %1 AND LidId IN (%2)")
                                                          .arg(llista)
                                                          .arg(idsText(nousIds)));
-        if (!hiSon || !RellegirLlista(llista)) return false;
+        if (!hiSon || !RellegirLlista(llista)) return TResultatCanvi::Incert;
         TResultatImportacio llegit = escrit;
         if (*hiSon == nousIds.size()) {
             llegit.resultat = TResultatCanvi::Desat;
@@ -341,9 +347,11 @@ TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int
             llegit.log.clear();
             llegit.error = TextLiteral(LitImportacioNoDesada);
         }
+        // The window shows what is stored; found not stored, the user hears
+        // that nothing was imported.
         if (rellegit) rellegit(llegit);
-        return true;
-    };
+        return llegit.resultat;
+    }, TextLiteral(LitImportacioNoDesada));
 }
 
 }  // namespace
@@ -579,7 +587,8 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 }
 
 TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
-                                  std::function<void(bool desat, const TDadesElement& escrit)> rellegit) {
+                                  std::function<void(bool desat, const TDadesElement& escrit)> rellegit,
+                                  const QString& noDesat) {
     TConnexioBD* c = marc().connexio.get();
     const bool nou = d.id == 0;
     // A name still the literal's text keeps the literal.
@@ -631,12 +640,14 @@ TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRel
         escrit.id = id;
         escrit.nom = nomDesat;
         escrit.literal = literal;
-        RellegirSiIncert(c, [escrit, rellegit] {
-            const std::optional<bool> desat = RellegirElementLlista(escrit);
-            if (!desat) return false;
-            if (rellegit) rellegit(*desat, escrit);
-            return true;
-        });
+        RellegirSiIncert(c, TRelectura(
+                                [escrit, rellegit] {
+                                    const std::optional<bool> desat = RellegirElementLlista(escrit);
+                                    if (!desat) return TResultatCanvi::Incert;
+                                    if (rellegit) rellegit(*desat, escrit);
+                                    return *desat ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+                                },
+                                noDesat));
         return true;
     });
     if (resultat != TResultatCanvi::Desat) return resultat;
@@ -684,15 +695,19 @@ std::optional<bool> RellegirElementLlista(const TDadesElement& escrit) {
     return desat;
 }
 
-TResultatCanvi EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat) {
+TResultatCanvi EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat,
+                                     const QString& noDesat) {
     TConnexioBD* c = marc().connexio.get();
     // Should the COMMIT get no reply: whether the element is still there.
-    const auto relectura = [llista, element, esborrat] {
-        const auto hiEs = enter(marc().connexio.get(), QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
-        if (!hiEs || !RellegirLlista(llista, true)) return false;
-        if (esborrat) esborrat(*hiEs == 0);
-        return true;
-    };
+    const TRelectura relectura(
+        [llista, element, esborrat] {
+            const auto hiEs =
+                enter(marc().connexio.get(), QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));
+            if (!hiEs || !RellegirLlista(llista, true)) return TResultatCanvi::Incert;
+            if (esborrat) esborrat(*hiEs == 0);
+            return *hiEs == 0 ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
     const TResultatCanvi r = ferTransaccio(c, false, [&] {
         // A vanished element changes nothing.
         const auto hiEs = enter(c, QStringLiteral("COUNT(*)"), QStringLiteral("LidId = %1").arg(element));

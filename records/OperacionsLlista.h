@@ -29,7 +29,8 @@ bool RellegirLlista(int llista, bool dependencies = false);
 // get no reply (Incert) the user has been told so, and once the connection
 // is open again what it changed is read back (the list, RellegirLlista)
 // before rellegit, when given, is told whether the change stands: the
-// window then loads what is stored, and says so when it is not.
+// window then loads what is stored (keeping its own edits not yet due).
+// Found not stored, the user hears the writer's noDesat words, once.
 //
 // LidOrd = 1, 2, ... in the order given.
 TResultatCanvi DesarOrdreElements(const QList<int>& ids);
@@ -38,17 +39,19 @@ TResultatCanvi DesarOrdreElements(const QList<int>& ids);
 // taking, in the order given, the places the shown ones held among the
 // hidden ones. With Desat, each element's new LidOrd in ordres.
 TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, QHash<int, int>* ordres = nullptr,
-                                        std::function<void(bool desat)> rellegit = {});
+                                        std::function<void(bool desat)> rellegit = {}, const QString& noDesat = {});
 // Sets LisDef in "detlis", then in the list definitions. Should its COMMIT
 // get no reply, the stored default is read back into the list definitions
 // and rellegit, when given, receives it.
-TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit = {});
+TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit = {},
+                                      const QString& noDesat = {});
 // Deletes the elements of the ids that are not fixed (LidMod 1) and, with a
 // code, whose LidAlt is that code; their dependencies ("lisdep", both sides)
 // go with them. With Desat, the list is read again (with the dependencies)
 // and esborrats holds the ids deleted.
 TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi = {},
-                                      QList<int>* esborrats = nullptr, std::function<void(bool desat)> rellegit = {});
+                                      QList<int>* esborrats = nullptr, std::function<void(bool desat)> rellegit = {},
+                                      const QString& noDesat = {});
 // The manager's search: LidAlt contains the text, bound, with % and _
 // taken literally. Empty for an empty text.
 TCondicio CondicioCercaAlt(const QString& text);
@@ -124,7 +127,8 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 // and rellegit, when given, is told whether the change stands, with the
 // element as it was written (its id set).
 TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
-                                  std::function<void(bool desat, const TDadesElement& escrit)> rellegit = {});
+                                  std::function<void(bool desat, const TDadesElement& escrit)> rellegit = {},
+                                  const QString& noDesat = {});
 // Whether the element stands stored as written (its row holds what the
 // change wrote; none when the read failed); the list read again
 // (RellegirLlista, with the dependencies).
@@ -133,7 +137,8 @@ std::optional<bool> RellegirElementLlista(const TDadesElement& escrit);
 // one change; with Desat, the list is read again. Should its COMMIT get no
 // reply, once the connection is open again the list is read again and
 // esborrat, when given, is told whether the element is gone.
-TResultatCanvi EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat = {});
+TResultatCanvi EsborrarElementLlista(int llista, int element, std::function<void(bool esborrat)> esborrat = {},
+                                     const QString& noDesat = {});
 // The usage lines of the element: per module and state of the records that
 // store it in a combo field bound to the list.
 QStringList UsosElementLlista(int llista, int element, const QString& titolGestor);

@@ -958,11 +958,10 @@ bool TReg::DesarValorsDefecte() {
     // editing with what the user typed, and says so. Should the COMMIT get
     // no reply, it does either once the defaults are read back.
     const auto rellegits = [pagina = QPointer<TReg>(this)](bool desats) {
-        if (!pagina) return;
-        if (!desats) avisNoDesat(LiteralValorsDefecteNoDesats);
-        else if (pagina->Hoste) pagina->Hoste->BotoSortirClick();
+        if (pagina && desats && pagina->Hoste) pagina->Hoste->BotoSortirClick();
     };
-    switch (DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>(), nullptr, rellegits)) {
+    switch (DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>(), nullptr, rellegits,
+                                    TextLiteral(LiteralValorsDefecteNoDesats))) {
     case TResultatCanvi::Desat:
         if (Hoste) Hoste->BotoSortirClick();
         return true;
@@ -1256,13 +1255,10 @@ void TReg::ImgTanClick() {
     const int registre = Element->RegId;
     const int mostrat = Element->Tancat;
     const QPointer<TReg> viva(this);
-    switch (EsperaRelectura(connexio)) {
-    case TRelecturaPrevia::Pendent: return;
-    case TRelecturaPrevia::Rellegida:
-        if (!viva || !Element || Element->RegId != registre || Element->Tancat != mostrat) return;
-        break;
-    case TRelecturaPrevia::Cap: break;
-    }
+    if (!SeguirDespresRelectura(connexio, [&] {
+            return viva && Element && Element->RegId == registre && Element->Tancat == mostrat;
+        }))
+        return;
     const int titular = UsuariBloqueigRegistre(registre, Element->Modul, true);
     if (!PotCanviarTancament(titular, marc().numeroSessio)) {
         marc().ui().missatge(TextLiteral(71790));
@@ -1272,17 +1268,17 @@ void TReg::ImgTanClick() {
     // Should the COMMIT get no reply: once the connection is open, the
     // record is read again (the lists that show it with it), and the padlock
     // shows what is stored; the user is told when the click was not stored.
-    TRelectura relectura = [pagina = QPointer<TReg>(this), registre, flag] {
-        TLecturaFila lectura = TLecturaFila::NoHiEs;
-        const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
-        if (lectura == TLecturaFila::Fallada) return false;
-        if (RelecturaRegistres() && !RelecturaRegistres()({registre})) return false;
-        if (!pagina || !pagina->Element || pagina->Element->RegId != registre) return true;
-        const int desat = r && r->RegTan == 1 ? 1 : 0;
-        pagina->MostrarTancament(desat);
-        if (desat != flag) avisNoDesat(LiteralTancamentNoDesat);
-        return true;
-    };
+    TRelectura relectura(
+        [pagina = QPointer<TReg>(this), registre, flag] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
+            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+            if (RelecturaRegistres() && !RelecturaRegistres()({registre})) return TResultatCanvi::Incert;
+            const int desat = r && r->RegTan == 1 ? 1 : 0;
+            if (pagina && pagina->Element && pagina->Element->RegId == registre) pagina->MostrarTancament(desat);
+            return desat == flag ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        TextLiteral(LiteralTancamentNoDesat));
     switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura))) {
     case EscripturaTancament::Cap:
     case EscripturaTancament::Escrit:
@@ -1334,11 +1330,12 @@ void TReg::ActualitzarTancament() {
     // its COMMIT get no reply.
     const int registre = Element->RegId;
     if (registre > 0 && marc().llistaReg &&
-        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, [registre] {
+        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, TRelectura([registre, flag = icona.flag] {
             TLecturaFila lectura = TLecturaFila::NoHiEs;
-            RegistreRecarregat(registre, &lectura);
-            return lectura != TLecturaFila::Fallada;
-        }) == EscripturaTancament::Escrit)
+            const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
+            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+            return r && r->RegTan == flag ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        })) == EscripturaTancament::Escrit)
         RegistreMemoria = marc().llistaReg->Registre(registre);
     if (Hoste) Hoste->ActualitzarBotons();
 }

@@ -2,6 +2,7 @@
 
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
+#include "data/RegistreReg.h"
 #include "data/Transaccio.h"
 #include "roster/Rotacions.h"
 #include "roster/ServeiRegistres.h"
@@ -294,7 +295,17 @@ void TLisQuaAssig::EliminarDuplicats() {
         // once it is known to be gone, after the load. No other change
         // begins before that read-back: the duplicates left are deleted at
         // the next load.
-        const TResultatCanvi r = ferTransaccio(connexio, false, [m] { return m->Esborrar(); });
+        // Should its COMMIT get no reply: gone is deleted; the records it
+        // wrote are read again either way (the model follows).
+        const int id = m->AgeCicId;
+        const TRelectura relectura([id, connexio] {
+            TLecturaFila lectura = TLecturaFila::NoHiEs;
+            TRegistreReg::CreatePerId(id, connexio, &lectura);
+            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+            if (RelecturaRegistres() && !RelecturaRegistres()({id})) return TResultatCanvi::Incert;
+            return lectura == TLecturaFila::NoHiEs ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        });
+        const TResultatCanvi r = ferTransaccio(connexio, false, [m] { return m->Esborrar(); }, {}, relectura);
         QString motiu;
         switch (r) {
         case TResultatCanvi::Desat: motiu = QStringLiteral("Duplicate cycle assignment deleted"); break;

@@ -85,10 +85,14 @@ TCicleAssigMul* TQuaAsg::Desar(TGrups& grups, int agent, int dia, int tipus) con
 namespace {
 
 // A direct assignment that was not stored: the day is left as it was.
-void avisarNoDesada(int agent, int dia) {
+void registrarNoDesada(int agent, int dia) {
     RegistrarError(QStringLiteral("QuaAsg"), QStringLiteral("DesarCanvi"), QStringLiteral("C00001"),
                    QStringLiteral("target %1, day %2").arg(agent).arg(dia),
                    QStringLiteral("direct assignment not saved"));
+}
+
+void avisarNoDesada(int agent, int dia) {
+    registrarNoDesada(agent, dia);
     marc().ui().missatge(TextLiteral(LiteralAssignacioNoDesada));
 }
 
@@ -114,17 +118,22 @@ TResultatCanvi TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus,
             // assignment, as stored, into the model then in use (one loaded
             // since holds them already and reads them again the same).
             const TRotacio* nova = existia ? nullptr : rotacions->TrobarPerTorns(nous);
-            RellegirSiIncert(connexio, [rotacio = nova ? nova->RotId : 0, id = assignacio ? assignacio->AgeCicId : 0,
-                                        agent, dia, rellegit] {
-                TGrups* g = quadrant().Grups();
-                if (!g || !g->Assignacions()) return true;
-                if (rotacio > 0 && !g->RecarregarRotacio(rotacio)) return false;
-                if (id > 0 && !g->Assignacions()->CarregarMultiples(id)) return false;
-                g->MarcarCanvi();
-                if (rellegit) rellegit();
-                if (!g->Assignacions()->MultiplePerId(id)) avisarNoDesada(agent, dia);
-                return true;
-            });
+            RellegirSiIncert(
+                connexio,
+                TRelectura(
+                    [rotacio = nova ? nova->RotId : 0, id = assignacio ? assignacio->AgeCicId : 0, agent, dia,
+                     rellegit] {
+                        TGrups* g = quadrant().Grups();
+                        if (!g || !g->Assignacions()) return TResultatCanvi::Desat;
+                        if (rotacio > 0 && !g->RecarregarRotacio(rotacio)) return TResultatCanvi::Incert;
+                        if (id > 0 && !g->Assignacions()->CarregarMultiples(id)) return TResultatCanvi::Incert;
+                        g->MarcarCanvi();
+                        if (rellegit) rellegit();
+                        if (g->Assignacions()->MultiplePerId(id)) return TResultatCanvi::Desat;
+                        registrarNoDesada(agent, dia);
+                        return TResultatCanvi::NoDesat;
+                    },
+                    TextLiteral(LiteralAssignacioNoDesada)));
             resultat = transaccio.Confirmar();
             if (resultat == TResultatCanvi::Desat && !assignacio) resultat = TResultatCanvi::NoDesat;
         }

@@ -387,13 +387,17 @@ bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
                                     &afegitsAssignacions_})
             if (!testimoni && !l->isEmpty()) testimoni = l->first();
         if (!testimoni && !afegitsRotacions_.isEmpty()) testimoni = afegitsRotacions_.first().second;
-        RellegirSiIncert(servei->Connexio(), [connexio = servei->Connexio(), testimoni, rellegit = rellegit_] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            if (testimoni > 0) TRegistreReg::CreatePerId(testimoni, connexio, &lectura);
-            if (lectura == TLecturaFila::Fallada) return false;
-            if (rellegit) rellegit(testimoni <= 0 || lectura == TLecturaFila::Trobada);
-            return true;
-        });
+        RellegirSiIncert(servei->Connexio(),
+                         TRelectura(
+                             [connexio = servei->Connexio(), testimoni, rellegit = rellegit_] {
+                                 TLecturaFila lectura = TLecturaFila::NoHiEs;
+                                 if (testimoni > 0) TRegistreReg::CreatePerId(testimoni, connexio, &lectura);
+                                 if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
+                                 const bool desada = testimoni <= 0 || lectura == TLecturaFila::Trobada;
+                                 if (rellegit) rellegit(desada);
+                                 return desada ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+                             },
+                             noDesat_));
         resultat_ = transaccio.Confirmar();
         ok = resultat_ == TResultatCanvi::Desat;
         if (resultat_ == TResultatCanvi::NoDesat) error_ = QStringLiteral("the import could not be committed");

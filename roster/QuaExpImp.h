@@ -68,7 +68,11 @@ public:
     // PosarRelectura gave, with the answer (the caller rebuilds the roster
     // from what is stored and tells the user the outcome).
     TResultatCanvi Resultat() const { return resultat_; }
-    void PosarRelectura(std::function<void(bool desada)> rellegit) { rellegit_ = std::move(rellegit); }
+    // Found not stored, the user hears noDesat.
+    void PosarRelectura(std::function<void(bool desada)> rellegit, const QString& noDesat = {}) {
+        rellegit_ = std::move(rellegit);
+        noDesat_ = noDesat;
+    }
 
     // Unique name: the text, or, while the clash test finds it taken, the
     // text cut to the column's width less the suffix, with "_" + n. A width
@@ -115,6 +119,7 @@ private:
     const TTaulaMeta* meta_;
     TResultatCanvi resultat_ = TResultatCanvi::NoDesat;
     std::function<void(bool desada)> rellegit_;
+    QString noDesat_;
     TDateTime dataExport_;
     bool tot_ = false;
     QList<int> agents_, cicles_, torns_, assignacions_, calendaris_;

@@ -41,6 +41,9 @@
 
 namespace {
 constexpr int AltFiltre = 17;
+// The roster window's settings that could not be stored: what was stored
+// stays (literal).
+constexpr int LitConfiguracioNoDesada = 700434;
 
 QString lit(int n) { return TextLiteral(n); }
 
@@ -365,18 +368,41 @@ bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
     // A change before it that may have been stored (the key before, whose
     // COMMIT got no reply) is read back first; while the server is out of
     // reach (the user has been told) nothing more is written.
-    if (EsperaRelectura(connexioDe(nullptr)) == TRelecturaPrevia::Pendent) return false;
+    if (!SeguirDespresRelectura(connexioDe(nullptr))) return false;
     // The key's old row goes in the change that writes the new one: a save
-    // that does not stand leaves what was stored.
-    DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valors.join(QLatin1Char('#')));
-    return true;
+    // that does not stand leaves what was stored, and the user is told so
+    // (once: nothing more is written). Should its COMMIT get no reply, the
+    // stored row tells, and the keys after it go on: the next one reads it
+    // back first.
+    const QString valor = valors.join(QLatin1Char('#'));
+    const QString noDesat = TextLiteral(LitConfiguracioNoDesada);
+    const TRelectura relectura(
+        [clau, usuari = usuari_, valor] {
+            const std::optional<QString> desat = ConfUsuariDesada(ConfQuadrant, clau, usuari);
+            if (!desat) return TResultatCanvi::Incert;
+            return *desat == valor ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+        },
+        noDesat);
+    const TResultatCanvi r = DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valor, nullptr, relectura);
+    DirResultat(r, noDesat);
+    return r != TResultatCanvi::NoDesat;
 }
 
 void TEfectius2::DesarEstat() {
     if (TVistaQuadrant* o = VistaCreada(VistaOpcions)) o->DesarOpcions();
     if (!opcions_->RECEST) {
-        if (EsperaRelectura(connexioDe(nullptr)) != TRelecturaPrevia::Pendent)
-            EsborrarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), usuari_);
+        if (SeguirDespresRelectura(connexioDe(nullptr))) {
+            const QString noDesat = TextLiteral(LitConfiguracioNoDesada);
+            const TRelectura relectura(
+                [usuari = usuari_] {
+                    const std::optional<QString> desat = ConfUsuariDesada(ConfQuadrant, QStringLiteral("ESTAT2"), usuari);
+                    if (!desat) return TResultatCanvi::Incert;
+                    return desat->isNull() ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+                },
+                noDesat);
+            DirResultat(EsborrarConfUsuari(ConfQuadrant, QStringLiteral("ESTAT2"), usuari_, nullptr, relectura),
+                        noDesat);
+        }
         return;
     }
     if (!desarClau(QStringLiteral("ESTAT2"), {QStringLiteral("1")}) ||
@@ -715,8 +741,7 @@ void TEfectius2::GraellaClickCell(int fila, int columna) {
     // An earlier change that may have been stored is read back first: the
     // grid then shows what is stored, and the click goes on from it (a day
     // found holding the shift has nothing left to store).
-    if (EsperaRelectura(grups_->Servei() ? grups_->Servei()->Connexio() : nullptr) == TRelecturaPrevia::Pendent)
-        return;
+    if (!SeguirDespresRelectura(grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)) return;
     const int dia = model_->DiaColumna(columna);
     const TClauEfe* k = model_->Clau(fila);
     const int torn = comboEfeAsg_->currentData().toInt();

@@ -136,7 +136,8 @@ private:
     void llegirEstat();
     std::optional<QStringList> opcionsDesades(const QString& clau) const;
     // Saves one key of the window's state; false when nothing more may be
-    // written (a read-back waits on a server out of reach).
+    // written (the key was not stored and the user was told, or a read-back
+    // waits on a server out of reach).
     bool desarClau(const QString& clau, const QStringList& valors);
     void mostrarPanell(int vista);
     void actualitzarFiltre(int vista);

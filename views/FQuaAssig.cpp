@@ -18,6 +18,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/Transaccio.h"
+#include "roster/ContextQuadrant.h"
 #include "roster/Calendari.h"
 #include "roster/CiclesAssig.h"
 #include "roster/Grups.h"
@@ -1154,14 +1155,11 @@ void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio
 void TFQuaAssig::BotoAssigClick() {
     // An earlier assignment that may have been stored is read back before
     // anything else is written: found stored, the tab no longer offers it.
-    switch (EsperaRelectura(grups_ && grups_->Servei() ? grups_->Servei()->Connexio() : nullptr)) {
-    case TRelecturaPrevia::Pendent: return;
-    case TRelecturaPrevia::Rellegida:
-        ActualitzarBotoAssig();
-        if (!BotoAssig->isEnabled()) return;
-        break;
-    case TRelecturaPrevia::Cap: break;
-    }
+    if (!SeguirDespresRelectura(grups_ && grups_->Servei() ? grups_->Servei()->Connexio() : nullptr, [this] {
+            ActualitzarBotoAssig();
+            return BotoAssig->isEnabled();
+        }))
+        return;
     // A displacement still being typed is taken first; refused, nothing is assigned.
     if (EditDespl->text() != desplacament_ && !DesplacamentEditat()) return;
     // The units saved with a rotation come from their list.
@@ -1311,9 +1309,13 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
         QList<int> ids;
         for (const auto& m : multiples)
             if (m->AgeCicId > 0) ids << m->AgeCicId;
-        RellegirSiIncert(connexio, [finestra = QPointer<TFQuaAssig>(this), ids, detall] {
-            return !finestra || finestra->rellegirDesades(ids, detall);
-        });
+        RellegirSiIncert(connexio, TRelectura(
+                                       [finestra = QPointer<TFQuaAssig>(this), ids, detall] {
+                                           // The tab closed meanwhile: the roster model follows.
+                                           return finestra ? finestra->rellegirDesades(ids, detall)
+                                                           : RellegirAssignacions(quadrant().Grups(), ids);
+                                       },
+                                       TextLiteral(LitAssignacioNoDesada)));
         resultat = t.Confirmar();
     }
     switch (resultat) {
@@ -1341,25 +1343,29 @@ void TFQuaAssig::avisarNoDesades(const QString& detall) {
     marc().ui().missatge(TextLiteral(LitAssignacioNoDesada));
 }
 
-bool TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString& detall) {
-    TLisQuaAssig* llista = grups_ ? grups_->Assignacions() : nullptr;
-    if (!llista) return true;
+TResultatCanvi TFQuaAssig::RellegirAssignacions(TGrups* grups, const QList<int>& ids) {
+    TLisQuaAssig* llista = grups ? grups->Assignacions() : nullptr;
+    if (!llista) return TResultatCanvi::Desat;
     bool desades = false;
     for (int id : ids) {
         // Lost again: read at the next opening.
-        if (!llista->CarregarMultiples(id)) return false;
+        if (!llista->CarregarMultiples(id)) return TResultatCanvi::Incert;
         desades = desades || llista->MultiplePerId(id);
     }
-    // Nothing stored: the user is told so, and the same press may be made
+    if (desades) grups->MarcarCanvi();
+    return desades ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+}
+
+TResultatCanvi TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString& detall) {
+    const TResultatCanvi r = RellegirAssignacions(grups_, ids);
+    // Nothing stored: the user hears so, and the same press may be made
     // again.
-    if (!desades) {
-        avisarNoDesades(detall);
-        return true;
-    }
+    if (r == TResultatCanvi::NoDesat)
+        RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"), detall);
+    if (r != TResultatCanvi::Desat) return r;
     // Stored: as a save that went through.
     ocupat_ = true;
     BotoAssig->setEnabled(false);
-    grups_->MarcarCanvi();
     if (assignacioDesada) assignacioDesada();
-    return true;
+    return TResultatCanvi::Desat;
 }

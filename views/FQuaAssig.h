@@ -8,6 +8,7 @@
 // next display.
 
 #include "common/DataHora.h"
+#include "data/Transaccio.h"
 #include "roster/QuaSeleccio.h"
 
 #include <QFrame>
@@ -179,7 +180,11 @@ private:
     // again: the stored assignments of those ids enter the roster model, as
     // after a save; when none was stored nothing changes and the user is
     // told so (detall: for the log).
-    bool rellegirDesades(const QList<int>& ids, const QString& detall);
+    TResultatCanvi rellegirDesades(const QList<int>& ids, const QString& detall);
+    // The assignments of those ids read into the roster model as stored:
+    // Desat when one of them is, NoDesat when none, Incert when the read
+    // failed.
+    static TResultatCanvi RellegirAssignacions(TGrups* grups, const QList<int>& ids);
     // Assignments that were not stored: logged with the detail given, and
     // the user told that nothing was changed.
     static void avisarNoDesades(const QString& detall);

@@ -17,6 +17,7 @@
 #include "data/Literals.h"
 #include "data/Transaccio.h"
 #include "pages/RegQasAgeTor01.h"
+#include "support/UiRegistrada.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 #include "roster/ContextQuadrant.h"
@@ -260,7 +261,9 @@ TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndN
     EXPECT_EQ(assignacions(), abans + 1);
     EXPECT_EQ(enMemoria(), multiples + 1) << "in the roster, as after a save";
     EXPECT_FALSE(f->BotoAssig->isEnabled());
-    EXPECT_EQ(missatges(), dit);
+    // The first press's verdict, naming it: the second stored nothing.
+    ASSERT_EQ(p_->ui.missatges.size(), 3) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(p_->ui.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(*quadrant_, QStringLiteral("assignacio_confirmacio_perduda_2"));
 }
 
@@ -394,9 +397,8 @@ TEST_P(AssignacioSenseServidor, ADirectAssignmentWhoseCommitGetsNoReplyShowsWhat
             ASSERT_TRUE(tall.feta()) << missatges();
             ASSERT_EQ(text(tall.error()), "");
         }
-        // Not stored, the user is told so once it is read back.
-        const std::string dit = text(TextLiteral(LiteralCanviRellegit) +
-                                     (arriba ? QString() : u'\n' + TextLiteral(LiteralAssignacioNoDesada)));
+        // Told once, by what the read-back found.
+        const std::string dit = text(arriba ? TextLiteral(LiteralCanviRellegit) : TextLiteral(LiteralAssignacioNoDesada));
         EXPECT_EQ(missatges(), dit);
         EXPECT_EQ(assignacions(), abans + (arriba ? 1 : 0));
         const TQuaEfeAgeDia* e = quadrant().Efectius()->Dia(agent, dia);
@@ -432,7 +434,7 @@ TEST_P(AssignacioSenseServidor, TheSampleRosterRemovalWhoseCommitGetsNoReplyEnds
             ASSERT_TRUE(tall.feta()) << missatges();
             ASSERT_EQ(text(tall.error()), "");
         }
-        EXPECT_EQ(missatges(), text(TextLiteral(LiteralCanviRellegit)));
+        EXPECT_EQ(missatges(), text(TextLiteral(arriba ? LiteralCanviRellegit : 30296)));
         if (!arriba) {
             comprovarIntacte(abans, QStringLiteral("eliminar_quadrant_incert_0"));
             continue;
@@ -658,8 +660,8 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
         std::function<int()> desats;          // how many times it is stored
         std::function<std::string()> mostra;  // what the window shows of it
         std::function<std::string()> deNou;   // the same, in the window opened anew
-        int noDesat;                          // told after the notice when not stored (0: nothing)
-        int desat;                            // told after the notice when stored (0: nothing)
+        int noDesat;                          // told when found not stored (0: the program's own words)
+        int desat;                            // told when found stored (0: what is shown is what is stored)
         bool repetible;                       // the same action again changes nothing more
         bool visible;                         // what is stored shows other than what was there
         std::function<bool(TConnexioBD&)> quin;  // whose COMMIT (none: the action's first)
@@ -746,7 +748,7 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
          },
          [&] { marc_->Menus().Accio(QStringLiteral("opcioImpQuadrant"))->trigger(); },
          [&] { return registres(3028) / base - 1; }, agentsModel, [&] { return deNouQuadrant(agentsModel); }, 30296,
-         28706, false, true, {}},
+         0, false, true, {}},
         {"roster settings saved at its close",
          [&] {
              // The window remembers its state (the options' box, the tab
@@ -767,7 +769,7 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
          [&] { obrirQuadrantDeNou(); }, [&] { return enter(periodeDesat(nom)); },
          [&] { return text(quadrant_ ? quadrant_->Periode()->EscriureOpcions().join(u'#') : QString()); },
          // What a window opened anew starts from: what is stored.
-         [&] { return text(valor(periodeDesat(QString()))); }, 0, 0, false, false,
+         [&] { return text(valor(periodeDesat(QString()))); }, 700434, 0, false, false,
          [&](TConnexioBD& c) {
              QSqlQuery q(c.bd());
              return q.exec(periodeDesat(nom)) && q.next() && q.value(0).toInt() == 1;
@@ -820,8 +822,9 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
                 ASSERT_TRUE(tall.feta()) << missatges();
                 ASSERT_EQ(text(tall.error()), "");
             }
-            QStringList dit{TextLiteral(LiteralCanviRellegit)};
-            if (const int despres = arriba ? e.desat : e.noDesat) dit << TextLiteral(despres);
+            // One message, by what the read-back found.
+            const QStringList dit{arriba ? TextLiteral(e.desat ? e.desat : LiteralCanviRellegit)
+                                         : TextLiteral(e.noDesat ? e.noDesat : LiteralCanviNoDesat)};
             EXPECT_EQ(missatges(), text(dit.join(u'\n')));
             quadrant_ = marc_->findChild<TEfectius2*>();
             EXPECT_EQ(e.desats(), abansAccio + (arriba ? 1 : 0));

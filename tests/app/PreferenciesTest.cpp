@@ -1,6 +1,7 @@
 // Workstation preferences and saved column layouts on SQLite and MariaDB:
 // defaults, bad stored values, one zebra flag per host, what is written back.
 #include "app/PreferenciesMarc.h"
+#include "data/Transaccio.h"
 #include "common/ConnexioBD.h"
 #include "data/Context.h"
 #include "support/TestDatabases.h"
@@ -94,11 +95,11 @@ TEST_P(Preferencies, PerDefecteIEntradesDolentes) {
 TEST_P(Preferencies, ZebraPerEstacioIColumnes) {
     TPreferencies a, b;
     ASSERT_TRUE(a.CarregarPreferencies("hostA"));
-    ASSERT_TRUE(a.CanviarZebra("hostA"));
+    ASSERT_EQ(a.CanviarZebra("hostA"), TResultatCanvi::Desat);
     ASSERT_TRUE(b.CarregarPreferencies("hostB"));
     EXPECT_FALSE(b.zebra);
-    ASSERT_TRUE(b.CanviarZebra("hostB"));
-    ASSERT_TRUE(b.CanviarZebra("hostB"));
+    ASSERT_EQ(b.CanviarZebra("hostB"), TResultatCanvi::Desat);
+    ASSERT_EQ(b.CanviarZebra("hostB"), TResultatCanvi::Desat);
     TPreferencies a2, b2;
     ASSERT_TRUE(a2.CarregarPreferencies("hostA"));
     ASSERT_TRUE(b2.CarregarPreferencies("hostB"));
@@ -116,6 +117,11 @@ TEST_P(Preferencies, ZebraPerEstacioIColumnes) {
     EXPECT_EQ(columnes[0].first, 500003028);
     EXPECT_TRUE(columnes[0].second.startsWith("capa "));
     EXPECT_EQ(columnes[1], (QPair<int, QString>{500003105, "torns"}));
+    // A toggle that cannot be stored changes nothing: the flag stays as
+    // stored, and the caller is told so.
+    exec("DROP TABLE cfgext");
+    EXPECT_EQ(a2.CanviarZebra("hostA"), TResultatCanvi::NoDesat);
+    EXPECT_TRUE(a2.zebra);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, Preferencies, testing::Values(false, true),

@@ -44,6 +44,7 @@
 #include "roster/Agents.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
+#include "support/UiRegistrada.h"
 #include "support/FilesSql.h"
 #include "support/ServidorPrivat.h"
 #include "support/SessioTallada.h"
@@ -629,7 +630,9 @@ TEST_P(ServidorAturat, ACardSaveWhoseCommitReplyIsLostIsReadBackAndNotStoredTwic
     EXPECT_EQ(p->Element->Mode, 0);
     EXPECT_EQ(p->Element->RegId, desada.first().toInt());
     EXPECT_EQ(p->EditCodi->text().toStdString(), "COPIA");
-    EXPECT_EQ(missatges(), dit);
+    // The first attempt's verdict, naming it: the click itself stored nothing.
+    ASSERT_EQ(ui_.missatges.size(), 3) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(f, QStringLiteral("ServidorAturat_ConfirmacioPerduda_FitxaRellegida"));
 }
 
@@ -672,10 +675,10 @@ TEST_P(ServidorAturat, ACardChangeWhoseCommitIsCutIsShownAsStoredOnlyWhenTheServ
         }
         ASSERT_TRUE(f);
         EXPECT_EQ(codiGuardat(agent), c.arriba ? c.codi : codi);
-        // Told that it may have been saved; then, once read back, that it
-        // was not when it was not.
-        const QStringList dit = c.arriba ? QStringList{TextLiteral(LiteralCanviRellegit)}
-                                         : QStringList{TextLiteral(LiteralCanviRellegit), TextLiteral(TDetallRegistre::LiteralDesarFallit)};
+        // Told once, by what the read-back found: that what is shown is
+        // stored, or that it was not stored.
+        const QStringList dit{c.arriba ? TextLiteral(LiteralCanviRellegit)
+                                       : TextLiteral(TDetallRegistre::LiteralDesarFallit)};
         EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
         ASSERT_TRUE(f);
         EXPECT_EQ(p->Element->Mode, c.arriba ? 0 : 2);
@@ -735,7 +738,9 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServer
     EXPECT_EQ(r->Arbre->TrobarId(grup), nullptr) << "the list shows the stored state";
     EXPECT_EQ(r->NombreFilesReals(), abans - 1);
     EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)), QStringList{"D"});
-    EXPECT_EQ(missatges(), dit);
+    // Read back once the server answered: the verdict names its attempt.
+    ASSERT_EQ(ui_.missatges.size(), 3) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(r, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Llista"));
 }
 
@@ -771,7 +776,8 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitGetsNoReplyCountsAsWhatIsStored) {
             ASSERT_EQ(tall.error().toStdString(), "");
         }
         esperar(r);
-        EXPECT_EQ(missatges(), TextLiteral(LiteralCanviRellegit).toStdString()) << "told once, never that it failed";
+        EXPECT_EQ(missatges(), TextLiteral(arriba ? LiteralCanviRellegit : LiteralCanviNoDesat).toStdString())
+            << "told once, as read back";
         EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)),
                   QStringList{arriba ? QStringLiteral("D") : QStringLiteral("A")});
         if (arriba) {
@@ -821,7 +827,9 @@ TEST_P(ServidorAturat, AnElementWhoseCommitReplyIsLostIsShownAsStoredOnceTheServ
     EXPECT_EQ(mode, "0") << "shown as stored";
     EXPECT_EQ(nom, "Groc");
     EXPECT_EQ(filesGuardades(grocs), desat) << "stored once";
-    EXPECT_EQ(missatges(), primer) << "never that the name is taken";
+    // The first attempt's verdict, naming it; never that the name is taken.
+    ASSERT_EQ(ui_.missatges.size(), 3) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
     QStringList noms;
     for (int f = 1; f < gestor.Graella()->rowCount(); ++f) noms << gestor.Graella()->cell(2, f);
     EXPECT_EQ(noms.count(QStringLiteral("Groc")), 1);
@@ -1092,7 +1100,8 @@ TEST_P(ServidorAturat, ACopyFromTheListWhoseCommitGetsNoReplyCountsAsWhatIsStore
             ASSERT_EQ(tall.error().toStdString(), "");
         }
         esperar(r);
-        EXPECT_EQ(missatges(), TextLiteral(LiteralCanviRellegit).toStdString()) << "told once, never that it failed";
+        EXPECT_EQ(missatges(), TextLiteral(arriba ? LiteralCanviRellegit : LiteralCanviNoDesat).toStdString())
+            << "told once, as read back";
         const QStringList despres = filesGuardades(agents);
         ASSERT_EQ(despres.size(), abans.size() + (arriba ? 1 : 0));
         if (arriba) {
@@ -1139,8 +1148,7 @@ TEST_P(ServidorAturat, AValueListsDefaultWhoseCommitGetsNoReplyShowsWhatIsStored
             gestor->close();
             ASSERT_TRUE(tall.feta()) << missatges();
         }
-        const QStringList dit = arriba ? QStringList{TextLiteral(LiteralCanviRellegit)}
-                                       : QStringList{TextLiteral(LiteralCanviRellegit), TextLiteral(700341)};
+        const QStringList dit{arriba ? TextLiteral(LiteralCanviRellegit) : TextLiteral(700341)};
         EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
         ASSERT_TRUE(gestor) << "the window stays open";
         EXPECT_TRUE(g->checkBoxMarcat(3, verd));
@@ -1205,8 +1213,8 @@ TEST_P(ServidorAturat, AValueListElementRenamedWhoseCommitGetsNoReplyShowsWhatIs
         QTest::mouseClick(gestor.findChild<QPushButton*>(QStringLiteral("BotoVeure")), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_EQ(tallat, "");
-        const QStringList esperat = arriba ? QStringList{TextLiteral(LiteralCanviRellegit)}
-                                           : QStringList{TextLiteral(LiteralCanviRellegit), QStringLiteral("[1009] : ") + TextLiteral(80910)};
+        const QStringList esperat{arriba ? TextLiteral(LiteralCanviRellegit)
+                                         : QStringLiteral("[1009] : ") + TextLiteral(80910)};
         EXPECT_EQ(dit, esperat.join(u'\n').toStdString());
         EXPECT_EQ(mode, arriba ? "0" : "2");
         EXPECT_EQ(escrit, "Renombrat");
@@ -1475,10 +1483,9 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
             } else {
                 EXPECT_EQ(text(despres), text(abans)) << "not stored";
             }
-            // Told once that it may have been stored; then, read back, that
-            // it was not when it was not.
-            QStringList dit{TextLiteral(LiteralCanviRellegit)};
-            if (!arriba) dit << TextLiteral(e.noDesat);
+            // Told once, by what the read-back found: that what is shown is
+            // what is stored, or the writer's own "not stored" words alone.
+            const QStringList dit{arriba ? TextLiteral(LiteralCanviRellegit) : TextLiteral(e.noDesat)};
             EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
             EXPECT_EQ(text(mostrat), text(e.deNou())) << "the window shows what is stored";
             // The same again: stored as asked, once.

@@ -180,8 +180,10 @@ TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackB
         << informes().toStdString();
     EXPECT_EQ(files(), QStringList({"1|u", "2|dos"}));
 
-    EXPECT_EQ(missatges(), QStringList({TextLiteral(LiteralCanviRellegit), TextLiteral(LiteralRelecturaPendent)}));
-    EXPECT_FALSE(TextLiteral(LiteralCanviRellegit).isEmpty());
+    // Read back by the records it wrote, which shows what is stored without
+    // telling whether it stands.
+    EXPECT_EQ(missatges(), QStringList({TextLiteral(LiteralCanviMostrat), TextLiteral(LiteralRelecturaPendent)}));
+    EXPECT_FALSE(TextLiteral(LiteralCanviMostrat).isEmpty());
     EXPECT_FALSE(TextLiteral(LiteralRelecturaPendent).isEmpty());
     EXPECT_EQ(llegides, QStringList{"u"}) << "read once";
 }
@@ -211,19 +213,18 @@ TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
 }
 
 // A change whose COMMIT gets no reply and whose writer stated no read-back
-// reads back the records it wrote, once the connection is open again: the
-// user is told once that it may have been stored, never that it was undone,
-// and then the records are read. A writer that stated one gets its own
-// instead. Their messages come after the notice, each once the box before it
-// is closed.
-TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrElseTheRecordsItWrote) {
+// reads back the records it wrote, once the connection is open again; a
+// writer that stated one gets its own instead. The windows follow what is
+// stored first, then the user hears one message: that what is shown is
+// what is stored when the change was found stored, the writer's own "not
+// stored" words when it was not, never both.
+TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyIsToldOnceByWhatItsReadBackFound) {
     UiModal modal;
     marc_.posarUi(&modal);
     QList<int> rellegits;
     const auto anterior = RelecturaRegistres();
     RelecturaRegistres() = [&](const QList<int>& ids) {
         rellegits << ids;
-        marc().ui().missatge("registres");
         return true;
     };
     struct Cas {
@@ -237,12 +238,13 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrE
         rellegits.clear();
         ++id;
         QStringList llegit;
-        const TRelectura propia = [&, id] {
-            const QStringList f = files();
-            llegit << (f.contains(QString::number(id) + "|u") ? "desat" : "no desat");
-            marc().ui().missatge("propia");
-            return true;
-        };
+        const TRelectura propia(
+            [&, id] {
+                const bool desat = files().contains(QString::number(id) + "|u");
+                llegit << (desat ? "desat" : "no desat");
+                return desat ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            },
+            "no desat");
         {
             testdb::ConfirmacioSenseResposta sense(
                 [this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); }, c.arriba);
@@ -261,11 +263,11 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrE
         EXPECT_TRUE(connexio()->relecturaPendent()) << "read back before any other change";
         EXPECT_TRUE(rellegits.isEmpty() && llegit.isEmpty()) << "after the action only";
         QCoreApplication::sendPostedEvents();
-        // Read back before the notice shows: the notice says so.
-        const QString incert = TextLiteral(LiteralCanviRellegit);
-        const QString propi = c.declarada ? "propia" : "registres";
-        EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + propi,
-                                                "tancat: " + propi}));
+        // Read back before the notice shows: one message, as found.
+        const QString dit = !c.declarada ? TextLiteral(LiteralCanviMostrat)
+                            : c.arriba   ? TextLiteral(LiteralCanviRellegit)
+                                         : QString("no desat");
+        EXPECT_EQ(modal.missatges, QStringList({"obert: " + dit, "tancat: " + dit}));
         if (c.declarada) {
             EXPECT_TRUE(rellegits.isEmpty());
         } else {
@@ -275,6 +277,59 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyReadsBackWhatItsWriterStatedOrE
         EXPECT_EQ(EsperaRelectura(connexio()), TRelecturaPrevia::Cap);
     }
     RelecturaRegistres() = anterior;
+    marc_.posarUi(&ui_);
+}
+
+// A change that could not be read back when its notice showed (the server
+// out of reach) is read back at a later action; the verdict then names the
+// attempt it is about, so that it never answers that later action, and the
+// action goes on from what is stored.
+TEST_P(CanviTallat, AVerdictToldAfterAnotherActionNamesTheAttemptItIsAbout) {
+    UiModal modal;
+    marc_.posarUi(&modal);
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba);
+        modal.missatges.clear();
+        const int id = arriba ? 31 : 32;
+        const QString clau = connexio()->CLAU;
+        QTime abans;
+        {
+            testdb::ConfirmacioSenseResposta sense(
+                [this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); }, arriba);
+            // The server refuses the connection until the next action.
+            connexio()->CLAU = "no-es-la-clau";
+            abans = QTime::currentTime();
+            EXPECT_EQ(ferTransaccio(
+                          connexio(), true, [&] { return inserir(id, "u"); }, {},
+                          TRelectura(
+                              [&] {
+                                  return files().contains(QString::number(id) + "|u") ? TResultatCanvi::Desat
+                                                                                      : TResultatCanvi::NoDesat;
+                              },
+                              "no desat")),
+                      TResultatCanvi::Incert);
+        }
+        QCoreApplication::sendPostedEvents();
+        const QString incert = TextLiteral(700330), perduda = TextLiteral(80400);
+        ASSERT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + perduda,
+                                                "tancat: " + perduda}));
+        modal.missatges.clear();
+        connexio()->CLAU = clau;
+        // The next action: the earlier change is read back first.
+        EXPECT_TRUE(SeguirDespresRelectura(connexio()));
+        const QString intent = TextLiteral(LiteralIntentCanvi);
+        ASSERT_EQ(modal.missatges.size(), 2) << modal.missatges.join('\n').toStdString();
+        const QString text = modal.missatges.first().mid(QString("obert: ").size());
+        const QString veredicte = arriba ? TextLiteral(LiteralIntentDesat) : QString("no desat");
+        EXPECT_TRUE(text.endsWith(": " + veredicte)) << text.toStdString();
+        // "Change of <the attempt's time>".
+        const QString nom = text.chopped(veredicte.size() + 2);
+        bool trobat = false;
+        for (int s = -1; s <= 2 && !trobat; ++s)
+            trobat = nom == intent.arg(abans.addSecs(s).toString("HH:mm:ss"));
+        EXPECT_TRUE(trobat) << text.toStdString();
+        EXPECT_EQ(ferTransaccio(connexio(), true, [&] { return inserir(id + 10, "dos"); }), TResultatCanvi::Desat);
+    }
     marc_.posarUi(&ui_);
 }
 

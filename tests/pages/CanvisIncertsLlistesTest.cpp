@@ -432,10 +432,9 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
             persona = nullptr;
             missatges();
             ASSERT_EQ(ambTall(arriba, [&] { c.fer(pantalla); }), "");
-            // Told once that it may have been stored; not stored, that it
-            // was not, once read back.
-            QStringList esperat{TextLiteral(LiteralCanviRellegit)};
-            if (!arriba) esperat << c.noDesat;
+            // Told once, by what the read-back found: that what is shown is
+            // what is stored, or the writer's own "not stored" words alone.
+            const QStringList esperat{arriba ? TextLiteral(LiteralCanviRellegit) : c.noDesat};
             EXPECT_EQ(missatges().join(u'\n').toStdString(), esperat.join(u'\n').toStdString());
             EXPECT_EQ(c.desat(), arriba);
             c.comparar(pantalla);

@@ -13,6 +13,7 @@
 // waits for the server runs that read-back first and goes on.
 
 #include "ProvaLlistesQuadrant.h"
+#include "support/UiRegistrada.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 
@@ -371,10 +372,10 @@ TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRe
             ASSERT_TRUE(f);
             const QStringList abans = guardat(e.desat(arriba));
             ASSERT_NO_FATAL_FAILURE(ambTall(arriba, [&] { e.escriure(f); }));
-            // Told once that it may have been stored (the data read again by
-            // then), and that it was not when it was not.
-            QStringList dit{TextLiteral(LiteralCanviRellegit)};
-            if (!arriba) dit << TextLiteral(e.noDesat);
+            // Told once, by what the read-back found (the data read again by
+            // then): that what is shown is what is stored, or the writer's
+            // own "not stored" words alone.
+            const QStringList dit{arriba ? TextLiteral(LiteralCanviRellegit) : TextLiteral(e.noDesat)};
             EXPECT_EQ(missatges(), dit.join(u'\n').toStdString());
             if (arriba) EXPECT_NE(guardat(e.desat(arriba)), abans);
             else EXPECT_EQ(guardat(e.desat(arriba)), abans);
@@ -416,7 +417,11 @@ TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
     clicar(b->BotoCanviar);
     teclejar(pb, "EditNom", QStringLiteral("Nit B"));
     clicar(b->BotoSalvar);
-    EXPECT_EQ(missatges(), dit) << "nothing more to tell";
+    // A's verdict, naming A's attempt: never an answer to B's click.
+    const QStringList dits = ui_.missatges;
+    ASSERT_EQ(dits.size(), 3) << missatges();
+    EXPECT_EQ((dits.mid(0, 2).join(u'\n')).toStdString(), dit);
+    EXPECT_TRUE(testdb::EsVeredicteIntent(dits[2], TextLiteral(LiteralIntentDesat))) << dits[2].toStdString();
     EXPECT_EQ(pb->Element->Mode, 0);
     EXPECT_EQ(guardat(QStringLiteral("SELECT TorNom FROM dettor WHERE TorId=%1").arg(torn)),
               QStringList{QStringLiteral("Nit B")});

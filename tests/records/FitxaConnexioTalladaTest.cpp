@@ -117,8 +117,10 @@ TEST_P(FitxaConnexioTallada, DefaultValuesWhoseCommitGetsNoReplyAreReadBack) {
             ASSERT_TRUE(tall.feta());
             ASSERT_EQ(tall.error().toStdString(), "");
         }
-        QStringList dit{TextLiteral(LiteralCanviRellegit)};
-        if (!arriba) dit << TextLiteral(TReg::LiteralValorsDefecteNoDesats);
+        // One message: found stored, that what is shown is what is stored;
+        // found not stored, the card's own words alone.
+        const QStringList dit{arriba ? TextLiteral(LiteralCanviRellegit)
+                                     : TextLiteral(TReg::LiteralValorsDefecteNoDesats)};
         EXPECT_EQ(ui_.missatges, dit);
         EXPECT_EQ(files(guardat), arriba ? QStringList{valor} : abans);
         if (!arriba) {

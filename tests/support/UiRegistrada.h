@@ -3,10 +3,25 @@
 // question with one fixed button and shows no cursor or progress.
 
 #include "data/InterficieUsuari.h"
+#include "data/Literals.h"
+#include "data/Transaccio.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace testdb {
+
+// A verdict told after another action: "Change of <hh:mm:ss>: " and the
+// verdict (veredicte; found stored, LiteralIntentDesat). Whether the text is
+// such a message.
+inline bool EsVeredicteIntent(const QString& text, const QString& veredicte) {
+    QString patro = QRegularExpression::escape(TextLiteral(LiteralIntentCanvi));
+    patro.replace(QStringLiteral("\\%1"), QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    return QRegularExpression(QStringLiteral("^") + patro + QStringLiteral(": ") +
+                              QRegularExpression::escape(veredicte) + QStringLiteral("$"))
+        .match(text)
+        .hasMatch();
+}
 
 class UiRegistrada : public TInterficieUsuari {
 public:

@@ -1,0 +1,300 @@
+// How the outcome of a change whose COMMIT got no reply is told, on windows
+// reached as a user reaches them, on MariaDB through the native driver and
+// through the ODBC data source. A new calendar's Save cut while the server
+// refuses new connections: the verdict on that attempt, found once the
+// server is back, names the attempt and is told before anything else, and
+// the card, closed meanwhile, says that nobody knows yet whether its change
+// was stored. A value list's default ticked in its window outlives the
+// read-back of the order saved meanwhile, and is stored at its close.
+
+#include "ProvaLlistesQuadrant.h"
+#include "support/FilesSql.h"
+#include "support/SessioTallada.h"
+
+#include "controls/Botons.h"
+#include "controls/ControlsLlista.h"
+#include "controls/Graella.h"
+#include "data/Literals.h"
+#include "data/LlistesDesp.h"
+#include "data/Transaccio.h"
+#include "records/EsborrarRegistre.h"
+#include "records/GesDesp.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+// The test's user interface that also keeps the text of each question.
+struct UiAmbPreguntes : testdb::UiRegistrada {
+    int pregunta(const QString& titol, const QString& text, const QStringList& botons) override {
+        preguntes << text;
+        return UiRegistrada::pregunta(titol, text, botons);
+    }
+    QStringList preguntes;
+};
+
+class VeredicteCanvi : public ProvaLlistesQuadrant {
+protected:
+    static constexpr int ModulCalendaris = 3034, ModulPersones = 3002;
+    static constexpr int TipusDocument = 3006000;
+
+    void SetUp() override {
+        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        ProvaLlistes::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        marc_.connexio->PosarRestabliment(true);
+        marc_.posarUi(&usuari_);
+        usuari_.resposta = 1;
+        PrepararQuadrant({ModulPersones, 3028, 3030, ModulCalendaris, 3105, 3106, 3219, 3223, 3224}, DataHoraLocal());
+        relecturaAnterior_ = RelecturaRegistres();
+        tancadorAnterior_ = tancadorFitxes();
+        InstalarFitxes();
+        gestioAnterior_ = gestioLlistes();
+        InstalarGestorLlistes();
+        altra_ = base_->connect(BD_MYSQL);
+    }
+    void TearDown() override {
+        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
+        RelecturaRegistres() = relecturaAnterior_;
+        if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
+        gestioLlistes() = gestioAnterior_;
+        altra_.reset();
+        ProvaLlistesQuadrant::TearDown();
+        if (odbc_) TConnexioBD::EsborrarODBC(origen);
+    }
+
+    // What the user was told since the last call, once the action in
+    // progress has ended.
+    QStringList missatges() {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        return std::exchange(usuari_.missatges, {});
+    }
+    // The action with the program's next COMMIT cut off: after the server
+    // ran it (arriba: its reply is lost) or just before it was sent. The
+    // times the COMMIT may have been sent at ("HH:mm:ss") are kept.
+    void ambTall(bool arriba, const std::function<void()>& accio) {
+        const QTime abans = QTime::currentTime();
+        QTime enviat;
+        testdb::ConfirmacioSenseResposta tall(
+            [this, &enviat](TConnexioBD& c) {
+                enviat = QTime::currentTime();
+                return testdb::TallarSessio(c.bd(), altra_->bd());
+            },
+            arriba);
+        accio();
+        ASSERT_TRUE(tall.feta());
+        ASSERT_EQ(tall.error().toStdString(), "");
+        moments_.clear();
+        for (QTime t = abans; t.secsTo(enviat) >= 0; t = t.addSecs(1)) moments_ << t.toString(QStringLiteral("HH:mm:ss"));
+        moments_ << enviat.toString(QStringLiteral("HH:mm:ss"));
+    }
+    // Whether the text tells the verdict on the attempt cut last: "Change
+    // of <its time>: " and the verdict.
+    bool veredicte(const QString& text, const QString& paraules) const {
+        for (const QString& t : moments_)
+            if (text == TextLiteral(LiteralIntentCanvi).arg(t) + QStringLiteral(": ") + paraules) return true;
+        return false;
+    }
+    // Rows as another workstation reads them.
+    QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
+    static std::string text(const QStringList& l) { return l.join(u'\n').toStdString(); }
+
+    // A new calendar from the calendars list's New button, named and valid
+    // always, saved with its COMMIT cut (arriba: after the server ran it)
+    // while the server refuses new connections: the user hears that it may
+    // have been stored, then that the server is out of reach, and the card
+    // keeps what was typed. The server then takes connections again.
+    QPointer<TDetallRegistre> calendariTallat(const QString& nom, bool arriba) {
+        TRegistre* r = llista(ModulCalendaris);
+        if (!r) return nullptr;
+        const QList<TDetallRegistre*> abans = FitxesObertes();
+        clicar(r->BotoNou);
+        QPointer<TDetallRegistre> f = novaFitxa(abans);
+        TReg* p = f ? pagina(f, "TRegCalendari01") : nullptr;
+        if (!p || p->Element->Mode != 1) return nullptr;
+        teclejar(p, "EditNom", nom);
+        auto* sempre = control<QAbstractButton>(p, "CBSempre");
+        if (!sempre) return nullptr;
+        QTest::mouseClick(sempre, Qt::LeftButton, {}, QPoint(6, sempre->height() / 2));
+        missatges();
+        const QString clau = marc_.connexio->CLAU;
+        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+        ambTall(arriba, [&] { clicar(f->BotoSalvar); });
+        EXPECT_EQ(text(missatges()), text({TextLiteral(700330), TextLiteral(80400)}));
+        marc_.connexio->CLAU = clau;
+        if (!f) return nullptr;
+        EXPECT_EQ(p->Element->Mode, 1) << "not read back yet";
+        EXPECT_EQ(text(guardat(QStringLiteral("SELECT COUNT(*) FROM detcal WHERE CalNom='%1'").arg(nom))),
+                  arriba ? "1" : "0");
+        DesarPantalla(f, QStringLiteral("VeredicteCanvi_Calendari_%1").arg(arriba ? "respostaPerduda" : "tallAbans"));
+        return f;
+    }
+    // The calendars list shows the calendar of that name, stored once.
+    void llistat(const QString& nom) {
+        const QStringList id = guardat(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='%1'").arg(nom));
+        ASSERT_EQ(id.size(), 1) << "stored once";
+        TRegistre* r = llista(ModulCalendaris);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->Arbre->TrobarId(id.value(0).toInt())) << "its list shows it";
+        DesarPantalla(r, QStringLiteral("VeredicteCanvi_Calendaris_") + nom);
+    }
+
+    UiAmbPreguntes usuari_;
+    QStringList moments_;
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    std::unique_ptr<TConnexioBD> altra_;
+    std::function<bool(const QList<int>&)> relecturaAnterior_;
+    std::function<bool(int)> tancadorAnterior_;
+    TGestioLlistes gestioAnterior_;
+};
+
+// Cut before its COMMIT, the calendar was not stored. Once the server is
+// back, Save again: the user first hears the verdict on the first attempt,
+// which names it, with the card's own "not stored" words (never a bare
+// "could not save" that would answer the second click), and the second
+// click stores the calendar, once.
+TEST_P(VeredicteCanvi, ASecondSaveTellsTheFirstAttemptsVerdictByItsTimeAndStoresOnce) {
+    const QString nom = QStringLiteral("Calendari tallat");
+    QPointer<TDetallRegistre> f = calendariTallat(nom, false);
+    ASSERT_TRUE(f);
+    clicar(f->BotoSalvar);
+    const QStringList dit = missatges();
+    ASSERT_EQ(dit.size(), 1) << text(dit);
+    EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(TDetallRegistre::LiteralDesarFallit)))
+        << text(dit) << "\n(sent at " << text(moments_) << ")";
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Pagines().value(0)->Element->Mode, 0) << "stored";
+    DesarPantalla(f, QStringLiteral("VeredicteCanvi_Calendari_DesatDeNou"));
+    llistat(nom);
+}
+
+// Its reply lost, the calendar was stored. Closed while the server is out
+// of reach, the card asks whether to close saying that nobody knows yet
+// whether its changes were stored, not that they are unsaved; closed once
+// the server is back, it is read back first, found stored, and closes
+// without a question, its list showing the calendar.
+TEST_P(VeredicteCanvi, ACardClosedBeforeItsSaveIsReadBackAsksAsUnknownAndClosesOnceFoundStored) {
+    const QString nom = QStringLiteral("Calendari incert");
+    QPointer<TDetallRegistre> f = calendariTallat(nom, true);
+    ASSERT_TRUE(f);
+    const QString clau = marc_.connexio->CLAU;
+    marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+    usuari_.resposta = 2;  // No: the card stays
+    f->close();
+    marc_.connexio->CLAU = clau;
+    EXPECT_EQ(text(usuari_.preguntes), text({TextLiteral(TDetallRegistre::LiteralTancarIncert)}));
+    ASSERT_TRUE(f && f->isVisible()) << "the card stays";
+    DesarPantalla(f, QStringLiteral("VeredicteCanvi_Calendari_TancarIncert"));
+    missatges();
+
+    usuari_.preguntes.clear();
+    usuari_.resposta = 1;
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(text(usuari_.preguntes), "") << "closed without a question";
+    EXPECT_TRUE(!f || !f->isVisible()) << "closed";
+    const QStringList dit = missatges();
+    ASSERT_EQ(dit.size(), 1) << text(dit);
+    EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(LiteralIntentDesat)))
+        << text(dit) << "\n(sent at " << text(moments_) << ")";
+    llistat(nom);
+}
+
+// The person card's "Tipo de documento" list, opened from its list button
+// while the card changes: a row's "Por defecto" ticked, a row moved up and
+// the order saved with its COMMIT cut. Once read back the window shows the
+// stored order with the tick still there, and closing it stores the tick.
+TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsStoredAtClose) {
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    ASSERT_GT(persona, 0);
+    const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=%1").arg(TipusDocument);
+    constexpr int ColNom = 2, ColDef = 3;
+    // The rows of the window: name, and "*" when ticked as the default.
+    const auto filesFinestra = [](const TGesDesp* w) {
+        QStringList r;
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (!w->Graella()->cell(1, f).isEmpty())
+                r << w->Graella()->cell(ColNom, f) + (w->Graella()->checkBoxMarcat(ColDef, f) ? "*" : "");
+        return r;
+    };
+    const auto fila = [](const TGesDesp* w, const QString& nom) {
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (w->Graella()->cell(ColNom, f) == nom) return f;
+        return -1;
+    };
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        const QString pantalla = QStringLiteral("VeredicteCanvi_TipusDocument_%1_%2")
+                                     .arg(arriba ? "respostaPerduda" : "tallAbans")
+                                     .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc");
+        // Each time another element becomes the default, and the last row
+        // moves up a place.
+        const int element = arriba ? 3006002 : 3006004;
+        const QString nom = TextLiteral(arriba ? 700088 : 700090);
+        tancarFitxes();
+        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
+        ASSERT_TRUE(f);
+        TReg* p = pagina(f, "TRegPersona01");
+        ASSERT_TRUE(p);
+        clicar(f->BotoCanviar);
+        missatges();
+        bool obert = false;
+        QTimer t;
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget());
+            if (!w) return;
+            obert = true;
+            TAdvStringGrid* g = w->Graella();
+            const int marcada = fila(w, nom);
+            ASSERT_GT(marcada, 0);
+            // A click on the row's "Por defecto" box.
+            QStyleOptionViewItem o;
+            o.initFrom(g->viewport());
+            o.rect = g->visualItemRect(g->item(marcada, ColDef));
+            o.features = QStyleOptionViewItem::HasCheckIndicator;
+            o.displayAlignment = Qt::Alignment(g->item(marcada, ColDef)->textAlignment());
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+            ASSERT_TRUE(g->checkBoxMarcat(ColDef, marcada));
+            int darrera = 1;
+            while (!g->cell(1, darrera + 1).isEmpty()) ++darrera;
+            g->setCurrentCell(darrera, ColNom);
+            w->findChild<QPushButton*>(QStringLiteral("BotoPujar"))->click();
+            const QStringList mogudes = filesFinestra(w);
+            ambTall(arriba, [&] { w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click(); });
+            EXPECT_EQ(text(missatges()), text({TextLiteral(arriba ? LiteralCanviRellegit : 700360)}));
+            DesarPantalla(w, pantalla);
+            // The stored order, read back, as the window opened anew shows
+            // it, with the user's tick.
+            TGesDesp nou;
+            nou.Preparar(TipusDocument, false, 0);
+            QStringList esperat;
+            for (QString r : filesFinestra(&nou)) esperat << (r.remove(u'*') == nom ? r + u'*' : r);
+            EXPECT_EQ(text(filesFinestra(w)), text(esperat));
+            EXPECT_EQ(filesFinestra(w) == mogudes, arriba) << "the move stands only when stored";
+            w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+            EXPECT_FALSE(w->isVisible()) << "closed";
+            if (w->isVisible()) w->hide();
+        });
+        t.start(0);
+        clicar(control<QWidget>(p, "BotoTipDNI"));
+        ASSERT_TRUE(obert) << "the window opened";
+        EXPECT_EQ(text(guardat(defecte)), std::to_string(element)) << "the tick is stored at close";
+        EXPECT_EQ(text(missatges()), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDb, VeredicteCanvi, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == BD_MYSQL ? "Natiu" : "Odbc");
+                         });
+
+}  // namespace
