@@ -362,7 +362,8 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
                   TResultatCanvi::Incert);
         ASSERT_TRUE(tall.feta());
     }
-    ASSERT_EQ(missatges(), TextLiteral(LiteralCanviRellegit).toStdString());
+    // Read back by the records it wrote: what is shown is what is stored.
+    ASSERT_EQ(missatges(), TextLiteral(LiteralCanviMostrat).toStdString());
     ui_.missatges.clear();
     QPointer<TDetallRegistre> f;
     TRegAgent01* p = nullptr;
