@@ -112,11 +112,24 @@ int longitudNom(const TDadesDuplicacio& d) {
     return n;
 }
 
+// The text cut on whole characters to the length (none: whole), without the
+// blanks the cut may leave at its end: a card stores a name or code without
+// them, so a save of another field would change it.
+QString tallarText(const QString& text, qsizetype longitud) {
+    if (longitud <= 0) return text;
+    QString t = TallarCaracters(text, longitud);
+    if (t.size() == text.size()) return t;
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+    return t;
+}
+
 // "C", the counter and "-" (always whole, so that the texts tried keep
 // differing), then the text cut on whole characters to the length.
 QString textCopia(int comptador, const QString& text, int longitud) {
     const QString prefix = QLatin1Char('C') + QString::number(comptador) + QLatin1Char('-');
-    return prefix + (longitud > 0 ? TallarCaracters(text, std::max<qsizetype>(0, longitud - prefix.size())) : text);
+    if (longitud <= 0) return prefix + text;
+    const qsizetype resta = longitud - prefix.size();
+    return resta > 0 ? prefix + tallarText(text, resta) : prefix;
 }
 
 // A column whose value the record's card wants unique among the module's
@@ -366,7 +379,7 @@ int DuplicarRegistre(TDefElement& e, const TDadesDuplicacio& d, int& comptador, 
         }
         // Cut on whole characters to what the card shows and the columns take.
         const int longitud = longitudNom(d);
-        QString nom = longitud > 0 ? TallarCaracters(d.Nom, longitud) : d.Nom;
+        QString nom = tallarText(d.Nom, longitud);
         if (d.Reanomenar) {
             do
                 nom = textCopia(++comptador, d.Nom, longitud);

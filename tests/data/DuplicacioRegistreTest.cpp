@@ -175,7 +175,8 @@ TEST_P(Duplicacio, ACopysNameIsCutOnWholeCharactersToItsColumnsAndField) {
         int longitud;  // the card's field
         QString nom, copia;
     } casos[] = {
-        {8, QString::fromUtf8("Nit \xF0\x9F\x8C\x99 llarga"), "C1-Nit "},
+        // The blank the cut leaves at the end goes: the card would drop it.
+        {8, QString::fromUtf8("Nit \xF0\x9F\x8C\x99 llarga"), "C1-Nit"},
         {9, QString::fromUtf8("Nit \xF0\x9F\x8C\x99 llarga"), QString::fromUtf8("C1-Nit \xF0\x9F\x8C\x99")},
         {8, QString::fromUtf8("Tarde\xCC\x81s"), "C1-Tard"},
         {9, QString::fromUtf8("Tarde\xCC\x81s"), QString::fromUtf8("C1-Tarde\xCC\x81")},
