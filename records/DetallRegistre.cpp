@@ -1639,8 +1639,10 @@ void TDetallRegistre::BotoSortirClick() {
     PanelAmaga->raise();
     QPointer<TDetallRegistre> viva(this);
     // A record found gone closes the card in the check itself; one that
-    // could not be read (a lost connection, told to the user) keeps it.
-    if (ExisteixRegistre()) close();
+    // could not be read (a lost connection, told to the user) keeps it. A
+    // card whose save may have been stored goes to its close all the same,
+    // which reads the save back or says that its outcome is not known yet.
+    if (esperaRelectura_ || ExisteixRegistre()) close();
     if (!viva || tancada_) return;
     // Still open (the close refused, or the read failed): Exit stays as
     // usable as it was, for the next try.

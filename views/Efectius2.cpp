@@ -368,7 +368,9 @@ bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
     // A change before it that may have been stored (the key before, whose
     // COMMIT got no reply) is read back first; while the server is out of
     // reach (the user has been told) nothing more is written.
-    if (!SeguirDespresRelectura(connexioDe(nullptr))) return false;
+    // A key found not stored on being read back stops the keys after it as
+    // one not stored at once does: the settings stay as stored, whole.
+    if (!SeguirDespresRelectura(connexioDe(nullptr), [noDesada = clauNoDesada_] { return !*noDesada; })) return false;
     // The key's old row goes in the change that writes the new one: a save
     // that does not stand leaves what was stored, and the user is told so
     // (once: nothing more is written). Should its COMMIT get no reply, the
@@ -377,10 +379,12 @@ bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
     const QString valor = valors.join(QLatin1Char('#'));
     const QString noDesat = TextLiteral(LitConfiguracioNoDesada);
     const TRelectura relectura(
-        [clau, usuari = usuari_, valor] {
+        [clau, usuari = usuari_, valor, noDesada = clauNoDesada_] {
             const std::optional<QString> desat = ConfUsuariDesada(ConfQuadrant, clau, usuari);
             if (!desat) return TResultatCanvi::Incert;
-            return *desat == valor ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            if (*desat == valor) return TResultatCanvi::Desat;
+            *noDesada = true;
+            return TResultatCanvi::NoDesat;
         },
         noDesat);
     const TResultatCanvi r = DesarConfUsuari(ConfQuadrant, clau, usuari_, QString(), valor, nullptr, relectura);
@@ -389,6 +393,7 @@ bool TEfectius2::desarClau(const QString& clau, const QStringList& valors) {
 }
 
 void TEfectius2::DesarEstat() {
+    clauNoDesada_ = std::make_shared<bool>(false);
     if (TVistaQuadrant* o = VistaCreada(VistaOpcions)) o->DesarOpcions();
     if (!opcions_->RECEST) {
         if (SeguirDespresRelectura(connexioDe(nullptr))) {

@@ -139,6 +139,9 @@ private:
     // written (the key was not stored and the user was told, or a read-back
     // waits on a server out of reach).
     bool desarClau(const QString& clau, const QStringList& valors);
+    // A key of this close's settings was found not stored on being read
+    // back: the keys after it are not written.
+    std::shared_ptr<bool> clauNoDesada_ = std::make_shared<bool>(false);
     void mostrarPanell(int vista);
     void actualitzarFiltre(int vista);
     void crearVista(int vista);

@@ -113,9 +113,11 @@ TEST_P(VeredicteFinestres, TheRosterWindowsSettingsAtItsCloseAreToldOnceAndAKeyL
         {"options' reply lost",
          [&](const std::function<void()>& t) { ambTall(true, t, commitOpcions); },
          LiteralCanviRellegit, true},
+        // Found not stored, the keys after it are not written: the
+        // settings stay as stored, whole.
         {"options' COMMIT cut before it was sent",
          [&](const std::function<void()>& t) { ambTall(false, t, commitOpcions); },
-         700434, true},
+         700434, false},
         {"server stopped",
          [&](const std::function<void()>& t) {
              ASSERT_EQ(servidor_->aturar().toStdString(), "");

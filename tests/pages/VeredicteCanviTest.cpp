@@ -187,7 +187,10 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsSaveIsReadBackAsksAsUnknownAndClosesO
     const QString clau = marc_.connexio->CLAU;
     marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
     usuari_.resposta = 2;  // No: the card stays
-    f->close();
+    // The card's Exit, as the user leaves it: the record cannot be read
+    // while the server is out of reach, and the card goes to its close all
+    // the same.
+    clicar(f->BotoSortir);
     marc_.connexio->CLAU = clau;
     EXPECT_EQ(text(usuari_.preguntes), text({TextLiteral(TDetallRegistre::LiteralTancarIncert)}));
     ASSERT_TRUE(f && f->isVisible()) << "the card stays";
@@ -196,7 +199,7 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsSaveIsReadBackAsksAsUnknownAndClosesO
 
     usuari_.preguntes.clear();
     usuari_.resposta = 1;
-    f->close();
+    clicar(f->BotoSortir);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(text(usuari_.preguntes), "") << "closed without a question";
     EXPECT_TRUE(!f || !f->isVisible()) << "closed";
