@@ -8,8 +8,7 @@
 #include "AccionsUsuari.h"
 #include "app/ExpImpQuadrant.h"
 #include "Pantalles.h"
-#include "ProgramaEnMarxa.h"
-#include "ProgramaServidorPrivat.h"
+#include "QuadrantServidorPrivat.h"
 #include "controls/Botons.h"
 #include "controls/Combos.h"
 #include "controls/ObjectesControl.h"
@@ -58,29 +57,8 @@ namespace {
 
 std::string text(const QString& t) { return t.toStdString(); }
 
-class AssignacioSenseServidor : public ProgramaServidorPrivat<const char*> {
+class AssignacioSenseServidor : public QuadrantServidorPrivat {
 protected:
-    void SetUp() override {
-        prepararEstacio(GetParam());
-        if (IsSkipped() || HasFatalFailure()) return;
-        TOpcionsMarc opcions = p_->opcions();
-        opcions.vistaInicial = VistaInicialPrograma;
-        programa_ = std::make_unique<ProgramaEnMarxa>(opcions, QSize(1280, 860));
-        marc_ = programa_->marc.get();
-        ASSERT_TRUE(marc_->Iniciat()) << text(p_->ui.missatges.join('|'));
-        marc_->show();
-        for (int i = 0; i < 200 && !quadrant_; ++i) {
-            usuari::Bucle();
-            quadrant_ = marc_->findChild<TEfectius2*>();
-        }
-        usuari::Bucle();
-        ASSERT_NE(quadrant_, nullptr) << "the roster is the start view";
-    }
-    void TearDown() override {
-        ProgramaServidorPrivat::TearDown();
-        programa_.reset();
-    }
-
     // What the user was told so far, once the action in progress has ended.
     std::string missatges() {
         usuari::Bucle();
@@ -176,10 +154,6 @@ protected:
         EXPECT_EQ(registres(3028), a.agents) << "nothing deleted";
         if (a.finestra) DesarPantalla(*a.finestra, pantalla);
     }
-
-    std::unique_ptr<ProgramaEnMarxa> programa_;
-    TMarc* marc_ = nullptr;
-    TEfectius2* quadrant_ = nullptr;
 };
 
 TEST_P(AssignacioSenseServidor, TheTabFirstReachedInAnOutageAndTheAssignmentThatFailedWorkOnceTheServerIsBack) {

@@ -7,8 +7,7 @@
 // COMMIT got no reply does not stop the keys stored after it.
 #include "AccionsUsuari.h"
 #include "Pantalles.h"
-#include "ProgramaEnMarxa.h"
-#include "ProgramaServidorPrivat.h"
+#include "QuadrantServidorPrivat.h"
 #include "app/PreferenciesMarc.h"
 #include "controls/Botons.h"
 #include "data/Literals.h"
@@ -29,36 +28,18 @@ namespace {
 
 std::string linies(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
-class VeredicteFinestres : public ProgramaServidorPrivat<const char*> {
+class VeredicteFinestres : public QuadrantServidorPrivat {
 protected:
     void SetUp() override {
-        prepararEstacio(GetParam());
+        QuadrantServidorPrivat::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        TOpcionsMarc opcions = p_->opcions();
-        opcions.vistaInicial = VistaInicialPrograma;
-        programa_ = std::make_unique<ProgramaEnMarxa>(opcions, QSize(1280, 860));
-        marc_ = programa_->marc.get();
-        ASSERT_TRUE(marc_->Iniciat()) << linies(p_->ui.missatges);
-        marc_->show();
-        ASSERT_NO_FATAL_FAILURE(quadrant());
         altra_ = p_->connectar();
     }
     void TearDown() override {
         altra_.reset();
-        ProgramaServidorPrivat::TearDown();
-        programa_.reset();
+        QuadrantServidorPrivat::TearDown();
     }
 
-    // The roster window, once it shows.
-    void quadrant() {
-        quadrant_ = nullptr;
-        for (int i = 0; i < 200 && !quadrant_; ++i) {
-            usuari::Bucle();
-            quadrant_ = marc_->findChild<TEfectius2*>();
-        }
-        usuari::Bucle();
-        ASSERT_NE(quadrant_, nullptr) << "the roster window shows";
-    }
     // What the user was told since the last call, once the action in
     // progress has ended.
     QStringList missatges() {
@@ -76,9 +57,6 @@ protected:
         ASSERT_EQ(tall.error().toStdString(), "");
     }
 
-    std::unique_ptr<ProgramaEnMarxa> programa_;
-    TMarc* marc_ = nullptr;
-    TEfectius2* quadrant_ = nullptr;
     std::unique_ptr<TConnexioBD> altra_;
 };
 
@@ -127,7 +105,7 @@ TEST_P(VeredicteFinestres, TheRosterWindowsSettingsAtItsCloseAreToldOnceAndAKeyL
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
-        ASSERT_NO_FATAL_FAILURE(quadrant());
+        ASSERT_NO_FATAL_FAILURE(esperarQuadrant());
         auto* pestanyes = quadrant_->findChild<QTabBar*>(QStringLiteral("TabEfe"));
         ASSERT_TRUE(pestanyes);
         QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(TEfectius2::VistaOpcions - 1).center());
@@ -158,7 +136,7 @@ TEST_P(VeredicteFinestres, TheRosterWindowsSettingsAtItsCloseAreToldOnceAndAKeyL
         EXPECT_EQ(periodeDesat().toStdString(), (c.desat ? periode : abans).toStdString());
         if (!c.desat) continue;
         // Opened anew, the window starts from the period stored.
-        ASSERT_NO_FATAL_FAILURE(quadrant());
+        ASSERT_NO_FATAL_FAILURE(esperarQuadrant());
         missatges();
         EXPECT_EQ(quadrant_->Periode()->EscriureOpcions().join(u'#').toStdString(), periode.toStdString());
         DesarPantalla(*quadrant_, QStringLiteral("VeredicteFinestres_Quadrant_%1").arg(&c - casos));
