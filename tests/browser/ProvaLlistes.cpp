@@ -1,5 +1,6 @@
 #include "ProvaLlistes.h"
 
+#include "browser/Columnes.h"
 #include "browser/ConfirmarLlista.h"
 #include "data/MemoriaMetadades.h"
 
@@ -34,6 +35,7 @@ void FinestraLlistes::UnirMenu(QMenu* menu, bool actiu) {
 }
 
 void ProvaLlistes::SetUp() {
+    if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
     ProvaFitxa::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     finestraAnterior_ = posarFinestraPrincipal(&finestra_);
@@ -42,12 +44,14 @@ void ProvaLlistes::SetUp() {
 }
 
 void ProvaLlistes::TearDown() {
+    const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
     tancarFitxes();
     tancarLlistes();
     marc_.posarUi(nullptr);
     InstalarLlistes(nullptr);
     posarFinestraPrincipal(finestraAnterior_);
     ProvaFitxa::TearDown();
+    if (odbc_) TConnexioBD::EsborrarODBC(origen);
 }
 
 void ProvaLlistes::esperar(TRegistre* r) {
@@ -179,4 +183,29 @@ void ProvaLlistes::accioPopup(TRegistre* r, const QList<int>& ids, QAction* entr
     if (!dialeg) delete t;
     EXPECT_TRUE(dialeg) << "the confirm dialog opened";
     esperar(r);
+}
+
+QStringList ProvaLlistes::columnesMostrades(TRegistre* r) {
+    QStringList l;
+    for (const TEntradaColumna& e : LlegirTextColumnes(TextColumnesArbre(*r->Arbre)))
+        if (e.visible == 1 && e.ample > 0) l << QString::number(e.id);
+    return l;
+}
+
+void ProvaLlistes::alSelectorColumnes(TRegistre* r, const QString& pantalla,
+                                      const std::function<void(TColumnes*)>& accio) {
+    QTimer t;
+    t.setInterval(5);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
+        if (!d) return;
+        t.stop();
+        accio(d);
+        QCoreApplication::sendPostedEvents();
+        DesarPantalla(d, pantalla);
+        if (d->isVisible()) QTest::mouseClick(d->BotoCancelar, Qt::LeftButton);
+    });
+    t.start();
+    QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
+    QApplication::processEvents();
 }

@@ -9,6 +9,7 @@
 #include "browser/Registre.h"
 #include "browser/ServeisRegistre.h"
 #include "controls/FinestraPrincipal.h"
+#include "support/TestDatabases.h"
 #include "support/UiRegistrada.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <optional>
 
+class TColumnes;
 class TConfirmarLlista;
 
 // A main window for the lists: children by Tag, tabs, status panels, menus.
@@ -48,6 +50,9 @@ public:
     int ocupat = 0;
 };
 
+// On MariaDB through the ODBC data source (the parameter BD_MYSQL_ODBC) the
+// data source is written in a user file of the test's own, and its entry is
+// removed once the test is over.
 class ProvaLlistes : public ProvaFitxa {
 protected:
     void SetUp() override;
@@ -77,9 +82,17 @@ protected:
     // failed) is closed.
     static void accioPopup(TRegistre* r, const QList<int>& ids, QAction* entrada, const QString& pantalla,
                            std::function<void(TConfirmarLlista*)> preparar = {});
+    // The ids of the columns a list shows, in their order: those shown with
+    // a width (a new window fits their widths to its rows).
+    static QStringList columnesMostrades(TRegistre* r);
+    // The column chooser of a list from its column button: accio runs on it
+    // once it is up, then a picture is taken, and a chooser that stays open
+    // is cancelled.
+    static void alSelectorColumnes(TRegistre* r, const QString& pantalla, const std::function<void(TColumnes*)>& accio);
 
     FinestraLlistes finestra_;
     TFinestraPrincipal* finestraAnterior_ = nullptr;
     TServeisRegistre serveis_;
     testdb::UiRegistrada ui_{0};
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
 };

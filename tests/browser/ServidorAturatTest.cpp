@@ -71,7 +71,6 @@ protected:
     void SetUp() override {
         comprovarServidor();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         marc_.connexio->PosarRestabliment(true);
@@ -84,7 +83,6 @@ protected:
         InstalarFitxes();
     }
     void TearDown() override {
-        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
         tancarLlistes();
         if (quadrantInstalat_) {
@@ -94,7 +92,6 @@ protected:
         AmbServidorPrivat::TearDown();
         for (const char* c : {"TRecercaAgents", "TRecercaTorns", "TRecercaAgentCicle", "TRecercaRotacions"})
             TreureClassePanel(QLatin1String(c));
-        if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
     const testdb::MariaDbServer* servidorMariaDb() const override { return &servidor_->servidor(); }
 
@@ -269,7 +266,6 @@ protected:
         ASSERT_TRUE(marc_.grups);
     }
 
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::function<bool(int)> tancadorAnterior_;
     TContextQuadrant quadrant_;
     TContextQuadrant* anteriorQuadrant_ = nullptr;
@@ -1305,32 +1301,6 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
         QApplication::processEvents();
         return mostrat;
     };
-    // The column chooser of a list from its column button: accio runs on it
-    // once it is up; a chooser that stays open then is cancelled.
-    const auto selector = [](TRegistre* r, const QString& pantalla, const std::function<void(TColumnes*)>& accio) {
-        QTimer t;
-        t.setInterval(5);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
-            if (!d) return;
-            t.stop();
-            accio(d);
-            QCoreApplication::sendPostedEvents();
-            DesarPantalla(d, pantalla);
-            if (d->isVisible()) QTest::mouseClick(d->BotoCancelar, Qt::LeftButton);
-        });
-        t.start();
-        QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    // The columns a list shows, in their order (a new window fits their
-    // widths to its rows).
-    const auto columnes = [](TRegistre* r) {
-        QStringList l;
-        for (const TEntradaColumna& e : LlegirTextColumnes(TextColumnesArbre(*r->Arbre)))
-            if (e.visible == 1 && e.ample > 0) l << QString::number(e.id);
-        return l;
-    };
     const QString capa = QStringLiteral("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId=3002 AND CfgExtAcc='Cols%'");
 
     // The action whose COMMIT is cut runs through the cut given.
@@ -1423,15 +1393,15 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
          [&](const Tall& tall) {
              return ambLlista(3002, [&](TRegistre* r) {
                  // The second column hidden, the layout stored.
-                 selector(r, QStringLiteral("ServidorAturat_DesarColumnes"), [&](TColumnes* d) {
+                 alSelectorColumnes(r, QStringLiteral("ServidorAturat_DesarColumnes"), [&](TColumnes* d) {
                      d->Graella->setCheckBox(TColumnes::ColVisible, 2, false);
                      QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
                      tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
                  });
-                 return columnes(r);
+                 return columnesMostrades(r);
              });
          },
-         [&] { return ambLlista(3002, columnes); }},
+         [&] { return ambLlista(3002, columnesMostrades); }},
         {"EliminarColumnes", TColumnes::LiteralNoEliminat,
          [&] {
              // A layout stored with the first column hidden.
@@ -1450,15 +1420,15 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
          [&](const Tall& tall) {
              return ambLlista(3002, [&](TRegistre* r) {
                  // The default layout, and the stored one removed.
-                 selector(r, QStringLiteral("ServidorAturat_EliminarColumnes"), [&](TColumnes* d) {
+                 alSelectorColumnes(r, QStringLiteral("ServidorAturat_EliminarColumnes"), [&](TColumnes* d) {
                      QTest::mouseClick(d->BotoDefecte, Qt::LeftButton);
                      QTest::mouseClick(d->CheckEliminar, Qt::LeftButton);
                      tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
                  });
-                 return columnes(r);
+                 return columnesMostrades(r);
              });
          },
-         [&] { return ambLlista(3002, columnes); }},
+         [&] { return ambLlista(3002, columnesMostrades); }},
     };
 
     const auto text = [](const QStringList& l) { return l.join(u'\n').toStdString(); };

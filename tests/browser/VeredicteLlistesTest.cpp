@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -45,7 +44,6 @@ protected:
     static constexpr int ModulAgents = 3028, ModulPersones = 3002;
 
     void SetUp() override {
-        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         marc_.connexio->PosarRestabliment(true);
@@ -62,7 +60,6 @@ protected:
         altra_ = base_->connect(BD_MYSQL);
     }
     void TearDown() override {
-        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         usuari_.mirar = nullptr;
         tancarLlistes();
         if (quadrantInstalat_) {
@@ -72,7 +69,6 @@ protected:
         altra_.reset();
         ProvaLlistes::TearDown();
         for (const char* c : {"TRecercaAgents", "TRecercaPersones", "TRecercaCalendari"}) TreureClassePanel(QLatin1String(c));
-        if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
 
     // The module's list window, shown, its first search done.
@@ -88,7 +84,6 @@ protected:
     QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
 
     UiQueMira usuari_;
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::unique_ptr<TConnexioBD> altra_;
     TContextQuadrant quadrant_;
     TContextQuadrant* anteriorQuadrant_ = nullptr;
@@ -106,13 +101,6 @@ TEST_P(VeredicteLlistes, TheListShowsWhatIsStoredWhenTheUserIsToldSo) {
         QStringList t;
         for (int id : std::as_const(l)) t << QString::number(id);
         return t;
-    };
-    // The columns a list shows, in their order.
-    const auto columnes = [](TRegistre* r) {
-        QStringList l;
-        for (const TEntradaColumna& e : LlegirTextColumnes(TextColumnesArbre(*r->Arbre)))
-            if (e.visible == 1 && e.ample > 0) l << QString::number(e.id);
-        return l;
     };
     struct Escriptor {
         const char* nom;
@@ -134,28 +122,17 @@ TEST_P(VeredicteLlistes, TheListShowsWhatIsStoredWhenTheUserIsToldSo) {
         {"Columnes", ModulPersones,
          [&](TRegistre* r, const auto& tall) {
              exec({QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=%1").arg(ModulPersones)});
-             columnesDesades = columnes(r);
+             columnesDesades = columnesMostrades(r);
              // The second column hidden, the layout stored, from the
              // column button's dialog.
-             QTimer t;
-             t.setInterval(5);
-             QObject::connect(&t, &QTimer::timeout, [&] {
-                 auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
-                 if (!d) return;
-                 t.stop();
+             alSelectorColumnes(r, QStringLiteral("VeredicteLlistes_Columnes_Dialeg"), [&](TColumnes* d) {
                  d->Graella->setCheckBox(TColumnes::ColVisible, 2, false);
                  columnesDesades.removeAll(d->Graella->cell(TColumnes::ColId, 2));
                  QTest::mouseClick(d->CheckSalvar, Qt::LeftButton);
                  tall([&] { QTest::mouseClick(d->BotoAcceptar, Qt::LeftButton); });
-                 QCoreApplication::sendPostedEvents();
-                 DesarPantalla(d, QStringLiteral("VeredicteLlistes_Columnes_Dialeg"));
-                 if (d->isVisible()) QTest::mouseClick(d->BotoCancelar, Qt::LeftButton);
              });
-             t.start();
-             QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
-             QApplication::processEvents();
          },
-         columnes, [&] { return columnesDesades; }},
+         columnesMostrades, [&] { return columnesDesades; }},
     };
     for (const Escriptor& e : escriptors) {
         SCOPED_TRACE(e.nom);

@@ -31,7 +31,6 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -99,19 +98,6 @@ protected:
         ProvaLlistesQuadrant::TearDown();
     }
 
-    // The manager the list button opens: accio runs in it once it is up
-    // (it closes it); another modal window is closed, so that the test goes
-    // on to fail.
-    static void alGestor(QWidget* boto, const std::function<void(TGesDesp*)>& accio) {
-        QTimer obert;
-        obert.setSingleShot(true);
-        QObject::connect(&obert, &QTimer::timeout, [&] {
-            if (auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget())) accio(w);
-            else if (QWidget* m = QApplication::activeModalWidget()) m->close();
-        });
-        obert.start(0);
-        clicar(boto);
-    }
     // The element rows a manager shows.
     static int elementsMostrats(const TGesDesp* w) {
         int n = 0;

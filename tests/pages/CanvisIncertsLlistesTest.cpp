@@ -29,7 +29,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -39,7 +38,6 @@ constexpr int Islandesa = 3044901, Noruega = 3044902;
 class CanvisIncertsLlistes : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
-        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
         ProvaLlistes::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         PrepararQuadrant({3002, 3028, 3014}, DataHora(QDate(2026, 3, 2)));
@@ -75,9 +73,7 @@ protected:
         TReg3::ExecutarDialegTelefons = [](TTelsEdit& d) { return d.exec(); };
         if (dialegAnterior_) dialegFitxer() = dialegAnterior_;
         gestioLlistes() = gestioAnterior_;
-        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         ProvaLlistesQuadrant::TearDown();
-        if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
 
     // The element file the import reads.
@@ -146,20 +142,11 @@ protected:
     }
     // The manager of the person's nationalities, opened from the card's
     // list button; accio runs in it while it is up, then it is closed.
-    void alGestor(TReg* p, const std::function<void(TGesDesp*)>& accio) {
-        bool obert = false;
-        QTimer t;
-        t.setSingleShot(true);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget());
-            if (!w) return;
-            obert = true;
+    void alGestorNacionalitats(TReg* p, const std::function<void(TGesDesp*)>& accio) {
+        EXPECT_TRUE(alGestor(control<QWidget>(p, "BotoNacio"), [&](TGesDesp* w) {
             accio(w);
             w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
-        });
-        t.start(0);
-        clicar(control<QWidget>(p, "BotoNacio"));
-        EXPECT_TRUE(obert) << "the manager opened";
+        })) << "the manager opened";
     }
     static int fila(const TGesDesp* w, const QString& nom) {
         for (int f = 1; f < w->Graella()->rowCount(); ++f)
@@ -225,7 +212,6 @@ protected:
     }
     static void boto(TTelsEdit& d, const char* nom) { d.findChild<QPushButton*>(QLatin1String(nom))->click(); }
 
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::unique_ptr<TConnexioBD> altra_;
     TGestioLlistes gestioAnterior_;
     std::function<QString(const QStringList&, bool)> dialegAnterior_;
@@ -262,7 +248,7 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
         ASSERT_TRUE(veina && persona);
         // The list button works while the card changes.
         clicar(persona->Hoste->BotoCanviar);
-        alGestor(persona, [&](TGesDesp* w) {
+        alGestorNacionalitats(persona, [&](TGesDesp* w) {
             accio(w);
             QCoreApplication::sendPostedEvents();
             vistes = filesGestor(w);

@@ -49,7 +49,6 @@ constexpr int RotacioLliure = 9100001;
 class FitxaCanviIncert : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
-        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         marc_.connexio->PosarRestabliment(true);
@@ -67,12 +66,10 @@ protected:
         altra_ = base_->connect(BD_MYSQL);
     }
     void TearDown() override {
-        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         RelecturaRegistres() = relecturaAnterior_;
         if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
         altra_.reset();
         ProvaLlistesQuadrant::TearDown();
-        if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
 
     // The action with the program's next COMMIT cut off: after the server
@@ -153,7 +150,6 @@ protected:
         clicar(f->BotoSalvar);
     }
 
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::unique_ptr<TConnexioBD> altra_;
     std::function<bool(const QList<int>&)> relecturaAnterior_;
     std::function<bool(int)> tancadorAnterior_;

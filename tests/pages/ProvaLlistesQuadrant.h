@@ -14,11 +14,14 @@
 #include "data/MemoriaMetadades.h"
 #include "pages/RegistrePagines.h"
 #include "records/DetallRegistre.h"
+#include "records/GesDesp.h"
 #include "roster/ContextQuadrant.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <initializer_list>
 
 class ProvaLlistesQuadrant : public ProvaLlistes {
@@ -90,6 +93,26 @@ protected:
         ASSERT_TRUE(boto->isVisible() && boto->isEnabled()) << boto->objectName().toStdString();
         QTest::mouseClick(boto, Qt::LeftButton, {}, boto->rect().center());
         QApplication::processEvents();
+    }
+
+    // The value-list manager a card's list button opens: accio runs in it
+    // once it is up (it closes it); another modal window is closed, so that
+    // the test goes on to fail. Whether the manager opened.
+    static bool alGestor(QWidget* boto, const std::function<void(TGesDesp*)>& accio) {
+        bool obert = false;
+        QTimer t;
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget())) {
+                obert = true;
+                accio(w);
+            } else if (QWidget* m = QApplication::activeModalWidget()) {
+                m->close();
+            }
+        });
+        t.start(0);
+        clicar(boto);
+        return obert;
     }
 
     // A page's edit of that name: its text selected, erased and typed over, as

@@ -26,7 +26,6 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTime>
-#include <QTimer>
 
 namespace {
 
@@ -45,7 +44,6 @@ protected:
     static constexpr int TipusDocument = 3006000;
 
     void SetUp() override {
-        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
         ProvaLlistes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         marc_.connexio->PosarRestabliment(true);
@@ -60,13 +58,11 @@ protected:
         altra_ = base_->connect(BD_MYSQL);
     }
     void TearDown() override {
-        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         RelecturaRegistres() = relecturaAnterior_;
         if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
         gestioLlistes() = gestioAnterior_;
         altra_.reset();
         ProvaLlistesQuadrant::TearDown();
-        if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
 
     // What the user was told since the last call, once the action in
@@ -148,7 +144,6 @@ protected:
 
     UiAmbPreguntes usuari_;
     QStringList moments_;
-    std::unique_ptr<testdb::OdbcUserFile> odbc_;
     std::unique_ptr<TConnexioBD> altra_;
     std::function<bool(const QList<int>&)> relecturaAnterior_;
     std::function<bool(int)> tancadorAnterior_;
@@ -248,13 +243,7 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
         ASSERT_TRUE(p);
         clicar(f->BotoCanviar);
         missatges();
-        bool obert = false;
-        QTimer t;
-        t.setSingleShot(true);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* w = qobject_cast<TGesDesp*>(QApplication::activeModalWidget());
-            if (!w) return;
-            obert = true;
+        const bool obert = alGestor(control<QWidget>(p, "BotoTipDNI"), [&](TGesDesp* w) {
             TAdvStringGrid* g = w->Graella();
             const int marcada = fila(w, nom);
             ASSERT_GT(marcada, 0);
@@ -287,8 +276,6 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             EXPECT_FALSE(w->isVisible()) << "closed";
             if (w->isVisible()) w->hide();
         });
-        t.start(0);
-        clicar(control<QWidget>(p, "BotoTipDNI"));
         ASSERT_TRUE(obert) << "the window opened";
         EXPECT_EQ(text(guardat(defecte)), std::to_string(element)) << "the tick is stored at close";
         EXPECT_EQ(text(missatges()), "");
