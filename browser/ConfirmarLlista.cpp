@@ -307,6 +307,11 @@ void TConfirmarLlista::rellegit(int id, bool fet) {
     if (!treballant_ && resultatTancar_ == QDialog::Accepted) posarEstat(textAcabat());
 }
 
+QString TConfirmarLlista::liniaNoFeta(int index) const {
+    const QListWidgetItem* it = ui_->LlistaElem->item(index);
+    return (it ? it->text() : noms_.value(index)) + QStringLiteral(" \u2014 ") + lit(LitFallat);
+}
+
 bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
     const int id = ids_[index];
     switch (tipus_) {
@@ -330,7 +335,8 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true, &incert,
                                          [dialeg = QPointer<TConfirmarLlista>(this), id](bool fet) {
                                              if (dialeg) dialeg->rellegit(id, fet);
-                                         });
+                                         },
+                                         liniaNoFeta(index));
         if (!ok) motiu = lit(incert ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;
@@ -358,8 +364,8 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         // list as copies made do (the list loads its rows at once, before
         // the user is told), and count as made; not stored, the dialog's
         // line says so.
-        TRelectura relectura = [copies, id, dialeg = QPointer<TConfirmarLlista>(this),
-                                llista = QPointer<QWidget>(parentWidget())] {
+        TRelectura relectura([copies, id, dialeg = QPointer<TConfirmarLlista>(this),
+                              llista = QPointer<QWidget>(parentWidget())] {
             bool fetes = !copies->isEmpty();
             for (const TDefElement& e : std::as_const(*copies)) {
                 const TLecturaFila l = TrobarCodi(e.RegId, e.Modul);
@@ -372,7 +378,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             }
             if (dialeg) dialeg->rellegit(id, fetes);
             return fetes ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
-        };
+        }, liniaNoFeta(index));
         // The copies of one record are one change: each made from the previous one.
         const TResultatCanvi resultat = canviRegistre(
             id,
@@ -406,15 +412,15 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         // Should the COMMIT get no reply: the record's stored flag, read
         // back. The list shows it at once, by loading its rows as it does
         // when it opens, before the user is told.
-        TRelectura relectura = [id, dialeg = QPointer<TConfirmarLlista>(this),
-                                llista = QPointer<QWidget>(parentWidget())] {
+        TRelectura relectura([id, dialeg = QPointer<TConfirmarLlista>(this),
+                              llista = QPointer<QWidget>(parentWidget())] {
             const int n = ComptarFiles(QStringLiteral("reg"), QStringLiteral("*"),
                                        TCondicio(QStringLiteral("RegId = :_Id AND RegTan = 1"), {{QStringLiteral("_Id"), id}}));
             if (n < 0) return TResultatCanvi::Incert;
             if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->Recarregar();
             if (dialeg) dialeg->rellegit(id, n > 0);
             return n > 0 ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
-        };
+        }, liniaNoFeta(index));
         const TResultatCanvi resultat = canviRegistre(
             id,
             [&] {

@@ -96,6 +96,9 @@ private:
     // done (stored) counts as done, its line losing its reason; not done,
     // its line says that it was not.
     void rellegit(int id, bool fet);
+    // A record's line once its action is found not done: the dialog's own
+    // words for it, which a read-back that finds it so tells as well.
+    QString liniaNoFeta(int index) const;
     QString textAcabat() const;
     void acabar();
     void posarEstat(const QString& text);

@@ -393,7 +393,7 @@ bool RellegirRegistresEscrits(const QList<int>& registres) {
 }
 
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
-                      bool* incert, std::function<void(bool fet)> rellegit) {
+                      bool* incert, std::function<void(bool fet)> rellegit, QString noDesat) {
     if (incert) *incert = false;
     Pla pla;
     if (!comprovar(element, pla)) return false;
@@ -435,7 +435,7 @@ bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& e
             if (*desada) memoria();
             if (rellegit) rellegit(*desada);
             return *desada ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
-        }));
+        }, noDesat));
         if (connexio) generacio = connexio->generacio();
         for (int a : pla.assignacions)
             if (!SuprimirRegistre(-1, taulesAssignacio, DefElementSupressio(KModulAssignacions, a))) return false;

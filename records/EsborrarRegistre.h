@@ -40,9 +40,10 @@ TDefElement DefElementSupressio(int modul, int registre);
 // the record (incert, when given, says so; the connection has told the
 // user): once the connection is open again the record's state is read
 // back, memory follows it, and rellegit, when given, is told whether the
-// removal stands.
+// removal stands; noDesat are the caller's words for a removal found not
+// done (none: the general ones).
 bool EsborrarRegistre(const QList<TTaulaSupressio>& taules, const TDefElement& element, bool tancarFitxa,
-                      bool* incert = nullptr, std::function<void(bool fet)> rellegit = {});
+                      bool* incert = nullptr, std::function<void(bool fet)> rellegit = {}, QString noDesat = {});
 // Whether the removal of the record described (with the state it had
 // before) stands in the database: the record is gone or its state is no
 // longer that one. None when the read failed.

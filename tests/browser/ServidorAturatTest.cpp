@@ -773,7 +773,10 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitGetsNoReplyCountsAsWhatIsStored) {
             ASSERT_EQ(tall.error().toStdString(), "");
         }
         esperar(r);
-        EXPECT_EQ(missatges(), TextLiteral(arriba ? LiteralCanviRellegit : LiteralCanviNoDesat).toStdString())
+        // Not removed: the dialog's own words for the record, as its line shows them.
+        EXPECT_EQ(missatges(), (arriba ? TextLiteral(LiteralCanviRellegit)
+                                       : nom + QStringLiteral(" \u2014 ") + TextLiteral(37401))
+                                   .toStdString())
             << "told once, as read back";
         EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)),
                   QStringList{arriba ? QStringLiteral("D") : QStringLiteral("A")});
@@ -1097,7 +1100,10 @@ TEST_P(ServidorAturat, ACopyFromTheListWhoseCommitGetsNoReplyCountsAsWhatIsStore
             ASSERT_EQ(tall.error().toStdString(), "");
         }
         esperar(r);
-        EXPECT_EQ(missatges(), TextLiteral(arriba ? LiteralCanviRellegit : LiteralCanviNoDesat).toStdString())
+        // Not made: the dialog's own words for the record, as its line shows them.
+        EXPECT_EQ(missatges(), (arriba ? TextLiteral(LiteralCanviRellegit)
+                                       : codi + QStringLiteral(" \u2014 ") + TextLiteral(37401))
+                                   .toStdString())
             << "told once, as read back";
         const QStringList despres = filesGuardades(agents);
         ASSERT_EQ(despres.size(), abans.size() + (arriba ? 1 : 0));
