@@ -52,7 +52,7 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
             if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
             QList<int> ids{id};
             if (objectiu > 0) ids << objectiu;
-            if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return TResultatCanvi::Incert;
+            if (!RellegirRegistres(ids)) return TResultatCanvi::Incert;
             const bool mogut =
                 r && (resposta == RespostaDeixar::Fill
                           ? r->RegPare == objectiu && r->RegPetit == 0

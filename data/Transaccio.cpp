@@ -348,8 +348,7 @@ void TTransaccio::acabar(bool confirmar) {
     if (incert_) {
         if (relectures.isEmpty())
             relectures << TRelectura::NomesMostra([escrits] {
-                return !RelecturaRegistres() || RelecturaRegistres()(escrits) ? TResultatCanvi::Desat
-                                                                               : TResultatCanvi::Incert;
+                return RellegirRegistres(escrits) ? TResultatCanvi::Desat : TResultatCanvi::Incert;
             });
         auto canvi = std::make_shared<CanviPerRellegir>();
         canvi->relectures = std::move(relectures);
@@ -451,6 +450,10 @@ QList<int> RegistresEscrits(const TConnexioBD* connexio) {
 std::function<bool(const QList<int>&)>& RelecturaRegistres() {
     static std::function<bool(const QList<int>&)> relectura;
     return relectura;
+}
+
+bool RellegirRegistres(const QList<int>& registres) {
+    return !RelecturaRegistres() || RelecturaRegistres()(registres);
 }
 
 TResultatCanvi ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,
