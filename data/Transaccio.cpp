@@ -133,17 +133,13 @@ thread_local QHash<const TConnexioBD*, QList<std::shared_ptr<CanviPerRellegir>>>
 void dirVeredicte(const CanviPerRellegir& canvi) {
     if (canvi.avisPendent) return;
     const QString intent = TextLiteral(LiteralIntentCanvi).arg(canvi.moment.toString(QStringLiteral("HH:mm:ss")));
-    if (canvi.indecis && !canvi.noDesat) {
-        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentMostrat));
-        return;
-    }
+    const auto dir = [&intent](const QString& text) { marc().ui().missatge(intent + QStringLiteral(": ") + text); };
     if (!canvi.noDesat) {
-        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentDesat));
+        dir(TextLiteral(canvi.indecis ? LiteralIntentMostrat : LiteralIntentDesat));
         return;
     }
-    if (canvi.paraules.isEmpty())
-        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralCanviNoDesat));
-    for (const QString& p : canvi.paraules) marc().ui().missatge(intent + QStringLiteral(": ") + p);
+    if (canvi.paraules.isEmpty()) dir(TextLiteral(LiteralCanviNoDesat));
+    for (const QString& p : canvi.paraules) dir(p);
 }
 
 // Runs the read-backs once the connection is open; those whose read fails
