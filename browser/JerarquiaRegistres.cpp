@@ -52,7 +52,7 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
             if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
             QList<int> ids{id};
             if (objectiu > 0) ids << objectiu;
-            if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return TResultatCanvi::Incert;
+            if (!RellegirRegistres(ids)) return TResultatCanvi::Incert;
             const bool mogut =
                 r && (resposta == RespostaDeixar::Fill
                           ? r->RegPare == objectiu && r->RegPetit == 0
@@ -136,7 +136,7 @@ bool DeixarFila(TArbreLlista& arbre, TFila arrossegada, TFila desti) {
     // A change whose COMMIT got no reply is read back first. Read back now,
     // the rows may have been loaded again: the drop named rows the list no
     // longer shows, and the user drops again on the tree as stored.
-    if (!SeguirDespresRelectura(connexioDe(nullptr), [] { return false; })) return false;
+    if (EsperaRelectura(connexioDe(nullptr)) != TRelecturaPrevia::Cap) return false;
     return MoureFilaArbre(arbre, arrossegada, desti, PreguntarDeixar(arbre, desti));
 }
 

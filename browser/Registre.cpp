@@ -1470,7 +1470,7 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
     // not the ones asked for.
     const TRelectura relectura(
         [llista = QPointer<TRegistre>(this), origen, treure = antic, afegir = nou] {
-            if (RelecturaRegistres() && !RelecturaRegistres()({origen})) return TResultatCanvi::Incert;
+            if (!RellegirRegistres({origen})) return TResultatCanvi::Incert;
             // The list closed meanwhile: nothing tells its links apart.
             if (!llista || !llista->CarregarIdsVinculats()) return TResultatCanvi::Incert;
             llista->Recarregar();
@@ -1534,7 +1534,7 @@ void TRegistre::CanviarDataModClick() {
             TLecturaFila lectura = TLecturaFila::NoHiEs;
             const std::optional<TRegistreReg> r = RegistreRecarregat(ids.first(), &lectura);
             if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            if (RelecturaRegistres() && !RelecturaRegistres()(ids)) return TResultatCanvi::Incert;
+            if (!RellegirRegistres(ids)) return TResultatCanvi::Incert;
             return r && aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) == marca
                        ? TResultatCanvi::Desat
                        : TResultatCanvi::NoDesat;

@@ -133,17 +133,13 @@ thread_local QHash<const TConnexioBD*, QList<std::shared_ptr<CanviPerRellegir>>>
 void dirVeredicte(const CanviPerRellegir& canvi) {
     if (canvi.avisPendent) return;
     const QString intent = TextLiteral(LiteralIntentCanvi).arg(canvi.moment.toString(QStringLiteral("HH:mm:ss")));
-    if (canvi.indecis && !canvi.noDesat) {
-        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentMostrat));
-        return;
-    }
+    const auto dir = [&intent](const QString& text) { marc().ui().missatge(intent + QStringLiteral(": ") + text); };
     if (!canvi.noDesat) {
-        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralIntentDesat));
+        dir(TextLiteral(canvi.indecis ? LiteralIntentMostrat : LiteralIntentDesat));
         return;
     }
-    if (canvi.paraules.isEmpty())
-        marc().ui().missatge(intent + QStringLiteral(": ") + TextLiteral(LiteralCanviNoDesat));
-    for (const QString& p : canvi.paraules) marc().ui().missatge(intent + QStringLiteral(": ") + p);
+    if (canvi.paraules.isEmpty()) dir(TextLiteral(LiteralCanviNoDesat));
+    for (const QString& p : canvi.paraules) dir(p);
 }
 
 // Runs the read-backs once the connection is open; those whose read fails
@@ -348,8 +344,7 @@ void TTransaccio::acabar(bool confirmar) {
     if (incert_) {
         if (relectures.isEmpty())
             relectures << TRelectura::NomesMostra([escrits] {
-                return !RelecturaRegistres() || RelecturaRegistres()(escrits) ? TResultatCanvi::Desat
-                                                                               : TResultatCanvi::Incert;
+                return RellegirRegistres(escrits) ? TResultatCanvi::Desat : TResultatCanvi::Incert;
             });
         auto canvi = std::make_shared<CanviPerRellegir>();
         canvi->relectures = std::move(relectures);
@@ -451,6 +446,10 @@ QList<int> RegistresEscrits(const TConnexioBD* connexio) {
 std::function<bool(const QList<int>&)>& RelecturaRegistres() {
     static std::function<bool(const QList<int>&)> relectura;
     return relectura;
+}
+
+bool RellegirRegistres(const QList<int>& registres) {
+    return !RelecturaRegistres() || RelecturaRegistres()(registres);
 }
 
 TResultatCanvi ferTransaccio(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos,

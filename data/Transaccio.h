@@ -181,6 +181,9 @@ QList<int> RegistresEscrits(const TConnexioBD* connexio);
 // program installs it (memory, lists and roster follow what is stored);
 // unset, nothing is read.
 std::function<bool(const QList<int>& registres)>& RelecturaRegistres();
+// Those records read back through it: false when a read failed, true when
+// they were read or it is unset (nothing to read).
+bool RellegirRegistres(const QList<int>& registres);
 
 // Whether a change is open on the connection (on this thread).
 bool CanviObert(const TConnexioBD* connexio);

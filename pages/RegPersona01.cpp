@@ -83,6 +83,16 @@ bool esEnter(const QString& text, qint64* valor = nullptr) {
     return true;
 }
 
+// The persons whose document is the text (compared without case), from the
+// sorted persons list.
+QList<int> personesDocument(const TLlistaNoms& persones, const QString& text) {
+    QList<int> ids;
+    const auto& e = persones.entrades();
+    for (int i = persones.index(text); i >= 0 && i < e.size() && e[i].text.compare(text, Qt::CaseInsensitive) == 0; ++i)
+        ids << e[i].valor;
+    return ids;
+}
+
 }  // namespace
 
 // ---- rules ----
@@ -399,10 +409,8 @@ bool TRegPersona01::documentEnUs(const QString& text) const {
     const TMemoriaMetadades* m = marc().memoria.get();
     if (!m) return false;
     const int propi = Element ? Element->RegId : 0;
-    const auto& e = m->persones.entrades();
-    for (int i = m->persones.index(text); i >= 0 && i < e.size() && e[i].text.compare(text, Qt::CaseInsensitive) == 0;
-         ++i)
-        if (e[i].valor != propi || propi <= 0) return true;
+    for (int id : personesDocument(m->persones, text))
+        if (id != propi || propi <= 0) return true;
     return false;
 }
 
@@ -517,11 +525,7 @@ QList<QPair<int, QString>> TRegPersona01::Duplicats() const {
         if (n < 0) return r;
         if (const TIndexDocuments* index = m->persones.Numeros()) ids = index->Persones(n);
     } else {
-        const QString text = EditDNI->text().trimmed();
-        const auto& e = m->persones.entrades();
-        for (int i = m->persones.index(text); i >= 0 && i < e.size() && e[i].text.compare(text, Qt::CaseInsensitive) == 0;
-             ++i)
-            ids << e[i].valor;
+        ids = personesDocument(m->persones, EditDNI->text().trimmed());
     }
     for (int id : ids) {
         if (id == propi || id <= 0) continue;

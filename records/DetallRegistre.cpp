@@ -1070,8 +1070,7 @@ bool TDetallRegistre::desarNormal() {
             if (fitxa) return fitxa->rellegirDesat(element, desat->registre, desat->segell, desat->escrits);
             // The card closed meanwhile: memory and the lists follow what
             // is stored.
-            return !RelecturaRegistres() || RelecturaRegistres()(desat->escrits) ? TResultatCanvi::Desat
-                                                                                  : TResultatCanvi::Incert;
+            return RellegirRegistres(desat->escrits) ? TResultatCanvi::Desat : TResultatCanvi::Incert;
         },
         TextLiteral(LiteralDesarFallit));
     const TResultatCanvi resultat = desarComUnCanvi(

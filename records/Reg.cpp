@@ -1273,7 +1273,7 @@ void TReg::ImgTanClick() {
             TLecturaFila lectura = TLecturaFila::NoHiEs;
             const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
             if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            if (RelecturaRegistres() && !RelecturaRegistres()({registre})) return TResultatCanvi::Incert;
+            if (!RellegirRegistres({registre})) return TResultatCanvi::Incert;
             const int desat = r && r->RegTan == 1 ? 1 : 0;
             if (pagina && pagina->Element && pagina->Element->RegId == registre) pagina->MostrarTancament(desat);
             return desat == flag ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;

@@ -302,7 +302,7 @@ void TLisQuaAssig::EliminarDuplicats() {
             TLecturaFila lectura = TLecturaFila::NoHiEs;
             TRegistreReg::CreatePerId(id, connexio, &lectura);
             if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            if (RelecturaRegistres() && !RelecturaRegistres()({id})) return TResultatCanvi::Incert;
+            if (!RellegirRegistres({id})) return TResultatCanvi::Incert;
             return lectura == TLecturaFila::NoHiEs ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         });
         const TResultatCanvi r = ferTransaccio(connexio, false, [m] { return m->Esborrar(); }, {}, relectura);

@@ -93,6 +93,12 @@ TDateTimePicker* picker(QWidget* pare, const char* nom, TSelectorDataHora::Tipus
     d->setObjectName(QLatin1String(nom));
     return d;
 }
+
+// Assignments that were not stored, in the log with the detail given.
+void registrarNoDesades(const QString& detall) {
+    RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"), detall);
+}
+
 }  // namespace
 
 // Paints the preview cells on demand and edits a row's displacement and unit.
@@ -1338,7 +1344,7 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
 }
 
 void TFQuaAssig::avisarNoDesades(const QString& detall) {
-    RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"), detall);
+    registrarNoDesades(detall);
     QApplication::beep();
     marc().ui().missatge(TextLiteral(LitAssignacioNoDesada));
 }
@@ -1360,8 +1366,7 @@ TResultatCanvi TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString&
     const TResultatCanvi r = RellegirAssignacions(grups_, ids);
     // Nothing stored: the user hears so, and the same press may be made
     // again.
-    if (r == TResultatCanvi::NoDesat)
-        RegistrarError(QStringLiteral("FQuaAssig"), QStringLiteral("Desar"), QStringLiteral("ASG001"), detall);
+    if (r == TResultatCanvi::NoDesat) registrarNoDesades(detall);
     if (r != TResultatCanvi::Desat) return r;
     // Stored: as a save that went through.
     ocupat_ = true;
