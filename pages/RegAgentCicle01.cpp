@@ -392,6 +392,7 @@ void TRegAgentCicle01::rotacioOrigen() {
 
 void TRegAgentCicle01::CarregarRegistre() {
     TReg::CarregarRegistre();
+    vinclesDesats_.clear();
     omplint_ = true;
     ObjectiuFixat = AccioBloquejada = Carregat = false;
     rotacioCarregada_ = 0;
@@ -913,11 +914,26 @@ void TRegAgentCicle01::desarDesplasamentFila(int fila) {
     if ((f.tipus != 0 && f.tipus != 1) || f.id <= 0) return;
     DefRelacio* r = DescriptorVincle(f.tipus == 0 ? VincleAssigAgent : VincleAssigGrup);
     DefVincle* v = r ? ElementVincle(r, f.id) : nullptr;
-    const int d = previsio_->DesplacamentFila(fila);
-    if (v && v->XnoAtr != d) {
-        v->XnoAtr = d;
-        r->Canviat = true;
-    }
+    if (v) posarDesplasamentVincle(*r, *v, previsio_->DesplacamentFila(fila));
+}
+
+namespace {
+
+QList<TRegAgentCicle01::VincleDesat> fotoVincles(const DefRelacio& r) {
+    QList<TRegAgentCicle01::VincleDesat> foto;
+    for (const auto& v : r.Vincles) foto << TRegAgentCicle01::VincleDesat{v->XnoId, v->Altre, v->XnoAtr, v->XnoOrd,
+                                                                          v->XnoEst, v->XnoDt1, v->XnoDt2};
+    return foto;
+}
+
+}  // namespace
+
+void TRegAgentCicle01::posarDesplasamentVincle(DefRelacio& relacio, DefVincle& vincle, int desplacament) {
+    if (vincle.XnoAtr == desplacament) return;
+    if (!relacio.Canviat) vinclesDesats_.insert(&relacio, fotoVincles(relacio));
+    vincle.XnoAtr = desplacament;
+    const auto desats = vinclesDesats_.constFind(&relacio);
+    relacio.Canviat = desats == vinclesDesats_.constEnd() || fotoVincles(relacio) != *desats;
 }
 
 void TRegAgentCicle01::AplicarDesplasamentComu() {
@@ -932,11 +948,7 @@ void TRegAgentCicle01::AplicarDesplasamentComu() {
     // Group targets have no row: their links take the common displacement.
     if (!DesplasamentPerFila())
         if (DefRelacio* r = DescriptorVincle(VincleAssigGrup))
-            for (auto& v : r->Vincles)
-                if (v->XnoAtr != comu) {
-                    v->XnoAtr = comu;
-                    r->Canviat = true;
-                }
+            for (auto& v : r->Vincles) posarDesplasamentVincle(*r, *v, comu);
 }
 
 void TRegAgentCicle01::RestablirDesplasamentsFora() {
@@ -954,10 +966,7 @@ void TRegAgentCicle01::RestablirDesplasamentsFora() {
     if (DefRelacio* r = DescriptorVincle(VincleAssigGrup)) {
         const int comu = DesplasamentComu();
         for (auto& v : r->Vincles)
-            if (std::abs(v->XnoAtr) > maxim && v->XnoAtr != comu) {
-                v->XnoAtr = comu;
-                r->Canviat = true;
-            }
+            if (std::abs(v->XnoAtr) > maxim) posarDesplasamentVincle(*r, *v, comu);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <tuple>
 
 class QTreeWidgetItem;
 class TBitBtn;
@@ -29,6 +30,8 @@ class TElTree;
 class TGrups;
 class TLabel;
 class TModelPrevisioCicle;
+struct DefRelacio;
+struct DefVincle;
 class TPanel;
 class TRadioButton;
 class TSpeedButton;
@@ -174,8 +177,17 @@ protected:
     // model last changed (a rotation saved on another card) is built again.
     bool event(QEvent* event) override;
 
+public:
+    // A target's link as stored: id, target, displacement, order, state, dates.
+    using VincleDesat = std::tuple<int, int, int, int, int, TDateTime, TDateTime>;
+
 private:
     void desarDesplasamentFila(int fila);
+    // A target's link takes a displacement. The relation has something to
+    // store only while its links differ from what they were when the
+    // displacement first changed them with nothing else to store: a value
+    // typed back leaves the stored links as they are.
+    void posarDesplasamentVincle(DefRelacio& relacio, DefVincle& vincle, int desplacament);
     // The common displacement committed: the field's text, or while the user
     // types, the one it held before.
     QString desplasamentPres() const;
@@ -201,6 +213,9 @@ private:
     // The dates while the assignment follows a calendar (blank), and back.
     void datesPerCalendari(bool calendari);
 
+    // Each target relation's links as stored, taken at the first change of
+    // a displacement.
+    QHash<const DefRelacio*, QList<VincleDesat>> vinclesDesats_;
     TModelPrevisioCicle* previsio_ = nullptr;
     bool refrescPendent_ = false;
     bool omplint_ = false;

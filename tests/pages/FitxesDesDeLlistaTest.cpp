@@ -2984,6 +2984,26 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
              EXPECT_EQ(desats.size(), 10);
              EXPECT_NE(desats.first(), desats.last());
          }},
+        // A target's displacement typed over in its cell and typed back: the
+        // targets' stored links stay as they are.
+        {"a target's displacement typed back", TRegAgentCicle01::Modul,
+         QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"),
+         "TRegAgentCicle01", nullptr,
+         [](TReg* p) {
+             auto* a = static_cast<TRegAgentCicle01*>(p);
+             ASSERT_TRUE(a->DesplasamentPerFila());
+             const int abans = a->Previsio()->DesplacamentFila(0);
+             for (const int v : {abans == 1 ? 2 : 1, abans}) {
+                 QSpinBox* s = editorDesplacament(a, 0);
+                 ASSERT_NE(s, nullptr);
+                 QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(QApplication::focusWidget(), QString::number(v));
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                 QApplication::processEvents();
+                 ASSERT_EQ(a->Previsio()->DesplacamentFila(0), v);
+             }
+         },
+         [](TReg*) {}},
         {"inactive from", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"),
          "TRegAgent01",
          [&](TReg* p) {
