@@ -1119,7 +1119,12 @@ void TRegistre::EliminarFiles(const QList<int>& ids) {
 }
 
 void TRegistre::RefrescarFila(int idAntic, TNouItem fila) {
-    if (TFila f = idAntic > 0 ? Arbre->TrobarId(idAntic) : nullptr) {
+    TFila f = idAntic > 0 ? Arbre->TrobarId(idAntic) : nullptr;
+    // A record the list shows already (its rows loaded again as stored once
+    // a save whose reply was lost was read back) keeps its one row.
+    if (fila.Id > 0 && fila.Id != idAntic)
+        if (TFila llistada = Arbre->TrobarId(fila.Id)) f = llistada;
+    if (f) {
         Arbre->PosarId(f, fila.Id);
         for (int s = 0; s < fila.Textos.size(); ++s) Arbre->PosarText(f, s + 1, fila.Textos[s]);
         if (fila.Linia) f->Linia = fila.Linia;

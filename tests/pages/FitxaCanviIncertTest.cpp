@@ -42,7 +42,8 @@
 
 namespace {
 
-constexpr int ModulRotacions = 3224, ModulTornsFitxa = 3105, ModulPersones = TRegPersona01::Modul;
+constexpr int ModulRotacions = 3224, ModulTornsFitxa = 3105, ModulPersones = TRegPersona01::Modul,
+              ModulGrups = 3030;
 // Two rotations nothing uses (the rotations list shows the roster model's).
 constexpr int RotacioLliure = 9100001;
 
@@ -168,6 +169,9 @@ TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRe
                               "x.XnoXfi=3530 AND x.XnoEst=0 JOIN dethor h ON h.HorId=x.XnoDst "
                               "WHERE t.TorNom='Copia M %1'").arg(sufix(arriba));
     };
+    const auto copiaGrup = [&](bool arriba) {
+        return QStringLiteral("SELECT GruNom, GruAlt FROM detgru WHERE GruNom='Copia grup %1'").arg(sufix(arriba));
+    };
     const auto sobrera = [](bool arriba) { return RotacioLliure + (arriba ? 0 : 1); };
     const auto torn = [this](bool arriba) {
         return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='%1'").arg(arriba ? "N" : "T"));
@@ -201,6 +205,9 @@ TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRe
             TReg* p = f->Pagines().value(0);
             if (arriba) {
                 EXPECT_EQ(p->Element->Mode, 0);
+                TRegistre* r = llista(modul);
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(ids(r->Arbre).count(p->Element->RegId), 1) << "its list shows it once";
                 const QStringList mostrada = mostrat(f);
                 const QStringList abans = guardat(desat(arriba));
                 DesarPantalla(f, pantalla + QStringLiteral("_Rellegida"));
@@ -254,6 +261,15 @@ TEST_P(FitxaCanviIncert, AWriteWhoseCommitGetsNoReplyShowsWhatIsStoredAndIsNotRe
          },
          [](TDetallRegistre* f) { clicar(f->BotoSalvar); }, copiaTorn, TDetallRegistre::LiteralDesarFallit,
          copiaDesada(ModulTornsFitxa, copiaTorn)},
+        // A list of groups in its hierarchy: a copy read back as stored has
+        // one row, as the list read again shows it.
+        {"grup", ModulGrups,
+         [&](bool arriba) {
+             return copiar(obrirDesDeLlista(ModulGrups, enter(QStringLiteral("SELECT GruId FROM detgru WHERE GruNom='Oficina'"))),
+                           QStringLiteral("Copia grup ") + sufix(arriba), QString());
+         },
+         [](TDetallRegistre* f) { clicar(f->BotoSalvar); }, copiaGrup, TDetallRegistre::LiteralDesarFallit,
+         copiaDesada(ModulGrups, copiaGrup)},
         // Removed, the card closes and the list drops the row, as the list
         // read again shows it; not removed, the card stays and a second
         // removal goes through once.
