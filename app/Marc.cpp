@@ -714,13 +714,17 @@ void TMarc::opcioEliQuadrantClick() {
     const int generacio = connexio->generacio();
     // Should the COMMIT get no reply, the mark is read back once the
     // connection is open again: stored, the program goes on as after a
-    // deletion that answered; not stored, everything stays as it was.
+    // deletion that answered (unless it is closing); not stored, everything
+    // stays as it was. Without the settings table nothing can be read.
     const TRelectura relectura(
         [marc = QPointer<TMarc>(this)] {
-            if (!marc || marc->tancat_ || !marc->context_->taulaCfg) return TResultatCanvi::Desat;
-            if (!marc->context_->taulaCfg->Carregar(92)) return TResultatCanvi::Incert;
+            TTaulaCfg* cfg = marc ? marc->context_->taulaCfg.get() : nullptr;
+            if (!cfg) return TResultatCanvi::Incert;
+            const std::optional<std::optional<QString>> marca = cfg->ValorDesat(92, QStringLiteral("NODEMO"));
+            if (!marca) return TResultatCanvi::Incert;
+            cfg->PosarMemoria(92, QStringLiteral("NODEMO"), marca->value_or(QString()));
             if (marc->HiHaDadesMostra()) return TResultatCanvi::NoDesat;
-            marc->DespresEliminarQuadrant();
+            if (!marc->tancat_) marc->DespresEliminarQuadrant();
             return TResultatCanvi::Desat;
         },
         TextLiteral(30296));

@@ -330,10 +330,14 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         // messages once it has ended, so a card saved from that question
         // saves on its own and no box is up while the change holds the turn.
         // Should its COMMIT get no reply, the dialog counts what the
-        // read-back finds.
+        // read-back finds, and the list shows the record as stored (its row
+        // gone when it was removed) before the user is told.
         bool incert = false;
         const bool ok = EsborrarRegistre(TaulesSupressioModul(modul_), DefElementSupressio(modul_, id), true, &incert,
-                                         [dialeg = QPointer<TConfirmarLlista>(this), id](bool fet) {
+                                         [dialeg = QPointer<TConfirmarLlista>(this), id,
+                                          llista = QPointer<QWidget>(parentWidget())](bool fet) {
+                                             if (auto* r = qobject_cast<TRegistre*>(llista.data()); r && fet)
+                                                 r->TreureSortits({id}, {id});
                                              if (dialeg) dialeg->rellegit(id, fet);
                                          },
                                          liniaNoFeta(index));

@@ -9,6 +9,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RegistreReg.h"
+#include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 
 #include <QBuffer>
@@ -47,18 +48,17 @@ bool MoureFilaArbre(TArbreLlista& arbre, TFila arrossegada, TFila desti, Respost
     // user told when the record is not where it was asked to go.
     const TRelectura relectura(
         [id, objectiu, pareDesti, resposta] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
-            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
             QList<int> ids{id};
             if (objectiu > 0) ids << objectiu;
-            if (!RellegirRegistres(ids)) return TResultatCanvi::Incert;
-            const bool mogut =
-                r && (resposta == RespostaDeixar::Fill
-                          ? r->RegPare == objectiu && r->RegPetit == 0
-                          : r->RegPare == pareDesti &&
-                                (resposta == RespostaDeixar::Abans ? r->RegPetit : r->RegGran) == objectiu);
-            return mogut ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            return RellegirRegistre(
+                id,
+                [&](const std::optional<TRegistreReg>& r) {
+                    return r && (resposta == RespostaDeixar::Fill
+                                     ? r->RegPare == objectiu && r->RegPetit == 0
+                                     : r->RegPare == pareDesti &&
+                                           (resposta == RespostaDeixar::Abans ? r->RegPetit : r->RegGran) == objectiu);
+                },
+                [&] { return RellegirRegistres(ids); });
         },
         TextLiteral(LiteralMovimentNoDesat));
     // Taken out and hung again as one change: a failure leaves the stored

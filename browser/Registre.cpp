@@ -30,6 +30,7 @@
 #include "data/RegistreReg.h"
 #include "data/RellotgeServidor.h"
 #include "data/Transaccio.h"
+#include "data/RelecturaRegistre.h"
 #include "data/ValorsTaula.h"
 #include "records/DetallRegistre.h"
 #include "records/Reg.h"
@@ -1536,13 +1537,12 @@ void TRegistre::CanviarDataModClick() {
     // none).
     const TRelectura relectura(
         [ids, marca] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            const std::optional<TRegistreReg> r = RegistreRecarregat(ids.first(), &lectura);
-            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            if (!RellegirRegistres(ids)) return TResultatCanvi::Incert;
-            return r && aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) == marca
-                       ? TResultatCanvi::Desat
-                       : TResultatCanvi::NoDesat;
+            return RellegirRegistre(
+                ids.first(),
+                [&](const std::optional<TRegistreReg>& r) {
+                    return r && aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) == marca;
+                },
+                [&] { return RellegirRegistres(ids); });
         },
         TextLiteral(LiteralDataModNoCanviada));
     // Bound ids, a few hundred per statement (Oracle takes at most 1,000), in one change.

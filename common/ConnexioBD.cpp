@@ -568,14 +568,14 @@ bool TConnexioBD::intentRecent() const {
     return intentSencer_ || (intentFallit_.isValid() && intentFallit_.elapsed() < msEntreIntents);
 }
 
-bool TConnexioBD::TractarPerdua(bool lectura) {
+bool TConnexioBD::TractarPerdua(bool lectura, bool dirSenseServidor) {
     if (!restablir_) return false;
     perduda_ = true;
     if (canvi_) return false;
     // Every statement that finds the server out of reach says so: the
     // program shows one notice for all those of one action.
     if (intentRecent() || !Restablir()) {
-        avisar(TPerduaConnexio::SenseServidor);
+        if (dirSenseServidor) avisar(TPerduaConnexio::SenseServidor);
         return false;
     }
     avisar(lectura ? TPerduaConnexio::LecturaRepetida : TPerduaConnexio::EscripturaTallada);

@@ -156,8 +156,9 @@ public:
     // again; on others, in the last few seconds); true when it is open
     // again, so that a read may run once more (lectura). The program is told
     // through the installed notice, each time: while the server stays out
-    // of reach every failure says so.
-    bool TractarPerdua(bool lectura);
+    // of reach every failure says so (unless dirSenseServidor is false: the
+    // caller tells it in its own words).
+    bool TractarPerdua(bool lectura, bool dirSenseServidor = true);
     // Known to be lost and not yet opened again.
     bool perduda() const { return perduda_; }
     // Why the last try to open it again failed ("" when none failed since

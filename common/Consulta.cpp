@@ -17,6 +17,8 @@ namespace {
 std::atomic<TConnexioBD* (*)()> proveidorConnexio{nullptr};
 QMutex mutexVariant;
 TVariantConsulta variantGlobal;
+// The reads this thread has run (TConsulta::LecturesFetes).
+thread_local quint64 lecturesFetes = 0;
 
 // The placeholders of an SQL text as written (":name"), outside quoted
 // literals, by the rule Qt uses for named binding.
@@ -300,6 +302,12 @@ bool TConsulta::obrir() {
         resultat_.reset();
         crearConjunt();
     }
+    // A connection known to be lost runs nothing: a read opens it again
+    // first and runs then (ObrirConsulta), a write fails.
+    if (connexio_ && connexio_->perduda()) {
+        errorPreparacio_.clear();
+        return false;
+    }
     if (!preparar()) return false;
     return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n')));
 }
@@ -340,8 +348,11 @@ bool TConsulta::ObrirConsulta(const QStringList* linies) {
     else
         q_->next();
     resultat_ = std::make_unique<TResultat>(*q_, connexio_, sql_);
+    ++lecturesFetes;
     return true;
 }
+
+quint64 TConsulta::LecturesFetes() { return lecturesFetes; }
 
 bool TConsulta::ExecutarSQL() { return obrir(); }
 

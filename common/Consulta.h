@@ -168,6 +168,10 @@ public:
     // installs the provider; without one there is none).
     static void establirProveidorConnexio(TConnexioBD* (*proveidor)());
     static TConnexioBD* connexioPerDefecte();
+    // How many reads (statements that opened a result) this thread has run
+    // so far, on any connection: what reads back a change tells by it that
+    // its verdict comes from the database.
+    static quint64 LecturesFetes();
 
 private:
     void crearConjunt();

@@ -86,6 +86,10 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
     {
         QMutexLocker bloqueig(&mutex);
         if (pendents.contains(literal)) return;
+        // A change that may have been stored has its one message, which
+        // says that it will be read back once the server is back: a server
+        // out of reach in the same action adds nothing to it.
+        if (literal == 80400 && pendents.contains(700330)) return;
         pendents.insert(literal);
     }
     // Its place among the messages is now: those asked for before it is

@@ -121,13 +121,36 @@ void TTaulaCfg::TreureMemoria(int grup, const QString& clau) {
     it->removeIf([&](const TRegistreCfg& r) { return r.clau.compare(clau, Qt::CaseInsensitive) == 0; });
 }
 
+std::optional<std::optional<QString>> TTaulaCfg::ValorDesat(int grup, const QString& clau) {
+    auto q = consulta(connexio_);
+    q->Param.Camps = {QStringLiteral("CfgVal")};
+    q->Param.Taules = {QStringLiteral("cfg")};
+    q->Param.Condicions = CondicionsClauCfg(q->TipusBD());
+    q->AfegirParametre(QStringLiteral("_Id"), QString::number(grup), QLatin1Char('I'));
+    q->AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
+    if (!q->Executar()) return std::nullopt;
+    TResultat* r = q->Resultat();
+    if (r->Eof()) return std::optional<QString>();
+    return std::optional<QString>(r->Text(QStringLiteral("CfgVal")));
+}
+
 // Deletes the key's row from one or two groups and, with a value, inserts
 // it into a group, all in one transaction. Should its COMMIT get no reply,
-// the groups are read again, so that memory holds what is stored.
+// the key is read back from each group: memory then holds what is stored,
+// and the change stands when the key holds the value in its group and is
+// gone from the other one.
 bool TTaulaCfg::escriure(int esborrar1, int esborrar2, int grup, const QString& clau, const QString* valor) {
-    const TRelectura relectura = [this, esborrar1, esborrar2] {
-        return Carregar(esborrar1) && (esborrar2 == esborrar1 || Carregar(esborrar2)) ? TResultatCanvi::Desat
-                                                                                       : TResultatCanvi::Incert;
+    const std::optional<QString> escrit = valor ? std::optional<QString>(*valor) : std::nullopt;
+    const TRelectura relectura = [this, esborrar1, esborrar2, grup, clau, escrit] {
+        bool desat = true;
+        for (const int g : {esborrar1, esborrar2}) {
+            const std::optional<std::optional<QString>> llegit = ValorDesat(g, clau);
+            if (!llegit) return TResultatCanvi::Incert;
+            if (*llegit) PosarMemoria(g, clau, **llegit);
+            else TreureMemoria(g, clau);
+            desat = desat && *llegit == (g == grup ? escrit : std::nullopt);
+        }
+        return desat ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
     };
     return ferTransaccio(
                connexio_, false,

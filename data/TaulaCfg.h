@@ -59,6 +59,10 @@ public:
     void PosarMemoria(int grup, const QString& clau, const QString& valor);
     void TreureMemoria(int grup, const QString& clau);
 
+    // The key's value as stored in a group, read now: no row (an empty
+    // optional inside), or nullopt when the read failed.
+    std::optional<std::optional<QString>> ValorDesat(int grup, const QString& clau);
+
 private:
     bool escriure(int esborrar1, int esborrar2, int grup, const QString& clau, const QString* valor);
     TRegistreCfg* trobar(int grup, const QString& clau);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/ConnexioBD.h"
+#include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "data/Context.h"
 #include "data/InterficieUsuari.h"
@@ -142,6 +143,19 @@ void dirVeredicte(const CanviPerRellegir& canvi) {
     for (const QString& p : canvi.paraules) dir(p);
 }
 
+// What a read-back found. Whether a change stands is told only by what was
+// read in the database: a read-back that answered without reading anything
+// (a window gone, a list closed, a program closing) cannot tell, and its
+// answer is taken as unknown.
+TResultatCanvi llegirRelectura(const TRelectura& relectura) {
+    const quint64 abans = TConsulta::LecturesFetes();
+    const TResultatCanvi r = relectura();
+    if (r == TResultatCanvi::Incert || TConsulta::LecturesFetes() != abans) return r;
+    RegistrarError(unitat, QStringLiteral("Rellegir"), QStringLiteral("C00003"),
+                   QStringLiteral("Relectura sense cap lectura de la base de dades"), QString());
+    return TResultatCanvi::Incert;
+}
+
 // Runs the read-backs once the connection is open; those whose read fails
 // because the connection was lost again run at the next opening. Once all
 // have read, their verdict is told.
@@ -149,7 +163,7 @@ void rellegir(TConnexioBD* connexio, std::shared_ptr<CanviPerRellegir> canvi) {
     connexio->RellegirEnObrir([connexio, canvi] {
         QList<TRelectura> queden;
         for (const TRelectura& r : std::as_const(canvi->relectures)) {
-            switch (r()) {
+            switch (llegirRelectura(r)) {
             case TResultatCanvi::Desat:
                 if (!r.decideix()) canvi->indecis = true;
                 break;
@@ -229,10 +243,11 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura)
         return;
     }
     // A connection lost before the change opened holds nothing of it: it
-    // is opened again and the beginning tried once more.
-    bool perduda = false;
+    // is opened again and the beginning tried once more. One known to be
+    // lost is opened again first: no statement runs on a closed connection.
+    bool perduda = connexio_->perduda();
     for (int intent = 0; intent < 2 && !iniciada_; ++intent) {
-        if (intent > 0 && !(perduda && connexio_->TractarPerdua(true))) break;
+        if (perduda ? !connexio_->TractarPerdua(true) : intent > 0) break;
         perduda = false;
         iniciar(torn, perduda);
     }
@@ -357,10 +372,10 @@ void TTransaccio::acabar(bool confirmar) {
 
 bool CanviIncert(const TConnexioBD* connexio) { return connexio && incerts.contains(connexio); }
 
-TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio) {
+TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio, bool dirSenseServidor) {
     if (!connexio || !connexio->relecturaPendent()) return TRelecturaPrevia::Cap;
     // Opened again first; a server still out of reach has been told.
-    if (connexio->perduda() && !connexio->TractarPerdua(true)) return TRelecturaPrevia::Pendent;
+    if (connexio->perduda() && !connexio->TractarPerdua(true, dirSenseServidor)) return TRelecturaPrevia::Pendent;
     connexio->ExecutarEsperes();
     return connexio->relecturaPendent() ? TRelecturaPrevia::Pendent : TRelecturaPrevia::Rellegida;
 }

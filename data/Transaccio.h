@@ -54,7 +54,11 @@ public:
     TRelectura(F llegir, QString noDesat = {}) : llegir_(std::move(llegir)), noDesat_(std::move(noDesat)) {}
 
     explicit operator bool() const { return bool(llegir_); }
-    TResultatCanvi operator()() const { return llegir_ ? llegir_() : TResultatCanvi::Desat; }
+    // What it found; nothing to read tells nothing (Incert). The commit path
+    // takes Desat or NoDesat only from a read-back that read the database
+    // (TConsulta::LecturesFetes): one that answered without reading is
+    // taken as unknown, whatever it said.
+    TResultatCanvi operator()() const { return llegir_ ? llegir_() : TResultatCanvi::Incert; }
     // The writer's own words for a change found not stored ("": it tells nothing).
     const QString& noDesat() const { return noDesat_; }
     // A read-back that only shows what is stored, without telling whether
@@ -209,7 +213,9 @@ enum class TRelecturaPrevia {
                 // the user has been told): write nothing, so that a retry
                 // never repeats a change that was stored
 };
-TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio);
+// dirSenseServidor false: a server still out of reach is not told (the
+// caller says so in its own words).
+TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio, bool dirSenseServidor = true);
 
 // The wait of a change the user asked for, in one step: whether the action
 // goes on. It does when no read-back waited; when they ran now, only if
@@ -226,11 +232,13 @@ bool DirResultat(TResultatCanvi resultat, const QString& noDesat);
 // The notice of a change on the connection whose COMMIT got no reply: the
 // read-backs that wait there run now (when it is open), and the answer is
 // what the user is to hear of them, one message: the writers' own "not
-// stored" words of a change found not stored ("" when they tell nothing),
-// LiteralCanviRellegit when every change read back was found stored, and
-// 700330 while one still cannot be read back (its verdict is told once it
-// is, naming its attempt). Without rellegir nothing is run now (a
-// connection not known to be alive): what was read back already is told.
+// stored" words of a change found not stored (LiteralCanviNoDesat when its
+// writer has none), LiteralCanviRellegit when every change read back was
+// found stored (LiteralCanviMostrat when one only showed what is stored
+// without telling whether it stands), and 700330 while one still cannot be
+// read back (its verdict is told once it is, naming its attempt). Without
+// rellegir nothing is run now (a connection not known to be alive): what
+// was read back already is told.
 QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir = true);
 
 // Runs just before the outermost level of a change sends its COMMIT, with

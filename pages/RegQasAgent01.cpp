@@ -13,6 +13,7 @@
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/RellotgeServidor.h"
+#include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 #include "records/DetallRegistre.h"
 #include "records/RegDisseny.h"
@@ -315,14 +316,13 @@ bool TRegQasAgent01::PosarDavant() {
     // stored and the list refills, and the user is told when it was not.
     const TRelectura relectura(
         [pagina = QPointer<TRegQasAgent01>(this), id, ara] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            const std::optional<TRegistreReg> r = RegistreRecarregat(id, &lectura);
-            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            rellegirAssignacio(id);
-            if (pagina) pagina->ActivarPagina();
-            return r && DataHoraAText(QLatin1Char('D'), r->RegMod) == DataHoraAText(QLatin1Char('D'), ara)
-                       ? TResultatCanvi::Desat
-                       : TResultatCanvi::NoDesat;
+            return RellegirRegistre(
+                id, [ara](const std::optional<TRegistreReg>& r) { return r && MateixSegell(r->RegMod, ara); },
+                [&] {
+                    rellegirAssignacio(id);
+                    if (pagina) pagina->ActivarPagina();
+                    return true;
+                });
         },
         TextLiteral(LitDavantFallit));
     // One change of its own; the model follows only once it stands.

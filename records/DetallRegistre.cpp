@@ -24,6 +24,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RegistreReg.h"
+#include "data/RelecturaRegistre.h"
 #include "data/RellotgeServidor.h"
 #include "data/SupressioRegistres.h"
 #include "data/TaulaCfg.h"
@@ -1052,25 +1053,24 @@ bool TDetallRegistre::desarNormal() {
     CopiaDescripcions copia(*this);
     const int pagina = PaginaDesar;
     const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;
-    // The record the save wrote (a new one, or a new version, has its id
-    // once written), and the modification stamp it gave a record changed in
-    // place (0 when it gave none): should the COMMIT get no reply, the card
-    // shows what is stored once the connection is open again (rellegirDesat).
-    struct Desat {
-        int registre = 0;
-        TDateTime segell = 0;
-        QList<int> escrits;  // every record the save wrote
-    };
-    const auto desat = std::make_shared<Desat>();
+    // What the save wrote, for its read-back should the COMMIT get no reply
+    // (rellegirDesat): the record (a new one, or a new version, has its id
+    // once written), the modification stamp it gave a record changed in
+    // place, and every record it wrote.
+    const auto desat = std::make_shared<TDesatIncert>();
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
+    const int element = guardada ? guardada->IdElement : 0;
+    if (primera) {
+        desat->modul = primera->Modul;
+        desat->abans = primera->RegId;
+    }
     TRelectura relectura(
-        [fitxa = QPointer<TDetallRegistre>(this), element = guardada ? guardada->IdElement : 0, desat] {
-            if (fitxa) return fitxa->rellegirDesat(element, desat->registre, desat->segell, desat->escrits);
-            // The card closed meanwhile: memory and the lists follow what
-            // is stored.
-            return RellegirRegistres(desat->escrits) ? TResultatCanvi::Desat : TResultatCanvi::Incert;
+        [fitxa = QPointer<TDetallRegistre>(this), element, desat] {
+            // The card closed meanwhile: what it wrote is read back all the
+            // same, and memory and the lists follow what is stored.
+            return fitxa ? fitxa->rellegirDesat(element, *desat) : SeguirDesat(*desat);
         },
         TextLiteral(LiteralDesarFallit));
     const TResultatCanvi resultat = desarComUnCanvi(
@@ -1086,11 +1086,14 @@ bool TDetallRegistre::desarNormal() {
         // Nothing was written: the record, its modes and every page's edits
         // stay as they were before the save. Or it may have been, when the
         // COMMIT got no reply: the user has been told so, and the card shows
-        // what is stored once it has been read back.
+        // what is stored once it has been read back, with what the user
+        // changes on it meanwhile (what it shows now is what the save
+        // asked for).
         copia.restaurar();
         desatIncert_ = resultat == TResultatCanvi::Incert;
         esperaRelectura_ = desatIncert_;
-        if (!desatIncert_) avisNoDesat();
+        if (desatIncert_) desat->estat = EstatPagines(element);
+        else avisNoDesat();
         return false;
     }
     // A copy that is stored is a record of its own: the pages load it from
@@ -1112,61 +1115,95 @@ TDefElement* TDetallRegistre::PrimeraPagina(int element) const {
     return nullptr;
 }
 
-TResultatCanvi TDetallRegistre::rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits) {
-    esperaRelectura_ = false;
-    TDefElement* d = PrimeraPagina(element);
-    if (!d || registre <= 0) return TResultatCanvi::Desat;
+QMap<int, QMap<QString, QString>> TDetallRegistre::EstatPagines(int element) const {
+    QMap<int, QMap<QString, QString>> r;
+    for (int i = 0; i < PageControlDetall->count(); ++i) {
+        const TDefElement* d = DescripcioPagina(i);
+        if (TReg* p = PaginaReg(i); p && d && d->IdElement == element) r.insert(i, p->EstatEdicio());
+    }
+    return r;
+}
+
+TResultatCanvi TDetallRegistre::DesatTrobat(const TDesatIncert& desat) {
     // A record changed in place stands changed when it holds the stamp the
-    // save gave it; a new record, or a new version, when its id exists.
-    TLecturaFila lectura = TLecturaFila::NoHiEs;
-    bool desat = false;
-    if (segell != 0) {
-        const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
-        desat = r && DataHoraAText(QLatin1Char('D'), r->RegMod) == DataHoraAText(QLatin1Char('D'), segell);
-    } else {
-        lectura = TrobarCodi(registre, d->Modul);
-        desat = lectura == TLecturaFila::Trobada && d->RegId != registre;
+    // save gave it.
+    if (desat.segell != 0)
+        return RellegirRegistre(
+            desat.registre, [&](const std::optional<TRegistreReg>& r) { return r && MateixSegell(r->RegMod, desat.segell); },
+            [] { return true; });
+    // A new record, or a new version, when its id exists. One changed in
+    // place without a new stamp, or a save that gave no record (nothing to
+    // read), cannot be told.
+    if (desat.registre <= 0 || desat.registre == desat.abans) return TResultatCanvi::Incert;
+    switch (TrobarCodi(desat.registre, desat.modul)) {
+    case TLecturaFila::Trobada: return TResultatCanvi::Desat;
+    case TLecturaFila::NoHiEs: return TResultatCanvi::NoDesat;
+    case TLecturaFila::Fallada: break;
     }
-    // Lost again: read at the next opening.
-    if (lectura == TLecturaFila::Fallada) {
-        esperaRelectura_ = true;
-        return TResultatCanvi::Incert;
-    }
-    if (!desat) {
-        // Not stored: the card keeps what the user typed, in its mode, and
-        // saving again stores it once (the user hears the card's "not
-        // stored" words). A change that gave the record no stamp cannot be
-        // told: the card is kept the same way, and the user is told that
-        // it may have been stored.
-        return segell != 0 || d->RegId != registre ? TResultatCanvi::NoDesat : TResultatCanvi::Incert;
-    }
+    return TResultatCanvi::Incert;
+}
+
+TResultatCanvi TDetallRegistre::SeguirDesat(const TDesatIncert& desat) {
+    const TResultatCanvi r = DesatTrobat(desat);
+    if (r != TResultatCanvi::Desat) return r;
     // What the pages read besides the database (the roster model, the
-    // caches) follows every record the save wrote, before the pages load.
-    QList<int> llegir = escrits;
-    if (!llegir.contains(registre)) llegir.prepend(registre);
-    if (RelecturaRegistres()) {
-        if (!RelecturaRegistres()(llegir)) return TResultatCanvi::Incert;
-    } else {
-        RellegirRegistreMemoria(d->Modul, registre);
+    // caches) follows every record the save wrote.
+    QList<int> llegir = desat.escrits;
+    if (!llegir.contains(desat.registre)) llegir.prepend(desat.registre);
+    if (RelecturaRegistres()) return RelecturaRegistres()(llegir) ? r : TResultatCanvi::Incert;
+    RellegirRegistreMemoria(desat.modul, desat.registre);
+    return r;
+}
+
+TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& desat) {
+    const TResultatCanvi r = SeguirDesat(desat);
+    // Lost again: read at the next opening.
+    esperaRelectura_ = r == TResultatCanvi::Incert && ConnexioPerduda();
+    // Not stored: the card keeps what the user typed, in its mode, and
+    // saving again stores it once (the user hears the card's "not stored"
+    // words). Unknown: the card is kept the same way, and the user is told
+    // that it may have been stored.
+    if (r != TResultatCanvi::Desat) return r;
+    TDefElement* d = PrimeraPagina(element);
+    if (!d) return r;
+    // What the user changed on the card since the save was asked stays on
+    // it: the card then shows the stored record with those changes, in
+    // Change, for the next Save (one asked for now goes on with them).
+    const bool editant = d->Mode == 1 || d->Mode == 2;
+    QMap<int, QMap<QString, QString>> canvis;
+    if (editant) {
+        const QMap<int, QMap<QString, QString>> ara = EstatPagines(element);
+        for (auto p = ara.cbegin(); p != ara.cend(); ++p) {
+            const QMap<QString, QString> abans = desat.estat.value(p.key());
+            for (auto c = p->cbegin(); c != p->cend(); ++c)
+                if (!abans.contains(c.key()) || abans.value(c.key()) != c.value()) canvis[p.key()].insert(c.key(), c.value());
+        }
     }
     // The card shows the stored record as when it opens on it: every page
     // of the element loaded, with its links and slots, in view mode (a copy
     // stored is a record of its own).
-    if (d->RegId != registre) {
-        d->RegId = registre;
-        AssignarDadaPagines(PageControlDetall, element, registre);
+    if (d->RegId != desat.registre) {
+        d->RegId = desat.registre;
+        AssignarDadaPagines(PageControlDetall, element, desat.registre);
     }
     Copiant = false;
     CanviarMode(element, 0);
     NotificarPagines(element, 2);
+    if (!canvis.isEmpty()) {
+        CanviarMode(element, 2);
+        NotificarPagines(element, 11);
+        for (auto p = canvis.cbegin(); p != canvis.cend(); ++p)
+            if (TReg* pagina = PaginaReg(p.key()))
+                for (auto c = p->cbegin(); c != p->cend(); ++c) pagina->PosarEstatEdicio(c.key(), c.value());
+    }
     ActualitzarBotons();
     TServeisLlistes* s = serveis();
     const TDefElement* m = ElementPrincipal();
     if (m && m->IdElement == element && s && s->EsLlista(Propietari)) {
-        s->RefrescarItem(Propietari, IdInformat, registre, QLatin1Char('M'));
-        IdInformat = registre;
+        s->RefrescarItem(Propietari, IdInformat, desat.registre, QLatin1Char('M'));
+        IdInformat = desat.registre;
     }
-    return TResultatCanvi::Desat;
+    return r;
 }
 
 bool TDetallRegistre::desarMultiple() {
@@ -1675,9 +1712,10 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
         // A save whose COMMIT got no reply is read back first when it can
         // be: the card then shows what is stored, or keeps what was not.
         // While it cannot, the card says that nobody knows yet whether its
-        // changes were stored, rather than that they were not.
+        // changes were stored, rather than that they were not; its question
+        // says that the server is out of reach, which is told no other way.
         QPointer<TDetallRegistre> viva(this);
-        if (esperaRelectura_ && !SenseConfirmar) EsperaRelectura(marc().connexio.get());
+        if (esperaRelectura_ && !SenseConfirmar) EsperaRelectura(marc().connexio.get(), false);
         if (!viva) return;
         const bool incert = esperaRelectura_ && marc().connexio && marc().connexio->relecturaPendent();
         if (!SenseConfirmar && (NotificarPaginesDependents(principal, 7) || textPendent || incert) && !ModeMultiple &&

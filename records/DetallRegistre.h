@@ -16,6 +16,7 @@
 #include "data/Transaccio.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QPointer>
 #include <QString>
@@ -255,14 +256,34 @@ private:
     void recarregarLlistes(int desDe);
     bool desarNormal();
     bool desarMultiple();
+    // What a save whose COMMIT lost its reply wrote, for its read-back.
+    struct TDesatIncert {
+        int modul = 0;
+        int abans = 0;         // the element's record before the save (0: a new one)
+        int registre = 0;      // the record it wrote (a new one, or a new version, by the id it gave it)
+        TDateTime segell = 0;  // the stamp it gave a record changed in place (0: none)
+        QList<int> escrits;    // every record it wrote
+        // What the element's pages showed once the user was told that it
+        // may have been stored (page index: EstatEdicio).
+        QMap<int, QMap<QString, QString>> estat;
+    };
+    // Whether the save stands, from what the database holds alone: a new
+    // record or version by the id the save gave it, a record changed in
+    // place by the stamp the save gave it; unknown when it cannot be read
+    // or told.
+    static TResultatCanvi DesatTrobat(const TDesatIncert& desat);
+    // The same, and, found stored, the records it wrote read back into
+    // memory (the lists and the roster follow).
+    static TResultatCanvi SeguirDesat(const TDesatIncert& desat);
     // After a save whose COMMIT lost its reply, once the connection is open
-    // again: when the save stands (a new record or version by the id the
-    // save gave it, a record changed in place by the stamp the save gave it,
-    // segell) the records it wrote (escrits) are read back into memory and
-    // the element loads the stored record, in view mode, as when the card
-    // opens on it; when it does not, the element stays as the user left it
-    // and the user is told that nothing was stored.
-    TResultatCanvi rellegirDesat(int element, int registre, TDateTime segell, const QList<int>& escrits);
+    // again (SeguirDesat): found stored, the element loads the stored record
+    // as when the card opens on it, in view mode, or in Change with what the
+    // user changed on the card since (nothing of it is lost); found not
+    // stored, the element stays as the user left it and the user is told
+    // that nothing was stored.
+    TResultatCanvi rellegirDesat(int element, const TDesatIncert& desat);
+    // What each page of the element shows (page index: EstatEdicio).
+    QMap<int, QMap<QString, QString>> EstatPagines(int element) const;
     // Tells the user that the save stored nothing and the card keeps the
     // change (once per save).
     void avisNoDesat();

@@ -691,8 +691,10 @@ void TGesDesp::BotoImportarClick() {
 }
 
 std::function<void(bool)> TGesDesp::omplirEnRellegir() {
-    return [finestra = QPointer<TGesDesp>(this)](bool) {
-        if (finestra) finestra->OmplirGraella();
+    // Found not stored, the rows stay as the user left them (moved,
+    // ticked), to store again, as when the change fails at once.
+    return [finestra = QPointer<TGesDesp>(this)](bool desat) {
+        if (finestra && desat) finestra->OmplirGraella();
     };
 }
 

@@ -99,10 +99,9 @@ private:
     bool filaElement(int fila) const;
     bool filaFixa(int fila, int col) const;
     void recarregarCache();
-    // What a change's read-back runs for this window: the grid loaded anew,
-    // and the literal told when the change was not stored.
-    // The grid loaded again once a change is read back (its words, found
-    // not stored, are the writer's).
+    // What a change's read-back runs for this window: found stored, the
+    // grid loaded anew; found not stored, the rows kept as the user left
+    // them (the writer's words tell it).
     std::function<void(bool desat)> omplirEnRellegir();
     // The rows as stored (OmplirGraella keeps the user's default tick).
     void omplirFiles();

@@ -31,6 +31,7 @@
 #include "data/Literals.h"
 #include "data/LlistaXfi.h"
 #include "data/NumeracioRegistres.h"
+#include "data/RelecturaRegistre.h"
 #include "data/RegistreReg.h"
 #include "records/MemosPagina.h"
 #include "records/NotesRegistre.h"
@@ -1270,13 +1271,11 @@ void TReg::ImgTanClick() {
     // shows what is stored; the user is told when the click was not stored.
     TRelectura relectura(
         [pagina = QPointer<TReg>(this), registre, flag] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
-            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            if (!RellegirRegistres({registre})) return TResultatCanvi::Incert;
-            const int desat = r && r->RegTan == 1 ? 1 : 0;
-            if (pagina && pagina->Element && pagina->Element->RegId == registre) pagina->MostrarTancament(desat);
-            return desat == flag ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            return RellegirRegistre(registre, [&](const std::optional<TRegistreReg>& r) {
+                const int desat = r && r->RegTan == 1 ? 1 : 0;
+                if (pagina && pagina->Element && pagina->Element->RegId == registre) pagina->MostrarTancament(desat);
+                return desat == flag;
+            });
         },
         TextLiteral(LiteralTancamentNoDesat));
     switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura))) {
@@ -1331,10 +1330,9 @@ void TReg::ActualitzarTancament() {
     const int registre = Element->RegId;
     if (registre > 0 && marc().llistaReg &&
         DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, TRelectura([registre, flag = icona.flag] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            const std::optional<TRegistreReg> r = RegistreRecarregat(registre, &lectura);
-            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            return r && r->RegTan == flag ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            return RellegirRegistre(
+                registre, [flag](const std::optional<TRegistreReg>& r) { return r && r->RegTan == flag; },
+                [] { return true; });
         })) == EscripturaTancament::Escrit)
         RegistreMemoria = marc().llistaReg->Registre(registre);
     if (Hoste) Hoste->ActualitzarBotons();

@@ -3,6 +3,7 @@
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "data/RegistreReg.h"
+#include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 #include "roster/Rotacions.h"
 #include "roster/ServeiRegistres.h"
@@ -299,11 +300,7 @@ void TLisQuaAssig::EliminarDuplicats() {
         // wrote are read again either way (the model follows).
         const int id = m->AgeCicId;
         const TRelectura relectura([id, connexio] {
-            TLecturaFila lectura = TLecturaFila::NoHiEs;
-            TRegistreReg::CreatePerId(id, connexio, &lectura);
-            if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-            if (!RellegirRegistres({id})) return TResultatCanvi::Incert;
-            return lectura == TLecturaFila::NoHiEs ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            return RellegirRegistre(id, [](const std::optional<TRegistreReg>& fila) { return !fila; }, {}, connexio);
         });
         const TResultatCanvi r = ferTransaccio(connexio, false, [m] { return m->Esborrar(); }, {}, relectura);
         QString motiu;

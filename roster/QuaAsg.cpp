@@ -4,6 +4,7 @@
 #include "data/Context.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
@@ -124,7 +125,11 @@ TResultatCanvi TQuaAsg::DesarCanvi(TGrups& grups, int agent, int dia, int tipus,
                     [rotacio = nova ? nova->RotId : 0, id = assignacio ? assignacio->AgeCicId : 0, agent, dia,
                      rellegit] {
                         TGrups* g = quadrant().Grups();
-                        if (!g || !g->Assignacions()) return TResultatCanvi::Desat;
+                        // No roster model to follow: the record as stored tells.
+                        if (!g || !g->Assignacions())
+                            return RellegirRegistre(
+                                id, [](const std::optional<TRegistreReg>& fila) { return fila.has_value(); },
+                                [] { return true; });
                         if (rotacio > 0 && !g->RecarregarRotacio(rotacio)) return TResultatCanvi::Incert;
                         if (id > 0 && !g->Assignacions()->CarregarMultiples(id)) return TResultatCanvi::Incert;
                         g->MarcarCanvi();

@@ -6,6 +6,7 @@
 #include "data/Lit.h"
 #include "data/RegistreReg.h"
 #include "data/TaulaMeta.h"
+#include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 #include "roster/Grups.h"
 #include "roster/Llistes.h"
@@ -390,12 +391,13 @@ bool TQuaExpImp::importar(const std::function<bool(const TPassada&)>& llegir) {
         RellegirSiIncert(servei->Connexio(),
                          TRelectura(
                              [connexio = servei->Connexio(), testimoni, rellegit = rellegit_] {
-                                 TLecturaFila lectura = TLecturaFila::NoHiEs;
-                                 if (testimoni > 0) TRegistreReg::CreatePerId(testimoni, connexio, &lectura);
-                                 if (lectura == TLecturaFila::Fallada) return TResultatCanvi::Incert;
-                                 const bool desada = testimoni <= 0 || lectura == TLecturaFila::Trobada;
-                                 if (rellegit) rellegit(desada);
-                                 return desada ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+                                 const TResultatCanvi r = RellegirRegistre(
+                                     testimoni, [](const std::optional<TRegistreReg>& fila) { return fila.has_value(); },
+                                     [] { return true; }, connexio);
+                                 // Read (or nothing to read): the roster follows what is stored.
+                                 if (rellegit && (r != TResultatCanvi::Incert || testimoni <= 0))
+                                     rellegit(r == TResultatCanvi::Desat);
+                                 return r;
                              },
                              noDesat_));
         resultat_ = transaccio.Confirmar();

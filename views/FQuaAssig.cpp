@@ -17,6 +17,7 @@
 #include "data/Context.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
+#include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Calendari.h"
@@ -1351,9 +1352,16 @@ void TFQuaAssig::avisarNoDesades(const QString& detall) {
 
 TResultatCanvi TFQuaAssig::RellegirAssignacions(TGrups* grups, const QList<int>& ids) {
     TLisQuaAssig* llista = grups ? grups->Assignacions() : nullptr;
-    if (!llista) return TResultatCanvi::Desat;
     bool desades = false;
     for (int id : ids) {
+        if (!llista) {
+            // No roster model to follow: the records as stored tell.
+            const TResultatCanvi r = RellegirRegistre(
+                id, [](const std::optional<TRegistreReg>& fila) { return fila.has_value(); }, [] { return true; });
+            if (r == TResultatCanvi::Incert) return r;
+            desades = desades || r == TResultatCanvi::Desat;
+            continue;
+        }
         // Lost again: read at the next opening.
         if (!llista->CarregarMultiples(id)) return TResultatCanvi::Incert;
         desades = desades || llista->MultiplePerId(id);

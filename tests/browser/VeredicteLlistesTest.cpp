@@ -1,10 +1,11 @@
 // A list window's own change whose COMMIT reply is lost, on MariaDB through
 // the native driver and through the ODBC data source: the copy of an agent
-// made from the agents list's popup, and a column layout stored from the
-// persons list's column button. Once read back, the list shows what is
-// stored before the user is told that what is shown is what is stored: at
-// the moment that message shows, the list already holds the copy's row, or
-// shows the new columns.
+// made from the agents list's popup, an agent removed from it, and a column
+// layout stored from the persons list's column button. Once read back, the
+// list shows what is stored before the user is told that what is shown is
+// what is stored: at the moment that message shows, the list already holds
+// the copy's row, no longer holds the removed one (nor counts it), or shows
+// the new columns.
 #include "ProvaLlistes.h"
 
 #include "browser/Columnes.h"
@@ -110,6 +111,13 @@ TEST_P(VeredicteLlistes, TheListShowsWhatIsStoredWhenTheUserIsToldSo) {
         std::function<QStringList(TRegistre*)> mostra;  // what the list shows of it
         std::function<QStringList()> desat;             // the same, as stored (known once done)
     };
+    // An agent that nothing holds, which the list can remove.
+    constexpr int Lliure = 9200001;
+    afegirRegistres(ModulAgents, Lliure, 1, QStringLiteral("20260101000000"));
+    exec({QStringLiteral("INSERT INTO detage (AgeId, AgeCod) VALUES (%1, 'ALLIURE')").arg(Lliure)});
+    const auto agentsActius = [this] {
+        return guardat(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=%1 AND RegEst='A' ORDER BY RegId").arg(ModulAgents));
+    };
     QStringList columnesDesades;
     const Escriptor escriptors[] = {
         {"Copiar", ModulAgents,
@@ -119,6 +127,16 @@ TEST_P(VeredicteLlistes, TheListShowsWhatIsStoredWhenTheUserIsToldSo) {
              tall([&] { accioPopup(r, {agent}, r->Copiar, QStringLiteral("VeredicteLlistes_Copiar")); });
          },
          agentsMostrats, agentsDesats},
+        {"Eliminar", ModulAgents,
+         [&](TRegistre* r, const auto& tall) {
+             ASSERT_TRUE(r->Arbre->TrobarId(Lliure));
+             tall([&] { accioPopup(r, {Lliure}, r->Esborrar, QStringLiteral("VeredicteLlistes_Eliminar")); });
+         },
+         [&](TRegistre* r) { return agentsMostrats(r) << r->TextEstat(); },
+         [&] {
+             const QStringList actius = agentsActius();
+             return QStringList(actius) << TextLiteral(26007) + QStringLiteral(" : ") + QString::number(actius.size());
+         }},
         {"Columnes", ModulPersones,
          [&](TRegistre* r, const auto& tall) {
              exec({QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=%1").arg(ModulPersones)});

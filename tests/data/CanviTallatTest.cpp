@@ -10,6 +10,7 @@
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/MemoriaTaules.h"
+#include "data/TaulaCfg.h"
 #include "data/Transaccio.h"
 #include "support/BaseProva.h"
 #include "support/FilesSql.h"
@@ -75,6 +76,16 @@ protected:
 
     // The rows as another workstation sees them.
     QStringList files() const { return testdb::FilesSql(altra_->bd(), "SELECT Id, Nom FROM prova ORDER BY Id"); }
+    // Whether the row is stored, read as the program reads (a read-back
+    // decides from what it reads through the program's query object).
+    bool llegida(int id, const QString& nom) {
+        TConsulta q(connexio());
+        q.Param.Camps << "Nom";
+        q.Param.Taules << "prova";
+        q.Param.Condicions << "Id = :_Id";
+        q.AfegirParametre("_Id", QString::number(id), 'I');
+        return q.Executar() && q.Resultat() && !q.Resultat()->Eof() && q.Resultat()->Text("Nom") == nom;
+    }
 
     // The reports sent to the error entry, one a line.
     QString informes() const {
@@ -188,26 +199,42 @@ TEST_P(CanviTallat, AChangeWhoseCommitReplyIsLostMayHaveBeenStoredAndIsReadBackB
     EXPECT_EQ(llegides, QStringList{"u"}) << "read once";
 }
 
-// The notices of one loss (the change may have been stored, the connection
-// could not be opened again) show one after the other in the order they
-// came: the second waits until the box of the first is closed, and never
-// opens over it from that box's own event loop.
+// The notices of one loss (the change was undone, the connection could not
+// be opened again) show one after the other in the order they came: the
+// second waits until the box of the first is closed, and never opens over
+// it from that box's own event loop. A change that may have been stored has
+// one message, which says that it will be read back once the server is
+// back: a server out of reach adds none to it.
 TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
     UiModal modal;
     marc_.posarUi(&modal);
     const QString clau = connexio()->CLAU;
     connexio()->CLAU = "no-es-la-clau";
+    const QString desfet = TextLiteral(80401), incert = TextLiteral(700330), perduda = TextLiteral(80400);
+    {
+        TTransaccio t(connexio(), true);
+        ASSERT_TRUE(t.iniciada());
+        ASSERT_TRUE(inserir(1, "u"));
+        tallar();
+        EXPECT_FALSE(inserir(3, "tres"));
+        EXPECT_EQ(t.Confirmar(), TResultatCanvi::NoDesat);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(modal.missatges, QStringList({"obert: " + desfet, "tancat: " + desfet, "obert: " + perduda,
+                                            "tancat: " + perduda}));
+    modal.missatges.clear();
+    connexio()->CLAU = clau;
+    ASSERT_EQ(ferTransaccio(connexio(), false, [] { return true; }), TResultatCanvi::Desat);
+    connexio()->CLAU = "no-es-la-clau";
     {
         testdb::ConfirmacioSenseResposta sense([this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); });
         TTransaccio t(connexio(), true);
         ASSERT_TRUE(t.iniciada());
-        ASSERT_TRUE(inserir(1, "u"));
+        ASSERT_TRUE(inserir(2, "dos"));
         EXPECT_EQ(t.Confirmar(), TResultatCanvi::Incert);
     }
     QCoreApplication::sendPostedEvents();
-    const QString incert = TextLiteral(700330), perduda = TextLiteral(80400);
-    EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + perduda,
-                                            "tancat: " + perduda}));
+    EXPECT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert}));
     connexio()->CLAU = clau;
     marc_.posarUi(&ui_);
 }
@@ -217,7 +244,9 @@ TEST_P(CanviTallat, NoticesOfOneLossShowOneAfterTheOtherInTheOrderTheyCame) {
 // writer that stated one gets its own instead. The windows follow what is
 // stored first, then the user hears one message: that what is shown is
 // what is stored when the change was found stored, the writer's own "not
-// stored" words when it was not, never both.
+// stored" words when it was not, never both. A read-back that answers
+// without reading the database (a window gone) tells nothing: the change
+// is told as one that may have been stored.
 TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyIsToldOnceByWhatItsReadBackFound) {
     UiModal modal;
     marc_.posarUi(&modal);
@@ -228,19 +257,22 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyIsToldOnceByWhatItsReadBackFoun
         return true;
     };
     struct Cas {
-        bool declarada;  // the writer states its read-back
-        bool arriba;     // the COMMIT reaches the server
+        bool declarada;       // the writer states its read-back
+        bool arriba;          // the COMMIT reaches the server
+        bool llegeix = true;  // its read-back reads the database
     };
     int id = 10;
-    for (const Cas c : {Cas{false, true}, Cas{false, false}, Cas{true, true}, Cas{true, false}}) {
-        SCOPED_TRACE(std::to_string(c.declarada) + std::to_string(c.arriba));
+    for (const Cas c : {Cas{false, true}, Cas{false, false}, Cas{true, true}, Cas{true, false}, Cas{true, true, false},
+                        Cas{true, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.declarada) + std::to_string(c.arriba) + std::to_string(c.llegeix));
         modal.missatges.clear();
         rellegits.clear();
         ++id;
         QStringList llegit;
         const TRelectura propia(
-            [&, id] {
-                const bool desat = files().contains(QString::number(id) + "|u");
+            [&, id, c] {
+                if (!c.llegeix) return TResultatCanvi::Desat;
+                const bool desat = llegida(id, "u");
                 llegit << (desat ? "desat" : "no desat");
                 return desat ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
             },
@@ -264,16 +296,16 @@ TEST_P(CanviTallat, AChangeWhoseCommitGetsNoReplyIsToldOnceByWhatItsReadBackFoun
         EXPECT_TRUE(rellegits.isEmpty() && llegit.isEmpty()) << "after the action only";
         QCoreApplication::sendPostedEvents();
         // Read back before the notice shows: one message, as found.
-        const QString dit = !c.declarada ? TextLiteral(LiteralCanviMostrat)
-                            : c.arriba   ? TextLiteral(LiteralCanviRellegit)
-                                         : QString("no desat");
+        const QString dit = !c.declarada || !c.llegeix ? TextLiteral(LiteralCanviMostrat)
+                            : c.arriba                 ? TextLiteral(LiteralCanviRellegit)
+                                                       : QString("no desat");
         EXPECT_EQ(modal.missatges, QStringList({"obert: " + dit, "tancat: " + dit}));
         if (c.declarada) {
             EXPECT_TRUE(rellegits.isEmpty());
         } else {
             EXPECT_EQ(rellegits, QList<int>{id}) << "each record once";
         }
-        EXPECT_EQ(llegit, c.declarada ? QStringList{c.arriba ? "desat" : "no desat"} : QStringList());
+        EXPECT_EQ(llegit, c.declarada && c.llegeix ? QStringList{c.arriba ? "desat" : "no desat"} : QStringList());
         EXPECT_EQ(EsperaRelectura(connexio()), TRelecturaPrevia::Cap);
     }
     RelecturaRegistres() = anterior;
@@ -303,16 +335,14 @@ TEST_P(CanviTallat, AVerdictToldAfterAnotherActionNamesTheAttemptItIsAbout) {
                           connexio(), true, [&] { return inserir(id, "u"); }, {},
                           TRelectura(
                               [&] {
-                                  return files().contains(QString::number(id) + "|u") ? TResultatCanvi::Desat
-                                                                                      : TResultatCanvi::NoDesat;
+                                  return llegida(id, "u") ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
                               },
                               "no desat")),
                       TResultatCanvi::Incert);
         }
         QCoreApplication::sendPostedEvents();
-        const QString incert = TextLiteral(700330), perduda = TextLiteral(80400);
-        ASSERT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert, "obert: " + perduda,
-                                                "tancat: " + perduda}));
+        const QString incert = TextLiteral(700330);
+        ASSERT_EQ(modal.missatges, QStringList({"obert: " + incert, "tancat: " + incert}));
         modal.missatges.clear();
         connexio()->CLAU = clau;
         // The next action: the earlier change is read back first.
@@ -329,6 +359,34 @@ TEST_P(CanviTallat, AVerdictToldAfterAnotherActionNamesTheAttemptItIsAbout) {
             trobat = nom == intent.arg(abans.addSecs(s).toString("HH:mm:ss"));
         EXPECT_TRUE(trobat) << text.toStdString();
         EXPECT_EQ(ferTransaccio(connexio(), true, [&] { return inserir(id + 10, "dos"); }), TResultatCanvi::Desat);
+    }
+    marc_.posarUi(&ui_);
+}
+
+// A setting whose COMMIT gets no reply is read back by its row: found
+// stored, memory holds the value written; found not stored (the COMMIT cut
+// before it was sent), memory holds the value stored before, and the user
+// is told that nothing was changed.
+TEST_P(CanviTallat, ASettingIsReadBackByItsStoredRow) {
+    UiModal modal;
+    marc_.posarUi(&modal);
+    TTaulaCfg cfg(connexio());
+    ASSERT_TRUE(cfg.PosarValor(92, "PROVA", "abans"));
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba);
+        modal.missatges.clear();
+        {
+            testdb::ConfirmacioSenseResposta sense(
+                [this](TConnexioBD& c) { return testdb::TallarSessio(c.bd(), altra_->bd()); }, arriba);
+            EXPECT_FALSE(cfg.PosarValor(92, "PROVA", arriba ? "despres" : "mai"));
+            ASSERT_TRUE(sense.feta());
+        }
+        QCoreApplication::sendPostedEvents();
+        const QString dit = TextLiteral(arriba ? LiteralCanviRellegit : LiteralCanviNoDesat);
+        EXPECT_EQ(modal.missatges, QStringList({"obert: " + dit, "tancat: " + dit}));
+        EXPECT_EQ(cfg.Valor(92, "PROVA"), "despres");
+        EXPECT_EQ(testdb::FilesSql(altra_->bd(), "SELECT CfgVal FROM cfg WHERE CfgId=92 AND CfgAcc='PROVA'"),
+                  QStringList{"despres"});
     }
     marc_.posarUi(&ui_);
 }

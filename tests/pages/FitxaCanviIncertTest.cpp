@@ -417,7 +417,8 @@ TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
     marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
     ASSERT_NO_FATAL_FAILURE(ambTall(true, [&] { clicar(a->BotoSalvar); }));
     marc_.connexio->CLAU = clau;
-    const std::string dit = (TextLiteral(700330) + u'\n' + TextLiteral(80400)).toStdString();
+    // One message: it will be read back once the server is back.
+    const std::string dit = TextLiteral(700330).toStdString();
     EXPECT_EQ(missatges(), dit);
     EXPECT_EQ(guardat(QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1").arg(rotacio)),
               QStringList{QStringLiteral("Guardies A")});
@@ -431,9 +432,9 @@ TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
     clicar(b->BotoSalvar);
     // A's verdict, naming A's attempt: never an answer to B's click.
     const QStringList dits = ui_.missatges;
-    ASSERT_EQ(dits.size(), 3) << missatges();
-    EXPECT_EQ((dits.mid(0, 2).join(u'\n')).toStdString(), dit);
-    EXPECT_TRUE(testdb::EsVeredicteIntent(dits[2], TextLiteral(LiteralIntentDesat))) << dits[2].toStdString();
+    ASSERT_EQ(dits.size(), 2) << missatges();
+    EXPECT_EQ(dits[0].toStdString(), dit);
+    EXPECT_TRUE(testdb::EsVeredicteIntent(dits[1], TextLiteral(LiteralIntentDesat))) << dits[1].toStdString();
     EXPECT_EQ(pb->Element->Mode, 0);
     EXPECT_EQ(guardat(QStringLiteral("SELECT TorNom FROM dettor WHERE TorId=%1").arg(torn)),
               QStringList{QStringLiteral("Nit B")});
@@ -443,6 +444,62 @@ TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
     DesarPantalla(a, QStringLiteral("FitxaCanviIncert_SegonaFitxa_A"));
     DesarPantalla(b, QStringLiteral("FitxaCanviIncert_SegonaFitxa_B"));
     EXPECT_EQ(guardat(QStringLiteral("SELECT COUNT(*) FROM detrot WHERE RotNom='Guardies A'")), QStringList{"1"});
+}
+
+// An agent's "Orden" saved while the server is out of reach, its COMMIT's
+// reply lost or the COMMIT cut before it was sent; once the server is back,
+// the user types another value on the same card, still in Change, and
+// saves: the one message is the verdict on the first attempt, naming it,
+// and the Save then stores what the card shows, once; nothing the user
+// typed is lost.
+TEST_P(FitxaCanviIncert, ASecondSaveAfterTheVerdictStoresWhatTheCardShows) {
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        const QString codi = arriba ? QStringLiteral("ASANCHEZ") : QStringLiteral("ATORRES");
+        const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(codi));
+        const QString ordre = QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1").arg(agent);
+        QPointer<TDetallRegistre> f = obrirDesDeLlista(3028, agent);
+        ASSERT_TRUE(f);
+        TReg* p = f->Pagines().value(0);
+        auto* spin = control<QAbstractSpinBox>(p, "SpinAgeOrd");
+        ASSERT_TRUE(spin);
+        const auto teclejarOrdre = [&](const QString& valor) {
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, valor);
+            QTest::keyClick(spin, Qt::Key_Tab);
+        };
+        const QStringList abans = guardat(ordre);
+        clicar(f->BotoCanviar);
+        teclejarOrdre(QStringLiteral("151"));
+        ui_.missatges.clear();
+        const QString clau = marc_.connexio->CLAU;
+        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+        ASSERT_NO_FATAL_FAILURE(ambTall(arriba, [&] { clicar(f->BotoSalvar); }));
+        marc_.connexio->CLAU = clau;
+        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString());
+        EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("151")} : abans);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(p->Element->Mode, 2) << "not read back yet";
+
+        // The server is back; the user changes the value again and saves.
+        ui_.missatges.clear();
+        teclejarOrdre(QStringLiteral("152"));
+        clicar(f->BotoSalvar);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(ui_.missatges.size(), 1) << missatges();
+        EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[0], arriba ? TextLiteral(LiteralIntentDesat)
+                                                                       : TextLiteral(TDetallRegistre::LiteralDesarFallit)))
+            << missatges();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(p->Element->Mode, 0) << "stored";
+        EXPECT_EQ(guardat(ordre), QStringList{QStringLiteral("152")});
+        EXPECT_EQ(spin->text(), QStringLiteral("152"));
+        DesarPantalla(f, QStringLiteral("FitxaCanviIncert_SegonDesat_%1").arg(arriba ? "respostaPerduda" : "tallAbans"));
+        comoObertaDeNou(f, 3028, QStringLiteral("FitxaCanviIncert_SegonDesat_Oberta"));
+        tancarFitxes();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MariaDb, FitxaCanviIncert, testing::Values(int(BD_MYSQL), int(BD_MYSQL_ODBC)),

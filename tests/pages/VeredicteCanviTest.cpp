@@ -21,6 +21,7 @@
 #include "records/GesDesp.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -28,6 +29,28 @@
 #include <QTime>
 
 namespace {
+
+// The warnings Qt writes while it lives: a statement run on a connection
+// that is not open says "database not open".
+class AvisosQt {
+public:
+    AvisosQt() { anterior() = qInstallMessageHandler(&AvisosQt::desar); }
+    ~AvisosQt() { qInstallMessageHandler(anterior()); }
+    static QStringList& avisos() {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static QtMessageHandler& anterior() {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void desar(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
+        avisos() << text;
+        if (anterior()) anterior()(tipus, context, text);
+    }
+};
 
 // The test's user interface that also keeps the text of each question.
 struct UiAmbPreguntes : testdb::UiRegistrada {
@@ -123,7 +146,8 @@ protected:
         const QString clau = marc_.connexio->CLAU;
         marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
         ambTall(arriba, [&] { clicar(f->BotoSalvar); });
-        EXPECT_EQ(text(missatges()), text({TextLiteral(700330), TextLiteral(80400)}));
+        // One message: it will be read back once the server is back.
+        EXPECT_EQ(text(missatges()), text({TextLiteral(700330)}));
         marc_.connexio->CLAU = clau;
         if (!f) return nullptr;
         EXPECT_EQ(p->Element->Mode, 1) << "not read back yet";
@@ -190,7 +214,7 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsSaveIsReadBackAsksAsUnknownAndClosesO
     EXPECT_EQ(text(usuari_.preguntes), text({TextLiteral(TDetallRegistre::LiteralTancarIncert)}));
     ASSERT_TRUE(f && f->isVisible()) << "the card stays";
     DesarPantalla(f, QStringLiteral("VeredicteCanvi_Calendari_TancarIncert"));
-    missatges();
+    EXPECT_EQ(text(missatges()), "") << "the question says that the server is out of reach";
 
     usuari_.preguntes.clear();
     usuari_.resposta = 1;
@@ -264,14 +288,16 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             ambTall(arriba, [&] { w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click(); });
             EXPECT_EQ(text(missatges()), text({TextLiteral(arriba ? LiteralCanviRellegit : 700360)}));
             DesarPantalla(w, pantalla);
-            // The stored order, read back, as the window opened anew shows
-            // it, with the user's tick.
+            // Stored, the stored order, read back, as the window opened
+            // anew shows it, with the user's tick; not stored, the rows as
+            // the user moved them, to store again.
             TGesDesp nou;
             nou.Preparar(TipusDocument, false, 0);
-            QStringList esperat;
-            for (QString r : filesFinestra(&nou)) esperat << (r.remove(u'*') == nom ? r + u'*' : r);
-            EXPECT_EQ(text(filesFinestra(w)), text(esperat));
-            EXPECT_EQ(filesFinestra(w) == mogudes, arriba) << "the move stands only when stored";
+            QStringList desat;
+            for (QString r : filesFinestra(&nou)) desat << (r.remove(u'*') == nom ? r + u'*' : r);
+            if (arriba) EXPECT_EQ(text(filesFinestra(w)), text(desat));
+            EXPECT_EQ(text(filesFinestra(w)), text(mogudes)) << "the user's order stays";
+            EXPECT_EQ(desat == mogudes, arriba) << "the move is stored only when stored";
             w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
             EXPECT_FALSE(w->isVisible()) << "closed";
             if (w->isVisible()) w->hide();
@@ -279,6 +305,66 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
         ASSERT_TRUE(obert) << "the window opened";
         EXPECT_EQ(text(guardat(defecte)), std::to_string(element)) << "the tick is stored at close";
         EXPECT_EQ(text(missatges()), "");
+    }
+}
+
+// An agent's "Orden" changed and saved while the server is out of reach,
+// its COMMIT's reply lost or the COMMIT cut before it was sent; the card is
+// closed before it can be read back (Exit, "Sí"). Once the server is back,
+// the agents list opened again: the verdict on that attempt is what the
+// database holds (the record by its id and the save's stamp), not what the
+// program held; nothing is told twice, and no statement runs on the
+// connection while it is closed.
+TEST_P(VeredicteCanvi, ACardClosedBeforeItsReadBackIsToldWhatTheDatabaseHolds) {
+    constexpr int ModulAgents = 3028;
+    for (const bool arriba : {true, false}) {
+        SCOPED_TRACE(arriba ? "reply lost" : "cut before");
+        AvisosQt::avisos().clear();
+        AvisosQt avisos;
+        const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'")
+                                    .arg(arriba ? QLatin1String("ASANCHEZ") : QLatin1String("ATORRES")));
+        const QString ordre = QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1").arg(agent);
+        const QStringList abans = guardat(ordre);
+        QPointer<TDetallRegistre> f = obrirDesDeLlista(ModulAgents, agent);
+        ASSERT_TRUE(f);
+        TReg* p = pagina(f, "TRegAgent01");
+        ASSERT_TRUE(p);
+        clicar(f->BotoCanviar);
+        auto* spin = control<QAbstractSpinBox>(p, "SpinAgeOrd");
+        ASSERT_TRUE(spin);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("152"));
+        QTest::keyClick(spin, Qt::Key_Tab);
+        missatges();
+        const QString clau = marc_.connexio->CLAU;
+        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+        ambTall(arriba, [&] { clicar(f->BotoSalvar); });
+        EXPECT_EQ(text(missatges()), text({TextLiteral(700330)}));
+        EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("152")} : abans);
+        usuari_.preguntes.clear();
+        usuari_.resposta = 1;  // Sí: the card closes
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(text(usuari_.preguntes), text({TextLiteral(TDetallRegistre::LiteralTancarIncert)}));
+        EXPECT_TRUE(!f || !f->isVisible()) << "closed";
+        EXPECT_EQ(text(missatges()), "") << "the question says that the server is out of reach";
+
+        // The server is back: the agents list, opened again, reads what
+        // waits to be read back first.
+        marc_.connexio->CLAU = clau;
+        TRegistre* r = llista(ModulAgents);
+        ASSERT_TRUE(r);
+        clicar(r->BotoRefresc);
+        esperar(r);
+        const QStringList dit = missatges();
+        ASSERT_EQ(dit.size(), 1) << text(dit);
+        EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(arriba ? LiteralIntentDesat
+                                                               : TDetallRegistre::LiteralDesarFallit)))
+            << text(dit) << "\n(sent at " << text(moments_) << ")";
+        EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("152")} : abans);
+        EXPECT_EQ(AvisosQt::avisos().filter(QStringLiteral("database not open")), QStringList());
+        DesarPantalla(r, QStringLiteral("VeredicteCanvi_FitxaTancada_%1").arg(arriba ? "respostaPerduda" : "tallAbans"));
     }
 }
 
