@@ -169,7 +169,7 @@ void rellegir(TConnexioBD* connexio, std::shared_ptr<CanviPerRellegir> canvi) {
                 break;
             case TResultatCanvi::NoDesat:
                 canvi->noDesat = true;
-                if (!r.noDesat().isEmpty() && !canvi->paraules.contains(r.noDesat())) canvi->paraules << r.noDesat();
+                if (const QString p = r.noDesat(); !p.isEmpty() && !canvi->paraules.contains(p)) canvi->paraules << p;
                 break;
             case TResultatCanvi::Incert:
                 // Lost again: read at the next opening. A read that failed

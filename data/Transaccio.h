@@ -51,7 +51,14 @@ public:
     TRelectura() = default;
     template <class F, std::enable_if_t<std::is_invocable_r_v<TResultatCanvi, F&> &&
                                             !std::is_same_v<std::decay_t<F>, TRelectura>, int> = 0>
-    TRelectura(F llegir, QString noDesat = {}) : llegir_(std::move(llegir)), noDesat_(std::move(noDesat)) {}
+    TRelectura(F llegir, QString noDesat = {})
+        : llegir_(std::move(llegir)), noDesat_([t = std::move(noDesat)] { return t; }) {}
+    // Words that depend on what is there when the change is found not
+    // stored (a window still open or gone).
+    template <class F, std::enable_if_t<std::is_invocable_r_v<TResultatCanvi, F&> &&
+                                            !std::is_same_v<std::decay_t<F>, TRelectura>, int> = 0>
+    TRelectura(F llegir, std::function<QString()> noDesat)
+        : llegir_(std::move(llegir)), noDesat_(std::move(noDesat)) {}
 
     explicit operator bool() const { return bool(llegir_); }
     // What it found; nothing to read tells nothing (Incert). The commit path
@@ -60,7 +67,7 @@ public:
     // taken as unknown, whatever it said.
     TResultatCanvi operator()() const { return llegir_ ? llegir_() : TResultatCanvi::Incert; }
     // The writer's own words for a change found not stored ("": it tells nothing).
-    const QString& noDesat() const { return noDesat_; }
+    QString noDesat() const { return noDesat_ ? noDesat_() : QString(); }
     // A read-back that only shows what is stored, without telling whether
     // the change stands (the records a change wrote, read again): its Desat
     // says that the windows show what is stored, not that the change was.
@@ -73,7 +80,7 @@ public:
 
 private:
     std::function<TResultatCanvi()> llegir_;
-    QString noDesat_;
+    std::function<QString()> noDesat_;
     bool decideix_ = true;
 };
 

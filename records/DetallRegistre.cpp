@@ -1066,13 +1066,17 @@ bool TDetallRegistre::desarNormal() {
         desat->modul = primera->Modul;
         desat->abans = primera->RegId;
     }
+    const QPointer<TDetallRegistre> viva(this);
     TRelectura relectura(
-        [fitxa = QPointer<TDetallRegistre>(this), element, desat] {
+        [viva, element, desat] {
             // The card closed meanwhile: what it wrote is read back all the
             // same, and memory and the lists follow what is stored.
-            return fitxa ? fitxa->rellegirDesat(element, *desat) : SeguirDesat(*desat);
+            return viva ? viva->rellegirDesat(element, *desat) : SeguirDesat(*desat);
         },
-        TextLiteral(LiteralDesarFallit));
+        // Not stored: the changes are still on the card, unless it was
+        // closed meanwhile.
+        std::function<QString()>(
+            [viva] { return TextLiteral(viva && !viva->tancada_ ? LiteralDesarFallit : LiteralCanviNoDesat); }));
     const TResultatCanvi resultat = desarComUnCanvi(
         [&] {
             const bool desatPagines = NotificarPaginesDependents(pagina, 3);

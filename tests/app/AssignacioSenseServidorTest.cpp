@@ -223,7 +223,8 @@ TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndN
         ASSERT_TRUE(sense.feta());
         ASSERT_EQ(text(sense.error()), "");
     }
-    const std::string dit = text(TextLiteral(700330) + u'\n' + TextLiteral(80400));
+    // One message: it will be read back once the server is back.
+    const std::string dit = text(TextLiteral(700330));
     EXPECT_EQ(missatges(), dit);
     DesarPantalla(*quadrant_, QStringLiteral("assignacio_confirmacio_perduda_1"));
 
@@ -236,8 +237,8 @@ TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndN
     EXPECT_EQ(enMemoria(), multiples + 1) << "in the roster, as after a save";
     EXPECT_FALSE(f->BotoAssig->isEnabled());
     // The first press's verdict, naming it: the second stored nothing.
-    ASSERT_EQ(p_->ui.missatges.size(), 3) << missatges();
-    EXPECT_TRUE(testdb::EsVeredicteIntent(p_->ui.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
+    ASSERT_EQ(p_->ui.missatges.size(), 2) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(p_->ui.missatges[1], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(*quadrant_, QStringLiteral("assignacio_confirmacio_perduda_2"));
 }
 

@@ -609,7 +609,8 @@ TEST_P(ServidorAturat, ACardSaveWhoseCommitReplyIsLostIsReadBackAndNotStoredTwic
         ASSERT_TRUE(sense.feta());
         ASSERT_EQ(sense.error().toStdString(), "");
     }
-    const std::string dit = (TextLiteral(700330) + u'\n' + TextLiteral(80400)).toStdString();
+    // One message: it will be read back once the server is back.
+    const std::string dit = TextLiteral(700330).toStdString();
     EXPECT_EQ(missatges(), dit);
     ASSERT_TRUE(f) << "the card stays open";
     EXPECT_EQ(p->Element->Mode, 1) << "with what was typed";
@@ -628,8 +629,8 @@ TEST_P(ServidorAturat, ACardSaveWhoseCommitReplyIsLostIsReadBackAndNotStoredTwic
     EXPECT_EQ(p->Element->RegId, desada.first().toInt());
     EXPECT_EQ(p->EditCodi->text().toStdString(), "COPIA");
     // The first attempt's verdict, naming it: the click itself stored nothing.
-    ASSERT_EQ(ui_.missatges.size(), 3) << missatges();
-    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
+    ASSERT_EQ(ui_.missatges.size(), 2) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[1], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(f, QStringLiteral("ServidorAturat_ConfirmacioPerduda_FitxaRellegida"));
 }
 
@@ -721,10 +722,10 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServer
     }
     EXPECT_EQ(fallats, (QList<QPair<int, QString>>{{grup, TextLiteral(700331)}}));
     EXPECT_FALSE(TextLiteral(700331).isEmpty());
-    // Told that it may have been done (and that the server is out of
-    // reach), never that the removal failed.
+    // Told once that it may have been done, to be read back once the
+    // server is back; never that the removal failed.
     const std::string dit = missatges();
-    EXPECT_EQ(ui_.missatges.mid(0, 2), QStringList({TextLiteral(700330), TextLiteral(80400)})) << dit;
+    EXPECT_EQ(ui_.missatges.mid(0, 1), QStringList({TextLiteral(700330)})) << dit;
     for (const QString& m : std::as_const(ui_.missatges)) EXPECT_FALSE(m.startsWith(TextLiteral(LiteralEsborratFallit))) << dit;
 
     ASSERT_EQ(servidor_->engegar().toStdString(), "");
@@ -736,8 +737,8 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServer
     EXPECT_EQ(r->NombreFilesReals(), abans - 1);
     EXPECT_EQ(filesGuardades(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(grup)), QStringList{"D"});
     // Read back once the server answered: the verdict names its attempt.
-    ASSERT_EQ(ui_.missatges.size(), 3) << missatges();
-    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
+    ASSERT_EQ(ui_.missatges.size(), 2) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[1], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(r, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Llista"));
 }
 
@@ -822,14 +823,14 @@ TEST_P(ServidorAturat, AnElementWhoseCommitReplyIsLostIsShownAsStoredOnceTheServ
     });
     ASSERT_EQ(tallat, "");
     ASSERT_EQ(engegat, "");
-    EXPECT_EQ(primer, (TextLiteral(700330) + u'\n' + TextLiteral(80400)).toStdString());
+    EXPECT_EQ(primer, TextLiteral(700330).toStdString());
     ASSERT_EQ(desat.size(), 1) << "the server stored it";
     EXPECT_EQ(mode, "0") << "shown as stored";
     EXPECT_EQ(nom, "Groc");
     EXPECT_EQ(filesGuardades(grocs), desat) << "stored once";
     // The first attempt's verdict, naming it; never that the name is taken.
-    ASSERT_EQ(ui_.missatges.size(), 3) << missatges();
-    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[2], TextLiteral(LiteralIntentDesat))) << missatges();
+    ASSERT_EQ(ui_.missatges.size(), 2) << missatges();
+    EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[1], TextLiteral(LiteralIntentDesat))) << missatges();
     QStringList noms;
     for (int f = 1; f < gestor.Graella()->rowCount(); ++f) noms << gestor.Graella()->cell(2, f);
     EXPECT_EQ(noms.count(QStringLiteral("Groc")), 1);

@@ -259,8 +259,7 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
     // The manager against itself opened anew, and the cards of both
     // persons (the one the manager was opened from, and the other one open
     // meanwhile) against themselves opened anew.
-    const auto compararGestor = [&](const QString& pantalla) {
-        EXPECT_EQ(vistes, anoves) << "the manager shows what is stored";
+    const auto compararFitxes = [&](const QString& pantalla) {
         ASSERT_TRUE(persona && veina);
         DesarPantalla(persona->window(), pantalla);
         DesarPantalla(veina->window(), pantalla + QStringLiteral("_Veina"));
@@ -269,6 +268,12 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
         EXPECT_EQ(combo, nacionalitatsAnoves(persona_)) << "the card's combo offers what is stored";
         EXPECT_EQ(comboVeina, nacionalitatsAnoves(veina_)) << "so does every other combo of the list";
     };
+    const auto compararGestor = [&](const QString& pantalla) {
+        EXPECT_EQ(vistes, anoves) << "the manager shows what is stored";
+        compararFitxes(pantalla);
+    };
+    // Whether the COMMIT of the case being run reached the server.
+    bool arribaCas = true;
     const auto telefons = [&](const std::function<void(TTelsEdit&)>& op) {
         return [&, op](const QString& pantalla) {
             exportacio = paginaExportacio();
@@ -347,7 +352,18 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
                     enter(QStringLiteral("SELECT LidOrd FROM lid WHERE LidId=%1").arg(Noruega)) + 1 ==
                         enter(QStringLiteral("SELECT LidOrd FROM lid WHERE LidId=%1").arg(Islandesa));
          },
-         TextLiteral(700360), compararGestor},
+         TextLiteral(700360),
+         // Not stored, the manager keeps the rows as the user moved them,
+         // to store again; the cards offer what is stored.
+         [&](const QString& pantalla) {
+             if (arribaCas) {
+                 compararGestor(pantalla);
+                 return;
+             }
+             EXPECT_NE(vistes, anoves);
+             EXPECT_LT(vistes.find("Noruega"), vistes.find("Islandesa")) << "the user's order stays";
+             compararFitxes(pantalla);
+         }},
         {"file imported",
          {},
          [&](const QString& pantalla) {
@@ -413,6 +429,7 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
                                          .arg(QString::fromLatin1(c.nom).replace(u' ', u'_'))
                                          .arg(arriba ? 1 : 0)
                                          .arg(GetParam() == BD_MYSQL ? QStringLiteral("natiu") : QStringLiteral("odbc"));
+            arribaCas = arriba;
             comencar(c.telefons);
             if (HasFatalFailure()) return;
             persona = nullptr;

@@ -359,8 +359,8 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsReadBackIsToldWhatTheDatabaseHolds) {
         esperar(r);
         const QStringList dit = missatges();
         ASSERT_EQ(dit.size(), 1) << text(dit);
-        EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(arriba ? LiteralIntentDesat
-                                                               : TDetallRegistre::LiteralDesarFallit)))
+        // Not stored: the changes went with the card, and nothing changed.
+        EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(arriba ? LiteralIntentDesat : LiteralCanviNoDesat)))
             << text(dit) << "\n(sent at " << text(moments_) << ")";
         EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("152")} : abans);
         EXPECT_EQ(AvisosQt::avisos().filter(QStringLiteral("database not open")), QStringList());
