@@ -158,6 +158,7 @@ int TBarra::Executar() {
     versioNova_ = opcions_.versioNova;
     entorn_.idioma = opcions_.idioma;
     entorn_.textos = TNucli::LiteralsInicials(opcions_.idioma);
+    entorn_.segonsBloqueig = SegonsEntorn("OMBRELIX_LOCK_TIMEOUT", entorn_.segonsBloqueig);
     PrepararCarpetaLog();
 
     // A complete command line never leads to a dialog: the tool then runs
@@ -191,9 +192,11 @@ int TBarra::Executar() {
 
     if (opcions_.nomesVersio) {
         // Version-file mode: no script is run; "NP;" and exit code 0 once the file is written.
+        QString versio;
+        if (!LlegirVersio(versio)) return Tancar();
         aturat_ = true;
         resultat_ = Resultat::NP;
-        if (EscriureFitxerVersio()) {
+        if (EscriureFitxerVersio(versio)) {
             codi_ = SORTIDA_OK;
         } else {
             resultat_ = Resultat::KO;
@@ -302,9 +305,18 @@ bool TBarra::DemanarConnexioInteractiva() {
     }
 }
 
-bool TBarra::EscriureFitxerVersio() {
-    return EscriureFitxer(AmbBarra(camins_.carpetaActual) + kFitxerVersio,
-                          TextFitxerVersio(LlegirVersioBD()));
+bool TBarra::EscriureFitxerVersio(const QString& versio) {
+    return EscriureFitxer(AmbBarra(camins_.carpetaActual) + kFitxerVersio, TextFitxerVersio(versio));
+}
+
+bool TBarra::LlegirVersio(QString& versio) {
+    const TVersioBD llegida = LlegirVersioBD();
+    if (!llegida.llegida) {
+        Aturar(TextLiteralNucli(141) + QStringLiteral(": ") + llegida.error);
+        return false;
+    }
+    versio = llegida.versio;
+    return true;
 }
 
 bool TBarra::LocalitzarNuc() {
@@ -349,8 +361,9 @@ bool TBarra::ComprovarVersio() {
     if (!versioRequerida_.isEmpty()) requerides.prepend(versioRequerida_);
     if (requerides.isEmpty()) return true;
     // A database without a stored version does not pass a version check,
-    // except the check "-": no version yet.
-    const QString versio = LlegirVersioBD();
+    // except the check "-": no version yet. One that cannot be read passes none.
+    QString versio;
+    if (!LlegirVersio(versio)) return false;
     for (const QString& requerida : std::as_const(requerides)) {
         if (!requerida.isEmpty() && (versio == requerida || (requerida == kSenseVersio && versio.isEmpty()))) continue;
         Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida));

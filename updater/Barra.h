@@ -74,7 +74,10 @@ private:
     bool DemanarConnexioInteractiva();
     bool LocalitzarNuc();
     bool ComprovarVersio();
-    bool EscriureFitxerVersio();
+    bool EscriureFitxerVersio(const QString& versio);
+    // The stored version; false, the tool stopped with the reason, when it
+    // could not be read.
+    bool LlegirVersio(QString& versio);
     void ExecutarNuc();
     int Tancar();
     void PrepararCarpetaLog();

@@ -4,15 +4,19 @@
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/RenderSQL.h"
+#include "updater/Cataleg.h"
+#include "updater/ConsultaOmbrelix.h"
 #include "updater/Data.h"
 #include "updater/Entorn.h"
 #include "updater/IdentityInsert.h"
 #include "updater/Transaccio.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace ombrelix {
 
@@ -608,11 +612,67 @@ TDateTime DataHoraServidor() {
 
 TDateTime DataServidor() { return std::floor(DataHoraServidor()); }
 
-QString LlegirVersioBD() {
+namespace {
+
+// While it lives, the statements of the tool's connection wait up to the
+// run's lock wait for another connection's lock (SQLite's busy timeout,
+// MySQL's wait for a table's lock) and then fail naming it; afterwards they
+// wait as before. Other kinds wait as their server says.
+class TEsperaBloqueig {
+public:
+    explicit TEsperaBloqueig(TConnexioBD* connexio) {
+        if (!connexio) return;
+        const int segons = Entorn().segonsBloqueig;
+        if (connexio->tipus() == BD_SQLITE) {
+            llegir_ = QStringLiteral("PRAGMA busy_timeout");
+            posar_ = QStringLiteral("PRAGMA busy_timeout = %1");
+            valor_ = segons > 0 && segons < std::numeric_limits<int>::max() / 1000 ? segons * 1000
+                                                                                  : std::numeric_limits<int>::max();
+        } else if (connexio->tipus() == BD_MYSQL || connexio->tipus() == BD_MYSQL_ODBC) {
+            llegir_ = QStringLiteral("SELECT @@SESSION.lock_wait_timeout");
+            posar_ = QStringLiteral("SET SESSION lock_wait_timeout = %1");
+            valor_ = segons > 0 && segons < kMaximMySql ? segons : kMaximMySql;
+        } else {
+            return;
+        }
+        bd_ = TConsulta::BaseDades(connexio);
+        QSqlQuery q(bd_);
+        if (!q.exec(llegir_) || !q.next()) return;
+        anterior_ = q.value(0).toLongLong();
+        posada_ = q.exec(posar_.arg(valor_));
+    }
+    ~TEsperaBloqueig() {
+        if (posada_) QSqlQuery(bd_).exec(posar_.arg(anterior_));
+    }
+    TEsperaBloqueig(const TEsperaBloqueig&) = delete;
+    TEsperaBloqueig& operator=(const TEsperaBloqueig&) = delete;
+
+private:
+    static constexpr int kMaximMySql = 31536000;  // a year, the longest MySQL waits
+    QSqlDatabase bd_;
+    QString llegir_, posar_;
+    qint64 valor_ = 0, anterior_ = 0;
+    bool posada_ = false;
+};
+
+}  // namespace
+
+TVersioBD LlegirVersioBD() {
+    TFalladesConsulta fallades;
+    TEsperaBloqueig espera(Connexio());
+    const auto fallada = [&fallades] {
+        return TVersioBD{false, QString(), fallades.buida() ? TextLiteralNucli(90) : fallades.primera()};
+    };
+    // A database without the table (a new one) holds no version; a catalogue
+    // that cannot be read tells nothing.
+    const bool senseTaula = LlegirCataleg(Connexio(), QStringLiteral("cfg")).isEmpty();
+    if (!fallades.buida() || !Connexio()) return fallada();
+    if (senseTaula) return TVersioBD{true, QString(), QString()};
     TConsulta q(Connexio());
     TResultat* r = Llegir(q, {QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
                           {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")});
-    return (r && !r->Eof()) ? r->Text(QStringLiteral("CfgVal")) : QString();
+    if (!r) return fallada();
+    return TVersioBD{true, r->Eof() ? QString() : r->Text(QStringLiteral("CfgVal")), QString()};
 }
 
 bool GravarVersioBD(const QString& versio) {

@@ -110,8 +110,18 @@ void LlegirDetTau(const QString& taula, QString& clau, QString& nom);
 TDateTime DataHoraServidor();
 TDateTime DataServidor();
 
-// The stored database version (cfg 92 "Versio"); empty when none.
-QString LlegirVersioBD();
+// What reading the stored database version (cfg 92 "Versio") found: the
+// version, empty when the database holds none (no row, or no cfg table yet,
+// as in a new database); or that it could not be read (another connection's
+// lock held past Entorn().segonsBloqueig, a lost connection, a failing
+// statement), with the database's reason. One that could not be read is
+// never taken for none.
+struct TVersioBD {
+    bool llegida = false;
+    QString versio;
+    QString error;
+};
+TVersioBD LlegirVersioBD();
 // Stores the version: the row is deleted and written again in one
 // transaction. False when it was not stored.
 bool GravarVersioBD(const QString& versio);

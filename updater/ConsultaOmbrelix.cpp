@@ -8,6 +8,8 @@ namespace ombrelix {
 
 namespace {
 
+TFalladesConsulta* g_fallades = nullptr;
+
 // A failing statement: an empty line, then the statement with its
 // parameters and the database's message, in the run log while a run is in
 // progress; nothing otherwise.
@@ -15,6 +17,7 @@ class TRegistreRun : public TRegistreErrors {
 public:
     void RegistrarError(const QString&, const QString&, const QString&, const QString& detall,
                         const QString& missatge) override {
+        if (g_fallades) g_fallades->Afegir(missatge.trimmed().isEmpty() ? detall : missatge.trimmed());
         TRegistreExecucio& r = Entorn().registre;
         if (!r.obert()) return;
         r.EscriureLog(QString());
@@ -51,5 +54,9 @@ TConsultesOmbrelix::~TConsultesOmbrelix() {
     TConsulta::establirVariant(estat_->variantAnterior);
     delete estat_;
 }
+
+TFalladesConsulta::TFalladesConsulta() : anterior_(g_fallades) { g_fallades = this; }
+
+TFalladesConsulta::~TFalladesConsulta() { g_fallades = anterior_; }
 
 }  // namespace ombrelix

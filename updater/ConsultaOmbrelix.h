@@ -5,6 +5,9 @@
 // named parameter added twice keeps its first value, and a failing statement
 // is written to the run log of the update run in progress (nowhere else).
 
+#include <QString>
+#include <QStringList>
+
 namespace ombrelix {
 
 // Installs the tool's query variant and its error sink; the previous ones
@@ -19,6 +22,25 @@ public:
 private:
     struct Estat;
     Estat* estat_;
+};
+
+// While one lives, the database's messages of the statements that fail are
+// kept here too, for a caller that must say why a read failed.
+class TFalladesConsulta {
+public:
+    TFalladesConsulta();
+    ~TFalladesConsulta();
+    TFalladesConsulta(const TFalladesConsulta&) = delete;
+    TFalladesConsulta& operator=(const TFalladesConsulta&) = delete;
+
+    bool buida() const { return missatges_.isEmpty(); }
+    // The first failure's message; empty when none failed.
+    QString primera() const { return missatges_.value(0); }
+    void Afegir(const QString& missatge) { missatges_ << missatge; }
+
+private:
+    QStringList missatges_;
+    TFalladesConsulta* anterior_;
 };
 
 }  // namespace ombrelix

@@ -58,6 +58,11 @@ struct TEntorn {
     QString carpetaNuc;                   // the script's folder, with a trailing '/'
     TProgres* progres = nullptr;          // the progress display (may be absent)
     TRegistreExecucio registre;           // the run log (open during a run)
+    // How long the reads that decide the run (the stored version) wait for
+    // another connection's lock before they fail naming it; 0 waits for
+    // ever. As long as the roster program's changes wait for the write lock
+    // (twenty of its connection's five-second waits).
+    int segonsBloqueig = 100;
 };
 
 // The installed state; a default empty one when none is installed.

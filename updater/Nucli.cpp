@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 140;
+constexpr int kNombreTextos = 141;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -149,6 +149,7 @@ const char* const kCatala[kNombreTextos] = {
     "és d'un altre usuari",
     "altres usuaris hi poden escriure",
     "No hi ha cap carpeta privada utilitzable",
+    "No s'ha pogut llegir la versió de la base de dades",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -292,6 +293,7 @@ const char* const kCastella[kNombreTextos] = {
     "es de otro usuario",
     "otros usuarios pueden escribir en ella",
     "No hay ninguna carpeta privada utilizable",
+    "No se ha podido leer la versión de la base de datos",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -435,6 +437,7 @@ const char* const kFrances[kNombreTextos] = {
     "appartient à un autre utilisateur",
     "d'autres utilisateurs peuvent y écrire",
     "Aucun dossier privé utilisable",
+    "Impossible de lire la version de la base de données",
 };
 
 TTextosNucli taula(const char* const (&textos)[kNombreTextos]) {

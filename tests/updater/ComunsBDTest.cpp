@@ -289,20 +289,64 @@ TEST_P(ComunsBD, RellotgeDelServidor) {
     EXPECT_EQ(DataServidor(), std::floor(DataServidor()));
 }
 
+namespace {
+
+// The stored version, or why it could not be read.
+QString Versio() {
+    const TVersioBD v = LlegirVersioBD();
+    return v.llegida ? v.versio : QStringLiteral("<unread: ") + v.error + u'>';
+}
+
+}  // namespace
+
 TEST_P(ComunsBD, VersioDeLaBaseDeDades) {
-    EXPECT_EQ(LlegirVersioBD(), "");
+    EXPECT_EQ(Versio(), "");
     ASSERT_TRUE(GravarVersioBD("1.0"));
-    EXPECT_EQ(LlegirVersioBD(), "1.0");
+    EXPECT_EQ(Versio(), "1.0");
     ASSERT_TRUE(GravarVersioBD("1.1"));
-    EXPECT_EQ(LlegirVersioBD(), "1.1");
+    EXPECT_EQ(Versio(), "1.1");
     EXPECT_EQ(Enter("SELECT COUNT(*) FROM cfg"), 1);
     // A version the table refuses is not stored, and the stored one stays.
     EXPECT_FALSE(GravarVersioBD(QString(30, 'x')));
-    EXPECT_EQ(LlegirVersioBD(), "1.1");
+    EXPECT_EQ(Versio(), "1.1");
 
+    // A database without the table (a new one) holds no version.
     Exec({"DROP TABLE cfg"});
-    EXPECT_EQ(LlegirVersioBD(), "");
+    EXPECT_EQ(Versio(), "");
     EXPECT_FALSE(GravarVersioBD("2.0"));
+    // A read that fails is no version: it says why.
+    Exec({"CREATE TABLE cfg (CfgId INTEGER, CfgAcc VARCHAR(40))"});
+    const TVersioBD v = LlegirVersioBD();
+    EXPECT_FALSE(v.llegida);
+    EXPECT_TRUE(v.error.contains("CfgVal")) << v.error.toStdString();
+}
+
+// Another connection holds the database (a workstation's long save): the
+// read waits for it; held past the wait, the version is not read and the
+// reason names the lock; let go within the wait, it is read. The
+// connection's own wait is as it was.
+TEST_P(ComunsBD, VersioQueUnAltreRete) {
+    ASSERT_TRUE(GravarVersioBD("1.0"));
+    const auto espera = [this] {
+        return Valor(GetParam() == BD_SQLITE ? "PRAGMA busy_timeout" : "SELECT @@SESSION.lock_wait_timeout").toLongLong();
+    };
+    const qint64 abans = espera();
+    {
+        entorn_.segonsBloqueig = 1;
+        esquema::BloqueigExtern bloqueig(GetParam(), parametres_);
+        ASSERT_EQ(bloqueig.error(), "");
+        const QString versio = Versio();
+        EXPECT_TRUE(versio.startsWith("<unread: ") &&
+                    versio.contains(GetParam() == BD_SQLITE ? "database is locked" : "Lock wait timeout"))
+            << versio.toStdString();
+    }
+    {
+        entorn_.segonsBloqueig = 120;
+        esquema::BloqueigExtern bloqueig(GetParam(), parametres_, 300);
+        ASSERT_EQ(bloqueig.error(), "");
+        EXPECT_EQ(Versio(), "1.0");
+    }
+    EXPECT_EQ(espera(), abans);
 }
 
 TEST_P(ComunsBD, LesInsercionsNoSubstitueixenFilesExistents) {
@@ -313,7 +357,7 @@ TEST_P(ComunsBD, LesInsercionsNoSubstitueixenFilesExistents) {
     q.Param.Camps = {"CfgId", "CfgAcc", "CfgVal"};
     q.Param.Valors = {"92", "'Versio'", "'9.9'"};
     EXPECT_FALSE(q.Executar());
-    EXPECT_EQ(LlegirVersioBD(), "1.0");
+    EXPECT_EQ(Versio(), "1.0");
 }
 
 TEST_P(ComunsBD, LesSentenciesFallidesVanAlRegistreDeLExecucio) {

@@ -3,6 +3,7 @@
 // the version row's group and key), reg, xno, xfi, detstr and dettau.
 // xno refuses a negative order, which lets tests make an insert fail.
 
+#include "common/ConnexioBD.h"
 #include "support/TestDatabases.h"
 
 #include <QSqlDatabase>
@@ -10,6 +11,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace esquema {
 
@@ -78,5 +84,55 @@ inline QString CrearSqlite(const QString& cami, const QStringList& mes = {}) {
     QSqlDatabase::removeDatabase(nom);
     return error;
 }
+
+// Another connection holding the database, as a workstation's long save
+// does: a SQLite file whole (BEGIN EXCLUSIVE), a MariaDB database's cfg table
+// (LOCK TABLES cfg WRITE). It is held, on a thread of its own, once this is
+// built; let go when this goes, or after ms milliseconds when given.
+class BloqueigExtern {
+public:
+    BloqueigExtern(int tipus, const QStringList& parametres, int ms = -1) {
+        std::promise<QString> pres;
+        std::future<QString> fet = pres.get_future();
+        fil_ = std::thread([this, tipus, parametres, ms, pres = std::move(pres)]() mutable {
+            TConnexioBD c(tipus, &parametres);
+            QSqlQuery q(c.bd());
+            const bool sqlite = tipus == BD_SQLITE;
+            if (!q.exec(sqlite ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("LOCK TABLES cfg WRITE"))) {
+                pres.set_value(q.lastError().text() + c.errors().texts().join(u' '));
+                return;
+            }
+            pres.set_value(QString());
+            std::unique_lock<std::mutex> l(mutex_);
+            const auto deixat = [this] { return deixar_; };
+            if (ms < 0)
+                cv_.wait(l, deixat);
+            else
+                cv_.wait_for(l, std::chrono::milliseconds(ms), deixat);
+            q.exec(sqlite ? QStringLiteral("COMMIT") : QStringLiteral("UNLOCK TABLES"));
+        });
+        error_ = fet.get();
+    }
+    ~BloqueigExtern() {
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            deixar_ = true;
+        }
+        cv_.notify_all();
+        fil_.join();
+    }
+    BloqueigExtern(const BloqueigExtern&) = delete;
+    BloqueigExtern& operator=(const BloqueigExtern&) = delete;
+
+    // Why it could not be held; empty when held.
+    const QString& error() const { return error_; }
+
+private:
+    std::thread fil_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool deixar_ = false;
+    QString error_;
+};
 
 }  // namespace esquema

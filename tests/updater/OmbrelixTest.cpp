@@ -4,6 +4,7 @@
 #include "EsquemaProva.h"
 
 #include "common/ConnexioBD.h"
+#include "db/FilesBd.h"
 #include "support/BaseProva.h"
 #include "updater/Nucli.h"
 
@@ -489,6 +490,21 @@ public:
         QSqlQuery q(c.bd());
         return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
+    // Every row of every table, each table's rows in one order: equal
+    // before and after when nothing was written.
+    QString Bolcat() const {
+        const QStringList parametres = this->parametres();
+        TConnexioBD c(tipus_, &parametres);
+        QStringList taules = c.bd().tables();
+        taules.sort();
+        QString text;
+        for (const QString& taula : std::as_const(taules)) {
+            QStringList files = provabase::Files(c.bd(), QStringLiteral("SELECT * FROM ") + taula);
+            files.sort();
+            text += taula + u'\n' + files.join(u'\n') + u'\n';
+        }
+        return text;
+    }
     // How many rows the script wrote, table by table.
     QString Recompte() const {
         QStringList n;
@@ -533,6 +549,70 @@ TEST_P(OmbrelixBase, DuesVegades) {
         EXPECT_EQ(bd.Recompte(), abans);
         EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
     }
+}
+
+// Another connection holds the database (a workstation's long save) while
+// the base script is applied again, a script that needs no version runs, or
+// -v or -z asks for the version. Held past the wait (or, on a server, past
+// the read timeout: a connection lost), the version is not read: the tool
+// stops and says why (NP;, exit code 2) and writes nothing. Let go within
+// the wait, the version is read.
+TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
+    const bool sqlite = GetParam() == BD_SQLITE;
+    if (!sqlite) MORV_REQUIRE_MARIADB();
+    Desti bd(GetParam());
+    Installacio inst;
+    Sortida s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} +
+                             bd.opcions(), inst.actual(), bd.clau());
+    ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    const QString abans = bd.Bolcat();
+    Escriure(inst.nuc(), "VERSIO REQUERIDA -\nUPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92;\n");
+    const QString bloqueig = sqlite ? "database is locked" : "Lock wait timeout";
+    const QStringList esperaCurta = {"OMBRELIX_LOCK_TIMEOUT=1"};
+    const struct {
+        const char* nom;
+        QStringList opcions;
+        QStringList entorn;
+        QString motiu;
+        QString registre;  // the run log that says why ("": none)
+        bool servidor;     // a server's case only (a file has no read timeout)
+    } casos[] = {
+        {"base again", {"-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase}, esperaCurta, bloqueig,
+         inst.log() + "Log_base.log", false},
+        {"script that needs none", {"-f" + inst.nuc(), "-n1.0.0"}, esperaCurta, bloqueig, inst.log() + "Log_canvis.log",
+         false},
+        {"-v", {"-f" + inst.nuc(), "-v" + kVersioBase, "-n5.4"}, esperaCurta, bloqueig, inst.log() + "Log_canvis.log",
+         false},
+        {"-z", {"-z"}, esperaCurta, bloqueig, "", false},
+        {"-z, connection lost", {"-z"}, {"OMBRELIX_LOCK_TIMEOUT=60", "OMBRELIX_READ_TIMEOUT=1"}, "Lost connection", "",
+         true},
+    };
+    for (const auto& c : casos) {
+        if (sqlite && c.servidor) continue;
+        SCOPED_TRACE(c.nom);
+        esquema::BloqueigExtern ocupada(GetParam(), bd.parametres());
+        ASSERT_EQ(ocupada.error(), "");
+        QFile::remove(inst.actual() + "/MorvalitrenVer.txt");
+        s = Executar(QStringList{"-l" + inst.log()} + c.opcions + bd.opcions(), inst.actual(), bd.clau(), c.entorn);
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "NP;");
+        const QString motiu = LiteralsCastella()[141] + ": ";
+        EXPECT_TRUE(s.errors.contains(motiu) && s.errors.contains(c.motiu)) << s.errors.toStdString();
+        const QString registre = c.registre.isEmpty() ? s.errors : QString::fromUtf8(Contingut(c.registre));
+        EXPECT_TRUE(registre.contains(motiu) && registre.contains(c.motiu)) << registre.toStdString();
+        EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+    }
+    EXPECT_EQ(bd.Bolcat(), abans);
+
+    {
+        esquema::BloqueigExtern ocupada(GetParam(), bd.parametres(), 1000);
+        ASSERT_EQ(ocupada.error(), "");
+        s = Executar(QStringList{"-l" + inst.log(), "-z"} + bd.opcions(), inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=60"});
+    }
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(Contingut(inst.actual() + "/MorvalitrenVer.txt"), "[Morvalitren]\nVer=" + kVersioBase.toUtf8() + "\n");
+    EXPECT_EQ(bd.Bolcat(), abans);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
