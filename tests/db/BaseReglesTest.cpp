@@ -114,6 +114,10 @@ const Regla kRegles[] = {
      "AND (SELECT COUNT(*) FROM cmp c WHERE c.CmpOpt <> 3 AND c.CmpT01 LIKE '%O%' AND c.CmpCtr <> '' "
      "AND c.CmpAct IN (0, 1, 8, 11, 13, 37) AND c.CmpCla IN (SELECT p.PagCla FROM pag p WHERE p.PagFin = s.StrFin)) <> 1",
      "UPDATE cmp SET CmpT01 = 'D' WHERE CmpId = 1049", true},
+    // The update script escapes an apostrophe as \' : one written twice is stored twice.
+    {"no text shows an apostrophe written twice",
+     "SELECT Num FROM lit WHERE Mis LIKE '%''''%'",
+     "UPDATE lit SET Mis = 'No s''''ha pogut' WHERE Num = 37900"},
     {"every grid column names a module's window and an existing module",
      "SELECT ColId FROM col WHERE ColFin NOT IN (SELECT StrFin FROM detstr) "
      "OR (ColStr <> 0 AND ColStr NOT IN (SELECT StrStr FROM detstr))",
