@@ -1062,6 +1062,7 @@ bool TDetallRegistre::desarNormal() {
         QList<int> escrits;  // every record the save wrote
     };
     const auto desat = std::make_shared<Desat>();
+    DesatEnUnAltreLloc = false;
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
@@ -1090,7 +1091,14 @@ bool TDetallRegistre::desarNormal() {
         copia.restaurar();
         desatIncert_ = resultat == TResultatCanvi::Incert;
         esperaRelectura_ = desatIncert_;
-        if (!desatIncert_) avisNoDesat();
+        if (desatIncert_) return false;
+        // Stored meanwhile by another workstation: the user hears that, once.
+        if (DesatEnUnAltreLloc) {
+            noDesatDit_ = true;
+            avis(TextLiteral(LiteralDesatEnUnAltreLloc));
+        } else {
+            avisNoDesat();
+        }
         return false;
     }
     // A copy that is stored is a record of its own: the pages load it from
