@@ -178,7 +178,13 @@ void CarregarCapcalera(TReg& p) {
     d.ImatgeTipus->setImatge(QPixmap());
     const int id = p.Element->RegId;
     p.LecturaRegistre = TLecturaFila::Trobada;
-    p.RegistreMemoria = id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id, false, &p.LecturaRegistre) : nullptr;
+    // The record's first page reads its row as stored, before the detail row
+    // (whatever the cache kept of another workstation's changes): the stamp
+    // it loads is the one a later save of the record checks (DataMod).
+    const bool primera = p.Element->NumPagina == 0;
+    p.RegistreMemoria =
+        id > 0 && marc().llistaReg ? marc().llistaReg->Registre(id, primera, &p.LecturaRegistre) : nullptr;
+    if (primera && p.RegistreMemoria) p.Element->DataMod = p.RegistreMemoria->RegMod;
     // The closed flag is the record's own (the description may still carry
     // the one of the record shown before), so the icon refresh below never
     // writes another record's state.

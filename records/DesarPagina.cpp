@@ -15,6 +15,7 @@
 
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
+#include "common/DataHora.h"
 #include "controls/Combos.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Edicions.h"
@@ -434,6 +435,24 @@ private:
         return !errorLectura_ || fallar(QString());
     }
 
+    // Whether another workstation stored the record since the card loaded
+    // it: the stamp the row holds, read in this change under the numbering
+    // turn, is not the one the card loaded or its own last save wrote
+    // (DataMod), compared to the second, as the stamp is stored. Only the
+    // change of one record on its card is judged (not a bulk change).
+    bool desatEnUnAltreLloc(TDateTime modificat) const {
+        return p_.Hoste && e_.Mode == 2 && !p_.ModeMultiple &&
+               DataHoraAText(QLatin1Char('D'), modificat) != DataHoraAText(QLatin1Char('D'), e_.DataMod);
+    }
+    // Writing the row the card holds would undo that change unsaid: nothing
+    // is written, and the card tells the user once the change has ended,
+    // keeping the user's edits.
+    bool refusarDesatEnUnAltreLloc() {
+        p_.ErrorDesat = TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc);
+        p_.Hoste->DesatEnUnAltreLloc = true;
+        return false;
+    }
+
     bool canviar(const TTau& tau, bool lloc) {
         int numero = 0, base = 0, tipus = 0;
         QString sufix, prefix;
@@ -446,6 +465,7 @@ private:
             return fallar(TextLiteral(28374).arg(e_.RegId));
         const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
+            if (!lloc && trobat && desatEnUnAltreLloc(modificat)) return refusarDesatEnUnAltreLloc();
             if (!lloc && trobat) {
                 // The record's stamp moves with the change: read again, it
                 // tells whether the change stands.
@@ -496,6 +516,8 @@ private:
             if (!NouRegistre(e_.Modul, tipusRegistre(), numero, 0, e_.Sufix, e_.Prefix, ara, ara, nomRegistre(), 0,
                              base, c_))
                 return fallar(QString());
+            // The card's next change of the record starts from the stamp it wrote.
+            e_.DataMod = ara;
             const int id = CercarRegPerNum(e_.Modul, numero, base, tipusRegistre(), c_);
             if (titular) titular->Desbloquejar();
             if (id <= 0) return fallar(QString());

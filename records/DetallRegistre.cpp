@@ -1058,6 +1058,7 @@ bool TDetallRegistre::desarNormal() {
     // once written), the modification stamp it gave a record changed in
     // place, and every record it wrote.
     const auto desat = std::make_shared<TDesatIncert>();
+    DesatEnUnAltreLloc = false;
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
@@ -1096,8 +1097,17 @@ bool TDetallRegistre::desarNormal() {
         copia.restaurar();
         desatIncert_ = resultat == TResultatCanvi::Incert;
         esperaRelectura_ = desatIncert_;
-        if (desatIncert_) desat->estat = EstatPagines(element);
-        else avisNoDesat();
+        if (desatIncert_) {
+            desat->estat = EstatPagines(element);
+            return false;
+        }
+        // Stored meanwhile by another workstation: the user hears that, once.
+        if (DesatEnUnAltreLloc) {
+            noDesatDit_ = true;
+            avis(TextLiteral(LiteralDesatEnUnAltreLloc));
+        } else {
+            avisNoDesat();
+        }
         return false;
     }
     // A copy that is stored is a record of its own: the pages load it from

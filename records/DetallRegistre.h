@@ -134,6 +134,9 @@ public:
     bool Tancant = false;
     // The pages are deleting the card's record (the card closes after).
     bool Esborrant = false;
+    // This save found the record stored by another workstation since the
+    // card loaded it (or since the card's own last save), and stored nothing.
+    bool DesatEnUnAltreLloc = false;
 
     // ---- pages ----
     // The pages of the card in page order (TReg pages only).
@@ -218,6 +221,10 @@ public:
 
     // The message shown when a save fails (literal).
     static constexpr int LiteralDesarFallit = 28371;
+    // The message of a save that stored nothing because another workstation
+    // stored the record since the card loaded it: the card keeps the edits,
+    // and Cancel shows the record as stored (literal).
+    static constexpr int LiteralDesatEnUnAltreLloc = 700455;
     // The message of a removal whose outcome was unknown, read back as not
     // made: the record was not removed and nothing changed (literal).
     static constexpr int LiteralEsborratNoDesat = 700400;

@@ -39,7 +39,9 @@
 // assignment, rotation and person cards show their captions and columns
 // whole in each language. Displacements stored beyond a rotation shortened
 // since, common or per target, show whole on the card and in the list, the
-// preview follows the roster model, and a save of the name keeps them.
+// preview follows the roster model, and a save of the name keeps them. A
+// save never undoes what another workstation stored since the card opened
+// the record: it stores nothing and says so.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -64,6 +66,9 @@
 #include "data/MemoriaMetadades.h"
 #include "controls/RegistresDesDeText.h"
 #include "controls/RutinesControl.h"
+#include "common/Consulta.h"
+#include "data/NumeracioRegistres.h"
+#include "data/RellotgeServidor.h"
 #include "data/FitxesObertes.h"
 #include "pages/DialegDuplicats.h"
 #include "pages/PrevisioCicle.h"
@@ -1188,6 +1193,79 @@ TEST_P(FitxesDesDeLlista, ACopiedAgentsCodeFitsItsCardAndASaveKeepsIt) {
         EXPECT_EQ(files(fila), QStringList{QStringLiteral("%1|%1|%2").arg(QLatin1String(codi)).arg(ordre)});
         tancarFitxes();
     }
+}
+
+// Two workstations on one database: ATORRES's card from the agents list,
+// Change; meanwhile the other workstation (a second connection) stores the
+// order 777 with the stamp its card's save gives the record. A new code typed
+// and Save: nothing is stored, the user is told that the record was changed
+// on another workstation since the card opened it, and the card stays in
+// Change with the code typed; 777 stays. Cancel shows the record as stored;
+// Change, the code typed again and Save store it with 777, and the card
+// saved again at once by itself is not refused. Nor is a copy saved on its
+// card and changed again.
+TEST_P(FitxesDesDeLlista, ASaveNeverUndoesWhatAnotherWorkstationStored) {
+    const int atorres = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"));
+    ASSERT_GT(atorres, 0);
+    const auto fila = [this](int id) {
+        return files(QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(id)).join(u'\n');
+    };
+    ASSERT_EQ(fila(atorres), QStringLiteral("ATORRES|150"));
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, atorres));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    const TDateTime segell = SegellModificacio(DataHoraServidor(altre.get()), p->Element->DataMod);
+    ASSERT_TRUE(ferUpdate(QStringLiteral("detage"), QStringLiteral("AgeOrd=777"),
+                          QStringLiteral("AgeId=%1").arg(atorres), altre.get()));
+    ASSERT_TRUE(ferUpdateData(QStringLiteral("reg"), QStringLiteral("RegMod"), QString(), segell, 0,
+                              QStringLiteral("RegId=%1").arg(atorres), altre.get()));
+    teclejar(p, "EditCodi", QStringLiteral("ATORRE2"));
+    ui_.missatges.clear();
+    clicar(f->BotoSalvar);
+    DesarPantalla(f, QStringLiteral("fitxa_agent_desat_en_un_altre_lloc"));
+    EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc)});
+    EXPECT_EQ(p->Element->Mode, 2);
+    EXPECT_EQ(p->EditCodi->text(), QStringLiteral("ATORRE2"));
+    EXPECT_EQ(fila(atorres), QStringLiteral("ATORRES|777"));
+    clicar(f->BotoCancelar);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(p->EditCodi->text(), QStringLiteral("ATORRES"));
+    EXPECT_EQ(p->SpinAgeOrd->value(), 777);
+    ASSERT_NE(canviar(f), nullptr);
+    teclejar(p, "EditCodi", QStringLiteral("ATORRE2"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(fila(atorres), QStringLiteral("ATORRE2|777"));
+    // Change, another order typed and Save, on the card shown.
+    const auto desarOrdre = [&](const char* ordre) {
+        ASSERT_NE(canviar(f), nullptr);
+        p->SpinAgeOrd->setFocus();
+        p->SpinAgeOrd->selectAll();
+        QTest::keyClicks(p->SpinAgeOrd, QLatin1String(ordre));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+    };
+    desarOrdre("778");
+    EXPECT_EQ(fila(atorres), QStringLiteral("ATORRE2|778"));
+    tancarFitxes();
+    // A copy of an agent left as shipped, saved on its card, then changed.
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    f = obrirDesDeLlista(TRegAgent01::Modul, jgarcia);
+    ASSERT_NE(f, nullptr);
+    p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    teclejar(p, "EditCodi", QStringLiteral("JGARCIA2"));
+    desar(f);
+    const int copia = p->Element->RegId;
+    ASSERT_GT(copia, jgarcia);
+    desarOrdre("779");
+    EXPECT_EQ(fila(copia), QStringLiteral("JGARCIA2|779"));
 }
 
 // Records stored with a value longer than the field that shows it on their
