@@ -1319,5 +1319,18 @@ bool TRegAgentCicle01::DesarRegistre() {
             g->MarcarCanvi();
         }
     });
-    return TReg::DesarRegistre();
+    if (!TReg::DesarRegistre()) return false;
+    // A record saved from its card (a copy made on it, a direct edit's
+    // one-day row changed or renamed) is the planner's own: no longer marked
+    // as a direct edit's row, so the start-up removal of stored duplicates
+    // never takes it.
+    const int id = Element ? Element->RegId : 0;
+    if (id <= 0) return true;
+    TConsulta q(marc().connexio.get());
+    q.Param.Tipus = QLatin1Char('U');
+    q.Param.Taules = {QStringLiteral("detagecic")};
+    q.Param.Sets = {QStringLiteral("AgeCicDir = 0")};
+    q.Param.Condicions = {QStringLiteral("AgeCicId = :_Id"), QStringLiteral("AgeCicDir <> 0")};
+    q.AfegirParametre(QStringLiteral("_Id"), QString::number(id), QLatin1Char('I'));
+    return q.Executar();
 }

@@ -1305,21 +1305,29 @@ TEST_P(FitxesDesDeLlista, AnEmptiedDocumentBoxLeavesTheAgentWithoutAPerson) {
 // A record copied from its list (the row popup's Copy, one copy, the links
 // the dialog copies) and its source are the planner's two records, of every
 // module whose list offers Copy: the copy left as it is, renamed on its card,
-// or its source renamed afterwards. The program started again (the roster
-// model built again, which removes stored duplicates) keeps both; the
-// database differs only by the copy's own rows, and the roster shows the
-// existing agents' days as before, LFERNAND's 7 January set by hand (a
-// one-day assignment of priority 0) included. Then another field is changed
-// on each record's card from its list and saved, with no message; after one
-// more start both are there, active, with their links.
+// its source renamed afterwards, or (a cycle assignment, a day changed by
+// hand among them) the copy given its source's name. The program started
+// again (the roster model built again, which removes stored duplicates)
+// keeps both; the database differs only by the copy's own rows, and the
+// roster shows the existing agents' days as before, LFERNAND's 7 January set
+// by hand (a one-day assignment of priority 0, set twice: the start removes
+// the repeat) included. Then another field is changed on each record's card
+// from its list and saved, with no message; after one more start both are
+// there, active, with their links.
 TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
     const TDateTime primer = DataHora(QDate(2026, 1, 1)), darrer = DataHora(QDate(2026, 1, 14));
     const int lfernand = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='LFERNAND'"));
     ASSERT_GT(lfernand, 0);
-    const TCicleAssigMul* aMa =
-        grups()->Assignacions()->NouMultiple(lfernand, 0, ModulTorns, rotacioId("Tarda"), DataHora(QDate(2026, 1, 7)));
-    ASSERT_NE(aMa, nullptr);
-    exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=0 WHERE AgeCicId=%1").arg(aMa->AgeCicId)});
+    // The same day changed by hand twice: the roster's own one-day rows, a
+    // repeat of each other once at the same priority.
+    QStringList directes;
+    for (int k = 0; k < 2; ++k) {
+        const TCicleAssigMul* aMa = grups()->Assignacions()->NouMultiple(lfernand, 0, ModulTorns, rotacioId("Tarda"),
+                                                                         DataHora(QDate(2026, 1, 7)));
+        ASSERT_NE(aMa, nullptr);
+        directes << QString::number(aMa->AgeCicId);
+    }
+    exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=0 WHERE AgeCicId IN (%1)").arg(directes.join(u','))});
     QList<int> agents;
     for (const QString& a : files(QStringLiteral("SELECT AgeId FROM detage ORDER BY AgeId"))) agents << a.toInt();
     // The program started again: windows closed, the roster model built again.
@@ -1329,6 +1337,9 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         return quadrant_.Carregar(marc_, DataHoraLocal());
     };
     ASSERT_TRUE(reiniciar());
+    // The start-up removal of stored duplicates deleted one of the repeats.
+    const QString directa = QStringLiteral("SELECT RegId FROM reg WHERE RegId IN (%1)").arg(directes.join(u','));
+    ASSERT_EQ(files(directa).size(), 1);
     // The days of the agents there were, as the roster shows them.
     const auto quadre = [&] {
         QStringList r;
@@ -1367,7 +1378,8 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
     const auto vincles = [this](int id) {
         return enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE (XnoOri=%1 OR XnoDst=%1) AND XnoEst=0").arg(id));
     };
-    enum Nom { Igual, CopiaReanomenada, FontReanomenada };
+    // The copy renamed, the source renamed, or the copy given its source's name.
+    enum Nom { Igual, CopiaReanomenada, FontReanomenada, NomDeLaFont };
     const struct {
         int modul;
         QString font;        // the source's id
@@ -1403,6 +1415,12 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
          QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Oficina en dies laborables 2026-2027'"),
          "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"),
          FontReanomenada},
+        {TRegAgentCicle01::Modul, QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"),
+         "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"),
+         NomDeLaFont},
+        // The day changed by hand that is left.
+        {TRegAgentCicle01::Modul, directa, "TRegAgentCicle01", "EditPri",
+         QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"), NomDeLaFont},
     };
     persona("Alvarez Riera");
     int n = 0;
@@ -1445,7 +1463,13 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
                 spin->selectAll();
                 QTest::keyClicks(spin, text);
             } else {
-                teclejar(p, camp, text);
+                // A source's name may hold characters outside ASCII.
+                auto* e = control<QLineEdit>(p, camp);
+                ASSERT_NE(e, nullptr) << camp;
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Backspace);
+                teclejarText(e, text);
             }
             DesarPantalla(f, QStringLiteral("fitxa_copia_%1_%2").arg(n).arg(id == copia ? "copia" : "font"));
             desar(f);
@@ -1454,6 +1478,14 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         };
         if (c.nom == CopiaReanomenada) desarCamp(copia, "EditNom", QStringLiteral("Copiat %1").arg(n));
         if (c.nom == FontReanomenada) desarCamp(font, "EditNom", QStringLiteral("Reanomenat %1").arg(n));
+        if (c.nom == NomDeLaFont) {
+            desarCamp(copia, "EditNom", files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(font)).value(0));
+            // The same record as its source under its name, both the
+            // planner's: a restart keeps them.
+            ASSERT_TRUE(reiniciar());
+            EXPECT_EQ(files(QStringLiteral("SELECT RegId, RegEst FROM reg WHERE RegId IN (%1,%2) ORDER BY RegId").arg(font).arg(copia)),
+                      (QStringList{QStringLiteral("%1|A").arg(font), QStringLiteral("%1|A").arg(copia)}));
+        }
         const bool nom = QLatin1String(c.camp) == QLatin1String("EditNom");
         for (int id : {font, copia}) {
             // A number a priority takes too (0 to 10).
@@ -2496,7 +2528,8 @@ TEST_P(FitxesDesDeLlista, ADateTypedPastTheOtherOneIsStoredAsTyped) {
 // Copy on the card of a cycle assignment with per-target displacements,
 // opened from the assignments list: the copy shows its source's action,
 // rotation and displacements, and its save stores them with the mode, the
-// dates and the other columns as the source has them.
+// dates and the other columns as the source has them. A second copy saved
+// under the source's own name stays with it through a restart.
 TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) {
     int font = 0;
     TDetallRegistre* f = nullptr;
@@ -2538,6 +2571,35 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     // The source stays as it was.
     EXPECT_EQ(files(columnes.arg(font)), fila);
     EXPECT_EQ(destins(font, 3531), QStringList{QString::number(rotacio)});
+    // Copied again on its card and saved as it shows, under its source's
+    // name with the same priority over the same days (asked, answered Yes):
+    // the planner's records, every one kept through a restart.
+    tancarFitxes();
+    p = assignacioDesDeLlista("Guàrdies 2026-2027", font, f);
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    UiPreguntes ui;
+    ui.resposta = 1;
+    marc_.posarUi(&ui);
+    clicar(f->BotoSalvar);
+    marc_.posarUi(&ui_);
+    EXPECT_EQ(ui.preguntes, QStringList{TextLiteral(36041) + QLatin1Char('\n') + TextLiteral(100600)});
+    EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
+    ASSERT_EQ(p->Element->Mode, 0);
+    const int mateixNom = p->Element->RegId;
+    ASSERT_GT(mateixNom, copia);
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(mateixNom)),
+              QStringList{QStringLiteral("Guàrdies 2026-2027")});
+    tancarFitxes();
+    tancarLlistes();
+    ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+    EXPECT_EQ(files(QStringLiteral("SELECT RegId, RegEst FROM reg WHERE RegId IN (%1,%2,%3) ORDER BY RegId")
+                        .arg(font)
+                        .arg(copia)
+                        .arg(mateixNom)),
+              (QStringList{QStringLiteral("%1|A").arg(font), QStringLiteral("%1|A").arg(copia),
+                           QStringLiteral("%1|A").arg(mateixNom)}));
 }
 
 // "Torns rotatius 2026-2027" (per-target displacements, a 10-day rotation)
