@@ -2341,7 +2341,10 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
 // opened from the assignments list, shows the stored displacements whole,
 // and its preview gives every target the shifts the roster model gives it;
 // Change, the name alone and Save keep them, in the card, in its targets'
-// links and in the list's displacement column.
+// links and in the list's displacement column; so does the stored value
+// typed back after another (in the common field, in LFERNAND's cell). A
+// common displacement refused leaves the one the card shows, and Save
+// stores that one in the record and in its target's link.
 TEST_P(FitxesDesDeLlista, ADisplacementBeyondAShortenedRotationShowsWholeAndASaveKeepsIt) {
     const int rotacio = rotacioId("Rotació de tres torns");
     const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
@@ -2445,6 +2448,66 @@ TEST_P(FitxesDesDeLlista, ADisplacementBeyondAShortenedRotationShowsWholeAndASav
         EXPECT_EQ(desplacamentsObjectius(id), objectius);
         comprovar("saved");
         EXPECT_EQ(columnaLlista(), c.llista);
+        // The stored displacement typed over with 0 and typed back, Tab or
+        // Return after each: taken without a word, and Save stores it in the
+        // record's row and in every target link, as the card shows it.
+        ASSERT_NE(canviar(f), nullptr);
+        ui_.missatges.clear();
+        if (c.perFila) {
+            const int lfernand = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='LFERNAND'"));
+            const int f5 = p->Previsio()->FilaDeId(0, lfernand);
+            ASSERT_GE(f5, 0);
+            ASSERT_EQ(p->Previsio()->Fila(f5).desplacament, 5);
+            for (const char* text : {"0", "5"}) {
+                QSpinBox* editor = editorDesplacament(p, f5);
+                ASSERT_NE(editor, nullptr);
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(p->Previsio()->DesplacamentFila(f5), QByteArray(text).toInt());
+            }
+        }
+        // The common field typed over, key by key, and left with Tab.
+        const auto teclejarComu = [&](const char* text) {
+            QLineEdit* e = p->EditDespl;
+            QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+            QApplication::processEvents();
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QApplication::processEvents();
+            for (const char* t = text; *t; ++t) {
+                QTest::keyClick(e, *t);
+                QApplication::processEvents();
+            }
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        if (!c.perFila)
+            for (const char* text : {"0", "5"}) {
+                teclejarComu(text);
+                EXPECT_EQ(p->EditDespl->text(), QLatin1String(text));
+            }
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join(u'\n').toStdString();
+        comprovar("typed back");
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(fila), desats);
+        EXPECT_EQ(desplacamentsObjectius(id), objectius);
+        comprovar("typed back and saved");
+        if (!c.perFila) {
+            // 0 taken, then 57 typed (the stored 5 alone on the way) and
+            // refused: the card shows 0, and Save stores 0 in the record's
+            // row and in its target's link alike.
+            ASSERT_NE(canviar(f), nullptr);
+            teclejarComu("0");
+            teclejarComu("57");
+            EXPECT_EQ(ui_.missatges, QStringList{TextDesplacamentFora(3, p->ComboUni->currentText())});
+            EXPECT_EQ(p->EditDespl->text(), QStringLiteral("0"));
+            desar(f);
+            ASSERT_EQ(p->Element->Mode, 0);
+            EXPECT_EQ(files(fila), QStringList{QStringLiteral("0|0")});
+            EXPECT_EQ(desplacamentsObjectius(id), QStringList{QStringLiteral("JGARCIA|0")});
+        }
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
