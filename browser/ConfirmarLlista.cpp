@@ -383,11 +383,14 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             if (dialeg) dialeg->rellegit(id, fetes);
             return fetes ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         }, liniaNoFeta(index));
-        // The copies of one record are one change: each made from the previous one.
+        // The copies of one record are one change, each made from the record
+        // itself: its name and its codes made free from the source's, never
+        // from the copy before it.
         const TResultatCanvi resultat = canviRegistre(
             id,
             [&] {
                 for (int k = 0; k < copies_; ++k) {
+                    element.RegId = id;
                     const bool feta = DuplicarRegistre(element, dades, comptador) > 0;
                     ++intents;
                     AvancarProgres(index);

@@ -2,9 +2,10 @@
 // The bulk-action confirm dialog ("ConfirmarLlista"): the selected records
 // of a list's tree, then, on "Continuar", the action on each of them with a
 // progress bar and a status line. Kinds: 0 delete or reactivate (as the
-// module's removal letter says), 1 copy (NumCop copies of each, chained), 5
-// close (RegTan=1). Kind 2 (multiple modification) is built by no window:
-// the dialog of another kind answers the neutral values.
+// module's removal letter says), 1 copy (NumCop copies of each, every one
+// made from the record itself), 5 close (RegTan=1). Kind 2 (multiple
+// modification) is built by no window: the dialog of another kind answers
+// the neutral values.
 //
 // Contract for the list window:
 // - ConfirmarLlista(window, tree, module, kind) shows the dialog modally and
@@ -14,8 +15,8 @@
 //   a change whose COMMIT got no reply for kind 5.
 // - One record per event-loop turn (no nested event processing); closing
 //   the dialog while it works stops after the current record. Each record is
-//   one transaction (the removal or reactivation, or its chained copies, or
-//   its close); a failure rolls that record back, keeps it listed with the
+//   one transaction (the removal or reactivation, or its copies, or its
+//   close); a failure rolls that record back, keeps it listed with the
 //   reason and the others go on; the status counts those done. Each record
 //   keeps its own state letter. Closed rows get the closed flag in the tree.
 // - No message or question is shown while a record's transaction is open:

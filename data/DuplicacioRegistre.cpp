@@ -155,11 +155,19 @@ constexpr CodiUnic codisUnics[] = {
 constexpr const char* TaulaPersones = "dethum";
 constexpr const char* CodiAltresDocuments = "A";
 
+// A cycle assignment's copy is the planner's record, never the one-day row
+// that a direct edit of a roster cell stores (its mark, 1 in this column):
+// the start-up removal of stored duplicates never takes it.
+constexpr const char* TaulaAssignacionsCicle = "detagecic";
+constexpr const char* ColumnaAssignacioDirecta = "AgeCicDir";
+
 // The values the copy's detail rows take instead of their source's; false
 // when a statement failed.
 bool valorsPropis(int origen, int modul, const TDadesDuplicacio& d, int comptador, QList<TValorCopia>& valors,
                   TConnexioBD* c) {
     const QString rutina = QStringLiteral("DuplicarRegistre");
+    if (modul == ModulAssignacionsCicle)
+        valors << TValorCopia{QLatin1String(TaulaAssignacionsCicle), QLatin1String(ColumnaAssignacioDirecta), 0};
     for (const CodiUnic& k : codisUnics) {
         if (k.modul != modul) continue;
         const QString taula = QLatin1String(k.taula), columna = QLatin1String(k.columna);

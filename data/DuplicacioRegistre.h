@@ -59,7 +59,8 @@ struct TValorCopia {
 // element of the kind's list whose code is "A") and holds no generated
 // number. A cycle assignment's copy keeps its source's modification stamp
 // (its creation stamp is now), so that it ranks next to its source and the
-// roster shows what it showed until the copy is changed and saved.
+// roster shows what it showed until the copy is changed and saved; it is
+// the planner's record, never marked as the one-day row of a direct edit.
 int DuplicarRegistre(TDefElement& element, const TDadesDuplicacio& dades, int& comptador,
                      TConnexioBD* connexio = nullptr);
 

@@ -318,13 +318,16 @@ bool TModelPrevisioCicle::setData(const QModelIndex& index, const QVariant& valo
     } else {
         setmanes = valor.toString() == textSetmanes_;
     }
+    const int dies = setmanes ? valorUnitat * 7 : valorUnitat;
     // A displacement the edit makes beyond the rotation's bound (a value
     // typed, or a unit chosen for it) is refused with a word: the row keeps
-    // what it held.
-    if (!DesplacamentDinsLimit(valorUnitat, LimitDesplacamentUnitat(DesplacamentMaxim(), setmanes),
-                               TextUnitat(setmanes)))
+    // what it held. The one stored with the rotation shown, given back, is
+    // taken whole, as the roster model applies it.
+    const bool desat = desats_ && f.desat && *f.desat == dies;
+    if (!desat && !DesplacamentDinsLimit(valorUnitat, LimitDesplacamentUnitat(DesplacamentMaxim(), setmanes),
+                                         TextUnitat(setmanes)))
         return false;
-    PosarDesplacamentFila(fila, setmanes ? valorUnitat * 7 : valorUnitat, setmanes);
+    PosarDesplacamentFila(fila, dies, setmanes);
     if (DesplacamentEditat) DesplacamentEditat(fila);
     return true;
 }

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TCicleAssig;
 class TGrups;
@@ -38,6 +39,9 @@ struct TFilaPrevisio {
     int desplacament = 0;  // the row's own displacement, in days
     bool setmanes = false; // shown in weeks (unit "S") instead of days ("D")
     bool marcat = false;   // chosen for removal
+    // The displacement stored in the target's link (days), for a target the
+    // record had when it was loaded.
+    std::optional<int> desat;
 };
 
 class TModelPrevisioCicle : public QAbstractTableModel {
@@ -109,7 +113,9 @@ public:
     void PosarMarcat(int fila, bool marcat);
     // The row's own displacement (days) and unit; a value whose magnitude
     // is beyond the largest displacement becomes 0, unless the rows hold
-    // the stored displacements (PosarDesplacamentsDesats).
+    // the stored displacements (PosarDesplacamentsDesats). An edit of the
+    // cells (setData) beyond the bound is refused, but for the row's stored
+    // displacement typed back (with the rotation it was stored with).
     void PosarDesplacamentFila(int fila, int dies, bool setmanes);
 
     // The displacement a row's cells use, in days: the row's own in

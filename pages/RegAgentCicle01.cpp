@@ -406,6 +406,7 @@ void TRegAgentCicle01::CarregarRegistre() {
         CBDesp->setChecked(false);
         desplasamentCarregat_.clear();
         unitatCarregada_.clear();
+        desplasamentsCarregats_.clear();
     }
     const TDateTime avui = DataDe(DataHoraActual());
     for (TDateTimePicker* h : {HoraIni, HoraFin}) {
@@ -498,6 +499,10 @@ void TRegAgentCicle01::CarregarRegistre() {
         if (i >= 0) ComboCal->setCurrentIndex(i);
     }
     CBCalClick();
+    // Each agent target's displacement as stored.
+    desplasamentsCarregats_.clear();
+    if (const DefRelacio* objectius = DescriptorVincle(VincleAssigAgent))
+        for (const auto& v : objectius->Vincles) desplasamentsCarregats_.insert(v->Altre, v->XnoAtr);
     FilesDeVincles(0);
     FilesDeVincles(1);
     ActualitzarEstat();
@@ -883,13 +888,16 @@ bool TRegAgentCicle01::DesplasamentEditat() {
     const QString text = EditDespl->text().trimmed();
     const int limit = DesplasamentMaxim(altElement(ComboUni) == QLatin1String("S"));
     bool numero = false;
+    const int n = text.toInt(&numero);
     // The displacement committed, typed again, is no edit (a stored one
     // beyond the bound included).
-    if (const int n = text.toInt(&numero); numero && QString::number(n) == desplasament_) {
+    if (numero && QString::number(n) == desplasament_) {
         EditDespl->setText(desplasament_);
         return true;
     }
-    if (!DesplacamentAdmes(text, limit)) {
+    // The one stored with the record, typed back after another, is taken
+    // whole, beyond the bound as the roster model applies it.
+    if (!(numero && desplasamentDesat(QString::number(n))) && !DesplacamentAdmes(text, limit)) {
         // Beyond the rotation's bound, or no number: the field gives back
         // the displacement it held, which stays the common one.
         EditDespl->setText(desplasament_);
@@ -1010,6 +1018,7 @@ bool TRegAgentCicle01::AfegirAgent(int id, int tipus, bool setmanes, int desplac
     f.codi = a->AgeCod;
     f.desplacament = desplacament;
     f.setmanes = setmanes;
+    if (const auto d = desplasamentsCarregats_.constFind(id); d != desplasamentsCarregats_.cend()) f.desat = *d;
     previsio_->AfegirFiles({f});
     amagarArbre(id, true);
     return true;
@@ -1294,6 +1303,10 @@ bool TRegAgentCicle01::DesarRegistre() {
     // limits reset is stored as its row shows it (whatever rotations were
     // passed on the way, only the one saved counts).
     if (DesplasamentPerFila() && rotacioTriada() != rotacioCarregada_) RestablirDesplasamentsFora();
+    // One displacement for every target: each link stores the common one
+    // the card shows and the record's row stores, whatever inputs moved the
+    // links on the way (an undo while a value was being typed).
+    if (!ModeMultiple && !CBDesp->isChecked()) AplicarDesplasamentComu();
     const int calendari = calendariTriat();
     QPointer<TRegAgentCicle01> pagina(this);
     DespresTransaccio([pagina, relatiu, calendari, iniciAbans, fiAbans, formatIniciAbans,
@@ -1319,5 +1332,18 @@ bool TRegAgentCicle01::DesarRegistre() {
             g->MarcarCanvi();
         }
     });
-    return TReg::DesarRegistre();
+    if (!TReg::DesarRegistre()) return false;
+    // A record saved from its card (a copy made on it, a direct edit's
+    // one-day row changed or renamed) is the planner's own: no longer marked
+    // as a direct edit's row, so the start-up removal of stored duplicates
+    // never takes it.
+    const int id = Element ? Element->RegId : 0;
+    if (id <= 0) return true;
+    TConsulta q(marc().connexio.get());
+    q.Param.Tipus = QLatin1Char('U');
+    q.Param.Taules = {QStringLiteral("detagecic")};
+    q.Param.Sets = {QStringLiteral("AgeCicDir = 0")};
+    q.Param.Condicions = {QStringLiteral("AgeCicId = :_Id"), QStringLiteral("AgeCicDir <> 0")};
+    q.AfegirParametre(QStringLiteral("_Id"), QString::number(id), QLatin1Char('I'));
+    return q.Executar();
 }

@@ -227,6 +227,9 @@ private:
     // The common displacement loaded, as the field showed it, and its unit
     // ("": none loaded).
     QString desplasamentCarregat_, unitatCarregada_;
+    // Each agent target's displacement (days) as the record was loaded with
+    // it, by agent id.
+    QHash<int, int> desplasamentsCarregats_;
     // The end date's format before the calendar blanked the dates.
     QString formatFiDates_;
     // Tree items of the agents in the grid (hidden), by agent id.

@@ -35,11 +35,17 @@ quint64 empremta(const TCicleAssigMul& m) {
     return barrejar(h, qint64(qHash(nom(m))));
 }
 
+// A record the roster itself wrote: the one-day assignment of a direct edit
+// of a roster cell (NouMultiple), the only writer that stores AgeCicDir 1.
+// Only such records are compared for stored duplicates: a record the
+// planner saved (from its card, as a copy, renamed) stores 0 and is never
+// deleted here, whatever it equals.
+bool delQuadrant(const TCicleAssigMul& m) { return m.reg && m.AgeCicDir == MarcaAssignacioDirecta; }
+
 // A stored duplicate: the same assignment, under the same name, that also
 // gives the same days and hours (the single comparison leaves hours and
 // these flags out; an older record that differs in them is not a duplicate
-// and must not be deleted). A copy has a name of its own: it is the
-// planner's record, and neither it nor its source is ever deleted here.
+// and must not be deleted).
 bool duplicat(const TCicleAssigMul& a, const TCicleAssigMul& b) {
     if (!a.Igual(b) || nom(a) != nom(b) || a.ambBuits != b.ambBuits || a.acumula != b.acumula ||
         a.ambHores != b.ambHores)
@@ -230,7 +236,7 @@ TCicleAssigMul* TLisQuaAssig::NouMultiple(int objectiu, int tipus, int modul, in
     m->inici = m->fi = DataDe(dia);
     m->AgeCicDfx = 1;
     m->AgeCicUni = UnitatDiaria;
-    m->AgeCicDir = 1;
+    m->AgeCicDir = MarcaAssignacioDirecta;
     if (const TQuaAssig* q = ModulPerId(modul)) m->AgeCicPri = std::max(0, q->PrioritatMaxima(objectiu, tipus, dia) + 1);
     (tipus == 1 ? m->grups : m->agents).append(objectiu);
     if (m->Desar() <= 0) return nullptr;
@@ -250,7 +256,7 @@ QList<int> TLisQuaAssig::Duplicats() const {
     std::vector<std::pair<quint64, int>> empremtes;
     empremtes.reserve(multiples_.size());
     for (int i = 0; i < int(multiples_.size()); ++i)
-        if (multiples_[size_t(i)]->reg) empremtes.emplace_back(empremta(*multiples_[size_t(i)]), i);
+        if (delQuadrant(*multiples_[size_t(i)])) empremtes.emplace_back(empremta(*multiples_[size_t(i)]), i);
     std::sort(empremtes.begin(), empremtes.end());
     std::vector<std::vector<int>> grups;  // members in list order
     for (size_t k = 0; k < empremtes.size();) {

@@ -2,8 +2,8 @@
 // Every cycle assignment of the database: the stored multiple assignments by
 // id, and, per item module that has rotations, the single assignments they
 // expand into (one per target). Built once with the roster model; removes
-// stored duplicates at start-up, and makes the one-day assignments that a
-// direct edit of a roster cell produces.
+// the stored duplicates among the one-day assignments that direct edits of
+// roster cells produce, and makes those assignments.
 
 #include "roster/CiclesAssig.h"
 #include "roster/QuaAssig.h"
@@ -14,6 +14,10 @@
 #include <vector>
 
 class TLit;
+
+// The AgeCicDir of the one-day assignment a direct edit of a roster cell
+// stores; every other writer stores 0 (a record saved from its card, a copy).
+inline constexpr int MarcaAssignacioDirecta = 1;
 
 class TLisQuaAssig {
 public:
@@ -46,8 +50,10 @@ public:
     // target, so that it shows. nullptr when it could not be saved.
     TCicleAssigMul* NouMultiple(int objectiu, int tipus, int modul, int rotacio, TDateTime dia);
     static bool TotsAmbHorari(int modul, const std::vector<TTornAssignat>* dia);
-    // Deletes every stored multiple that is the same assignment as another
-    // with a later (or, equal, earlier listed) change; logs each one.
+    // Deletes every stored one-day assignment of a direct edit that is the
+    // same assignment as another such one with a later (or, equal, earlier
+    // listed) change; logs each one. A record the planner saved is never
+    // deleted, nor does it count as the other one.
     void EliminarDuplicats();
     // Positions of the multiples that EliminarDuplicats deletes, in list order.
     QList<int> Duplicats() const;

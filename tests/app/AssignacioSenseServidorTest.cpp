@@ -751,8 +751,9 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
          }},
         {"duplicate removed at load",
          [&] {
-             // A copy of a sample assignment, older than it: the roster's
-             // load deletes it.
+             // A repeat of a sample assignment, older than it, both marked
+             // as the one-day rows of direct edits: the roster's load
+             // deletes it.
              const int original = enter(QStringLiteral("SELECT MIN(AgeCicId) FROM detagecic WHERE AgeCicMod=3105"));
              registre = enter(QStringLiteral("SELECT MAX(RegId) FROM reg")) + 1;
              const int xno = enter(QStringLiteral("SELECT MAX(XnoId) FROM xno"));
@@ -766,6 +767,8 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
              };
              copiar("reg", QStringLiteral("RegId=%1").arg(original),
                     QStringLiteral("RegId=%1, RegMod='2020-01-01 00:00:00'").arg(registre));
+             testdb::ExecutarSql(altra->bd(), {QStringLiteral("UPDATE detagecic SET AgeCicDir=1 WHERE AgeCicId=%1")
+                                                   .arg(original)});
              copiar("detagecic", QStringLiteral("AgeCicId=%1").arg(original),
                     QStringLiteral("AgeCicId=%1").arg(registre));
              copiar("xno", QStringLiteral("XnoOri=%1 AND XnoEst=0").arg(original),

@@ -1,6 +1,7 @@
 // The bulk-action dialog on persons (module 3002): removal with a record
 // held by a blocking link, reactivation with each record's own state,
-// chained copies, closing, and a failure injected on one record.
+// copies (each made from its record), closing, and a failure injected on
+// one record.
 
 #include "BaseControls.h"
 #include "support/UiRegistrada.h"
@@ -106,7 +107,7 @@ TEST_P(ConfirmarLlistaTest, EachRecordKeepsItsOwnStateLetter) {
     EXPECT_EQ(d.result(), 1);  // closed with OK: nothing failed
 }
 
-TEST_P(ConfirmarLlistaTest, CopyingTwoThreeTimesMakesThreeChainedCopiesOfEach) {
+TEST_P(ConfirmarLlistaTest, CopyingTwoThreeTimesMakesThreeCopiesOfEach) {
     arbre_.PosarSeleccio({80301, 80303});
     TConfirmarLlista d(nullptr, &arbre_, nullptr, 1, 3002);
     EXPECT_EQ(d.windowTitle(), TextLiteral(90493));
@@ -126,6 +127,28 @@ TEST_P(ConfirmarLlistaTest, CopyingTwoThreeTimesMakesThreeChainedCopiesOfEach) {
     EXPECT_EQ(progres->maximum(), 6);
     EXPECT_EQ(progres->value(), 6);
     EXPECT_TRUE(d.TextEstat().endsWith(TextLiteral(70543) + ": 6")) << d.TextEstat().toStdString();
+}
+
+// Three copies of the shift M: each takes its name and its code, made free,
+// from the shift itself, never from the copy before it.
+TEST_P(ConfirmarLlistaTest, EveryCopyOfAShiftTakesItsNameAndCodeFromTheShift) {
+    const int mati = files("SELECT TorId FROM dettor WHERE TorAlt='M'").value(0).toInt();
+    ASSERT_GT(mati, 0);
+    TNouItem n;
+    n.Id = mati;
+    n.Textos = {files(QString("SELECT TorNom FROM dettor WHERE TorId=%1").arg(mati)).value(0)};
+    n.Linia = TObjectesLinia{mati, 0};
+    arbre_.AfegirItem(n);
+    arbre_.PosarSeleccio({mati});
+    TConfirmarLlista d(nullptr, &arbre_, nullptr, 1, 3105);
+    auto* numCop = d.findChild<QSpinBox*>("NumCop");
+    ASSERT_TRUE(numCop);
+    numCop->setValue(3);
+    const QString darrer = files("SELECT MAX(TorId) FROM dettor").value(0);
+    executar(d, "ConfirmarLlista_CopiarTorn");
+    const QString nom = n.Textos.front();
+    EXPECT_EQ(files("SELECT TorNom, TorAlt FROM dettor WHERE TorId>" + darrer + " ORDER BY TorId").join(' ').toStdString(),
+              QString("C1-%1|C1-M C2-%1|C2-M C3-%1|C3-M").arg(nom).toStdString());
 }
 
 // The number of copies is what is typed, the field left or not: "0" typed

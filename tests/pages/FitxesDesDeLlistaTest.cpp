@@ -1383,21 +1383,29 @@ TEST_P(FitxesDesDeLlista, AnEmptiedDocumentBoxLeavesTheAgentWithoutAPerson) {
 // A record copied from its list (the row popup's Copy, one copy, the links
 // the dialog copies) and its source are the planner's two records, of every
 // module whose list offers Copy: the copy left as it is, renamed on its card,
-// or its source renamed afterwards. The program started again (the roster
-// model built again, which removes stored duplicates) keeps both; the
-// database differs only by the copy's own rows, and the roster shows the
-// existing agents' days as before, LFERNAND's 7 January set by hand (a
-// one-day assignment of priority 0) included. Then another field is changed
-// on each record's card from its list and saved, with no message; after one
-// more start both are there, active, with their links.
+// its source renamed afterwards, or (a cycle assignment, a day changed by
+// hand among them) the copy given its source's name. The program started
+// again (the roster model built again, which removes stored duplicates)
+// keeps both; the database differs only by the copy's own rows, and the
+// roster shows the existing agents' days as before, LFERNAND's 7 January set
+// by hand (a one-day assignment of priority 0, set twice: the start removes
+// the repeat) included. Then another field is changed on each record's card
+// from its list and saved, with no message; after one more start both are
+// there, active, with their links.
 TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
     const TDateTime primer = DataHora(QDate(2026, 1, 1)), darrer = DataHora(QDate(2026, 1, 14));
     const int lfernand = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='LFERNAND'"));
     ASSERT_GT(lfernand, 0);
-    const TCicleAssigMul* aMa =
-        grups()->Assignacions()->NouMultiple(lfernand, 0, ModulTorns, rotacioId("Tarda"), DataHora(QDate(2026, 1, 7)));
-    ASSERT_NE(aMa, nullptr);
-    exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=0 WHERE AgeCicId=%1").arg(aMa->AgeCicId)});
+    // The same day changed by hand twice: the roster's own one-day rows, a
+    // repeat of each other once at the same priority.
+    QStringList directes;
+    for (int k = 0; k < 2; ++k) {
+        const TCicleAssigMul* aMa = grups()->Assignacions()->NouMultiple(lfernand, 0, ModulTorns, rotacioId("Tarda"),
+                                                                         DataHora(QDate(2026, 1, 7)));
+        ASSERT_NE(aMa, nullptr);
+        directes << QString::number(aMa->AgeCicId);
+    }
+    exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=0 WHERE AgeCicId IN (%1)").arg(directes.join(u','))});
     QList<int> agents;
     for (const QString& a : files(QStringLiteral("SELECT AgeId FROM detage ORDER BY AgeId"))) agents << a.toInt();
     // The program started again: windows closed, the roster model built again.
@@ -1407,6 +1415,9 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         return quadrant_.Carregar(marc_, DataHoraLocal());
     };
     ASSERT_TRUE(reiniciar());
+    // The start-up removal of stored duplicates deleted one of the repeats.
+    const QString directa = QStringLiteral("SELECT RegId FROM reg WHERE RegId IN (%1)").arg(directes.join(u','));
+    ASSERT_EQ(files(directa).size(), 1);
     // The days of the agents there were, as the roster shows them.
     const auto quadre = [&] {
         QStringList r;
@@ -1445,7 +1456,8 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
     const auto vincles = [this](int id) {
         return enter(QStringLiteral("SELECT COUNT(*) FROM xno WHERE (XnoOri=%1 OR XnoDst=%1) AND XnoEst=0").arg(id));
     };
-    enum Nom { Igual, CopiaReanomenada, FontReanomenada };
+    // The copy renamed, the source renamed, or the copy given its source's name.
+    enum Nom { Igual, CopiaReanomenada, FontReanomenada, NomDeLaFont };
     const struct {
         int modul;
         QString font;        // the source's id
@@ -1481,6 +1493,12 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
          QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Oficina en dies laborables 2026-2027'"),
          "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"),
          FontReanomenada},
+        {TRegAgentCicle01::Modul, QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"),
+         "TRegAgentCicle01", "EditPri", QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"),
+         NomDeLaFont},
+        // The day changed by hand that is left.
+        {TRegAgentCicle01::Modul, directa, "TRegAgentCicle01", "EditPri",
+         QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1"), NomDeLaFont},
     };
     persona("Alvarez Riera");
     int n = 0;
@@ -1523,7 +1541,13 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
                 spin->selectAll();
                 QTest::keyClicks(spin, text);
             } else {
-                teclejar(p, camp, text);
+                // A source's name may hold characters outside ASCII.
+                auto* e = control<QLineEdit>(p, camp);
+                ASSERT_NE(e, nullptr) << camp;
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Backspace);
+                teclejarText(e, text);
             }
             DesarPantalla(f, QStringLiteral("fitxa_copia_%1_%2").arg(n).arg(id == copia ? "copia" : "font"));
             desar(f);
@@ -1532,6 +1556,14 @@ TEST_P(FitxesDesDeLlista, ACopyFromItsListIsThePlannersOwnRecord) {
         };
         if (c.nom == CopiaReanomenada) desarCamp(copia, "EditNom", QStringLiteral("Copiat %1").arg(n));
         if (c.nom == FontReanomenada) desarCamp(font, "EditNom", QStringLiteral("Reanomenat %1").arg(n));
+        if (c.nom == NomDeLaFont) {
+            desarCamp(copia, "EditNom", files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(font)).value(0));
+            // The same record as its source under its name, both the
+            // planner's: a restart keeps them.
+            ASSERT_TRUE(reiniciar());
+            EXPECT_EQ(files(QStringLiteral("SELECT RegId, RegEst FROM reg WHERE RegId IN (%1,%2) ORDER BY RegId").arg(font).arg(copia)),
+                      (QStringList{QStringLiteral("%1|A").arg(font), QStringLiteral("%1|A").arg(copia)}));
+        }
         const bool nom = QLatin1String(c.camp) == QLatin1String("EditNom");
         for (int id : {font, copia}) {
             // A number a priority takes too (0 to 10).
@@ -2387,7 +2419,10 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
 // opened from the assignments list, shows the stored displacements whole,
 // and its preview gives every target the shifts the roster model gives it;
 // Change, the name alone and Save keep them, in the card, in its targets'
-// links and in the list's displacement column.
+// links and in the list's displacement column; so does the stored value
+// typed back after another (in the common field, in LFERNAND's cell). A
+// common displacement refused leaves the one the card shows, and Save
+// stores that one in the record and in its target's link.
 TEST_P(FitxesDesDeLlista, ADisplacementBeyondAShortenedRotationShowsWholeAndASaveKeepsIt) {
     const int rotacio = rotacioId("Rotació de tres torns");
     const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
@@ -2491,6 +2526,66 @@ TEST_P(FitxesDesDeLlista, ADisplacementBeyondAShortenedRotationShowsWholeAndASav
         EXPECT_EQ(desplacamentsObjectius(id), objectius);
         comprovar("saved");
         EXPECT_EQ(columnaLlista(), c.llista);
+        // The stored displacement typed over with 0 and typed back, Tab or
+        // Return after each: taken without a word, and Save stores it in the
+        // record's row and in every target link, as the card shows it.
+        ASSERT_NE(canviar(f), nullptr);
+        ui_.missatges.clear();
+        if (c.perFila) {
+            const int lfernand = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='LFERNAND'"));
+            const int f5 = p->Previsio()->FilaDeId(0, lfernand);
+            ASSERT_GE(f5, 0);
+            ASSERT_EQ(p->Previsio()->Fila(f5).desplacament, 5);
+            for (const char* text : {"0", "5"}) {
+                QSpinBox* editor = editorDesplacament(p, f5);
+                ASSERT_NE(editor, nullptr);
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(p->Previsio()->DesplacamentFila(f5), QByteArray(text).toInt());
+            }
+        }
+        // The common field typed over, key by key, and left with Tab.
+        const auto teclejarComu = [&](const char* text) {
+            QLineEdit* e = p->EditDespl;
+            QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+            QApplication::processEvents();
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QApplication::processEvents();
+            for (const char* t = text; *t; ++t) {
+                QTest::keyClick(e, *t);
+                QApplication::processEvents();
+            }
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        if (!c.perFila)
+            for (const char* text : {"0", "5"}) {
+                teclejarComu(text);
+                EXPECT_EQ(p->EditDespl->text(), QLatin1String(text));
+            }
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join(u'\n').toStdString();
+        comprovar("typed back");
+        desar(f);
+        ASSERT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(files(fila), desats);
+        EXPECT_EQ(desplacamentsObjectius(id), objectius);
+        comprovar("typed back and saved");
+        if (!c.perFila) {
+            // 0 taken, then 57 typed (the stored 5 alone on the way) and
+            // refused: the card shows 0, and Save stores 0 in the record's
+            // row and in its target's link alike.
+            ASSERT_NE(canviar(f), nullptr);
+            teclejarComu("0");
+            teclejarComu("57");
+            EXPECT_EQ(ui_.missatges, QStringList{TextDesplacamentFora(3, p->ComboUni->currentText())});
+            EXPECT_EQ(p->EditDespl->text(), QStringLiteral("0"));
+            desar(f);
+            ASSERT_EQ(p->Element->Mode, 0);
+            EXPECT_EQ(files(fila), QStringList{QStringLiteral("0|0")});
+            EXPECT_EQ(desplacamentsObjectius(id), QStringList{QStringLiteral("JGARCIA|0")});
+        }
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -2574,7 +2669,8 @@ TEST_P(FitxesDesDeLlista, ADateTypedPastTheOtherOneIsStoredAsTyped) {
 // Copy on the card of a cycle assignment with per-target displacements,
 // opened from the assignments list: the copy shows its source's action,
 // rotation and displacements, and its save stores them with the mode, the
-// dates and the other columns as the source has them.
+// dates and the other columns as the source has them. A second copy saved
+// under the source's own name stays with it through a restart.
 TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) {
     int font = 0;
     TDetallRegistre* f = nullptr;
@@ -2616,6 +2712,35 @@ TEST_P(FitxesDesDeLlista, CopiedAssignmentCarriesRotationDisplacementsAndDates) 
     // The source stays as it was.
     EXPECT_EQ(files(columnes.arg(font)), fila);
     EXPECT_EQ(destins(font, 3531), QStringList{QString::number(rotacio)});
+    // Copied again on its card and saved as it shows, under its source's
+    // name with the same priority over the same days (asked, answered Yes):
+    // the planner's records, every one kept through a restart.
+    tancarFitxes();
+    p = assignacioDesDeLlista("Guàrdies 2026-2027", font, f);
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCopiar);
+    ASSERT_EQ(p->Element->Mode, 1);
+    UiPreguntes ui;
+    ui.resposta = 1;
+    marc_.posarUi(&ui);
+    clicar(f->BotoSalvar);
+    marc_.posarUi(&ui_);
+    EXPECT_EQ(ui.preguntes, QStringList{TextLiteral(36041) + QLatin1Char('\n') + TextLiteral(100600)});
+    EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
+    ASSERT_EQ(p->Element->Mode, 0);
+    const int mateixNom = p->Element->RegId;
+    ASSERT_GT(mateixNom, copia);
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(mateixNom)),
+              QStringList{QStringLiteral("Guàrdies 2026-2027")});
+    tancarFitxes();
+    tancarLlistes();
+    ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+    EXPECT_EQ(files(QStringLiteral("SELECT RegId, RegEst FROM reg WHERE RegId IN (%1,%2,%3) ORDER BY RegId")
+                        .arg(font)
+                        .arg(copia)
+                        .arg(mateixNom)),
+              (QStringList{QStringLiteral("%1|A").arg(font), QStringLiteral("%1|A").arg(copia),
+                           QStringLiteral("%1|A").arg(mateixNom)}));
 }
 
 // "Torns rotatius 2026-2027" (per-target displacements, a 10-day rotation)

@@ -44,12 +44,16 @@ protected:
         f.agents << qMakePair(1002, 0);
         f.grups = {{2001, 0}};
         assignacio(f);
-        assignacio(fila(602, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, nou));
+        // 602 and 603 as the roster's direct edits store them.
+        f = fila(602, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, nou);
+        f.dir = 1;
+        assignacio(f);
         // The same as 602, under its name, but for its unit, and older:
         // deleted at start-up.
         f = fila(603, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, vell);
         f.uni = 15003;
         f.nom = "A602";
+        f.dir = 1;
         assignacio(f);
         // Not the same: a group target more, another displacement.
         f = fila(604, 502, "2025-07-01", "2025-07-31", 5, 1001, 0, vell);
@@ -98,8 +102,9 @@ TEST_P(Grups, LoadsActiveMultiplesAndDeletesOnlyTrueDuplicates) {
 
 // Assignments that give other days or hours than a newer equal one are not
 // duplicates, nor is one under another name (a copy, renamed or not, or its
-// source renamed): starting the program must not delete them.
-TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlagsOrName) {
+// source renamed), nor one the planner saved (no direct edit's one-day row,
+// equal or not): starting the program must not delete them.
+TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlagsOrNameOrThatThePlannerSaved) {
     const QString vell = "2024-04-01 10:00:00";
     const struct {
         int id;
@@ -109,6 +114,7 @@ TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlagsOrName) {
         {611, "AgeCicBui=1"},
         {612, "AgeCicPar=1, AgeCicHin='1899-12-30 08:00:00', AgeCicHfi='1899-12-30 10:00:00'"},
         {613, "AgeCicUni=15003"},  // equal for the comparison, but named as a copy of 602
+        {614, "AgeCicDir=0"},      // equal, under 602's name, but saved by the planner
     };
     for (const auto& c : casos) {
         FilaAssig f;  // 602 but older, with one change
@@ -120,6 +126,7 @@ TEST_P(Grups, StartUpKeepsAssignmentsThatDifferInHoursOrFlagsOrName) {
         f.agents = {{1001, 0}};
         f.regMod = vell;
         f.nom = c.id == 613 ? "C1-A602" : "A602";
+        f.dir = 1;
         assignacio(f);
         exec({QString("UPDATE detagecic SET %1 WHERE AgeCicId=%2").arg(c.canvi).arg(c.id)});
     }

@@ -78,8 +78,8 @@ void ProvaModel::assignacio(const FilaAssig& f) {
               .arg(ModulAssignacions)
               .arg(f.estat, f.nom.isEmpty() ? QString("A%1").arg(f.id) : f.nom, f.regMod)});
     exec({QString("INSERT INTO detagecic (AgeCicId,AgeCicMod,AgeCicDat,AgeCicDfi,AgeCicDfx,AgeCicDsp,AgeCicPri,"
-                  "AgeCicIna,AgeCicUni,AgeCicCal,AgeCicBui,AgeCicAcu) VALUES (%1,3105,'%2 00:00:00',%3,%4,%5,%6,%7,"
-                  "%8,%9,%10,%11)")
+                  "AgeCicIna,AgeCicUni,AgeCicCal,AgeCicBui,AgeCicAcu,AgeCicDir) VALUES (%1,3105,'%2 00:00:00',%3,%4,%5,"
+                  "%6,%7,%8,%9,%10,%11,%12)")
               .arg(f.id)
               .arg(f.inici)
               .arg(f.fi.isEmpty() ? QString("NULL") : "'" + f.fi + " 00:00:00'")
@@ -90,7 +90,8 @@ void ProvaModel::assignacio(const FilaAssig& f) {
               .arg(f.uni)
               .arg(f.calendari ? 1 : 0)
               .arg(f.bui)
-              .arg(f.acu)});
+              .arg(f.acu)
+              .arg(f.dir)});
     vincle(VincleAssigRotacio, f.id, f.rotacio);
     if (f.calendari) vincle(VincleAssigCalendari, f.id, f.calendari);
     for (const auto& [a, d] : f.agents) vincleAtr(VincleAssigAgent, f.id, a, d);

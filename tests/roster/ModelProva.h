@@ -29,6 +29,7 @@ struct FilaAssig {
     QList<QPair<int, int>> agents;  // target, displacement
     QList<QPair<int, int>> grups;
     int ina = 0, uni = 0, calendari = 0, bui = 0, acu = 0;
+    int dir = 0;  // 1: the one-day row of a direct edit of a roster cell
     QString regMod = QStringLiteral("2024-01-01 00:00:00");
     QString estat = QStringLiteral("A");
     QString nom;  // the record's name; empty: "A" and the id
