@@ -21,6 +21,7 @@
 #include "data/NumeracioRegistres.h"
 #include "data/VinclesRelacio.h"
 #include "pages/Reg3.h"
+#include "pages/RegAgent01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegQasAgent01.h"
 #include "pages/RegTorn01.h"
@@ -271,6 +272,35 @@ TEST_P(EntradaFitxes, TimesPastTheDayAreTheDaysEndOrRefusedWithAWord) {
     EXPECT_EQ(hora(t->HoraInici()), QTime(15, 0));
     EXPECT_EQ(hora(t->HoraFi()), QTime(0, 0));
     EXPECT_EQ(t->TorNmi, 540);
+}
+
+// Ctrl+Z in a card's text field undoes the typing there, as in a list's
+// search field, also in a field whose own key filter turns what is typed
+// into capitals (an agent's code); the filter still acts on typing.
+TEST_P(EntradaFitxes, CtrlZUndoesTheTypingInACardsTextField) {
+    const int id = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    TDetallRegistre* f = nullptr;
+    auto* p = paginaDeLlista<TRegAgent01>(3028, id, "TRegAgent01", f);
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(p->Element->Mode, 2);
+    auto* codi = control<QLineEdit>(p, "EditCodi");
+    ASSERT_NE(codi, nullptr);
+    QTest::mouseClick(codi, Qt::LeftButton, {}, QPoint(codi->width() - 4, codi->height() / 2));
+    QTest::keyClick(codi, Qt::Key_End);
+    QTest::keyClick(codi, Qt::Key_Backspace);
+    QTest::keyClick(codi, Qt::Key_Backspace);
+    QTest::keyClicks(codi, QStringLiteral("xy"));
+    EXPECT_EQ(codi->text().toStdString(), "ASANCHXY");
+    // Ctrl+Z as the keyboard sends it: its text is the control character 26.
+    const auto desfer = [codi] {
+        QTest::sendKeyEvent(QTest::Click, codi, Qt::Key_Z, QString(QChar(0x1A)), Qt::ControlModifier);
+    };
+    desfer();
+    EXPECT_EQ(codi->text().toStdString(), "ASANCH");
+    DesarPantalla(f, QStringLiteral("EntradaFitxes_CtrlZ"));
+    desfer();
+    EXPECT_EQ(codi->text().toStdString(), "ASANCHEZ");
 }
 
 TEST_P(EntradaFitxes, DatesTypedOnANewCalendarAreTakenAndSaved) {
