@@ -75,8 +75,10 @@ std::optional<qlonglong> enterText(const QString& text) {
     return v;
 }
 
+// The user's own LIKE pattern: a text that starts and ends with "%", which
+// "%" alone does too (it matches every value).
 bool esPatroUsuari(const QString& text) {
-    return text.size() >= 2 && text.startsWith(QLatin1Char('%')) && text.endsWith(QLatin1Char('%'));
+    return text.startsWith(QLatin1Char('%')) && text.endsWith(QLatin1Char('%'));
 }
 
 // 31/12/2099, the open end of date criteria.

@@ -45,10 +45,14 @@ protected:
         }
         case QEvent::KeyPress: {
             auto* tecla = static_cast<QKeyEvent*>(event);
-            // Select all (Ctrl+A) is the control's own command, as in every
-            // field, not a key typed into it: the key hooks, which filter
-            // what is typed, never drop it.
-            if (tecla->matches(QKeySequence::SelectAll)) break;
+            // Select all (Ctrl+A), undo (Ctrl+Z) and redo are the control's
+            // own commands, as in every field, not keys typed into it: the
+            // key hooks, which filter what is typed, never drop them (a
+            // code field's filter took the undo key for a character it
+            // refuses).
+            if (tecla->matches(QKeySequence::SelectAll) || tecla->matches(QKeySequence::Undo) ||
+                tecla->matches(QKeySequence::Redo))
+                break;
             if (e.alTecla && e.alTecla(w, tecla)) return true;
             break;
         }

@@ -75,8 +75,8 @@ struct TEventsControl {
     std::function<void(QWidget*)> alClicar;     // click, button pressed
     std::function<void(QWidget*)> alDesplegar;  // a drop-down is about to open
     std::function<void(QWidget*)> alTancar;     // a drop-down closed
-    // Key pressed; returning true consumes the key. Select all (Ctrl+A)
-    // does not come here: it stays the control's own.
+    // Key pressed; returning true consumes the key. Select all (Ctrl+A),
+    // undo (Ctrl+Z) and redo do not come here: they stay the control's own.
     std::function<bool(QWidget*, QKeyEvent*)> alTecla;
     // Owner drawing of one item (combo boxes): the control, the painter
     // (font and colours already set for the item's state), the item's index,

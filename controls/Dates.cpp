@@ -15,7 +15,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+
+namespace {
+constexpr int LitDataNoValida = 31001;
+}  // namespace
 
 TSelectorDataHora::TSelectorDataHora(Tipus tipus, QWidget* parent) : QDateTimeEdit(parent), tipus_(tipus) {
     setCalendarPopup(tipus == Tipus::Data);
@@ -46,11 +51,12 @@ void TSelectorDataHora::setTipus(Tipus tipus) {
 }
 
 namespace {
-// The numbers of a date typed in a format made of day, month and year
-// numbers between fixed separators ("dd/MM/yyyy"), read field by field.
+// The numbers of a date or a time typed in a format made of day, month and
+// year numbers ("dd/MM/yyyy"), or of hour, minute and second numbers
+// ("HH:mm"), between fixed separators, read field by field.
 struct CampsEscrits {
     struct Camp {
-        char tipus = 0;  // 'd', 'M' or 'y'
+        char tipus = 0;  // 'd', 'M' or 'y'; 'H', 'm' or 's'
         int inici = 0, xifres = 0, maxim = 2;
         int valor = -1;  // -1 when no digit is typed
     };
@@ -63,9 +69,20 @@ struct CampsEscrits {
             if (camps[i].tipus == tipus) return &camps[i];
         return nullptr;
     }
+    // The text has the format's form and every field is of those kinds.
+    bool nomesCamps(const char* tipus) const {
+        if (!forma || n == 0) return false;
+        for (int i = 0; i < n; ++i)
+            if (!std::strchr(tipus, camps[i].tipus)) return false;
+        return true;
+    }
+    // A date format's text: its fields are all days, months or years.
+    bool esData() const { return nomesCamps("dMy"); }
+    // A time format's text: its fields are all hours, minutes or seconds.
+    bool esHora() const { return nomesCamps("Hms"); }
     // Each number can still become a day (1 to 31), a month (1 to 12) or a year.
     bool enCami() const {
-        if (!forma) return false;
+        if (!esData()) return false;
         for (int i = 0; i < n; ++i) {
             const Camp& c = camps[i];
             if (c.tipus != 'y' && c.xifres == c.maxim && (c.valor < 1 || c.valor > (c.tipus == 'd' ? 31 : 12)))
@@ -77,10 +94,37 @@ struct CampsEscrits {
     // says; invalid when the text is no date.
     QDate data(const QDate& avui, bool passada) const {
         const Camp *d = camp('d'), *m = camp('M'), *y = camp('y');
-        if (!forma || !d || !m || !y || d->xifres == 0 || m->xifres == 0) return {};
+        if (!esData() || !d || !m || !y || d->xifres == 0 || m->xifres == 0) return {};
         if (y->xifres == 2) return DataDeDuesXifres(d->valor, m->valor, y->valor, avui, passada);
         if (y->xifres != 4) return {};
         return QDate(y->valor, m->valor, d->valor);
+    }
+    // Every field holds a digit at least.
+    bool complet() const {
+        for (int i = 0; i < n; ++i)
+            if (camps[i].xifres == 0) return false;
+        return n > 0;
+    }
+    // The time typed, the fields the format lacks taken from base; none when
+    // a number is past its end (25 hours, 75 minutes). With finalDelDia,
+    // 24:00 is the midnight that ends the day, which a time of day writes
+    // 00:00.
+    std::optional<QTime> hora(const QTime& base, bool finalDelDia) const {
+        if (!esHora() || !complet()) return std::nullopt;
+        const Camp *h = camp('H'), *m = camp('m'), *sc = camp('s');
+        const int hores = h ? h->valor : base.hour(), minuts = m ? m->valor : base.minute();
+        const int segons = sc ? sc->valor : base.second();
+        if (finalDelDia && h && hores == 24 && minuts == 0 && segons == 0) return QTime(0, 0, 0, sc ? 0 : base.msec());
+        const QTime t(hores, minuts, segons, sc ? 0 : base.msec());
+        if (!t.isValid()) return std::nullopt;
+        return t;
+    }
+    // The same numbers typed in each field.
+    bool mateixos(const CampsEscrits& altres) const {
+        if (!forma || !altres.forma || n != altres.n) return false;
+        for (int i = 0; i < n; ++i)
+            if (camps[i].valor != altres.camps[i].valor) return false;
+        return true;
     }
 };
 
@@ -92,7 +136,8 @@ CampsEscrits llegirCamps(const QString& format, const QString& text) {
         qsizetype fi = f;
         while (fi < format.size() && format.at(fi) == c) ++fi;
         const qsizetype llarg = fi - f;
-        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+        const bool hora = c == QLatin1Char('H') || c == QLatin1Char('m') || c == QLatin1Char('s');
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y') || hora) {
             // Only numbers: a name of a day or a month is no such format.
             if (r.n == 3 || (c == QLatin1Char('y') ? llarg != 2 && llarg != 4 : llarg > 2)) return {};
             CampsEscrits::Camp& camp = r.camps[r.n++];
@@ -251,16 +296,30 @@ bool TSelectorDataHora::acabar(bool refusar) {
         return true;
     }
     if (tipus_ == Tipus::Hora) {
-        // A time typed is always one the edit can read (it refuses the keys
-        // that would make another).
-        interpretText();
+        // A time typed in full is read here, as typed: one past its end
+        // (25:00, 12:75; 24:00 where the day's end is no time) is refused,
+        // never read as another one.
+        const CampsEscrits camps = llegirCamps(displayFormat(), lineEdit()->text());
+        if (!camps.esHora() || !camps.complet()) {
+            // Another format, or a field left empty: the edit's own reading.
+            interpretText();
+            confirmar(DataHora(dateTime()));
+            return true;
+        }
+        const std::optional<QTime> escrita = camps.hora(time(), finalDelDia_);
+        if (!escrita) {
+            if (refusar) refusarText(LitHoraNoValida);
+            return false;
+        }
+        if (*escrita != time()) setTime(*escrita);
+        else mostrarValor(DataHora(dateTime()), formatMostrat_);
         confirmar(DataHora(dateTime()));
         return true;
     }
     const QString text = lineEdit()->text();
     const CampsEscrits camps = llegirCamps(displayFormat(), text);
     QDate escrita;
-    if (camps.forma) {
+    if (camps.esData()) {
         escrita = camps.data(aQDate(DataHoraLocal()), dataPassada_);
     } else {
         // Another format: the edit's own reading.
@@ -269,7 +328,7 @@ bool TSelectorDataHora::acabar(bool refusar) {
         if (validate(t, posicio) == QValidator::Acceptable) escrita = dateTimeFromText(t).date();
     }
     if (!escrita.isValid() || escrita < minimumDate() || escrita > maximumDate()) {
-        if (refusar) refusarText();
+        if (refusar) refusarText(LitDataNoValida);
         return false;
     }
     // The date typed (the edit held its value while the text was no date
@@ -280,8 +339,7 @@ bool TSelectorDataHora::acabar(bool refusar) {
     return true;
 }
 
-void TSelectorDataHora::refusarText() {
-    constexpr int LitDataNoValida = 31001;
+void TSelectorDataHora::refusarText(int literal) {
     // Nothing typed was the value: the committed one shows again, or the
     // blank the user found before a click gave the picker a format.
     editant_ = false;
@@ -293,7 +351,7 @@ void TSelectorDataHora::refusarText() {
     } else {
         mostrar();
     }
-    marc().ui().missatge(TextLiteral(LitDataNoValida));
+    marc().ui().missatge(TextLiteral(literal));
 }
 
 bool TSelectorDataHora::textPendent() const {
@@ -301,7 +359,7 @@ bool TSelectorDataHora::textPendent() const {
 }
 
 bool TSelectorDataHora::protegirText() const {
-    return editant_ && tipus_ == Tipus::Data && !blancMostrat() && isEnabled() && !isReadOnly();
+    return editant_ && !blancMostrat() && isEnabled() && !isReadOnly();
 }
 
 void TSelectorDataHora::conservarText(const QString& escrit) {
@@ -310,12 +368,16 @@ void TSelectorDataHora::conservarText(const QString& escrit) {
     if (ara == escrit) return;
     const CampsEscrits camps = llegirCamps(displayFormat(), escrit);
     if (!camps.forma || camps.n == 0) return;
-    // The edit only padded a field of the same date: its text stays.
-    const QDate avui = aQDate(DataHoraLocal());
-    const QDate data = camps.data(avui, dataPassada_);
-    if (data.isValid()) {
-        const CampsEscrits nous = llegirCamps(displayFormat(), ara);
-        if (nous.forma && nous.data(avui, dataPassada_) == data) return;
+    // The edit only padded a field of the same date or time: its text stays.
+    const CampsEscrits nous = llegirCamps(displayFormat(), ara);
+    if (tipus_ == Tipus::Hora) {
+        if (camps.esHora() && camps.complet() && nous.esHora() && nous.complet() &&
+            camps.hora(time(), finalDelDia_) && nous.hora(time(), finalDelDia_) == camps.hora(time(), finalDelDia_))
+            return;
+    } else {
+        const QDate avui = aQDate(DataHoraLocal());
+        const QDate data = camps.data(avui, dataPassada_);
+        if (data.isValid() && nous.forma && nous.data(avui, dataPassada_) == data) return;
     }
     const int seccio = std::clamp(currentSectionIndex(), 0, camps.n - 1);
     {
@@ -332,7 +394,23 @@ QValidator::State TSelectorDataHora::validate(QString& text, int& posicio) const
     const QString escrit = text;
     const int posicioEscrita = posicio;
     const QValidator::State estat = QDateTimeEdit::validate(text, posicio);
-    if (tipus_ != Tipus::Data || blancMostrat()) return estat;
+    if (blancMostrat()) return estat;
+    if (tipus_ == Tipus::Hora) {
+        // A time's numbers stay as typed where the edit would refuse them (the
+        // 4 of 24:00 or of 25:00, the 5 of 12:75) or complete the last one
+        // ("12:7" as "12:07", so that a 5 after it would be dropped): the end
+        // of the editing refuses such a time with a word. A number that can
+        // only be one of a time goes on as the edit takes it ("9" for 09).
+        const CampsEscrits camps = llegirCamps(displayFormat(), escrit);
+        if (!camps.esHora()) return estat;
+        const CampsEscrits::Camp& darrer = camps.camps[camps.n - 1];
+        const bool completat = estat != QValidator::Invalid && text != escrit && darrer.xifres == 1;
+        if (estat != QValidator::Invalid && !completat) return estat;
+        text = escrit;
+        posicio = posicioEscrita;
+        retingut_ = escrit;
+        return QValidator::Intermediate;
+    }
     // A date as typed is the edit's; a text the edit would change or refuse
     // stays as typed while its numbers are on their way to a date.
     if (estat == QValidator::Acceptable && text == escrit) return estat;
@@ -432,11 +510,19 @@ void TSelectorDataHora::keyPressEvent(QKeyEvent* event) {
         // Return what was taken; Tab, Shift+Tab and the separators move
         // between fields through focusNextPrevChild).
         const QString escrit = lineEdit()->text();
+        retingut_.clear();
         {
             const QSignalBlocker bloc(this);
             QDateTimeEdit::keyPressEvent(event);
         }
         if (mouCursor(event) && protegirText()) conservarText(escrit);
+        // A time kept as typed (24:30) that the edit put back to its value
+        // as it moved on to the next field: the text typed comes back, in
+        // the field the edit moved to.
+        else if (digit && tipus_ == Tipus::Hora && !retingut_.isEmpty() && protegirText()) {
+            if (currentSectionIndex() != camp) conservarText(retingut_);
+        }
+        retingut_.clear();
     } else {
         QDateTimeEdit::keyPressEvent(event);
     }
@@ -484,7 +570,7 @@ void TSelectorDataHora::mousePressEvent(QMouseEvent* event) {
 }
 
 void TSelectorDataHora::passarAlCampSeguent() {
-    if (tipus_ != Tipus::Data || blancMostrat()) return;
+    if (blancMostrat()) return;
     QLineEdit* e = lineEdit();
     if (e->hasSelectedText()) return;
     const CampsEscrits camps = llegirCamps(displayFormat(), e->text());
@@ -493,8 +579,12 @@ void TSelectorDataHora::passarAlCampSeguent() {
         const CampsEscrits::Camp& c = camps.camps[i];
         if (c.xifres == c.maxim && e->cursorPosition() == c.inici + c.xifres) {
             const CampsEscrits::Camp& seguent = camps.camps[i + 1];
+            // The edit reads the text as the cursor leaves the field, and
+            // would put its value back over a time past its end (24:30).
+            const QString escrit = e->text();
             e->setSelection(seguent.inici, seguent.xifres);
             saltat_ = true;
+            if (protegirText()) conservarText(escrit);
             return;
         }
     }

@@ -27,6 +27,9 @@ int AnyDeDuesXifres(int duesXifres, int anyReferencia);
 // today. Invalid when the day is not one of that month.
 QDate DataDeDuesXifres(int dia, int mes, int duesXifres, const QDate& avui, bool passada);
 
+// What a time picker says when the time typed is none (25:00, 12:75).
+inline constexpr int LitHoraNoValida = 700465;
+
 // A picker of a date or of a time of day. Its format is a Qt display format;
 // "" is the picker's own format, the single blank " " shows nothing (the
 // picker counts as "not set") but keeps the value.
@@ -62,6 +65,12 @@ public:
     // the century before (DataDeDuesXifres).
     bool dataPassada() const { return dataPassada_; }
     void setDataPassada(bool passada) { dataPassada_ = passada; }
+    // A time that ends a span of the day (a shift's slot, whose end not
+    // after its start is on the next day): 24:00 typed is the midnight that
+    // ends the day, which the picker holds and shows as 00:00. Elsewhere a
+    // time typed past 23:59 is refused.
+    bool finalDelDia() const { return finalDelDia_; }
+    void setFinalDelDia(bool final) { finalDelDia_ = final; }
     // The user has typed into the picker since its value was last
     // committed or set.
     bool EdicioPendent() const { return editant_; }
@@ -69,9 +78,9 @@ public:
     // or a card's Save does: the date typed is taken (a year typed with two
     // digits read as DataDeDuesXifres says), a time typed too; a text that
     // is no date the picker can take (a year of one or three digits, a day
-    // the month has not, as 30/02/1980) is refused with a message, and the
-    // picker shows again the value (or the blank) it held before the typing
-    // began. False when the text was refused; true when it was taken or
+    // the month has not, as 30/02/1980) or no time (25:00, 12:75; 24:00
+    // unless finalDelDia) is refused with a message, and the picker shows
+    // again the value (or the blank) it held before the typing began. False when the text was refused; true when it was taken or
     // there was nothing to take (no pending edit, a locked picker).
     bool AcabarEdicio();
     // The same, but a text that is no date stays as typed, pending, without
@@ -125,7 +134,9 @@ protected:
     // still be a day, a month or a year, whatever the others hold: a day 30
     // typed in February, a month that has not the day typed, a year of one
     // to three digits (the edit would pad, move on or put a day back to the
-    // month's last, and so show a date nobody typed). Such a text changes
+    // month's last, and so show a date nobody typed). A time picker's text
+    // stays as typed where the edit would drop a digit (the 4 of 24:00, the
+    // 5 of 12:75) rather than show a time nobody typed. Such a text changes
     // no value; AcabarEdicio takes or refuses it when the editing ends.
     QValidator::State validate(QString& text, int& posicio) const override;
     bool eventFilter(QObject* objecte, QEvent* event) override;
@@ -164,6 +175,7 @@ private:
     bool saltat_ = false;      // the last digit filled its field and the next one was selected
     bool sortitBlanc_ = false;  // the picker left the blank since the focus came or the last key
     bool dataPassada_ = false;
+    bool finalDelDia_ = false;
     bool editant_ = false;     // a pending edit
     // The picker held the blank when the user came to it (the focus came),
     // or the program blanked it since, and the user has committed no value
@@ -171,9 +183,12 @@ private:
     // user's, and a refusal gives the blank back.
     bool blancTrobat_ = false;
     bool clicant_ = false;     // a click on the text is being handled
-    // Refuses the typed text: the committed value and format show again,
-    // or the blank the user found (blancTrobat_).
-    void refusarText();
+    // The text of a time that validate kept as typed during a key.
+    mutable QString retingut_;
+    // Refuses the typed text with the message of that literal: the
+    // committed value and format show again, or the blank the user found
+    // (blancTrobat_).
+    void refusarText(int literal);
     // A digit filled its field and the edit stayed in it (the text is not a
     // date yet): the next field is selected, as when it is.
     void passarAlCampSeguent();

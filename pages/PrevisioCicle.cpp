@@ -212,7 +212,7 @@ bool TModelPrevisioCicle::CapDeSetmana(int dia) { return aQDate(dia).dayOfWeek()
 
 QString TModelPrevisioCicle::TextCapcaleraDia(int dia, bool calendari) {
     const QDate d = aQDate(dia);
-    const QString mes = QLocale().monthName(d.month(), QLocale::ShortFormat);
+    const QString mes = QLocale().standaloneMonthName(d.month(), QLocale::LongFormat);
     return QString::number(d.day()) + QLatin1Char(' ') + (calendari ? mes.left(3) : mes.left(1).toUpper());
 }
 

@@ -129,8 +129,10 @@ public:
     // Saturday or Sunday (ISO weekday 6 or 7).
     static bool CapDeSetmana(int dia);
     // The header text of a day: by range the day of the month, a blank and
-    // the first letter of the short month name in upper case; by calendar
-    // the first three letters of the short month name.
+    // the first letter of the month's name in upper case; by calendar the
+    // first three letters of the month's name. The name is the month's own
+    // in the program's language, as a calendar's title writes it ("gener"),
+    // not the form a date puts after the day ("de gen.").
     static QString TextCapcaleraDia(int dia, bool calendari);
 
     // Called after a row's displacement was edited in the grid (row).

@@ -148,6 +148,8 @@ TRegTorn01::TRegTorn01(QWidget* pare) : TReg(pare) {
     for (auto* s : disseny->findChildren<TSelectorDataHora*>()) {
         s->setTipus(TSelectorDataHora::Tipus::Hora);
         s->setFormat(QStringLiteral("HH:mm"));
+        // A slot may end at midnight: 24:00 typed is its end.
+        s->setFinalDelDia(s->objectName().endsWith(QLatin1String("Fin")));
         s->Events.alSortir = [this](QWidget*) { CalcularHores(); };
     }
     auto clic = [disseny](const char* nom, const std::function<void()>& f) {
@@ -289,6 +291,7 @@ void TRegTorn01::AfegirSlot(bool treball) {
         s->setObjectName(prefix(treball) + QString::number(n + 1) + (inici ? QStringLiteral("Ini") : QStringLiteral("Fin")));
         s->setGeometry(inici ? 0 : 72, n * PasParell, 57, 21);
         s->setFormat(QStringLiteral("HH:mm"));
+        s->setFinalDelDia(!inici);
         s->setValor(hora);
         s->Events.alSortir = [this](QWidget*) { CalcularHores(); };
         s->setEnabled(anterior->isEnabled());

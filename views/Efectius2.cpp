@@ -764,15 +764,13 @@ void TEfectius2::GraellaClickCell(int fila, int columna) {
     const bool doble = cbDobleTorn_->isChecked();
     const QList<int> nous = buffer_->Clicar(torn, agent, dia, doble, actuals);
     if (!buffer_->Canviat(agent, dia, actuals)) return;
-    efectius_->PosarTornsDia(agent, dia, nous);
-    model_->CellaCanviada(fila, columna);
-    desarAssignacio(fila, columna, agent, dia, actuals);
+    desarAssignacio(fila, columna, agent, dia, nous);
     refocusFila_ = fila;
     refocusColumna_ = ColGraella::PosCodi;
     timerClic_->start();
 }
 
-void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, const QList<int>& anteriors) {
+void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, const QList<int>& nous) {
     if (!grups_->Cicles() || !grups_->Cicles()->Rotacions(ModulTorns) || !buffer_->TornsDia(agent, dia)) return;
     // Our own save moves the model's stamp; when nothing else had moved it,
     // the window takes it as seen, so the next activation does not refill.
@@ -782,17 +780,20 @@ void TEfectius2::desarAssignacio(int fila, int columna, int agent, int dia, cons
     const auto rellegit = [finestra = QPointer<TEfectius2>(this)] {
         if (finestra && !finestra->tancant_) finestra->MostrarVista(finestra->VistaActual());
     };
+    // The cell shows the day's new shifts once they are stored: while the
+    // change waits (for another workstation's turn) and when the user is
+    // told that it was not stored, it shows the day as it stands.
     switch (buffer_->DesarCanvi(*grups_, agent, dia, 0, rellegit)) {
     case TResultatCanvi::Desat:
+        efectius_->PosarTornsDia(agent, dia, nous);
+        model_->CellaCanviada(fila, columna);
         if (vist) prendreModel();
         return;
     case TResultatCanvi::NoDesat:  // the user has been told
     case TResultatCanvi::Incert:   // told, and read back
-        // The model is as before: the cell and the buffer go back to the
-        // day's shifts until a read-back shows what is stored.
-        efectius_->PosarTornsDia(agent, dia, anteriors);
+        // The model is as before: the buffer goes back to the day's shifts
+        // until a read-back shows what is stored.
         buffer_.reset();
-        model_->CellaCanviada(fila, columna);
         return;
     }
 }

@@ -151,8 +151,8 @@ private:
     void timerClicTimer();
     void menuCella(int fila, int columna, const QPoint& global);
     void clicBandaDia(int columna);
-    // Saves a direct edit; on failure the cell goes back to its shifts.
-    void desarAssignacio(int fila, int columna, int agent, int dia, const QList<int>& anteriors);
+    // Saves a direct edit; the cell takes the new shifts once they are stored.
+    void desarAssignacio(int fila, int columna, int agent, int dia, const QList<int>& nous);
 
     TGrups* grups_ = nullptr;
     TQuaEfectius* efectius_ = nullptr;

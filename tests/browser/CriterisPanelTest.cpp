@@ -198,7 +198,7 @@ TEST_P(CriterisPanel, TypedTextMatchesItselfOnly) {
     };
     const Cas casos[] = {
         {"a'--", {id("a'--")}},
-        {"%", {id("%")}},
+        {"%", ids},                      // the user's own pattern, "%" alone: every record
         {"_", {id("_")}},
         {"!", {id("!")}},
         {"\\", {id("\\")}},

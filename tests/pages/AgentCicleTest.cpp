@@ -20,6 +20,7 @@
 #include "controls/Dates.h"
 #include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
+#include "controls/IdiomaQt.h"
 #include "controls/Llistes.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
@@ -107,9 +108,24 @@ TEST(AgentCicleRegles, CellesICapcaleres) {
     EXPECT_TRUE(TModelPrevisioCicle::CapDeSetmana(int(Dia(2026, 3, 7))));
     EXPECT_TRUE(TModelPrevisioCicle::CapDeSetmana(int(Dia(2026, 3, 1))));
     EXPECT_FALSE(TModelPrevisioCicle::CapDeSetmana(int(Dia(2026, 3, 2))));
-    const QString mes = QLocale().monthName(3, QLocale::ShortFormat);
-    EXPECT_EQ(TModelPrevisioCicle::TextCapcaleraDia(int(Dia(2026, 3, 1)), false), "1 " + mes.left(1).toUpper());
-    EXPECT_EQ(TModelPrevisioCicle::TextCapcaleraDia(int(Dia(2026, 3, 12)), true), "12 " + mes.left(3));
+    // Day headers in each language: the month's own name, never the form a
+    // date puts after its day (Catalan "de gen.", "d'ag.").
+    const struct {
+        int idioma;
+        const char *gener, *generCalendari, *agost, *agostCalendari;
+    } idiomes[] = {
+        {1, "1 G", "1 gen", "12 A", "12 ago"},   {2, "1 E", "1 ene", "12 A", "12 ago"},
+        {3, "1 J", "1 jan", "12 A", "12 aoû"},   {4, "1 X", "1 Xan", "12 A", "12 Ago"},
+        {9, "1 J", "1 Jan", "12 A", "12 Aug"},
+    };
+    for (const auto& i : idiomes) {
+        TIdiomaQt idioma(i.idioma);
+        const int gener = int(Dia(2026, 1, 1)), agost = int(Dia(2026, 8, 12));
+        EXPECT_EQ(TModelPrevisioCicle::TextCapcaleraDia(gener, false), QString::fromUtf8(i.gener)) << i.idioma;
+        EXPECT_EQ(TModelPrevisioCicle::TextCapcaleraDia(gener, true), QString::fromUtf8(i.generCalendari)) << i.idioma;
+        EXPECT_EQ(TModelPrevisioCicle::TextCapcaleraDia(agost, false), QString::fromUtf8(i.agost)) << i.idioma;
+        EXPECT_EQ(TModelPrevisioCicle::TextCapcaleraDia(agost, true), QString::fromUtf8(i.agostCalendari)) << i.idioma;
+    }
 }
 
 // ---- the page on cards ----

@@ -21,6 +21,7 @@
 #include "data/NumeracioRegistres.h"
 #include "data/VinclesRelacio.h"
 #include "pages/Reg3.h"
+#include "pages/RegAgent01.h"
 #include "pages/RegCalendari01.h"
 #include "pages/RegQasAgent01.h"
 #include "pages/RegTorn01.h"
@@ -171,19 +172,28 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(fila, col)).center());
     }
     static QTime hora(TDateTime x) { return aQTime(HoraDe(x)); }
+    // A new shift's card opened from the shift list, its name and
+    // abbreviation typed; nullptr when any step failed.
+    TRegTorn01* tornNou(TDetallRegistre*& f, const QString& nom, const QString& alt) {
+        TRegistre* r = llista(3105);
+        f = r ? nova(r) : nullptr;
+        auto* p = f ? dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01")) : nullptr;
+        if (!p) {
+            ADD_FAILURE() << "no new shift's card";
+            return nullptr;
+        }
+        teclejar(control<QLineEdit>(p, "EditNom"), nom);
+        teclejar(control<QLineEdit>(p, "EditAlt"), alt);
+        return p;
+    }
 
 };
 
 TEST_P(EntradaFitxes, TimesTypedOnANewShiftAreTakenAndSaved) {
-    TRegistre* r = llista(3105);
-    ASSERT_NE(r, nullptr);
-    TDetallRegistre* f = nova(r);
-    ASSERT_NE(f, nullptr);
-    auto* p = dynamic_cast<TRegTorn01*>(pagina(f, "TRegTorn01"));
+    TDetallRegistre* f = nullptr;
+    TRegTorn01* p = tornNou(f, QStringLiteral("Tarda llarga"), QStringLiteral("TL"));
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->Element->Mode, 1);
-    teclejar(control<QLineEdit>(p, "EditNom"), QStringLiteral("Tarda llarga"));
-    teclejar(control<QLineEdit>(p, "EditAlt"), QStringLiteral("TL"));
     // Both ways of typing a time, wherever the click put the cursor.
     teclejar(p->Selector(true, 1, true), QStringLiteral("1500"));
     teclejar(p->Selector(true, 1, false), QStringLiteral("22:30"));
@@ -205,6 +215,92 @@ TEST_P(EntradaFitxes, TimesTypedOnANewShiftAreTakenAndSaved) {
     EXPECT_EQ(hora(t->HoraFi()), QTime(22, 30));
     EXPECT_EQ(t->TorNmi, 450);
     EXPECT_EQ(t->Nom + QLatin1Char('|') + t->TorAlt, QStringLiteral("Tarda llarga|TL"));
+}
+
+// A time typed past the day's last minute is never read as another one: a
+// slot's end takes 24:00 as the midnight that ends the day; any other time
+// past 23:59 is refused with a word, and the field keeps its time.
+TEST_P(EntradaFitxes, TimesPastTheDayAreTheDaysEndOrRefusedWithAWord) {
+    TDetallRegistre* f = nullptr;
+    TRegTorn01* p = tornNou(f, QStringLiteral("Tarda i vespre"), QStringLiteral("TV"));
+    ASSERT_NE(p, nullptr);
+    TSelectorDataHora* inici = p->Selector(true, 1, true);
+    TSelectorDataHora* fi = p->Selector(true, 1, false);
+    const QString refusada = TextLiteral(LitHoraNoValida);
+    ASSERT_FALSE(refusada.isEmpty());
+    const struct {
+        const char* nom;
+        bool final;
+        const char* tecles;
+        const char* text;  // the field's text and time once left
+        bool refusat;
+        const char* hores;  // the hours counted from 15:00 to the end
+    } casos[] = {
+        {"the end at 24:00", true, "2400", "00:00", false, "09:00"},
+        {"the end at 24:00 with its colon", true, "24:00", "00:00", false, "09:00"},
+        {"the end at 25:00", true, "2500", "22:30", true, "07:30"},
+        {"the end at 12:75", true, "1275", "22:30", true, "07:30"},
+        {"the start at 24:00", false, "2400", "15:00", true, "07:30"},
+        {"the end at 23:59", true, "2359", "23:59", false, "08:59"},
+        {"the end at 9:30", true, "930", "09:30", false, "18:30"},
+        {"the end at 12:7", true, "127", "12:07", false, "21:07"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        inici->setValor(DataHora(QDate(1899, 12, 31), QTime(15, 0)));
+        fi->setValor(DataHora(QDate(1899, 12, 31), QTime(22, 30)));
+        p->CalcularHores();
+        ui_.missatges.clear();
+        TSelectorDataHora* s = c.final ? fi : inici;
+        teclejar(s, QString::fromLatin1(c.tecles));
+        QTest::keyClick(s, Qt::Key_Tab);
+        EXPECT_EQ(s->text().toStdString(), c.text);
+        EXPECT_EQ(aQTime(s->valor()).toString(QStringLiteral("HH:mm")).toStdString(), c.text);
+        EXPECT_EQ(ui_.missatges.join('|').toStdString(), c.refusat ? refusada.toStdString() : std::string());
+        EXPECT_EQ((control<QLineEdit>(p, "EditNumHor")->text() + QLatin1Char(':') +
+                   control<QLineEdit>(p, "EditNumMin")->text()).toStdString(),
+                  c.hores);
+        if (c.refusat && c.final) DesarPantalla(f, QStringLiteral("EntradaFitxes_HoraNoValida"));
+    }
+    // A shift that ends at midnight, typed 24:00, is stored so.
+    inici->setValor(DataHora(QDate(1899, 12, 31), QTime(15, 0)));
+    teclejar(fi, QStringLiteral("2400"));
+    clicar(f->BotoSalvar);
+    ASSERT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    const TTorn* t = quadrant_.Grups()->Torn(p->Element->RegId);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(hora(t->HoraInici()), QTime(15, 0));
+    EXPECT_EQ(hora(t->HoraFi()), QTime(0, 0));
+    EXPECT_EQ(t->TorNmi, 540);
+}
+
+// Ctrl+Z in a card's text field undoes the typing there, as in a list's
+// search field, also in a field whose own key filter turns what is typed
+// into capitals (an agent's code); the filter still acts on typing.
+TEST_P(EntradaFitxes, CtrlZUndoesTheTypingInACardsTextField) {
+    const int id = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    TDetallRegistre* f = nullptr;
+    auto* p = paginaDeLlista<TRegAgent01>(3028, id, "TRegAgent01", f);
+    ASSERT_NE(p, nullptr);
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(p->Element->Mode, 2);
+    auto* codi = control<QLineEdit>(p, "EditCodi");
+    ASSERT_NE(codi, nullptr);
+    QTest::mouseClick(codi, Qt::LeftButton, {}, QPoint(codi->width() - 4, codi->height() / 2));
+    QTest::keyClick(codi, Qt::Key_End);
+    QTest::keyClick(codi, Qt::Key_Backspace);
+    QTest::keyClick(codi, Qt::Key_Backspace);
+    QTest::keyClicks(codi, QStringLiteral("xy"));
+    EXPECT_EQ(codi->text().toStdString(), "ASANCHXY");
+    // Ctrl+Z as the keyboard sends it: its text is the control character 26.
+    const auto desfer = [codi] {
+        QTest::sendKeyEvent(QTest::Click, codi, Qt::Key_Z, QString(QChar(0x1A)), Qt::ControlModifier);
+    };
+    desfer();
+    EXPECT_EQ(codi->text().toStdString(), "ASANCH");
+    DesarPantalla(f, QStringLiteral("EntradaFitxes_CtrlZ"));
+    desfer();
+    EXPECT_EQ(codi->text().toStdString(), "ASANCHEZ");
 }
 
 TEST_P(EntradaFitxes, DatesTypedOnANewCalendarAreTakenAndSaved) {

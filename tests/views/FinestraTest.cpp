@@ -5,6 +5,7 @@
 
 #include "common/ConnexioBD.h"
 #include "controls/Colors.h"
+#include "data/Literals.h"
 #include "data/TaulaCfg.h"
 #include "roster/Agents.h"
 #include "roster/Grups.h"
@@ -18,6 +19,7 @@
 #include "views/GraellaQuadrant.h"
 #include "views/ModelGraella.h"
 #include "RevisorModel.h"
+#include "support/UiRegistrada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -512,7 +514,24 @@ TEST_P(AssignacioDirecta, SavesOneDayAssignments) {
         g->Cicles()->Rotacions(ModulTorns)->Treure(propia->RotId);
     ASSERT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr);
     triar(N, false);
+    // When the user is told that the day stays as it was, the cell shows it so.
+    struct UiCella : testdb::UiRegistrada {
+        std::function<void()> alMissatge;
+        void missatge(const QString& text) override {
+            UiRegistrada::missatge(text);
+            if (alMissatge) alMissatge();
+        }
+    } ui;
+    QList<QList<int>> alMissatge;
+    ui.alMissatge = [&] {
+        alMissatge << e->Dia(a1, d1)->LlistaTorns();
+        DesarPantalla(w, QStringLiteral("quadrant_assignacio_no_desada"));
+    };
+    context_.posarUi(&ui);
     w->GraellaClickCell(f1, c1);
+    context_.posarUi(nullptr);
+    EXPECT_EQ(ui.missatges, QStringList{TextLiteral(LiteralAssignacioNoDesada)});
+    EXPECT_EQ(alMissatge, QList<QList<int>>{QList<int>{P}});
     EXPECT_EQ(assignacions(), abans);
     EXPECT_EQ(rotacions(nomN), 0);
     EXPECT_EQ(g->Cicles()->Rotacions(ModulTorns)->TrobarPerTorns({N}), nullptr) << "the rotation left the model";
