@@ -19,14 +19,17 @@ if [ ! -f "$demo/$db" ]; then
   mkdir -p "$demo"
   # Built under a temporary name and moved into place only when every line applied.
   tmp=building-$$.db3
-  rm -f "$demo/$tmp"
+  rm -f "$demo/$tmp" "$demo/$tmp-journal"
+  # A build stopped midway (Ctrl+C, a kill) leaves no file behind: the next start builds anew.
+  trap 'rm -f "$demo/$tmp" "$demo/$tmp-journal"' EXIT
+  trap 'exit 130' INT TERM HUP
   # -v-: the database must hold no version yet; -n: the version stored once every line applied.
   if ! build/updater/ombrelix -tL "-d$demo" "-b$tmp" "-f$root/db/base.nuc" "-l$demo/log" -v- "-n$base_version"; then
-    rm -f "$demo/$tmp"
     echo "ombrelix could not build the demo database; see $demo/log" >&2
     exit 1
   fi
   mv "$demo/$tmp" "$demo/$db"
+  trap - EXIT INT TERM HUP
 else
   # A demo database built before gets the corrections of the shipped data (the script changes
   # nothing once applied, and keeps the version).
