@@ -651,8 +651,12 @@ TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
                 << q.lastError().text().toStdString();
             return id;
         };
-        // The earlier script shipped no word for elements of the system kept by a deletion.
+        // The earlier script shipped no word for elements of the system kept by a deletion, and
+        // texts with their apostrophes doubled; a database may lack one language of a text.
         EXPECT_TRUE(q.exec("DELETE FROM lit WHERE Num=700424")) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec("UPDATE lit SET Mis='No s''''han pogut desar els vincles' WHERE Num=700420 AND Idi=1"))
+            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec("DELETE FROM lit WHERE Num=37900 AND Idi=3")) << q.lastError().text().toStdString();
         // As the earlier script shipped it, and as the planner saved one.
         const QString enviat = slot("2026-01-01 00:00:00", partida);
         const QString propi = slot("2026-06-15 10:20:30", dia);
@@ -681,11 +685,17 @@ TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
         EXPECT_EQ(bd.Valor("SELECT TorNmi FROM dettor WHERE TorId=" + partida), "480");
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
         EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM lit WHERE Num=700424"), "5");
-        // One master row and one link fewer, the literal's five languages more, whatever the run.
+        EXPECT_EQ(bd.Valor("SELECT Mis FROM lit WHERE Num=700420 AND Idi=1"),
+                  "No s'han pogut desar els vincles: la llista queda com estava.");
+        EXPECT_EQ(bd.Valor("SELECT Mis FROM lit WHERE Num=37900 AND Idi=3"),
+                  "La disposition des colonnes n'a pas pu être enregistrée");
+        EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM lit WHERE Num < 0"), "0");
+        // One master row and one link fewer, the literal's five languages and a text's language
+        // more, whatever the run.
         QStringList n = abans.split(u',');
         n[0] = QString::number(n[0].toInt() - 1);
         n[1] = QString::number(n[1].toInt() - 1);
-        n[7] = QString::number(n[7].toInt() + 5);
+        n[7] = QString::number(n[7].toInt() + 6);
         EXPECT_EQ(bd.Recompte(), n.join(u','));
     }
 }
