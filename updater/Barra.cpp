@@ -111,6 +111,7 @@ TBarra::TBarra(TInterficieBarra& ui, const QStringList& arguments, const Camins&
 
 TBarra::~TBarra() {
     identitat_.reset();
+    espera_.reset();
     connexio_.reset();
     actiu_.reset();
 }
@@ -189,6 +190,10 @@ int TBarra::Executar() {
             return Tancar();
         }
     }
+
+    // Every statement of the tool waits for another connection's lock as
+    // long as the run's lock wait says, then fails naming it.
+    espera_ = std::make_unique<TEsperaBloqueig>(connexio_.get());
 
     if (opcions_.nomesVersio) {
         // Version-file mode: no script is run; "NP;" and exit code 0 once the file is written.
@@ -383,7 +388,11 @@ void TBarra::ExecutarNuc() {
     bool ok = false;
     QString excepcio;
     try {
-        ok = CrearInterpret()->Executar(camiNuc_, liniesNuc_);
+        const std::unique_ptr<TInterpret> interpret = CrearInterpret();
+        // The new version is the run's last write, stored only by a run that
+        // went well (on SQLite, in the run's one transaction).
+        if (!versioNova_.isEmpty()) interpret->PosarEscripturaFinal([this] { return GravarVersio(); });
+        ok = interpret->Executar(camiNuc_, liniesNuc_);
     } catch (const std::exception& e) {
         excepcio = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -423,18 +432,21 @@ void TBarra::Avisar(const QString& text) {
     if (interactiu_) ui_.MostrarMissatge(text);
 }
 
+bool TBarra::GravarVersio() {
+    if (GravarVersioBD(versioNova_)) return true;
+    const QString text = TextLiteralNucli(90) + QStringLiteral(": cfg 92 Versio = ") + versioNova_;
+    EscriureLog(text);
+    Avisar(text);
+    return false;
+}
+
 int TBarra::Tancar() {
-    // The new version is stored only after a run that went well.
-    if (resultat_ == Resultat::OK && !versioNova_.isEmpty() && !GravarVersioBD(versioNova_)) {
-        resultat_ = Resultat::KO;
-        codi_ = SORTIDA_KO;
-        Avisar(TextLiteralNucli(90) + QStringLiteral(": cfg 92 Versio = ") + versioNova_);
-    }
     if (entorn_.carpetaLog.isEmpty() || !EscriurePrivat(CamiResultat(), TextResultat(resultat_)))
         Avisar(TextLiteralNucli(90) + QStringLiteral(": ") + CamiResultat());
 
     entorn_.identitat = nullptr;
     identitat_.reset();  // switches identity insert off
+    espera_.reset();
     entorn_.connexio = nullptr;
     connexio_.reset();
     // The ODBC data sources kind 0 wrote for this run are removed, as the

@@ -17,6 +17,7 @@ class TConnexioBD;
 
 namespace ombrelix {
 
+class TEsperaBloqueig;
 class TIdentityInsert;
 
 // The process exit codes.
@@ -78,6 +79,8 @@ private:
     // The stored version; false, the tool stopped with the reason, when it
     // could not be read.
     bool LlegirVersio(QString& versio);
+    // Stores the new version; false, said, when it was not stored.
+    bool GravarVersio();
     void ExecutarNuc();
     int Tancar();
     void PrepararCarpetaLog();
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<TEntornActiu> actiu_;
     std::unique_ptr<TConnexioBD> connexio_;
     std::unique_ptr<TIdentityInsert> identitat_;
+    std::unique_ptr<TEsperaBloqueig> espera_;  // the run's lock wait on the connection
     QStringList aliesOdbc_;     // ODBC data sources written by this run (kind 0)
 };
 

@@ -12,6 +12,7 @@
 #include "updater/Transaccio.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -612,50 +613,39 @@ TDateTime DataHoraServidor() {
 
 TDateTime DataServidor() { return std::floor(DataHoraServidor()); }
 
-namespace {
-
-// While it lives, the statements of the tool's connection wait up to the
-// run's lock wait for another connection's lock (SQLite's busy timeout,
-// MySQL's wait for a table's lock) and then fail naming it; afterwards they
-// wait as before. Other kinds wait as their server says.
-class TEsperaBloqueig {
-public:
-    explicit TEsperaBloqueig(TConnexioBD* connexio) {
-        if (!connexio) return;
-        const int segons = Entorn().segonsBloqueig;
-        if (connexio->tipus() == BD_SQLITE) {
-            llegir_ = QStringLiteral("PRAGMA busy_timeout");
-            posar_ = QStringLiteral("PRAGMA busy_timeout = %1");
-            valor_ = segons > 0 && segons < std::numeric_limits<int>::max() / 1000 ? segons * 1000
+TEsperaBloqueig::TEsperaBloqueig(TConnexioBD* connexio) {
+    if (!connexio) return;
+    const int segons = Entorn().segonsBloqueig;
+    if (connexio->tipus() == BD_SQLITE) {
+        const int ms = segons > 0 && segons < std::numeric_limits<int>::max() / 1000 ? segons * 1000
                                                                                   : std::numeric_limits<int>::max();
-        } else if (connexio->tipus() == BD_MYSQL || connexio->tipus() == BD_MYSQL_ODBC) {
-            llegir_ = QStringLiteral("SELECT @@SESSION.lock_wait_timeout");
-            posar_ = QStringLiteral("SET SESSION lock_wait_timeout = %1");
-            valor_ = segons > 0 && segons < kMaximMySql ? segons : kMaximMySql;
-        } else {
-            return;
-        }
-        bd_ = TConsulta::BaseDades(connexio);
+        esperes_ = {{QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), ms, 0}};
+    } else if (connexio->tipus() == BD_MYSQL || connexio->tipus() == BD_MYSQL_ODBC) {
+        // A table's lock (LOCK TABLES, a schema change) and a row's lock.
+        constexpr int kMaximTaula = 31536000;    // a year, the longest MySQL waits
+        constexpr int kMaximFila = 1073741824;   // the longest InnoDB waits
+        esperes_ = {{QStringLiteral("SELECT @@SESSION.lock_wait_timeout"),
+                     QStringLiteral("SET SESSION lock_wait_timeout = %1"),
+                     segons > 0 && segons < kMaximTaula ? segons : kMaximTaula, 0},
+                    {QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"),
+                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"),
+                     segons > 0 && segons < kMaximFila ? segons : kMaximFila, 0}};
+    } else {
+        return;
+    }
+    bd_ = TConsulta::BaseDades(connexio);
+    for (Espera& e : esperes_) {
         QSqlQuery q(bd_);
-        if (!q.exec(llegir_) || !q.next()) return;
-        anterior_ = q.value(0).toLongLong();
-        posada_ = q.exec(posar_.arg(valor_));
+        if (!q.exec(e.llegir) || !q.next()) continue;
+        e.anterior = q.value(0).toLongLong();
+        e.posada = q.exec(e.posar.arg(e.valor));
     }
-    ~TEsperaBloqueig() {
-        if (posada_) QSqlQuery(bd_).exec(posar_.arg(anterior_));
-    }
-    TEsperaBloqueig(const TEsperaBloqueig&) = delete;
-    TEsperaBloqueig& operator=(const TEsperaBloqueig&) = delete;
+}
 
-private:
-    static constexpr int kMaximMySql = 31536000;  // a year, the longest MySQL waits
-    QSqlDatabase bd_;
-    QString llegir_, posar_;
-    qint64 valor_ = 0, anterior_ = 0;
-    bool posada_ = false;
-};
-
-}  // namespace
+TEsperaBloqueig::~TEsperaBloqueig() {
+    for (const Espera& e : std::as_const(esperes_))
+        if (e.posada) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
+}
 
 TVersioBD LlegirVersioBD() {
     TFalladesConsulta fallades;

@@ -12,8 +12,11 @@
 #include "updater/ClassesOmbrelix.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+class TConnexioBD;
 
 namespace ombrelix {
 
@@ -104,6 +107,28 @@ qint64 MaxCamp(const QString& taula, const QString& columna, const QString& cond
 void LlegirDetTau(const QString& taula, QString& clau, QString& nom);
 
 // ---- Clock and version ----------------------------------------------------------
+
+// While it lives, the statements of the tool's connection, BEGIN and COMMIT
+// included, wait up to the run's lock wait (Entorn().segonsBloqueig; 0 for
+// ever) for another connection's lock and then fail naming it: SQLite's busy
+// timeout, MySQL's waits for a table's lock and for a row's. Afterwards they
+// wait as before. Other kinds wait as their server says.
+class TEsperaBloqueig {
+public:
+    explicit TEsperaBloqueig(TConnexioBD* connexio);
+    ~TEsperaBloqueig();
+    TEsperaBloqueig(const TEsperaBloqueig&) = delete;
+    TEsperaBloqueig& operator=(const TEsperaBloqueig&) = delete;
+
+private:
+    struct Espera {
+        QString llegir, posar;   // the statements that read and set the wait
+        qint64 valor = 0, anterior = 0;
+        bool posada = false;
+    };
+    QSqlDatabase bd_;
+    QList<Espera> esperes_;
+};
 
 // The database server's date and time (the local clock on Access and SQLite,
 // or when the read fails).

@@ -18,19 +18,23 @@ bool TRegistreExecucio::Obrir(const QString& cami) {
 }
 
 void TRegistreExecucio::Tancar() {
+    // Lines still held when the log closes are written.
+    while (!marques_.isEmpty()) Alliberar(true);
     if (fitxer_.isOpen()) fitxer_.close();
 }
 
 void TRegistreExecucio::Alliberar(bool escriure) {
-    retingut_ = false;
+    if (marques_.isEmpty()) return;
+    const qsizetype inici = marques_.takeLast();
+    if (!escriure) retingudes_.resize(inici);
+    if (!marques_.isEmpty()) return;
     const QStringList linies = std::exchange(retingudes_, {});
-    if (escriure)
-        for (const QString& linia : linies) EscriureLog(linia);
+    for (const QString& linia : linies) EscriureLog(linia);
 }
 
 void TRegistreExecucio::EscriureLog(const QString& text) {
     if (!fitxer_.isOpen()) return;
-    if (retingut_) {
+    if (!marques_.isEmpty()) {
         retingudes_ << text;
         return;
     }

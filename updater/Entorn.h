@@ -38,14 +38,16 @@ public:
     QString cami() const { return fitxer_.fileName(); }
     // Appends the text and a line break; an empty text writes an empty line.
     void EscriureLog(const QString& text);
-    // While held, lines are kept aside instead of written; Alliberar writes
-    // them (escriure) or drops them, and ends the hold.
-    void Retenir() { retingut_ = true; }
+    // While held, lines are kept aside instead of written; Alliberar keeps
+    // the lines of the hold it ends (escriure) or drops them. Holds nest: the
+    // lines an inner hold keeps are held by the outer one, and are written
+    // when the outermost hold ends with them kept.
+    void Retenir() { marques_ << retingudes_.size(); }
     void Alliberar(bool escriure);
 
 private:
     QFile fitxer_;
-    bool retingut_ = false;
+    QList<qsizetype> marques_;  // where each open hold's lines begin
     QStringList retingudes_;
 };
 

@@ -41,19 +41,35 @@ int TipusBD() { return Entorn().connexio ? Entorn().connexio->tipus() : BD_CAP; 
 // A phase's transaction with a savepoint per line, when the database allows
 // it; otherwise every statement stands on its own. A transaction that the
 // database allows but that cannot begin fails the phase: its lines do not run
-// without their savepoints.
+// without their savepoints. What the phase logs while its transaction is open
+// is held until it is committed, so that the log tells only what was stored:
+// a commit that fails logs that alone.
 class TTransaccioFase {
 public:
     explicit TTransaccioFase(bool activa) : activa_(activa) { Iniciar(); }
+    ~TTransaccioFase() {
+        if (fase_) Entorn().registre.Alliberar(true);
+    }
+    TTransaccioFase(const TTransaccioFase&) = delete;
+    TTransaccioFase& operator=(const TTransaccioFase&) = delete;
     bool activa() const { return activa_; }
     // False when the phase's transaction should be there and is not.
     bool iniciada() const { return !activa_ || fase_.has_value(); }
-    // Commits; false (after a rollback) when the commit failed or the
-    // transaction was not there.
+    // The database's reason when the transaction did not begin.
+    const QString& error() const { return error_; }
+    // Commits; false (after a rollback, and logged) when the commit failed
+    // or the transaction was not there.
     bool Confirmar() {
         if (!fase_) return !activa_;
         const bool ok = fase_->Confirmar();
+        const QString error = fase_->error();
         fase_.reset();
+        Entorn().registre.Alliberar(ok);
+        if (!ok) {
+            EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT") +
+                        (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+            EscriureLog(TextLiteralNucli(76));
+        }
         return ok;
     }
     // Runs a statement that the database commits on its own outside the
@@ -85,11 +101,17 @@ private:
         fase_.reset();
         if (!activa_) return;
         fase_.emplace();
-        if (!fase_->iniciada()) fase_.reset();
+        if (!fase_->iniciada()) {
+            error_ = fase_->error();
+            fase_.reset();
+            return;
+        }
+        Entorn().registre.Retenir();
     }
 
     bool activa_;
     std::optional<TTransaccio> fase_;
+    QString error_;
 };
 
 namespace {
@@ -452,29 +474,46 @@ bool TImpExp::Executar(const QString& camiNuc) {
 bool TImpExp::Executar(const QString& camiNuc, const QStringList& linies) {
     MostrarFase(118);
     if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
+    bool ok = false;
+    {
+        // On SQLite the whole run is one transaction, its phases savepoints
+        // in it: a run killed anywhere leaves nothing of itself, and the
+        // run's log says what it stored once it is committed.
+        TTransaccioFase execucio(TipusBD() == BD_SQLITE);
+        if (!execucio.iniciada())
+            FaseNoIniciada(execucio.error());
+        else
+            ok = ExecutarFases(linies);
+        ok = execucio.Confirmar() && ok;
+    }
+    Entorn().registre.Tancar();
+    return ok;
+}
 
+bool TImpExp::ExecutarFases(const QStringList& linies) {
     IniciarBarra(int(linies.size()));
     MostrarFase(119);
     bool ok = ExecutarFase2(linies);
-    EscriureGrups({&alies_g_, &colstau_, &esquema_});
-
-    IniciarBarra(int(linies.size()));
-    MostrarFase(120);
-    ok = ExecutarFase3(linies) && ok;
-    if (Progres()) Progres()->MostrarPas(QString());
-    EscriureGrups({&col_, &lid_, &sentencies_});
-
-    ok = ExecutarFase4() && ok;
+    // A phase whose transaction did not begin or was not committed ends the
+    // run: the next ones build on what it should have stored.
+    if (!aturada_) {
+        IniciarBarra(int(linies.size()));
+        MostrarFase(120);
+        ok = ExecutarFase3(linies) && ok;
+        if (Progres()) Progres()->MostrarPas(QString());
+    }
+    if (!aturada_) ok = ExecutarFase4() && ok;
     // Rows written with explicit ids may have overtaken Oracle's sequences.
     if (TipusEsquema() == BD_ORACLE) ok = ReferSequencies() && ok;
-    Entorn().registre.Tancar();
-    return ok && !fallat_;
+    ok = ok && !aturada_ && !fallat_;
+    if (ok && escripturaFinal_) ok = escripturaFinal_();
+    return ok;
 }
 
 bool TImpExp::ExecutarFase2(const QStringList& linies) {
     static const QString ordresEsquema = QStringLiteral("CREAR,DESTRUIR,MODIFICAR");
     TTransaccioFase transaccio(TransaccioDeFase(true));
-    if (!transaccio.iniciada()) return FaseNoIniciada();
+    if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     for (const QString& text : linies) {
         Avancar();
         const QStringList paraules = ParaulesOrdre(text, 3);
@@ -500,15 +539,14 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
             preparades_.Buidar();
         }
     }
-    if (transaccio.Confirmar()) return true;
-    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
-    return false;
+    EscriureGrups({&alies_g_, &colstau_, &esquema_});
+    return ConfirmarFase(transaccio);
 }
 
 bool TImpExp::ExecutarFase3(const QStringList& linies) {
     static const QString sentencies = QStringLiteral("UPDATE,INSERT,DELETE,GRANT");
     TTransaccioFase transaccio(TransaccioDeFase(false));
-    if (!transaccio.iniciada()) return FaseNoIniciada();
+    if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;
     QString pas1, pas3;
     for (const QString& text : linies) {
@@ -553,11 +591,16 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             }
             TancarLot(transaccio);
             QString error;
-            if (!transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); })) {
-                EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
-                ok = false;
-            }
+            const bool fet = transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); });
             Usar(sentencies_, error);
+            // What came before was not stored, or what comes after would run
+            // without its transaction: the phase ends here.
+            if (!fet) {
+                if (!transaccio.iniciada()) FaseNoIniciada(transaccio.error());
+                aturada_ = true;
+                EscriureGrups({&col_, &lid_, &sentencies_});
+                return false;
+            }
         } else if (p1 == u"ICONA" && nParaules == 5) {
             TancarLot(transaccio);
             QString error;
@@ -571,13 +614,20 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
         }
     }
     TancarLot(transaccio);
-    if (transaccio.Confirmar()) return ok;
-    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
+    EscriureGrups({&col_, &lid_, &sentencies_});
+    return ConfirmarFase(transaccio) && ok;
+}
+
+bool TImpExp::FaseNoIniciada(const QString& motiu) {
+    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": BEGIN") +
+                (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu));
+    aturada_ = true;
     return false;
 }
 
-bool TImpExp::FaseNoIniciada() {
-    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": BEGIN"));
+bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio) {
+    if (transaccio.Confirmar()) return true;
+    aturada_ = true;
     return false;
 }
 
@@ -595,7 +645,7 @@ bool TImpExp::ExecutarFase4() {
         return false;
     }
     TTransaccioFase transaccio(TransaccioDeFase(false));
-    if (!transaccio.iniciada()) return FaseNoIniciada();
+    if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;
     auto executar = [&](const QStringList& llista, int fase, auto handler) {
         if (llista.isEmpty()) return;
@@ -607,11 +657,7 @@ bool TImpExp::ExecutarFase4() {
     executar(copiesLloc_, 102, CopiarDadesLloc);
     executar(vincles_, 14, CrearVincles);
     executar(ubicacions_, 91, UbicarElements);
-    if (!transaccio.Confirmar()) {
-        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT"));
-        ok = false;
-    }
-    return ok;
+    return ConfirmarFase(transaccio) && ok;
 }
 
 }  // namespace ombrelix

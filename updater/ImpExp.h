@@ -10,7 +10,11 @@
 // Oracle commit schema statements on their own, Access has no savepoints),
 // with a savepoint per line: a failed line is logged and undone alone, and
 // the run goes on with the next line. The run log names every failed line
-// under its group; any failure makes the run fail.
+// under its group; any failure makes the run fail. On SQLite the whole run
+// is one transaction too, so that a run killed anywhere leaves nothing. A
+// phase whose transaction does not begin runs nothing, and neither do the
+// phases after it or after one whose commit failed; what a phase logs is
+// written once it is committed.
 // Statement lines run in optimistic batches under one savepoint, their
 // statements prepared once per shape; the rows of INSERT lines are held and
 // sent several to a statement. When a line of a batch fails, the batch is
@@ -50,6 +54,7 @@ public:
     // could not be written, or any line failed.
     bool Executar(const QString& camiNuc) override;
     bool Executar(const QString& camiNuc, const QStringList& linies) override;
+    void PosarEscripturaFinal(std::function<bool()> escriptura) override { escripturaFinal_ = std::move(escriptura); }
 
     // The words of a line: trimmed, cut at blanks, empty pieces dropped. The
     // dispatcher takes them from the first 100 characters only.
@@ -149,11 +154,15 @@ private:
     void EscriureGrups(std::initializer_list<Grup*> grups);
     struct Pendent;
     bool ExecutarOptimista(Pendent& p);
+    bool ExecutarFases(const QStringList& linies);
     bool ExecutarFase2(const QStringList& linies);
     bool ExecutarFase3(const QStringList& linies);
     bool ExecutarFase4();
-    // Logs that a phase's transaction did not begin; false.
-    bool FaseNoIniciada();
+    // Logs that a phase's transaction did not begin, with the database's
+    // reason, and ends the run; false.
+    bool FaseNoIniciada(const QString& motiu);
+    // Commits the phase; false, the run ended, when it was not committed.
+    bool ConfirmarFase(TTransaccioFase& transaccio);
     bool TransaccioDeFase(bool esquema) const;
 
     QString tablespace_;
@@ -170,6 +179,8 @@ private:
     Grup alies_g_{66}, colstau_{67}, esquema_{54}, col_{64}, lid_{65}, sentencies_{63};
     QStringList elements_, especifics_, copiesLloc_, vincles_, ubicacions_;
     bool fallat_ = false;
+    bool aturada_ = false;   // a phase did not begin or was not committed: no later one runs
+    std::function<bool()> escripturaFinal_;
 
     struct Pendent {
         Grup* grup;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ombrelix {
@@ -19,6 +20,10 @@ public:
     virtual bool Executar(const QString& camiNuc) = 0;
     // The same over the script's lines, already read from that file.
     virtual bool Executar(const QString& camiNuc, const QStringList& linies) = 0;
+    // The write a run makes last, once every phase went well, inside the
+    // run's transaction where it has one (the new version): a run killed
+    // before its end stores neither. When it fails, so does the run.
+    virtual void PosarEscripturaFinal(std::function<bool()> escriptura) = 0;
 };
 
 // The interpreter the run uses.

@@ -4,6 +4,7 @@
 #include "updater/Entorn.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace ombrelix {
@@ -20,8 +21,12 @@ TTransaccio::TTransaccio(TConnexioBD* connexio) : connexio_(connexio) {
     if (g_nivell == 0) {
         // SQLite takes its write lock at the start, as the roster program's
         // writers do: numbers read inside are not read by another writer.
-        iniciada_ = connexio_->tipus() == BD_SQLITE ? Executar(QStringLiteral("BEGIN IMMEDIATE"))
-                                                    : connexio_->bd().transaction();
+        if (connexio_->tipus() == BD_SQLITE) {
+            iniciada_ = Executar(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            iniciada_ = connexio_->bd().transaction();
+            if (!iniciada_) error_ = connexio_->bd().lastError().text();
+        }
     } else if (connexio_->tipus() != BD_ACCESS) {
         punt_ = QStringLiteral("omb_%1").arg(g_nivell);
         iniciada_ = Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("SAVE TRANSACTION ") + punt_
@@ -38,7 +43,9 @@ TTransaccio::~TTransaccio() {
 
 bool TTransaccio::Executar(const QString& sql) {
     QSqlQuery q(connexio_->bd());
-    return q.exec(sql);
+    if (q.exec(sql)) return true;
+    error_ = q.lastError().text();
+    return false;
 }
 
 bool TTransaccio::Confirmar() {
@@ -47,6 +54,7 @@ bool TTransaccio::Confirmar() {
     --g_nivell;
     if (g_nivell == 0) {
         if (connexio_->bd().commit()) return true;
+        error_ = connexio_->bd().lastError().text();
         connexio_->bd().rollback();
         return false;
     }

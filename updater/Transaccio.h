@@ -23,6 +23,9 @@ public:
     bool iniciada() const { return iniciada_; }
     bool Confirmar();
     void Desfer();
+    // The database's reason when the transaction could not be begun or
+    // committed; empty otherwise.
+    const QString& error() const { return error_; }
 
 private:
     bool Executar(const QString& sql);
@@ -31,6 +34,7 @@ private:
     bool iniciada_ = false;
     bool acabada_ = false;
     QString punt_;  // savepoint name when nested
+    QString error_;
 };
 
 }  // namespace ombrelix

@@ -87,21 +87,27 @@ inline QString CrearSqlite(const QString& cami, const QStringList& mes = {}) {
 
 // Another connection holding the database, as a workstation's long save
 // does: a SQLite file whole (BEGIN EXCLUSIVE), a MariaDB database's cfg table
-// (LOCK TABLES cfg WRITE). It is held, on a thread of its own, once this is
-// built; let go when this goes, or after ms milliseconds when given.
+// (LOCK TABLES cfg WRITE); or as the statements given take it on a SQLite
+// file (a workstation's save, "BEGIN IMMEDIATE"; its open read, "BEGIN" and a
+// SELECT). It is held, on a thread of its own, once this is built; let go
+// when this goes, or after ms milliseconds when given.
 class BloqueigExtern {
 public:
-    BloqueigExtern(int tipus, const QStringList& parametres, int ms = -1) {
+    BloqueigExtern(int tipus, const QStringList& parametres, int ms = -1, const QStringList& sentencies = {}) {
         std::promise<QString> pres;
         std::future<QString> fet = pres.get_future();
-        fil_ = std::thread([this, tipus, parametres, ms, pres = std::move(pres)]() mutable {
+        fil_ = std::thread([this, tipus, parametres, ms, sentencies, pres = std::move(pres)]() mutable {
             TConnexioBD c(tipus, &parametres);
             QSqlQuery q(c.bd());
             const bool sqlite = tipus == BD_SQLITE;
-            if (!q.exec(sqlite ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("LOCK TABLES cfg WRITE"))) {
-                pres.set_value(q.lastError().text() + c.errors().texts().join(u' '));
-                return;
-            }
+            const QStringList presa = !sentencies.isEmpty() ? sentencies
+                                      : sqlite ? QStringList{QStringLiteral("BEGIN EXCLUSIVE")}
+                                               : QStringList{QStringLiteral("LOCK TABLES cfg WRITE")};
+            for (const QString& sentencia : presa)
+                if (!q.exec(sentencia)) {
+                    pres.set_value(q.lastError().text() + c.errors().texts().join(u' '));
+                    return;
+                }
             pres.set_value(QString());
             std::unique_lock<std::mutex> l(mutex_);
             const auto deixat = [this] { return deixar_; };

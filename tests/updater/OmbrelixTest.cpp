@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ombrelix::TNucli::LiteralsCastella;
@@ -435,7 +436,8 @@ TEST(Ombrelix, FitxersQueNoSonScripts) {
 }
 
 // The phase's transaction cannot begin (another writer holds the SQLite
-// file): no line runs without its savepoint, the run fails.
+// file past the run's lock wait): no line runs without its savepoint, the
+// run fails.
 TEST(Ombrelix, FaseQueNoPotComencar) {
     Installacio inst;
     testdb::SqliteFile bd;
@@ -449,7 +451,8 @@ TEST(Ombrelix, FaseQueNoPotComencar) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
         const Sortida s =
-            Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"}), inst.actual());
+            Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"}), inst.actual(),
+                     QString(), {"OMBRELIX_LOCK_TIMEOUT=1"});
         EXPECT_EQ(s.codi, 1);
         EXPECT_EQ(inst.resultat(), "KO;");
         EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[90] + ": BEGIN"))
@@ -483,6 +486,7 @@ public:
     const QStringList& opcions() const { return opcions_; }
     const QString& clau() const { return clau_; }
     QStringList parametres() const { return sqlite_ ? sqlite_->parameters() : maria_->parameters(); }
+    QString fitxer() const { return sqlite_->path(); }
     QString Valor(const QString& sql) const {
         if (sqlite_) return ValorSqlite(sqlite_->path(), sql);
         const QStringList parametres = maria_->parameters();
@@ -617,6 +621,78 @@ TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
 
+// The corrections, as scripts/run.sh applies them at every start, on a
+// SQLite file that a workstation holds: its save (the write lock) or its
+// open read. Every statement of the run, BEGIN and COMMIT included, waits
+// for it: let go within the wait, the texts are changed in place and the
+// new version stored; held past it, the run stores nothing, says why (KO;)
+// and its log claims no line applied. No run leaves a text missing.
+TEST(Ombrelix, CorreccionsQueUnAltreRete) {
+    Desti bd(BD_SQLITE);
+    Installacio inst;
+    Sortida s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + bd.opcions(),
+                         inst.actual());
+    ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    const QString lit = QStringLiteral("SELECT COUNT(*) FROM lit");
+    const QString nombre = bd.Valor(lit);
+    const QString text = QStringLiteral("SELECT Mis FROM lit WHERE Num=700420 AND Idi=1");
+    const QString enviat = bd.Valor(text);
+    ASSERT_EQ(enviat, "No s'han pogut desar els vincles: la llista queda com estava.");
+    const QString versio = QStringLiteral("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'");
+    const QString correccions = QFileInfo(testdb::baseScriptPath()).dir().filePath(QStringLiteral("correccions-5.3.2.nuc"));
+    const QStringList escriptura = {"BEGIN IMMEDIATE"};
+    const QStringList lectura = {"BEGIN", "SELECT COUNT(*) FROM lit"};
+    const struct {
+        const char* nom;
+        QStringList presa;  // how the workstation holds the file
+        int ms;             // let go after (-1: after the run)
+        QStringList entorn;
+        QString registre;   // what the run log says when nothing was stored
+    } casos[] = {
+        {"save let go", escriptura, 1200, {}, ""},
+        {"open read let go", lectura, 1200, {}, ""},
+        {"save held", escriptura, -1, {"OMBRELIX_LOCK_TIMEOUT=1"}, LiteralsCastella()[90] + ": BEGIN: database is locked"},
+        {"open read held", lectura, -1, {"OMBRELIX_LOCK_TIMEOUT=1"},
+         LiteralsCastella()[90] + ": COMMIT: database is locked"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        {
+            // A text as an earlier script shipped it, one it did not ship in
+            // every language, and the version the corrections need.
+            const QStringList parametres = bd.parametres();
+            TConnexioBD connexio(BD_SQLITE, &parametres);
+            ASSERT_EQ(esquema::Executar(connexio.bd(), {"UPDATE lit SET Mis='No s''''han pogut' WHERE Num=700420 AND Idi=1",
+                                                         "DELETE FROM lit WHERE Num=700424 AND Idi=3",
+                                                         "UPDATE cfg SET CfgVal='" + kVersioBase + "' WHERE CfgId=92"}),
+                      "");
+        }
+        const QString abans = c.registre.isEmpty() ? QString() : bd.Bolcat();
+        {
+            esquema::BloqueigExtern ocupada(BD_SQLITE, bd.parametres(), c.ms, c.presa);
+            ASSERT_EQ(ocupada.error(), "");
+            s = Executar(QStringList{"-l" + inst.log(), "-f" + correccions, "-v" + kVersioBase, "-n5.3.3"} + bd.opcions(),
+                         inst.actual(), QString(), c.entorn);
+        }
+        ASSERT_TRUE(s.acabat);
+        const QString registre = QString::fromUtf8(Contingut(inst.log() + "Log_correccions-5.3.2.log"));
+        if (c.registre.isEmpty()) {
+            EXPECT_EQ(s.codi, 0) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), "OK;");
+            EXPECT_EQ(bd.Valor(text), enviat);
+            EXPECT_EQ(bd.Valor(lit), nombre);
+            EXPECT_EQ(bd.Valor(versio), "5.3.3");
+        } else {
+            EXPECT_EQ(s.codi, 1);
+            EXPECT_EQ(inst.resultat(), "KO;");
+            EXPECT_TRUE(registre.contains(c.registre)) << registre.toStdString();
+            EXPECT_FALSE(registre.contains(LiteralsCastella()[75])) << registre.toStdString();
+            EXPECT_EQ(bd.Bolcat(), abans);
+        }
+        EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM lit WHERE Num < 0"), "0");
+    }
+}
+
 // The corrections script on a database built by the earlier base script,
 // whose split shift "Jornada partida" (P) had a rest slot 13:00-15:00
 // outside its work slots, and where a shift of the planner's has a rest slot
@@ -747,6 +823,65 @@ TEST(Ombrelix, MortAMigIRepres) {
                                inst.actual(), bd.clau());
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
+}
+
+// A SQLite build killed midway (here while its commit waits for a
+// workstation's open read, every line run and the version written) leaves
+// nothing of itself; the next run builds the database whole, its sample
+// once.
+TEST(Ombrelix, ConstruccioMortaAMigSqlite) {
+    Desti bd(BD_SQLITE);
+    Installacio inst;
+    const QStringList construir = QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
+                                              "-n" + kVersioBase} + bd.opcions();
+    const QString cami = bd.fitxer();
+    // Whether the process holds the file's pending lock, as a SQLite writer
+    // does when it is about to write the file out (here: to commit), read
+    // from the kernel's list of locks. The file is not opened here: closing
+    // it would let go of this process's own locks on it.
+    const auto escriuria = [&cami](qint64 pid) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(cami).constData(), &info) != 0) return false;
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly)) return false;
+        const QString inode = QLatin1Char(':') + QString::number(quint64(info.st_ino));
+        for (const QByteArray& linia : locks.readAll().split('\n')) {
+            const QStringList camps = QString::fromLatin1(linia).simplified().split(u' ');
+            // "1: POSIX ADVISORY WRITE <pid> <dev>:<inode> <start> <end>"
+            if (camps.size() >= 8 && camps[3] == u"WRITE" && camps[4] == QString::number(pid) &&
+                camps[5].endsWith(inode) && camps[6] == u"1073741824")
+                return true;
+        }
+        return false;
+    };
+    {
+        esquema::BloqueigExtern lectura(BD_SQLITE, bd.parametres(), -1,
+                                        {"BEGIN", "SELECT COUNT(*) FROM sqlite_master"});
+        ASSERT_EQ(lectura.error(), "");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("OMBRELIX_LOCK_TIMEOUT"), QStringLiteral("60"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(inst.actual());
+        p.start(QStringLiteral(MORV_OMBRELIX), construir);
+        QElapsedTimer rellotge;
+        rellotge.start();
+        bool esperant = false;
+        while (!esperant && rellotge.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
+            esperant = escriuria(p.processId());
+            if (!esperant) QThread::msleep(20);
+        }
+        ASSERT_TRUE(esperant);
+        p.kill();
+        p.waitForFinished();
+    }
+    EXPECT_EQ(ValorSqlite(cami, "SELECT COUNT(*) FROM sqlite_master"), "0");
+    const Sortida s = Executar(construir, inst.actual());
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(inst.resultat(), "OK;");
+    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
+    EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
 }
 
 }  // namespace
