@@ -66,6 +66,17 @@ QString NomTipus(int tipus) {
     return NomTipusBD(tipus);
 }
 
+// Where the database is, as the tool names it: the SQLite or Access file,
+// the server's database.
+QString LlocBD(int tipus, const QStringList& valors) {
+    const QString cami = ValorLlista(valors, QStringLiteral("CAMI"));
+    const QString base = ValorLlista(valors, QStringLiteral("BASE"));
+    const QString serv = ValorLlista(valors, QStringLiteral("SERV"));
+    if (tipus == BD_ACCESS) return AmbBarra(cami) + base + QStringLiteral(".mdb");
+    if (tipus == BD_SQLITE) return QDir(cami).filePath(base);
+    return (!serv.isEmpty() && tipus != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
+}
+
 // A MySQL/MariaDB server that refused the connection because it holds no
 // database of that name (server error 1049), whichever driver asked.
 bool BaseDeDadesAbsent(const TConnexioBD& connexio) {
@@ -253,26 +264,16 @@ bool TBarra::ProvarConnexio() {
     connexio_.reset();
     entorn_.connexio = nullptr;
 
-    const QString cami = ValorLlista(valors_, QStringLiteral("CAMI"));
-    const QString base = ValorLlista(valors_, QStringLiteral("BASE"));
-    const QString serv = ValorLlista(valors_, QStringLiteral("SERV"));
     TLlistaErrors errors;
     // A SQLite file that is not there would be created empty; when a version
     // is to be read from it, a missing file is a mistyped path.
-    const QString fitxer = QDir(cami).filePath(base);
+    const QString lloc = LlocBD(tipus_, valors_);
     auto llegida = [](const QString& v) { return !v.isEmpty() && v != kSenseVersio; };
     const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
-    QString lloc;
-    if (tipus_ == BD_ACCESS)
-        lloc = AmbBarra(cami) + base + QStringLiteral(".mdb");
-    else if (tipus_ == BD_SQLITE)
-        lloc = fitxer;
-    else
-        lloc = (!serv.isEmpty() && tipus_ != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
     // A database that is not there is named as missing, first.
     bool absent = false;
-    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
+    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(lloc).isFile()) {
         absent = true;
     } else {
         auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
@@ -314,13 +315,14 @@ bool TBarra::EscriureFitxerVersio(const QString& versio) {
     return EscriureFitxer(AmbBarra(camins_.carpetaActual) + kFitxerVersio, TextFitxerVersio(versio));
 }
 
-bool TBarra::LlegirVersio(QString& versio) {
+bool TBarra::LlegirVersio(QString& versio, bool* ambTaules) {
     const TVersioBD llegida = LlegirVersioBD();
     if (!llegida.llegida) {
         Aturar(TextLiteralNucli(141) + QStringLiteral(": ") + llegida.error);
         return false;
     }
     versio = llegida.versio;
+    if (ambTaules) *ambTaules = llegida.ambTaules;
     return true;
 }
 
@@ -368,9 +370,19 @@ bool TBarra::ComprovarVersio() {
     // A database without a stored version does not pass a version check,
     // except the check "-": no version yet. One that cannot be read passes none.
     QString versio;
-    if (!LlegirVersio(versio)) return false;
+    bool ambTaules = false;
+    if (!LlegirVersio(versio, &ambTaules)) return false;
     for (const QString& requerida : std::as_const(requerides)) {
-        if (!requerida.isEmpty() && (versio == requerida || (requerida == kSenseVersio && versio.isEmpty()))) continue;
+        if (!requerida.isEmpty() && versio == requerida) continue;
+        if (requerida == kSenseVersio && versio.isEmpty()) {
+            // "-" is a new database. One that holds tables but no version is
+            // one whose building stopped midway (or that is not this
+            // system's): running the script again would make its tables
+            // twice and insert its rows twice.
+            if (!ambTaules) continue;
+            Aturar(TextLiteralNucli(142) + QStringLiteral(": ") + LlocBD(tipus_, valors_));
+            return false;
+        }
         Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida));
         return false;
     }

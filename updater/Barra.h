@@ -76,9 +76,9 @@ private:
     bool LocalitzarNuc();
     bool ComprovarVersio();
     bool EscriureFitxerVersio(const QString& versio);
-    // The stored version; false, the tool stopped with the reason, when it
-    // could not be read.
-    bool LlegirVersio(QString& versio);
+    // The stored version, and whether the database holds any table; false,
+    // the tool stopped with the reason, when it could not be read.
+    bool LlegirVersio(QString& versio, bool* ambTaules = nullptr);
     // Stores the new version; false, said, when it was not stored.
     bool GravarVersio();
     void ExecutarNuc();

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace ombrelix {
 
@@ -647,22 +648,82 @@ TEsperaBloqueig::~TEsperaBloqueig() {
         if (e.posada) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
 }
 
+namespace {
+
+// The statement that reads the stored version.
+const QString kLecturaVersio = QStringLiteral("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'");
+
+// A server's answer that the table read is not there (MySQL's 1146, SQL
+// Server's 208, Oracle's 942), as opposed to any other failure: no rights
+// on it, a lock, a lost connection.
+bool TaulaQueNoHiEs(int tipus, const QSqlError& error) {
+    QString codi;
+    switch (tipus) {
+    case BD_MYSQL:
+    case BD_MYSQL_ODBC: codi = QStringLiteral("1146"); break;
+    case BD_SQLSERVER: codi = QStringLiteral("208"); break;
+    case BD_ORACLE: codi = QStringLiteral("942"); break;
+    default: return false;
+    }
+    return TConnexioBD::CodisNatius(error.nativeErrorCode()).contains(codi);
+}
+
+// Whether the database holds any table; nullopt, the reason said through
+// the failed statement, when that could not be read.
+std::optional<bool> HiHaTaules() {
+    TConnexioBD* c = Connexio();
+    QString sql;
+    switch (c->tipus()) {
+    case BD_SQLITE: sql = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"); break;
+    case BD_MYSQL:
+    case BD_MYSQL_ODBC:
+        sql = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+        break;
+    default: return !TConsulta::BaseDades(c).tables(QSql::Tables).isEmpty();
+    }
+    TConsulta q(c);
+    q.Param.Tipus = QLatin1Char('O');
+    q.Param.TextInicial = sql;
+    TResultat* r = Obrir(q);
+    if (!r || r->Eof()) return std::nullopt;
+    return r->Valor(0).toLongLong() > 0;
+}
+
+}  // namespace
+
 TVersioBD LlegirVersioBD() {
     TFalladesConsulta fallades;
     TEsperaBloqueig espera(Connexio());
-    const auto fallada = [&fallades] {
-        return TVersioBD{false, QString(), fallades.buida() ? TextLiteralNucli(90) : fallades.primera()};
+    const auto fallada = [&fallades](const QString& motiu = QString()) {
+        return TVersioBD{false, QString(),
+                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera()};
     };
-    // A database without the table (a new one) holds no version; a catalogue
-    // that cannot be read tells nothing.
-    const bool senseTaula = LlegirCataleg(Connexio(), QStringLiteral("cfg")).isEmpty();
-    if (!fallades.buida() || !Connexio()) return fallada();
-    if (senseTaula) return TVersioBD{true, QString(), QString()};
+    if (!Connexio()) return fallada();
+    bool senseTaula = LlegirCataleg(Connexio(), QStringLiteral("cfg")).isEmpty();
+    if (!fallades.buida()) return fallada();
+    // A file database's catalogue shows every table it holds; a server's
+    // shows only those the user has some right on. There a table missing
+    // from it is read all the same, and only the server's answer that it is
+    // not there makes a database without the table.
+    const int tipus = Connexio()->tipus();
+    if (senseTaula && tipus != BD_SQLITE && tipus != BD_ACCESS) {
+        QSqlQuery q(TConsulta::BaseDades(Connexio()));
+        if (q.exec(kLecturaVersio))
+            senseTaula = false;
+        else if (!TaulaQueNoHiEs(tipus, q.lastError()))
+            return fallada(q.lastError().text());
+    }
+    // A database without the table (a new one) holds no version.
+    if (senseTaula) {
+        const std::optional<bool> taules = HiHaTaules();
+        if (!taules) return fallada();
+        return TVersioBD{true, QString(), QString(), *taules};
+    }
     TConsulta q(Connexio());
     TResultat* r = Llegir(q, {QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
                           {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")});
     if (!r) return fallada();
-    return TVersioBD{true, r->Eof() ? QString() : r->Text(QStringLiteral("CfgVal")), QString()};
+    return TVersioBD{true, r->Eof() ? QString() : r->Text(QStringLiteral("CfgVal")), QString(), true};
 }
 
 bool GravarVersioBD(const QString& versio) {

@@ -137,14 +137,17 @@ TDateTime DataServidor();
 
 // What reading the stored database version (cfg 92 "Versio") found: the
 // version, empty when the database holds none (no row, or no cfg table yet,
-// as in a new database); or that it could not be read (another connection's
-// lock held past Entorn().segonsBloqueig, a lost connection, a failing
-// statement), with the database's reason. One that could not be read is
-// never taken for none.
+// as in a new database), and whether the database holds any table; or that
+// it could not be read (another connection's lock held past
+// Entorn().segonsBloqueig, a lost connection, a failing statement, no right
+// to read cfg), with the database's reason. One that could not be read is
+// never taken for none: on a server, a table the catalogue does not show is
+// missing only when the server says that it is not there.
 struct TVersioBD {
     bool llegida = false;
     QString versio;
     QString error;
+    bool ambTaules = false;
 };
 TVersioBD LlegirVersioBD();
 // Stores the version: the row is deleted and written again in one

@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 141;
+constexpr int kNombreTextos = 142;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -150,6 +150,7 @@ const char* const kCatala[kNombreTextos] = {
     "altres usuaris hi poden escriure",
     "No hi ha cap carpeta privada utilitzable",
     "No s'ha pogut llegir la versió de la base de dades",
+    "La base de dades té taules però cap versió: la seva creació es va aturar a mig fer. Per tornar a començar, esborreu el fitxer (SQLite) o totes les taules de la base de dades i torneu a aplicar-hi l'script",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -294,6 +295,7 @@ const char* const kCastella[kNombreTextos] = {
     "otros usuarios pueden escribir en ella",
     "No hay ninguna carpeta privada utilizable",
     "No se ha podido leer la versión de la base de datos",
+    "La base de datos tiene tablas pero ninguna versión: su creación se detuvo a medias. Para volver a empezar, borre el archivo (SQLite) o todas las tablas de la base de datos y vuelva a aplicarle el script",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -438,6 +440,7 @@ const char* const kFrances[kNombreTextos] = {
     "d'autres utilisateurs peuvent y écrire",
     "Aucun dossier privé utilisable",
     "Impossible de lire la version de la base de données",
+    "La base de données a des tables mais aucune version : sa création s'est arrêtée en cours de route. Pour recommencer, supprimez le fichier (SQLite) ou toutes les tables de la base de données et appliquez-lui de nouveau le script",
 };
 
 TTextosNucli taula(const char* const (&textos)[kNombreTextos]) {

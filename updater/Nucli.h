@@ -1,5 +1,5 @@
 #pragma once
-// The update tool's own numbered texts (1 to 141) in Catalan, Spanish and
+// The update tool's own numbered texts (1 to 142) in Catalan, Spanish and
 // French. Spanish is the default language.
 
 #include <QHash>

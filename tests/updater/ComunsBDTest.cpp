@@ -310,9 +310,11 @@ TEST_P(ComunsBD, VersioDeLaBaseDeDades) {
     EXPECT_FALSE(GravarVersioBD(QString(30, 'x')));
     EXPECT_EQ(Versio(), "1.1");
 
-    // A database without the table (a new one) holds no version.
+    // A database without the table (a new one) holds no version; this one
+    // holds other tables.
     Exec({"DROP TABLE cfg"});
     EXPECT_EQ(Versio(), "");
+    EXPECT_TRUE(LlegirVersioBD().ambTaules);
     EXPECT_FALSE(GravarVersioBD("2.0"));
     // A read that fails is no version: it says why.
     Exec({"CREATE TABLE cfg (CfgId INTEGER, CfgAcc VARCHAR(40))"});

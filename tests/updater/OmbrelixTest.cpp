@@ -486,6 +486,9 @@ public:
     const QStringList& opcions() const { return opcions_; }
     const QString& clau() const { return clau_; }
     QStringList parametres() const { return sqlite_ ? sqlite_->parameters() : maria_->parameters(); }
+    // Runs a statement on the MariaDB database as the test user; the error text or "".
+    QString Exec(const QString& sql) const { return maria_->exec(sql); }
+    const testdb::MariaDbDatabase& maria() const { return *maria_; }
     QString fitxer() const { return sqlite_->path(); }
     QString Valor(const QString& sql) const {
         if (sqlite_) return ValorSqlite(sqlite_->path(), sql);
@@ -819,10 +822,20 @@ TEST(Ombrelix, MortAMigIRepres) {
 
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "0");
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM reg WHERE RegStr = 3028"), "0");  // no agent record yet
-    const Sortida s = Executar(inst.arguments(bd.opcions() + QStringList{"-v" + kVersioBase, "-n5.4"}),
-                               inst.actual(), bd.clau());
+    const QString abans = bd.Bolcat();
+    Sortida s = Executar(inst.arguments(bd.opcions() + QStringList{"-v" + kVersioBase, "-n5.4"}),
+                         inst.actual(), bd.clau());
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
+    // Nor is the base script run on it again: it says how to start again.
+    s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + bd.opcions(),
+                 inst.actual(), bd.clau());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[142] + ": " + bd.maria().server().host + "." +
+                                  bd.maria().name()))
+        << s.errors.toStdString();
+    EXPECT_EQ(bd.Bolcat(), abans);
 }
 
 // A SQLite build killed midway (here while its commit waits for a
@@ -882,6 +895,83 @@ TEST(Ombrelix, ConstruccioMortaAMigSqlite) {
     EXPECT_EQ(inst.resultat(), "OK;");
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+}
+
+// A database built without its version (no -n) holds tables and no version,
+// as one whose building stopped midway: the base script is refused on it,
+// saying how to start again, and writes nothing (its sample is never
+// inserted twice).
+TEST(Ombrelix, BaseAmbTaulesISenseVersio) {
+    Desti bd(BD_SQLITE);
+    Installacio inst;
+    const QStringList base = {"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-"};
+    Sortida s = Executar(base + bd.opcions(), inst.actual());
+    ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    const QString abans = bd.Bolcat();
+    s = Executar(base + QStringList{"-n" + kVersioBase} + bd.opcions(), inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(inst.resultat(), "NP;");
+    const QString motiu = LiteralsCastella()[142] + ": " + bd.fitxer();
+    EXPECT_TRUE(s.errors.contains(motiu)) << s.errors.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Contingut(inst.log() + "Log_base.log")).contains(motiu));
+    EXPECT_EQ(bd.Bolcat(), abans);
+    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
+}
+
+// A user with rights on every table but cfg: the tool cannot read the
+// version, so it never takes it for none. The base script, -z and the
+// corrections stop (NP;, exit code 2) with the server's reason on the
+// standard error and in the run log, and write nothing; through the native
+// driver and through ODBC.
+TEST(Ombrelix, UsuariSenseDretsSobreCfg) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    Desti bd(BD_MYSQL);
+    ASSERT_EQ(esquema::Executar(bd.maria(), esquema::Sentencies(true) +
+                                                QStringList{"INSERT INTO cfg VALUES (92, 'Versio', '" + kVersioBase + "')"}),
+              "");
+    Installacio inst;
+    const testdb::MariaDbUser usuari(bd.maria(), QStringLiteral("S3nse-cfg"));
+    const QString nom = "'" + usuari.name() + "'@'%'";
+    ASSERT_EQ(bd.Exec("REVOKE ALL PRIVILEGES ON `" + bd.maria().name() + "`.* FROM " + nom), "");
+    const QStringList taules = bd.Valor("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES "
+                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME <> 'cfg'")
+                                   .split(u',');
+    ASSERT_EQ(taules.size(), 5);
+    for (const QString& taula : taules)
+        ASSERT_EQ(bd.Exec("GRANT SELECT, INSERT, UPDATE, DELETE ON `" + bd.maria().name() + "`.`" + taula + "` TO " + nom),
+                  "");
+    const QString abans = bd.Bolcat();
+    const QString correccions = QFileInfo(testdb::baseScriptPath()).dir().filePath(QStringLiteral("correccions-5.3.2.nuc"));
+    const testdb::MariaDbServer& srv = bd.maria().server();
+    const struct {
+        const char* tipus;
+        QStringList opcions;
+        QString registre;  // the run log that says why ("": none)
+    } casos[] = {
+        {"-tZ", {"-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase}, "Log_base.log"},
+        {"-tZ", {"-z"}, ""},
+        {"-tZ", {"-f" + correccions, "-v" + kVersioBase}, "Log_correccions-5.3.2.log"},
+        {"-tM", {"-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase}, "Log_base.log"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipus) + " " + c.opcions.join(u' ').toStdString());
+        const QStringList connexio = {c.tipus, "-b" + bd.maria().name(), "-u" + usuari.name(),
+                                      "-h" + srv.host + ":" + QString::number(srv.port), "-l" + inst.log()};
+        QFile::remove(inst.log() + c.registre);
+        const Sortida s = Executar(connexio + c.opcions, inst.actual(), usuari.password());
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "NP;");
+        const QString motiu = LiteralsCastella()[141] + ": ";
+        EXPECT_TRUE(s.errors.contains(motiu) && s.errors.contains("denied")) << s.errors.toStdString();
+        if (!c.registre.isEmpty()) {
+            const QString registre = QString::fromUtf8(Contingut(inst.log() + c.registre));
+            EXPECT_TRUE(registre.contains(motiu) && registre.contains("denied")) << registre.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+    }
+    EXPECT_EQ(bd.Bolcat(), abans);
 }
 
 }  // namespace
