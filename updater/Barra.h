@@ -110,7 +110,6 @@ private:
     std::unique_ptr<TEntornActiu> actiu_;
     std::unique_ptr<TConnexioBD> connexio_;
     std::unique_ptr<TIdentityInsert> identitat_;
-    QStringList aliesOdbc_;     // ODBC data sources written by this run (kind 0)
 };
 
 }  // namespace ombrelix

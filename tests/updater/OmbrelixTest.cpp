@@ -31,10 +31,10 @@ struct Sortida {
     QString errors;
 };
 
-// Runs the program without a display: it must never wait for a person.
+// Starts the program without a display: it must never wait for a person.
 // Extra environment entries "NAME=value" ("NAME=" removes it) go last.
-Sortida Executar(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
-                 const QStringList& entorn = {}) {
+void Iniciar(QProcess& p, const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
+             const QStringList& entorn = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -48,10 +48,13 @@ Sortida Executar(const QStringList& arguments, const QString& carpeta, const QSt
         else
             env.insert(e.left(igual), e.mid(igual + 1));
     }
-    QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(carpeta);
     p.start(QStringLiteral(MORV_OMBRELIX), arguments);
+}
+
+// Waits for the program that Iniciar started (a minute at most).
+Sortida Esperar(QProcess& p) {
     Sortida s;
     s.acabat = p.waitForFinished(60000);
     if (!s.acabat) {
@@ -62,6 +65,14 @@ Sortida Executar(const QStringList& arguments, const QString& carpeta, const QSt
     s.codi = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     s.errors = QString::fromLocal8Bit(p.readAllStandardError());
     return s;
+}
+
+// Runs the program to its end.
+Sortida Executar(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
+                 const QStringList& entorn = {}) {
+    QProcess p;
+    Iniciar(p, arguments, carpeta, clauEntorn, entorn);
+    return Esperar(p);
 }
 
 QByteArray Contingut(const QString& cami) {
@@ -379,8 +390,8 @@ TEST(Ombrelix, UnaPantallaQueNoEsPotObrir) {
 }
 
 // A server that accepts the connection and never answers: the native driver
-// and ODBC give up within the connect timeout; the ODBC data source of the
-// run is gone afterwards.
+// and ODBC give up within the connect timeout; no ODBC data source is left
+// behind.
 TEST(Ombrelix, ServidorQueNoRespon) {
     QTcpServer mut;  // never accepts: the kernel completes the connections
     ASSERT_TRUE(mut.listen(QHostAddress::LocalHost));
@@ -401,6 +412,51 @@ TEST(Ombrelix, ServidorQueNoRespon) {
         EXPECT_FALSE(s.errors.contains("MySQL (zeos)"));
     }
     EXPECT_FALSE(odbc.dataSources().contains("muda")) << odbc.read().toStdString();
+}
+
+// Runs at once through ODBC, each on a database of its own, with the user's
+// one data source file, while the roster program's connection is open on
+// one of them: round after round every run connects and reads its own
+// database's version, the file stays as it was, and the program's
+// connection opens again after the runs have ended.
+TEST(Ombrelix, ExecucionsOdbcAlhora) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    const QString propi = "[Altre]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort=1\n";
+    odbc.write(propi);
+    testdb::MariaDbDatabase bases[2];
+    const testdb::MariaDbServer& srv = bases[0].server();
+    Installacio inst[2];
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(esquema::Executar(bases[i], {"CREATE TABLE cfg (CfgId INTEGER NOT NULL, CfgAcc VARCHAR(40) NOT NULL, "
+                                               "CfgVal VARCHAR(250))",
+                                               QString("INSERT INTO cfg VALUES (92, 'Versio', '%1.0')").arg(i + 1)}),
+                  "");
+    const QStringList parametres = bases[0].parameters();
+    TConnexioBD programa(BD_MYSQL_ODBC, &parametres);
+    ASSERT_TRUE(programa.errors().isEmpty()) << programa.errors().texts().join('|').toStdString();
+    for (int ronda = 0; ronda < 4; ++ronda) {
+        SCOPED_TRACE(ronda);
+        QProcess p[2];
+        for (int i = 0; i < 2; ++i) {
+            QFile::remove(inst[i].actual() + "/MorvalitrenVer.txt");
+            Iniciar(p[i],
+                    inst[i].arguments({"-tM", "-z", "-b" + bases[i].name(), "-u" + srv.user, "-h" + srv.host,
+                                       "-r" + QString::number(srv.port)}),
+                    inst[i].actual(), srv.password);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Sortida s = Esperar(p[i]);
+            EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+            EXPECT_EQ(Contingut(inst[i].actual() + "/MorvalitrenVer.txt"),
+                      QString("[Morvalitren]\nVer=%1.0\n").arg(i + 1).toUtf8());
+        }
+    }
+    EXPECT_EQ(odbc.read().toStdString(), propi.toStdString());
+    EXPECT_TRUE(programa.Reconnectar(programa.BASE, programa.CODI, programa.CLAU))
+        << programa.errors().texts().join('|').toStdString();
+    QSqlQuery q(programa.bd());
+    EXPECT_TRUE(q.exec("SELECT CfgVal FROM cfg") && q.next() && q.value(0).toString() == "1.0");
 }
 
 TEST(Ombrelix, FitxersQueNoSonScripts) {
