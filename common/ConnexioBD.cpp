@@ -496,9 +496,8 @@ bool TConnexioBD::intentRecent() const {
 }
 
 bool TConnexioBD::TractarPerdua(bool lectura, bool dirSenseServidor) {
-    if (!restablir_) return false;
     perduda_ = true;
-    if (canvi_) return false;
+    if (!restablir_ || canvi_) return false;
     // Every statement that finds the server out of reach says so: the
     // program shows one notice for all those of one action.
     if (intentRecent() || !Restablir()) {

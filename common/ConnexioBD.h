@@ -146,9 +146,11 @@ public:
     // where it lost its connection instead of going on in a new session).
     void PosarRestabliment(bool actiu) { restablir_ = actiu; }
     bool restabliment() const { return restablir_; }
-    // After a failure that FalladaDeConnexio recognised. Inside a change the
-    // connection stays lost: every further statement of the change fails and
-    // the change is undone when it ends (TancarCanvi). Outside a change it is
+    // After a failure that FalladaDeConnexio recognised. A connection that
+    // does not open itself again stays lost: the query objects run nothing
+    // more on it, and nothing is told. Inside a change the connection stays
+    // lost: every further statement of the change fails and the change is
+    // undone when it ends (TancarCanvi). Outside a change it is
     // opened again at once with the same settings (kind, server, database,
     // signed-in user, character set, time-outs), unless a try failed earlier
     // in the same action (on the main thread, before its event loop ran

@@ -673,6 +673,46 @@ TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
 
+// A run whose connection is cut while one of its lines runs, on both MySQL
+// kinds: the lines after it fail (KO;), and the run says once, in one line,
+// that its connection was lost, with none of the drivers' warnings of each
+// statement it would still send.
+TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    QByteArray script = "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92 AND SLEEP(20) = 0;\n";
+    for (int i = 0; i < 40; ++i) script += "UPDATE cfg SET CfgVal = 'y" + QByteArray::number(i) + "' WHERE CfgId = 92;\n";
+    for (const char* tipus : {"-tM", "-tZ"}) {
+        SCOPED_TRACE(tipus);
+        Desti bd(BD_MYSQL);
+        ASSERT_EQ(bd.Valor("CREATE TABLE cfg (CfgId INTEGER, CfgAcc VARCHAR(40), CfgVal VARCHAR(250))"), "<none>");
+        ASSERT_EQ(bd.Valor("INSERT INTO cfg VALUES (92, 'Versio', '1.0')"), "<none>");
+        Installacio inst;
+        Escriure(inst.nuc(), script);
+        QStringList opcions = bd.opcions();
+        opcions[0] = tipus;
+        QProcess p;
+        Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
+        // The session asleep in the first line is cut from another one.
+        QString sessio = "<none>";
+        for (int i = 0; i < 600 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
+            sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SLEEP(20)%' "
+                              "AND ID <> CONNECTION_ID()");
+            if (sessio == "<none>") QThread::msleep(50);
+        }
+        ASSERT_NE(sessio, "<none>");
+        bd.Valor("KILL CONNECTION " + sessio);
+        const Sortida s = Esperar(p);
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "KO;");
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+        EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+        EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
+    }
+}
+
 // The corrections script on a database built by the earlier base script,
 // whose split shift "Jornada partida" (P) had a rest slot 13:00-15:00
 // outside its work slots, and where a shift of the planner's has a rest slot
