@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <cstdio>
 #include <memory>
 
@@ -174,14 +173,6 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
     std::unique_ptr<TConnexioBD> connexio;
     if (c.tipus != BD_SQLITE)
         connexio = std::make_unique<TConnexioBD>(c.tipus, &parametres, nullptr, c.controladors, c.tempsEspera);
-    // The connection closes on every way out; kind 0 wrote its data source,
-    // which goes with it (the start-up writes its own).
-    const auto tancar = qScopeGuard([&connexio, tipus = c.tipus] {
-        if (!connexio) return;
-        const QString alies = connexio->ALIAS;
-        connexio.reset();
-        if (tipus == BD_MYSQL_ODBC) TConnexioBD::EsborrarODBC(alies);
-    });
     if (connexio && (!connexio->errors().isEmpty() || !connexio->connectada())) {
         r.error = configuracio::SenseClaus(TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
                                                configuracio::TextFallada(c.tipus, connexio->errors().texts(), parametres),

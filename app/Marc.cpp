@@ -268,12 +268,8 @@ void TMarc::PosarImportacioQuadrant(std::function<void()> ordre) { menus_->Posar
 bool TMarc::Fallar(const QString& missatge) {
     carpetaPrograma_.clear();
     if (!missatge.isEmpty()) context_->ui().missatge(missatge);
-    // Nothing of a failed start stays behind: the data source it wrote goes.
-    QString alias;
-    if (context_->connexio) alias = context_->connexio->ALIAS;
     context_->taulaCfg.reset();
     context_->connexio.reset();
-    if (odbcCreat_ && !alias.isEmpty()) TConnexioBD::EsborrarODBC(alias);
     close();
     return false;
 }
@@ -375,7 +371,6 @@ bool TMarc::FormCreate() {
     // The connection keeps its own error list: it outlives this sequence.
     m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, nullptr, connexioIni.controladors,
                                                connexioIni.tempsEspera);
-    odbcCreat_ = tipusBD_ == BD_MYSQL_ODBC;
     QString errorTaules;
     if (!m.connexio->errors().isEmpty() || !m.connexio->connectada())
         return falladaConnexio(m.connexio->errors().texts());
@@ -624,8 +619,6 @@ bool TMarc::FormClose() {
     // is told now, over this window, once: once the window has gone nothing
     // is left to tell it.
     if (QCoreApplication* app = QCoreApplication::instance()) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
-    QString alias;
-    if (context_->connexio) alias = context_->connexio->ALIAS;
     pas("roster", [this] {
         quadrant_->Buidar();
         return true;
@@ -640,9 +633,6 @@ bool TMarc::FormClose() {
         context_->connexio.reset();
         return true;
     });
-    // Kind 0 removes the data source it wrote at start-up (and only that one).
-    if (tipusBD_ == BD_MYSQL_ODBC)
-        pas("data source", [&] { return alias.isEmpty() || TConnexioBD::EsborrarODBC(alias); });
     tancat_ = true;
     return true;
 }

@@ -223,7 +223,6 @@ private:
     bool progresMostrat_ = false;
     bool primeraActivacio_ = true;
     bool autoritzat_ = false;
-    bool odbcCreat_ = false;
 
     TDateTime horaInici_ = 0;
     QString carpetaPrograma_, carpetaBD_, nomFitxer_, nomBase_, nomIni_, carpetaTemporal_;

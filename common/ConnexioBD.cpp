@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,7 +16,6 @@
 #include <atomic>
 #include <utility>
 
-#include <odbcinst.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 
@@ -106,8 +103,8 @@ QString atributDriver(const QString& driver) {
     return QStringLiteral("DRIVER={") + escapat + QLatin1Char('}');
 }
 
-// QODBC passes a database name that contains "DRIVER=" or "SERVER=" as the
-// whole connection string, and puts "DSN=" before any other; it then appends
+// QODBC passes a database name that contains "DRIVER=" as the whole
+// connection string (every string here names its driver); it then appends
 // ";UID=" and ";PWD=" with the user and password exactly as given (Qt 6.4),
 // which is why those two reach it already in their braced form.
 // QODBC also takes any name holding ".dsn" (any case) for a file data
@@ -115,14 +112,8 @@ QString atributDriver(const QString& driver) {
 // ";", so that the driver manager reads an empty file data source and then
 // the connection string itself.
 QString perQodbc(const QString& cadena) {
-    const QLatin1String dsn("DSN=");
     if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) return QLatin1Char(';') + cadena;
-    if (!cadena.startsWith(dsn, Qt::CaseInsensitive)) return cadena;
-    const QString resta = cadena.mid(dsn.size());
-    if (resta.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
-        resta.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
-        return cadena;
-    return resta;
+    return cadena;
 }
 
 bool teExtensio(const QString& nom) {
@@ -140,40 +131,6 @@ int portMySql(const QString& port) {
     const int n = port.toInt(&ok);
     return ok && n > 0 && n <= 65535 ? n : 3306;
 }
-
-// A value written into the ODBC file: one line, nothing the INI reader would
-// take as a new line or section.
-bool valorIniValid(const QString& v) {
-    for (QChar ch : v)
-        if (ch.category() == QChar::Other_Control) return false;
-    return true;
-}
-
-// The mark kind 0 leaves in the data sources it writes: it replaces or
-// removes only a data source that carries it.
-constexpr const char* marcaODBC = "Morvalitren data source";
-
-// The unixODBC installer keeps its configuration mode for the whole process:
-// every access to the data source file goes through this lock, in user mode.
-QMutex& mutexOdbc() {
-    static QMutex m;
-    return m;
-}
-
-class ModeUsuariOdbc {
-public:
-    ModeUsuariOdbc() : bloqueig_(&mutexOdbc()) {
-        SQLGetConfigMode(&anterior_);
-        SQLSetConfigMode(ODBC_USER_DSN);
-    }
-    ~ModeUsuariOdbc() { SQLSetConfigMode(anterior_); }
-    ModeUsuariOdbc(const ModeUsuariOdbc&) = delete;
-    ModeUsuariOdbc& operator=(const ModeUsuariOdbc&) = delete;
-
-private:
-    QMutexLocker<QMutex> bloqueig_;
-    UWORD anterior_ = ODBC_BOTH_DSN;
-};
 
 }  // namespace
 
@@ -195,20 +152,6 @@ QStringList TLlistaErrors::texts() const {
     for (const Linia& l : linies) r.append(l.text);
     return r;
 }
-
-namespace {
-// In user mode: no data source of that name, or one that kind 0 wrote.
-bool fontODBCLliure(const QByteArray& dsn) {
-    char claus[2048] = {};
-    // The key names of the section, NUL-separated; none when it is absent.
-    if (SQLGetPrivateProfileString(dsn.constData(), nullptr, "", claus, sizeof claus, "ODBC.INI") <= 0 ||
-        claus[0] == 0)
-        return true;
-    char marca[256] = {};
-    SQLGetPrivateProfileString(dsn.constData(), "Description", "", marca, sizeof marca, "ODBC.INI");
-    return qstrcmp(marca, marcaODBC) == 0;
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and connection
@@ -241,10 +184,6 @@ TConnexioBD::TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors
     };
     switch (tipus_) {
     case BD_MYSQL_ODBC:
-        afegir("QODBC");
-        EsborrarODBC();
-        if (CrearODBC()) Connectar();
-        return;
     case BD_ACCESS:
     case BD_ORACLE:
     case BD_SQLSERVER:
@@ -308,7 +247,7 @@ void TConnexioBD::prepararODBC(const QString& nomConnexio, const QString& cadena
                              .arg(std::max(0, t.connexio))
                              .arg(std::max(0, t.lectura)));
     QString text = perQodbc(cadena);
-    if (tipus_ == BD_MYSQL_ODBC && cadena.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive))
+    if (tipus_ == BD_MYSQL_ODBC)
         text += QStringLiteral(";CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%3")
                     .arg(std::max(0, t.connexio))
                     .arg(std::max(0, t.lectura))
@@ -341,15 +280,7 @@ void TConnexioBD::afegirError(const QString& missatge, const QString& tag, int c
 }
 
 bool TConnexioBD::ConnectarMySqlODBC() {
-    QString cadena = cadenaMySqlODBC();
-    // A name holding ".dsn" cannot go with the data source (the driver
-    // manager reads no data source beside a file one): the same server
-    // through the driver itself.
-    if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-        cadena = atributDriver(controladors_.mysql) + QLatin1Char(';') + atribut("SERVER", SERV) + QLatin1Char(';') +
-                 atribut("PORT", QString::number(portMySql(PORT))) + QLatin1Char(';') + atribut("DATABASE", BASE) +
-                 QStringLiteral(";CHARSET=utf8mb4");
-    prepararODBC(nom_, cadena, CODI);
+    prepararODBC(nom_, cadenaMySqlODBC(), CODI);
     return obrir(nom_, QStringLiteral("GetMySql"), 5);
 }
 
@@ -424,11 +355,7 @@ bool TConnexioBD::ConnectarSqlite(const QString& nomConnexio) {
 }
 
 bool TConnexioBD::Reconnectar(const QString& base, const QString& usuari, const QString& clau) {
-    if (tipus_ == BD_MYSQL_ODBC && base != BASE) {
-        ALIAS = base;
-        EsborrarODBC();
-        if (!CrearODBC()) return false;
-    }
+    if (tipus_ == BD_MYSQL_ODBC) ALIAS = base;
     CODI = usuari;
     CLAU = clau;
     BASE = base;
@@ -569,9 +496,8 @@ bool TConnexioBD::intentRecent() const {
 }
 
 bool TConnexioBD::TractarPerdua(bool lectura, bool dirSenseServidor) {
-    if (!restablir_) return false;
     perduda_ = true;
-    if (canvi_) return false;
+    if (!restablir_ || canvi_) return false;
     // Every statement that finds the server out of reach says so: the
     // program shows one notice for all those of one action.
     if (intentRecent() || !Restablir()) {
@@ -643,7 +569,8 @@ QString TConnexioBD::fitxerAccess() const {
 QString TConnexioBD::fitxerSqlite() const { return unirCami(CAMI, BASE); }
 
 QString TConnexioBD::cadenaMySqlODBC() const {
-    return QStringLiteral("DSN=") + ALIAS + QLatin1Char(';') + atribut("DATABASE", BASE) +
+    return atributDriver(controladors_.mysql) + QLatin1Char(';') + atribut("SERVER", SERV) + QLatin1Char(';') +
+           atribut("PORT", QString::number(portMySql(PORT))) + QLatin1Char(';') + atribut("DATABASE", BASE) +
            QStringLiteral(";CHARSET=utf8mb4");
 }
 
@@ -658,46 +585,6 @@ QString TConnexioBD::cadenaOracle(const QString& origen) const {
 QString TConnexioBD::cadenaSqlServer() const {
     return atributDriver(controladors_.sqlServer) + QLatin1Char(';') + atribut("SERVER", SERV) +
            QLatin1Char(';') + atribut("DATABASE", BASE) + QStringLiteral(";ClientCharset=UTF-8");
-}
-
-// ---------------------------------------------------------------------------
-// The ODBC data source of kind 0
-
-bool TConnexioBD::NomODBCValid(const QString& alias) {
-    static const QString prohibits = QStringLiteral("[]{}(),;?*=!@#\\/");
-    // Section names the driver manager keeps for itself.
-    for (const char* reservat : {"ODBC", "Default", "ODBC Data Sources"})
-        if (alias.compare(QLatin1String(reservat), Qt::CaseInsensitive) == 0) return false;
-    if (alias.isEmpty() || alias != alias.trimmed()) return false;
-    for (QChar ch : alias)
-        if (prohibits.contains(ch) || ch.category() == QChar::Other_Control) return false;
-    return SQLValidDSN(alias.toUtf8().constData());
-}
-
-bool TConnexioBD::CrearODBC() {
-    bool ok = NomODBCValid(ALIAS) && !controladors_.mysql.isEmpty() &&
-              valorIniValid(controladors_.mysql) && valorIniValid(SERV) && valorIniValid(PORT);
-    if (ok) {
-        const ModeUsuariOdbc mode;
-        const QByteArray dsn = ALIAS.toUtf8();
-        const char* fitxer = "ODBC.INI";
-        // A data source of that name that the user made is left alone.
-        ok = fontODBCLliure(dsn) &&
-             SQLWriteDSNToIni(dsn.constData(), controladors_.mysql.toUtf8().constData()) &&
-             SQLWritePrivateProfileString(dsn.constData(), "Description", marcaODBC, fitxer) &&
-             SQLWritePrivateProfileString(dsn.constData(), "Server", SERV.toUtf8().constData(), fitxer) &&
-             SQLWritePrivateProfileString(dsn.constData(), "Port", PORT.toUtf8().constData(), fitxer);
-    }
-    if (!ok) errors_->afegir(QStringLiteral("CrearODBC"), 1);
-    return ok;
-}
-
-bool TConnexioBD::EsborrarODBC(const QString& alias) {
-    if (!NomODBCValid(alias)) return false;
-    const ModeUsuariOdbc mode;
-    const QByteArray dsn = alias.toUtf8();
-    if (!fontODBCLliure(dsn)) return false;
-    return SQLRemoveDSNFromIni(dsn.constData());
 }
 
 // ---------------------------------------------------------------------------

@@ -94,9 +94,9 @@ public:
     // SERV, CAMI, ALIAS, PORT; names without case). When errors is given it is
     // cleared first and receives the failures; otherwise the connection keeps
     // its own list. Success is an empty error list.
-    // Kind 0 (re)writes its ODBC data source ALIAS in the user's unixODBC file;
-    // the destructor leaves it there: the roster program removes it with
-    // EsborrarODBC when it shuts down, the update tool leaves it in place.
+    // Kind 0 writes no ODBC data source: its connection string names the
+    // driver, server, port and database itself (cadenaMySqlODBC), so that no
+    // process of either program changes what another one connects through.
     TConnexioBD(int tipus, const QStringList* parametres, TLlistaErrors* errors = nullptr,
                 const Controladors& controladors = Controladors(),
                 const TempsEspera& tempsEspera = TempsEspera());
@@ -114,8 +114,7 @@ public:
     // operations of this class).
     QString BASE, CODI, CLAU, SERV, CAMI, ALIAS, PORT;
 
-    // Connects again with new sign-in data. Kind 0 with another base first
-    // rewrites the data source under the new base's name.
+    // Connects again with new sign-in data; for kind 0 ALIAS follows the base.
     bool Reconnectar(const QString& base, const QString& usuari, const QString& clau);
     // Makes (once) and connects the native-driver connection: QMYSQL for kinds
     // 0 and 4, QSQLITE for 5, an Oracle ODBC connection for 2; false for the
@@ -147,9 +146,11 @@ public:
     // where it lost its connection instead of going on in a new session).
     void PosarRestabliment(bool actiu) { restablir_ = actiu; }
     bool restabliment() const { return restablir_; }
-    // After a failure that FalladaDeConnexio recognised. Inside a change the
-    // connection stays lost: every further statement of the change fails and
-    // the change is undone when it ends (TancarCanvi). Outside a change it is
+    // After a failure that FalladaDeConnexio recognised. A connection that
+    // does not open itself again stays lost: the query objects run nothing
+    // more on it, and nothing is told. Inside a change the connection stays
+    // lost: every further statement of the change fails and the change is
+    // undone when it ends (TancarCanvi). Outside a change it is
     // opened again at once with the same settings (kind, server, database,
     // signed-in user, character set, time-outs), unless a try failed earlier
     // in the same action (on the main thread, before its event loop ran
@@ -216,20 +217,15 @@ public:
 
     // What the connection opens. The ODBC connection strings carry neither
     // user nor password: those go through the driver's UID/PWD options.
+    // Kind 0's names the MariaDB driver (ControladorMySQL), SERV, PORT (3306
+    // when it is not a number) and BASE; the driver's time-outs are added
+    // when it connects.
     QString fitxerAccess() const;  // the Access file: CAMI/BASE, ".mdb" added when BASE has no extension
     QString fitxerSqlite() const;  // CAMI/BASE, nothing added
     QString cadenaMySqlODBC() const;
     QString cadenaAccess() const;
     QString cadenaOracle(const QString& origen) const;
     QString cadenaSqlServer() const;
-
-    // Writes / removes the user data source ALIAS in the unixODBC user file
-    // ($ODBCINI, else ~/.odbc.ini). A name that is not a plain data source name
-    // (empty, a path separator, brackets, "=", ...) is refused.
-    bool CrearODBC();
-    bool EsborrarODBC() { return EsborrarODBC(ALIAS); }
-    static bool EsborrarODBC(const QString& alias);
-    static bool NomODBCValid(const QString& alias);
 
 private:
     bool Connectar();

@@ -278,8 +278,6 @@ bool TBarra::ProvarConnexio() {
     } else {
         auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
                                                TempsEspera());
-        // Kind 0 has written its data source: it goes at the end of the run.
-        if (tipus_ == BD_MYSQL_ODBC) aliesOdbc_ << c->ALIAS;
         if (errors.isEmpty()) {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
@@ -461,10 +459,6 @@ int TBarra::Tancar() {
     espera_.reset();
     entorn_.connexio = nullptr;
     connexio_.reset();
-    // The ODBC data sources kind 0 wrote for this run are removed, as the
-    // roster program removes its own when it shuts down.
-    for (const QString& alies : std::as_const(aliesOdbc_)) TConnexioBD::EsborrarODBC(alies);
-    aliesOdbc_.clear();
     ui_.AmagarFinestra();
     return codi_;
 }

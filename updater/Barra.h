@@ -114,7 +114,6 @@ private:
     std::unique_ptr<TConnexioBD> connexio_;
     std::unique_ptr<TIdentityInsert> identitat_;
     std::unique_ptr<TEsperaBloqueig> espera_;  // the run's lock wait on the connection
-    QStringList aliesOdbc_;     // ODBC data sources written by this run (kind 0)
 };
 
 }  // namespace ombrelix

@@ -1,14 +1,61 @@
 #include "updater/ConsultaOmbrelix.h"
 
+#include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "updater/Entorn.h"
+
+#include <QtGlobal>
+#include <cstdio>
 
 namespace ombrelix {
 
 namespace {
 
 TFalladesConsulta* g_fallades = nullptr;
+
+// The connection whose loss the run has told (once for each connection).
+const TConnexioBD* g_perduaDita = nullptr;
+
+// Whether a failure's text (or a warning of Qt's SQL drivers) says that the
+// run's connection is lost, or it is known to be; then the connection is
+// known lost from here on (the query objects run nothing more on it), and
+// the run says so once, in one line of the standard error. A connection
+// that opens itself again is never the run's.
+bool ConnexioPerduda(const QString& text) {
+    TConnexioBD* connexio = Entorn().connexio;
+    if (!connexio || connexio->restabliment() ||
+        (!connexio->perduda() && !TConnexioBD::ErrorDeConnexio(QString(), QString(), text)))
+        return false;
+    connexio->TractarPerdua(false);
+    if (g_perduaDita != connexio) {
+        g_perduaDita = connexio;
+        std::fputs(TextLiteralNucli(TEXT_CONNEXIO_PERDUDA).toLocal8Bit().constData(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+    return true;
+}
+
+// Once the connection is lost, Qt's ODBC driver warns of every statement
+// that the run still sends on it ("Unable to allocate statement handle"),
+// and the native one of the statements it frees: those warnings are left
+// out; the run has said that the connection was lost.
+QtMessageHandler g_gestorAnterior = nullptr;
+int g_gestorsInstallats = 0;
+
+void GestorMissatges(QtMsgType tipus, const QMessageLogContext& context, const QString& missatge) {
+    // A warning that this very routine would raise goes its normal way.
+    static thread_local bool dins = false;
+    const QStringView text = QStringView(missatge).mid(missatge.startsWith(u'"') ? 1 : 0);
+    if (!dins && tipus == QtWarningMsg && (text.startsWith(u"QODBC") || text.startsWith(u"QMYSQL"))) {
+        dins = true;
+        const bool perduda = ConnexioPerduda(missatge);
+        dins = false;
+        if (perduda) return;
+    }
+    if (g_gestorAnterior) g_gestorAnterior(tipus, context, missatge);
+}
 
 // A failing statement: an empty line, then the statement with its
 // parameters and the database's message, in the run log while a run is in
@@ -18,6 +65,7 @@ public:
     void RegistrarError(const QString&, const QString&, const QString&, const QString& detall,
                         const QString& missatge) override {
         if (g_fallades) g_fallades->Afegir(missatge.trimmed().isEmpty() ? detall : missatge.trimmed());
+        ConnexioPerduda(missatge);
         TRegistreExecucio& r = Entorn().registre;
         if (!r.obert()) return;
         r.EscriureLog(QString());
@@ -47,9 +95,14 @@ TConsultesOmbrelix::TConsultesOmbrelix() : estat_(new Estat) {
     estat_->variantAnterior = TConsulta::variantPerDefecte();
     TConsulta::establirVariant(VariantOmbrelix());
     estat_->anterior = instalarRegistreErrors(&estat_->registre);
+    if (g_gestorsInstallats++ == 0) {
+        g_perduaDita = nullptr;
+        g_gestorAnterior = qInstallMessageHandler(&GestorMissatges);
+    }
 }
 
 TConsultesOmbrelix::~TConsultesOmbrelix() {
+    if (--g_gestorsInstallats == 0) qInstallMessageHandler(g_gestorAnterior);
     instalarRegistreErrors(estat_->anterior);
     TConsulta::establirVariant(estat_->variantAnterior);
     delete estat_;

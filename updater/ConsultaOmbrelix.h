@@ -4,6 +4,9 @@
 // replaced), there is no "T" statement kind and no column width check, a
 // named parameter added twice keeps its first value, and a failing statement
 // is written to the run log of the update run in progress (nowhere else).
+// A run whose connection is lost says so once on the standard error, and
+// runs nothing more through its query objects; the Qt drivers' warnings of
+// each statement sent on it after that are left out.
 
 #include <QString>
 #include <QStringList>

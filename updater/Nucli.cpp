@@ -443,19 +443,33 @@ const char* const kFrances[kNombreTextos] = {
     "La base de données a des tables mais aucune version : sa création s'est arrêtée en cours de route. Pour recommencer, supprimez le fichier (SQLite) ou toutes les tables de la base de données et appliquez-lui de nouveau le script",
 };
 
-TTextosNucli taula(const char* const (&textos)[kNombreTextos]) {
+// Texts numbered apart from the list above, in the three languages.
+struct TTextApart {
+    int numero;
+    const char* catala;
+    const char* castella;
+    const char* frances;
+};
+
+const TTextApart kApart[] = {
+    {TEXT_CONNEXIO_PERDUDA, "S'ha perdut la connexió amb la base de dades",
+     "Se ha perdido la conexión con la base de datos", "La connexion à la base de données a été perdue"},
+};
+
+TTextosNucli taula(const char* const (&textos)[kNombreTextos], const char* TTextApart::*idioma) {
     TTextosNucli t;
-    t.reserve(kNombreTextos);
+    t.reserve(kNombreTextos + int(std::size(kApart)));
     for (int i = 0; i < kNombreTextos; ++i) t.insert(i + 1, QString::fromUtf8(textos[i]));
+    for (const TTextApart& a : kApart) t.insert(a.numero, QString::fromUtf8(a.*idioma));
     return t;
 }
 
 }  // namespace
 
 namespace TNucli {
-TTextosNucli LiteralsCatala() { return taula(kCatala); }
-TTextosNucli LiteralsCastella() { return taula(kCastella); }
-TTextosNucli LiteralsFrances() { return taula(kFrances); }
+TTextosNucli LiteralsCatala() { return taula(kCatala, &TTextApart::catala); }
+TTextosNucli LiteralsCastella() { return taula(kCastella, &TTextApart::castella); }
+TTextosNucli LiteralsFrances() { return taula(kFrances, &TTextApart::frances); }
 
 TTextosNucli LiteralsInicials(int idioma) {
     switch (idioma) {

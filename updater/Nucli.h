@@ -1,6 +1,6 @@
 #pragma once
-// The update tool's own numbered texts (1 to 142) in Catalan, Spanish and
-// French. Spanish is the default language.
+// The update tool's own numbered texts (1 to 142, and a few numbered apart)
+// in Catalan, Spanish and French. Spanish is the default language.
 
 #include <QHash>
 #include <QString>
@@ -11,6 +11,11 @@ namespace ombrelix {
 enum Idioma : int { IDIOMA_CATALA = 0, IDIOMA_CASTELLA = 1, IDIOMA_FRANCES = 2 };
 
 using TTextosNucli = QHash<int, QString>;
+
+// The texts numbered apart from the list.
+enum TextApart : int {
+    TEXT_CONNEXIO_PERDUDA = 700510  // the run's connection to the database was lost
+};
 
 namespace TNucli {
 TTextosNucli LiteralsCatala();

@@ -242,7 +242,7 @@ TEST(CodisAcces, DUnServidorBuitAlProgramaQueArrenca) {
                                   ": " + u1.name() + "\n"));
     EXPECT_FALSE((r.sortida + r.errors).contains(u1.password()));
     EXPECT_EQ(ModeFitxer(e1.fitxerCodis()), 0600);
-    // The data source the command wrote for its sign-in (kind 0) is gone.
+    // The command wrote no data source for its sign-in (kind 0).
     EXPECT_EQ(odbc.dataSources(), QStringList());
     QString usuariBD;
     EXPECT_EQ(e1.Arrencar(&usuariBD), "");

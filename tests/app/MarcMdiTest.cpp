@@ -261,22 +261,23 @@ TEST(MarcMdi, DarrerCamiDelsDialegs) {
     EXPECT_FALSE(q.next()) << "one row per workstation";
 }
 
-// Kind 0 removes its own data source at shut-down, and no other.
-TEST(MarcMdi, Tipus0TreuNomesElSeuOrigen) {
+// Kind 0 leaves the user's data source file as it was, while it runs and
+// after shut-down, even with a data source of the user's named as the base.
+TEST(MarcMdi, Tipus0NoToquaLesFontsDeDades) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
-    odbc.write("[Altre]\nDriver=MariaDB Unicode\nSERVER=localhost\n");
     ProgramaProva p(BD_MYSQL);
     ASSERT_TRUE(p.ok()) << s(p.error());
+    const QString propia = "[Altre]\nDriver=MariaDB Unicode\nSERVER=localhost\n\n[" + p.connectar()->BASE +
+                           "]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort=1\n";
+    odbc.write(propia);
     p.preparar("BDMySQL");
     TMarc marc(p.opcions());
     ASSERT_TRUE(marc.Iniciat()) << s(p.ui.missatges.join('|'));
-    const QString propi = marc.context().connexio->ALIAS;
-    EXPECT_TRUE(odbc.dataSources().contains(propi)) << s(odbc.dataSources().join(' '));
+    EXPECT_EQ(s(odbc.read()), s(propia));
     p.ui.respostes = {1};
     EXPECT_TRUE(marc.close());
-    EXPECT_FALSE(odbc.dataSources().contains(propi));
-    EXPECT_TRUE(odbc.dataSources().contains("Altre"));
+    EXPECT_EQ(s(odbc.read()), s(propia));
 }
 
 class Manteniment : public testing::TestWithParam<int> {};

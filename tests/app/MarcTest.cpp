@@ -499,7 +499,7 @@ TEST_F(Arrencada, MariaDbTipus4) {
     EXPECT_TRUE(ui.missatges[0].startsWith("Error al intentar establecer la conexión")) << s(ui.missatges[0]);
 }
 
-// MariaDB through an ODBC data source: a failed start removes the data source it wrote.
+// MariaDB through ODBC: a failed start leaves no data source behind.
 TEST_F(Arrencada, MariaDbTipus0TreuLOrigenDeDades) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;

@@ -44,14 +44,12 @@ void ProvaLlistes::SetUp() {
 }
 
 void ProvaLlistes::TearDown() {
-    const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
     tancarFitxes();
     tancarLlistes();
     marc_.posarUi(nullptr);
     InstalarLlistes(nullptr);
     posarFinestraPrincipal(finestraAnterior_);
     ProvaFitxa::TearDown();
-    if (odbc_) TConnexioBD::EsborrarODBC(origen);
 }
 
 void ProvaLlistes::esperar(TRegistre* r) {

@@ -169,7 +169,8 @@ TEST(ConnexioBD, CadenesOdbcSenseCredencials) {
     EXPECT_EQ(s(c.cadenaAccess()), "DRIVER={MDBTools};DBQ={/srv/a;b/gestio.mdb}");
     EXPECT_EQ(s(c.cadenaOracle(c.ALIAS)), "DRIVER={Oracle};DBQ=ORCL");
     EXPECT_EQ(s(c.cadenaSqlServer()), "DRIVER={FreeTDS};SERVER=sqlhost;DATABASE=gestio;ClientCharset=UTF-8");
-    EXPECT_EQ(s(c.cadenaMySqlODBC()), "DSN=ORCL;DATABASE=gestio;CHARSET=utf8mb4");
+    // Kind 0 names its driver, server and port itself: no data source.
+    EXPECT_EQ(s(c.cadenaMySqlODBC()), "DRIVER={MariaDB Unicode};SERVER=sqlhost;PORT=3306;DATABASE=gestio;CHARSET=utf8mb4");
     for (const QString& cadena : {c.cadenaAccess(), c.cadenaOracle(c.ALIAS), c.cadenaSqlServer(),
                                   c.cadenaMySqlODBC(), c.bd().databaseName()}) {
         EXPECT_FALSE(cadena.contains(clau)) << s(cadena);
@@ -179,9 +180,12 @@ TEST(ConnexioBD, CadenesOdbcSenseCredencials) {
     // Driver names are settings; a value with syntax in it stays one value.
     TControladorsODBC controladors;
     controladors.oracle = QStringLiteral("Oracle 21 {ODBC}");
-    const QStringList altres = {QStringLiteral("BASE=x;DRIVER=y"), QStringLiteral("CODI=u")};
+    controladors.mysql = QStringLiteral("MariaDB {3}");
+    const QStringList altres = {QStringLiteral("BASE=x;DRIVER=y"), QStringLiteral("CODI=u"),
+                                QStringLiteral("SERV=h;PORT=1"), QStringLiteral("PORT=3307")};
     TConnexioBD o(BD_ORACLE, &altres, nullptr, controladors);
     EXPECT_EQ(s(o.cadenaOracle(o.ALIAS)), "DRIVER={Oracle 21 {ODBC}}};DBQ={x;DRIVER=y}");
+    EXPECT_EQ(s(o.cadenaMySqlODBC()), "DRIVER={MariaDB {3}}};SERVER={h;PORT=1};PORT=3307;DATABASE={x;DRIVER=y};CHARSET=utf8mb4");
 
     // A folder holding ".dsn": the string goes to QODBC behind a ";", which
     // makes the file data source it puts first an empty one.
@@ -298,24 +302,34 @@ TEST(ConnexioBD, MariaDbTipus4) {
     EXPECT_EQ(d.bd().port(), 3306);
 }
 
-TEST(ConnexioBD, MariaDbTipus0PerFontDeDadesOdbc) {
+TEST(ConnexioBD, MariaDbTipus0PerCadenaDeControlador) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
     testdb::MariaDbDatabase base;
     const QStringList parametres = base.parameters();
+    // A data source of the user's named as the base, on a server that is not
+    // there: kind 0 neither connects through it nor touches it.
+    const QString propia = QStringLiteral("[%1]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort=%2\n")
+                               .arg(base.name())
+                               .arg(portTancat());
+    odbc.write(propia);
     {
         TLlistaErrors errors;
         TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors);
         ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
         EXPECT_EQ(s(c.ALIAS), s(base.name()));
-        EXPECT_EQ(odbc.dataSources(), QStringList{base.name()});
-        // Server and port only: no database, user or password in the file.
-        const QString fitxer = odbc.read();
-        EXPECT_TRUE(fitxer.contains(QStringLiteral("MariaDB Unicode"))) << s(fitxer);
-        EXPECT_TRUE(fitxer.contains(QString::number(base.server().port))) << s(fitxer);
-        EXPECT_FALSE(fitxer.contains(base.server().password)) << s(fitxer);
-        EXPECT_FALSE(fitxer.contains(QLatin1String("database"), Qt::CaseInsensitive)) << s(fitxer);
-        EXPECT_FALSE(fitxer.contains(base.server().user)) << s(fitxer);
+        EXPECT_EQ(s(odbc.read()), s(propia));
+        // The driver, server, port and database in the string, with the
+        // driver's time-outs; no user or password.
+        const QString cadena = c.bd().databaseName();
+        for (const QString& part : {QStringLiteral("DRIVER={MariaDB Unicode};"),
+                                    QStringLiteral(";SERVER=") + base.server().host + QLatin1Char(';'),
+                                    QStringLiteral(";PORT=%1;").arg(base.server().port),
+                                    QStringLiteral(";DATABASE=") + base.name() + QLatin1Char(';'),
+                                    QStringLiteral(";CONN_TIMEOUT=15;READ_TIMEOUT=600;WRITE_TIMEOUT=600")})
+            EXPECT_TRUE(cadena.contains(part)) << s(cadena) << " lacks " << s(part);
+        EXPECT_FALSE(cadena.contains(QLatin1String("DSN="), Qt::CaseInsensitive)) << s(cadena);
+        EXPECT_FALSE(cadena.contains(base.server().password)) << s(cadena);
         comprovarUs(c.bd());
         EXPECT_EQ(s(c.bd().driverName()), "QODBC");
 
@@ -325,10 +339,7 @@ TEST(ConnexioBD, MariaDbTipus0PerFontDeDadesOdbc) {
         EXPECT_EQ(s(c.bdZeos().driverName()), "QMYSQL");
         EXPECT_EQ(s(valorDe(c.bdZeos(), {QStringLiteral("SELECT COUNT(*) FROM prova")})), "1");
     }
-    // The destructor leaves the data source; removing it is asked for.
-    EXPECT_EQ(odbc.dataSources(), QStringList{base.name()});
-    EXPECT_TRUE(TConnexioBD::EsborrarODBC(base.name()));
-    EXPECT_EQ(odbc.dataSources(), QStringList());
+    EXPECT_EQ(s(odbc.read()), s(propia));
 }
 
 TEST(ConnexioBD, MariaDbClauAmbSintaxiNoAfegeixAtributs) {
@@ -380,7 +391,6 @@ TEST(ConnexioBD, MariaDbFallades) {
             TConnexioBD c(tipus, &k.parametres, &errors);
             comprovarFallada(errors, QLatin1String(tag), 5, k.clau);
             EXPECT_FALSE(c.connectada());
-            EXPECT_TRUE(TConnexioBD::EsborrarODBC(c.ALIAS));
         }
     }
 }
@@ -402,64 +412,57 @@ TEST(ConnexioBD, MariaDbReconnectar) {
     EXPECT_TRUE(c4.Reconnectar(altra.name(), usuariBo, clauBona));
     EXPECT_EQ(s(valorDe(c4.bd(), {QStringLiteral("SELECT DATABASE()")})), s(altra.name()));
 
-    // Kind 0, same base: the data source file is not touched.
+    // Kind 0 connects again with the same string, whatever the base: the
+    // user's data source file is never touched.
     TLlistaErrors errors0;
     TConnexioBD c0(BD_MYSQL_ODBC, &parametres, &errors0);
     ASSERT_TRUE(errors0.isEmpty()) << s(errors0.texts().join(QLatin1Char('|')));
-    const QString marcat = odbc.read() + QStringLiteral("\n[marca]\nDriver=cap\n");
+    const QString marcat = QStringLiteral("[marca]\nDriver=cap\n");
     odbc.write(marcat);
     EXPECT_TRUE(c0.Reconnectar(base.name(), usuariBo, clauBona));
-    EXPECT_EQ(s(odbc.read()), s(marcat));
-
-    // Kind 0, another base: its data source is written under the new name.
     EXPECT_TRUE(c0.Reconnectar(altra.name(), usuariBo, clauBona));
     EXPECT_EQ(s(c0.ALIAS), s(altra.name()));
-    EXPECT_TRUE(odbc.dataSources().contains(altra.name()));
     EXPECT_EQ(s(valorDe(c0.bd(), {QStringLiteral("SELECT DATABASE()")})), s(altra.name()));
 
-    // A base whose name cannot be a data source: only ALIAS changes.
+    // A base that the server does not hold, named as no data source could
+    // be: a failed sign-in, as on kind 4.
     EXPECT_FALSE(c0.Reconnectar(QStringLiteral("a/b"), QStringLiteral("x"), QStringLiteral("y")));
     EXPECT_EQ(s(c0.ALIAS), "a/b");
-    EXPECT_EQ(s(c0.BASE), s(altra.name()));
-    EXPECT_EQ(s(c0.CODI), s(usuariBo));
-    EXPECT_EQ(s(errors0.linies.last().text), "CrearODBC");
-    EXPECT_EQ(errors0.linies.last().codi, 1);
-    EXPECT_EQ(errors0.count(), 1);
-    EXPECT_TRUE(TConnexioBD::EsborrarODBC(base.name()));
-    EXPECT_TRUE(TConnexioBD::EsborrarODBC(altra.name()));
+    EXPECT_EQ(s(c0.BASE), "a/b");
+    EXPECT_EQ(s(c0.CODI), "x");
+    EXPECT_EQ(s(errors0.linies.value(1).text), "GetMySql");
+    EXPECT_EQ(errors0.linies.value(1).codi, 5);
+    EXPECT_EQ(s(odbc.read()), s(marcat));
 }
 
 // ---------------------------------------------------------------------------
-// The data source file: names that are not plain data source names
+// The user's data source file
 
-TEST(ConnexioBD, FontDeDadesNomsRefusats) {
+// Kind 0 writes nothing into it and reads nothing from it, whatever the
+// base is called: a data source of the user's named as the base, names the
+// driver manager keeps for itself, or names that hold its syntax.
+TEST(ConnexioBD, Tipus0NoEscriuLaFontDeDades) {
     testdb::OdbcUserFile odbc;
-    const QString inicial = QStringLiteral("[primera]\nDriver=MariaDB Unicode\nServer=h\n\n"
-                                           "[ODBC]\nTrace=No\n\n[a]\nDriver=MariaDB Unicode\n");
+    const QString inicial = QStringLiteral("[nomina]\nDriver=MariaDB Unicode\nServer=srv\nPort=3307\n\n"
+                                           "[ODBC]\nTrace=No\n");
     odbc.write(inicial);
-    for (const char* nom : {"", " a", "a ", "a/b", "../a", "a\\b", "[a]", "a]", "a=b", "a;b", "ODBC", "odbc",
-                            "a\nb", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
-        EXPECT_FALSE(TConnexioBD::NomODBCValid(QString::fromUtf8(nom))) << nom;
-        EXPECT_FALSE(TConnexioBD::EsborrarODBC(QString::fromUtf8(nom))) << nom;
+    const QString port = QString::number(portTancat());
+    for (const char* nom : {"nomina", "", "ODBC", "Default", "ODBC Data Sources", "a/b", "[a]", "a=b", "a;b",
+                            "a\nb"}) {
+        SCOPED_TRACE(nom);
+        const QStringList parametres = {QStringLiteral("BASE=") + QString::fromUtf8(nom),
+                                        QStringLiteral("SERV=127.0.0.1"), QStringLiteral("PORT=") + port};
+        TLlistaErrors errors;
+        { TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors); }
+        // The server is not there: the driver's message and its tag only.
+        EXPECT_EQ(s(errors.linies.value(1).text), "GetMySql");
+        EXPECT_EQ(errors.count(), 2) << s(errors.texts().join(QLatin1Char('|')));
     }
-    EXPECT_EQ(s(odbc.read()), s(inicial));
-
-    // Kind 0 with no base at all refuses to write and connects to nothing.
-    TLlistaErrors errors;
-    const QStringList buits = {QStringLiteral("SERV=h")};
-    TConnexioBD c(BD_MYSQL_ODBC, &buits, &errors);
-    ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(s(errors.linies[0].text), "CrearODBC");
-    EXPECT_EQ(errors.linies[0].codi, 1);
-    // A server value that would start a new line of the file is refused too.
-    const QStringList injectat = {QStringLiteral("BASE=morv_x"), QStringLiteral("SERV=h\n[b]")};
-    TConnexioBD d(BD_MYSQL_ODBC, &injectat, &errors);
-    EXPECT_EQ(errors.texts(), QStringList{QStringLiteral("CrearODBC")});
     EXPECT_EQ(s(odbc.read()), s(inicial));
 }
 
-// A database or data source name holding ".dsn" reaches the driver as a
-// connection string, not as a file data source.
+// A database name holding ".dsn" reaches the driver as a connection string,
+// not as a file data source.
 TEST(ConnexioBD, MariaDbNomAmbDsnEsCadenaDeConnexio) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
@@ -467,45 +470,12 @@ TEST(ConnexioBD, MariaDbNomAmbDsnEsCadenaDeConnexio) {
     const QString nom = base.name() + QStringLiteral(".dsn");
     ASSERT_EQ(s(base.exec(QStringLiteral("CREATE DATABASE `%1`").arg(nom))), "");
     ASSERT_EQ(s(base.exec(QStringLiteral("CREATE TABLE `%1`.t (a INTEGER)").arg(nom))), "");
-    for (const QString& alias : {QString(), QStringLiteral("morv_alias.DSN")}) {
-        SCOPED_TRACE(alias.toStdString());
-        QStringList parametres = amb(base.parameters(), QStringLiteral("BASE"), nom);
-        if (!alias.isEmpty()) parametres << QStringLiteral("ALIAS=") + alias;
-        TLlistaErrors errors;
-        {
-            TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors);
-            ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
-            EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT DATABASE()")})), s(nom));
-        }
-        EXPECT_TRUE(TConnexioBD::EsborrarODBC(alias.isEmpty() ? nom : alias));
+    const QStringList parametres = amb(base.parameters(), QStringLiteral("BASE"), nom);
+    TLlistaErrors errors;
+    {
+        TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT DATABASE()")})), s(nom));
     }
     base.exec(QStringLiteral("DROP DATABASE `%1`").arg(nom));
-}
-
-// Kind 0 replaces or removes only a data source it wrote; the driver
-// manager's own section names are refused.
-TEST(ConnexioBD, FontDeDadesDeLUsuariIntacta) {
-    testdb::OdbcUserFile odbc;
-    for (const char* nom : {"Default", "default", "ODBC Data Sources", "odbc data sources"}) {
-        EXPECT_FALSE(TConnexioBD::NomODBCValid(QString::fromUtf8(nom))) << nom;
-        EXPECT_FALSE(TConnexioBD::EsborrarODBC(QString::fromUtf8(nom))) << nom;
-    }
-    const QString propia = QStringLiteral("[nomina]\nDriver=MariaDB Unicode\nServer=srv\nPort=3307\n");
-    odbc.write(propia);
-    EXPECT_FALSE(TConnexioBD::EsborrarODBC(QStringLiteral("nomina")));
-    TLlistaErrors errors;
-    const QStringList parametres = {QStringLiteral("BASE=nomina"), QStringLiteral("SERV=127.0.0.1"),
-                                    QStringLiteral("PORT=1")};
-    { TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors); }
-    EXPECT_EQ(errors.texts().value(0), QStringLiteral("CrearODBC"));
-    EXPECT_EQ(s(odbc.read()), s(propia));
-
-    // One it wrote carries its mark: it is replaced, and removed on request.
-    const QStringList altra = {QStringLiteral("BASE=escrita"), QStringLiteral("SERV=127.0.0.1"),
-                               QStringLiteral("PORT=1")};
-    { TConnexioBD c(BD_MYSQL_ODBC, &altra, &errors); }
-    { TConnexioBD c(BD_MYSQL_ODBC, &altra, &errors); }
-    EXPECT_EQ(odbc.dataSources(), (QStringList{QStringLiteral("nomina"), QStringLiteral("escrita")}));
-    EXPECT_TRUE(TConnexioBD::EsborrarODBC(QStringLiteral("escrita")));
-    EXPECT_EQ(odbc.dataSources(), QStringList{QStringLiteral("nomina")});
 }

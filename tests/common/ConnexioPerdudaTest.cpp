@@ -87,7 +87,6 @@ protected:
     void TearDown() override {
         TConnexioBD::establirAvisPerdua(nullptr);
         con_.reset();
-        if (base_ && odbc_) TConnexioBD::EsborrarODBC(base_->name());
     }
 
     // The session as the server sees it: its id, user and character set.
@@ -206,13 +205,16 @@ TEST_P(ConnexioTallada, OneThatCannotBeOpenedAgainSaysSoEachTime) {
 }
 
 // The same failures on a connection that does not open itself again (the
-// update tool's): nothing is repeated or opened.
+// update tool's): nothing is repeated or opened, and once it is known lost
+// the next statement is not even sent.
 TEST_P(ConnexioTallada, WithoutReopeningNothingChanges) {
     RegistrePerdua registre;
     con_->PosarRestabliment(false);
     tallar();
     EXPECT_EQ(txt(llegir()), "<failed>");
+    EXPECT_TRUE(con_->perduda());
     EXPECT_EQ(txt(llegir()), "<failed>");
+    EXPECT_TRUE(registre.textos.value(1).contains("Message:[Connexió perduda amb el servidor]")) << txt(registre.textos.value(1));
     EXPECT_TRUE(RegistrePerdua::avisos().isEmpty());
     EXPECT_FALSE(registre.codis.contains("Restablir/C00007"));
 }

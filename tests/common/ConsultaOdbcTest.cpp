@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         con.reset();
-        if (base) TConnexioBD::EsborrarODBC(base->name());
     }
 
     // Inserts one row; the texts go to Nom and Txt, the bytes to Dad.

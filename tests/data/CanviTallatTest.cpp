@@ -54,9 +54,7 @@ protected:
     }
     void TearDown() override {
         instalarMarc(anterior_);
-        const QString origen = marc_.connexio ? marc_.connexio->ALIAS : QString();
         marc_.connexio.reset();
-        if (odbc_) TConnexioBD::EsborrarODBC(origen);
     }
 
     TConnexioBD* connexio() const { return marc_.connexio.get(); }

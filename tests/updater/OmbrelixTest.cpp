@@ -32,10 +32,10 @@ struct Sortida {
     QString errors;
 };
 
-// Runs the program without a display: it must never wait for a person.
+// Starts the program without a display: it must never wait for a person.
 // Extra environment entries "NAME=value" ("NAME=" removes it) go last.
-Sortida Executar(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
-                 const QStringList& entorn = {}) {
+void Iniciar(QProcess& p, const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
+             const QStringList& entorn = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -49,10 +49,13 @@ Sortida Executar(const QStringList& arguments, const QString& carpeta, const QSt
         else
             env.insert(e.left(igual), e.mid(igual + 1));
     }
-    QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(carpeta);
     p.start(QStringLiteral(MORV_OMBRELIX), arguments);
+}
+
+// Waits for the program that Iniciar started (a minute at most).
+Sortida Esperar(QProcess& p) {
     Sortida s;
     s.acabat = p.waitForFinished(60000);
     if (!s.acabat) {
@@ -63,6 +66,14 @@ Sortida Executar(const QStringList& arguments, const QString& carpeta, const QSt
     s.codi = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     s.errors = QString::fromLocal8Bit(p.readAllStandardError());
     return s;
+}
+
+// Runs the program to its end.
+Sortida Executar(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn = QString(),
+                 const QStringList& entorn = {}) {
+    QProcess p;
+    Iniciar(p, arguments, carpeta, clauEntorn, entorn);
+    return Esperar(p);
 }
 
 QByteArray Contingut(const QString& cami) {
@@ -380,8 +391,8 @@ TEST(Ombrelix, UnaPantallaQueNoEsPotObrir) {
 }
 
 // A server that accepts the connection and never answers: the native driver
-// and ODBC give up within the connect timeout; the ODBC data source of the
-// run is gone afterwards.
+// and ODBC give up within the connect timeout; no ODBC data source is left
+// behind.
 TEST(Ombrelix, ServidorQueNoRespon) {
     QTcpServer mut;  // never accepts: the kernel completes the connections
     ASSERT_TRUE(mut.listen(QHostAddress::LocalHost));
@@ -402,6 +413,51 @@ TEST(Ombrelix, ServidorQueNoRespon) {
         EXPECT_FALSE(s.errors.contains("MySQL (zeos)"));
     }
     EXPECT_FALSE(odbc.dataSources().contains("muda")) << odbc.read().toStdString();
+}
+
+// Runs at once through ODBC, each on a database of its own, with the user's
+// one data source file, while the roster program's connection is open on
+// one of them: round after round every run connects and reads its own
+// database's version, the file stays as it was, and the program's
+// connection opens again after the runs have ended.
+TEST(Ombrelix, ExecucionsOdbcAlhora) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    const QString propi = "[Altre]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort=1\n";
+    odbc.write(propi);
+    testdb::MariaDbDatabase bases[2];
+    const testdb::MariaDbServer& srv = bases[0].server();
+    Installacio inst[2];
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(esquema::Executar(bases[i], {"CREATE TABLE cfg (CfgId INTEGER NOT NULL, CfgAcc VARCHAR(40) NOT NULL, "
+                                               "CfgVal VARCHAR(250))",
+                                               QString("INSERT INTO cfg VALUES (92, 'Versio', '%1.0')").arg(i + 1)}),
+                  "");
+    const QStringList parametres = bases[0].parameters();
+    TConnexioBD programa(BD_MYSQL_ODBC, &parametres);
+    ASSERT_TRUE(programa.errors().isEmpty()) << programa.errors().texts().join('|').toStdString();
+    for (int ronda = 0; ronda < 4; ++ronda) {
+        SCOPED_TRACE(ronda);
+        QProcess p[2];
+        for (int i = 0; i < 2; ++i) {
+            QFile::remove(inst[i].actual() + "/MorvalitrenVer.txt");
+            Iniciar(p[i],
+                    inst[i].arguments({"-tM", "-z", "-b" + bases[i].name(), "-u" + srv.user, "-h" + srv.host,
+                                       "-r" + QString::number(srv.port)}),
+                    inst[i].actual(), srv.password);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Sortida s = Esperar(p[i]);
+            EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+            EXPECT_EQ(Contingut(inst[i].actual() + "/MorvalitrenVer.txt"),
+                      QString("[Morvalitren]\nVer=%1.0\n").arg(i + 1).toUtf8());
+        }
+    }
+    EXPECT_EQ(odbc.read().toStdString(), propi.toStdString());
+    EXPECT_TRUE(programa.Reconnectar(programa.BASE, programa.CODI, programa.CLAU))
+        << programa.errors().texts().join('|').toStdString();
+    QSqlQuery q(programa.bd());
+    EXPECT_TRUE(q.exec("SELECT CfgVal FROM cfg") && q.next() && q.value(0).toString() == "1.0");
 }
 
 TEST(Ombrelix, FitxersQueNoSonScripts) {
@@ -693,6 +749,46 @@ TEST(Ombrelix, CorreccionsQueUnAltreRete) {
             EXPECT_EQ(bd.Bolcat(), abans);
         }
         EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM lit WHERE Num < 0"), "0");
+    }
+}
+
+// A run whose connection is cut while one of its lines runs, on both MySQL
+// kinds: the lines after it fail (KO;), and the run says once, in one line,
+// that its connection was lost, with none of the drivers' warnings of each
+// statement it would still send.
+TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    QByteArray script = "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92 AND SLEEP(20) = 0;\n";
+    for (int i = 0; i < 40; ++i) script += "UPDATE cfg SET CfgVal = 'y" + QByteArray::number(i) + "' WHERE CfgId = 92;\n";
+    for (const char* tipus : {"-tM", "-tZ"}) {
+        SCOPED_TRACE(tipus);
+        Desti bd(BD_MYSQL);
+        ASSERT_EQ(bd.Valor("CREATE TABLE cfg (CfgId INTEGER, CfgAcc VARCHAR(40), CfgVal VARCHAR(250))"), "<none>");
+        ASSERT_EQ(bd.Valor("INSERT INTO cfg VALUES (92, 'Versio', '1.0')"), "<none>");
+        Installacio inst;
+        Escriure(inst.nuc(), script);
+        QStringList opcions = bd.opcions();
+        opcions[0] = tipus;
+        QProcess p;
+        Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
+        // The session asleep in the first line is cut from another one.
+        QString sessio = "<none>";
+        for (int i = 0; i < 600 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
+            sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SLEEP(20)%' "
+                              "AND ID <> CONNECTION_ID()");
+            if (sessio == "<none>") QThread::msleep(50);
+        }
+        ASSERT_NE(sessio, "<none>");
+        bd.Valor("KILL CONNECTION " + sessio);
+        const Sortida s = Esperar(p);
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "KO;");
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+        EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+        EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
     }
 }
 
