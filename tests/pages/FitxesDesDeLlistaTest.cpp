@@ -69,6 +69,8 @@
 #include "common/Consulta.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
+#include "support/FilesSql.h"
 #include "data/FitxesObertes.h"
 #include "pages/DialegDuplicats.h"
 #include "pages/PrevisioCicle.h"
@@ -1266,6 +1268,43 @@ TEST_P(FitxesDesDeLlista, ASaveNeverUndoesWhatAnotherWorkstationStored) {
     ASSERT_GT(copia, jgarcia);
     desarOrdre("779");
     EXPECT_EQ(fila(copia), QStringLiteral("JGARCIA2|779"));
+}
+
+// Two workstations on one database: ATORRES's card from the agents list,
+// Change, a new code typed and Save. Within the card's change, once it has
+// read the record's stamp and before it writes (when it takes the time of
+// its new stamp), the other workstation would store the order 777 with a
+// new stamp: the record's row stays locked from the check to the end of
+// the change, so the other one waits, gives up and stores nothing; the
+// card's save stores the code. Nothing that either stored is undone.
+TEST_P(FitxesDesDeLlista, NoWriterSlipsBetweenACardsCheckAndItsWrite) {
+    const int atorres = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"));
+    ASSERT_GT(atorres, 0);
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    TDetallRegistre* f = canviar(obrirDesDeLlista(TRegAgent01::Modul, atorres));
+    ASSERT_NE(f, nullptr);
+    auto* p = dynamic_cast<TRegAgent01*>(pagina(f, "TRegAgent01"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Mode, 2);
+    teclejar(p, "EditCodi", QStringLiteral("ATORRE2"));
+    const QString segell = aQDateTime(SegellModificacio(DataHoraLocal(), p->Element->DataMod))
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    std::optional<bool> altreDesat;
+    EstablirRellotgeLocal([&] {
+        if (!altreDesat && CanviObert(marc().connexio.get()))
+            altreDesat = testdb::CanviSenseEsperar(
+                altre->bd(), {QStringLiteral("UPDATE reg SET RegMod='%1' WHERE RegId=%2").arg(segell).arg(atorres),
+                              QStringLiteral("UPDATE detage SET AgeOrd=777 WHERE AgeId=%1").arg(atorres)});
+        return DataHoraLocal();
+    });
+    const auto rellotge = qScopeGuard([] { EstablirRellotgeLocal({}); });
+    desar(f);
+    ASSERT_TRUE(altreDesat.has_value()) << "the other workstation's change ran within the card's";
+    EXPECT_FALSE(*altreDesat);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCod, AgeOrd FROM detage WHERE AgeId=%1").arg(atorres)),
+              QStringList{QStringLiteral("ATORRE2|150")});
 }
 
 // Records stored with a value longer than the field that shows it on their
