@@ -228,10 +228,10 @@ public:
 
     // The message shown when a save fails (literal).
     static constexpr int LiteralDesarFallit = 28371;
-    // The message of a save that stored nothing because another workstation
-    // stored the record since the card loaded it: the card keeps the edits,
-    // and Cancel shows the record as stored (literal).
-    static constexpr int LiteralDesatEnUnAltreLloc = 700455;
+    // The message of a save that stored nothing because the record was
+    // stored since the card loaded it (on this workstation or another): the
+    // card keeps the edits, and Cancel shows the record as stored (literal).
+    static constexpr int LiteralDesatEnUnAltreLloc = 700480;
     // The message of a removal whose outcome was unknown, read back as not
     // made: the record was not removed and nothing changed (literal).
     static constexpr int LiteralEsborratNoDesat = 700400;
