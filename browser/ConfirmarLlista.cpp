@@ -431,7 +431,9 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         const TResultatCanvi resultat = canviRegistre(
             id,
             [&] {
-                return ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
+                // The stamp moves first: a card that loaded the record sees that it was closed.
+                return MoureSegells({id}, connexio()) &&
+                       ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
                                  connexio());
             },
             std::move(relectura));

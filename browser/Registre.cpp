@@ -28,7 +28,6 @@
 #include "data/MemoriaMetadades.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RegistreReg.h"
-#include "data/RellotgeServidor.h"
 #include "data/Transaccio.h"
 #include "data/RelecturaRegistre.h"
 #include "data/ValorsTaula.h"
@@ -1487,10 +1486,17 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
             return desats ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         },
         TextLiteral(LiteralVinclesNoDesats));
-    // Removals and additions are one change: a failure leaves the links and the list as they were.
+    // Removals and additions are one change: a failure leaves the links and
+    // the list as they were. The stamps of the records at both ends move
+    // first, so that a card that loaded one of them before sees the change;
+    // the card that holds this list takes them as its own.
+    TSegellsMoguts moguts;
     const TResultatCanvi resultat = ferTransaccio(
         marc().connexio.get(), true,
         [&] {
+            const std::optional<TSegellsMoguts> mogut = MoureSegells(QList<int>{origen} + antic + nou, marc().connexio.get());
+            if (!mogut) return false;
+            moguts = *mogut;
             for (int id : std::as_const(antic)) {
                 const auto [de, a] = vincle(id);
                 if (!TreureVincle(tipus, de, a, esborrar, marc().connexio.get())) return false;
@@ -1506,6 +1512,7 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
         {}, relectura);
     switch (resultat) {
     case TResultatCanvi::Desat:
+        if (TDetallRegistre* d = DetallAmfitrio()) d->PrendreSegell(moguts);
         return;
     case TResultatCanvi::NoDesat:
         restriccio_ = abans;
@@ -1529,41 +1536,25 @@ void TRegistre::CanviarDataModClick() {
     for (TFila f : Arbre->Seleccionats())
         if (f->Id > 0) ids << f->Id;
     if (ids.isEmpty()) return;
-    const TDateTime ara = DataHoraServidor();
-    const QString marca = aQDateTime(ara).toString(QStringLiteral("yyyyMMddhhmmss"));
+    // One stamp for them all, past the server's time and every stamp they
+    // held (MoureSegells), given in the change: a card that loaded any of
+    // them before sees it.
+    const auto segell = std::make_shared<TDateTime>(0);
     // Should the COMMIT get no reply: the records read back (the roster
     // model and the lists of assignments follow what is stored), and the
     // user told when the stamp is not the one stored (one change: all or
     // none).
     const TRelectura relectura(
-        [ids, marca] {
+        [ids, segell] {
             return RellegirRegistre(
-                ids.first(),
-                [&](const std::optional<TRegistreReg>& r) {
-                    return r && aQDateTime(r->RegMod).toString(QStringLiteral("yyyyMMddhhmmss")) == marca;
-                },
+                ids.first(), [&](const std::optional<TRegistreReg>& r) { return r && MateixSegell(r->RegMod, *segell); },
                 [&] { return RellegirRegistres(ids); });
         },
         TextLiteral(LiteralDataModNoCanviada));
-    // Bound ids, a few hundred per statement (Oracle takes at most 1,000), in one change.
     const TResultatCanvi resultat = ferTransaccio(marc().connexio.get(), false, [&] {
-        for (qsizetype i = 0; i < ids.size(); i += 500) {
-            const QList<int> tros = ids.mid(i, 500);
-            TConsulta q(marc().connexio.get());
-            q.Param.Tipus = QLatin1Char('U');
-            q.Param.Taules << QStringLiteral("reg");
-            q.Param.Sets << QStringLiteral("RegMod = :_Mod");
-            QStringList marques;
-            for (qsizetype k = 0; k < tros.size(); ++k) {
-                const QString nom = QStringLiteral("_I%1").arg(k);
-                marques << u':' + nom;
-                q.AfegirParametre(nom, QString::number(tros[k]), QLatin1Char('I'));
-            }
-            q.Param.Condicions << QStringLiteral("RegId IN (") + marques.join(u',') + u')';
-            q.AfegirParametre(QStringLiteral("_Mod"), marca, QLatin1Char('D'));
-            if (!q.Executar()) return false;
-        }
-        return true;
+        const std::optional<TSegellsMoguts> moguts = MoureSegells(ids, marc().connexio.get());
+        if (moguts) *segell = moguts->segell;
+        return moguts.has_value();
     }, {}, relectura);
     switch (resultat) {
     case TResultatCanvi::Desat:

@@ -1,5 +1,6 @@
 #include "data/NumeracioRegistres.h"
 
+#include "common/CondicionsLot.h"
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "data/CanviRegistres.h"
@@ -9,9 +10,40 @@
 #include "data/RellotgeServidor.h"
 #include "data/Transaccio.h"
 
+#include <algorithm>
+
 namespace {
 const QString reg = QStringLiteral("reg");
 QString textData(TDateTime x) { return DataHoraAText(QLatin1Char('D'), x); }
+
+// Ids bound a few hundred per statement (Oracle takes at most 1,000 in a list).
+constexpr qsizetype IdsPerSentencia = 500;
+
+// Binds the ids as one "RegId IN (...)" condition.
+void condicioIds(TConsulta& q, const QList<int>& ids) {
+    q.Param.Condicions << CondicioInLligada(q, QStringLiteral("RegId"), ids, QStringLiteral("_Id"));
+}
+
+// The stamps of the rows of those ids, each row locked until the change
+// ends (SQLite: the change's write lock covers them). nullopt when a read failed.
+std::optional<QHash<int, TDateTime>> segellsBloquejats(const QList<int>& ids, TConnexioBD* c) {
+    QHash<int, TDateTime> segells;
+    if (!c) return std::nullopt;
+    const int tipus = c->tipus();
+    for (qsizetype i = 0; i < ids.size(); i += IdsPerSentencia) {
+        TConsulta q(c);
+        q.Param.Tipus = QLatin1Char('O');
+        q.Param.TextInicial = QStringLiteral("SELECT RegId, RegMod FROM ") + reg;
+        if (tipus == BD_SQLSERVER) q.Param.TextInicial += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+        condicioIds(q, ids.mid(i, IdsPerSentencia));
+        if (tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC || tipus == BD_ORACLE)
+            q.Param.TextFinal = QStringLiteral("FOR UPDATE");
+        if (!q.Executar() || !q.Resultat()) return std::nullopt;
+        for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+            segells.insert(r->Enter(QStringLiteral("RegId")), r->DataHora(QStringLiteral("RegMod")));
+    }
+    return segells;
+}
 }  // namespace
 
 int SeguentRegNum(TTitularNumeracio& titular, int modul, int tipus, QChar strUni, QChar strNum, int base,
@@ -127,6 +159,47 @@ bool CanviarNomRegistre(int registre, int tipus, const QString& nom, TConnexioBD
 TDateTime SegellModificacio(TDateTime ara, TDateTime anterior) {
     if (textData(ara) > textData(anterior)) return ara;
     return TextADataHora(textData(anterior)) + 1.0 / 86400;
+}
+
+TLecturaFila LlegirSegellPerCanviar(int registre, TDateTime& segell, TConnexioBD* connexio) {
+    if (registre <= 0) return TLecturaFila::NoHiEs;
+    const std::optional<QHash<int, TDateTime>> segells = segellsBloquejats({registre}, connexioDe(connexio));
+    if (!segells) return TLecturaFila::Fallada;
+    if (!segells->contains(registre)) return TLecturaFila::NoHiEs;
+    segell = segells->value(registre);
+    return TLecturaFila::Trobada;
+}
+
+std::optional<TSegellsMoguts> MoureSegells(const QList<int>& registres, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    QList<int> ids;
+    for (int id : registres)
+        if (id > 0 && !ids.contains(id)) ids << id;
+    TSegellsMoguts moguts;
+    if (ids.isEmpty()) return moguts;
+    const bool fet = ferCanviRegistres(c, false, [&] {
+        const std::optional<QHash<int, TDateTime>> segells = segellsBloquejats(ids, c);
+        if (!segells) return false;
+        if (segells->isEmpty()) return true;
+        moguts.abans = *segells;
+        TDateTime darrer = 0;
+        for (TDateTime s : *segells) darrer = std::max(darrer, s);
+        moguts.segell = SegellModificacio(DataHoraServidor(c), darrer);
+        const QList<int> escrits = segells->keys();
+        for (qsizetype i = 0; i < escrits.size(); i += IdsPerSentencia) {
+            TConsulta q(c);
+            q.Param.Tipus = QLatin1Char('U');
+            q.Param.Taules << reg;
+            q.Param.Sets << QStringLiteral("RegMod = :_RegMod");
+            q.AfegirParametre(QStringLiteral("_RegMod"), textData(moguts.segell), QLatin1Char('D'));
+            condicioIds(q, escrits.mid(i, IdsPerSentencia));
+            if (!q.Executar()) return false;
+        }
+        for (int id : escrits) MarcarRegistreEscrit(c, id);
+        return true;
+    }) == TResultatCanvi::Desat;
+    if (!fet) return std::nullopt;
+    return moguts;
 }
 
 bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix, QString& prefix, TDateTime& creat,

@@ -9,11 +9,15 @@
 // number or id.
 
 #include <QChar>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "common/DataHora.h"
 #include "data/NumBase.h"
+#include "data/RegistreReg.h"
 
 class TConnexioBD;
 
@@ -55,6 +59,32 @@ bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix
 // is not in a later second, so that every change moves the stored stamp
 // (RegMod keeps seconds) and the stamp tells which change stands.
 TDateTime SegellModificacio(TDateTime ara, TDateTime anterior);
+
+// The stamp a record's row holds, read by a change that writes the record
+// and decides by it (a card's save): the row stays locked until the change
+// ends (a locking read on MySQL/MariaDB, SQL Server and Oracle; on SQLite the
+// write lock the change took when it began), so that no other writer
+// changes the stamp between this read and the change's own write. Only
+// Trobada fills segell; a read that failed (Fallada) is never a missing row.
+TLecturaFila LlegirSegellPerCanviar(int registre, TDateTime& segell, TConnexioBD* connexio = nullptr);
+
+// What MoureSegells did: the stamp the records now hold (0 when none of
+// them has a row) and the one each held before.
+struct TSegellsMoguts {
+    TDateTime segell = 0;
+    QHash<int, TDateTime> abans;
+};
+
+// Moves the modification stamp of records whose rows a change writes
+// outside their card's save (their phones, closed flag, links, or the
+// stamp itself): read with the rows locked as LlegirSegellPerCanviar does,
+// then one stamp past every one of them and the server's time
+// (SegellModificacio), so that the check of a card that loaded any of them
+// before sees the change. Called first in the writer's change, before its
+// other writes; it joins that change (or runs as one of its own). nullopt
+// when the read or the write failed (reported); ids without a row are left
+// out.
+std::optional<TSegellsMoguts> MoureSegells(const QList<int>& registres, TConnexioBD* connexio = nullptr);
 
 // RegNum, "/" and RegBase when the base is not 0; with affixes between the
 // prefix and the suffix. "" for record 0 or below, a missing row or a failure.

@@ -12,7 +12,7 @@
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
-#include "data/RellotgeServidor.h"
+#include "data/NumeracioRegistres.h"
 #include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
 #include "records/DetallRegistre.h"
@@ -310,14 +310,16 @@ bool TRegQasAgent01::PosarDavant() {
             return false;
         }))
         return false;
-    const TDateTime ara = DataHoraServidor();
+    // The stamp it takes is past the server's time and the one it held
+    // (MoureSegells), given in the change.
+    const auto segell = std::make_shared<TDateTime>(0);
     // Should the COMMIT get no reply: the stamp the record holds tells
     // whether it was stored; the assignment is read into the model as it is
     // stored and the list refills, and the user is told when it was not.
     const TRelectura relectura(
-        [pagina = QPointer<TRegQasAgent01>(this), id, ara] {
+        [pagina = QPointer<TRegQasAgent01>(this), id, segell] {
             return RellegirRegistre(
-                id, [ara](const std::optional<TRegistreReg>& r) { return r && MateixSegell(r->RegMod, ara); },
+                id, [segell](const std::optional<TRegistreReg>& r) { return r && MateixSegell(r->RegMod, *segell); },
                 [&] {
                     rellegirAssignacio(id);
                     if (pagina) pagina->ActivarPagina();
@@ -329,8 +331,9 @@ bool TRegQasAgent01::PosarDavant() {
     const TResultatCanvi resultat = ferTransaccio(
         connexio, false,
         [&] {
-            return ferUpdateData(QStringLiteral("reg"), QStringLiteral("RegMod"), QString(), ara, 0,
-                                 QStringLiteral("(RegId=") + QString::number(id) + QLatin1Char(')'), connexio);
+            const std::optional<TSegellsMoguts> moguts = MoureSegells({id}, connexio);
+            if (moguts) *segell = moguts->segell;
+            return moguts.has_value();
         },
         {}, relectura);
     switch (resultat) {

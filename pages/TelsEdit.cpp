@@ -6,6 +6,7 @@
 #include "controls/Edicions.h"
 #include "controls/MissatgeEdit.h"
 #include "data/Literals.h"
+#include "data/NumeracioRegistres.h"
 #include "data/ParametresPrograma.h"
 #include "data/Transaccio.h"
 
@@ -294,6 +295,10 @@ TResultatCanvi TTelsEdit::DesarTelefonsLloc(TConnexioBD* connexio, int lloc, con
     if (lloc <= 0) return TResultatCanvi::NoDesat;
     TTransaccio t(connexio, false, std::move(relectura));
     if (!t.iniciada()) return TResultatCanvi::NoDesat;
+    if (!MoureSegells({lloc}, connexio)) {
+        t.Fallar();
+        return t.Confirmar();
+    }
     bool existeix = false;
     {
         TConsulta q(connexio);

@@ -89,7 +89,9 @@ public:
     // ---- the address row ----
     // Writes the phone list text to the place's address row, creating the
     // row when the place has none: one change on the connection, values
-    // bound; NoDesat (nothing written) on any failure or an id of 0 or less.
+    // bound, that moves the record's stamp first (MoureSegells), so that a
+    // card that loaded the record before sees the change; NoDesat (nothing
+    // written) on any failure or an id of 0 or less.
     // relectura: what to read back should the COMMIT get no reply.
     static TResultatCanvi DesarTelefonsLloc(TConnexioBD* connexio, int lloc, const QString& text,
                                             TRelectura relectura = {});

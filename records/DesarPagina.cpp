@@ -13,6 +13,7 @@
 #include "data/TaulaPag.h"
 #include "records/Reg.h"
 
+#include "common/CondicionsLot.h"
 #include "common/Consulta.h"
 #include "common/ConnexioBD.h"
 #include "common/DataHora.h"
@@ -27,6 +28,7 @@
 #include "data/NumBase.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RegistreReg.h"
+#include "data/RelecturaRegistre.h"
 #include "data/RellotgeServidor.h"
 #include "data/SupressioRegistres.h"
 #include "data/TaulaMeta.h"
@@ -435,14 +437,17 @@ private:
         return !errorLectura_ || fallar(QString());
     }
 
-    // Whether another workstation stored the record since the card loaded
-    // it: the stamp the row holds, read in this change under the numbering
-    // turn, is not the one the card loaded or its own last save wrote
-    // (DataMod), compared to the second, as the stamp is stored. Only the
+    // Whether the record was stored since the card loaded it (by another
+    // workstation, or by another window or action of this one): the stamp
+    // the row holds, read in this change with the row locked until the
+    // change ends (LlegirSegellPerCanviar), is not the one the card loaded
+    // or its own last write gave it (DataMod), compared to the second, as
+    // the stamp is stored. The writers of a record's rows outside its card
+    // move its stamp (MoureSegells), so the check sees them, and none can
+    // slip in between this read and the write that follows it. Only the
     // change of one record on its card is judged (not a bulk change).
     bool desatEnUnAltreLloc(TDateTime modificat) const {
-        return p_.Hoste && e_.Mode == 2 && !p_.ModeMultiple &&
-               DataHoraAText(QLatin1Char('D'), modificat) != DataHoraAText(QLatin1Char('D'), e_.DataMod);
+        return p_.Hoste && e_.Mode == 2 && !p_.ModeMultiple && !MateixSegell(modificat, e_.DataMod);
     }
     // Writing the row the card holds would undo that change unsaid: nothing
     // is written, and the card tells the user once the change has ended,
@@ -458,15 +463,22 @@ private:
         QString sufix, prefix;
         TDateTime creat = 0, modificat = 0;
         const bool trobat =
-            DadesNumeracioRegistre(e_.RegId, numero, base, sufix, prefix, creat, tipus, c_, &modificat);
+            DadesNumeracioRegistre(e_.RegId, numero, base, sufix, prefix, creat, tipus, c_);
         const bool detall = existeixDetall(tau, e_.RegId);
         if (errorLectura_) return fallar(QString());
         if (!((trobat || tau.TauReg != 1) && detall))
             return fallar(TextLiteral(28374).arg(e_.RegId));
         const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
-            if (!lloc && trobat && desatEnUnAltreLloc(modificat)) return refusarDesatEnUnAltreLloc();
             if (!lloc && trobat) {
+                // The stamp as stored, the row locked from here to the end
+                // of the change: the check and the write are one step.
+                switch (LlegirSegellPerCanviar(e_.RegId, modificat, c_)) {
+                case TLecturaFila::Trobada: break;
+                case TLecturaFila::NoHiEs: return fallar(TextLiteral(28374).arg(e_.RegId));
+                case TLecturaFila::Fallada: return fallar(QString());
+                }
+                if (desatEnUnAltreLloc(modificat)) return refusarDesatEnUnAltreLloc();
                 // The record's stamp moves with the change: read again, it
                 // tells whether the change stands.
                 const TDateTime segell = SegellModificacio(DataHoraServidor(c_), modificat);
@@ -557,13 +569,7 @@ private:
 
     // Binds a list of link types as one "IN" condition.
     static void condicioTipus(TConsulta& q, const QList<int>& tipus) {
-        QStringList noms;
-        for (int i = 0; i < tipus.size(); ++i) {
-            const QString nom = QStringLiteral("_XnoXfi%1").arg(i);
-            noms << QLatin1Char(':') + nom;
-            q.AfegirParametre(nom, QString::number(tipus[i]), QLatin1Char('I'));
-        }
-        q.Param.Condicions << QStringLiteral("XnoXfi IN (") + noms.join(QLatin1Char(',')) + QLatin1Char(')');
+        q.Param.Condicions << CondicioInLligada(q, QStringLiteral("XnoXfi"), tipus, QStringLiteral("_XnoXfi"));
     }
 
     // Withdraws (XnoEst 1) the active rows whose column (XnoOri or XnoDst) is

@@ -1123,6 +1123,17 @@ bool TDetallRegistre::desarNormal() {
     return true;
 }
 
+void TDetallRegistre::PrendreSegell(const TSegellsMoguts& moguts) {
+    if (moguts.segell == 0) return;
+    for (int i = 0; i < PageControlDetall->count(); ++i) {
+        TDefElement* d = DescripcioPagina(i);
+        if (!d || !moguts.abans.contains(d->RegId)) continue;
+        // A page that loaded an older stamp keeps it: the record was changed
+        // since it loaded it, and its next save says so.
+        if (MateixSegell(d->DataMod, moguts.abans.value(d->RegId))) d->DataMod = moguts.segell;
+    }
+}
+
 TDefElement* TDetallRegistre::PrimeraPagina(int element) const {
     for (int i = 0; i < PageControlDetall->count(); ++i)
         if (TDefElement* e = DescripcioPagina(i); e && e->IdElement == element && e->NumPagina == 0) return e;

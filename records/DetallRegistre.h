@@ -41,6 +41,7 @@ class TSpeedButton;
 class TValorsDefecte;
 struct DefRelacio;
 struct TDefElement;
+struct TSegellsMoguts;
 
 namespace Ui {
 class DetallRegistre;
@@ -134,9 +135,15 @@ public:
     bool Tancant = false;
     // The pages are deleting the card's record (the card closes after).
     bool Esborrant = false;
-    // This save found the record stored by another workstation since the
-    // card loaded it (or since the card's own last save), and stored nothing.
+    // This save found the record stored since the card loaded it (or since
+    // the card's own last write), by another workstation or by another
+    // window or action of this one, and stored nothing.
     bool DesatEnUnAltreLloc = false;
+    // A write of the card's own outside its save (the padlock, a list the
+    // card holds) moved the stamps of these records: the card's pages of a
+    // record whose stamp was the one they loaded take the new one, so that
+    // the card's next save does not take its own write for another's.
+    void PrendreSegell(const TSegellsMoguts& moguts);
 
     // ---- pages ----
     // The pages of the card in page order (TReg pages only).
@@ -221,10 +228,10 @@ public:
 
     // The message shown when a save fails (literal).
     static constexpr int LiteralDesarFallit = 28371;
-    // The message of a save that stored nothing because another workstation
-    // stored the record since the card loaded it: the card keeps the edits,
-    // and Cancel shows the record as stored (literal).
-    static constexpr int LiteralDesatEnUnAltreLloc = 700455;
+    // The message of a save that stored nothing because the record was
+    // stored since the card loaded it (on this workstation or another): the
+    // card keeps the edits, and Cancel shows the record as stored (literal).
+    static constexpr int LiteralDesatEnUnAltreLloc = 700480;
     // The message of a removal whose outcome was unknown, read back as not
     // made: the record was not removed and nothing changed (literal).
     static constexpr int LiteralEsborratNoDesat = 700400;

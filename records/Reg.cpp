@@ -1269,18 +1269,28 @@ void TReg::ImgTanClick() {
     // Should the COMMIT get no reply: once the connection is open, the
     // record is read again (the lists that show it with it), and the padlock
     // shows what is stored; the user is told when the click was not stored.
+    // The card's own write: found stored, its next save starts from the
+    // stamp it gave the record.
+    const auto moguts = std::make_shared<TSegellsMoguts>();
     TRelectura relectura(
-        [pagina = QPointer<TReg>(this), registre, flag] {
+        [pagina = QPointer<TReg>(this), registre, flag, moguts] {
             return RellegirRegistre(registre, [&](const std::optional<TRegistreReg>& r) {
                 const int desat = r && r->RegTan == 1 ? 1 : 0;
-                if (pagina && pagina->Element && pagina->Element->RegId == registre) pagina->MostrarTancament(desat);
+                if (pagina && pagina->Element && pagina->Element->RegId == registre) {
+                    if (desat == flag && r && MateixSegell(r->RegMod, moguts->segell) && pagina->Hoste)
+                        pagina->Hoste->PrendreSegell(*moguts);
+                    pagina->MostrarTancament(desat);
+                }
                 return desat == flag;
             });
         },
         TextLiteral(LiteralTancamentNoDesat));
-    switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura))) {
-    case EscripturaTancament::Cap:
+    switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura), moguts.get())) {
     case EscripturaTancament::Escrit:
+        if (Hoste) Hoste->PrendreSegell(*moguts);
+        MostrarTancament(flag);
+        break;
+    case EscripturaTancament::Cap:
         MostrarTancament(flag);
         break;
     case EscripturaTancament::Error:
@@ -1328,13 +1338,16 @@ void TReg::ActualitzarTancament() {
     // nothing), as a change of its own; the cached row is read again should
     // its COMMIT get no reply.
     const int registre = Element->RegId;
+    TSegellsMoguts moguts;
     if (registre > 0 && marc().llistaReg &&
         DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, TRelectura([registre, flag = icona.flag] {
             return RellegirRegistre(
                 registre, [flag](const std::optional<TRegistreReg>& r) { return r && r->RegTan == flag; },
                 [] { return true; });
-        })) == EscripturaTancament::Escrit)
+        }), &moguts) == EscripturaTancament::Escrit) {
         RegistreMemoria = marc().llistaReg->Registre(registre);
+        if (Hoste) Hoste->PrendreSegell(moguts);
+    }
     if (Hoste) Hoste->ActualitzarBotons();
 }
 

@@ -1,5 +1,6 @@
 #include "records/RegExt.h"
 
+#include "common/CondicionsLot.h"
 #include "common/Consulta.h"
 #include "common/DataHora.h"
 #include "common/TextNumeros.h"
@@ -136,13 +137,7 @@ void TRegExt::CarregarCampsExtra(int estructura) {
     q.Param.Taules << QStringLiteral("detepc") << QStringLiteral("reg");
     q.Param.CampsUnio << QStringLiteral("EpcId") << QStringLiteral("RegId");
     q.Param.Unions << QStringLiteral("I0011 & $(RegEst='A')");
-    QStringList marques;
-    for (int k = 0; k < ids.size(); ++k) {
-        const QString nom = QStringLiteral("_Epc%1").arg(k);
-        marques << QLatin1Char(':') + nom;
-        q.AfegirParametre(nom, QString::number(ids[k]), QLatin1Char('I'));
-    }
-    q.Param.Condicions << QStringLiteral("EpcId IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')');
+    q.Param.Condicions << CondicioInLligada(q, QStringLiteral("EpcId"), ids, QStringLiteral("_Epc"));
     if (!q.Executar() || !q.Resultat()) return;
 
     int numDef = 0, nEdit = 0, nMemo = 0, nCombo = 0, nData = 0, nHora = 0, nNom = 0;

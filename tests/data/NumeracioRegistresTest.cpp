@@ -8,6 +8,8 @@
 #include "data/NumeracioRegistres.h"
 #include "data/RellotgeServidor.h"
 #include "data/TaulaCfg.h"
+#include "data/Transaccio.h"
+#include "support/FilesSql.h"
 
 namespace {
 
@@ -201,6 +203,46 @@ TEST_P(Numeracio, VersionsSupersedeAndTheRecordInForceIsFound) {
     EXPECT_EQ(RegistreVigent(0, 3034), 0);
     EXPECT_EQ(RegistreVigent(99999999, 9), 99999999);  // literals are not in "reg"
     EXPECT_EQ(CercarRegPerNum(3034, 32, 2024, 0), -1);
+}
+
+// A record's stamp moved by a change that writes its rows outside its card
+// (MoureSegells) goes past every stamp the records held and the clock, one
+// stamp for them all; ids without a row are left out. The stamp a card's
+// save checks is read with the row locked until the change ends: another
+// workstation that would change the row meanwhile waits, and gives up.
+TEST_P(Numeracio, MovedStampsPassTheStoredOnesAndACheckedStampStaysLocked) {
+    fila(70011, 3034, 41, 2024);
+    fila(70012, 3034, 42, 2024);
+    exec({"UPDATE reg SET RegMod='2030-01-02 03:04:05' WHERE RegId=70011",
+          "UPDATE reg SET RegMod='2020-05-06 07:08:09' WHERE RegId=70012"});
+    const auto segell = [](int id) {
+        TDateTime s = 0;
+        return LlegirSegellPerCanviar(id, s) == TLecturaFila::Trobada ? DataHoraAText('D', s) : QString();
+    };
+    const std::optional<TSegellsMoguts> moguts = MoureSegells({70011, 70012, 99999999, 0, 70011});
+    ASSERT_TRUE(moguts);
+    EXPECT_EQ(DataHoraAText('D', moguts->segell), "20300102030406");
+    EXPECT_EQ(moguts->abans.size(), 2);
+    EXPECT_EQ(DataHoraAText('D', moguts->abans.value(70012)), "20200506070809");
+    EXPECT_EQ(segell(70011), "20300102030406");
+    EXPECT_EQ(segell(70012), "20300102030406");
+    EXPECT_EQ(DataHoraAText('D', MoureSegells({70012})->segell), "20300102030407");
+    EXPECT_EQ(MoureSegells({99999999})->segell, 0);
+    TDateTime llegit = 0;
+    EXPECT_EQ(LlegirSegellPerCanviar(99999999, llegit), TLecturaFila::NoHiEs);
+
+    const std::unique_ptr<TConnexioBD> altre = altraConnexio();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    const QStringList canvi{"UPDATE reg SET RegNom='altre' WHERE RegId=70012"};
+    {
+        TTransaccio t(&connexio());
+        ASSERT_TRUE(t.iniciada());
+        EXPECT_EQ(segell(70012), "20300102030407");
+        EXPECT_FALSE(testdb::CanviSenseEsperar(altre->bd(), canvi));
+    }
+    EXPECT_TRUE(testdb::CanviSenseEsperar(altre->bd(), canvi));
+    EXPECT_EQ(files("SELECT RegNom FROM reg WHERE RegId=70012"), QStringList("altre"));
+    EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
 
 MORV_PROVA_REGISTRES(Numeracio);

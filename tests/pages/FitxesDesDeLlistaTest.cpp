@@ -40,8 +40,10 @@
 // whole in each language. Displacements stored beyond a rotation shortened
 // since, common or per target, show whole on the card and in the list, the
 // preview follows the roster model, and a save of the name keeps them. A
-// save never undoes what another workstation stored since the card opened
-// the record: it stores nothing and says so.
+// save never undoes what was stored since the card opened the record, by
+// another workstation or by any other writer: it stores nothing and says
+// so, and no writer stores between its check and its write; the card's
+// own writes (its padlock) never refuse its next save.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -69,6 +71,10 @@
 #include "common/Consulta.h"
 #include "data/NumeracioRegistres.h"
 #include "data/RellotgeServidor.h"
+#include "data/Transaccio.h"
+#include "pages/TelsEdit.h"
+#include "records/TancamentRegistre.h"
+#include "support/FilesSql.h"
 #include "data/FitxesObertes.h"
 #include "pages/DialegDuplicats.h"
 #include "pages/PrevisioCicle.h"
@@ -1199,11 +1205,13 @@ TEST_P(FitxesDesDeLlista, ACopiedAgentsCodeFitsItsCardAndASaveKeepsIt) {
 // Change; meanwhile the other workstation (a second connection) stores the
 // order 777 with the stamp its card's save gives the record. A new code typed
 // and Save: nothing is stored, the user is told that the record was changed
-// on another workstation since the card opened it, and the card stays in
-// Change with the code typed; 777 stays. Cancel shows the record as stored;
-// Change, the code typed again and Save store it with 777, and the card
-// saved again at once by itself is not refused. Nor is a copy saved on its
-// card and changed again.
+// since the card opened it, and the card stays in Change with the code
+// typed; 777 stays. Cancel shows the record as stored; Change, the code
+// typed again and Save store it with 777, and the card saved again at once
+// by itself is not refused, nor after its own padlock closed and opened the
+// record. A writer that comes between the card's check and its write waits
+// for the card's change and stores nothing. Nor is a copy saved on its card
+// and changed again refused.
 TEST_P(FitxesDesDeLlista, ASaveNeverUndoesWhatAnotherWorkstationStored) {
     const int atorres = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'"));
     ASSERT_GT(atorres, 0);
@@ -1251,6 +1259,36 @@ TEST_P(FitxesDesDeLlista, ASaveNeverUndoesWhatAnotherWorkstationStored) {
     };
     desarOrdre("778");
     EXPECT_EQ(fila(atorres), QStringLiteral("ATORRE2|778"));
+    // The card's own writes outside its save (its padlock clicked twice:
+    // closed, then open again) are never taken for another's.
+    QWidget* cadenat = p->findChild<QWidget*>(QStringLiteral("ImgTan"));
+    clicar(cadenat);
+    clicar(cadenat);
+    EXPECT_EQ(files(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(atorres)), QStringList{"0"});
+    desarOrdre("780");
+    EXPECT_EQ(fila(atorres), QStringLiteral("ATORRE2|780"));
+    // Within the card's next change, once it has read the record's stamp and
+    // before it writes (when it takes the time of its new stamp), the other
+    // workstation would store the order 777 with a new stamp: the record's
+    // row stays locked from the check to the end of the change, so the other
+    // one waits, gives up and stores nothing, and the card's save stands.
+    {
+        const QString segellAltre = aQDateTime(SegellModificacio(DataHoraLocal(), p->Element->DataMod))
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        std::optional<bool> altreDesat;
+        EstablirRellotgeLocal([&] {
+            if (!altreDesat && CanviObert(marc().connexio.get()))
+                altreDesat = testdb::CanviSenseEsperar(
+                    altre->bd(), {QStringLiteral("UPDATE reg SET RegMod='%1' WHERE RegId=%2").arg(segellAltre).arg(atorres),
+                                  QStringLiteral("UPDATE detage SET AgeOrd=777 WHERE AgeId=%1").arg(atorres)});
+            return DataHoraLocal();
+        });
+        const auto rellotge = qScopeGuard([] { EstablirRellotgeLocal({}); });
+        desarOrdre("781");
+        ASSERT_TRUE(altreDesat.has_value()) << "the other workstation's change ran within the card's";
+        EXPECT_FALSE(*altreDesat);
+        EXPECT_EQ(fila(atorres), QStringLiteral("ATORRE2|781"));
+    }
     tancarFitxes();
     // A copy of an agent left as shipped, saved on its card, then changed.
     const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
@@ -1266,6 +1304,73 @@ TEST_P(FitxesDesDeLlista, ASaveNeverUndoesWhatAnotherWorkstationStored) {
     ASSERT_GT(copia, jgarcia);
     desarOrdre("779");
     EXPECT_EQ(fila(copia), QStringLiteral("JGARCIA2|779"));
+}
+
+// Writers of a record's rows outside its card's save, each while the
+// record's card from its list is in Change with a field typed: the other
+// workstation's phone list of a person (saved on its own from an agent's
+// card) and its padlock closing an agent; on this workstation, the list's
+// "change the modification date" of a cycle assignment. The card's Save
+// stores nothing and says that the record was changed since the card
+// opened it (not where); the card stays in Change with what was typed, and
+// what the writer stored stays.
+TEST_P(FitxesDesDeLlista, EveryWriterOfARecordIsSeenByItsCardsSave) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    const int alvarez = persona("Alvarez Riera");
+    const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    const int guardies =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QStringLiteral("Guàrdies 2026-2027")));
+    ASSERT_GT(alvarez, 0);
+    ASSERT_GT(jgarcia, 0);
+    ASSERT_GT(guardies, 0);
+    const struct {
+        const char* nom;
+        int modul, id;
+        const char* classe;
+        const char* camp;
+        QString text;
+        std::function<bool()> escriure;
+        QString consulta;  // the field as stored, then what the writer stored
+        QStringList desat;
+    } casos[] = {
+        {"telefons", TRegPersona01::Modul, alvarez, "TRegPersona01", "EditNom", QStringLiteral("MARIA"),
+         [&] { return TTelsEdit::DesarTelefonsLloc(altre.get(), alvarez, QStringLiteral("0#TEL=555")) == TResultatCanvi::Desat; },
+         QStringLiteral("SELECT h.HumNom, l.LocAdrTel FROM dethum h JOIN detloc l ON l.LocId=h.HumId WHERE h.HumId=%1").arg(alvarez),
+         {}},
+        {"cadenat", TRegAgent01::Modul, jgarcia, "TRegAgent01", "EditCodi", QStringLiteral("JGARCIA9"),
+         [&] { return DesarTancament(jgarcia, 1, nullptr, altre.get()) == EscripturaTancament::Escrit; },
+         QStringLiteral("SELECT d.AgeCod, r.RegTan FROM detage d JOIN reg r ON r.RegId=d.AgeId WHERE d.AgeId=%1").arg(jgarcia),
+         {QStringLiteral("JGARCIA|1")}},
+        {"data_modificacio", 3219, guardies, "TRegAgentCicle01", "EditNom", QStringLiteral("Guardies 2026-2027 B"),
+         [&] {
+             TRegistre* r = llista(3219);
+             if (!r) return false;
+             r->Arbre->PosarSeleccio({guardies});
+             r->CanviarDataModClick();
+             return ui_.missatges.isEmpty();
+         },
+         QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(guardies), {QStringLiteral("Guàrdies 2026-2027")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, c.id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        teclejar(p, c.camp, c.text);
+        ui_.missatges.clear();
+        ASSERT_TRUE(c.escriure());
+        const QStringList desat = c.desat.isEmpty() ? files(c.consulta) : c.desat;
+        clicar(f->BotoSalvar);
+        DesarPantalla(f, QStringLiteral("fitxa_modificada_despres_d_obrir_") + QLatin1String(c.nom));
+        EXPECT_EQ(ui_.missatges.join(u'\n').toStdString(), TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc).toStdString());
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(control<QLineEdit>(p, c.camp)->text(), c.text);
+        EXPECT_EQ(files(c.consulta).join(u'\n').toStdString(), desat.join(u'\n').toStdString());
+        tancarFitxes();
+    }
 }
 
 // Records stored with a value longer than the field that shows it on their

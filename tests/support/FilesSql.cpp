@@ -27,4 +27,18 @@ void ExecutarSql(const QSqlDatabase& bd, const QStringList& sentencies) {
     }
 }
 
+bool CanviSenseEsperar(const QSqlDatabase& bd, const QStringList& sentencies) {
+    QSqlDatabase c = bd;
+    const bool sqlite = c.driverName() == QLatin1String("QSQLITE");
+    QSqlQuery(c).exec(sqlite ? QStringLiteral("PRAGMA busy_timeout = 200")
+                             : QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    if (!c.transaction()) return false;
+    for (const QString& s : sentencies)
+        if (QSqlQuery q(c); !q.exec(s)) {
+            c.rollback();
+            return false;
+        }
+    return c.commit();
+}
+
 }  // namespace testdb
