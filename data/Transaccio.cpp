@@ -390,7 +390,7 @@ bool SeguirDespresRelectura(TConnexioBD* connexio, const std::function<bool()>& 
 }
 
 bool DirResultat(TResultatCanvi resultat, const QString& noDesat) {
-    if (resultat == TResultatCanvi::NoDesat && !noDesat.isEmpty()) marc().ui().missatge(noDesat);
+    if (resultat == TResultatCanvi::NoDesat) AvisarNoDesat(noDesat);
     return resultat == TResultatCanvi::Desat;
 }
 

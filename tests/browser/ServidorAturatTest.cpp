@@ -369,9 +369,12 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     ASSERT_EQ(servidor_->aturar().toStdString(), "");
     QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
     ASSERT_TRUE(f) << "the card stays open";
-    // The lost connection, and that the change was not stored and stays.
-    const std::string dit = perdues(1) + '\n' + TextLiteral(TDetallRegistre::LiteralDesarFallit).toStdString();
+    // One message: the lost connection, and that the change was not stored
+    // and stays.
+    const std::string dit =
+        perdues(1) + "\n\n" + TextLiteral(TDetallRegistre::LiteralDesarFallit).toStdString();
     EXPECT_EQ(missatges(), dit);
+    EXPECT_EQ(ui_.missatges.size(), 1);
     EXPECT_EQ(p->Element->Mode, 2) << "still being changed";
     EXPECT_EQ(p->EditCodi->text().toStdString(), "NOU");
     EXPECT_EQ(codiFila(r, agent), codi);
