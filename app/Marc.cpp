@@ -617,7 +617,8 @@ bool TMarc::FormClose() {
     pas("window position", [this] { return DesarPosicio() || !QFileInfo(FitxerIni()).isFile(); });
     // What the shut-down met on the way (a connection lost while it wrote)
     // is told now, over this window, once: once the window has gone nothing
-    // is left to tell it.
+    // is left to tell it. A server out of reach is told as the shut-down's
+    // steps end, still over this window, with what they could not store.
     if (QCoreApplication* app = QCoreApplication::instance()) QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
     pas("roster", [this] {
         quadrant_->Buidar();

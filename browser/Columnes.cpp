@@ -3,6 +3,7 @@
 #include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
 #include "browser/Registre.h"
+#include "controls/Edicions.h"
 #include "controls/Graella.h"
 #include "data/Cmp.h"
 #include "data/Col.h"
@@ -38,7 +39,7 @@ class TEditorAmple : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* pare, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* spin = new QSpinBox(pare);
+        auto* spin = new TCaixaEnter(pare);
         spin->setRange(TColumnes::AmpleMinim, TColumnes::AmpleMaxim);
         return spin;
     }

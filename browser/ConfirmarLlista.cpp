@@ -21,7 +21,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr int LitNoComprovat = 700340;  // whether records are linked to it coul
 constexpr int LitFallat = 37401;        // failed, left as it was
 constexpr int LitNoFets = 37402;        // not done
 constexpr int LitIncert = LiteralCanviIncert;  // the connection lost while it was committed: it may have been done
+constexpr int LitIncerts = 700490;             // those that may have been done, not known yet
 constexpr int LitSenseCopies = 700425;  // the number of copies runs from 1
 
 QString lit(int n) { return TextLiteral(n); }
@@ -467,10 +470,17 @@ QString TConfirmarLlista::textAcabat() const {
     default:
         break;
     }
-    // What was not done first; the line ends with the count of those done.
-    if (!fallats_.isEmpty())
-        estat = lit(LitNoFets) + QStringLiteral(": ") + QString::number(fallats_.size()) + QStringLiteral("; ") + estat;
-    return estat;
+    // What was not done first, then what may have been (its COMMIT got no
+    // reply, and it is not read back yet), each counted on its own; the line
+    // ends with the count of those done.
+    const auto incerts = std::count_if(fallats_.cbegin(), fallats_.cend(),
+                                       [motiu = lit(LitIncert)](const auto& f) { return f.second == motiu; });
+    QStringList parts;
+    if (fallats_.size() > incerts)
+        parts << lit(LitNoFets) + QStringLiteral(": ") + QString::number(fallats_.size() - incerts);
+    if (incerts > 0) parts << lit(LitIncerts) + QStringLiteral(": ") + QString::number(incerts);
+    parts << estat;
+    return parts.join(QStringLiteral("; "));
 }
 
 void TConfirmarLlista::acabar() {

@@ -17,7 +17,9 @@
 //   the dialog while it works stops after the current record. Each record is
 //   one transaction (the removal or reactivation, or its copies, or its
 //   close); a failure rolls that record back, keeps it listed with the
-//   reason and the others go on; the status counts those done. Each record
+//   reason and the others go on; the status counts those done, and on their
+//   own those not done and those that may have been (a COMMIT that got no
+//   reply, not read back yet). Each record
 //   keeps its own state letter. Closed rows get the closed flag in the tree.
 // - No message or question is shown while a record's transaction is open:
 //   they come before it begins or once it has ended.

@@ -70,7 +70,7 @@ QSet<int>& rebutjatsInformats() {
 // A whole number as typed in a number field (sign allowed, blanks around).
 std::optional<qlonglong> enterText(const QString& text) {
     bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
+    const qlonglong v = EnterLlargEscrit(text, &ok);
     if (!ok) return std::nullopt;
     return v;
 }

@@ -267,7 +267,7 @@ QVariant TConsulta::ValorParametre(int tipusBd, QChar tipus, const QString& valo
         case 'I': {
             // Beyond 32 bits the value is bound as a 64-bit integer, never cut to 0.
             bool ok = false;
-            const qlonglong n = valor.trimmed().toLongLong(&ok);
+            const qlonglong n = EnterLlargEscrit(valor, &ok);
             if (!ok) return 0;
             if (n == int(n)) return int(n);
             return n;

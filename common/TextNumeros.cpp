@@ -31,9 +31,32 @@ QString DuplicarCometes(const QString& text) {
     return resultat.replace(u'\'', QLatin1String("''"));
 }
 
+bool EsSigneMenys(QChar c) {
+    switch (c.unicode()) {
+    case u'-':
+    case 0x2212:
+    case 0xFE63:
+    case 0xFF0D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString MenysComuns(const QString& text) {
+    QString resultat = text;
+    for (QChar& c : resultat)
+        if (EsSigneMenys(c)) c = u'-';
+    return resultat;
+}
+
+int EnterEscrit(const QString& text, bool* ok) { return MenysComuns(text).trimmed().toInt(ok); }
+
+qlonglong EnterLlargEscrit(const QString& text, bool* ok) { return MenysComuns(text).trimmed().toLongLong(ok); }
+
 double ValorNumeric(const QString& text) {
     static const QString admesos = QStringLiteral("0123456789.,-");
-    QString t = Retallar(text);
+    QString t = MenysComuns(Retallar(text));
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (!admesos.contains(t.at(i))) {
             t.truncate(i);
@@ -68,7 +91,7 @@ QString TextNumeric(double valor) {
 }
 
 bool EsTeclaNumerica(QChar c) {
-    return c.unicode() == 8 || c.unicode() == 13 || c == u'-' || EsDigit(c);
+    return c.unicode() == 8 || c.unicode() == 13 || EsSigneMenys(c) || EsDigit(c);
 }
 
 bool EsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }

@@ -19,9 +19,24 @@ QString MajusculesAmbAccents(const QString& text);
 // Every single quote doubled.
 QString DuplicarCometes(const QString& text);
 
+// The minus signs that a keyboard or a copied text gives: the hyphen-minus
+// "-", the minus sign "−" (U+2212, as typeset texts write it) and the
+// small and full-width hyphen-minus (U+FE63, U+FF0D). Every number the
+// program reads from what the user typed takes each of them as "-".
+bool EsSigneMenys(QChar c);
+// The text with each of those minus signs written "-", the one the
+// program's numbers use; every other character as it is.
+QString MenysComuns(const QString& text);
+// A whole number typed: the trimmed text as QString::toInt (or toLongLong)
+// reads it, its minus sign any of those above. ok false (and 0) when the
+// text is no such number.
+int EnterEscrit(const QString& text, bool* ok = nullptr);
+qlonglong EnterLlargEscrit(const QString& text, bool* ok = nullptr);
+
 // The number at the start of a typed text: after trimming, the text up to the
-// first character that is not a digit, ".", "," or "-", read with "." as
-// thousands and "," as decimal separator. 0 when there is no number there.
+// first character that is not a digit, ".", "," or a minus sign, read with
+// "." as thousands and "," as decimal separator. 0 when there is no number
+// there.
 double ValorNumeric(const QString& text);
 // A number in the one text form values travel in between controls, the field
 // model and statements: "," before the decimals, no thousands separator, up
@@ -29,8 +44,8 @@ double ValorNumeric(const QString& text);
 // back to the same number.
 QString TextNumeric(double valor);
 
-// Backspace, carriage return, "-" and the digits 0-9: the keys a box of whole
-// numbers accepts.
+// Backspace, carriage return, a minus sign (EsSigneMenys) and the digits
+// 0-9: the keys a box of whole numbers accepts.
 bool EsTeclaNumerica(QChar c);
 bool EsDigit(QChar c);
 // True when the text is not empty and every character is a digit 0-9.

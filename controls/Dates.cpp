@@ -308,7 +308,7 @@ bool TSelectorDataHora::acabar(bool refusar) {
         }
         const std::optional<QTime> escrita = camps.hora(time(), finalDelDia_);
         if (!escrita) {
-            if (refusar) refusarText(LitHoraNoValida);
+            if (refusar) refusarText(finalDelDia_ ? LitHoraFinalNoValida : LitHoraNoValida);
             return false;
         }
         if (*escrita != time()) setTime(*escrita);

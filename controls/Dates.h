@@ -27,8 +27,11 @@ int AnyDeDuesXifres(int duesXifres, int anyReferencia);
 // today. Invalid when the day is not one of that month.
 QDate DataDeDuesXifres(int dia, int mes, int duesXifres, const QDate& avui, bool passada);
 
-// What a time picker says when the time typed is none (25:00, 12:75).
+// What a time picker says when the time typed is none (25:00, 12:75): the
+// times it takes, 00:00 to 23:59, or to 24:00 for the end of a span of the
+// day (TSelectorDataHora::finalDelDia).
 inline constexpr int LitHoraNoValida = 700465;
+inline constexpr int LitHoraFinalNoValida = 700491;
 
 // A picker of a date or of a time of day. Its format is a Qt display format;
 // "" is the picker's own format, the single blank " " shows nothing (the

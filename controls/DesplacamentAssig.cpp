@@ -1,5 +1,6 @@
 #include "controls/DesplacamentAssig.h"
 
+#include "common/TextNumeros.h"
 #include "controls/Control.h"
 #include "data/Context.h"
 #include "data/InterficieUsuari.h"
@@ -26,7 +27,7 @@ bool DesplacamentDinsLimit(int valor, int limit, const QString& unitat) {
 bool DesplacamentAdmes(const QString& text, int limit) {
     if (text.trimmed().isEmpty()) return true;
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
+    const int n = EnterEscrit(text, &ok);
     return ok && std::abs(n) <= limit;
 }
 

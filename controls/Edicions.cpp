@@ -1,5 +1,7 @@
 #include "controls/Edicions.h"
 
+#include "common/TextNumeros.h"
+
 #include <QIcon>
 #include <algorithm>
 #include <limits>
@@ -104,19 +106,29 @@ void enllacarSpin(S* spin, TControl* control) {
 }
 }  // namespace
 
-TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
+TCaixaEnter::TCaixaEnter(QWidget* parent) : QSpinBox(parent) {}
+
+QValidator::State TCaixaEnter::validate(QString& text, int& posicio) const {
+    // Each sign is one character, as "-" is: the cursor keeps its place.
+    text = MenysComuns(text);
+    return QSpinBox::validate(text, posicio);
+}
+
+int TCaixaEnter::valueFromText(const QString& text) const { return QSpinBox::valueFromText(MenysComuns(text)); }
+
+TSpinEdit::TSpinEdit(QWidget* parent) : TCaixaEnter(parent) {
     setRange(0, std::numeric_limits<int>::max());
     enllacarEvents(this);
     enllacarSpin(this, this);
 }
 
-TAdvSpinEdit::TAdvSpinEdit(QWidget* parent) : QSpinBox(parent) {
+TAdvSpinEdit::TAdvSpinEdit(QWidget* parent) : TCaixaEnter(parent) {
     setRange(0, 100);
     enllacarEvents(this);
     enllacarSpin(this, this);
 }
 
-TUpDown::TUpDown(QWidget* parent) : QSpinBox(parent) {
+TUpDown::TUpDown(QWidget* parent) : TCaixaEnter(parent) {
     setRange(0, 100);
     enllacarEvents(this);
     enllacarSpin(this, this);

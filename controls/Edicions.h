@@ -102,14 +102,30 @@ private:
     QPixmap imatge_;
 };
 
-class TSpinEdit : public QSpinBox, public TControl {
+// A box of whole numbers that takes every minus sign a keyboard or a copied
+// text gives (EsSigneMenys: "-", "−"...) as "-", however it comes in
+// (typed, pasted, dropped): the text shows "-" and the value is the negative
+// number, or, in a box whose range holds none, the text is refused as one
+// typed with "-" is. The kit's spin edits and the number cells of grids are
+// such boxes.
+class TCaixaEnter : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit TCaixaEnter(QWidget* parent = nullptr);
+    QValidator::State validate(QString& text, int& posicio) const override;
+
+protected:
+    int valueFromText(const QString& text) const override;
+};
+
+class TSpinEdit : public TCaixaEnter, public TControl {
     Q_OBJECT
     MORV_CONTROL(TSpinEdit, SpinEdit)
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 };
 
-class TAdvSpinEdit : public QSpinBox, public TControl {
+class TAdvSpinEdit : public TCaixaEnter, public TControl {
     Q_OBJECT
     MORV_CONTROL(TAdvSpinEdit, AdvSpinEdit)
 public:
@@ -117,7 +133,7 @@ public:
 };
 
 // Two arrows that step a number.
-class TUpDown : public QSpinBox, public TControl {
+class TUpDown : public TCaixaEnter, public TControl {
     Q_OBJECT
     MORV_CONTROL(TUpDown, UpDown)
 public:

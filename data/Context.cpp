@@ -69,6 +69,8 @@ const bool proveidorInstalat =
 }  // namespace
 
 namespace {
+constexpr int LiteralSenseServidor = 80400;
+
 // What a lost connection meant, told to the user once the action in
 // progress has ended, on the main thread (the loader's connection reports
 // from its own); a text already waiting to be shown is not queued twice.
@@ -79,7 +81,7 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
     case TPerduaConnexio::EscripturaTallada: literal = 80402; break;
     case TPerduaConnexio::CanviDesfet: literal = 80401; break;
     case TPerduaConnexio::CanviIncert: literal = 700330; break;  // it may have been stored
-    case TPerduaConnexio::SenseServidor: literal = 80400; break;
+    case TPerduaConnexio::SenseServidor: literal = LiteralSenseServidor; break;
     }
     static QMutex mutex;
     static QSet<int> pendents;
@@ -89,12 +91,13 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
         // A change that may have been stored has its one message, which
         // says that it will be read back once the server is back: a server
         // out of reach in the same action adds nothing to it.
-        if (literal == 80400 && pendents.contains(700330)) return;
+        if (literal == LiteralSenseServidor && pendents.contains(700330)) return;
         pendents.insert(literal);
     }
     // Its place among the messages is now: those asked for before it is
-    // shown wait for it.
-    const int lloc = marc().uiOrdenada().Reservar();
+    // shown wait for it. The place is known by its literal, for the words
+    // that are to show with it (AvisarNoDesat).
+    const int lloc = marc().uiOrdenada().Reservar(literal);
     const auto mostrar = [literal, lloc, que, c = &connexio] {
         // During a whole action (the shut-down closing its windows) a text
         // is told once, however often the action's steps meet the loss.
@@ -111,9 +114,18 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
         // now.
         // Before the literals are loaded (the start-up's loader) the
         // start-up says what failed in its own words.
-        const QString text = que == TPerduaConnexio::CanviIncert ? AvisCanviIncert(c, c == marc().connexio.get())
-                                                                 : TextLiteral(literal);
-        marc().uiOrdenada().Omplir(lloc, text);
+        if (que == TPerduaConnexio::CanviIncert) {
+            marc().uiOrdenada().Omplir(lloc, AvisCanviIncert(c, c == marc().connexio.get()));
+            return;
+        }
+        const auto omplir = [literal, lloc] { marc().uiOrdenada().Omplir(lloc, TextLiteral(literal)); };
+        // A server out of reach met during a whole action is told once the
+        // action has ended, with the "not stored" words of its steps
+        // (AvisarNoDesat): one action, one message.
+        if (que == TPerduaConnexio::SenseServidor)
+            TAccioSencera::AlFinal(omplir);
+        else
+            omplir();
     };
     // After the action in progress; shown one after the other in the order
     // they came (the context's user interface sees to that).
@@ -125,6 +137,14 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
 
 const bool avisInstalat = (TConnexioBD::establirAvisPerdua(avisarPerdua), true);
 }  // namespace
+
+void AvisarNoDesat(const QString& paraules) {
+    if (paraules.isEmpty()) return;
+    // After the notice of a server out of reach that waits for the action
+    // to end, in its message.
+    if (marc().uiOrdenada().Afegir(LiteralSenseServidor, paraules)) return;
+    marc().ui().missatge(paraules);
+}
 
 bool ConnexioPerduda(TConnexioBD* connexio) {
     const TConnexioBD* c = connexioDe(connexio);

@@ -136,6 +136,12 @@ TConnexioBD* connexioDe(TConnexioBD* connexio);
 // not be opened again yet: a read that found nothing may have found nothing
 // for that reason (the user has been told of the lost connection).
 bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
+// A writer's "not stored" words (a change the user asked for stored
+// nothing), told to the user. A server found out of reach in the same
+// action is told once that action has ended: while that notice waits, the
+// words join it, and the user hears one message, that the connection is
+// lost (80400) and then the words. Otherwise they show as any message.
+void AvisarNoDesat(const QString& paraules);
 // Whether the server answers a read on the connection given (or the main
 // one). A connection the server cut is opened again by that read, without
 // a word; so a change begun next does not meet the loss on its first

@@ -47,9 +47,9 @@ void TInterficieOrdenada::missatge(const QString& text) {
     if (oberts_ == 0) mostrarEnEspera();
 }
 
-int TInterficieOrdenada::Reservar() {
+int TInterficieOrdenada::Reservar(int clau) {
     if (!filPrincipal()) return 0;
-    enEspera_.append({++darrerLloc_, QString()});
+    enEspera_.append({++darrerLloc_, QString(), clau, {}});
     return darrerLloc_;
 }
 
@@ -59,11 +59,23 @@ void TInterficieOrdenada::Omplir(int lloc, const QString& text) {
         if (!text.isEmpty()) missatge(text);
         return;
     }
-    if (text.isEmpty() || jaEspera(text))
+    QStringList parts = it->afegits;
+    if (!text.isEmpty()) parts.prepend(text);
+    const QString complet = parts.join(QStringLiteral("\n\n"));
+    if (complet.isEmpty() || jaEspera(complet))
         enEspera_.erase(it);
     else
-        *it = {0, text};
+        *it = {0, complet, 0, {}};
     if (oberts_ == 0 && filPrincipal()) mostrarEnEspera();
+}
+
+bool TInterficieOrdenada::Afegir(int clau, const QString& text) {
+    if (!filPrincipal() || clau == 0) return false;
+    const auto it = std::find_if(enEspera_.rbegin(), enEspera_.rend(),
+                                 [&](const Espera& e) { return e.lloc != 0 && e.clau == clau; });
+    if (it == enEspera_.rend()) return false;
+    if (!it->afegits.contains(text)) it->afegits << text;
+    return true;
 }
 
 bool TInterficieOrdenada::jaEspera(const QString& text) const {

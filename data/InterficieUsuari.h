@@ -62,16 +62,25 @@ public:
 
     // Keeps the place of a message that is to be told later (a notice shown
     // once the action in progress has ended): messages asked for meanwhile
-    // wait behind it. 0 off the main thread (nothing kept).
-    int Reservar();
+    // wait behind it. 0 off the main thread (nothing kept). clau names the
+    // notice, for Afegir.
+    int Reservar(int clau = 0);
     // The message for that place (an empty text: none); a place not kept
     // here shows as a message asked for now.
     void Omplir(int lloc, const QString& text);
+    // A text that belongs to the notice of the place kept with that key and
+    // not filled yet (the last such): it shows in the same box, after the
+    // notice's own text, a blank line between; a text it holds already is
+    // not added twice. False when no such place is kept (or off the main
+    // thread): the caller shows it as it would.
+    bool Afegir(int clau, const QString& text);
 
 private:
     struct Espera {
         int lloc = 0;   // a place kept, not filled yet
         QString text;
+        int clau = 0;          // the notice a place is kept for
+        QStringList afegits;   // what shows after its text (Afegir)
     };
     void mostrarEnEspera();
     // The text waits already, as a message of its own.

@@ -35,6 +35,8 @@ thread_local QHash<const TConnexioBD*, Estat> estats;
 thread_local QSet<const TConnexioBD*> incerts;
 
 const QString unitat = QStringLiteral("PTransaccio");
+// What the error log says of a wait for the turn that the user stopped.
+constexpr int LiteralEsperaTornAturada = 700492;
 // The server lock that gives the numbering turn on MySQL/MariaDB. Locks are server-wide: the name holds
 // the database's own (hashed, to stay within the 64 characters a lock name
 // may have), so that databases on one server do not wait on each other.
@@ -102,7 +104,8 @@ Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim
     rellotge.start();
     while (r == Intent::Ocupat) {
         if (!ui.continuarEspera(msEntreIntents)) {
-            error = QStringLiteral("Espera del torn aturada per l'usuari");
+            // The log speaks the program's language, as the rest of it does.
+            error = TextLiteral(LiteralEsperaTornAturada);
             break;
         }
         if (rellotge.elapsed() >= msMaxim) break;
@@ -235,7 +238,7 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura)
     // nothing, and the user is told why. The connection, lost, is opened
     // again, so that the read-back runs once this action has ended.
     if (connexio_->relecturaPendent()) {
-        informar(QStringLiteral("Iniciar"), QStringLiteral("Relectura pendent d'un canvi de resultat incert"), QString());
+        informar(QStringLiteral("Iniciar"), TextLiteral(LiteralRelecturaPendent), QString());
         if (!connexio_->perduda() || connexio_->TractarPerdua(true))
             marc().ui().missatge(TextLiteral(LiteralRelecturaPendent));
         estats.remove(connexio_);
@@ -390,7 +393,7 @@ bool SeguirDespresRelectura(TConnexioBD* connexio, const std::function<bool()>& 
 }
 
 bool DirResultat(TResultatCanvi resultat, const QString& noDesat) {
-    if (resultat == TResultatCanvi::NoDesat && !noDesat.isEmpty()) marc().ui().missatge(noDesat);
+    if (resultat == TResultatCanvi::NoDesat) AvisarNoDesat(noDesat);
     return resultat == TResultatCanvi::Desat;
 }
 

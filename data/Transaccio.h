@@ -231,7 +231,8 @@ TRelecturaPrevia EsperaRelectura(TConnexioBD* connexio, bool dirSenseServidor = 
 bool SeguirDespresRelectura(TConnexioBD* connexio, const std::function<bool()>& seguir = {});
 
 // How a change the user asked for ended, told in one place: NoDesat shows
-// the writer's "not stored" words (nothing when they are empty), Incert
+// the writer's "not stored" words (nothing when they are empty; in the
+// notice of a server out of reach met in the same action, AvisarNoDesat), Incert
 // nothing now (the commit path tells it with what the read-back finds),
 // Desat nothing. The answer is whether the change stands.
 bool DirResultat(TResultatCanvi resultat, const QString& noDesat);

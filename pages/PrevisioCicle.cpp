@@ -1,7 +1,9 @@
 #include "pages/PrevisioCicle.h"
 
+#include "common/TextNumeros.h"
 #include "controls/Colors.h"
 #include "controls/DesplacamentAssig.h"
+#include "controls/Edicions.h"
 #include "data/Context.h"
 #include "data/Literals.h"
 #include "roster/Calendari.h"
@@ -313,7 +315,7 @@ bool TModelPrevisioCicle::setData(const QModelIndex& index, const QVariant& valo
     bool setmanes = f.setmanes;
     if (c == ColDesplacament) {
         bool ok = false;
-        valorUnitat = valor.toString().trimmed().toInt(&ok);
+        valorUnitat = EnterEscrit(valor.toString(), &ok);
         if (!ok) valorUnitat = 0;
     } else {
         setmanes = valor.toString() == textSetmanes_;
@@ -454,7 +456,7 @@ QWidget* TDelegatPrevisioCicle::createEditor(QWidget* pare, const QStyleOptionVi
                                              const QModelIndex& index) const {
     const auto* model = qobject_cast<const TModelPrevisioCicle*>(index.model());
     if (model && index.column() == TModelPrevisioCicle::ColDesplacament) {
-        auto* e = new QSpinBox(pare);
+        auto* e = new TCaixaEnter(pare);
         e->setRange(-99999, 99999);
         return e;
     }

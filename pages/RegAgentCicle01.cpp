@@ -1,6 +1,7 @@
 #include "pages/RegAgentCicle01.h"
 
 #include "common/Consulta.h"
+#include "common/TextNumeros.h"
 #include "controls/Arbres.h"
 #include "controls/Botons.h"
 #include "controls/Combos.h"
@@ -888,7 +889,7 @@ bool TRegAgentCicle01::DesplasamentEditat() {
     const QString text = EditDespl->text().trimmed();
     const int limit = DesplasamentMaxim(altElement(ComboUni) == QLatin1String("S"));
     bool numero = false;
-    const int n = text.toInt(&numero);
+    const int n = EnterEscrit(text, &numero);
     // The displacement committed, typed again, is no edit (a stored one
     // beyond the bound included).
     if (numero && QString::number(n) == desplasament_) {
@@ -904,7 +905,7 @@ bool TRegAgentCicle01::DesplasamentEditat() {
         AvisarDesplacamentFora(limit, ComboUni->currentText());
         return false;
     }
-    EditDespl->setText(QString::number(text.toInt()));
+    EditDespl->setText(QString::number(n));
     prendreDesplasament();
     {
         const bool abans = omplint_;

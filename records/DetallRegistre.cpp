@@ -1347,17 +1347,19 @@ void TDetallRegistre::BotoSalvarClick() {
     if (!acabat && viva) {
         QStringList zero{QStringLiteral("0")};
         NotificarPaginesDependents(-1, 18, &zero);
-        // A server out of reach stopped the save on its way (the lost
-        // connection has been told): the card says that its change was not
-        // stored, and keeps it; unless it went as far as a COMMIT that got no
-        // reply, which may have stored it (read back).
+        // A server out of reach stopped the save on its way: the card says
+        // that its change was not stored, and keeps it, in the one message
+        // that tells the lost connection; unless it went as far as a COMMIT
+        // that got no reply, which may have stored it (read back).
         if (editant && ConnexioPerduda() && !noDesatDit_ && !desatIncert_) avisNoDesat();
     }
 }
 
 void TDetallRegistre::avisNoDesat() {
     noDesatDit_ = true;
-    avis(TextLiteral(LiteralDesarFallit));
+    // With a server out of reach met on the way, in the message that says so.
+    QApplication::beep();
+    AvisarNoDesat(TextLiteral(LiteralDesarFallit));
 }
 
 void TDetallRegistre::BotoNouClick(QObject* emissor) {

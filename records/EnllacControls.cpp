@@ -1,5 +1,6 @@
 #include "records/EnllacControls.h"
 
+#include "common/TextNumeros.h"
 #include "controls/AEdit.h"
 #include "controls/ArbreModul.h"
 #include "controls/Botons.h"
@@ -103,7 +104,9 @@ private:
         const QChar c = text.at(0);
         switch (FiltreTecles(filtre)) {
         case FiltreTecles::Enter:
-            return c.isDigit() || c == QLatin1Char('-');
+            // Every minus sign a keyboard or a copied text gives goes in as "-".
+            if (EsSigneMenys(c)) text = QStringLiteral("-");
+            return c.isDigit() || EsSigneMenys(c);
         case FiltreTecles::Decimal:
             if (c == QLatin1Char('.')) text = QStringLiteral(",");
             if (text.at(0) == QLatin1Char(','))

@@ -50,6 +50,7 @@ QString TextNumeroFormatat(const QString& text) { return FormatarValor(NumeroDeT
 QString FormatarValor(double v) { return v == 0 ? QString() : FormatarNumero(v); }
 
 TTeclaFiltrada FiltrarTecla(QChar c) {
+    if (EsSigneMenys(c)) return {QLatin1Char('-'), false};
     if (EsTeclaNumerica(c)) return {c, false};
     return {QChar(), true};
 }

@@ -23,7 +23,7 @@ struct TTeclaFiltrada {
     QChar tecla;
     bool so = false;
 };
-// Integer edits: backspace, Enter, "-" and digits.
+// Integer edits: backspace, Enter, "-" (any minus sign, as "-") and digits.
 TTeclaFiltrada FiltrarTecla(QChar c);
 // Decimal edits: "." becomes ","; a second "," is dropped without a beep.
 TTeclaFiltrada FiltrarTeclaDecimal(QChar c, const QString& text);

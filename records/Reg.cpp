@@ -977,7 +977,7 @@ bool TReg::DesarValorsDefecte() {
 
 void TReg::avisNoDesat(int literal) {
     QApplication::beep();
-    marc().ui().missatge(TextLiteral(literal));
+    AvisarNoDesat(TextLiteral(literal));
 }
 
 // ---- dependent value lists ----

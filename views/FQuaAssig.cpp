@@ -2,6 +2,7 @@
 
 #include "common/ConnexioBD.h"
 #include "common/RegistreErrors.h"
+#include "common/TextNumeros.h"
 #include "controls/AuxGraella.h"
 #include "controls/Botons.h"
 #include "controls/Colors.h"
@@ -143,7 +144,7 @@ public:
         if (col == ColDespl) {
             // Any number is typed: the bound judges it when the edit ends,
             // in the row's unit.
-            auto* s = new QSpinBox(pare);
+            auto* s = new TCaixaEnter(pare);
             s->setRange(-99999, 99999);
             return s;
         }
@@ -823,7 +824,7 @@ bool TFQuaAssig::DesplacamentEditat() {
         }
         return false;
     }
-    posarDesplacament(QString::number(text.toInt()));
+    posarDesplacament(QString::number(EnterEscrit(text)));
     {
         const QSignalBlocker b(UpDownDespl);
         UpDownDespl->setValue(desplacament_.toInt());

@@ -1,6 +1,7 @@
 #include "views/FQuaOpcHoresDia.h"
 
 #include "common/EntornPrograma.h"
+#include "controls/Edicions.h"
 #include "data/Literals.h"
 #include "roster/FormatData.h"
 
@@ -57,13 +58,13 @@ TFQuaOpcHoresDia::TFQuaOpcHoresDia(const QStringList* opcions, QWidget* pare) : 
     HoraFin = picker("HoraFin", TSelectorDataHora::Tipus::Hora);
     auto* horaAva = boto("BotoHoraAva", QStringLiteral(">"), 30353);
     auto* etiqInt1 = etiqueta("EtiqInt1", TextLiteral(29354) + QLatin1Char(' ') + TextLiteral(30351));
-    SpinInt1 = new QSpinBox(this);
+    SpinInt1 = new TCaixaEnter(this);
     SpinInt1->setObjectName(QStringLiteral("SpinInt1"));
     SpinInt1->setRange(TQuaOpcHorDia::IntervalMinim, TQuaOpcHorDia::IntervalMaxim);
     SpinInt1->setSingleStep(5);
     SpinInt1->setKeyboardTracking(false);
     auto* etiqInt2 = etiqueta("EtiqInt2", QString());
-    SpinInt2 = new QSpinBox(this);
+    SpinInt2 = new TCaixaEnter(this);
     SpinInt2->setObjectName(QStringLiteral("SpinInt2"));
     SpinInt2->setRange(0, 720);
     SpinInt2->setSingleStep(5);

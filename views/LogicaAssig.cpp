@@ -1,5 +1,6 @@
 #include "views/LogicaAssig.h"
 
+#include "common/TextNumeros.h"
 #include "controls/DesplacamentAssig.h"
 
 #include <cstdlib>
@@ -38,7 +39,7 @@ bool AmbDataAplicacio(const QString& codi, bool marcada, bool ambCalendari, TDat
 
 QString CorregirPrioritat(const QString& text) {
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
+    const int n = EnterEscrit(text, &ok);
     if (!ok || n < 0) return QStringLiteral("0");
     if (n > 10) return QStringLiteral("10");
     return QString::number(n);
@@ -46,13 +47,13 @@ QString CorregirPrioritat(const QString& text) {
 
 QString CorregirDesplacament(const QString& text, int limit) {
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
+    const int n = EnterEscrit(text, &ok);
     if (!ok || std::abs(n) > limit) return QStringLiteral("0");
-    return text.trimmed();
+    return MenysComuns(text).trimmed();
 }
 
 bool TeclaDesplacament(QChar c) {
-    return c.isDigit() || c == QLatin1Char('-') || c == QChar(8) || c == QChar(13);
+    return c.isDigit() || EsSigneMenys(c) || c == QChar(8) || c == QChar(13);
 }
 
 }  // namespace logica_assig

@@ -46,7 +46,8 @@ QString CorregirDesplacament(const QString& text, int limit);
 // An end before the start takes the start.
 inline TDateTime FiNoAbansInici(TDateTime inici, TDateTime fi) { return fi < inici ? inici : fi; }
 
-// Keys the displacement editor takes: digits, "-", backspace and Enter.
+// Keys the displacement editor takes: digits, a minus sign (EsSigneMenys),
+// backspace and Enter.
 bool TeclaDesplacament(QChar c);
 
 }  // namespace logica_assig

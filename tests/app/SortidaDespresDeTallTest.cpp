@@ -141,9 +141,9 @@ TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
         EXPECT_EQ(estats(), 1);
     } else {
         // Told once, while the window was still there, however many windows
-        // the shut-down closed; and that the roster's settings were not
-        // stored.
-        EXPECT_EQ(usuari.missatges, QStringList({TextLiteral(80400), TextLiteral(700434)}))
+        // the shut-down closed, in the one message that says too that the
+        // roster's settings were not stored.
+        EXPECT_EQ(usuari.missatges, QStringList({TextLiteral(80400) + QStringLiteral("\n\n") + TextLiteral(700434)}))
             << textTall(usuari.missatges.join(QLatin1Char('|')));
         EXPECT_EQ(estats(), 0);
     }

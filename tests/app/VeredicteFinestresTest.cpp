@@ -80,6 +80,7 @@ TEST_P(VeredicteFinestres, TheRosterWindowsSettingsAtItsCloseAreToldOnceAndAKeyL
         std::function<void(const std::function<void()>& tancar)> tall;
         int dit;     // what the user is told, once
         bool desat;  // the period is stored
+        bool senseServidor = false;  // the server stays out of reach
     };
     // The options' COMMIT, picked inside it: its row is written (none was
     // left before the close).
@@ -101,7 +102,7 @@ TEST_P(VeredicteFinestres, TheRosterWindowsSettingsAtItsCloseAreToldOnceAndAKeyL
              ASSERT_EQ(servidor_->aturar().toStdString(), "");
              t();
          },
-         700434, false},
+         700434, false, true},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -127,10 +128,13 @@ TEST_P(VeredicteFinestres, TheRosterWindowsSettingsAtItsCloseAreToldOnceAndAKeyL
         missatges();
         c.tall(tancar);
         if (HasFatalFailure()) return;
-        // Besides the lost connection, when the server is out of reach.
+        // With the lost connection, in the same message, when the server is
+        // out of reach (the window opened anew says on its own that it is).
         QStringList dit = missatges();
         dit.removeAll(TextLiteral(80400));
-        EXPECT_EQ(linies(dit), linies({TextLiteral(c.dit)})) << "told once";
+        const QString noDesat = TextLiteral(c.dit);
+        EXPECT_EQ(linies(dit), linies({c.senseServidor ? TextLiteral(80400) + "\n\n" + noDesat : noDesat}))
+            << "told once";
         ASSERT_EQ(servidor_->engegar().toStdString(), "");
         altra_ = p_->connectar();
         EXPECT_EQ(periodeDesat().toStdString(), (c.desat ? periode : abans).toStdString());
@@ -161,7 +165,7 @@ TEST_P(VeredicteFinestres, TheZebraToggleIsToldByWhatIsStoredAndItsCheckShowsIt)
              ASSERT_EQ(servidor_->aturar().toStdString(), "");
              clic();
          },
-         {TextLiteral(80400), TextLiteral(TMarc::LiteralZebraNoDesada)}, false},
+         {TextLiteral(80400) + "\n\n" + TextLiteral(TMarc::LiteralZebraNoDesada)}, false},
         {"cut before", [&](const std::function<void()>& clic) { ambTall(false, clic); },
          {TextLiteral(TMarc::LiteralZebraNoDesada)}, false},
         {"reply lost", [&](const std::function<void()>& clic) { ambTall(true, clic); },

@@ -369,9 +369,12 @@ TEST_P(ServidorAturat, ASaveWhileTheServerIsDownFailsWholeKeepsWhatWasTypedAndGo
     ASSERT_EQ(servidor_->aturar().toStdString(), "");
     QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
     ASSERT_TRUE(f) << "the card stays open";
-    // The lost connection, and that the change was not stored and stays.
-    const std::string dit = perdues(1) + '\n' + TextLiteral(TDetallRegistre::LiteralDesarFallit).toStdString();
+    // One message: the lost connection, and that the change was not stored
+    // and stays.
+    const std::string dit =
+        perdues(1) + "\n\n" + TextLiteral(TDetallRegistre::LiteralDesarFallit).toStdString();
     EXPECT_EQ(missatges(), dit);
+    EXPECT_EQ(ui_.missatges.size(), 1);
     EXPECT_EQ(p->Element->Mode, 2) << "still being changed";
     EXPECT_EQ(p->EditCodi->text().toStdString(), "NOU");
     EXPECT_EQ(codiFila(r, agent), codi);
@@ -697,7 +700,8 @@ TEST_P(ServidorAturat, ACardChangeWhoseCommitIsCutIsShownAsStoredOnlyWhenTheServ
 }
 
 // A group removed from its list whose COMMIT loses its reply: the dialog's
-// line and the user are told that it may have been done; once the server is
+// line and the user are told that it may have been done, and the dialog's
+// count says so, never that it was not done; once the server is
 // back the list is read again and shows what is stored: the group removed,
 // its row gone, as after a removal that went through.
 TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServerIsBack) {
@@ -711,17 +715,23 @@ TEST_P(ServidorAturat, AListRemovalWhoseCommitReplyIsLostIsReadBackOnceTheServer
     const int abans = r->NombreFilesReals();
     ASSERT_TRUE(r->Arbre->TrobarId(grup));
     QList<QPair<int, QString>> fallats;
+    QString estat;
     {
         testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
         accioPopup(r, {grup}, r->Esborrar, QStringLiteral("ServidorAturat_ConfirmacioPerduda_Eliminar"),
-                   [&fallats](TConfirmarLlista* d) {
-                       QObject::connect(d, &TConfirmarLlista::accioAcabada, d, [d, &fallats] { fallats = d->Fallats(); });
+                   [&fallats, &estat](TConfirmarLlista* d) {
+                       QObject::connect(d, &TConfirmarLlista::accioAcabada, d, [d, &fallats, &estat] {
+                           fallats = d->Fallats();
+                           estat = d->TextEstat();
+                       });
                    });
         ASSERT_TRUE(sense.feta()) << missatges();
         ASSERT_EQ(sense.error().toStdString(), "");
     }
     EXPECT_EQ(fallats, (QList<QPair<int, QString>>{{grup, TextLiteral(700331)}}));
     EXPECT_FALSE(TextLiteral(700331).isEmpty());
+    EXPECT_EQ(estat.toStdString(),
+              (TextLiteral(700490) + QStringLiteral(": 1; ") + TextLiteral(90492) + QStringLiteral(": 0")).toStdString());
     // Told once that it may have been done, to be read back once the
     // server is back; never that the removal failed.
     const std::string dit = missatges();

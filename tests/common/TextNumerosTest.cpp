@@ -40,6 +40,38 @@ TEST(ValorNumeric, NombreAlPrincipiDelText) {
         EXPECT_DOUBLE_EQ(ValorNumeric(QString::fromUtf8(c.text)), c.esperat) << c.text;
 }
 
+// Every minus sign a keyboard or a copied text gives is a minus: a sign is
+// never dropped, whatever reads the number.
+TEST(SignesMenys, CadaSigneEsUnMenys) {
+    const struct {
+        const char* text;  // UTF-8
+        bool enter;        // a whole number
+        int valor;         // as a whole number, and as ValorNumeric reads it
+    } casos[] = {
+        {"-5", true, -5},     {"\u22125", true, -5}, {"\ufe635", true, -5},        {"\uff0d5", true, -5},
+        {" \u221212 ", true, -12}, {"\u22120", true, 0}, {"5", true, 5},           {"\u2013" "5", false, 0},
+        {"\u2212", false, 0}, {"5\u2212", false, 0}, {"\u2212\u22125", false, 0},
+    };
+    for (const auto& c : casos) {
+        const QString text = QString::fromUtf8(c.text);
+        bool ok = false;
+        const int n = EnterEscrit(text, &ok);
+        EXPECT_EQ(ok, c.enter) << c.text;
+        if (c.enter) EXPECT_EQ(n, c.valor) << c.text;
+        const qlonglong llarg = EnterLlargEscrit(text, &ok);
+        EXPECT_EQ(ok, c.enter) << c.text;
+        if (c.enter) EXPECT_EQ(llarg, c.valor) << c.text;
+        EXPECT_DOUBLE_EQ(ValorNumeric(text), c.valor) << c.text;
+    }
+    EXPECT_EQ(MenysComuns(QString::fromUtf8("\u22127 a \uff0d3 \u2013")), QString::fromUtf8("-7 a -3 \u2013"));
+    EXPECT_DOUBLE_EQ(ValorNumeric(QString::fromUtf8("\u22121.234,5")), -1234.5);
+    for (const QChar c : QString::fromUtf8("-\u2212\ufe63\uff0d")) {
+        EXPECT_TRUE(EsSigneMenys(c)) << int(c.unicode());
+        EXPECT_TRUE(EsTeclaNumerica(c)) << int(c.unicode());
+    }
+    for (const QChar c : QString::fromUtf8("\u2013\u2010_+")) EXPECT_FALSE(EsSigneMenys(c)) << int(c.unicode());
+}
+
 TEST(Tecles, NumeriquesIDigits) {
     for (const QChar c : QStringLiteral("0123456789-\b\r")) EXPECT_TRUE(EsTeclaNumerica(c)) << int(c.unicode());
     for (const QChar c : QStringLiteral(",.+ a")) EXPECT_FALSE(EsTeclaNumerica(c)) << int(c.unicode());

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QTest>
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <functional>
@@ -507,6 +508,69 @@ TEST(Kit, CtrlASelectsTheWholeTextOfEveryField) {
         EXPECT_EQ(seleccio(w), text(w));
     }
     DesarPantalla(&finestra, "kit_ctrl_a");
+}
+
+// Every minus sign a keyboard or a copied text gives ("-", "\u2212", the
+// small and full-width ones) goes into a number box as "-", typed or
+// pasted: the box holds the negative number, or, when its range holds none,
+// the text is refused as one typed with "-" is. A sign is never dropped
+// (typed "\u22125" is never 5 in a box that takes -5). Every spin edit of
+// the kit is such a box.
+TEST(Kit, ANumberBoxTakesEveryMinusSignAsMinus) {
+    QWidget finestra;
+    auto* capa = new QVBoxLayout(&finestra);
+    auto* negatius = new TCaixaEnter;
+    negatius->setRange(-99, 99);
+    auto* positius = new TSpinEdit;
+    positius->setRange(0, 99);
+    auto* amunt = new TUpDown;
+    amunt->setRange(-9, 9);
+    for (QSpinBox* s : {static_cast<QSpinBox*>(negatius), static_cast<QSpinBox*>(positius), static_cast<QSpinBox*>(amunt)})
+        capa->addWidget(s);
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    // The text typed key by key (each character as a keyboard sends it: its
+    // text, whatever its key) or pasted over the box's whole text; the value
+    // and the text the box then holds.
+    const auto entrar = [](QSpinBox* caixa, const QString& text, bool enganxat) {
+        caixa->setValue(3);
+        caixa->setFocus();
+        caixa->selectAll();
+        if (enganxat) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar c : text) {
+                const Qt::Key tecla = c.isDigit() ? Qt::Key(c.unicode()) : c == u'-' ? Qt::Key_Minus : Qt::Key_unknown;
+                QTest::sendKeyEvent(QTest::Click, caixa, tecla, QString(c), {});
+            }
+        }
+        caixa->interpretText();
+        return QStringLiteral("%1 %2").arg(caixa->value()).arg(caixa->text()).toStdString();
+    };
+    const struct {
+        QSpinBox* caixa;
+        const char* text;  // UTF-8
+        bool enganxat;
+        const char* esperat;  // the value and the text shown
+    } casos[] = {
+        {negatius, "-5", false, "-5 -5"},         {negatius, "\u22125", false, "-5 -5"},
+        {negatius, "\ufe637", false, "-7 -7"},    {negatius, "\uff0d8", false, "-8 -8"},
+        {negatius, "\u221212", true, "-12 -12"},  {amunt, "\u22123", false, "-3 -3"},
+        {amunt, "\u22124", true, "-4 -4"},
+    };
+    for (const auto& c : casos) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(entrar(c.caixa, text, c.enganxat), c.esperat) << c.text << (c.enganxat ? " pasted" : " typed");
+    }
+    // No negative number in the range: as with "-".
+    for (const bool enganxat : {false, true}) {
+        const std::string ambGuio = entrar(positius, QStringLiteral("-5"), enganxat);
+        EXPECT_EQ(entrar(positius, QString::fromUtf8("\u22125"), enganxat), ambGuio) << enganxat;
+        EXPECT_EQ(entrar(positius, QString::fromUtf8("\uff0d5"), enganxat), ambGuio) << enganxat;
+    }
+    DesarPantalla(&finestra, "kit_signes_menys");
 }
 
 }  // namespace

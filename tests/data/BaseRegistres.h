@@ -19,7 +19,12 @@ public:
     void progres(const QString&, int) override {}
     void missatge(const QString& text) override { missatges << text; }
     void espera(const QString& text) override { esperes << text; }
+    // aturar: the user stops every wait.
+    bool continuarEspera(int milisegons) override {
+        return !aturar && TInterficieUsuari::continuarEspera(milisegons);
+    }
     QStringList missatges, esperes;
+    bool aturar = false;
 };
 
 class ProvaRegistres : public testing::TestWithParam<int> {

@@ -46,6 +46,19 @@ protected:
             cos(*c);
         }));
     }
+    // A thread that takes the turn on a connection of its own and holds it
+    // until alliberar; back once pres says whether it holds it (1) or not (-1).
+    std::unique_ptr<QThread> titularTorn(std::atomic<int>& pres, std::atomic<bool>& alliberar) {
+        auto titular = fil([&pres, &alliberar](TConnexioBD& c) {
+            TTransaccio t(&c, true);
+            pres = t.iniciada() ? 1 : -1;
+            while (t.iniciada() && !alliberar) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            t.Confirmar();
+        });
+        titular->start();
+        while (pres == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return titular;
+    }
 };
 
 TEST_P(TornNumeracio, BothPathsTogetherGiveDistinctIdsAndNumbers) {
@@ -160,14 +173,7 @@ TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
     if (GetParam() == BD_SQLITE) QSqlQuery(bd()).exec("PRAGMA busy_timeout = 1000");
     std::atomic<int> pres{0};
     std::atomic<bool> alliberar{false};
-    auto llarg = fil([&](TConnexioBD& c) {
-        TTransaccio t(&c, true);
-        pres = t.iniciada() ? 1 : -1;
-        while (t.iniciada() && !alliberar) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        t.Confirmar();
-    });
-    llarg->start();
-    while (pres == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto llarg = titularTorn(pres, alliberar);
     ASSERT_EQ(pres, 1);
     bool iniciada = true;
     {
@@ -191,6 +197,30 @@ TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
                                     "INSERT INTO reg (RegId, RegStr, RegEst) VALUES (83013, 3034, 'A')");
                             }),
               TResultatCanvi::Desat);
+}
+
+// A wait for the turn that the user stops: the change does not begin, and
+// the error log says why in the program's language, as the rest of it.
+TEST_P(TornNumeracio, AWaitTheUserStopsIsLoggedInTheProgramsLanguage) {
+    std::atomic<int> pres{0};
+    std::atomic<bool> alliberar{false};
+    const auto llarg = titularTorn(pres, alliberar);
+    ASSERT_EQ(pres, 1);
+    ui_.aturar = true;
+    bool iniciada = true;
+    {
+        TTransaccio t(&connexio(), true);
+        iniciada = t.iniciada();
+    }
+    ui_.aturar = false;
+    alliberar = true;
+    llarg->wait();
+    EXPECT_FALSE(iniciada);
+    const QString aturada = TextLiteral(700492);
+    ASSERT_FALSE(aturada.isEmpty());
+    const QString dit = informes().join(u'\n');
+    EXPECT_TRUE(dit.contains(aturada)) << dit.toStdString();
+    EXPECT_FALSE(dit.contains(QLatin1String("aturada per l'usuari"))) << dit.toStdString();
 }
 
 TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {

@@ -219,15 +219,17 @@ TEST_P(EntradaFitxes, TimesTypedOnANewShiftAreTakenAndSaved) {
 
 // A time typed past the day's last minute is never read as another one: a
 // slot's end takes 24:00 as the midnight that ends the day; any other time
-// past 23:59 is refused with a word, and the field keeps its time.
+// past 23:59 is refused with a word that names the times the field takes
+// (to 24:00 for an end, to 23:59 for a start), and the field keeps its time.
 TEST_P(EntradaFitxes, TimesPastTheDayAreTheDaysEndOrRefusedWithAWord) {
     TDetallRegistre* f = nullptr;
     TRegTorn01* p = tornNou(f, QStringLiteral("Tarda i vespre"), QStringLiteral("TV"));
     ASSERT_NE(p, nullptr);
     TSelectorDataHora* inici = p->Selector(true, 1, true);
     TSelectorDataHora* fi = p->Selector(true, 1, false);
-    const QString refusada = TextLiteral(LitHoraNoValida);
-    ASSERT_FALSE(refusada.isEmpty());
+    const QString refusada = TextLiteral(LitHoraNoValida), refusadaFi = TextLiteral(LitHoraFinalNoValida);
+    ASSERT_TRUE(refusada.contains(QLatin1String("23:59"))) << refusada.toStdString();
+    ASSERT_TRUE(refusadaFi.contains(QLatin1String("24:00"))) << refusadaFi.toStdString();
     const struct {
         const char* nom;
         bool final;
@@ -256,7 +258,8 @@ TEST_P(EntradaFitxes, TimesPastTheDayAreTheDaysEndOrRefusedWithAWord) {
         QTest::keyClick(s, Qt::Key_Tab);
         EXPECT_EQ(s->text().toStdString(), c.text);
         EXPECT_EQ(aQTime(s->valor()).toString(QStringLiteral("HH:mm")).toStdString(), c.text);
-        EXPECT_EQ(ui_.missatges.join('|').toStdString(), c.refusat ? refusada.toStdString() : std::string());
+        EXPECT_EQ(ui_.missatges.join('|').toStdString(),
+                  c.refusat ? (c.final ? refusadaFi : refusada).toStdString() : std::string());
         EXPECT_EQ((control<QLineEdit>(p, "EditNumHor")->text() + QLatin1Char(':') +
                    control<QLineEdit>(p, "EditNumMin")->text()).toStdString(),
                   c.hores);

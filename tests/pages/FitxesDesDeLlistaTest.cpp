@@ -95,6 +95,7 @@
 #include "roster/Rotacions.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QHeaderView>
@@ -2400,7 +2401,8 @@ TEST_P(FitxesDesDeLlista, TheCommonDisplacementIsJudgedWhenItsEditEnds) {
 // from the assignments list, Change, and ASANCHEZ's cells of the preview
 // (3 days) edited: a displacement typed, or a unit chosen for it, beyond
 // the rotation's bound (9 days, 1 week) is refused with its word and the
-// row keeps what it held; within it, it is taken. Save stores what the row
+// row keeps what it held; within it, it is taken, its minus sign written
+// "-" or "\u2212" (typed or pasted from a text). Save stores what the row
 // shows: 1 week.
 TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) {
     int id = 0;
@@ -2421,13 +2423,16 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
     const QString dies = m->TextUnitat(false), setmanes = m->TextUnitat(true);
     const struct {
         int columna;
-        const char* valor;  // typed, or the unit chosen
+        const char* valor;  // typed (UTF-8), or the unit chosen
         int desplacament;   // the row's then, in days
         bool refusat;
         int limit;
         QString unitat;
+        bool enganxat = false;  // the value pasted rather than typed
     } casos[] = {
         {TModelPrevisioCicle::ColDesplacament, "12", 3, true, 9, dies},
+        {TModelPrevisioCicle::ColDesplacament, "\u22125", -5, false, 9, dies},
+        {TModelPrevisioCicle::ColDesplacament, "\u22124", -4, false, 9, dies, true},
         {TModelPrevisioCicle::ColDesplacament, "-9", -9, false, 9, dies},
         {TModelPrevisioCicle::ColUnitat, "S", -9, true, 1, setmanes},
         {TModelPrevisioCicle::ColDesplacament, "1", 1, false, 9, dies},
@@ -2439,7 +2444,16 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
         ASSERT_NE(editor, nullptr);
         if (auto* s = qobject_cast<QSpinBox*>(editor)) {
             QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.valor));
+            if (c.enganxat) {
+                QApplication::clipboard()->setText(QString::fromUtf8(c.valor));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                // Each character as a keyboard sends it: its text, whatever its key.
+                for (const QChar t : QString::fromUtf8(c.valor))
+                    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                        t.unicode() < 128 ? Qt::Key(t.toUpper().unicode()) : Qt::Key_unknown, QString(t),
+                                        {});
+            }
         } else {
             auto* u = qobject_cast<QComboBox*>(editor);
             ASSERT_NE(u, nullptr);

@@ -18,6 +18,7 @@
 #include "../controls/BaseControls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTest>
@@ -182,6 +183,20 @@ TEST(PaginaReg, LimitNomesAlTeclejarIFiltres) {
         InstallarFiltreTecles(e, c.filtre);
         QTest::keyClicks(e, QString::fromLatin1(c.teclejat));
         EXPECT_EQ(e->text(), QString::fromLatin1(c.resultat)) << c.teclejat;
+    }
+    // A whole number's field takes the minus sign of a copied text ("\u2212")
+    // as "-", typed or pasted: the sign is never dropped.
+    for (const bool enganxat : {false, true}) {
+        auto* e = new TEdit(&finestra);
+        InstallarFiltreTecles(e, FiltreTecles::Enter);
+        if (enganxat) {
+            QApplication::clipboard()->setText(QString::fromUtf8("\u22125"));
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(QChar(0x2212)), {});
+            QTest::keyClick(e, Qt::Key_5);
+        }
+        EXPECT_EQ(e->text(), QStringLiteral("-5")) << enganxat;
     }
 }
 
