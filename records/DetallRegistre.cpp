@@ -1078,6 +1078,9 @@ bool TDetallRegistre::desarNormal() {
         // closed meanwhile.
         std::function<QString()>(
             [viva] { return TextLiteral(viva && !viva->tancada_ ? LiteralDesarFallit : LiteralCanviNoDesat); }));
+    // Stored, and shown with what the user changed since: those changes are
+    // still to be saved.
+    relectura.AmbEdicionsPendents([desat] { return desat->pendents; });
     const TResultatCanvi resultat = desarComUnCanvi(
         [&] {
             const bool desatPagines = NotificarPaginesDependents(pagina, 3);
@@ -1169,7 +1172,7 @@ TResultatCanvi TDetallRegistre::SeguirDesat(const TDesatIncert& desat) {
     return r;
 }
 
-TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& desat) {
+TResultatCanvi TDetallRegistre::rellegirDesat(int element, TDesatIncert& desat) {
     const TResultatCanvi r = SeguirDesat(desat);
     // Lost again: read at the next opening.
     esperaRelectura_ = r == TResultatCanvi::Incert && ConnexioPerduda();
@@ -1193,6 +1196,7 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& d
                 if (!abans.contains(c.key()) || abans.value(c.key()) != c.value()) canvis[p.key()].insert(c.key(), c.value());
         }
     }
+    desat.pendents = !canvis.isEmpty();
     // The card shows the stored record as when it opens on it: every page
     // of the element loaded, with its links and slots, in view mode (a copy
     // stored is a record of its own).

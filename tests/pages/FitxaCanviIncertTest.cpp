@@ -449,9 +449,10 @@ TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
 // An agent's "Orden" saved while the server is out of reach, its COMMIT's
 // reply lost or the COMMIT cut before it was sent; once the server is back,
 // the user types another value on the same card, still in Change, and
-// saves: the one message is the verdict on the first attempt, naming it,
-// and the Save then stores what the card shows, once; nothing the user
-// typed is lost.
+// saves: the one message is the verdict on the first attempt, naming it
+// (found stored, that the value typed since is still to be saved), and the
+// Save then stores what the card shows, once; nothing the user typed is
+// lost.
 TEST_P(FitxaCanviIncert, ASecondSaveAfterTheVerdictStoresWhatTheCardShows) {
     for (const bool arriba : {true, false}) {
         SCOPED_TRACE(arriba ? "reply lost" : "cut before");
@@ -489,7 +490,7 @@ TEST_P(FitxaCanviIncert, ASecondSaveAfterTheVerdictStoresWhatTheCardShows) {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
         ASSERT_EQ(ui_.missatges.size(), 1) << missatges();
-        EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[0], arriba ? TextLiteral(LiteralIntentDesat)
+        EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[0], arriba ? TextLiteral(LiteralIntentPendent)
                                                                        : TextLiteral(TDetallRegistre::LiteralDesarFallit)))
             << missatges();
         ASSERT_TRUE(f);
