@@ -1141,6 +1141,21 @@ QMap<int, QMap<QString, QString>> TDetallRegistre::EstatPagines(int element) con
     return r;
 }
 
+void TDetallRegistre::PosarEstatPagines(int element, const QMap<int, QMap<QString, QString>>& estat) {
+    QList<QPair<TReg*, QStringList>> pagines;
+    for (int i = 0; i < PageControlDetall->count(); ++i) {
+        const TDefElement* d = DescripcioPagina(i);
+        TReg* p = PaginaReg(i);
+        if (!p || !d || d->IdElement != element) continue;
+        const QMap<QString, QString> items = estat.value(i);
+        for (auto c = items.cbegin(); c != items.cend(); ++c) p->PosarEstatEdicio(c.key(), c.value());
+        pagines.append({p, items.keys()});
+    }
+    // Once every page holds its state: a page may show another's (a links
+    // page shows the links of its main page).
+    for (const auto& [p, claus] : std::as_const(pagines)) p->DespresDesfer(claus);
+}
+
 TResultatCanvi TDetallRegistre::DesatTrobat(const TDesatIncert& desat) {
     // A record changed in place stands changed when it holds the stamp the
     // save gave it.
@@ -1185,7 +1200,10 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, TDesatIncert& desat) 
     if (!d) return r;
     // What the user changed on the card since the save was asked stays on
     // it: the card then shows the stored record with those changes, in
-    // Change, for the next Save (one asked for now goes on with them).
+    // Change, for the next Save (one asked for now goes on with them). The
+    // items of the card's state that changed since (each page's own model
+    // is items of it, whole), and only those: what the save itself made of
+    // the others (a number it took, the ids it gave) is what is stored.
     const bool editant = d->Mode == 1 || d->Mode == 2;
     QMap<int, QMap<QString, QString>> canvis;
     if (editant) {
@@ -1210,9 +1228,7 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, TDesatIncert& desat) 
     if (!canvis.isEmpty()) {
         CanviarMode(element, 2);
         NotificarPagines(element, 11);
-        for (auto p = canvis.cbegin(); p != canvis.cend(); ++p)
-            if (TReg* pagina = PaginaReg(p.key()))
-                for (auto c = p->cbegin(); c != p->cend(); ++c) pagina->PosarEstatEdicio(c.key(), c.value());
+        PosarEstatPagines(element, canvis);
     }
     ActualitzarBotons();
     TServeisLlistes* s = serveis();

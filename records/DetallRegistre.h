@@ -292,8 +292,14 @@ private:
     // tells it); found not stored, the element stays as the user left it
     // and the user is told that nothing was stored.
     TResultatCanvi rellegirDesat(int element, TDesatIncert& desat);
-    // What each page of the element shows (page index: EstatEdicio).
+    // The card's edit state, one value: what each page of the element holds
+    // (page index: EstatEdicio), its controls, its links and its own model
+    // (a rotation's days, a shift's slots, a calendar's dates, ...).
     QMap<int, QMap<QString, QString>> EstatPagines(int element) const;
+    // Puts such a state back into the element's pages (each page the items
+    // given for it), then every page of the element shows what depends on
+    // them (its grids, and a links page the links its main page holds).
+    void PosarEstatPagines(int element, const QMap<int, QMap<QString, QString>>& estat);
     // Tells the user that the save stored nothing and the card keeps the
     // change (once per save).
     void avisNoDesat();
