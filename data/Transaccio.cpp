@@ -123,6 +123,7 @@ struct CanviPerRellegir {
     bool llegit = false;           // every read-back has found what stands
     bool noDesat = false;          // a read-back found it not stored
     bool indecis = false;          // a read-back could not tell
+    bool pendents = false;         // found stored, its window keeps edits still to be saved
     QStringList paraules;          // the writers' "not stored" words
     // Its notice has not shown yet: the notice tells the verdict.
     bool avisPendent = true;
@@ -139,7 +140,9 @@ void dirVeredicte(const CanviPerRellegir& canvi) {
     const QString intent = TextLiteral(LiteralIntentCanvi).arg(canvi.moment.toString(QStringLiteral("HH:mm:ss")));
     const auto dir = [&intent](const QString& text) { marc().ui().missatge(intent + QStringLiteral(": ") + text); };
     if (!canvi.noDesat) {
-        dir(TextLiteral(canvi.indecis ? LiteralIntentMostrat : LiteralIntentDesat));
+        dir(TextLiteral(canvi.pendents  ? LiteralIntentPendent
+                        : canvi.indecis ? LiteralIntentMostrat
+                                        : LiteralIntentDesat));
         return;
     }
     if (canvi.paraules.isEmpty()) dir(TextLiteral(LiteralCanviNoDesat));
@@ -169,6 +172,7 @@ void rellegir(TConnexioBD* connexio, std::shared_ptr<CanviPerRellegir> canvi) {
             switch (llegirRelectura(r)) {
             case TResultatCanvi::Desat:
                 if (!r.decideix()) canvi->indecis = true;
+                if (r.edicionsPendents()) canvi->pendents = true;
                 break;
             case TResultatCanvi::NoDesat:
                 canvi->noDesat = true;
@@ -399,7 +403,7 @@ bool DirResultat(TResultatCanvi resultat, const QString& noDesat) {
 
 QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir) {
     if (connexio && rellegir) connexio->ExecutarEsperes();
-    bool callat = false, indecis = false, pendent = false;
+    bool callat = false, indecis = false, pendent = false, edicions = false;
     QStringList noDesat;
     for (const std::shared_ptr<CanviPerRellegir>& c : perAvisar.take(connexio)) {
         c->avisPendent = false;
@@ -411,6 +415,8 @@ QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir) {
             for (const QString& p : std::as_const(c->paraules)) {
                 if (!noDesat.contains(p)) noDesat << p;
             }
+        else if (c->pendents)
+            edicions = true;  // found stored, shown with edits still to be saved
         else if (c->indecis)
             indecis = true;  // found stored otherwise
     }
@@ -421,7 +427,7 @@ QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir) {
     // Some change still waits to be read back: it may have been stored,
     // and will be read again once the connection is back.
     if (pendent || !connexio || connexio->relecturaPendent()) return TextLiteral(700330);
-    return TextLiteral(indecis ? LiteralCanviMostrat : LiteralCanviRellegit);
+    return TextLiteral(edicions ? LiteralCanviPendent : indecis ? LiteralCanviMostrat : LiteralCanviRellegit);
 }
 
 std::function<void(TConnexioBD&)>& EnConfirmar() {

@@ -43,9 +43,11 @@ enum class TResultatCanvi {
 //            it runs again at the next opening.
 // The user hears one message per change: the writer's own "not stored"
 // words when it was found not stored, "what is shown is what is stored"
-// when it was found stored (LiteralCanviRellegit), or, while it cannot be
-// read back yet, that it will be (700330); a verdict told later, after
-// another action, names the attempt it is about (LiteralIntentCanvi).
+// when it was found stored (LiteralCanviRellegit; or, when the writer's
+// window keeps edits made since, that those are still to be saved,
+// LiteralCanviPendent), or, while it cannot be read back yet, that it will
+// be (700330); a verdict told later, after another action, names the
+// attempt it is about (LiteralIntentCanvi).
 class TRelectura {
 public:
     TRelectura() = default;
@@ -77,10 +79,20 @@ public:
         return r;
     }
     bool decideix() const { return decideix_; }
+    // Asked once the read found the change stored: whether the writer's
+    // window shows the stored change with edits the user made since, which
+    // are still to be saved (then what is shown is not what is stored, and
+    // the verdict says so instead).
+    TRelectura& AmbEdicionsPendents(std::function<bool()> pendents) {
+        pendents_ = std::move(pendents);
+        return *this;
+    }
+    bool edicionsPendents() const { return pendents_ && pendents_(); }
 
 private:
     std::function<TResultatCanvi()> llegir_;
     std::function<QString()> noDesat_;
+    std::function<bool()> pendents_;
     bool decideix_ = true;
 };
 
@@ -102,6 +114,12 @@ inline constexpr int LiteralCanviNoDesat = 700435;
 // shown is what is stored; told later, after the attempt's name.
 inline constexpr int LiteralCanviMostrat = 700436;
 inline constexpr int LiteralIntentMostrat = 700437;
+// A change found stored whose window shows it with edits the user made
+// since, not stored yet (TRelectura::AmbEdicionsPendents): the change was
+// stored, and those edits are still to be saved; told later, after the
+// attempt's name.
+inline constexpr int LiteralCanviPendent = 700470;
+inline constexpr int LiteralIntentPendent = 700471;
 // What a change that meets an earlier change still waiting to be read back
 // tells the user: nothing was done, try again.
 inline constexpr int LiteralRelecturaPendent = 700333;
@@ -242,11 +260,12 @@ bool DirResultat(TResultatCanvi resultat, const QString& noDesat);
 // what the user is to hear of them, one message: the writers' own "not
 // stored" words of a change found not stored (LiteralCanviNoDesat when its
 // writer has none), LiteralCanviRellegit when every change read back was
-// found stored (LiteralCanviMostrat when one only showed what is stored
-// without telling whether it stands), and 700330 while one still cannot be
-// read back (its verdict is told once it is, naming its attempt). Without
-// rellegir nothing is run now (a connection not known to be alive): what
-// was read back already is told.
+// found stored (LiteralCanviPendent when a window keeps edits made since,
+// still to be saved; LiteralCanviMostrat when one only showed what is
+// stored without telling whether it stands), and 700330 while one still
+// cannot be read back (its verdict is told once it is, naming its
+// attempt). Without rellegir nothing is run now (a connection not known to
+// be alive): what was read back already is told.
 QString AvisCanviIncert(TConnexioBD* connexio, bool rellegir = true);
 
 // Runs just before the outermost level of a change sends its COMMIT, with

@@ -537,6 +537,18 @@ void TReg3::GPBtnClick() {
     if (u.isValid() && ObrirAdreca) ObrirAdreca(u);
 }
 
+void TReg3::EstatPropi(QMap<QString, QString>& estat) {
+    estat.insert(QStringLiteral("exp:telefons"), telefons_);
+}
+
+void TReg3::PosarEstatPropi(const QString& clau, const QString& valor) {
+    if (clau != QLatin1String("exp:telefons")) return;
+    telefons_ = valor;
+    const QSignalBlocker bloqueig(ComboTels);
+    TTelsEdit::OmplirComboText(ComboTels, telefons_);
+    ComboTels->setToolTip(ComboTels->currentText());
+}
+
 void TReg3::ComboTelsExit() {
     if (Element && Element->Mode != 0) telefons_ = TTelsEdit::SortirCombo(ComboTels, true);
     ComboTels->setToolTip(ComboTels->currentText());

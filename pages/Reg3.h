@@ -47,6 +47,11 @@ public:
     // The export page changes nothing of the agent: no editing buttons.
     void AjustarBotonsHoste() override;
     void CanvisPropis() override;
+    // The phone list text, which leaving the phone combo moves, is the
+    // page's own state (an undo, a read-back's carry-over): the combo shows
+    // it again.
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
 
     // ---- rules ----
     // The name with ".ics" added unless it already ends so (any case).

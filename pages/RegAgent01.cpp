@@ -176,6 +176,16 @@ void TRegAgent01::CarregarRegistre() {
     if (id > 0 || !ModeMultiple) FinalitzarCarrega();
 }
 
+void TRegAgent01::EstatPropi(QMap<QString, QString>& estat) {
+    estat.insert(QStringLiteral("age:persona"), QString::number(IdPersona));
+    estat.insert(QStringLiteral("age:usuari"), QString::number(IdUsuari));
+}
+
+void TRegAgent01::PosarEstatPropi(const QString& clau, const QString& valor) {
+    if (clau == QLatin1String("age:persona")) IdPersona = valor.toInt();
+    else if (clau == QLatin1String("age:usuari")) IdUsuari = valor.toInt();
+}
+
 void TRegAgent01::mostrarVincles() {
     IdPersona = std::max(0, IndexElementVincle(TagControl(BotoDNI)));
     if (IdPersona > 0) {

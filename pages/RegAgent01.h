@@ -43,6 +43,10 @@ public:
     void ActualitzarEstat() override;
     bool DesarRegistre() override;
     bool ComprovarDades(int& indexCamp, QString& missatge) override;
+    // The person and the user the page holds besides their links and
+    // boxes are the page's own state (an undo, a read-back's carry-over).
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
 
     // ---- rules ----
     // The code made from a person's name and surname: the name's first

@@ -52,6 +52,19 @@ QString textData(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy"
 
 bool teData(const TSelectorDataHora* p) { return p && !p->enBlanc() && p->valor() > 0; }
 
+// Ids as a text of the page's state, and back.
+QString textIds(const QList<int>& ids) {
+    QStringList t;
+    for (int id : ids) t << QString::number(id);
+    return t.join(QLatin1Char(','));
+}
+
+QList<int> idsDeText(const QString& text) {
+    QList<int> ids;
+    for (const QString& t : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) ids << t.toInt();
+    return ids;
+}
+
 }  // namespace
 
 struct TRegCalendari01::Controls {
@@ -575,13 +588,15 @@ void TRegCalendari01::VinclesModificats(int clau, const QList<int>& trets, const
 }
 
 void TRegCalendari01::EstatPropi(QMap<QString, QString>& estat) {
-    QStringList dies;
-    for (int d : DiesDeGraella()) dies << QString::number(d);
-    estat.insert(QStringLiteral("cal:dies"), dies.join(QLatin1Char(',')));
+    estat.insert(QStringLiteral("cal:dies"), textIds(DiesDeGraella()));
+    estat.insert(QStringLiteral("cal:inclosos"), textIds(inclosos_));
+    estat.insert(QStringLiteral("cal:exclosos"), textIds(exclosos_));
 }
 
 void TRegCalendari01::PosarEstatPropi(const QString& clau, const QString& valor) {
     if (clau == QLatin1String("cal:dies")) CarregarDies(valor);
+    else if (clau == QLatin1String("cal:inclosos")) inclosos_ = idsDeText(valor);
+    else if (clau == QLatin1String("cal:exclosos")) exclosos_ = idsDeText(valor);
 }
 
 QString TRegCalendari01::ObjectiuControl(QWidget* control, const QString& clau) {

@@ -36,8 +36,9 @@ public:
     void LlegirValors() override;
     void DataEsborrada(int index) override;
     void VinclesModificats(int clau, const QList<int>& trets, const QList<int>& afegits) override;
-    // The list of days goes back with an undo: a day clicked on the month
-    // planner acts on it.
+    // The list of days and the calendars included and excluded are the
+    // page's own state (an undo, a read-back's carry-over): a day clicked on
+    // the month planner acts on the list of days.
     void EstatPropi(QMap<QString, QString>& estat) override;
     void PosarEstatPropi(const QString& clau, const QString& valor) override;
     QString ObjectiuControl(QWidget* control, const QString& clau) override;

@@ -501,15 +501,40 @@ void TRegRotacio01::EstatPropi(QMap<QString, QString>& estat) {
     estat.insert(QStringLiteral("rot:mode"), QString::number(mode_));
     estat.insert(QStringLiteral("rot:primerDia"), QString::number(primerDia_));
     estat.insert(QStringLiteral("rot:dataRef"), dataRef_.toString(Qt::ISODate));
+    // The days painted, the ones kept beyond a shorter length included: each
+    // day's items by id ("L" a free day), with the module they are of.
+    QStringList dies;
+    for (const QList<int>& dia : rotacio_->Dies()) {
+        QStringList items;
+        for (int item : dia) items << QString::number(item);
+        dies << (items.isEmpty() ? QStringLiteral("L") : items.join(QLatin1Char('#')));
+    }
+    estat.insert(QStringLiteral("rot:dies"), QString::number(rotacio_->RotMod) + QLatin1Char(':') + dies.join(QLatin1Char('.')));
 }
 
 void TRegRotacio01::PosarEstatPropi(const QString& clau, const QString& valor) {
     if (clau == QLatin1String("rot:mode")) mode_ = valor.toInt();
     else if (clau == QLatin1String("rot:primerDia")) primerDia_ = valor.toInt();
     else if (clau == QLatin1String("rot:dataRef")) dataRef_ = QDate::fromString(valor, Qt::ISODate);
+    else if (clau == QLatin1String("rot:dies")) {
+        std::vector<QList<int>> dies;
+        for (const QString& dia : valor.section(QLatin1Char(':'), 1).split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
+            QList<int> items;
+            if (dia != QLatin1String("L"))
+                for (const QString& item : dia.split(QLatin1Char('#'), Qt::SkipEmptyParts)) items << item.toInt();
+            dies.push_back(items);
+        }
+        rotacio_->RotMod = valor.section(QLatin1Char(':'), 0, 0).toInt();
+        rotacio_->PosarDies(std::move(dies));
+    }
 }
 
 void TRegRotacio01::DespresDesfer(const QStringList& claus) {
+    // A length put back (committed when it was taken) shows as many days:
+    // the grid's length follows the committed length, never a text being
+    // typed, so it is no item of the state.
+    const auto posat = [&](const QWidget* w) { return claus.contains(QStringLiteral("c%1").arg(IndexComponent(w))); };
+    if (Editant() && (posat(c_->EditDur) || posat(c_->ComboUniDur))) diesGraella_ = Dies();
     ConstruirGraella(diesGraella_);
     TReg::DespresDesfer(claus);
 }

@@ -43,8 +43,10 @@ public:
     void DataEsborrada(int index) override;
     // A save begins: a length still being typed applies first.
     void SetDesant(bool desant) override;
-    // The grid's mode, first weekday and reference date go back with an
-    // undo; the grid is drawn again for them.
+    // The grid's mode, first weekday and reference date, and the working
+    // rotation's days, are the page's own state (an undo, a read-back's
+    // carry-over); the grid is drawn again for them, as long as the length
+    // the controls hold once one of them was put back.
     void EstatPropi(QMap<QString, QString>& estat) override;
     void PosarEstatPropi(const QString& clau, const QString& valor) override;
     void DespresDesfer(const QStringList& claus) override;

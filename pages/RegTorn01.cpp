@@ -9,6 +9,7 @@
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
 #include "controls/Dates.h"
+#include "controls/DesferEdicio.h"
 #include "controls/EsborrarDates.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
@@ -699,6 +700,36 @@ void TRegTorn01::PrepararCopia() {
         for (int i = 1; i <= NombreParells(treball); ++i)
             for (bool inici : {true, false})
                 if (TSelectorDataHora* s = Selector(treball, i, inici)) s->Tag = 0;
+}
+
+// ---- the page's own state --------------------------------------------------------------
+
+void TRegTorn01::EstatPropi(QMap<QString, QString>& estat) {
+    // Each list's pickers in order, start and end of each pair.
+    QStringList llistes;
+    for (bool treball : {true, false}) {
+        QStringList selectors;
+        for (int i = 1; i <= NombreParells(treball); ++i)
+            for (bool inici : {true, false}) selectors << EstatControl(Selector(treball, i, inici)).value_or(QString());
+        llistes << selectors.join(QLatin1Char(';'));
+    }
+    estat.insert(QStringLiteral("tor:horari"), llistes.join(QLatin1Char('|')));
+}
+
+void TRegTorn01::PosarEstatPropi(const QString& clau, const QString& valor) {
+    if (clau != QLatin1String("tor:horari")) return;
+    const QStringList llistes = valor.split(QLatin1Char('|'));
+    for (bool treball : {true, false}) {
+        const QStringList selectors = llistes.value(treball ? 0 : 1).split(QLatin1Char(';'));
+        const int parells = std::clamp(int(selectors.size()) / 2, treball ? 2 : 1, MaxParells);
+        for (int n = NombreParells(treball); n > parells; --n) TreureSlot(treball);
+        for (int n = NombreParells(treball); n < parells; ++n) AfegirSlot(treball);
+        for (int i = 1; i <= NombreParells(treball); ++i)
+            for (bool inici : {true, false}) {
+                const int k = 2 * (i - 1) + (inici ? 0 : 1);
+                if (k < selectors.size()) PosarEstatControl(Selector(treball, i, inici), selectors[k]);
+            }
+    }
 }
 
 // ---- save ------------------------------------------------------------------------------

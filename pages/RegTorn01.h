@@ -56,6 +56,12 @@ public:
     void LlegirValors() override;
     void PrepararCopia() override;
     bool ControlKeyDown(QWidget* control, QKeyEvent* tecla) override;
+    // The timetable as one item of the page's state (an undo, a read-back's
+    // carry-over): how many pairs each list has and every picker's time,
+    // the pairs made at run time included (a load makes them anew, in other
+    // places of the component order).
+    void EstatPropi(QMap<QString, QString>& estat) override;
+    void PosarEstatPropi(const QString& clau, const QString& valor) override;
 
     // ---- the timetable's arithmetic (times of day) ----
     // Hours of a slot list: an end not after its start is on the next day;

@@ -1078,6 +1078,9 @@ bool TDetallRegistre::desarNormal() {
         // closed meanwhile.
         std::function<QString()>(
             [viva] { return TextLiteral(viva && !viva->tancada_ ? LiteralDesarFallit : LiteralCanviNoDesat); }));
+    // Stored, and shown with what the user changed since: those changes are
+    // still to be saved.
+    relectura.AmbEdicionsPendents([desat] { return desat->pendents; });
     const TResultatCanvi resultat = desarComUnCanvi(
         [&] {
             const bool desatPagines = NotificarPaginesDependents(pagina, 3);
@@ -1149,6 +1152,21 @@ QMap<int, QMap<QString, QString>> TDetallRegistre::EstatPagines(int element) con
     return r;
 }
 
+void TDetallRegistre::PosarEstatPagines(int element, const QMap<int, QMap<QString, QString>>& estat) {
+    QList<QPair<TReg*, QStringList>> pagines;
+    for (int i = 0; i < PageControlDetall->count(); ++i) {
+        const TDefElement* d = DescripcioPagina(i);
+        TReg* p = PaginaReg(i);
+        if (!p || !d || d->IdElement != element) continue;
+        const QMap<QString, QString> items = estat.value(i);
+        for (auto c = items.cbegin(); c != items.cend(); ++c) p->PosarEstatEdicio(c.key(), c.value());
+        pagines.append({p, items.keys()});
+    }
+    // Once every page holds its state: a page may show another's (a links
+    // page shows the links of its main page).
+    for (const auto& [p, claus] : std::as_const(pagines)) p->DespresDesfer(claus);
+}
+
 TResultatCanvi TDetallRegistre::DesatTrobat(const TDesatIncert& desat) {
     // A record changed in place stands changed when it holds the stamp the
     // save gave it.
@@ -1180,7 +1198,7 @@ TResultatCanvi TDetallRegistre::SeguirDesat(const TDesatIncert& desat) {
     return r;
 }
 
-TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& desat) {
+TResultatCanvi TDetallRegistre::rellegirDesat(int element, TDesatIncert& desat) {
     const TResultatCanvi r = SeguirDesat(desat);
     // Lost again: read at the next opening.
     esperaRelectura_ = r == TResultatCanvi::Incert && ConnexioPerduda();
@@ -1193,7 +1211,10 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& d
     if (!d) return r;
     // What the user changed on the card since the save was asked stays on
     // it: the card then shows the stored record with those changes, in
-    // Change, for the next Save (one asked for now goes on with them).
+    // Change, for the next Save (one asked for now goes on with them). The
+    // items of the card's state that changed since (each page's own model
+    // is items of it, whole), and only those: what the save itself made of
+    // the others (a number it took, the ids it gave) is what is stored.
     const bool editant = d->Mode == 1 || d->Mode == 2;
     QMap<int, QMap<QString, QString>> canvis;
     if (editant) {
@@ -1204,6 +1225,7 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& d
                 if (!abans.contains(c.key()) || abans.value(c.key()) != c.value()) canvis[p.key()].insert(c.key(), c.value());
         }
     }
+    desat.pendents = !canvis.isEmpty();
     // The card shows the stored record as when it opens on it: every page
     // of the element loaded, with its links and slots, in view mode (a copy
     // stored is a record of its own).
@@ -1217,9 +1239,7 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, const TDesatIncert& d
     if (!canvis.isEmpty()) {
         CanviarMode(element, 2);
         NotificarPagines(element, 11);
-        for (auto p = canvis.cbegin(); p != canvis.cend(); ++p)
-            if (TReg* pagina = PaginaReg(p.key()))
-                for (auto c = p->cbegin(); c != p->cend(); ++c) pagina->PosarEstatEdicio(c.key(), c.value());
+        PosarEstatPagines(element, canvis);
     }
     ActualitzarBotons();
     TServeisLlistes* s = serveis();

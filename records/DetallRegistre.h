@@ -280,6 +280,9 @@ private:
         // What the element's pages showed once the user was told that it
         // may have been stored (page index: EstatEdicio).
         QMap<int, QMap<QString, QString>> estat;
+        // Found stored, the card shows it with what the user changed on it
+        // since, which is still to be saved (the verdict says so).
+        bool pendents = false;
     };
     // Whether the save stands, from what the database holds alone: a new
     // record or version by the id the save gave it, a record changed in
@@ -292,12 +295,18 @@ private:
     // After a save whose COMMIT lost its reply, once the connection is open
     // again (SeguirDesat): found stored, the element loads the stored record
     // as when the card opens on it, in view mode, or in Change with what the
-    // user changed on the card since (nothing of it is lost); found not
-    // stored, the element stays as the user left it and the user is told
-    // that nothing was stored.
-    TResultatCanvi rellegirDesat(int element, const TDesatIncert& desat);
-    // What each page of the element shows (page index: EstatEdicio).
+    // user changed on the card since (nothing of it is lost: desat.pendents
+    // tells it); found not stored, the element stays as the user left it
+    // and the user is told that nothing was stored.
+    TResultatCanvi rellegirDesat(int element, TDesatIncert& desat);
+    // The card's edit state, one value: what each page of the element holds
+    // (page index: EstatEdicio), its controls, its links and its own model
+    // (a rotation's days, a shift's slots, a calendar's dates, ...).
     QMap<int, QMap<QString, QString>> EstatPagines(int element) const;
+    // Puts such a state back into the element's pages (each page the items
+    // given for it), then every page of the element shows what depends on
+    // them (its grids, and a links page the links its main page holds).
+    void PosarEstatPagines(int element, const QMap<int, QMap<QString, QString>>& estat);
     // Tells the user that the save stored nothing and the card keeps the
     // change (once per save).
     void avisNoDesat();

@@ -322,8 +322,11 @@ public:
     // The item an input to one of the page's value controls acts on: the
     // control's own key unless the page says otherwise.
     virtual QString ObjectiuControl(QWidget* control, const QString& clau);
-    // After an undo put items back (their keys): the page shows what
-    // depends on them (the base brings the controls' state up to date).
+    // After items of the page's state were put back (their keys; an undo,
+    // or the card's carry-over of the user's edits through a read-back,
+    // which calls it on every page of the element, with no keys on a page
+    // it put nothing into): the page shows what depends on them (the base
+    // brings the controls' state up to date).
     virtual void DespresDesfer(const QStringList& claus);
 
     // -- initial values and focus --

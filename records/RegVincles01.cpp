@@ -233,6 +233,16 @@ void TRegVincles01::CarregarRegistre() {
 
 bool TRegVincles01::DesarRegistre() { return TReg::DesarRegistre(); }
 
+void TRegVincles01::DespresDesfer(const QStringList& claus) {
+    if (principal_) {
+        rebuig_.clear();
+        for (DefRelacio* r : std::as_const(ordenats_)) SincronitzarVincle(r, false);
+        rebuig_.clear();
+        ajustarAmplades();
+    }
+    TReg::DespresDesfer(claus);
+}
+
 void TRegVincles01::ActualitzarEstat() {
     TReg::ActualitzarEstat();
     const int mode = Element ? Element->Mode : -1;

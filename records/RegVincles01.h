@@ -47,6 +47,9 @@ public:
     void CarregarRegistre() override;
     void ActualitzarEstat() override;
     bool DesarRegistre() override;
+    // Once the card put its state back (a read-back's carry-over), the
+    // blocks show the links its main page holds now.
+    void DespresDesfer(const QStringList& claus) override;
 
     // ---- new virtual operations, in slot order ----
     // Rebuilds the grid's columns and the empty block of every shown descriptor.

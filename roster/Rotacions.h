@@ -58,6 +58,10 @@ public:
     const QList<int>* Dia(int n) const;
     int NombreDies() const { return int(dies_.size()); }
     void BuidarDies();
+    // Every day's items as Dia gives them (an empty list is a free day),
+    // and put back whole.
+    const std::vector<QList<int>>& Dies() const { return dies_; }
+    void PosarDies(std::vector<QList<int>> dies) { dies_ = std::move(dies); }
     void Copiar(const TRotacio& altre);
     bool TeTorn(int item) const { return items.contains(item); }
     QString TextTorns() const;

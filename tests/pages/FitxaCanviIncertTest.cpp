@@ -10,7 +10,11 @@
 // card's padlock, a person given a generated document (the number is taken
 // by that save: the card shows the one stored, or none until a Save stores
 // one). And a second card's Save while the first one's read-back
-// waits for the server runs that read-back first and goes on.
+// waits for the server runs that read-back first and goes on; what the
+// user changes on a card while its save waits to be read back (a
+// rotation's days, a shift's slots, a calendar's days, a person's address
+// and phones, an assignment's targets and displacements) is kept and
+// stored by the next Save, which the verdict tells as still to be saved.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -18,12 +22,18 @@
 #include "support/SessioTallada.h"
 
 #include "controls/Botons.h"
+#include "controls/Combos.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
+#include "controls/Graella.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
 #include "data/Transaccio.h"
 #include "controls/ControlsLlista.h"
+#include "pages/PrevisioCicle.h"
+#include "pages/RegAgentCicle01.h"
+#include "pages/RegCalendari01.h"
+#include "pages/RegLloc01.h"
 #include "pages/RegPersona01.h"
 #include "pages/RegRotacio01.h"
 #include "pages/RegTorn01.h"
@@ -38,12 +48,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 namespace {
 
 constexpr int ModulRotacions = 3224, ModulTornsFitxa = 3105, ModulPersones = TRegPersona01::Modul,
-              ModulGrups = 3030;
+              ModulGrups = 3030, ModulCalendaris = 3034;
 // Two rotations nothing uses (the rotations list shows the roster model's).
 constexpr int RotacioLliure = 9100001;
 
@@ -92,16 +103,21 @@ protected:
     // What a card shows: of each record page, its class, mode, record and
     // closed flag, and the value of each named control it shows (the text of
     // edits, labels, pickers and spin boxes, a combo's item, a box's tick,
-    // an icon's hint); a rotation's days by their shifts. A control the page
-    // hides (a person's check letter while the document has none) shows
-    // nothing.
+    // an icon's hint); a rotation's days by their shifts (abbreviations and
+    // ids), a calendar's list of days, an address's phones, an assignment's
+    // targets in its grid (with their displacements) and the agents its list
+    // still offers. A control the page hides (a person's check letter while
+    // the document has none) shows nothing. The shift a rotation's click
+    // paints with is no part of the record.
     static QStringList mostrat(TDetallRegistre* f) {
         QStringList r;
         for (TReg* p : f->Pagines()) {
             r << QStringLiteral("%1 mode %2 tancat %3").arg(p->NomClasse()).arg(p->Element->Mode).arg(p->Element->Tancat);
+            const bool rotacio = dynamic_cast<TRegRotacio01*>(p);
             for (QWidget* w : p->findChildren<QWidget*>()) {
                 const QString nom = w->objectName();
                 if (nom.isEmpty() || nom.startsWith(QLatin1String("qt_"))) continue;
+                if (rotacio && (nom == QLatin1String("ComboTor") || nom == QLatin1String("CBDobleTorn"))) continue;
                 QString v;
                 if (!w->isVisibleTo(p)) {
                     r << nom + QStringLiteral(" hidden");
@@ -115,7 +131,31 @@ protected:
                 else continue;
                 r << nom + QLatin1Char('=') + v;
             }
-            if (auto* rotacio = dynamic_cast<TRegRotacio01*>(p)) r << QStringLiteral("dies=") + rotacio->Rotacio()->TextAbreviatures();
+            if (auto* rotacio = dynamic_cast<TRegRotacio01*>(p)) {
+                r << QStringLiteral("dies=") + rotacio->Rotacio()->TextAbreviatures();
+                QStringList torns;
+                for (int d = 1; d <= rotacio->Rotacio()->NombreDies(); ++d) {
+                    QStringList dia;
+                    for (int t : *rotacio->Rotacio()->Dia(d)) dia << QString::number(t);
+                    torns << dia.join(u'#');
+                }
+                r << QStringLiteral("torns=") + torns.join(u'.');
+            }
+            if (auto* calendari = dynamic_cast<TRegCalendari01*>(p)) {
+                QStringList dies;
+                for (int d : calendari->DiesDeGraella()) dies << QString::number(d);
+                r << QStringLiteral("dies=") + dies.join(u',');
+            }
+            if (auto* lloc = dynamic_cast<TRegLloc01*>(p)) r << QStringLiteral("telefons=") + lloc->TextTelefons();
+            if (auto* cicle = dynamic_cast<TRegAgentCicle01*>(p)) {
+                QStringList objectius, oferts;
+                const TModelPrevisioCicle* m = cicle->Previsio();
+                for (int i = 0; i < m->NombreFiles(); ++i)
+                    objectius << QStringLiteral("%1:%2").arg(m->Fila(i).codi).arg(m->Fila(i).desplacament);
+                for (int i = 0; i < cicle->ArbreAge->topLevelItemCount(); ++i)
+                    if (!cicle->ArbreAge->topLevelItem(i)->isHidden()) oferts << cicle->ArbreAge->topLevelItem(i)->text(0);
+                r << QStringLiteral("objectius=") + objectius.join(u',') << QStringLiteral("oferts=") + oferts.join(u',');
+            }
         }
         return r;
     }
@@ -149,6 +189,41 @@ protected:
     static void canviarIDesar(TDetallRegistre* f) {
         clicar(f->BotoCanviar);
         clicar(f->BotoSalvar);
+    }
+    // A card's page in Change, saved twice: primer changes it and Save runs
+    // while the server refuses new connections, the COMMIT cut (arriba:
+    // after the server ran it, its reply lost); the one message says that it
+    // will be read back, the card stays in Change, and entremig sees what is
+    // stored. The server is back: segon changes the card again and Save
+    // runs; the one message is the verdict on the first attempt, naming it
+    // (found stored, that the changes made since are still to be saved; not
+    // stored, the card's own words), and the card is stored, in view mode.
+    void desarDuesVegades(QPointer<TDetallRegistre> f, TReg* p, bool arriba, const std::function<void()>& primer,
+                          const std::function<void()>& segon, const std::function<void()>& entremig = {}) {
+        ASSERT_NO_FATAL_FAILURE(primer());
+        QApplication::processEvents();
+        ui_.missatges.clear();
+        const QString clau = marc_.connexio->CLAU;
+        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+        ASSERT_NO_FATAL_FAILURE(ambTall(arriba, [&] { clicar(f->BotoSalvar); }));
+        marc_.connexio->CLAU = clau;
+        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(p->Element->Mode, 2) << "not read back yet";
+        if (entremig) entremig();
+
+        // The server is back; the user changes the card again and saves.
+        ui_.missatges.clear();
+        ASSERT_NO_FATAL_FAILURE(segon());
+        clicar(f->BotoSalvar);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(ui_.missatges.size(), 1) << missatges();
+        EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[0], arriba ? TextLiteral(LiteralIntentPendent)
+                                                                       : TextLiteral(TDetallRegistre::LiteralDesarFallit)))
+            << missatges();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(p->Element->Mode, 0) << "stored";
     }
 
     std::unique_ptr<TConnexioBD> altra_;
@@ -449,9 +524,10 @@ TEST_P(FitxaCanviIncert, ASecondCardsSaveReadsTheFirstOneBackAndGoesOn) {
 // An agent's "Orden" saved while the server is out of reach, its COMMIT's
 // reply lost or the COMMIT cut before it was sent; once the server is back,
 // the user types another value on the same card, still in Change, and
-// saves: the one message is the verdict on the first attempt, naming it,
-// and the Save then stores what the card shows, once; nothing the user
-// typed is lost.
+// saves: the one message is the verdict on the first attempt, naming it
+// (found stored, that the value typed since is still to be saved), and the
+// Save then stores what the card shows, once; nothing the user typed is
+// lost.
 TEST_P(FitxaCanviIncert, ASecondSaveAfterTheVerdictStoresWhatTheCardShows) {
     for (const bool arriba : {true, false}) {
         SCOPED_TRACE(arriba ? "reply lost" : "cut before");
@@ -471,34 +547,147 @@ TEST_P(FitxaCanviIncert, ASecondSaveAfterTheVerdictStoresWhatTheCardShows) {
         };
         const QStringList abans = guardat(ordre);
         clicar(f->BotoCanviar);
-        teclejarOrdre(QStringLiteral("151"));
-        ui_.missatges.clear();
-        const QString clau = marc_.connexio->CLAU;
-        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
-        ASSERT_NO_FATAL_FAILURE(ambTall(arriba, [&] { clicar(f->BotoSalvar); }));
-        marc_.connexio->CLAU = clau;
-        EXPECT_EQ(missatges(), TextLiteral(700330).toStdString());
-        EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("151")} : abans);
-        ASSERT_TRUE(f);
-        EXPECT_EQ(p->Element->Mode, 2) << "not read back yet";
-
-        // The server is back; the user changes the value again and saves.
-        ui_.missatges.clear();
-        teclejarOrdre(QStringLiteral("152"));
-        clicar(f->BotoSalvar);
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-        ASSERT_EQ(ui_.missatges.size(), 1) << missatges();
-        EXPECT_TRUE(testdb::EsVeredicteIntent(ui_.missatges[0], arriba ? TextLiteral(LiteralIntentDesat)
-                                                                       : TextLiteral(TDetallRegistre::LiteralDesarFallit)))
-            << missatges();
-        ASSERT_TRUE(f);
-        EXPECT_EQ(p->Element->Mode, 0) << "stored";
+        ASSERT_NO_FATAL_FAILURE(desarDuesVegades(
+            f, p, arriba, [&] { teclejarOrdre(QStringLiteral("151")); }, [&] { teclejarOrdre(QStringLiteral("152")); },
+            [&] { EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("151")} : abans); }));
         EXPECT_EQ(guardat(ordre), QStringList{QStringLiteral("152")});
         EXPECT_EQ(spin->text(), QStringLiteral("152"));
         DesarPantalla(f, QStringLiteral("FitxaCanviIncert_SegonDesat_%1").arg(arriba ? "respostaPerduda" : "tallAbans"));
         comoObertaDeNou(f, 3028, QStringLiteral("FitxaCanviIncert_SegonDesat_Oberta"));
         tancarFitxes();
+    }
+}
+
+// A card of each kind whose pages keep a state of their own, changed and
+// saved while the server is out of reach, its COMMIT's reply lost (for the
+// rotation also cut before it was sent). Once the server is back the user
+// changes the card again, still in Change, and saves: the one message is
+// the verdict on the first attempt, which, found stored, says that the
+// changes made since are still to be saved (the card does not show what is
+// stored yet); the Save then stores both changes, once, and the card shows
+// what is stored, every grid included, as the card opened anew shows it.
+TEST_P(FitxaCanviIncert, WhatTheUserChangesWhileASaveWaitsToBeReadBackIsStoredByTheNextSave) {
+    const auto agent = [this](const char* codi) {
+        return enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(QLatin1String(codi)));
+    };
+    const int jgarcia = agent("JGARCIA"), pmartine = agent("PMARTINE"), cmunoz = agent("CMUNOZ");
+    const auto assignacio =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Garcia Puig'"));
+    // A rotation's day painted with a shift, as a user clicks its cell.
+    const auto pintarDia = [](TReg* p, int dia, const char* torn) {
+        auto* r = static_cast<TRegRotacio01*>(p);
+        auto* combo = control<TComboBox>(p, "ComboTor");
+        combo->setCurrentIndex(combo->findText(QString::fromUtf8(torn)));
+        r->ComboTorSelect();
+        auto* g = control<TAdvStringGrid>(p, "Graella");
+        const int fila = (dia - 1) / 28 * r->ModeGraella() + r->ModeGraella() - 1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(fila, (dia - 1) % 28)).center());
+    };
+    const auto clicarDia = [](TReg* p, const QDate& dia) {
+        auto* planner = control<TPlannerCalendar>(p, "FullMes");
+        planner->setCurrentPage(dia.year(), dia.month());
+        planner->setSelectedDate(dia);
+        emit planner->clicked(dia);
+    };
+    const auto desplacament = [](TReg* p, int agent, int dies) {
+        TModelPrevisioCicle* m = static_cast<TRegAgentCicle01*>(p)->Previsio();
+        ASSERT_TRUE(m->setData(m->index(m->FilaDeId(0, agent), TModelPrevisioCicle::ColDesplacament), QString::number(dies)));
+    };
+    struct Cas {
+        const char* nom;
+        int modul;
+        std::function<int()> registre;
+        const char* classe;  // the page the user changes
+        std::function<void(TReg*)> primer, segon;
+        QString desat;        // what is stored, as another workstation reads it (%1: the record)
+        QStringList esperat;  // what the two changes store
+        bool tallAbans;       // also with the COMMIT cut before it was sent
+    };
+    const Cas casos[] = {
+        {"rotacio", ModulRotacions,
+         [&] { return enter(QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Guàrdies de 24 hores'")); },
+         "TRegRotacio01", [&](TReg* p) { pintarDia(p, 2, "Matí"); }, [&](TReg* p) { pintarDia(p, 3, "Matí"); },
+         QStringLiteral("SELECT d.RotRot, t.TorAlt FROM detrot d JOIN xno x ON x.XnoOri=d.RotId AND x.XnoXfi=3224 AND "
+                        "x.XnoEst=0 JOIN dettor t ON t.TorId=x.XnoDst WHERE d.RotId=%1 ORDER BY x.XnoOrd"),
+         {QStringLiteral("0.1.1|G"), QStringLiteral("0.1.1|M")}, true},
+        // A split shift: an end moved, then a third pair added (its pickers
+        // made at run time).
+        {"torn", ModulTornsFitxa,
+         [&] { return enter(QStringLiteral("SELECT TorId FROM dettor WHERE TorNom='Jornada partida'")); }, "TRegTorn01",
+         [](TReg* p) { static_cast<TRegTorn01*>(p)->Selector(true, 2, false)->setValor(DataHora(QDate(1899, 12, 30), QTime(19, 30))); },
+         [](TReg* p) {
+             auto* t = static_cast<TRegTorn01*>(p);
+             clicar(control<QWidget>(p, "BotoHoraMes"));
+             ASSERT_EQ(t->NombreParells(true), 3);
+             t->Selector(true, 3, false)->setValor(DataHora(QDate(1899, 12, 30), QTime(21, 0)));
+         },
+         QStringLiteral("SELECT DATE_FORMAT(h.HorIni, '%H:%i'), DATE_FORMAT(h.HorFin, '%H:%i') FROM xno x JOIN dethor h ON "
+                        "h.HorId=x.XnoDst WHERE x.XnoOri=%1 AND x.XnoXfi=3530 AND x.XnoEst=0 ORDER BY x.XnoOrd"),
+         {QStringLiteral("09:00|13:00"), QStringLiteral("15:00|19:30"), QStringLiteral("20:30|21:00")}, false},
+        // Turned into a list of days: a day clicked, then another.
+        {"calendari", ModulCalendaris,
+         [&] { return enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Caps de setmana 2026-2027'")); },
+         "TRegCalendari01",
+         [&](TReg* p) {
+             auto* llista = control<QAbstractButton>(p, "CBLisDia");
+             QTest::mouseClick(llista, Qt::LeftButton, {}, QPoint(6, llista->height() / 2));
+             ASSERT_TRUE(llista->isChecked());
+             clicarDia(p, QDate(2026, 3, 2));
+         },
+         [&](TReg* p) { clicarDia(p, QDate(2026, 3, 4)); },
+         QStringLiteral("SELECT CalLis, CalDia FROM detcal WHERE CalId=%1"), {QStringLiteral("1|46083,46085")}, false},
+        // The address's town typed, then a phone typed into its list.
+        {"adreca", ModulPersones, [&] { return persona; }, "TRegLloc01",
+         [](TReg* p) { teclejar(p, "EditAdrPob", QStringLiteral("Lleida")); },
+         [](TReg* p) {
+             auto* tels = control<QComboBox>(p, "ComboTels");
+             tels->setFocus();
+             tels->setEditText(QStringLiteral("600111222"));
+         },
+         QStringLiteral("SELECT LocAdrPob, LocAdrTel FROM detloc WHERE LocId=%1"), {QStringLiteral("Lleida|0#600111222")}, false},
+        // A target's displacement, then a target added with ">" and another
+        // one's displacement.
+        {"assignacio", TRegAgentCicle01::Modul, [&] { return assignacio; }, "TRegAgentCicle01",
+         [&](TReg* p) { desplacament(p, jgarcia, 2); },
+         [&](TReg* p) {
+             auto* c = static_cast<TRegAgentCicle01*>(p);
+             for (int i = 0; i < c->ArbreAge->topLevelItemCount(); ++i)
+                 if (c->ArbreAge->topLevelItem(i)->text(0) == QLatin1String("CMUNOZ"))
+                     c->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
+             clicar(c->BotoAfegir);
+             ASSERT_GE(c->Previsio()->FilaDeId(0, cmunoz), 0);
+             desplacament(p, pmartine, 6);
+         },
+         QStringLiteral("SELECT a.AgeCod, x.XnoAtr FROM xno x JOIN detage a ON a.AgeId=x.XnoDst WHERE x.XnoOri=%1 AND "
+                        "x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY a.AgeCod"),
+         {QStringLiteral("ASANCHEZ|3"), QStringLiteral("CMUNOZ|0"), QStringLiteral("DGOMEZ|6"), QStringLiteral("JGARCIA|2"),
+          QStringLiteral("JPEREZ|4"), QStringLiteral("LFERNAND|5"), QStringLiteral("LMORENO|9"), QStringLiteral("MDIAZ|8"),
+          QStringLiteral("MLOPEZ|1"), QStringLiteral("NRUIZ|7"), QStringLiteral("PMARTINE|6")},
+         false},
+    };
+    for (const Cas& c : casos) {
+        for (const bool arriba : {true, false}) {
+            if (!arriba && !c.tallAbans) continue;
+            const QString pantalla = QStringLiteral("FitxaCanviIncert_Pendents_%1_%2").arg(QLatin1String(c.nom),
+                                                                                      arriba ? "respostaPerduda" : "tallAbans");
+            SCOPED_TRACE(pantalla.toStdString());
+            const int id = c.registre();
+            ASSERT_GT(id, 0);
+            const QString desat = c.desat.arg(id);
+            QPointer<TDetallRegistre> f = obrirDesDeLlista(c.modul, id);
+            ASSERT_TRUE(f);
+            clicar(f->BotoCanviar);
+            TReg* p = pagina(f, c.classe);
+            ASSERT_NE(p, nullptr);
+            f->PageControlDetall->setCurrentIndex(f->IndexPaginaClasse(QLatin1String(c.classe)));
+            QApplication::processEvents();
+            ASSERT_NO_FATAL_FAILURE(desarDuesVegades(f, p, arriba, [&] { c.primer(p); }, [&] { c.segon(p); }));
+            EXPECT_EQ(guardat(desat), c.esperat);
+            DesarPantalla(f, pantalla);
+            comoObertaDeNou(f, c.modul, pantalla + QStringLiteral("_Oberta"));
+            tancarFitxes();
+        }
     }
 }
 
