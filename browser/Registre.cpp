@@ -451,6 +451,7 @@ TRegistre* TRegistre::CrearRegistre(TObrirRegistre o) {
     f->pagines_ = o.pagines;
     f->filtreVincle_ = o.filtreVincle;
     f->vinclesSel_ = o.vinclesSel;
+    f->fitxa_ = o.fitxa;
 
     if (o.mode == 3 && f->element_) {
         // The hosting tab takes the caption chosen by the link type and module.
@@ -1293,6 +1294,11 @@ TDetallRegistre* TRegistre::DetallAmfitrio() const {
     return nullptr;
 }
 
+TDetallRegistre* TRegistre::FitxaPropia() const {
+    if (TDetallRegistre* d = DetallAmfitrio()) return d;
+    return qobject_cast<TDetallRegistre*>(fitxa_.data());
+}
+
 void TRegistre::AplicarZebra() {
     Arbre->AplicarZebra(preferenciesZebra() ? preferenciesZebra()() : TZebraArbre{});
     ArbreSel->CopiarZebra(*Arbre);
@@ -1473,8 +1479,11 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
     // and the lists that show it), then the window's links as stored, the
     // list loaded from them as when it opens; the user is told when they are
     // not the ones asked for.
+    // Found stored, the change is the card's own as when its COMMIT
+    // answers: the card that holds this list takes the stamps it gave.
+    const auto moguts = std::make_shared<TSegellsMoguts>();
     const TRelectura relectura(
-        [llista = QPointer<TRegistre>(this), origen, treure = antic, afegir = nou] {
+        [llista = QPointer<TRegistre>(this), origen, treure = antic, afegir = nou, moguts] {
             if (!RellegirRegistres({origen})) return TResultatCanvi::Incert;
             // The list closed meanwhile: nothing tells its links apart.
             if (!llista || !llista->CarregarIdsVinculats()) return TResultatCanvi::Incert;
@@ -1483,20 +1492,21 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
             bool desats = true;
             for (int id : treure) desats = desats && !vinculats.contains(id);
             for (int id : afegir) desats = desats && vinculats.contains(id);
-            return desats ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            if (!desats) return TResultatCanvi::NoDesat;
+            if (TDetallRegistre* d = llista->FitxaPropia()) d->PrendreSegell(*moguts);
+            return TResultatCanvi::Desat;
         },
         TextLiteral(LiteralVinclesNoDesats));
     // Removals and additions are one change: a failure leaves the links and
     // the list as they were. The stamps of the records at both ends move
     // first, so that a card that loaded one of them before sees the change;
-    // the card that holds this list takes them as its own.
-    TSegellsMoguts moguts;
+    // the card whose list this is takes them as its own.
     const TResultatCanvi resultat = ferTransaccio(
         marc().connexio.get(), true,
         [&] {
             const std::optional<TSegellsMoguts> mogut = MoureSegells(QList<int>{origen} + antic + nou, marc().connexio.get());
             if (!mogut) return false;
-            moguts = *mogut;
+            *moguts = *mogut;
             for (int id : std::as_const(antic)) {
                 const auto [de, a] = vincle(id);
                 if (!TreureVincle(tipus, de, a, esborrar, marc().connexio.get())) return false;
@@ -1512,7 +1522,7 @@ void TRegistre::AplicarCanvisVincles(QList<int> antic, QList<int> nou) {
         {}, relectura);
     switch (resultat) {
     case TResultatCanvi::Desat:
-        if (TDetallRegistre* d = DetallAmfitrio()) d->PrendreSegell(moguts);
+        if (TDetallRegistre* d = FitxaPropia()) d->PrendreSegell(*moguts);
         return;
     case TResultatCanvi::NoDesat:
         restriccio_ = abans;

@@ -64,6 +64,7 @@ struct TObrirRegistre {
     QList<int>* resultat = nullptr;        // [limit, preselected...] in; chosen ids out
     // The caller's link records of a dated two-tree pick ("SEL").
     QList<TVincleSel>* vinclesSel = nullptr;
+    QWidget* fitxa = nullptr;              // the card whose own buttons open the list
 };
 
 // The rows of the mode set-up: what each mode shows and hides.
@@ -233,6 +234,9 @@ public:
     // when it holds none): what its row carries.
     int AtributVincle(int id) const;
     TDetallRegistre* DetallAmfitrio() const;
+    // The card whose changes the list's link changes are: the one it is
+    // embedded in, else the one whose buttons opened it.
+    TDetallRegistre* FitxaPropia() const;
     void AplicarZebra();
     void MostrarPeriode();
     void ConfigurarBotons();
@@ -308,6 +312,7 @@ private:
     // Mode 3 keeps its own id and attribute lists.
     QList<int> resultatPropi_, atributsPropis_;
     QList<TVincleSel>* vinclesSel_ = nullptr;
+    QPointer<QWidget> fitxa_;
     QList<int> restriccio_;
     QList<int> fillsCarpeta_;
     QList<int> filtreVincle_;

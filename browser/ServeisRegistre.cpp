@@ -43,6 +43,7 @@ int TServeisRegistre::ObrirRegistre(const TPeticioLlista& p) {
     o.atributs = p.atributs;
     o.resultat = p.ids;
     o.vinclesSel = p.vinclesSel;
+    o.fitxa = p.fitxa;
     return ::ObrirRegistre(std::move(o)) ? 1 : 0;
 }
 

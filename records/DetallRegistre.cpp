@@ -1693,6 +1693,7 @@ void TDetallRegistre::BotoAgendaClick(QObject* emissor, bool sempreLlista) {
             p.element = &d;
             p.mode = 0;
             p.valorsDefecte = ValorsRelacionat;
+            p.fitxa = this;
             s->ObrirRegistre(p);
         }
     } else {

@@ -1337,16 +1337,26 @@ void TReg::ActualitzarTancament() {
     // value (the load takes it from that row, so a load normally writes
     // nothing), as a change of its own; the cached row is read again should
     // its COMMIT get no reply.
+    // Found stored once read back, the write is the card's own as when its
+    // COMMIT answers: the card takes the stamp it gave the record.
     const int registre = Element->RegId;
-    TSegellsMoguts moguts;
+    const auto moguts = std::make_shared<TSegellsMoguts>();
     if (registre > 0 && marc().llistaReg &&
-        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, TRelectura([registre, flag = icona.flag] {
-            return RellegirRegistre(
-                registre, [flag](const std::optional<TRegistreReg>& r) { return r && r->RegTan == flag; },
-                [] { return true; });
-        }), &moguts) == EscripturaTancament::Escrit) {
+        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr,
+                       TRelectura([registre, flag = icona.flag, moguts, hoste = QPointer<TDetallRegistre>(Hoste)] {
+                           return RellegirRegistre(
+                               registre,
+                               [&](const std::optional<TRegistreReg>& r) {
+                                   const bool desat = r && r->RegTan == flag;
+                                   if (desat && hoste && MateixSegell(r->RegMod, moguts->segell))
+                                       hoste->PrendreSegell(*moguts);
+                                   return desat;
+                               },
+                               [] { return true; });
+                       }),
+                       moguts.get()) == EscripturaTancament::Escrit) {
         RegistreMemoria = marc().llistaReg->Registre(registre);
-        if (Hoste) Hoste->PrendreSegell(moguts);
+        if (Hoste) Hoste->PrendreSegell(*moguts);
     }
     if (Hoste) Hoste->ActualitzarBotons();
 }

@@ -57,6 +57,9 @@ struct TPeticioLlista {
     // caller's link records shown in the pick's date grid; on a confirmed
     // pick, the link records chosen, with their dates.
     QList<TVincleSel>* vinclesSel = nullptr;
+    // The card that opens the list from its own buttons (its notes, its
+    // documents...): the links the list changes are the card's own changes.
+    QWidget* fitxa = nullptr;
 };
 
 class TServeisLlistes {

@@ -1329,6 +1329,9 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
         std::function<QStringList()> guardat;      // as another workstation reads it
         std::function<QStringList(const Tall&)> fer;  // the user's action; what the window shows then
         std::function<QStringList()> deNou;        // what the same window shows opened anew
+        // Once a change whose reply was lost is read back as stored: the
+        // card that holds the window takes it as its own, and saves.
+        std::function<void()> fitxaDesa = {};
     };
     const QList<Escriptor> escriptors{
         {"Vincular", TRegistre::LiteralVinclesNoDesats,
@@ -1358,7 +1361,21 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
                  DesarPantalla(notes, QStringLiteral("ServidorAturat_Vincular"));
              });
          },
-         [&] { return llistaNotes({}); }},
+         [&] { return llistaNotes({}); },
+         [&] {
+             ASSERT_TRUE(fitxa);
+             auto* p = static_cast<TRegAgent01*>(pagina(fitxa, "TRegAgent01"));
+             ASSERT_TRUE(p);
+             QTest::mouseClick(fitxa->BotoCanviar, Qt::LeftButton);
+             ASSERT_EQ(p->Element->Mode, 2);
+             QTest::keyClicks(p->EditCodi, QStringLiteral("N"));
+             const QString codi = p->EditCodi->text();
+             QTest::mouseClick(fitxa->BotoSalvar, Qt::LeftButton);
+             EXPECT_EQ(missatges(), "") << "not refused by the links its own list stored";
+             EXPECT_EQ(p->Element->Mode, 0);
+             EXPECT_EQ(filesGuardades(QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent)),
+                       QStringList{codi});
+         }},
         {"CanviarDataMod", TRegistre::LiteralDataModNoCanviada,
          [&] { exec({QStringLiteral("UPDATE reg SET RegMod='20200101000000' WHERE RegStr=3219")}); },
          [&] {
@@ -1481,6 +1498,10 @@ TEST_P(ServidorAturat, AListWindowsChangeWhoseCommitIsCutIsToldOnceAndTheWindowS
             e.fer([](const std::function<void()>& clic) { clic(); });
             EXPECT_EQ(missatges(), "");
             EXPECT_EQ(text(e.guardat()), text(desitjat));
+            if (arriba && e.fitxaDesa) {
+                ui_.missatges.clear();
+                ASSERT_NO_FATAL_FAILURE(e.fitxaDesa());
+            }
         }
     }
 }
