@@ -3,6 +3,7 @@
 #include "common/EntornPrograma.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <limits>
 
 QString MajusculesAmbAccents(const QString& text) {
@@ -44,9 +45,12 @@ bool EsSigneMenys(QChar c) {
 }
 
 QString MenysComuns(const QString& text) {
+    // Most texts hold no other sign: they are handed back as they are, uncopied.
+    const auto altre = [](QChar c) { return c != u'-' && EsSigneMenys(c); };
+    if (std::none_of(text.cbegin(), text.cend(), altre)) return text;
     QString resultat = text;
     for (QChar& c : resultat)
-        if (EsSigneMenys(c)) c = u'-';
+        if (altre(c)) c = u'-';
     return resultat;
 }
 
