@@ -427,6 +427,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             const int n = ComptarFiles(QStringLiteral("reg"), QStringLiteral("*"),
                                        TCondicio(QStringLiteral("RegId = :_Id AND RegTan = 1"), {{QStringLiteral("_Id"), id}}));
             if (n < 0) return TResultatCanvi::Incert;
+            if (!RellegirRegistres({id})) return TResultatCanvi::Incert;
             if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->Recarregar();
             if (dialeg) dialeg->rellegit(id, n > 0);
             return n > 0 ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
@@ -441,6 +442,9 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             },
             std::move(relectura));
         const bool ok = resultat == TResultatCanvi::Desat;
+        // The roster model and the lists that show the record follow its
+        // stored flag and stamp.
+        if (ok) RellegirRegistres({id});
         // The closed flag of its rows.
         if (ok && arbre_)
             for (TFila f : arbre_->Files())

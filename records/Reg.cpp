@@ -1288,6 +1288,9 @@ void TReg::ImgTanClick() {
     switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura), moguts.get())) {
     case EscripturaTancament::Escrit:
         if (Hoste) Hoste->PrendreSegell(*moguts);
+        // The roster model and the lists that show the record follow its
+        // stored flag and stamp.
+        RellegirRegistres({registre});
         MostrarTancament(flag);
         break;
     case EscripturaTancament::Cap:
