@@ -9,6 +9,7 @@
 #include "browser/Arbre.h"
 #include "browser/ConfirmarLlista.h"
 #include "data/Literals.h"
+#include "data/Transaccio.h"
 
 #include <QListWidget>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,7 +212,18 @@ TEST_P(ConfirmarLlistaTest, ClosingRecordsFlagsTheirRows) {
     arbre_.PosarSeleccio({80301, 80303});
     TConfirmarLlista d(nullptr, &arbre_, nullptr, 5, 3002);
     EXPECT_EQ(d.windowTitle(), TextLiteral(91498));
+    // Each record closed is read again, so that the roster model and every
+    // list that shows it follow its stored flag and stamp.
+    QList<int> rellegits;
+    const auto relectura = RelecturaRegistres();
+    RelecturaRegistres() = [&rellegits](const QList<int>& ids) {
+        rellegits += ids;
+        return true;
+    };
     executar(d, "ConfirmarLlista_Tancar");
+    RelecturaRegistres() = relectura;
+    std::sort(rellegits.begin(), rellegits.end());
+    EXPECT_EQ(rellegits, (QList<int>{80301, 80303}));
     EXPECT_EQ(files("SELECT RegId, RegTan FROM reg WHERE RegId IN (80301,80302,80303) ORDER BY RegId"),
               (QStringList{"80301|1", "80302|0", "80303|1"}));
     EXPECT_EQ(arbre_.TrobarId(80301)->Linia->Tancat, 1);
