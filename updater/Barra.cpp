@@ -222,7 +222,9 @@ int TBarra::Executar() {
         }
         return Tancar();
     }
-    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio()) return Tancar();
+    // A database the script is not for is refused at once, before the run
+    // waits for it; the run checks again once it holds the database.
+    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio(true)) return Tancar();
     ExecutarNuc();
     return Tancar();
 }
@@ -360,7 +362,7 @@ bool TBarra::LocalitzarNuc() {
     return false;
 }
 
-bool TBarra::ComprovarVersio() {
+bool TBarra::ComprovarVersio(bool previa) {
     // The command line's -v and the script's own lines: each must hold.
     QStringList requerides = versionsNuc_;
     if (!versioRequerida_.isEmpty()) requerides.prepend(versioRequerida_);
@@ -376,8 +378,10 @@ bool TBarra::ComprovarVersio() {
             // "-" is a new database. One that holds tables but no version is
             // one whose building stopped midway (or that is not this
             // system's): running the script again would make its tables
-            // twice and insert its rows twice.
-            if (!ambTaules) continue;
+            // twice and insert its rows twice. Before the run holds the
+            // database, it may also be one that another run is building:
+            // only the check the run makes once it holds it tells.
+            if (!ambTaules || previa) continue;
             Aturar(TextLiteralNucli(142) + QStringLiteral(": ") + LlocBD(tipus_, valors_));
             return false;
         }
@@ -402,6 +406,10 @@ void TBarra::ExecutarNuc() {
         // The new version is the run's last write, stored only by a run that
         // went well (on SQLite, in the run's one transaction).
         if (!versioNova_.isEmpty()) interpret->PosarEscripturaFinal([this] { return GravarVersio(); });
+        // The stored version is read again where the run holds the
+        // database: of two runs at once, the second reads what the first
+        // stored.
+        interpret->PosarComprovacio([this] { return ComprovarVersio(false); });
         ok = interpret->Executar(camiNuc_, liniesNuc_);
     } catch (const std::exception& e) {
         excepcio = QString::fromLocal8Bit(e.what());
@@ -410,12 +418,17 @@ void TBarra::ExecutarNuc() {
     }
     liniesNuc_.clear();
     if (!excepcio.isEmpty()) {
-        if (entorn_.registre.obert())
+        if (entorn_.registre.obert()) {
             entorn_.registre.EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + excepcio);
+            entorn_.registre.Acabar(TextLiteralNucli(76));
+        }
         ok = false;
     }
     entorn_.registre.Tancar();
     ui_.EnCurs(false);
+    // Refused by the check the run made once it held the database: nothing
+    // was written, and the tool has said why ("NP;").
+    if (aturat_) return;
 
     resultat_ = ok ? Resultat::OK : Resultat::KO;
     codi_ = ok ? SORTIDA_OK : SORTIDA_KO;
@@ -427,9 +440,12 @@ void TBarra::Aturar(const QString& motiu) {
     resultat_ = Resultat::NP;
     codi_ = SORTIDA_NP;
     Avisar(motiu);
-    // When a script was named, its run log says why nothing was run.
+    // When a script was named, its run log says why nothing was run (the
+    // log the run has open, when the run itself refused).
     const QString nuc = !camiNuc_.isEmpty() ? camiNuc_ : opcions_.nuc;
-    if (!nuc.isEmpty()) {
+    if (entorn_.registre.obert()) {
+        entorn_.registre.EscriureLog(motiu);
+    } else if (!nuc.isEmpty()) {
         TRegistreExecucio registre;
         if (registre.Obrir(CamiRegistre(nuc))) registre.EscriureLog(motiu);
     }

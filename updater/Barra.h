@@ -74,7 +74,11 @@ private:
     bool ProvarConnexio();
     bool DemanarConnexioInteractiva();
     bool LocalitzarNuc();
-    bool ComprovarVersio();
+    // The stored version against the versions the run requires; false, the
+    // tool stopped saying why, when it does not hold. previa: the check
+    // made before the run holds the database, which leaves a database with
+    // tables but no version to the run's own check.
+    bool ComprovarVersio(bool previa);
     bool EscriureFitxerVersio(const QString& versio);
     // The stored version, and whether the database holds any table; false,
     // the tool stopped with the reason, when it could not be read.

@@ -11,6 +11,7 @@
 #include "updater/IdentityInsert.h"
 #include "updater/Transaccio.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -646,6 +647,54 @@ TEsperaBloqueig::TEsperaBloqueig(TConnexioBD* connexio) {
 TEsperaBloqueig::~TEsperaBloqueig() {
     for (const Espera& e : std::as_const(esperes_))
         if (e.posada) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
+}
+
+QString TextEsperaEsgotada() {
+    return TextLiteralNucli(145) + QStringLiteral(" %1 s (OMBRELIX_LOCK_TIMEOUT)").arg(Entorn().segonsBloqueig);
+}
+
+TBloqueigNom::TBloqueigNom(TConnexioBD* connexio, const QString& nom, const QString& descripcio)
+    : descripcio_(descripcio) {
+    if (!connexio || nom.isEmpty() || (connexio->tipus() != BD_MYSQL && connexio->tipus() != BD_MYSQL_ODBC)) return;
+    bd_ = TConsulta::BaseDades(connexio);
+    nom_ = nom;
+}
+
+TBloqueigNom::~TBloqueigNom() {
+    if (pres_) QSqlQuery(bd_).exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nom_));
+}
+
+bool TBloqueigNom::Prendre() {
+    if (nom_.isEmpty() || pres_) return true;
+    const qint64 maxim = qint64(Entorn().segonsBloqueig) * 1000;  // 0: for ever
+    TProgres* progres = Entorn().progres;
+    QElapsedTimer rellotge;
+    rellotge.start();
+    bool esperant = false;
+    for (;;) {
+        // GET_LOCK answers 1 when had, 0 when its wait ran out.
+        const qint64 ms = maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, 1000) : 1000;
+        QSqlQuery q(bd_);
+        if (!q.exec(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nom_, QString::number(ms / 1000.0, 'f', 3))) ||
+            !q.next() || q.value(0).isNull()) {
+            error_ = descripcio_ + QStringLiteral(": ") +
+                     (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("GET_LOCK NULL"));
+            break;
+        }
+        if (q.value(0).toInt() == 1) {
+            pres_ = true;
+            break;
+        }
+        if (maxim > 0 && rellotge.elapsed() >= maxim) {
+            error_ = descripcio_ + QStringLiteral(": ") + TextEsperaEsgotada();
+            break;
+        }
+        // The window stays alive, saying what the run waits for.
+        if (progres) progres->MostrarPas(TextLiteralNucli(146) + QStringLiteral(": ") + descripcio_);
+        esperant = true;
+    }
+    if (esperant && progres) progres->MostrarPas(QString());
+    return pres_;
 }
 
 namespace {

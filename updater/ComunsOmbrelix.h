@@ -130,6 +130,37 @@ private:
     QList<Espera> esperes_;
 };
 
+// What the log says of a wait for another connection's lock that ran out:
+// for how long it waited, and the setting that says so.
+QString TextEsperaEsgotada();
+
+// A named lock of a MySQL/MariaDB server that the tool's connection takes
+// and holds while this lives (on other kinds, and with no name, there is
+// nothing to take). Its wait is the run's lock wait
+// (Entorn().segonsBloqueig; 0 for ever), made of tries of a second at most,
+// so that no statement of it outlasts the connection's read timeout; while
+// it waits, the progress window says what for.
+class TBloqueigNom {
+public:
+    // nom: the SQL expression of the lock's name; descripcio: what the run
+    // waits for, in the run's words.
+    TBloqueigNom(TConnexioBD* connexio, const QString& nom, const QString& descripcio);
+    ~TBloqueigNom();
+    TBloqueigNom(const TBloqueigNom&) = delete;
+    TBloqueigNom& operator=(const TBloqueigNom&) = delete;
+
+    // Takes the lock; false when the wait ran out or the server failed,
+    // error() then saying what was waited for and for how long, or the
+    // server's reason.
+    bool Prendre();
+    const QString& error() const { return error_; }
+
+private:
+    QSqlDatabase bd_;
+    QString nom_, descripcio_, error_;
+    bool pres_ = false;
+};
+
 // The database server's date and time (the local clock on Access and SQLite,
 // or when the read fails).
 TDateTime DataHoraServidor();

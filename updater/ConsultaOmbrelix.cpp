@@ -40,9 +40,16 @@ bool ConnexioPerduda(const QString& text) {
 // Once the connection is lost, Qt's ODBC driver warns of every statement
 // that the run still sends on it ("Unable to allocate statement handle"),
 // and the native one of the statements it frees: those warnings are left
-// out; the run has said that the connection was lost.
+// out; the run has said that the connection was lost. So is the ODBC
+// driver's warning of each statement that fails (a lock wait that ran
+// out, a refused row): the failure and the database's reason are the
+// statement's own, which the run log tells or the caller says.
 QtMessageHandler g_gestorAnterior = nullptr;
 int g_gestorsInstallats = 0;
+
+bool SentenciaFallida(QStringView text) {
+    return text.startsWith(u"QODBCResult::exec: Unable to execute statement");
+}
 
 void GestorMissatges(QtMsgType tipus, const QMessageLogContext& context, const QString& missatge) {
     // A warning that this very routine would raise goes its normal way.
@@ -52,7 +59,7 @@ void GestorMissatges(QtMsgType tipus, const QMessageLogContext& context, const Q
         dins = true;
         const bool perduda = ConnexioPerduda(missatge);
         dins = false;
-        if (perduda) return;
+        if (perduda || SentenciaFallida(text)) return;
     }
     if (g_gestorAnterior) g_gestorAnterior(tipus, context, missatge);
 }

@@ -6,7 +6,9 @@
 // is written to the run log of the update run in progress (nowhere else).
 // A run whose connection is lost says so once on the standard error, and
 // runs nothing more through its query objects; the Qt drivers' warnings of
-// each statement sent on it after that are left out.
+// each statement sent on it after that are left out, as are the ODBC
+// driver's warnings of each statement that fails (its failure is the
+// statement's own, told in the run log).
 
 #include <QString>
 #include <QStringList>

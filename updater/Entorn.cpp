@@ -12,6 +12,7 @@ TEntorn* g_entorn = nullptr;
 
 bool TRegistreExecucio::Obrir(const QString& cami) {
     Tancar();
+    darrera_.clear();
     if (cami.isEmpty()) return false;
     // Created 0600 and opened without following a link put in its place.
     return ObrirFitxerPrivat(fitxer_, cami, ModeFitxerPrivat::Truncar);
@@ -41,6 +42,12 @@ void TRegistreExecucio::EscriureLog(const QString& text) {
     fitxer_.write(text.toUtf8());
     fitxer_.write("\n");
     fitxer_.flush();
+    darrera_ = text;
+}
+
+void TRegistreExecucio::Acabar(const QString& text) {
+    while (!marques_.isEmpty()) Alliberar(true);
+    if (darrera_ != text) EscriureLog(text);
 }
 
 TEntorn& Entorn() {

@@ -44,9 +44,13 @@ public:
     // when the outermost hold ends with them kept.
     void Retenir() { marques_ << retingudes_.size(); }
     void Alliberar(bool escriure);
+    // Writes the text unless it is the last line written already (a failed
+    // run ends its log with its closing line once).
+    void Acabar(const QString& text);
 
 private:
     QFile fitxer_;
+    QString darrera_;  // the last line written
     QList<qsizetype> marques_;  // where each open hold's lines begin
     QStringList retingudes_;
 };
@@ -60,10 +64,12 @@ struct TEntorn {
     QString carpetaNuc;                   // the script's folder, with a trailing '/'
     TProgres* progres = nullptr;          // the progress display (may be absent)
     TRegistreExecucio registre;           // the run log (open during a run)
-    // How long the reads that decide the run (the stored version) wait for
-    // another connection's lock before they fail naming it; 0 waits for
-    // ever. As long as the roster program's changes wait for the write lock
-    // (twenty of its connection's five-second waits).
+    // How long every wait of a run for another connection's lock lasts
+    // before it fails naming it (the reads that decide the run, each
+    // statement, BEGIN and COMMIT, another run's hold of the database, the
+    // numbering turn); 0 waits for ever. As long as the roster program's
+    // changes wait for the write lock (twenty of its connection's
+    // five-second waits).
     int segonsBloqueig = 100;
 };
 

@@ -36,6 +36,13 @@ void IniciarBarra(int total) {
 
 int TipusBD() { return Entorn().connexio ? Entorn().connexio->tipus() : BD_CAP; }
 
+// What the log adds to a transaction's failure when another connection's
+// lock outlasted the run's wait.
+QString AmbEspera(const QString& error, bool esperaEsgotada) {
+    if (!esperaEsgotada) return error;
+    return (error.isEmpty() ? QString() : error + QStringLiteral(": ")) + TextEsperaEsgotada();
+}
+
 }  // namespace
 
 // A phase's transaction with a savepoint per line, when the database allows
@@ -62,7 +69,7 @@ public:
     bool Confirmar() {
         if (!fase_) return !activa_;
         const bool ok = fase_->Confirmar();
-        const QString error = fase_->error();
+        const QString error = AmbEspera(fase_->error(), fase_->esperaEsgotada());
         fase_.reset();
         Entorn().registre.Alliberar(ok);
         if (!ok) {
@@ -102,7 +109,7 @@ private:
         if (!activa_) return;
         fase_.emplace();
         if (!fase_->iniciada()) {
-            error_ = fase_->error();
+            error_ = AmbEspera(fase_->error(), fase_->esperaEsgotada());
             fase_.reset();
             return;
         }
@@ -116,36 +123,27 @@ private:
 
 namespace {
 
-// The numbering turn on MySQL/MariaDB: the named server lock the roster
-// program takes before it numbers new records (one per database: its name
-// holds the database's, hashed; 30 s wait). SQLite needs none: its phase
-// transactions take the write lock at their start.
+// Named locks of a MySQL/MariaDB server, one per database (their names
+// hold the database's, hashed, within the 64 characters a name may have).
+// A run of the tool holds its own from the reading of the stored version to
+// its end, so that another run on the same database waits and then reads
+// what this one stored.
+const QString kNomExecucio = QStringLiteral("CONCAT('ombrelix_', MD5(COALESCE(DATABASE(), '')))");
+// The numbering turn, which the roster program takes before it numbers new
+// records. SQLite needs neither: the run's one transaction takes the write
+// lock at its start.
 const QString kNomTorn = QStringLiteral("CONCAT('morvalitren_num_', MD5(COALESCE(DATABASE(), '')))");
 
-class TTornNumeracio {
-public:
-    TTornNumeracio(TConnexioBD* connexio, bool cal) {
-        if (!cal || !connexio || (connexio->tipus() != BD_MYSQL && connexio->tipus() != BD_MYSQL_ODBC)) return;
-        bd_ = connexio->bd();
-        QSqlQuery q(bd_);
-        pres_ = q.exec(QStringLiteral("SELECT GET_LOCK(%1, 30)").arg(kNomTorn)) && q.next() &&
-                q.value(0).toInt() == 1;
-        obtingut_ = pres_;
+// Whether the script makes records that phase 4 numbers ("VALUES (@" and
+// NOUREG lines); a line that only looks like one counts as well.
+bool NumeraRegistres(const QStringList& linies) {
+    for (const QString& linia : linies) {
+        if (linia.contains(QLatin1String("VALUES (@"))) return true;
+        const QStringList p = TImpExp::ParaulesOrdre(linia, 2);
+        if (p.size() >= 2 && p[0].compare(QLatin1String("NOUREG"), Qt::CaseInsensitive) == 0) return true;
     }
-    ~TTornNumeracio() {
-        if (!pres_) return;
-        QSqlQuery q(bd_);
-        q.exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(kNomTorn));
-    }
-    TTornNumeracio(const TTornNumeracio&) = delete;
-    TTornNumeracio& operator=(const TTornNumeracio&) = delete;
-    bool obtingut() const { return obtingut_; }
-
-private:
-    QSqlDatabase bd_;
-    bool pres_ = false;
-    bool obtingut_ = true;
-};
+    return false;
+}
 
 // Lines of one optimistic batch: run under one savepoint; when one fails, the
 // batch is undone and its lines run again one by one, each under its own.
@@ -156,8 +154,6 @@ TImpExp::TImpExp() : midaLot_(kMidaLot) {
     // SQLite keeps what each savepoint must be able to undo in memory, not
     // in a temporary file written page by page.
     if (TipusBD() == BD_SQLITE) QSqlQuery(Entorn().connexio->bd()).exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-    if (ExisteixTaula(QStringLiteral("col")))
-        colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
 }
 
 TImpExp::~TImpExp() = default;
@@ -474,20 +470,47 @@ bool TImpExp::Executar(const QString& camiNuc) {
 bool TImpExp::Executar(const QString& camiNuc, const QStringList& linies) {
     MostrarFase(118);
     if (!Entorn().registre.Obrir(CamiRegistre(camiNuc))) return false;
-    bool ok = false;
-    {
-        // On SQLite the whole run is one transaction, its phases savepoints
-        // in it: a run killed anywhere leaves nothing of itself, and the
-        // run's log says what it stored once it is committed.
-        TTransaccioFase execucio(TipusBD() == BD_SQLITE);
-        if (!execucio.iniciada())
-            FaseNoIniciada(execucio.error());
-        else
-            ok = ExecutarFases(linies);
-        ok = execucio.Confirmar() && ok;
-    }
+    rebutjada_ = false;
+    const bool ok = ExecutarPres(linies);
+    // Every run that failed ends its log saying so; one that its check
+    // refused has said why and run nothing.
+    if (!ok && !rebutjada_) Entorn().registre.Acabar(TextLiteralNucli(76));
     Entorn().registre.Tancar();
     return ok;
+}
+
+bool TImpExp::ExecutarPres(const QStringList& linies) {
+    // The run holds the database from its check to its end. On a server,
+    // under its named lock: another run on the same database waits for it.
+    TBloqueigNom execucio(Entorn().connexio, kNomExecucio, TextLiteralNucli(143));
+    if (!execucio.Prendre()) return SenseEscriure(execucio.error());
+    // On SQLite the whole run is one transaction, its phases savepoints in
+    // it, which takes the write lock at its start: another run waits for
+    // it, and a run killed anywhere leaves nothing of itself; the run's log
+    // says what it stored once it is committed.
+    TTransaccioFase transaccio(TipusBD() == BD_SQLITE);
+    if (!transaccio.iniciada()) return SenseEscriure(QStringLiteral("BEGIN: ") + transaccio.error());
+    if (comprovacio_ && !comprovacio_()) {
+        rebutjada_ = true;
+        return false;
+    }
+    // What the run builds on is read once it holds the database.
+    if (ExisteixTaula(QStringLiteral("col")))
+        colId_ = int(std::max<qint64>(0, MaxCamp(QStringLiteral("col"), QStringLiteral("ColId"))));
+    // A run that numbers records takes the numbering turn before it writes
+    // anything, and holds it to its end: a wait for it that runs out leaves
+    // nothing written (never a database built halfway).
+    TBloqueigNom torn(Entorn().connexio, NumeraRegistres(linies) ? kNomTorn : QString(), TextLiteralNucli(144));
+    if (!torn.Prendre()) return SenseEscriure(torn.error());
+    const bool ok = ExecutarFases(linies);
+    return transaccio.Confirmar() && ok;
+}
+
+bool TImpExp::SenseEscriure(const QString& motiu) {
+    EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + motiu);
+    EscriureLog(TextLiteralNucli(147));
+    aturada_ = true;
+    return false;
 }
 
 bool TImpExp::ExecutarFases(const QStringList& linies) {
@@ -544,7 +567,9 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
 }
 
 bool TImpExp::ExecutarFase3(const QStringList& linies) {
-    static const QString sentencies = QStringLiteral("UPDATE,INSERT,DELETE,GRANT");
+    // A statement line's first word is one of these words, whole.
+    static const QStringList sentencies = {QStringLiteral("UPDATE"), QStringLiteral("INSERT"),
+                                           QStringLiteral("DELETE"), QStringLiteral("GRANT")};
     TTransaccioFase transaccio(TransaccioDeFase(false));
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;
@@ -637,13 +662,8 @@ bool TImpExp::ExecutarFase4() {
     if (total == 0) return true;
     IniciarBarra(int(total));
     MostrarFase(121);
-    // New records take their numbers under the numbering turn the roster
-    // program takes too, held until the phase is committed.
-    TTornNumeracio torn(Entorn().connexio, !elements_.isEmpty() || !especifics_.isEmpty());
-    if (!torn.obtingut()) {
-        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": GET_LOCK"));
-        return false;
-    }
+    // New records take their numbers under the numbering turn, which the
+    // run holds (ExecutarPres).
     TTransaccioFase transaccio(TransaccioDeFase(false));
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;

@@ -14,7 +14,10 @@
 // is one transaction too, so that a run killed anywhere leaves nothing. A
 // phase whose transaction does not begin runs nothing, and neither do the
 // phases after it or after one whose commit failed; what a phase logs is
-// written once it is committed.
+// written once it is committed. A run holds the database from the check of
+// its stored version to its end (SQLite: in that one transaction; a server:
+// under a named lock that another run waits for), and takes the numbering
+// turn, when its script makes records, before it writes anything.
 // Statement lines run in optimistic batches under one savepoint, their
 // statements prepared once per shape; the rows of INSERT lines are held and
 // sent several to a statement. When a line of a batch fails, the batch is
@@ -44,7 +47,6 @@ class TTransaccioFase;
 
 class TImpExp : public TInterpret {
 public:
-    // Reads the next ColId when table col exists.
     TImpExp();
     ~TImpExp() override;
     TImpExp(const TImpExp&) = delete;
@@ -55,6 +57,8 @@ public:
     bool Executar(const QString& camiNuc) override;
     bool Executar(const QString& camiNuc, const QStringList& linies) override;
     void PosarEscripturaFinal(std::function<bool()> escriptura) override { escripturaFinal_ = std::move(escriptura); }
+    void PosarComprovacio(std::function<bool()> comprovacio) override { comprovacio_ = std::move(comprovacio); }
+    bool rebutjada() const override { return rebutjada_; }
 
     // The words of a line: trimmed, cut at blanks, empty pieces dropped. The
     // dispatcher takes them from the first 100 characters only.
@@ -154,7 +158,12 @@ private:
     void EscriureGrups(std::initializer_list<Grup*> grups);
     struct Pendent;
     bool ExecutarOptimista(Pendent& p);
+    // The run once its log is open: takes the database, checks, runs.
+    bool ExecutarPres(const QStringList& linies);
     bool ExecutarFases(const QStringList& linies);
+    // A lock the run needed before writing anything was not had: the log
+    // says which, why, and that nothing was written; false.
+    bool SenseEscriure(const QString& motiu);
     bool ExecutarFase2(const QStringList& linies);
     bool ExecutarFase3(const QStringList& linies);
     bool ExecutarFase4();
@@ -181,6 +190,8 @@ private:
     bool fallat_ = false;
     bool aturada_ = false;   // a phase did not begin or was not committed: no later one runs
     std::function<bool()> escripturaFinal_;
+    std::function<bool()> comprovacio_;
+    bool rebutjada_ = false;
 
     struct Pendent {
         Grup* grup;

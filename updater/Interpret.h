@@ -24,6 +24,14 @@ public:
     // run's transaction where it has one (the new version): a run killed
     // before its end stores neither. When it fails, so does the run.
     virtual void PosarEscripturaFinal(std::function<bool()> escriptura) = 0;
+    // The check a run makes once it holds the database, before it writes
+    // anything (the stored version): a run holds it from there to its end,
+    // inside its one transaction on SQLite, under a lock that another run
+    // on the same server database waits for. When the check refuses, the
+    // run writes nothing and ends (it has said why); Executar answers false.
+    virtual void PosarComprovacio(std::function<bool()> comprovacio) = 0;
+    // True when the check refused the run.
+    virtual bool rebutjada() const = 0;
 };
 
 // The interpreter the run uses.

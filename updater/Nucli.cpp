@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 142;
+constexpr int kNombreTextos = 147;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -151,6 +151,11 @@ const char* const kCatala[kNombreTextos] = {
     "No hi ha cap carpeta privada utilitzable",
     "No s'ha pogut llegir la versió de la base de dades",
     "La base de dades té taules però cap versió: la seva creació es va aturar a mig fer. Per tornar a començar, esborreu el fitxer (SQLite) o totes les taules de la base de dades i torneu a aplicar-hi l'script",
+    "Una altra execució d'Ombrelix sobre aquesta base de dades",
+    "El torn de numeració de registres, que té una altra sessió",
+    "espera esgotada després de",
+    "Esperant",
+    "No s'ha escrit res a la base de dades: es pot tornar a executar la mateixa ordre",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -296,6 +301,11 @@ const char* const kCastella[kNombreTextos] = {
     "No hay ninguna carpeta privada utilizable",
     "No se ha podido leer la versión de la base de datos",
     "La base de datos tiene tablas pero ninguna versión: su creación se detuvo a medias. Para volver a empezar, borre el archivo (SQLite) o todas las tablas de la base de datos y vuelva a aplicarle el script",
+    "Otra ejecución de Ombrelix sobre esta base de datos",
+    "El turno de numeración de registros, que tiene otra sesión",
+    "espera agotada tras",
+    "Esperando",
+    "No se ha escrito nada en la base de datos: se puede volver a ejecutar la misma orden",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -441,6 +451,11 @@ const char* const kFrances[kNombreTextos] = {
     "Aucun dossier privé utilisable",
     "Impossible de lire la version de la base de données",
     "La base de données a des tables mais aucune version : sa création s'est arrêtée en cours de route. Pour recommencer, supprimez le fichier (SQLite) ou toutes les tables de la base de données et appliquez-lui de nouveau le script",
+    "Une autre exécution d'Ombrelix sur cette base de données",
+    "Le tour de numérotation des enregistrements, qu'une autre session détient",
+    "attente épuisée après",
+    "En attente",
+    "Rien n'a été écrit dans la base de données : la même commande peut être relancée",
 };
 
 // Texts numbered apart from the list above, in the three languages.

@@ -25,7 +25,7 @@ TTransaccio::TTransaccio(TConnexioBD* connexio) : connexio_(connexio) {
             iniciada_ = Executar(QStringLiteral("BEGIN IMMEDIATE"));
         } else {
             iniciada_ = connexio_->bd().transaction();
-            if (!iniciada_) error_ = connexio_->bd().lastError().text();
+            if (!iniciada_) Fallada(connexio_->bd().lastError());
         }
     } else if (connexio_->tipus() != BD_ACCESS) {
         punt_ = QStringLiteral("omb_%1").arg(g_nivell);
@@ -44,8 +44,20 @@ TTransaccio::~TTransaccio() {
 bool TTransaccio::Executar(const QString& sql) {
     QSqlQuery q(connexio_->bd());
     if (q.exec(sql)) return true;
-    error_ = q.lastError().text();
+    Fallada(q.lastError());
     return false;
+}
+
+void TTransaccio::Fallada(const QSqlError& error) {
+    error_ = error.text();
+    const QStringList codis = TConnexioBD::CodisNatius(error.nativeErrorCode());
+    if (connexio_->tipus() == BD_SQLITE) {
+        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
+        const int primari = codis.value(0).toInt() & 0xff;
+        esperaEsgotada_ = primari == 5 || primari == 6;
+    } else {
+        esperaEsgotada_ = codis.contains(QLatin1String("1205"));  // lock wait timeout
+    }
 }
 
 bool TTransaccio::Confirmar() {
@@ -54,7 +66,7 @@ bool TTransaccio::Confirmar() {
     --g_nivell;
     if (g_nivell == 0) {
         if (connexio_->bd().commit()) return true;
-        error_ = connexio_->bd().lastError().text();
+        Fallada(connexio_->bd().lastError());
         connexio_->bd().rollback();
         return false;
     }

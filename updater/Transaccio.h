@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QSqlError;
+
 class TConnexioBD;
 
 namespace ombrelix {
@@ -26,15 +28,21 @@ public:
     // The database's reason when the transaction could not be begun or
     // committed; empty otherwise.
     const QString& error() const { return error_; }
+    // True when it could not be begun or committed because another
+    // connection's lock outlasted the wait (SQLite's "database is locked",
+    // a server's lock wait timeout).
+    bool esperaEsgotada() const { return esperaEsgotada_; }
 
 private:
     bool Executar(const QString& sql);
+    void Fallada(const QSqlError& error);
 
     TConnexioBD* connexio_;
     bool iniciada_ = false;
     bool acabada_ = false;
     QString punt_;  // savepoint name when nested
     QString error_;
+    bool esperaEsgotada_ = false;
 };
 
 }  // namespace ombrelix

@@ -16,6 +16,16 @@ TEST(ImpExp, ScriptBuitILiniesDUnaParaula) {
     EXPECT_EQ(s.Log(), "");
 }
 
+// A statement line's first word is a whole statement word: a word that is
+// only a piece of one (or of the list of them) is no statement, and the
+// line runs nothing, as any other unknown line.
+TEST(ImpExp, PrimeraParaulaSencera) {
+    Script s(BD_SQLITE);
+    EXPECT_TRUE(s.Executar(QStringList{"DATE cfg SET CfgVal = 'x' WHERE CfgId = 1;", "SERT INTO t VALUES (1);",
+                                       "UPDATE,INSERT x y", "RANT ALL ON x TO y"}));
+    EXPECT_EQ(s.Log(), "");
+}
+
 struct CasCodificacio {
     const char* nom;
     QByteArray bytes;

@@ -21,6 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 using ombrelix::TNucli::LiteralsCastella;
 using ombrelix::TNucli::LiteralsCatala;
 
@@ -511,8 +514,13 @@ TEST(Ombrelix, FaseQueNoPotComencar) {
                      QString(), {"OMBRELIX_LOCK_TIMEOUT=1"});
         EXPECT_EQ(s.codi, 1);
         EXPECT_EQ(inst.resultat(), "KO;");
-        EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[90] + ": BEGIN"))
-            << inst.registre().toStdString();
+        const QString registre = QString::fromUtf8(inst.registre());
+        EXPECT_TRUE(registre.contains(LiteralsCastella()[90] + ": BEGIN: database is locked") &&
+                    registre.contains(": " + LiteralsCastella()[145] + " 1 s (OMBRELIX_LOCK_TIMEOUT)\n" +
+                                      LiteralsCastella()[147] + "\n"))
+            << registre.toStdString();
+        // Its log ends as the log of every run that failed.
+        EXPECT_TRUE(registre.endsWith(LiteralsCastella()[76] + "\n")) << registre.toStdString();
         q.exec("ROLLBACK");
         db.close();
     }
@@ -679,6 +687,180 @@ TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixBase, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL)), testdb::kindName);
+
+// Runs of the tool started together on one database: a SQLite file, a
+// MariaDB database through the native driver and through ODBC.
+class OmbrelixAlhora : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (GetParam() != BD_SQLITE) MORV_REQUIRE_MARIADB();
+        if (GetParam() == BD_MYSQL_ODBC) odbc_ = std::make_unique<testdb::OdbcUserFile>();
+        bd_ = std::make_unique<Desti>(GetParam() == BD_SQLITE ? BD_SQLITE : BD_MYSQL);
+        opcions_ = bd_->opcions();
+        if (GetParam() == BD_MYSQL_ODBC) opcions_[0] = QStringLiteral("-tM");
+    }
+    // Starts the runs together, each with its own log folder, and waits for
+    // them all; then exactly one of them must have run (exit code 0, "OK;"),
+    // and every other one stopped before writing anything (exit code 2,
+    // "NP;"), saying that the database no longer holds the version it needs.
+    void UnaIAltresRebutjades(const QStringList& arguments, int nombre) {
+        std::vector<std::unique_ptr<Installacio>> inst;
+        std::vector<std::unique_ptr<QProcess>> p;
+        for (int i = 0; i < nombre; ++i) {
+            inst.push_back(std::make_unique<Installacio>());
+            p.push_back(std::make_unique<QProcess>());
+        }
+        for (int i = 0; i < nombre; ++i)
+            Iniciar(*p[i], QStringList{"-l" + inst[i]->log()} + arguments + opcions_, inst[i]->actual(), bd_->clau());
+        int fetes = 0;
+        for (int i = 0; i < nombre; ++i) {
+            const Sortida s = Esperar(*p[i]);
+            ASSERT_TRUE(s.acabat);
+            if (s.codi == 0) {
+                ++fetes;
+                EXPECT_EQ(inst[i]->resultat(), "OK;");
+                continue;
+            }
+            EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+            EXPECT_EQ(inst[i]->resultat(), "NP;");
+            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[117])) << s.errors.toStdString();
+        }
+        EXPECT_EQ(fetes, 1);
+    }
+    Desti& bd() { return *bd_; }
+
+private:
+    std::unique_ptr<testdb::OdbcUserFile> odbc_;
+    std::unique_ptr<Desti> bd_;
+    QStringList opcions_;
+};
+
+// The base script, three runs at once on a new database: one builds it, the
+// others read the version it stored and are refused; the sample is there
+// once.
+TEST_P(OmbrelixAlhora, ConstruccionsAlhora) {
+    UnaIAltresRebutjades({"-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase}, 3);
+    EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM detage"), "20");
+    EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM dethum"), "20");
+    EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
+    EXPECT_EQ(bd().Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+}
+
+// Two upgrades from the same version at once, both past the version check
+// made before the run holds the database (a workstation held the SQLite
+// file's write lock, or the server's cfg table, while they started): one
+// applies its script and stores the new version, the other then finds that
+// version and applies nothing.
+TEST_P(OmbrelixAlhora, ActualitzacionsAlhora) {
+    {
+        Installacio inst;
+        const Sortida s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
+                                               "-n" + kVersioBase} + bd().opcions(),
+                                   inst.actual(), bd().clau());
+        ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    }
+    Installacio script;
+    Escriure(script.nuc(), "COLSTAU cfgext (CfgExtId,CfgExtAcc,CfgExtTit,CfgExtTxt,CfgExtUsr)\n"
+                           "INSERT INTO cfgext VALUES (77,'Prova','t','x','u');\n");
+    {
+        const bool sqlite = GetParam() == BD_SQLITE;
+        esquema::BloqueigExtern ocupada(sqlite ? BD_SQLITE : BD_MYSQL, bd().parametres(), 1500,
+                                        sqlite ? QStringList{"BEGIN IMMEDIATE"} : QStringList{});
+        ASSERT_EQ(ocupada.error(), "");
+        UnaIAltresRebutjades({"-f" + script.nuc(), "-v" + kVersioBase, "-n5.3.3"}, 2);
+    }
+    EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM cfgext WHERE CfgExtId = 77"), "1");
+    EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
+    EXPECT_EQ(bd().Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), "5.3.3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixAlhora, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL), int(BD_MYSQL_ODBC)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == BD_SQLITE ? "SQLite" : info.param == BD_MYSQL ? "MariaDB" : "MariaDBOdbc";
+                         });
+
+// The roster program holds the numbering turn while the base script is
+// applied. The run takes the turn before it writes anything and waits for
+// it as long as OMBRELIX_LOCK_TIMEOUT says: held past that, the run writes
+// nothing and its log says what it waited for, for how long, and that it
+// can be run again; let go within it (0: for ever), the database is built.
+TEST(Ombrelix, TornDeNumeracioRetingut) {
+    MORV_REQUIRE_MARIADB();
+    Desti bd(BD_MYSQL);
+    const QString torn = QStringLiteral("SELECT GET_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())), 0)");
+    const QString taules = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+    const struct {
+        const char* nom;
+        int ms;  // the turn let go after (-1: after the run)
+        const char* espera;
+        int codi;
+    } casos[] = {
+        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=1", 1},
+        {"let go, waits for ever", 1500, "OMBRELIX_LOCK_TIMEOUT=0", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Installacio inst;
+        Sortida s;
+        {
+            esquema::BloqueigExtern programa(BD_MYSQL, bd.parametres(), c.ms, {torn});
+            ASSERT_EQ(programa.error(), "");
+            s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} +
+                             bd.opcions(),
+                         inst.actual(), bd.clau(), {c.espera});
+        }
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
+        const QString registre = QString::fromUtf8(Contingut(inst.log() + "Log_base.log"));
+        if (c.codi == 0) {
+            EXPECT_EQ(inst.resultat(), "OK;");
+            EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
+            EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+            continue;
+        }
+        EXPECT_EQ(inst.resultat(), "KO;");
+        EXPECT_TRUE(registre.contains(LiteralsCastella()[90] + ": " + LiteralsCastella()[144] + ": " +
+                                      LiteralsCastella()[145] + " 1 s (OMBRELIX_LOCK_TIMEOUT)\n" +
+                                      LiteralsCastella()[147] + "\n"))
+            << registre.toStdString();
+        EXPECT_TRUE(registre.endsWith(LiteralsCastella()[76] + "\n")) << registre.toStdString();
+        EXPECT_EQ(bd.Valor(taules), "0");
+    }
+}
+
+// Statements of an ODBC run that wait past OMBRELIX_LOCK_TIMEOUT for a row
+// another session holds: the run log tells each failed line with the
+// server's reason; the standard error carries no driver warning of them.
+TEST(Ombrelix, EsperesOdbcSenseAvisosDelControlador) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    Desti bd(BD_MYSQL);
+    ASSERT_EQ(esquema::Executar(bd.maria(), esquema::Sentencies(true) +
+                                                QStringList{"INSERT INTO cfg VALUES (92, 'Versio', '1.0')",
+                                                            "INSERT INTO cfg VALUES (1, 'a', 'b')"}),
+              "");
+    Installacio inst;
+    Escriure(inst.nuc(), "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 1;\nUPDATE cfg SET CfgVal = 'y' WHERE CfgId = 1;\n");
+    QStringList opcions = bd.opcions();
+    opcions[0] = QStringLiteral("-tM");
+    Sortida s;
+    {
+        esquema::BloqueigExtern fila(BD_MYSQL, bd.parametres(), -1,
+                                     {"START TRANSACTION", "SELECT CfgVal FROM cfg WHERE CfgId = 1 FOR UPDATE"});
+        ASSERT_EQ(fila.error(), "");
+        s = Executar(inst.arguments(opcions + QStringList{"-v1.0"}), inst.actual(), bd.clau(),
+                     {"OMBRELIX_LOCK_TIMEOUT=1"});
+    }
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 1);
+    EXPECT_EQ(inst.resultat(), "KO;");
+    const QString registre = QString::fromUtf8(inst.registre());
+    EXPECT_EQ(registre.count(LiteralsCastella()[86] + ": UPDATE cfg"), 2) << registre.toStdString();
+    EXPECT_TRUE(registre.contains("Lock wait timeout")) << registre.toStdString();
+    EXPECT_FALSE(s.errors.contains("QODBC")) << s.errors.toStdString();
+    EXPECT_EQ(s.errors.trimmed(), LiteralsCastella()[76]);
+    EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 1"), "b");
+}
 
 // The corrections, as scripts/run.sh applies them at every start, on a
 // SQLite file that a workstation holds: its save (the write lock) or its
@@ -875,9 +1057,12 @@ TEST_P(OmbrelixBase, TheCorrectionsFixTheSplitShiftOfADatabaseBuiltBeforeOnce) {
     }
 }
 
-// Killed while it numbers its records (it waits for the numbering turn the
-// roster program holds): the database claims no version, so the next update
-// is refused.
+// Killed while it waits for the numbering turn that the roster program
+// holds: the run takes the turn before it writes anything, so it leaves
+// nothing of itself. The database claims no version, so an update is
+// refused; the base script builds it whole. A database that holds tables
+// but no version (as one whose building stopped midway) is refused, saying
+// how to start again, and nothing is written.
 TEST(Ombrelix, MortAMigIRepres) {
     MORV_REQUIRE_MARIADB();
     Desti bd(BD_MYSQL);
@@ -895,10 +1080,10 @@ TEST(Ombrelix, MortAMigIRepres) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(inst.actual());
-    p.start(QStringLiteral(MORV_OMBRELIX), QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
-                                                        "-n" + kVersioBase} +
-                                               bd.opcions());
-    // Waits until the run asks for the turn: its records are next.
+    const QStringList construir = QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
+                                              "-n" + kVersioBase} + bd.opcions();
+    p.start(QStringLiteral(MORV_OMBRELIX), construir);
+    // Waits until the run asks for the turn.
     QElapsedTimer rellotge;
     rellotge.start();
     bool esperant = false;
@@ -907,7 +1092,7 @@ TEST(Ombrelix, MortAMigIRepres) {
         // Only a session on this test's database: other test programs on the
         // same server take locks of their own (their template databases).
         esperant = q.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
-                          "'SELECT GET_LOCK(%' AND ID <> CONNECTION_ID() AND DB = DATABASE()") &&
+                          "'SELECT GET_LOCK(%morvalitren_num_%' AND ID <> CONNECTION_ID() AND DB = DATABASE()") &&
                    q.next() && q.value(0).toInt() > 0;
         if (!esperant) QThread::msleep(50);
     }
@@ -916,22 +1101,31 @@ TEST(Ombrelix, MortAMigIRepres) {
     p.waitForFinished();
     torn.exec("SELECT RELEASE_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())))");
 
-    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "0");
-    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM reg WHERE RegStr = 3028"), "0");  // no agent record yet
-    const QString abans = bd.Bolcat();
+    const QString taules = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+    EXPECT_EQ(bd.Valor(taules), "0");
     Sortida s = Executar(inst.arguments(bd.opcions() + QStringList{"-v" + kVersioBase, "-n5.4"}),
                          inst.actual(), bd.clau());
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
-    // Nor is the base script run on it again: it says how to start again.
-    s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + bd.opcions(),
-                 inst.actual(), bd.clau());
+    EXPECT_EQ(bd.Valor(taules), "0");
+
+    // A table and no version: the base script is not run on it.
+    ASSERT_EQ(bd.Exec("CREATE TABLE lit (Num INT)"), "");
+    const QString abans = bd.Bolcat();
+    s = Executar(construir, inst.actual(), bd.clau());
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
     EXPECT_TRUE(s.errors.contains(LiteralsCastella()[142] + ": " + bd.maria().server().host + "." +
                                   bd.maria().name()))
         << s.errors.toStdString();
     EXPECT_EQ(bd.Bolcat(), abans);
+
+    ASSERT_EQ(bd.Exec("DROP TABLE lit"), "");
+    s = Executar(construir, inst.actual(), bd.clau());
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(inst.resultat(), "OK;");
+    EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
+    EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
 }
 
 // A SQLite build killed midway (here while its commit waits for a
