@@ -664,6 +664,12 @@ TBloqueigNom::~TBloqueigNom() {
     if (pres_) QSqlQuery(bd_).exec(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nom_));
 }
 
+namespace {
+// One try for a named lock waits this long on the server: less than the
+// shortest read timeout (a second), which therefore never cuts it.
+constexpr qint64 kMsIntent = 500;
+}  // namespace
+
 bool TBloqueigNom::Prendre() {
     if (nom_.isEmpty() || pres_) return true;
     const qint64 maxim = qint64(Entorn().segonsBloqueig) * 1000;  // 0: for ever
@@ -673,7 +679,7 @@ bool TBloqueigNom::Prendre() {
     bool esperant = false;
     for (;;) {
         // GET_LOCK answers 1 when had, 0 when its wait ran out.
-        const qint64 ms = maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, 1000) : 1000;
+        const qint64 ms = maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, kMsIntent) : kMsIntent;
         QSqlQuery q(bd_);
         if (!q.exec(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nom_, QString::number(ms / 1000.0, 'f', 3))) ||
             !q.next() || q.value(0).isNull()) {

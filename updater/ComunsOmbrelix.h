@@ -137,9 +137,9 @@ QString TextEsperaEsgotada();
 // A named lock of a MySQL/MariaDB server that the tool's connection takes
 // and holds while this lives (on other kinds, and with no name, there is
 // nothing to take). Its wait is the run's lock wait
-// (Entorn().segonsBloqueig; 0 for ever), made of tries of a second at most,
-// so that no statement of it outlasts the connection's read timeout; while
-// it waits, the progress window says what for.
+// (Entorn().segonsBloqueig; 0 for ever), made of short tries, so that no
+// statement of it outlasts the connection's read timeout; while it waits,
+// the progress window says what for.
 class TBloqueigNom {
 public:
     // nom: the SQL expression of the lock's name; descripcio: what the run
