@@ -435,15 +435,17 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
         const TResultatCanvi resultat = canviRegistre(
             id,
             [&] {
-                // The stamp moves first: a card that loaded the record sees that it was closed.
-                return MoureSegells({id}, connexio()) &&
-                       ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
+                // The closed flag alone: the record's modification date,
+                // which also orders assignments of equal priority, stays as
+                // it is (a card that loaded the record before sees the close
+                // by its flag when it saves).
+                return ferUpdate(QStringLiteral("reg"), QStringLiteral("RegTan=1"), QStringLiteral("RegId=%1").arg(id),
                                  connexio());
             },
             std::move(relectura));
         const bool ok = resultat == TResultatCanvi::Desat;
         // The roster model and the lists that show the record follow its
-        // stored flag and stamp.
+        // stored flag.
         if (ok) RellegirRegistres({id});
         // The closed flag of its rows.
         if (ok && arbre_)

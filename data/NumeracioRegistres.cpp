@@ -24,23 +24,32 @@ void condicioIds(TConsulta& q, const QList<int>& ids) {
     q.Param.Condicions << CondicioInLligada(q, QStringLiteral("RegId"), ids, QStringLiteral("_Id"));
 }
 
-// The stamps of the rows of those ids, each row locked until the change
-// ends (SQLite: the change's write lock covers them). nullopt when a read failed.
-std::optional<QHash<int, TDateTime>> segellsBloquejats(const QList<int>& ids, TConnexioBD* c) {
-    QHash<int, TDateTime> segells;
+// What a change that decides by a record's row reads of it: its stamp and
+// its closed flag.
+struct FilaSegell {
+    TDateTime segell = 0;
+    int tancat = 0;
+};
+
+// The stamps and closed flags of the rows of those ids, each row locked
+// until the change ends (SQLite: the change's write lock covers them).
+// nullopt when a read failed.
+std::optional<QHash<int, FilaSegell>> segellsBloquejats(const QList<int>& ids, TConnexioBD* c) {
+    QHash<int, FilaSegell> segells;
     if (!c) return std::nullopt;
     const int tipus = c->tipus();
     for (qsizetype i = 0; i < ids.size(); i += IdsPerSentencia) {
         TConsulta q(c);
         q.Param.Tipus = QLatin1Char('O');
-        q.Param.TextInicial = QStringLiteral("SELECT RegId, RegMod FROM ") + reg;
+        q.Param.TextInicial = QStringLiteral("SELECT RegId, RegMod, RegTan FROM ") + reg;
         if (tipus == BD_SQLSERVER) q.Param.TextInicial += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
         condicioIds(q, ids.mid(i, IdsPerSentencia));
         if (tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC || tipus == BD_ORACLE)
             q.Param.TextFinal = QStringLiteral("FOR UPDATE");
         if (!q.Executar() || !q.Resultat()) return std::nullopt;
         for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
-            segells.insert(r->Enter(QStringLiteral("RegId")), r->DataHora(QStringLiteral("RegMod")));
+            segells.insert(r->Enter(QStringLiteral("RegId")),
+                           FilaSegell{r->DataHora(QStringLiteral("RegMod")), r->Enter(QStringLiteral("RegTan"))});
     }
     return segells;
 }
@@ -161,12 +170,14 @@ TDateTime SegellModificacio(TDateTime ara, TDateTime anterior) {
     return TextADataHora(textData(anterior)) + 1.0 / 86400;
 }
 
-TLecturaFila LlegirSegellPerCanviar(int registre, TDateTime& segell, TConnexioBD* connexio) {
+TLecturaFila LlegirSegellPerCanviar(int registre, TDateTime& segell, TConnexioBD* connexio, int* tancat) {
     if (registre <= 0) return TLecturaFila::NoHiEs;
-    const std::optional<QHash<int, TDateTime>> segells = segellsBloquejats({registre}, connexioDe(connexio));
+    const std::optional<QHash<int, FilaSegell>> segells = segellsBloquejats({registre}, connexioDe(connexio));
     if (!segells) return TLecturaFila::Fallada;
     if (!segells->contains(registre)) return TLecturaFila::NoHiEs;
-    segell = segells->value(registre);
+    const FilaSegell fila = segells->value(registre);
+    segell = fila.segell;
+    if (tancat) *tancat = fila.tancat;
     return TLecturaFila::Trobada;
 }
 
@@ -178,12 +189,14 @@ std::optional<TSegellsMoguts> MoureSegells(const QList<int>& registres, TConnexi
     TSegellsMoguts moguts;
     if (ids.isEmpty()) return moguts;
     const bool fet = ferCanviRegistres(c, false, [&] {
-        const std::optional<QHash<int, TDateTime>> segells = segellsBloquejats(ids, c);
+        const std::optional<QHash<int, FilaSegell>> segells = segellsBloquejats(ids, c);
         if (!segells) return false;
         if (segells->isEmpty()) return true;
-        moguts.abans = *segells;
         TDateTime darrer = 0;
-        for (TDateTime s : *segells) darrer = std::max(darrer, s);
+        for (auto f = segells->cbegin(); f != segells->cend(); ++f) {
+            moguts.abans.insert(f.key(), f->segell);
+            darrer = std::max(darrer, f->segell);
+        }
         moguts.segell = SegellModificacio(DataHoraServidor(c), darrer);
         const QList<int> escrits = segells->keys();
         for (qsizetype i = 0; i < escrits.size(); i += IdsPerSentencia) {

@@ -60,13 +60,15 @@ bool DadesNumeracioRegistre(int registre, int& numero, int& base, QString& sufix
 // (RegMod keeps seconds) and the stamp tells which change stands.
 TDateTime SegellModificacio(TDateTime ara, TDateTime anterior);
 
-// The stamp a record's row holds, read by a change that writes the record
-// and decides by it (a card's save): the row stays locked until the change
-// ends (a locking read on MySQL/MariaDB, SQL Server and Oracle; on SQLite the
-// write lock the change took when it began), so that no other writer
-// changes the stamp between this read and the change's own write. Only
-// Trobada fills segell; a read that failed (Fallada) is never a missing row.
-TLecturaFila LlegirSegellPerCanviar(int registre, TDateTime& segell, TConnexioBD* connexio = nullptr);
+// The stamp a record's row holds, and its closed flag (RegTan) when tancat
+// is given, read by a change that writes the record and decides by them (a
+// card's save): the row stays locked until the change ends (a locking read
+// on MySQL/MariaDB, SQL Server and Oracle; on SQLite the write lock the
+// change took when it began), so that no other writer changes them between
+// this read and the change's own write. Only Trobada fills segell and
+// tancat; a read that failed (Fallada) is never a missing row.
+TLecturaFila LlegirSegellPerCanviar(int registre, TDateTime& segell, TConnexioBD* connexio = nullptr,
+                                    int* tancat = nullptr);
 
 // What MoureSegells did: the stamp the records now hold (0 when none of
 // them has a row) and the one each held before.
@@ -76,8 +78,9 @@ struct TSegellsMoguts {
 };
 
 // Moves the modification stamp of records whose rows a change writes
-// outside their card's save (their phones, closed flag, links, or the
-// stamp itself): read with the rows locked as LlegirSegellPerCanviar does,
+// outside their card's save (their phones, links, or the stamp itself; not
+// their closed flag, which leaves the stamp as it is and which a card's save
+// compares itself): read with the rows locked as LlegirSegellPerCanviar does,
 // then one stamp past every one of them and the server's time
 // (SegellModificacio), so that the check of a card that loaded any of them
 // before sees the change. Called first in the writer's change, before its

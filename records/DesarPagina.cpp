@@ -442,12 +442,16 @@ private:
     // the row holds, read in this change with the row locked until the
     // change ends (LlegirSegellPerCanviar), is not the one the card loaded
     // or its own last write gave it (DataMod), compared to the second, as
-    // the stamp is stored. The writers of a record's rows outside its card
-    // move its stamp (MoureSegells), so the check sees them, and none can
-    // slip in between this read and the write that follows it. Only the
-    // change of one record on its card is judged (not a bulk change).
-    bool desatEnUnAltreLloc(TDateTime modificat) const {
-        return p_.Hoste && e_.Mode == 2 && !p_.ModeMultiple && !MateixSegell(modificat, e_.DataMod);
+    // the stamp is stored; or the record was closed or reopened since (its
+    // closed flag is not the one the card holds, Tancat, which its own
+    // padlock keeps). The writers of a record's rows outside its card move
+    // its stamp (MoureSegells), a close leaves it as it is, so the check
+    // sees them all, and none can slip in between this read and the write
+    // that follows it. Only the change of one record on its card is judged
+    // (not a bulk change).
+    bool desatEnUnAltreLloc(TDateTime modificat, int tancat) const {
+        return p_.Hoste && e_.Mode == 2 && !p_.ModeMultiple &&
+               (!MateixSegell(modificat, e_.DataMod) || (tancat == 1) != (e_.Tancat == 1));
     }
     // Writing the row the card holds would undo that change unsaid: nothing
     // is written, and the card tells the user once the change has ended,
@@ -471,14 +475,16 @@ private:
         const QChar politica = e_.ModCan;
         if (politica == QLatin1Char('S')) {
             if (!lloc && trobat) {
-                // The stamp as stored, the row locked from here to the end
-                // of the change: the check and the write are one step.
-                switch (LlegirSegellPerCanviar(e_.RegId, modificat, c_)) {
+                // The stamp and the closed flag as stored, the row locked
+                // from here to the end of the change: the check and the
+                // write are one step.
+                int tancat = 0;
+                switch (LlegirSegellPerCanviar(e_.RegId, modificat, c_, &tancat)) {
                 case TLecturaFila::Trobada: break;
                 case TLecturaFila::NoHiEs: return fallar(TextLiteral(28374).arg(e_.RegId));
                 case TLecturaFila::Fallada: return fallar(QString());
                 }
-                if (desatEnUnAltreLloc(modificat)) return refusarDesatEnUnAltreLloc();
+                if (desatEnUnAltreLloc(modificat, tancat)) return refusarDesatEnUnAltreLloc();
                 // The record's stamp moves with the change: read again, it
                 // tells whether the change stands.
                 const TDateTime segell = SegellModificacio(DataHoraServidor(c_), modificat);

@@ -139,8 +139,8 @@ public:
     // the card's own last write), by another workstation or by another
     // window or action of this one, and stored nothing.
     bool DesatEnUnAltreLloc = false;
-    // A write of the card's own outside its save (the padlock, a list the
-    // card holds) moved the stamps of these records: the card's pages of a
+    // A write of the card's own outside its save (a list the card holds)
+    // moved the stamps of these records: the card's pages of a
     // record whose stamp was the one they loaded take the new one, so that
     // the card's next save does not take its own write for another's.
     void PrendreSegell(const TSegellsMoguts& moguts);

@@ -1268,28 +1268,21 @@ void TReg::ImgTanClick() {
     const int flag = AlternarTancament(mostrat);
     // Should the COMMIT get no reply: once the connection is open, the
     // record is read again (the lists that show it with it), and the padlock
-    // shows what is stored; the user is told when the click was not stored.
-    // The card's own write: found stored, its next save starts from the
-    // stamp it gave the record.
-    const auto moguts = std::make_shared<TSegellsMoguts>();
+    // shows what is stored, which the card's next save then holds for its
+    // own; the user is told when the click was not stored.
     TRelectura relectura(
-        [pagina = QPointer<TReg>(this), registre, flag, moguts] {
+        [pagina = QPointer<TReg>(this), registre, flag] {
             return RellegirRegistre(registre, [&](const std::optional<TRegistreReg>& r) {
                 const int desat = r && r->RegTan == 1 ? 1 : 0;
-                if (pagina && pagina->Element && pagina->Element->RegId == registre) {
-                    if (desat == flag && r && MateixSegell(r->RegMod, moguts->segell) && pagina->Hoste)
-                        pagina->Hoste->PrendreSegell(*moguts);
-                    pagina->MostrarTancament(desat);
-                }
+                if (pagina && pagina->Element && pagina->Element->RegId == registre) pagina->MostrarTancament(desat);
                 return desat == flag;
             });
         },
         TextLiteral(LiteralTancamentNoDesat));
-    switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura), moguts.get())) {
+    switch (DesarTancament(registre, flag, marc().llistaReg.get(), connexio, std::move(relectura))) {
     case EscripturaTancament::Escrit:
-        if (Hoste) Hoste->PrendreSegell(*moguts);
         // The roster model and the lists that show the record follow its
-        // stored flag and stamp.
+        // stored flag.
         RellegirRegistres({registre});
         MostrarTancament(flag);
         break;
@@ -1340,27 +1333,14 @@ void TReg::ActualitzarTancament() {
     // value (the load takes it from that row, so a load normally writes
     // nothing), as a change of its own; the cached row is read again should
     // its COMMIT get no reply.
-    // Found stored once read back, the write is the card's own as when its
-    // COMMIT answers: the card takes the stamp it gave the record.
     const int registre = Element->RegId;
-    const auto moguts = std::make_shared<TSegellsMoguts>();
     if (registre > 0 && marc().llistaReg &&
-        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr,
-                       TRelectura([registre, flag = icona.flag, moguts, hoste = QPointer<TDetallRegistre>(Hoste)] {
-                           return RellegirRegistre(
-                               registre,
-                               [&](const std::optional<TRegistreReg>& r) {
-                                   const bool desat = r && r->RegTan == flag;
-                                   if (desat && hoste && MateixSegell(r->RegMod, moguts->segell))
-                                       hoste->PrendreSegell(*moguts);
-                                   return desat;
-                               },
-                               [] { return true; });
-                       }),
-                       moguts.get()) == EscripturaTancament::Escrit) {
+        DesarTancament(registre, icona.flag, marc().llistaReg.get(), nullptr, TRelectura([registre, flag = icona.flag] {
+            return RellegirRegistre(
+                registre, [flag](const std::optional<TRegistreReg>& r) { return r && r->RegTan == flag; },
+                [] { return true; });
+        })) == EscripturaTancament::Escrit)
         RegistreMemoria = marc().llistaReg->Registre(registre);
-        if (Hoste) Hoste->PrendreSegell(*moguts);
-    }
     if (Hoste) Hoste->ActualitzarBotons();
 }
 

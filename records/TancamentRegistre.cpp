@@ -2,7 +2,6 @@
 
 #include "common/Consulta.h"
 #include "data/Context.h"
-#include "data/NumeracioRegistres.h"
 #include "data/RegistreReg.h"
 
 bool PotCanviarTancament(int titular, int sessio) { return titular == 0 || titular == sessio; }
@@ -20,7 +19,7 @@ TIconaTancament IconaTancament(const QString& lletraModul, int mode, int tancat)
 }
 
 EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, TConnexioBD* connexio,
-                                   TRelectura relectura, TSegellsMoguts* moguts) {
+                                   TRelectura relectura) {
     if (registre <= 0) return EscripturaTancament::Cap;
     const int flag = tancat == 1 ? 1 : 0;
     if (cache && cache->ValorCamp(registre, QStringLiteral("RegTan")) == flag) return EscripturaTancament::Cap;
@@ -28,9 +27,6 @@ EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, 
     const TResultatCanvi resultat = ferTransaccio(
         c, false,
         [&] {
-            const std::optional<TSegellsMoguts> mogut = MoureSegells({registre}, c);
-            if (!mogut) return false;
-            if (moguts) *moguts = *mogut;
             TConsulta q(c);
             q.Param.Tipus = QLatin1Char('U');
             q.Param.Taules << QStringLiteral("reg");

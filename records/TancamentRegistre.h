@@ -8,7 +8,6 @@
 
 class TConnexioBD;
 class TLlistaReg;
-struct TSegellsMoguts;
 
 // Whether a workstation may close or reopen a record that the lock service
 // says is held by titular: 0 means nobody holds it, so any workstation may;
@@ -40,13 +39,12 @@ enum class EscripturaTancament {
 
 // Writes the closed flag of a saved record (id > 0) to "reg", as a change of
 // its own, when the cached row's RegTan differs from it, and then reloads the
-// cached row, so that the next load sees the value written. The record's
-// stamp moves with it (MoureSegells), so that a card that loaded the record
-// before sees the change; moguts, when given, receives what the change
-// moved (as soon as it has moved it: it stands only when the change does,
-// Escrit, or is found stored when read back). Nothing is written for
-// id <= 0 or when the cache agrees (a row that is not cached counts as
-// RegTan 0). relectura: what the caller reads back should the COMMIT get
-// no reply.
+// cached row, so that the next load sees the value written. RegTan alone is
+// written: the record's modification date (RegMod), which also orders
+// assignments of equal priority, stays as it is; a card that loaded the
+// record before sees the change by its closed flag when it saves. Nothing
+// is written for id <= 0 or when the cache agrees (a row that is not cached
+// counts as RegTan 0). relectura: what the caller reads back should the
+// COMMIT get no reply.
 EscripturaTancament DesarTancament(int registre, int tancat, TLlistaReg* cache, TConnexioBD* connexio = nullptr,
-                                   TRelectura relectura = {}, TSegellsMoguts* moguts = nullptr);
+                                   TRelectura relectura = {});

@@ -212,8 +212,13 @@ TEST_P(ConfirmarLlistaTest, ClosingRecordsFlagsTheirRows) {
     arbre_.PosarSeleccio({80301, 80303});
     TConfirmarLlista d(nullptr, &arbre_, nullptr, 5, 3002);
     EXPECT_EQ(d.windowTitle(), TextLiteral(91498));
+    // The closed flag alone is written: the modification dates stay.
+    exec({"UPDATE reg SET RegMod='2024-05-06 07:08:09' WHERE RegId IN (80301,80303)"});
+    const QString dates = "SELECT RegId, RegMod FROM reg WHERE RegId IN (80301,80303) ORDER BY RegId";
+    const QStringList abans = files(dates);
+    ASSERT_EQ(abans.size(), 2);
     // Each record closed is read again, so that the roster model and every
-    // list that shows it follow its stored flag and stamp.
+    // list that shows it follow its stored flag.
     QList<int> rellegits;
     const auto relectura = RelecturaRegistres();
     RelecturaRegistres() = [&rellegits](const QList<int>& ids) {
@@ -226,6 +231,7 @@ TEST_P(ConfirmarLlistaTest, ClosingRecordsFlagsTheirRows) {
     EXPECT_EQ(rellegits, (QList<int>{80301, 80303}));
     EXPECT_EQ(files("SELECT RegId, RegTan FROM reg WHERE RegId IN (80301,80302,80303) ORDER BY RegId"),
               (QStringList{"80301|1", "80302|0", "80303|1"}));
+    EXPECT_EQ(files(dates), abans);
     EXPECT_EQ(arbre_.TrobarId(80301)->Linia->Tancat, 1);
     EXPECT_EQ(arbre_.TrobarId(80302)->Linia->Tancat, 0);
     EXPECT_TRUE(d.TextEstat().endsWith(TextLiteral(91499) + ": 2"));

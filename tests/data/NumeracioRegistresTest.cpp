@@ -208,8 +208,9 @@ TEST_P(Numeracio, VersionsSupersedeAndTheRecordInForceIsFound) {
 // A record's stamp moved by a change that writes its rows outside its card
 // (MoureSegells) goes past every stamp the records held and the clock, one
 // stamp for them all; ids without a row are left out. The stamp a card's
-// save checks is read with the row locked until the change ends: another
-// workstation that would change the row meanwhile waits, and gives up.
+// save checks is read with the record's closed flag, the row locked until
+// the change ends: another workstation that would change the row meanwhile
+// waits, and gives up.
 TEST_P(Numeracio, MovedStampsPassTheStoredOnesAndACheckedStampStaysLocked) {
     fila(70011, 3034, 41, 2024);
     fila(70012, 3034, 42, 2024);
@@ -230,6 +231,12 @@ TEST_P(Numeracio, MovedStampsPassTheStoredOnesAndACheckedStampStaysLocked) {
     EXPECT_EQ(MoureSegells({99999999})->segell, 0);
     TDateTime llegit = 0;
     EXPECT_EQ(LlegirSegellPerCanviar(99999999, llegit), TLecturaFila::NoHiEs);
+    exec({"UPDATE reg SET RegTan=1 WHERE RegId=70012"});
+    for (const auto& [id, tancat] : {std::pair{70011, 0}, std::pair{70012, 1}}) {
+        int llegitTancat = -1;
+        EXPECT_EQ(LlegirSegellPerCanviar(id, llegit, nullptr, &llegitTancat), TLecturaFila::Trobada);
+        EXPECT_EQ(llegitTancat, tancat) << id;
+    }
 
     const std::unique_ptr<TConnexioBD> altre = altraConnexio();
     ASSERT_TRUE(altre && altre->bd().isOpen());

@@ -43,7 +43,9 @@
 // save never undoes what was stored since the card opened the record, by
 // another workstation or by any other writer: it stores nothing and says
 // so, and no writer stores between its check and its write; the card's
-// own writes (its padlock) never refuse its next save.
+// own writes (its padlock) never refuse its next save. Closing or reopening
+// a record, from its list or its padlock, changes no modification date, so
+// the roster keeps its order of assignments of equal priority.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/UiRegistrada.h"
@@ -1311,8 +1313,9 @@ TEST_P(FitxesDesDeLlista, ASaveNeverUndoesWhatAnotherWorkstationStored) {
 // record's card from its list is in Change with a field typed: the other
 // workstation's phone list of a person (saved on its own from an agent's
 // card) and its padlock closing an agent; on this workstation, the list's
-// "change the modification date" of a cycle assignment. The card's Save
-// stores nothing and says that the record was changed since the card
+// "change the modification date" of a cycle assignment and the list's close
+// of another (a close leaves the modification date as it was). The card's
+// Save stores nothing and says that the record was changed since the card
 // opened it (not where); the card stays in Change with what was typed, and
 // what the writer stored stays.
 TEST_P(FitxesDesDeLlista, EveryWriterOfARecordIsSeenByItsCardsSave) {
@@ -1322,9 +1325,14 @@ TEST_P(FitxesDesDeLlista, EveryWriterOfARecordIsSeenByItsCardsSave) {
     const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
     const int guardies =
         enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QStringLiteral("Guàrdies 2026-2027")));
+    const int rotatius = enter(
+        QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
     ASSERT_GT(alvarez, 0);
     ASSERT_GT(jgarcia, 0);
     ASSERT_GT(guardies, 0);
+    ASSERT_GT(rotatius, 0);
+    const QString dataRotatius = QStringLiteral("SELECT RegMod FROM reg WHERE RegId=%1").arg(rotatius);
+    const QStringList dataRotatiusAbans = files(dataRotatius);
     const struct {
         const char* nom;
         int modul, id;
@@ -1352,6 +1360,15 @@ TEST_P(FitxesDesDeLlista, EveryWriterOfARecordIsSeenByItsCardsSave) {
              return ui_.missatges.isEmpty();
          },
          QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(guardies), {QStringLiteral("Guàrdies 2026-2027")}},
+        {"tancar_des_de_la_llista", 3219, rotatius, "TRegAgentCicle01", "EditNom", QStringLiteral("Torns rotatius B"),
+         [&] {
+             TRegistre* r = llista(3219);
+             if (!r) return false;
+             accioPopup(r, {rotatius}, r->Tancar, QStringLiteral("llista_assignacions_tancar_fitxa_oberta"));
+             return ui_.missatges.isEmpty();
+         },
+         QStringLiteral("SELECT RegNom, RegTan FROM reg WHERE RegId=%1").arg(rotatius),
+         {QStringLiteral("Torns rotatius 2026-2027|1")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -1372,6 +1389,135 @@ TEST_P(FitxesDesDeLlista, EveryWriterOfARecordIsSeenByItsCardsSave) {
         EXPECT_EQ(files(c.consulta).join(u'\n').toStdString(), desat.join(u'\n').toStdString());
         tancarFitxes();
     }
+    EXPECT_EQ(files(dataRotatius), dataRotatiusAbans);
+}
+
+// ASANCHEZ's day under "Torns rotatius 2026-2027" and a one-day holiday
+// assignment of the same priority saved after it: the roster shows the
+// holiday (the one saved last). Closing either from the assignments list,
+// and closing or reopening either with its card's padlock, changes neither
+// assignment's modification date nor the order the roster model holds them
+// in, so the day keeps its holiday, also in a model read again from the
+// database. The holiday's card, its record closed from the list before it
+// opened, reopened with its padlock, renamed and saved: stored, no message.
+TEST_P(FitxesDesDeLlista, ClosingAnAssignmentLeavesTheRosterAndItsOrderAsTheyWere) {
+    const int asanchez = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ASANCHEZ'"));
+    const int rotatius = enter(
+        QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    ASSERT_GT(asanchez, 0);
+    ASSERT_GT(rotatius, 0);
+    const auto cella = [&](TDateTime dia) {
+        QStringList torns;
+        for (const QList<int>& d : grups()->TornsAgentDies(asanchez, false, ModulTorns, dia, dia))
+            for (int t : d) torns << QString::number(t);
+        return torns.join(u'+').toStdString();
+    };
+    // The first day of 2026 on which the rotation gives ASANCHEZ a shift.
+    TDateTime dia = 0;
+    for (QDate d(2026, 1, 1); d < QDate(2026, 2, 1) && dia == 0; d = d.addDays(1))
+        if (!cella(DataHora(d)).empty()) dia = DataHora(d);
+    ASSERT_NE(dia, 0);
+    const std::string rotacio = cella(dia);
+    const std::string festiu = std::to_string(torn("F"));
+    ASSERT_NE(rotacio, festiu);
+    const TCicleAssigMul* m = grups()->Assignacions()->NouMultiple(asanchez, 0, ModulTorns, rotacioId("Festiu"), dia);
+    ASSERT_NE(m, nullptr);
+    const int festa = m->AgeCicId;
+    exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=0 WHERE AgeCicId=%1").arg(festa),
+          QStringLiteral("UPDATE reg SET RegMod='2026-06-01 10:00:00' WHERE RegId=%1").arg(festa)});
+    // The program started again: windows closed, the roster model read again.
+    const auto reiniciar = [this] {
+        tancarFitxes();
+        tancarLlistes();
+        return quadrant_.Carregar(marc_, DataHoraLocal());
+    };
+    ASSERT_TRUE(reiniciar());
+    ASSERT_EQ(enter(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(rotatius)), 0);
+    // The assignments of ASANCHEZ in the model, in their order.
+    const auto ordre = [&] {
+        QStringList ids;
+        const TQuaAssig* q = grups()->Assignacions()->ModulPerId(ModulTorns);
+        if (const TAssignacionsObjectiu* llista = q ? q->Llista(asanchez, 0) : nullptr)
+            for (const auto& a : *llista) ids << QString::number(a->AgeCicId);
+        return ids.join(u' ').toStdString();
+    };
+    // "id|modification date" of both, as stored.
+    const auto dates = [&] {
+        return files(QStringLiteral("SELECT RegId, RegMod FROM reg WHERE RegId IN (%1,%2) ORDER BY RegId")
+                         .arg(rotatius)
+                         .arg(festa))
+            .join(u' ')
+            .toStdString();
+    };
+    const std::string datesAbans = dates();
+    const std::string ordreAbans = ordre();
+    const QStringList ids = QString::fromStdString(ordreAbans).split(u' ');
+    ASSERT_TRUE(ids.contains(QString::number(rotatius)) && ids.contains(QString::number(festa))) << ordreAbans;
+    ASSERT_EQ(cella(dia), festiu);
+    const auto tancat = [&](int id) { return enter(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(id)); };
+    const auto nom = [&](int id) { return QLatin1String(id == rotatius ? "rotatius" : "festiu"); };
+    // The list's close, and the padlock of the record's card opened from the list.
+    const auto tancarDesDeLlista = [&](int id) {
+        TRegistre* r = llista(3219);
+        ASSERT_NE(r, nullptr);
+        accioPopup(r, {id}, r->Tancar, QStringLiteral("llista_assignacions_tancar_") + nom(id));
+    };
+    const auto cadenat = [&](int id) {
+        TDetallRegistre* f = obrirDesDeLlista(3219, id);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, "TRegAgentCicle01");
+        ASSERT_NE(p, nullptr);
+        clicar(p->findChild<QWidget*>(QStringLiteral("ImgTan")));
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_cadenat_") + nom(id));
+        tancarFitxes();
+    };
+    const struct {
+        const char* nom;
+        std::function<void()> fer;
+        int rotatiusTancat, festaTancat;
+    } passos[] = {
+        {"rotatius tancat des de la llista", [&] { tancarDesDeLlista(rotatius); }, 1, 0},
+        {"festiu tancat des de la llista", [&] { tancarDesDeLlista(festa); }, 1, 1},
+        {"rotatius obert amb el cadenat", [&] { cadenat(rotatius); }, 0, 1},
+        {"festiu obert amb el cadenat", [&] { cadenat(festa); }, 0, 0},
+        {"rotatius tancat amb el cadenat", [&] { cadenat(rotatius); }, 1, 0},
+        {"rotatius obert amb el cadenat", [&] { cadenat(rotatius); }, 0, 0},
+    };
+    for (const auto& pas : passos) {
+        SCOPED_TRACE(pas.nom);
+        ui_.missatges.clear();
+        pas.fer();
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+        EXPECT_EQ(tancat(rotatius), pas.rotatiusTancat);
+        EXPECT_EQ(tancat(festa), pas.festaTancat);
+        EXPECT_EQ(dates(), datesAbans);
+        EXPECT_EQ(ordre(), ordreAbans);
+        EXPECT_EQ(cella(dia), festiu);
+        ASSERT_TRUE(reiniciar());
+        EXPECT_EQ(ordre(), ordreAbans);
+        EXPECT_EQ(cella(dia), festiu);
+    }
+    // The holiday closed from the list, then its card: the padlock reopens
+    // it, and the card's Save of a new name is its own, never refused.
+    tancarDesDeLlista(festa);
+    ASSERT_EQ(tancat(festa), 1);
+    TDetallRegistre* f = obrirDesDeLlista(3219, festa);
+    ASSERT_NE(f, nullptr);
+    TReg* p = pagina(f, "TRegAgentCicle01");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Element->Tancat, 1);
+    clicar(p->findChild<QWidget*>(QStringLiteral("ImgTan")));
+    ASSERT_EQ(tancat(festa), 0);
+    ASSERT_NE(canviar(f), nullptr);
+    teclejar(p, "EditNom", QStringLiteral("Festiu ASANCHEZ"));
+    ui_.missatges.clear();
+    desar(f);
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_cadenat_i_desat"));
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom, RegTan FROM reg WHERE RegId=%1").arg(festa)),
+              QStringList{QStringLiteral("Festiu ASANCHEZ|0")});
+    EXPECT_EQ(cella(dia), festiu);
 }
 
 // Records stored with a value longer than the field that shows it on their
