@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 142;
+constexpr int kNombreTextos = 148;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -151,6 +151,12 @@ const char* const kCatala[kNombreTextos] = {
     "No hi ha cap carpeta privada utilitzable",
     "No s'ha pogut llegir la versió de la base de dades",
     "La base de dades té taules però cap versió: la seva creació es va aturar a mig fer. Per tornar a començar, esborreu el fitxer (SQLite) o totes les taules de la base de dades i torneu a aplicar-hi l'script",
+    "Servidor",
+    "Base de dades",
+    "Fitxer de la base de dades",
+    "Motiu",
+    "Nom de servidor no vàlid (cap servidor no en té cap amb ; = { } o /): no s'hi ha connectat",
+    "Nom de base de dades no vàlid (no pot contenir ; = { }): no s'hi ha connectat",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -296,6 +302,12 @@ const char* const kCastella[kNombreTextos] = {
     "No hay ninguna carpeta privada utilizable",
     "No se ha podido leer la versión de la base de datos",
     "La base de datos tiene tablas pero ninguna versión: su creación se detuvo a medias. Para volver a empezar, borre el archivo (SQLite) o todas las tablas de la base de datos y vuelva a aplicarle el script",
+    "Servidor",
+    "Base de datos",
+    "Archivo de la base de datos",
+    "Motivo",
+    "Nombre de servidor no válido (ningún servidor tiene uno con ; = { } o /): no se ha conectado",
+    "Nombre de base de datos no válido (no puede contener ; = { }): no se ha conectado",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -441,6 +453,12 @@ const char* const kFrances[kNombreTextos] = {
     "Aucun dossier privé utilisable",
     "Impossible de lire la version de la base de données",
     "La base de données a des tables mais aucune version : sa création s'est arrêtée en cours de route. Pour recommencer, supprimez le fichier (SQLite) ou toutes les tables de la base de données et appliquez-lui de nouveau le script",
+    "Serveur",
+    "Base de données",
+    "Fichier de la base de données",
+    "Raison",
+    "Nom de serveur non valide (aucun serveur n'en a un avec ; = { } ou /) : aucune connexion n'a été faite",
+    "Nom de base de données non valide (il ne peut pas contenir ; = { }) : aucune connexion n'a été faite",
 };
 
 // Texts numbered apart from the list above, in the three languages.
