@@ -128,18 +128,18 @@ QStringList LlocBD(int idioma, int tipus, const QStringList& parametres) {
     if (!cami.isEmpty() && !cami.endsWith(u'/')) cami += u'/';
     const QString fitxer = cami + base + (tipus == BD_ACCESS ? QStringLiteral(".mdb") : QString());
     return LlocBDPersona(tipus, Valor(parametres, QStringLiteral("SERV")), Valor(parametres, QStringLiteral("PORT")),
-                         base, fitxer, {Literal(idioma, 80613), Literal(idioma, 80614), Literal(idioma, 80615)});
+                         base, fitxer, {Literal(idioma, 80613), Literal(idioma, 37210), Literal(idioma, 80614)});
 }
 
 QString TextFallada(int idioma, int tipus, const QString& motiu, const QStringList& parametres) {
     QStringList linies = LlocBD(idioma, tipus, parametres);
-    if (!motiu.trimmed().isEmpty()) linies << Linia(idioma, 80616, motiu.trimmed());
+    if (!motiu.trimmed().isEmpty()) linies << Linia(idioma, 80615, motiu.trimmed());
     return linies.join(QStringLiteral("\r\n"));
 }
 
 QString TextNomNoValid(int idioma, TNomNoValid nom, const QStringList& parametres) {
-    if (nom == TNomNoValid::Servidor) return Linia(idioma, 80617, Valor(parametres, QStringLiteral("SERV")));
-    return Linia(idioma, 80618, Valor(parametres, QStringLiteral("BASE")));
+    if (nom == TNomNoValid::Servidor) return Linia(idioma, 80616, Valor(parametres, QStringLiteral("SERV")));
+    return Linia(idioma, 80617, Valor(parametres, QStringLiteral("BASE")));
 }
 
 int IdiomaIni(const QString& fitxerIni) {

@@ -155,8 +155,8 @@ const char* const kCatala[kNombreTextos] = {
     "Base de dades",
     "Fitxer de la base de dades",
     "Motiu",
-    "Nom de servidor no vàlid (cap servidor no en té cap amb ; = { } o /): no s'hi ha connectat",
-    "Nom de base de dades no vàlid (no pot contenir ; = { }): no s'hi ha connectat",
+    "Nom de servidor no vàlid, no s'hi ha connectat (cap servidor no en té cap amb ; = { } o /)",
+    "Nom de base de dades no vàlid, no s'hi ha connectat (no pot contenir ; = { })",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -306,8 +306,8 @@ const char* const kCastella[kNombreTextos] = {
     "Base de datos",
     "Archivo de la base de datos",
     "Motivo",
-    "Nombre de servidor no válido (ningún servidor tiene uno con ; = { } o /): no se ha conectado",
-    "Nombre de base de datos no válido (no puede contener ; = { }): no se ha conectado",
+    "Nombre de servidor no válido, no se ha conectado (ningún servidor tiene uno con ; = { } o /)",
+    "Nombre de base de datos no válido, no se ha conectado (no puede contener ; = { })",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -457,8 +457,8 @@ const char* const kFrances[kNombreTextos] = {
     "Base de données",
     "Fichier de la base de données",
     "Raison",
-    "Nom de serveur non valide (aucun serveur n'en a un avec ; = { } ou /) : aucune connexion n'a été faite",
-    "Nom de base de données non valide (il ne peut pas contenir ; = { }) : aucune connexion n'a été faite",
+    "Nom de serveur non valide, aucune connexion n'a été faite (aucun serveur n'en a un avec ; = { } ou /)",
+    "Nom de base de données non valide, aucune connexion n'a été faite (il ne peut pas contenir ; = { })",
 };
 
 // Texts numbered apart from the list above, in the three languages.

@@ -310,7 +310,7 @@ TEST(CodisAcces, MissatgesDArrencada) {
     EXPECT_TRUE(missatge.startsWith(LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, 80602) + "\r\n")) << txt(missatge);
     // Where the database is, and the server's reason, in the program's words.
     EXPECT_TRUE(missatge.contains(LiteralNucli(9, 80613) + ": " + valor("SERV") + ":" + valor("PORT") + "\r\n" +
-                                  LiteralNucli(9, 80614) + ": " + valor("BASE") + "\r\n" + LiteralNucli(9, 80616) +
+                                  LiteralNucli(9, 37210) + ": " + valor("BASE") + "\r\n" + LiteralNucli(9, 80615) +
                                   ": Access denied for user '" + valor("CODI") + "'@"))
         << txt(missatge);
     EXPECT_FALSE(missatge.contains("No-es-la-clau"));
@@ -382,10 +382,10 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
         int literal;
         QString nom;
     } noms[] = {
-        {"nohost.invalid" + socket, nomBase, 80617, "nohost.invalid" + socket},
-        {"{" + serv + "}", nomBase, 80617, "{" + serv + "}"},
-        {serv, nomBase + socket, 80618, nomBase + socket},
-        {serv, nomBase + "=x}", 80618, nomBase + "=x}"},
+        {"nohost.invalid" + socket, nomBase, 80616, "nohost.invalid" + socket},
+        {"{" + serv + "}", nomBase, 80616, "{" + serv + "}"},
+        {serv, nomBase + socket, 80617, nomBase + socket},
+        {serv, nomBase + "=x}", 80617, nomBase + "=x}"},
     };
     for (const char* paraula : {"BDZeos", "BDMySQL"}) {
         for (const auto& n : noms) {
@@ -449,8 +449,8 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
         const SortidaCodis r = e.Codis(codi, " Dolenta;clau ");
         EXPECT_EQ(r.codi, 1);
         EXPECT_TRUE(r.errors.startsWith(LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, 80613) + ": " + serv + ":" +
-                                        port + "\r\n" + LiteralNucli(9, 80614) + ": " + nomBase + "\r\n" +
-                                        LiteralNucli(9, 80616) + ": Access denied for user '" + codi + "'@"))
+                                        port + "\r\n" + LiteralNucli(9, 37210) + ": " + nomBase + "\r\n" +
+                                        LiteralNucli(9, 80615) + ": Access denied for user '" + codi + "'@"))
             << txt(r.errors);
         for (const char* fora : {"GetZeos", "GetMySql", "zeos", "QMYSQL", "QODBC", "Unable to connect", "[ma-", "Dolenta"})
             EXPECT_FALSE(r.errors.contains(QLatin1String(fora))) << fora << ": " << txt(r.errors);

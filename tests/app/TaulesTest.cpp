@@ -117,9 +117,9 @@ TEST(Configuracio, TextFalladaPerTipus) {
     EXPECT_EQ(s(configuracio::TextFallada(2, BD_MYSQL, QString(), {"BASE=morv", "SERV=::1", "PORT=3306"})),
               "Servidor: [::1]:3306\r\nBase de datos: morv");
     EXPECT_EQ(s(configuracio::TextNomNoValid(1, TNomNoValid::Servidor, {"SERV=h;socket=/s", "BASE=b"})),
-              s(TNucli::Text(1, 80617, 2026)) + ": h;socket=/s");
+              s(TNucli::Text(1, 80616, 2026)) + ": h;socket=/s");
     EXPECT_EQ(s(configuracio::TextNomNoValid(9, TNomNoValid::Base, {"SERV=h", "BASE=b=c"})),
-              s(TNucli::Text(9, 80618, 2026)) + ": b=c");
+              s(TNucli::Text(9, 80617, 2026)) + ": b=c");
 }
 
 TEST(Configuracio, PosicioDesada) {
@@ -189,15 +189,15 @@ TEST(ServeisMarc, CamiComponent) {
 TEST(Nucli, TaulesIFallada) {
     // The start-up failures and the error log in every language; French
     // lacks only the loader's captions, Galician two of them.
-    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 107);
-    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 107);
-    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 107);
-    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 79);
-    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 105);
+    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 106);
+    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 106);
+    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 106);
+    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 78);
+    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 104);
     for (int numero : {33356, 33357, 35000, 71112, 37200, 37201, 37202, 37203, 37204, 37205, 42019, 70536, 55903,
                        8003, 60306, 71107, 55906, 37210, 37215, 37222, 2007, 80600, 80601, 80602, 80603, 80604,
                        80605, 80606, 80607, 80608, 80609, 80610, 80611, 80612, 80613, 80614, 80615, 80616,
-                       80617, 80618})
+                       80617})
         for (const auto& taula : {TNucli::LiteralsCatala(2026), TNucli::LiteralsCastella(2026),
                                   TNucli::LiteralsAngles(2026), TNucli::LiteralsFrances(2026),
                                   TNucli::LiteralsGalleg(2026)})
