@@ -313,6 +313,8 @@ TEST(CodisAcces, MissatgesDArrencada) {
                                   LiteralNucli(9, 37210) + ": " + valor("BASE") + "\r\n" + LiteralNucli(9, 80615) +
                                   ": Access denied for user '" + valor("CODI") + "'@"))
         << txt(missatge);
+    for (const char* fora : {"GetZeos", "zeos", "QMYSQL", "Unable to connect"})
+        EXPECT_FALSE(missatge.contains(QLatin1String(fora))) << fora << ": " << txt(missatge);
     EXPECT_FALSE(missatge.contains("No-es-la-clau"));
     EXPECT_FALSE(missatge.contains(valor("CLAU")));
 }
