@@ -169,14 +169,27 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
     const QStringList parametres = c.Parametres(usuari, clau);
     const QStringList claus{clau};
 
-    // The sign-in is tried first: nothing is written for codes the database refuses.
+    // The sign-in is tried first: nothing is written for codes the database
+    // refuses, and nothing is opened for a name that no server holds. The
+    // message says where the database is and the server's own reason; the
+    // driver's whole report goes to the error log.
     std::unique_ptr<TConnexioBD> connexio;
-    if (c.tipus != BD_SQLITE)
+    if (c.tipus != BD_SQLITE) {
+        if (const TNomNoValid nom = TConnexioBD::NomNoValid(c.tipus, c.servidor, c.nomBD); nom != TNomNoValid::Cap) {
+            r.error = TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
+                      configuracio::TextNomNoValid(idioma, nom, parametres);
+            return r;
+        }
         connexio = std::make_unique<TConnexioBD>(c.tipus, &parametres, nullptr, c.controladors, c.tempsEspera);
+    }
     if (connexio && (!connexio->errors().isEmpty() || !connexio->connectada())) {
         r.error = configuracio::SenseClaus(TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
-                                               configuracio::TextFallada(c.tipus, connexio->errors().texts(), parametres),
+                                               configuracio::TextFallada(idioma, c.tipus, connexio->motiuFallada(),
+                                                                         parametres),
                                            claus);
+        RegistrarError(QStringLiteral("PCodisAcces"), QStringLiteral("EscriureCodisAcces"), QStringLiteral("X00003"),
+                       configuracio::SenseClaus(connexio->errors().texts().join(QStringLiteral(" | ")), claus),
+                       QString(r.error).replace(QStringLiteral("\r\n"), QStringLiteral(" - ")));
         return r;
     }
     // The workstation's code file.

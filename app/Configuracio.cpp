@@ -1,8 +1,10 @@
 #include "app/Configuracio.h"
 
+#include "app/Nucli.h"
 #include "common/ConnexioBD.h"
 #include "common/FitxerIni.h"
 
+#include <QDate>
 #include <QDir>
 #include <algorithm>
 
@@ -112,20 +114,32 @@ bool ConnexioIni(const QStringList& config, const QStringList& entorns, const QS
 
 bool TipusServidor(int tipus) { return tipus != BD_ACCESS && tipus != BD_SQLITE; }
 
-QString LlocBD(int tipus, const QStringList& parametres) {
+namespace {
+
+QString Literal(int idioma, int numero) { return TNucli::Text(idioma, numero, QDate::currentDate().year()); }
+
+QString Linia(int idioma, int numero, const QString& valor) { return Literal(idioma, numero) + QStringLiteral(": ") + valor; }
+
+}  // namespace
+
+QStringList LlocBD(int idioma, int tipus, const QStringList& parametres) {
     const QString base = Valor(parametres, QStringLiteral("BASE"));
-    const QString serv = Valor(parametres, QStringLiteral("SERV"));
     QString cami = Valor(parametres, QStringLiteral("CAMI"));
     if (!cami.isEmpty() && !cami.endsWith(u'/')) cami += u'/';
-    if (tipus == BD_ACCESS) return cami + base + QStringLiteral(".mdb");
-    if (tipus == BD_SQLITE) return cami + base;
-    return (tipus != BD_ORACLE && !serv.isEmpty() ? serv + u'.' : QString()) + base;
+    const QString fitxer = cami + base + (tipus == BD_ACCESS ? QStringLiteral(".mdb") : QString());
+    return LlocBDPersona(tipus, Valor(parametres, QStringLiteral("SERV")), Valor(parametres, QStringLiteral("PORT")),
+                         base, fitxer, {Literal(idioma, 80613), Literal(idioma, 37210), Literal(idioma, 80614)});
 }
 
-QString TextFallada(int tipus, const QStringList& errors, const QStringList& parametres) {
-    QString text = errors.join(QStringLiteral("\r\n"));
-    if (!text.isEmpty()) text += QStringLiteral("\r\n");
-    return text + NomTipusBD(tipus) + QStringLiteral(" : ") + LlocBD(tipus, parametres);
+QString TextFallada(int idioma, int tipus, const QString& motiu, const QStringList& parametres) {
+    QStringList linies = LlocBD(idioma, tipus, parametres);
+    if (!motiu.trimmed().isEmpty()) linies << Linia(idioma, 80615, motiu.trimmed());
+    return linies.join(QStringLiteral("\r\n"));
+}
+
+QString TextNomNoValid(int idioma, TNomNoValid nom, const QStringList& parametres) {
+    if (nom == TNomNoValid::Servidor) return Linia(idioma, 80616, Valor(parametres, QStringLiteral("SERV")));
+    return Linia(idioma, 80617, Valor(parametres, QStringLiteral("BASE")));
 }
 
 int IdiomaIni(const QString& fitxerIni) {

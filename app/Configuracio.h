@@ -61,13 +61,19 @@ bool ConnexioIni(const QStringList& config, const QStringList& entorns, const QS
 // the code file and table csy); Access and SQLite files do not.
 bool TipusServidor(int tipus);
 
-// The place of the database: the file for Access (".mdb" added) and
-// SQLite, else the server, "." and the database (the database alone on
-// Oracle).
-QString LlocBD(int tipus, const QStringList& parametres);
-// The connection's failure text (errors joined by line breaks, the kind's
-// name and the place of the database).
-QString TextFallada(int tipus, const QStringList& errors, const QStringList& parametres);
+// The place of the database in the language's built-in literals, one line
+// each: the file for Access (".mdb" added) and SQLite; else the server (with
+// its port on MySQL/MariaDB, which connect to one) and the database (the
+// database, Oracle's data source, alone on Oracle).
+QStringList LlocBD(int idioma, int tipus, const QStringList& parametres);
+// The connection's failure text, lines in the language's built-in literals:
+// the place of the database and, when there is one, the reason in the
+// driver's or server's own words (TConnexioBD::motiuFallada). No routine
+// name, no driver's tag, no text of Qt's.
+QString TextFallada(int idioma, int tipus, const QString& motiu, const QStringList& parametres);
+// What a server or database name that no server holds is (nothing was
+// connected to): the literal and the name.
+QString TextNomNoValid(int idioma, TNomNoValid nom, const QStringList& parametres);
 // A message with every password of the list (of two characters or more)
 // written as "****": no password is ever shown.
 QString SenseClaus(QString text, const QStringList& claus);

@@ -356,28 +356,39 @@ bool TMarc::FormCreate() {
     const QString nomBD = connexioIni.nomBD;
     camiAccess_ = QDir(carpetaBD).filePath(nomBD) + QStringLiteral(".mdb");
     QStringList parametres = connexioIni.Parametres(codiUsuari, clauUsuari);
-    // Never a password in a message.
+    // Never a password in a message. The user reads where the database is
+    // and the server's own reason, in the program's words; the driver's
+    // whole report (its step tags included) goes to the error log.
     QStringList claus{clauUsuari};
-    const auto falladaConnexio = [&](const QStringList& errors, int motiu = 0) {
+    const auto falladaConnexio = [&](const QString& motiuPrograma, const QString& motiuServidor = QString(),
+                                     const QStringList& errors = {}) {
         QString text = TextLiteralNucli(71112) + QStringLiteral("\r\n");
-        if (motiu) text += TextLiteralNucli(motiu) + QStringLiteral("\r\n");
-        text += configuracio::TextFallada(tipusBD_, errors, parametres);
-        return Fallar(configuracio::SenseClaus(text, claus));
+        if (!motiuPrograma.isEmpty()) text += motiuPrograma + QStringLiteral("\r\n");
+        text += configuracio::TextFallada(m.idioma, tipusBD_, motiuServidor, parametres);
+        text = configuracio::SenseClaus(text, claus);
+        RegistrarError(QStringLiteral("PMarc"), QStringLiteral("FormCreate"), QStringLiteral("X00003"),
+                       configuracio::SenseClaus(errors.join(QStringLiteral(" | ")), claus),
+                       QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" - ")));
+        return Fallar(text);
     };
     // 20. First connection. A missing SQLite file is refused before the
-    // driver would create it.
+    // driver would create it; a server or database name that no server
+    // holds, before anything is opened.
     if (tipusBD_ == BD_SQLITE && !QFileInfo(QDir(carpetaBD).filePath(nomBD)).isFile())
-        return falladaConnexio({TextLiteralNucli(37201)});
+        return falladaConnexio(TextLiteralNucli(37201));
+    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipusBD_, servidor_, nomBD); nom != TNomNoValid::Cap)
+        return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") +
+                      configuracio::TextNomNoValid(m.idioma, nom, parametres));
     // The connection keeps its own error list: it outlives this sequence.
     m.connexio = std::make_unique<TConnexioBD>(tipusBD_, &parametres, nullptr, connexioIni.controladors,
                                                connexioIni.tempsEspera);
     QString errorTaules;
     if (!m.connexio->errors().isEmpty() || !m.connexio->connectada())
-        return falladaConnexio(m.connexio->errors().texts());
+        return falladaConnexio(QString(), m.connexio->motiuFallada(), m.connexio->errors().texts());
     // A connection the server cuts later (idle time-out, restart) is opened
     // again for the next action, as the same user with the same settings.
     m.connexio->PosarRestabliment(true);
-    if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio({errorTaules});
+    if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio(errorTaules);
     // 22. The database user and its password: the code file's on Access and
     // SQLite, the first row of table csy on a server.
     usuariBD_ = codiUsuari;
@@ -401,7 +412,8 @@ bool TMarc::FormCreate() {
     parametres = connexioIni.Parametres(usuariBD_, clauBD);
     const int errorsAbans = m.connexio->errors().count();
     if (!m.connexio->Reconnectar(nomBD, usuariBD_, clauBD))
-        return falladaConnexio(m.connexio->errors().texts().mid(errorsAbans), 80602);
+        return falladaConnexio(TextLiteralNucli(80602), m.connexio->motiuFallada(),
+                               m.connexio->errors().texts().mid(errorsAbans));
     // 23. Settings table.
     m.taulaCfg = std::make_unique<TTaulaCfg>(m.connexio.get());
     Pas(23);

@@ -195,6 +195,22 @@ const Fila kFiles[] = {
      "Non se pode escribir o ficheiro de códigos de acceso"},
     {80612, "No es pot escriure la taula csy", "No se puede escribir la tabla csy", "Table csy cannot be written",
      "La table csy ne peut pas être écrite", "Non se pode escribir a táboa csy"},
+    // A connection that failed: where it went (the database's label is
+    // 37210), and why in the server's words.
+    {80613, "Servidor", "Servidor", "Server", "Serveur", "Servidor"},
+    {80614, "Fitxer de la base de dades", "Archivo de la base de datos", "Database file",
+     "Fichier de la base de données", "Ficheiro da base de datos"},
+    {80615, "Motiu", "Motivo", "Reason", "Raison", "Motivo"},
+    {80616, "Nom de servidor no vàlid, no s'hi ha connectat (cap servidor no en té cap amb ; = { } o /)",
+     "Nombre de servidor no válido, no se ha conectado (ningún servidor tiene uno con ; = { } o /)",
+     "Invalid server name, nothing was connected to (no server has one with ; = { } or /)",
+     "Nom de serveur non valide, aucune connexion n'a été faite (aucun serveur n'en a un avec ; = { } ou /)",
+     "Nome de servidor non válido, non se conectou (ningún servidor ten un con ; = { } ou /)"},
+    {80617, "Nom de base de dades no vàlid, no s'hi ha connectat (no pot contenir ; = { })",
+     "Nombre de base de datos no válido, no se ha conectado (no puede contener ; = { })",
+     "Invalid database name, nothing was connected to (it cannot hold ; = { })",
+     "Nom de base de données non valide, aucune connexion n'a été faite (il ne peut pas contenir ; = { })",
+     "Nome de base de datos non válido, non se conectou (non pode conter ; = { })"},
     // Error log: categories, severities and descriptions of the reports' codes.
     {37210, "Base de dades", "Base de datos", "Database", "Base de données", "Base de datos"},
     {37211, "Quadrant", "Cuadrante", "Roster", "Planning", "Cadro"},

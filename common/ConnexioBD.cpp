@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -104,13 +105,14 @@ QString atributDriver(const QString& driver) {
 }
 
 // QODBC passes a database name that contains "DRIVER=" as the whole
-// connection string (every string here names its driver); it then appends
-// ";UID=" and ";PWD=" with the user and password exactly as given (Qt 6.4),
-// which is why those two reach it already in their braced form.
-// QODBC also takes any name holding ".dsn" (any case) for a file data
-// source and puts "FILEDSN=" before it: such a string goes with a leading
-// ";", so that the driver manager reads an empty file data source and then
-// the connection string itself.
+// connection string (every string here names its driver). It would append
+// a user and password given through its own setters as ";UID=" and ";PWD="
+// with their text as it stands, never quoted: so none is given that way,
+// and the string carries them itself, quoted by the driver's grammar.
+// QODBC also takes any name holding ".dsn" (any case, the user and password
+// included) for a file data source and puts "FILEDSN=" before it: such a
+// string goes with a leading ";", so that the driver manager reads an empty
+// file data source and then the connection string itself.
 QString perQodbc(const QString& cadena) {
     if (cadena.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) return QLatin1Char(';') + cadena;
     return cadena;
@@ -132,6 +134,43 @@ int portMySql(const QString& port) {
     return ok && n > 0 && n <= 65535 ? n : 3306;
 }
 
+// Whether a name holds any of these characters.
+bool teAlgun(const QString& nom, QStringView caracters) {
+    return std::any_of(nom.cbegin(), nom.cend(), [&](QChar c) { return caracters.contains(c); });
+}
+
+// The MariaDB ODBC driver trims every value of its connection string, braced
+// or not: a password with blanks at either end cannot travel there. Left out
+// of the string, it reaches the driver's client library (MariaDB
+// Connector/C) through MYSQL_PWD, which that library reads when it is given
+// no password. The variable holds it only while the driver connects, one
+// connect at a time, and is then put back as it was.
+QMutex mutexClauEntorn;
+
+bool obrirAmbClauEntorn(QSqlDatabase& db, const QString& clau) {
+    static const char variable[] = "MYSQL_PWD";
+    const QMutexLocker bloqueig(&mutexClauEntorn);
+    const bool hiEra = qEnvironmentVariableIsSet(variable);
+    const QByteArray abans = qgetenv(variable);
+    qputenv(variable, clau.toUtf8());
+    const bool ok = db.open();
+    if (hiEra)
+        qputenv(variable, abans);
+    else
+        qunsetenv(variable);
+    return ok;
+}
+
+// The driver's or server's own words of a failed open: Qt's text left out,
+// and the bracketed tags of the ODBC driver manager and driver in front
+// ("[unixODBC][Driver Manager]", "[ma-3.1.15]").
+QString motiuDelServidor(const QSqlError& error) {
+    QString text = error.databaseText().simplified();
+    static const QRegularExpression etiquetes(QStringLiteral("^(\\[[^\\]]*\\]\\s*)+"));
+    text.remove(etiquetes);
+    return text;
+}
+
 }  // namespace
 
 QString NomTipusBD(int tipus) {
@@ -144,6 +183,22 @@ QString NomTipusBD(int tipus) {
     case BD_SQLITE: return QStringLiteral("SQLite");
     default: return QStringLiteral("?");
     }
+}
+
+QStringList LlocBDPersona(int tipus, const QString& servidor, const QString& port, const QString& base,
+                          const QString& fitxer, const TEtiquetesLloc& etiquetes) {
+    const auto linia = [](const QString& etiqueta, const QString& valor) { return etiqueta + QStringLiteral(": ") + valor; };
+    if (tipus == BD_ACCESS || tipus == BD_SQLITE) return {linia(etiquetes.fitxer, fitxer)};
+    QStringList linies;
+    if (tipus != BD_ORACLE && !servidor.isEmpty()) {
+        QString lloc = servidor;
+        if ((tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC) && !port.isEmpty()) {
+            if (lloc.contains(QLatin1Char(':')) && !lloc.startsWith(QLatin1Char('['))) lloc = u'[' + lloc + u']';
+            lloc += u':' + port;
+        }
+        linies << linia(etiquetes.servidor, lloc);
+    }
+    return linies << linia(etiquetes.base, base);
 }
 
 QStringList TLlistaErrors::texts() const {
@@ -222,7 +277,41 @@ QSqlDatabase TConnexioBD::bdZeos() const {
 
 bool TConnexioBD::connectada() const { return bd().isOpen(); }
 
+TNomNoValid TConnexioBD::NomNoValid(int tipus, const QString& servidor, const QString& base) {
+    // The separators of an ODBC connection string (values braced, "}"
+    // doubled) and of the connection string that MariaDB's client library
+    // reads in a host name.
+    static const QString separadors = QStringLiteral(";={}");
+    switch (tipus) {
+    case BD_MYSQL_ODBC:
+    case BD_MYSQL:
+    case BD_SQLSERVER:
+        // "/" too: that library reads "name://..." as a connection plugin.
+        if (teAlgun(servidor, separadors) || servidor.contains(QLatin1Char('/'))) return TNomNoValid::Servidor;
+        [[fallthrough]];
+    case BD_ORACLE:
+        if (teAlgun(base, separadors)) return TNomNoValid::Base;
+        return TNomNoValid::Cap;
+    default:
+        return TNomNoValid::Cap;
+    }
+}
+
+TNomNoValid TConnexioBD::nomNoValid() const {
+    // Oracle's data source is ALIAS, else BASE; the others name no ALIAS.
+    const TNomNoValid nom = NomNoValid(tipus_, SERV, BASE);
+    if (nom == TNomNoValid::Cap && tipus_ == BD_ORACLE) return NomNoValid(tipus_, SERV, ALIAS);
+    return nom;
+}
+
 bool TConnexioBD::Connectar() {
+    motiuFallada_.clear();
+    // A name no server holds is never handed to a driver: its separators
+    // would be read as more options (";socket=..." a local server's socket).
+    if (const TNomNoValid nom = nomNoValid(); nom != TNomNoValid::Cap) {
+        errors_->afegir(nom == TNomNoValid::Servidor ? QStringLiteral("NomServidor") : QStringLiteral("NomBase"), 7);
+        return false;
+    }
     switch (tipus_) {
     case BD_MYSQL_ODBC: return ConnectarMySqlODBC();
     case BD_ACCESS: return ConnectarAccess();
@@ -246,22 +335,41 @@ void TConnexioBD::prepararODBC(const QString& nomConnexio, const QString& cadena
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
                              .arg(std::max(0, t.connexio))
                              .arg(std::max(0, t.lectura)));
-    QString text = perQodbc(cadena);
+    QString text = cadena;
     if (tipus_ == BD_MYSQL_ODBC)
         text += QStringLiteral(";CONN_TIMEOUT=%1;READ_TIMEOUT=%2;WRITE_TIMEOUT=%3")
                     .arg(std::max(0, t.connexio))
                     .arg(std::max(0, t.lectura))
                     .arg(std::max(0, t.escriptura));
-    db.setDatabaseName(text);
-    db.setUserName(valorOdbc(usuari));
-    db.setPassword(valorOdbc(CLAU));
+    // The user and password, each quoted as one value. This string is the
+    // driver's alone: it holds the password, so it is never logged or shown.
+    if (!usuari.isEmpty()) text += QLatin1Char(';') + atribut("UID", usuari);
+    if (!CLAU.isEmpty() && !clauPerEntorn(db)) text += QLatin1Char(';') + atribut("PWD", CLAU);
+    db.setDatabaseName(perQodbc(text));
+    db.setUserName(QString());
+    db.setPassword(QString());
+}
+
+bool TConnexioBD::clauPerEntorn(const QSqlDatabase& db) const {
+    return tipus_ == BD_MYSQL_ODBC && db.driverName() == QLatin1String("QODBC") && !CLAU.isEmpty() &&
+           (CLAU.front().isSpace() || CLAU.back().isSpace());
 }
 
 bool TConnexioBD::obrir(const QString& nomConnexio, const QString& tag, int codi) {
     QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
-    if (db.open()) return true;
+    if (clauPerEntorn(db) ? obrirAmbClauEntorn(db, CLAU) : db.open()) return true;
+    motiuFallada_ = SenseClau(motiuDelServidor(db.lastError()));
     afegirError(db.lastError().text(), tag, codi);
     return false;
+}
+
+QString TConnexioBD::SenseClau(QString text) const {
+    if (CLAU.isEmpty()) return text;
+    QString escapat = CLAU;
+    escapat.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    // The longest forms first, so that none leaves a piece of another.
+    for (const QString& forma : {valorOdbc(CLAU), escapat, CLAU}) text.replace(forma, QStringLiteral("****"));
+    return text;
 }
 
 // The driver's message as one line, with the password masked in every form
@@ -269,13 +377,7 @@ bool TConnexioBD::obrir(const QString& nomConnexio, const QString& tag, int codi
 void TConnexioBD::afegirError(const QString& missatge, const QString& tag, int codi) {
     QString text = missatge;
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (!CLAU.isEmpty()) {
-        QString escapat = CLAU;
-        escapat.replace(QLatin1Char('}'), QStringLiteral("}}"));
-        for (const QString& forma : {valorOdbc(CLAU), escapat, CLAU})
-            text.replace(forma, QStringLiteral("****"));
-    }
-    errors_->afegir(text.trimmed(), 0);
+    errors_->afegir(SenseClau(text).trimmed(), 0);
     errors_->afegir(tag, codi);
 }
 
@@ -368,6 +470,7 @@ bool TConnexioBD::CrearConnexioZeos() {
 }
 
 bool TConnexioBD::ConnectarZeos() {
+    if (nomNoValid() != TNomNoValid::Cap) return false;
     const auto nova = [this](const char* driver) {
         if (nomZeos_.isEmpty()) {
             nomZeos_ = nouNomConnexio() + QStringLiteral("_z");

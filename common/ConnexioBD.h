@@ -28,6 +28,17 @@ enum TipusBD : int {
 // "MySQL (zeos)", "SQLite", or "?" for any other code.
 QString NomTipusBD(int tipus);
 
+// Where a database is, for a person: one line per item, each a label in the
+// caller's language, ": " and the value. A file (Access, SQLite) is its
+// path; a server database is its server (with the port MySQL/MariaDB
+// connect to, "[address]:port" for IPv6; none on Oracle, whose data source
+// is the database) and the database.
+struct TEtiquetesLloc {
+    QString servidor, base, fitxer;
+};
+QStringList LlocBDPersona(int tipus, const QString& servidor, const QString& port, const QString& base,
+                          const QString& fitxer, const TEtiquetesLloc& etiquetes);
+
 // The error list a connection writes to: each line a text and a code
 // (0 for driver-message lines; the step code for tag lines).
 struct TLlistaErrors {
@@ -63,6 +74,10 @@ struct TTempsEspera {
     int escriptura = 600;
 };
 
+// Which name of a server connection is one that no server holds (see
+// TConnexioBD::NomNoValid).
+enum class TNomNoValid { Cap, Servidor, Base };
+
 class QSqlError;
 class QSqlQuery;
 struct sqlite3;
@@ -93,7 +108,10 @@ public:
     // Builds and connects. Parameters are name=value lines (CODI, CLAU, BASE,
     // SERV, CAMI, ALIAS, PORT; names without case). When errors is given it is
     // cleared first and receives the failures; otherwise the connection keeps
-    // its own list. Success is an empty error list.
+    // its own list. Success is an empty error list. A server or database
+    // name that no server holds (NomNoValid) is refused before anything is
+    // opened: the list then holds only the tag "NomServidor" or "NomBase"
+    // (code 7).
     // Kind 0 writes no ODBC data source: its connection string names the
     // driver, server, port and database itself (cadenaMySqlODBC), so that no
     // process of either program changes what another one connects through.
@@ -106,6 +124,20 @@ public:
 
     int tipus() const { return tipus_; }
     const TLlistaErrors& errors() const { return *errors_; }
+    // The name of a server connection that no server holds: a server or
+    // database (for Oracle, the data source) that holds a separator of the
+    // drivers' option grammars, ";", "=", "{" or "}", or a server that holds
+    // "/" (MariaDB's client library reads "name://" as a connection plugin).
+    // Handed on, a driver would read the rest as more options of its own
+    // (MariaDB's client library reads "host;socket=/path" as a host and a
+    // local socket, whichever driver passes it on). Files (SQLite, Access)
+    // have no server names.
+    static TNomNoValid NomNoValid(int tipus, const QString& servidor, const QString& base);
+    TNomNoValid nomNoValid() const;
+    // Why the last connect failed, in the driver's or server's own words
+    // (Qt's left out, the password masked); "" when it gave none, or when the
+    // last connect succeeded or opened nothing.
+    const QString& motiuFallada() const { return motiuFallada_; }
     const Controladors& controladors() const { return controladors_; }
     const TempsEspera& tempsEspera() const { return tempsEspera_; }
     bool connectada() const;
@@ -215,11 +247,16 @@ public:
     static QString SqlMajusculesCerca(int tipus);
     static QString SqlLongitud(int tipus, const QString& e);
 
-    // What the connection opens. The ODBC connection strings carry neither
-    // user nor password: those go through the driver's UID/PWD options.
+    // What the connection opens. These ODBC connection strings name the
+    // database, never a user or password: when it connects, the string
+    // handed to the driver adds the driver's time-outs (kind 0) and UID and
+    // PWD, each value quoted as the ODBC grammar says (braced, "}" doubled,
+    // when it holds a separator or blanks at an end). The MariaDB driver
+    // trims every value, braced or not: a kind-0 password with blanks at an
+    // end is left out of the string and reaches the driver's client library
+    // through MYSQL_PWD, set only while the driver connects.
     // Kind 0's names the MariaDB driver (ControladorMySQL), SERV, PORT (3306
-    // when it is not a number) and BASE; the driver's time-outs are added
-    // when it connects.
+    // when it is not a number) and BASE.
     QString fitxerAccess() const;  // the Access file: CAMI/BASE, ".mdb" added when BASE has no extension
     QString fitxerSqlite() const;  // CAMI/BASE, nothing added
     QString cadenaMySqlODBC() const;
@@ -243,7 +280,9 @@ private:
     void esperar(const std::function<void()>& accio, bool relectura);
     void enviarEsperes();
     void prepararODBC(const QString& nomConnexio, const QString& cadena, const QString& usuari) const;
+    bool clauPerEntorn(const QSqlDatabase& db) const;
     bool obrir(const QString& nomConnexio, const QString& tag, int codi);
+    QString SenseClau(QString text) const;
     void afegirError(const QString& missatge, const QString& tag, int codi);
 
     int tipus_;
@@ -265,6 +304,7 @@ private:
     // the action's end, however long.
     bool intentSencer_ = false;
     QString motiuPerdua_;
+    QString motiuFallada_;
     // The work waiting for the connection (EnObrir, RellegirEnObrir), in
     // order, the read-backs marked; shared with the queued call that runs
     // it, which finds no connection when this one went first.

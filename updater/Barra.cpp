@@ -273,8 +273,19 @@ bool TBarra::ProvarConnexio() {
     auto llegida = [](const QString& v) { return !v.isEmpty() && v != kSenseVersio; };
     const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
+    // A server or database name that no server holds opens nothing: the
+    // driver would read its separators as more options.
+    const QString servidor = ValorLlista(valors_, QStringLiteral("SERV"));
+    const QString base = ValorLlista(valors_, QStringLiteral("BASE"));
+    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipus_, servidor, base); nom != TNomNoValid::Cap) {
+        missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') +
+                    (nom == TNomNoValid::Servidor ? TextLiteralNucli(152) + QStringLiteral(": ") + servidor
+                                                  : TextLiteralNucli(153) + QStringLiteral(": ") + base);
+        return false;
+    }
     // A database that is not there is named as missing, first.
     bool absent = false;
+    QString motiu;
     if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(lloc).isFile()) {
         absent = true;
     } else {
@@ -286,12 +297,18 @@ bool TBarra::ProvarConnexio() {
             return true;
         }
         absent = BaseDeDadesAbsent(*c);
+        motiu = c->motiuFallada();
     }
 
+    // In the tool's words: the kind, where the database is and the server's
+    // own reason (never the connection's step tags or Qt's words).
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n');
     if (absent) missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") + lloc + QLatin1Char('\n');
-    if (!errors.isEmpty()) missatge_ += errors.texts().join(QLatin1Char('\n')) + QLatin1Char('\n');
-    missatge_ += NomTipus(tipus_) + QStringLiteral(" : ") + lloc;
+    missatge_ += NomTipus(tipus_) + QLatin1Char('\n') +
+                 LlocBDPersona(tipus_, servidor, ValorLlista(valors_, QStringLiteral("PORT")), base, lloc,
+                               {TextLiteralNucli(148), TextLiteralNucli(149), TextLiteralNucli(150)})
+                     .join(QLatin1Char('\n'));
+    if (!motiu.isEmpty()) missatge_ += QLatin1Char('\n') + TextLiteralNucli(151) + QStringLiteral(": ") + motiu;
     return false;
 }
 

@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 147;
+constexpr int kNombreTextos = 153;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -156,6 +156,12 @@ const char* const kCatala[kNombreTextos] = {
     "espera esgotada després de",
     "Esperant",
     "No s'ha escrit res a la base de dades: es pot tornar a executar la mateixa ordre",
+    "Servidor",
+    "Base de dades",
+    "Fitxer de la base de dades",
+    "Motiu",
+    "Nom de servidor no vàlid, no s'hi ha connectat (cap servidor no en té cap amb ; = { } o /)",
+    "Nom de base de dades no vàlid, no s'hi ha connectat (no pot contenir ; = { })",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -306,6 +312,12 @@ const char* const kCastella[kNombreTextos] = {
     "espera agotada tras",
     "Esperando",
     "No se ha escrito nada en la base de datos: se puede volver a ejecutar la misma orden",
+    "Servidor",
+    "Base de datos",
+    "Archivo de la base de datos",
+    "Motivo",
+    "Nombre de servidor no válido, no se ha conectado (ningún servidor tiene uno con ; = { } o /)",
+    "Nombre de base de datos no válido, no se ha conectado (no puede contener ; = { })",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -456,6 +468,12 @@ const char* const kFrances[kNombreTextos] = {
     "attente épuisée après",
     "En attente",
     "Rien n'a été écrit dans la base de données : la même commande peut être relancée",
+    "Serveur",
+    "Base de données",
+    "Fichier de la base de données",
+    "Raison",
+    "Nom de serveur non valide, aucune connexion n'a été faite (aucun serveur n'en a un avec ; = { } ou /)",
+    "Nom de base de données non valide, aucune connexion n'a été faite (il ne peut pas contenir ; = { })",
 };
 
 // Texts numbered apart from the list above, in the three languages.

@@ -308,8 +308,154 @@ TEST(CodisAcces, MissatgesDArrencada) {
     const QString missatge = e.Arrencar(nullptr, &benvinguda);
     EXPECT_FALSE(benvinguda) << "the refusal comes before the welcome window";
     EXPECT_TRUE(missatge.startsWith(LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, 80602) + "\r\n")) << txt(missatge);
-    EXPECT_TRUE(missatge.contains("Access denied")) << txt(missatge);  // the server's reason
-    EXPECT_TRUE(missatge.endsWith("MySQL (zeos) : " + valor("SERV") + "." + valor("BASE"))) << txt(missatge);
+    // Where the database is, and the server's reason, in the program's words.
+    EXPECT_TRUE(missatge.contains(LiteralNucli(9, 80613) + ": " + valor("SERV") + ":" + valor("PORT") + "\r\n" +
+                                  LiteralNucli(9, 37210) + ": " + valor("BASE") + "\r\n" + LiteralNucli(9, 80615) +
+                                  ": Access denied for user '" + valor("CODI") + "'@"))
+        << txt(missatge);
+    for (const char* fora : {"GetZeos", "zeos", "QMYSQL", "Unable to connect"})
+        EXPECT_FALSE(missatge.contains(QLatin1String(fora))) << fora << ": " << txt(missatge);
     EXPECT_FALSE(missatge.contains("No-es-la-clau"));
     EXPECT_FALSE(missatge.contains(valor("CLAU")));
+}
+
+namespace {
+
+// A user of the test server with a password and every right on one
+// database; dropped when destroyed.
+class UsuariServidor {
+public:
+    UsuariServidor(const testdb::MariaDbServer& servidor, const QString& base, const QString& nom, const QString& clau)
+        : servidor_(servidor), nom_(nom) {
+        QString text = clau;
+        text.replace('\\', "\\\\").replace('\'', "''");
+        error_ = testdb::execOn(servidor_, {}, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(nom_, text));
+        if (error_.isEmpty())
+            error_ = testdb::execOn(servidor_, {}, QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(base, nom_));
+    }
+    ~UsuariServidor() { testdb::execOn(servidor_, {}, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(nom_)); }
+    const QString& error() const { return error_; }
+
+private:
+    const testdb::MariaDbServer& servidor_;
+    QString nom_, error_;
+};
+
+}  // namespace
+
+// Hostile values on both MySQL kinds. A server or database name that no
+// server holds is refused, naming it, by the installer's command and by the
+// start-up alike, and nothing is signed in to: its ";socket=" would reach
+// this very server through its local socket. Passwords with blanks at either
+// end or the connection string's syntax sign in through ODBC as natively:
+// the command writes the csy row and the program starts on both kinds. A
+// refused password is told in the program's words with the server's reason,
+// never a routine name or Qt's words.
+TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << txt(base.error());
+    const testdb::MariaDbServer& servidor = *testdb::MariaDbServer::fromEnvironment();
+    ASSERT_FALSE(servidor.socket.isEmpty());
+    const QStringList p = base.parameters();
+    const auto valor = [&](const char* nom) {
+        for (const QString& l : p)
+            if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
+        return QString();
+    };
+    const QString serv = valor("SERV"), port = valor("PORT"), nomBase = valor("BASE");
+    const QString codi = valor("CODI"), clau = valor("CLAU");
+    const auto ini = [&](const QString& servidorIni, const QString& baseIni, const char* paraula) {
+        return ("[Config]\nIdioma=english\nServidor=" + servidorIni + "\nPort=" + port + "\n[Ent]\nn1=" + baseIni +
+                "\nt1=" + paraula + "\n")
+            .toUtf8();
+    };
+    auto connexio = base.connect();
+    const auto filesCsy = [&] {
+        QSqlQuery q(connexio->bd());
+        return q.exec("SELECT COUNT(*) FROM csy") && q.next() ? q.value(0).toInt() : -1;
+    };
+    ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
+
+    const QString socket = ";socket=" + servidor.socket;
+    const struct {
+        QString servidor, base;
+        int literal;
+        QString nom;
+    } noms[] = {
+        {"nohost.invalid" + socket, nomBase, 80616, "nohost.invalid" + socket},
+        {"{" + serv + "}", nomBase, 80616, "{" + serv + "}"},
+        {serv, nomBase + socket, 80617, nomBase + socket},
+        {serv, nomBase + "=x}", 80617, nomBase + "=x}"},
+    };
+    for (const char* paraula : {"BDZeos", "BDMySQL"}) {
+        for (const auto& n : noms) {
+            SCOPED_TRACE(std::string(paraula) + " " + txt(n.nom));
+            Estacio e(ini(n.servidor, n.base, paraula));
+            ASSERT_TRUE(e.copiat());
+            const QString missatge = LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.literal) + ": " + n.nom;
+            const SortidaCodis r = e.Codis(codi, clau);
+            EXPECT_EQ(r.codi, 1);
+            EXPECT_EQ(txt(r.errors.trimmed()), txt(missatge));
+            EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
+            EXPECT_EQ(filesCsy(), 0) << "nothing was signed in to";
+            // The start-up, with a code file in place, says the same.
+            TCodisBDComuns codis;
+            codis.SetLlavorCodis("morvalitren");
+            {
+                QFile f(e.fitxerCodis());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write((codis.Xifrar(codi) + " " + codis.Xifrar(clau) + "\n").toUtf8());
+                f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            }
+            bool benvinguda = false;
+            EXPECT_EQ(txt(e.Arrencar(nullptr, &benvinguda)), txt(missatge));
+            EXPECT_FALSE(benvinguda);
+        }
+    }
+
+    // Passwords the server takes, through ODBC (the command) and on both
+    // kinds (the start-up signs in again with csy's).
+    const char* const claus[] = {" tots dos ", "p;w={x}}=y.DSN"};
+    int n = 0;
+    for (const char* text : claus) {
+        const QString clauHostil = QString::fromUtf8(text);
+        const QString usuari = QStringLiteral("morv_hostil_%1").arg(++n);
+        SCOPED_TRACE("[" + txt(clauHostil) + "]");
+        UsuariServidor u(servidor, nomBase, usuari, clauHostil);
+        ASSERT_EQ(txt(u.error()), "");
+        Estacio e(ini(serv, nomBase, "BDMySQL"));
+        ASSERT_TRUE(e.copiat());
+        const SortidaCodis r = e.Codis(usuari, clauHostil, {"--csy"});
+        ASSERT_EQ(r.codi, 0) << txt(r.errors);
+        EXPECT_TRUE(r.sortida.contains(LiteralNucli(9, 80604) + ": " + usuari + "\n")) << txt(r.sortida);
+        EXPECT_EQ(filesCsy(), 1);
+        for (const char* paraula : {"BDMySQL", "BDZeos"}) {
+            QFile f(e.cami("carvmorvalitren.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(ini(serv, nomBase, paraula));
+            f.close();
+            QString usuariBD;
+            EXPECT_EQ(txt(e.Arrencar(&usuariBD)), "") << paraula;
+            EXPECT_EQ(txt(usuariBD), txt(usuari));
+        }
+    }
+
+    // A refused password: where, and the server's reason; no step tag, no
+    // kind's internal name, no Qt words, no password.
+    for (const char* paraula : {"BDZeos", "BDMySQL"}) {
+        SCOPED_TRACE(paraula);
+        Estacio e(ini(serv, nomBase, paraula));
+        ASSERT_TRUE(e.copiat());
+        const SortidaCodis r = e.Codis(codi, " Dolenta;clau ");
+        EXPECT_EQ(r.codi, 1);
+        EXPECT_TRUE(r.errors.startsWith(LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, 80613) + ": " + serv + ":" +
+                                        port + "\r\n" + LiteralNucli(9, 37210) + ": " + nomBase + "\r\n" +
+                                        LiteralNucli(9, 80615) + ": Access denied for user '" + codi + "'@"))
+            << txt(r.errors);
+        for (const char* fora : {"GetZeos", "GetMySql", "zeos", "QMYSQL", "QODBC", "Unable to connect", "[ma-", "Dolenta"})
+            EXPECT_FALSE(r.errors.contains(QLatin1String(fora))) << fora << ": " << txt(r.errors);
+        EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
+    }
 }

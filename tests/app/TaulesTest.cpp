@@ -94,24 +94,32 @@ TEST(Configuracio, NomsBaseIniIModul6) {
 }
 
 TEST(Configuracio, TextFalladaPerTipus) {
-    const QStringList p{"BASE=gestio", "SERV=srv1", "CAMI=/dades", "CLAU=secreta"};
+    const QStringList p{"BASE=gestio", "SERV=srv1", "PORT=3307", "CAMI=/dades", "CLAU=secreta"};
     const struct {
         int tipus;
-        QStringList errors;
+        const char* motiu;
         const char* text;
     } casos[] = {
-        {BD_ACCESS, {}, "Access : /dades/gestio.mdb"},
-        {BD_SQLITE, {"no file"}, "no file\r\nSQLite : /dades/gestio"},
-        {BD_ORACLE, {}, "Oracle : gestio"},
-        {BD_SQLSERVER, {"a", "b"}, "a\r\nb\r\nSQL Server : srv1.gestio"},
-        {BD_MYSQL, {}, "MySQL (zeos) : srv1.gestio"},
-        {BD_MYSQL_ODBC, {}, "MySQL : srv1.gestio"},
+        {BD_ACCESS, "", "Database file: /dades/gestio.mdb"},
+        {BD_SQLITE, "no file", "Database file: /dades/gestio\r\nReason: no file"},
+        {BD_ORACLE, "", "Database: gestio"},
+        {BD_SQLSERVER, " a b ", "Server: srv1\r\nDatabase: gestio\r\nReason: a b"},
+        // MySQL/MariaDB name the port they connect to.
+        {BD_MYSQL, "Access denied", "Server: srv1:3307\r\nDatabase: gestio\r\nReason: Access denied"},
+        {BD_MYSQL_ODBC, "", "Server: srv1:3307\r\nDatabase: gestio"},
     };
     for (const auto& c : casos) {
-        const QString t = configuracio::TextFallada(c.tipus, c.errors, p);
+        const QString t = configuracio::TextFallada(9, c.tipus, QString::fromUtf8(c.motiu), p);
         EXPECT_EQ(s(t), c.text);
         EXPECT_FALSE(t.contains("secreta"));
     }
+    // An IPv6 address in brackets before its port; the place in the language's words.
+    EXPECT_EQ(s(configuracio::TextFallada(2, BD_MYSQL, QString(), {"BASE=morv", "SERV=::1", "PORT=3306"})),
+              "Servidor: [::1]:3306\r\nBase de datos: morv");
+    EXPECT_EQ(s(configuracio::TextNomNoValid(1, TNomNoValid::Servidor, {"SERV=h;socket=/s", "BASE=b"})),
+              s(TNucli::Text(1, 80616, 2026)) + ": h;socket=/s");
+    EXPECT_EQ(s(configuracio::TextNomNoValid(9, TNomNoValid::Base, {"SERV=h", "BASE=b=c"})),
+              s(TNucli::Text(9, 80617, 2026)) + ": b=c");
 }
 
 TEST(Configuracio, PosicioDesada) {
@@ -181,14 +189,15 @@ TEST(ServeisMarc, CamiComponent) {
 TEST(Nucli, TaulesIFallada) {
     // The start-up failures and the error log in every language; French
     // lacks only the loader's captions, Galician two of them.
-    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 101);
-    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 101);
-    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 101);
-    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 73);
-    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 99);
+    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 106);
+    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 106);
+    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 106);
+    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 78);
+    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 104);
     for (int numero : {33356, 33357, 35000, 71112, 37200, 37201, 37202, 37203, 37204, 37205, 42019, 70536, 55903,
                        8003, 60306, 71107, 55906, 37210, 37215, 37222, 2007, 80600, 80601, 80602, 80603, 80604,
-                       80605, 80606, 80607, 80608, 80609, 80610, 80611, 80612})
+                       80605, 80606, 80607, 80608, 80609, 80610, 80611, 80612, 80613, 80614, 80615, 80616,
+                       80617})
         for (const auto& taula : {TNucli::LiteralsCatala(2026), TNucli::LiteralsCastella(2026),
                                   TNucli::LiteralsAngles(2026), TNucli::LiteralsFrances(2026),
                                   TNucli::LiteralsGalleg(2026)})

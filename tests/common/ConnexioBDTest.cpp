@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -320,16 +321,21 @@ TEST(ConnexioBD, MariaDbTipus0PerCadenaDeControlador) {
         EXPECT_EQ(s(c.ALIAS), s(base.name()));
         EXPECT_EQ(s(odbc.read()), s(propia));
         // The driver, server, port and database in the string, with the
-        // driver's time-outs; no user or password.
+        // driver's time-outs, the user and the password; Qt is given no
+        // user or password of its own to append.
         const QString cadena = c.bd().databaseName();
         for (const QString& part : {QStringLiteral("DRIVER={MariaDB Unicode};"),
                                     QStringLiteral(";SERVER=") + base.server().host + QLatin1Char(';'),
                                     QStringLiteral(";PORT=%1;").arg(base.server().port),
                                     QStringLiteral(";DATABASE=") + base.name() + QLatin1Char(';'),
-                                    QStringLiteral(";CONN_TIMEOUT=15;READ_TIMEOUT=600;WRITE_TIMEOUT=600")})
+                                    QStringLiteral(";CONN_TIMEOUT=15;READ_TIMEOUT=600;WRITE_TIMEOUT=600;"),
+                                    QStringLiteral(";UID=") + base.server().user + QStringLiteral(";PWD=") +
+                                        base.server().password})
             EXPECT_TRUE(cadena.contains(part)) << s(cadena) << " lacks " << s(part);
         EXPECT_FALSE(cadena.contains(QLatin1String("DSN="), Qt::CaseInsensitive)) << s(cadena);
-        EXPECT_FALSE(cadena.contains(base.server().password)) << s(cadena);
+        EXPECT_TRUE(c.bd().userName().isEmpty());
+        EXPECT_TRUE(c.bd().password().isEmpty());
+        EXPECT_FALSE(c.cadenaMySqlODBC().contains(base.server().password));
         comprovarUs(c.bd());
         EXPECT_EQ(s(c.bd().driverName()), "QODBC");
 
@@ -362,12 +368,126 @@ TEST(ConnexioBD, MariaDbClauAmbSintaxiNoAfegeixAtributs) {
     }
 }
 
+// Every password the server takes signs in on both MariaDB kinds: blanks at
+// either end (which the MariaDB ODBC driver trims from every value of its
+// connection string) and the string's own syntax. None is left in the
+// environment after.
+TEST(ConnexioBD, MariaDbClausQueElServidorPren) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const char* const claus[] = {" davant", "darrere ", " tots dos ", "\tpunt;i=coma", "{claus}", "tanca}obre{",
+                                 "k=v;UID=root", "fitxer.DSN"};
+    for (const char* text : claus) {
+        const QString clau = QString::fromUtf8(text);
+        testdb::MariaDbUser usuari(base, clau);
+        for (int tipus : {BD_MYSQL_ODBC, BD_MYSQL}) {
+            SCOPED_TRACE("[" + s(clau) + "] kind " + std::to_string(tipus));
+            const QStringList parametres =
+                amb(amb(base.parameters(), QStringLiteral("CODI"), usuari.name()), QStringLiteral("CLAU"), clau);
+            TLlistaErrors errors;
+            TConnexioBD c(tipus, &parametres, &errors);
+            ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+            EXPECT_TRUE(valorDe(c.bd(), {QStringLiteral("SELECT CURRENT_USER()")}).startsWith(usuari.name() + u'@'));
+            EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT DATABASE()")})), s(base.name()));
+            // Signed in again as the same user (the second sign-in's path).
+            EXPECT_TRUE(c.Reconnectar(base.name(), usuari.name(), clau));
+            EXPECT_FALSE(qEnvironmentVariableIsSet("MYSQL_PWD"));
+        }
+    }
+}
+
+// A server or database name that no server holds is refused before any
+// driver sees it, on both MariaDB kinds: a server name holding
+// ";socket=<socket>" would otherwise sign in through that local socket.
+TEST(ConnexioBD, MariaDbNomsQueCapServidorTe) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const testdb::MariaDbServer& servidor = base.server();
+    ASSERT_FALSE(servidor.socket.isEmpty());
+    const QString socket = QStringLiteral(";socket=") + servidor.socket;
+    const QString port = QString::number(servidor.port);
+    struct Cas {
+        const char* camp;
+        QString valor;
+        TNomNoValid nom;
+    };
+    const Cas casos[] = {
+        {"SERV", QStringLiteral("nohost.invalid") + socket, TNomNoValid::Servidor},
+        {"SERV", QStringLiteral("socket=") + servidor.socket, TNomNoValid::Servidor},
+        {"SERV", QStringLiteral("nohost.invalid;host=") + servidor.host + QStringLiteral(";port=") + port,
+         TNomNoValid::Servidor},
+        {"SERV", QLatin1Char('{') + servidor.host + QLatin1Char('}'), TNomNoValid::Servidor},
+        {"SERV", servidor.host + QStringLiteral("}"), TNomNoValid::Servidor},
+        {"SERV", QStringLiteral("replication://") + servidor.host, TNomNoValid::Servidor},
+        {"BASE", base.name() + socket, TNomNoValid::Base},
+        {"BASE", base.name() + QStringLiteral("=x"), TNomNoValid::Base},
+        {"BASE", QLatin1Char('{') + base.name() + QLatin1Char('}'), TNomNoValid::Base},
+        {"BASE", base.name() + QStringLiteral("}"), TNomNoValid::Base},
+    };
+    for (const Cas& k : casos) {
+        for (int tipus : {BD_MYSQL, BD_MYSQL_ODBC}) {
+            SCOPED_TRACE(std::string(k.camp) + " [" + s(k.valor) + "] kind " + std::to_string(tipus));
+            const QStringList parametres = amb(base.parameters(), QLatin1String(k.camp), k.valor);
+            TLlistaErrors errors;
+            TConnexioBD c(tipus, &parametres, &errors);
+            EXPECT_EQ(errors.texts(), QStringList{k.nom == TNomNoValid::Servidor ? QStringLiteral("NomServidor")
+                                                                                 : QStringLiteral("NomBase")});
+            EXPECT_EQ(errors.linies.value(0).codi, 7);
+            EXPECT_EQ(c.nomNoValid(), k.nom);
+            EXPECT_EQ(TConnexioBD::NomNoValid(tipus, c.SERV, c.BASE), k.nom);
+            EXPECT_FALSE(c.connectada());
+            EXPECT_TRUE(c.motiuFallada().isEmpty());
+            EXPECT_FALSE(c.CrearConnexioZeos());
+        }
+    }
+    // Signing in again to such a database is refused too.
+    const QStringList bons = base.parameters();
+    TLlistaErrors errors;
+    TConnexioBD c(BD_MYSQL, &bons, &errors);
+    ASSERT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(c.Reconnectar(base.name() + socket, servidor.user, servidor.password));
+    EXPECT_EQ(errors.texts(), QStringList{QStringLiteral("NomBase")});
+}
+
+// The names each kind refuses: the separators in any server's names, "/" in
+// a server's; a server's own forms pass (IPv6, SQL Server's instance), and
+// files are no server's.
+TEST(ConnexioBD, NomsQueCapServidorTePerTipus) {
+    const struct {
+        int tipus;
+        const char *servidor, *base;
+        TNomNoValid nom;
+    } casos[] = {
+        {BD_MYSQL, "db-1.example", "morv_5", TNomNoValid::Cap},
+        {BD_MYSQL, "[::1]", "morv", TNomNoValid::Cap},
+        {BD_MYSQL_ODBC, "fe80::1%eth0", "a b.c", TNomNoValid::Cap},
+        {BD_SQLSERVER, "sql\\GESTIO,1433", "gestio", TNomNoValid::Cap},
+        {BD_MYSQL, "h/x", "morv", TNomNoValid::Servidor},
+        {BD_MYSQL_ODBC, "h=1", "morv", TNomNoValid::Servidor},
+        {BD_SQLSERVER, "h;x", "gestio", TNomNoValid::Servidor},
+        {BD_SQLSERVER, "sqlhost", "g{x", TNomNoValid::Base},
+        {BD_MYSQL, "localhost", "a;b", TNomNoValid::Base},
+        // Oracle names its data source only.
+        {BD_ORACLE, "h;x", "ORCL", TNomNoValid::Cap},
+        {BD_ORACLE, "", "ORCL;x=y", TNomNoValid::Base},
+        {BD_SQLITE, "h;x", "a;b=c.db3", TNomNoValid::Cap},
+        {BD_ACCESS, "h;x", "{a}", TNomNoValid::Cap},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(TConnexioBD::NomNoValid(k.tipus, QString::fromUtf8(k.servidor), QString::fromUtf8(k.base)), k.nom)
+            << k.tipus << " " << k.servidor << " " << k.base;
+}
+
 TEST(ConnexioBD, MariaDbFallades) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
     testdb::MariaDbDatabase base;
     const QString clauDolenta = QStringLiteral("Dol;enta}pw");
     testdb::MariaDbUser usuari(base, QStringLiteral("b0n;a}"));
+    // A password a database name can hold (no server holds a name with ";").
+    testdb::MariaDbUser eco(base, QStringLiteral("Eco-b0na.clau"));
     const QStringList bons =
         amb(amb(amb(base.parameters(), QStringLiteral("CODI"), usuari.name()), QStringLiteral("CLAU"),
                 usuari.password()),
@@ -381,8 +501,10 @@ TEST(ConnexioBD, MariaDbFallades) {
         {"wrong password", amb(bons, QStringLiteral("CLAU"), clauDolenta), clauDolenta},
         {"no server", amb(bons, QStringLiteral("PORT"), QString::number(portTancat())), usuari.password()},
         // The server names the missing database, which holds the password.
-        {"echoed password", amb(bons, QStringLiteral("BASE"), QStringLiteral("falta_") + usuari.password()),
-         usuari.password()},
+        {"echoed password",
+         amb(amb(amb(bons, QStringLiteral("CODI"), eco.name()), QStringLiteral("CLAU"), eco.password()),
+             QStringLiteral("BASE"), QStringLiteral("falta_") + eco.password()),
+         eco.password()},
     };
     for (const Cas& k : casos) {
         for (const auto& [tipus, tag] : {std::pair{BD_MYSQL, "GetZeos"}, std::pair{BD_MYSQL_ODBC, "GetMySql"}}) {
@@ -391,6 +513,11 @@ TEST(ConnexioBD, MariaDbFallades) {
             TConnexioBD c(tipus, &k.parametres, &errors);
             comprovarFallada(errors, QLatin1String(tag), 5, k.clau);
             EXPECT_FALSE(c.connectada());
+            // The server's or driver's own words, without Qt's or the password.
+            EXPECT_FALSE(c.motiuFallada().isEmpty());
+            for (const char* fora : {"QMYSQL", "QODBC", "Unable to connect", "[ma-"})
+                EXPECT_FALSE(c.motiuFallada().contains(QLatin1String(fora))) << s(c.motiuFallada());
+            EXPECT_FALSE(c.motiuFallada().contains(k.clau)) << s(c.motiuFallada());
         }
     }
 }
@@ -454,7 +581,12 @@ TEST(ConnexioBD, Tipus0NoEscriuLaFontDeDades) {
                                         QStringLiteral("SERV=127.0.0.1"), QStringLiteral("PORT=") + port};
         TLlistaErrors errors;
         { TConnexioBD c(BD_MYSQL_ODBC, &parametres, &errors); }
-        // The server is not there: the driver's message and its tag only.
+        // The server is not there: the driver's message and its tag only; a
+        // name that holds the string's syntax is refused before.
+        if (QString::fromUtf8(nom).contains(QRegularExpression(QStringLiteral("[;={}]")))) {
+            EXPECT_EQ(errors.texts(), QStringList{QStringLiteral("NomBase")});
+            continue;
+        }
         EXPECT_EQ(s(errors.linies.value(1).text), "GetMySql");
         EXPECT_EQ(errors.count(), 2) << s(errors.texts().join(QLatin1Char('|')));
     }

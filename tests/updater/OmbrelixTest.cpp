@@ -328,6 +328,75 @@ TEST(Ombrelix, ServidorAmbPortIBaseQueNoHiEs) {
     EXPECT_EQ(odbc.dataSources(), QStringList());
 }
 
+// Hostile values on both MySQL kinds, reading the version (-z). A server or
+// database name that no server holds opens nothing and is named: its
+// ";socket=" would reach this very server through its local socket.
+// Passwords with blanks at either end or the connection string's syntax
+// sign in through ODBC as natively. A refused password is told in the
+// tool's words with the server's reason, never a step tag or Qt's words.
+TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase bd;
+    ASSERT_EQ(esquema::Executar(bd, esquema::Sentencies(true) + QStringList{"INSERT INTO cfg VALUES (92, 'Versio', '4.1')"}),
+              "");
+    const testdb::MariaDbServer& srv = bd.server();
+    ASSERT_FALSE(srv.socket.isEmpty());
+    const QString port = QString::number(srv.port);
+    const QString socket = ";socket=" + srv.socket;
+    const struct {
+        QString servidor, base;
+        int text;
+        QString nom;
+    } noms[] = {
+        {"nohost.invalid" + socket, bd.name(), 152, "nohost.invalid" + socket},
+        {"{" + srv.host + "}", bd.name(), 152, "{" + srv.host + "}"},
+        {srv.host, bd.name() + socket, 153, bd.name() + socket},
+        {srv.host, bd.name() + "=x}", 153, bd.name() + "=x}"},
+    };
+    for (const char* tipus : {"-tZ", "-tM"}) {
+        for (const auto& n : noms) {
+            SCOPED_TRACE(std::string(tipus) + " " + n.nom.toStdString());
+            Installacio inst;
+            const Sortida s = Executar({tipus, "-b" + n.base, "-u" + srv.user, "-h" + n.servidor, "-r" + port,
+                                        "-l" + inst.log(), "-z"},
+                                       inst.actual(), srv.password);
+            ASSERT_TRUE(s.acabat);
+            EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+            EXPECT_EQ(inst.resultat(), "NP;");
+            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.text] + ": " + n.nom))
+                << s.errors.toStdString();
+            EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+        }
+    }
+    for (const char* clau : {" tots dos ", "p;w={x}}=y.DSN"}) {
+        const testdb::MariaDbUser usuari(bd, QString::fromUtf8(clau));
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(tipus) + " [" + clau + "]");
+            Installacio inst;
+            const Sortida s = Executar({tipus, "-b" + bd.name(), "-u" + usuari.name(), "-h" + srv.host + ":" + port,
+                                        "-l" + inst.log(), "-z"},
+                                       inst.actual(), usuari.password());
+            EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+            EXPECT_EQ(Contingut(inst.actual() + "/MorvalitrenVer.txt"), "[Morvalitren]\nVer=4.1\n");
+        }
+    }
+    for (const char* tipus : {"-tZ", "-tM"}) {
+        SCOPED_TRACE(tipus);
+        Installacio inst;
+        const Sortida s = Executar({tipus, "-b" + bd.name(), "-u" + srv.user, "-h" + srv.host + ":" + port,
+                                    "-l" + inst.log(), "-z"},
+                                   inst.actual(), QStringLiteral(" Dolenta;clau "));
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[148] + ": " + srv.host + ":" + port + "\n" +
+                                      LiteralsCastella()[149] + ": " + bd.name() + "\n" + LiteralsCastella()[151] +
+                                      ": Access denied for user '" + srv.user + "'@"))
+            << s.errors.toStdString();
+        for (const char* fora : {"GetZeos", "GetMySql", "QMYSQL", "QODBC", "Unable to connect", "[ma-", "Dolenta"})
+            EXPECT_FALSE(s.errors.contains(QLatin1String(fora))) << fora << ": " << s.errors.toStdString();
+    }
+}
+
 // A log folder that others may write to is refused, and the tool says so in
 // the run's language (the run goes on in its own private folder).
 TEST(Ombrelix, CarpetaDeLogRefusadaEnLIdiomaDeLExecucio) {
@@ -410,8 +479,10 @@ TEST(Ombrelix, ServidorQueNoRespon) {
         EXPECT_EQ(s.codi, 2);
         EXPECT_EQ(inst.resultat(), "NP;");
         EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106])) << s.errors.toStdString();
-        EXPECT_TRUE(s.errors.contains(QString(tipus) == "-tZ" ? "MySQL/MariaDB (controlador nativo) : "
-                                                                : "MySQL/MariaDB (ODBC) : "))
+        EXPECT_TRUE(s.errors.contains((QString(tipus) == "-tZ" ? "MySQL/MariaDB (controlador nativo)\n"
+                                                                 : "MySQL/MariaDB (ODBC)\n") +
+                                      LiteralsCastella()[148] + ": 127.0.0.1:" + QString::number(mut.serverPort()) +
+                                      "\n" + LiteralsCastella()[149] + ": muda\n" + LiteralsCastella()[151] + ": "))
             << s.errors.toStdString();
         EXPECT_FALSE(s.errors.contains("MySQL (zeos)"));
     }
