@@ -96,6 +96,22 @@ protected:
         while (a->ComboDetAss->currentIndex() > index) QTest::keyClick(a->ComboDetAss, Qt::Key_Up);
         QApplication::processEvents();
     }
+    // A click in the field and Ctrl+A, as a user starts typing over it.
+    static void seleccionarCamp(QLineEdit* e) {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    }
+    // The editor of a cell of the target grid, opened with a double click.
+    static QWidget* editorCella(TAdvStringGrid* g, int fila, int columna) {
+        const QModelIndex cella = g->model()->index(fila, columna);
+        g->scrollTo(cella);
+        const QPoint punt = g->visualRect(cella).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QApplication::processEvents();
+        return g->indexWidget(cella);
+    }
 };
 
 template <class W>
@@ -227,9 +243,7 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBey
     QLineEdit* e = a->EditDespl;
     ASSERT_TRUE(e->isVisible());
     const auto teclejar = [&](const char* tecles) {
-        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
-        QApplication::processEvents();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        seleccionarCamp(e);
         EXPECT_EQ(e->selectedText(), e->text());
         QTest::keyClicks(e, QLatin1String(tecles));
     };
@@ -285,9 +299,7 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementTakesTheSignByItsTextTypedOrP
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.text);
-        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
-        QApplication::processEvents();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        seleccionarCamp(e);
         const QString text = QString::fromUtf8(c.text);
         if (c.tecla < 0) {
             QApplication::clipboard()->setText(text);
@@ -311,12 +323,7 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementTakesTheSignByItsTextTypedOrP
     TAdvStringGrid* g = a->Graella;
     for (const int tecla : {senseCodi, int(Qt::Key_unknown)}) {
         SCOPED_TRACE(tecla);
-        const QModelIndex cella = g->model()->index(1, TFQuaAssig::ColDespl);
-        const QPoint punt = g->visualRect(cella).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
-        QApplication::processEvents();
-        QWidget* editor = g->indexWidget(cella);
+        QWidget* editor = editorCella(g, 1, TFQuaAssig::ColDespl);
         ASSERT_TRUE(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(tecla), QString(QChar(0x2212)), {});
@@ -367,13 +374,7 @@ TEST_F(VistesInstalades, TheAssignmentsTargetDisplacementBeyondItsBoundIsRefused
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.columna).arg(QLatin1String(c.valor)).toStdString());
-        const QModelIndex cella = g->model()->index(fila, c.columna);
-        g->scrollTo(cella);
-        const QPoint punt = g->visualRect(cella).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
-        QApplication::processEvents();
-        QWidget* editor = g->indexWidget(cella);
+        QWidget* editor = editorCella(g, fila, c.columna);
         ASSERT_TRUE(editor);
         if (auto* u = qobject_cast<QComboBox*>(editor)) {
             u->setFocus();
