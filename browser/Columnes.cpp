@@ -46,6 +46,13 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QSpinBox*>(editor)->setValue(index.data().toInt());
     }
+    // Never narrower than the widest width needs, so that what is typed
+    // shows whole rather than scrolled and cut.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcio, const QModelIndex&) const override {
+        QRect r = opcio.rect;
+        r.setWidth(std::max(r.width(), editor->sizeHint().width()));
+        editor->setGeometry(r);
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         model->setData(index, QString::number(static_cast<QSpinBox*>(editor)->value()));
     }

@@ -65,8 +65,14 @@ TConfirmarLlista::TConfirmarLlista(QWidget* propietari, TArbreLlista* arbre, con
     ui_->LlistaElem->setResizeMode(QListView::Adjust);
     // One panel; as the last one it reaches the bar's right end.
     ui_->StatusBar1->afegirPanell(0);
-    // NumCop keeps a typed 0 as typed (its range starts at 0): "Continuar"
-    // refuses it with a word rather than making one copy unasked.
+    // NumCop keeps a typed 0 as typed (its range starts at 0), and stays
+    // empty when it was emptied, rather than showing its last number again
+    // once left: "Continuar" refuses either with a word rather than making
+    // one copy unasked.
+    if (auto* edit = ui_->NumCop->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (text.trimmed().isEmpty()) ui_->NumCop->clear();
+        });
     // NumCop takes digits, backspace and Enter only, through its own key
     // hook, which leaves select all (Ctrl+A) to the field, as in every field.
     ui_->NumCop->Events.alTecla = [](QWidget*, QKeyEvent* k) {
@@ -225,9 +231,11 @@ void TConfirmarLlista::BotoSelClick() {
     }
     const int n = int(ids_.size());
     if (tipus_ == 1) {
-        // What is typed is the number, whether or not the field was left.
-        ui_->NumCop->interpretText();
-        if (ui_->NumCop->value() < 1) {
+        // What is typed is the number, whether or not the field was left;
+        // an emptied field asks for no copy, as 0 does.
+        const bool buit = ui_->NumCop->cleanText().trimmed().isEmpty();
+        if (!buit) ui_->NumCop->interpretText();
+        if (buit || ui_->NumCop->value() < 1) {
             // No copy asked for: the user is told, and may type another number.
             marc().ui().missatge(TextLiteral(LitSenseCopies));
             ui_->NumCop->setFocus();

@@ -111,6 +111,15 @@ TCaixaEnter::TCaixaEnter(QWidget* parent) : QSpinBox(parent) {}
 QValidator::State TCaixaEnter::validate(QString& text, int& posicio) const {
     // Each sign is one character, as "-" is: the cursor keeps its place.
     text = MenysComuns(text);
+    // A plus sign before the digits changes no number: it is left out, so
+    // that the text never begins with a sign that a box scrolled to its
+    // end shows cut in half, as a minus.
+    qsizetype i = prefix().size();
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    if (i < text.size() && text.at(i) == u'+') {
+        text.remove(i, 1);
+        if (posicio > i) --posicio;
+    }
     return QSpinBox::validate(text, posicio);
 }
 

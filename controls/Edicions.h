@@ -106,8 +106,9 @@ private:
 // text gives (EsSigneMenys: "-", "−"...) as "-", however it comes in
 // (typed, pasted, dropped): the text shows "-" and the value is the negative
 // number, or, in a box whose range holds none, the text is refused as one
-// typed with "-" is. The kit's spin edits and the number cells of grids are
-// such boxes.
+// typed with "-" is. A plus sign before the digits is left out ("+81" is
+// 81 and shows "81"). The kit's spin edits and the number cells of grids
+// are such boxes.
 class TCaixaEnter : public QSpinBox {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "common/Consulta.h"
 #include "common/DataHora.h"
+#include "common/TextNumeros.h"
 #include "controls/Botons.h"
 #include "controls/Colors.h"
 #include "controls/Combos.h"
@@ -33,6 +34,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <limits>
 
 #include "ui_RegRotacio01.h"
 
@@ -46,9 +48,18 @@ constexpr int LitNom = 9014, LitDur = 29883, LitDis = 29911, LitOcup = 29472, Li
               LitDobleTorn = 30376, LitTorn = 30377, LitDurNul = 29885, LitGener = 19004,
               LitDilluns = 28741;
 
+// A whole number typed. One of more digits than a whole number holds is a
+// length beyond every bound (the largest, or the smallest, whole number),
+// which the bounds bring down as any other, never no number.
 bool esNombre(const QString& text, int* valor = nullptr) {
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
+    int v = EnterEscrit(text, &ok);
+    if (!ok) {
+        const QString t = MenysComuns(text).trimmed();
+        const bool signe = t.startsWith(u'-') || t.startsWith(u'+');
+        ok = NomesDigits(t.mid(signe ? 1 : 0));
+        if (ok) v = t.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
     if (valor) *valor = ok ? v : 0;
     return ok;
 }
@@ -215,7 +226,7 @@ int TRegRotacio01::DiesDe(const QString& nombre, const QString& unitat) {
     int n = 0;
     esNombre(nombre, &n);
     const bool dies = unitat == QLatin1String("D");
-    if (!dies) n = std::min(n, SetmanesMaximes) * 7;
+    if (!dies) n = std::clamp(n, 0, SetmanesMaximes) * 7;
     if (n <= 0) return 28;
     return std::min(n, DiesMaxims);
 }

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QFontMetrics>
@@ -450,8 +451,15 @@ void TFQuaAssig::construir() {
             [this] { QMetaObject::invokeMethod(this, [this] { DataAplicCanviada(); }, Qt::QueuedConnection); });
     DataFin->installEventFilter(this);
     // The displacement's keys go through the field's own key hook, which
-    // leaves select all (Ctrl+A) to the field, as in every field.
-    EditDespl->Events.alTecla = [](QWidget*, QKeyEvent* k) {
+    // leaves select all (Ctrl+A) to the field, as in every field. Copy and
+    // cut are the field's own too; a paste puts in what the keys would
+    // (the digits and the sign of the copied text).
+    EditDespl->Events.alTecla = [this](QWidget*, QKeyEvent* k) {
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut)) return false;
+        if (k->matches(QKeySequence::Paste)) {
+            InserirTeclejat(EditDespl, la::TextEnganxatDesplacament(QApplication::clipboard()->text()));
+            return true;
+        }
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
             k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete ||
             k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
@@ -459,6 +467,12 @@ void TFQuaAssig::construir() {
         const QString t = k->text();
         if (t.isEmpty() || !la::TeclaDesplacament(t.at(0))) {
             QApplication::beep();
+            return true;
+        }
+        // The key is known by its text, whatever its code: a minus sign goes
+        // in as "-".
+        if (EsSigneMenys(t.at(0)) && t.at(0) != u'-') {
+            InserirTeclejat(EditDespl, la::TextEnganxatDesplacament(t.left(1)));
             return true;
         }
         return false;

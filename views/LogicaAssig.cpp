@@ -56,4 +56,13 @@ bool TeclaDesplacament(QChar c) {
     return c.isDigit() || EsSigneMenys(c) || c == QChar(8) || c == QChar(13);
 }
 
+QString TextEnganxatDesplacament(const QString& text) {
+    QString r;
+    for (const QChar c : text) {
+        if (EsSigneMenys(c)) r += u'-';
+        else if (c.isDigit()) r += c;
+    }
+    return r;
+}
+
 }  // namespace logica_assig

@@ -49,5 +49,9 @@ inline TDateTime FiNoAbansInici(TDateTime inici, TDateTime fi) { return fi < ini
 // Keys the displacement editor takes: digits, a minus sign (EsSigneMenys),
 // backspace and Enter.
 bool TeclaDesplacament(QChar c);
+// What a paste puts into the displacement editor: the digits and minus
+// signs of the copied text, each minus sign written "-"; the rest is left
+// out, as the keys that give it are.
+QString TextEnganxatDesplacament(const QString& text);
 
 }  // namespace logica_assig

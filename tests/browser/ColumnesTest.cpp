@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -356,6 +358,66 @@ TEST_P(ColumnesBd, BotoAjustOpensTheChooserAndTheTreeTakesTheLayout) {
     // Only a list window opens it.
     QWidget altra;
     EXPECT_FALSE(ConfigurarColumnes(Llista, &altra));
+}
+
+// The chooser through BotoAjust, the first row's width edited as a user
+// does (a double click, then keys): "+81" is 81 and shows whole while it is
+// typed, never cut to read as another sign; a minus sign, in a range of
+// widths from 1, is refused as a key, and a lone "+" gives no width.
+TEST_P(ColumnesBd, AWidthTypedWithItsPlusSignIsThatWidth) {
+    TRegistre* r = obrirLlista();
+    ASSERT_TRUE(r);
+    const struct {
+        const char* teclejat;  // UTF-8
+        const char* mostrat;   // the editor's text once typed
+        const char* ample;     // the cell's then
+    } casos[] = {{"+81", "81", "81"}, {"\u22125", "5", "5"}, {"+", "", "5"}};
+    QStringList mostrats, amples;
+    QString errors;
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TColumnes*>(QApplication::activeModalWidget());
+        if (!d) return;
+        t->stop();
+        t->deleteLater();
+        TAdvStringGrid* g = d->Graella;
+        for (const auto& c : casos) {
+            const QModelIndex cella = g->model()->index(1, TColumnes::ColAmple);
+            const QPoint punt = g->visualRect(cella).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
+            QApplication::processEvents();
+            auto* editor = qobject_cast<QSpinBox*>(g->indexWidget(cella));
+            if (!editor) {
+                errors += QStringLiteral("no editor; ");
+                break;
+            }
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar ch : QString::fromUtf8(c.teclejat))
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                    ch == u'+' ? Qt::Key_Plus : Qt::Key_unknown, QString(ch), {});
+            mostrats << editor->text();
+            // The editor shows its whole text: as wide as its widest width needs.
+            if (editor->width() < editor->sizeHint().width())
+                errors += QStringLiteral("%1 wide for %2; ").arg(editor->width()).arg(editor->sizeHint().width());
+            if (mostrats.size() == 1) DesarPantalla(d, QStringLiteral("columnes_ample_mes"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            amples << g->cell(TColumnes::ColAmple, 1);
+        }
+        d->BotoCancelar->click();
+    });
+    t->start();
+    r->BotoAjust->click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    QStringList esperats, amplesEsperats;
+    for (const auto& c : casos) {
+        esperats << QLatin1String(c.mostrat);
+        amplesEsperats << QLatin1String(c.ample);
+    }
+    EXPECT_EQ(mostrats, esperats);
+    EXPECT_EQ(amples, amplesEsperats);
 }
 
 // A layout stored from the chooser holds when the list opens again, on the

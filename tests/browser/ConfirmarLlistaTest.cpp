@@ -153,9 +153,10 @@ TEST_P(ConfirmarLlistaTest, EveryCopyOfAShiftTakesItsNameAndCodeFromTheShift) {
               QString("C1-%1|C1-M C2-%1|C2-M C3-%1|C3-M").arg(nom).toStdString());
 }
 
-// The number of copies is what is typed, the field left or not: "0" typed
-// and "Continuar" makes no copy and says why, and the dialog waits for
-// another number; "2" typed over it and "Continuar" makes two copies.
+// The number of copies is what is typed, the field left or not: the field
+// emptied (over its 1), or "0" typed, and "Continuar" makes no copy and says
+// why, and the dialog waits for another number (the emptied field stays
+// empty); "2" typed over it and "Continuar" makes two copies.
 TEST_P(ConfirmarLlistaTest, TheNumberOfCopiesIsWhatIsTypedAndZeroIsRefused) {
     arbre_.PosarSeleccio({80303});
     TConfirmarLlista d(nullptr, &arbre_, nullptr, 1, 3002);
@@ -165,23 +166,30 @@ TEST_P(ConfirmarLlistaTest, TheNumberOfCopiesIsWhatIsTypedAndZeroIsRefused) {
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     const QString copies = "SELECT RegNom FROM reg WHERE RegStr=3002 AND RegNom LIKE 'C_-%' ORDER BY RegNom";
-    numCop->setFocus();
-    QTest::keyClick(numCop, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(numCop, "0");
-    QTest::mouseClick(boto, Qt::LeftButton);
-    EXPECT_FALSE(d.Treballant());
-    EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(700425)});
-    EXPECT_EQ(files(copies), QStringList());
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(boto->isEnabled());
-    DesarPantalla(&d, "ConfirmarLlista_CapCopia");
+    for (const char* refusat : {"", "0"}) {
+        SCOPED_TRACE(refusat);
+        ui_.missatges.clear();
+        numCop->setFocus();
+        QTest::keyClick(numCop, Qt::Key_A, Qt::ControlModifier);
+        if (*refusat) QTest::keyClicks(numCop, refusat);
+        else QTest::keyClick(numCop, Qt::Key_Backspace);
+        QTest::mouseClick(boto, Qt::LeftButton);
+        EXPECT_FALSE(d.Treballant());
+        EXPECT_EQ(ui_.missatges, QStringList{TextLiteral(700425)});
+        EXPECT_EQ(files(copies), QStringList());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(boto->isEnabled());
+        EXPECT_EQ(numCop->text(), QLatin1String(refusat));
+        DesarPantalla(&d, *refusat ? QStringLiteral("ConfirmarLlista_CapCopia") : QStringLiteral("ConfirmarLlista_CopiesBuides"));
+    }
+    ui_.missatges.clear();
     QSignalSpy acabat(&d, &TConfirmarLlista::accioAcabada);
     QTest::keyClick(numCop, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(numCop, "2");
     QTest::mouseClick(boto, Qt::LeftButton);
     ASSERT_TRUE(acabat.count() > 0 || acabat.wait(60000));
     EXPECT_EQ(files(copies), (QStringList{"C1-Pol", "C2-Pol"}));
-    EXPECT_EQ(ui_.missatges.size(), 1);
+    EXPECT_TRUE(ui_.missatges.isEmpty());
 }
 
 TEST_P(ConfirmarLlistaTest, AFailureOnOneRecordLeavesItListedAndUnchanged) {

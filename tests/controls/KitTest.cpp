@@ -564,6 +564,18 @@ TEST(Kit, ANumberBoxTakesEveryMinusSignAsMinus) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(entrar(c.caixa, text, c.enganxat), c.esperat) << c.text << (c.enganxat ? " pasted" : " typed");
     }
+    // A sign whose key has no code (0, or unknown: a keyboard map that has
+    // just been taught it) is read by its text all the same.
+    for (const int codi : {0, int(Qt::Key_unknown)})
+        for (QSpinBox* caixa : {static_cast<QSpinBox*>(negatius), static_cast<QSpinBox*>(amunt)}) {
+            caixa->setValue(3);
+            caixa->setFocus();
+            caixa->selectAll();
+            QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key(codi), QString(QChar(0x2212)), {});
+            QTest::keyClick(caixa, Qt::Key_2);
+            caixa->interpretText();
+            EXPECT_EQ(caixa->value(), -2) << codi;
+        }
     // No negative number in the range: as with "-".
     for (const bool enganxat : {false, true}) {
         const std::string ambGuio = entrar(positius, QStringLiteral("-5"), enganxat);

@@ -1975,7 +1975,9 @@ TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
 // grid keeps the rotation's days while the number is typed, the length
 // applies when the field is left (Tab, Enter) or the card saved, days cut
 // off come back when the length grows again before the save, and the save
-// keeps the days within the length. Each case starts from the last one's save.
+// keeps the days within the length; a length of more digits than a whole
+// number holds is brought down to 366 days as 1000 is, in the field and on
+// the grid alike. Each case starts from the last one's save.
 TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
     int id = 0;
     TDetallRegistre* f = nullptr;
@@ -2007,6 +2009,9 @@ TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
         {{{"12", Tab, "12", 12, 2}}, 12, dies + QStringLiteral(".L").repeated(6)},
         {{{"1000", Tab, "366", 28, 28}}, 366, dies + QStringLiteral(".L").repeated(360)},
         {{{"8", Desar, "8", 8, 2}}, 8, dies + QStringLiteral(".L.L")},
+        {{{"12345678901", Tab, "366", 28, 28}, {"99999999999999999999", Desar, "366", 28, 28}},
+         366,
+         dies + QStringLiteral(".L").repeated(360)},
         {{{"2", Retorn, "2", 2, 2}, {"7", Desar, "7", 7, 2}}, 7, QStringLiteral("0.0.1.1.2.2.L")},
     };
     for (const auto& c : casos) {

@@ -185,18 +185,20 @@ TEST(PaginaReg, LimitNomesAlTeclejarIFiltres) {
         EXPECT_EQ(e->text(), QString::fromLatin1(c.resultat)) << c.teclejat;
     }
     // A whole number's field takes the minus sign of a copied text ("\u2212")
-    // as "-", typed or pasted: the sign is never dropped.
-    for (const bool enganxat : {false, true}) {
+    // as "-", typed (whatever its key's code: unknown, or none) or pasted:
+    // the sign is never dropped.
+    const int enganxat = -1;
+    for (const int codi : {int(Qt::Key_unknown), 0, enganxat}) {
         auto* e = new TEdit(&finestra);
         InstallarFiltreTecles(e, FiltreTecles::Enter);
-        if (enganxat) {
+        if (codi == enganxat) {
             QApplication::clipboard()->setText(QString::fromUtf8("\u22125"));
             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         } else {
-            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(QChar(0x2212)), {});
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key(codi), QString(QChar(0x2212)), {});
             QTest::keyClick(e, Qt::Key_5);
         }
-        EXPECT_EQ(e->text(), QStringLiteral("-5")) << enganxat;
+        EXPECT_EQ(e->text(), QStringLiteral("-5")) << codi;
     }
 }
 

@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QHash>
@@ -94,6 +95,22 @@ protected:
         while (a->ComboDetAss->currentIndex() < index) QTest::keyClick(a->ComboDetAss, Qt::Key_Down);
         while (a->ComboDetAss->currentIndex() > index) QTest::keyClick(a->ComboDetAss, Qt::Key_Up);
         QApplication::processEvents();
+    }
+    // A click in the field and Ctrl+A, as a user starts typing over it.
+    static void seleccionarCamp(QLineEdit* e) {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    }
+    // The editor of a cell of the target grid, opened with a double click.
+    static QWidget* editorCella(TAdvStringGrid* g, int fila, int columna) {
+        const QModelIndex cella = g->model()->index(fila, columna);
+        g->scrollTo(cella);
+        const QPoint punt = g->visualRect(cella).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
+        QApplication::processEvents();
+        return g->indexWidget(cella);
     }
 };
 
@@ -226,9 +243,7 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBey
     QLineEdit* e = a->EditDespl;
     ASSERT_TRUE(e->isVisible());
     const auto teclejar = [&](const char* tecles) {
-        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
-        QApplication::processEvents();
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        seleccionarCamp(e);
         EXPECT_EQ(e->selectedText(), e->text());
         QTest::keyClicks(e, QLatin1String(tecles));
     };
@@ -255,6 +270,70 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementSelectsAllAndRefusesWhatIsBey
     QApplication::processEvents();
     ASSERT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM detagecic")), abans + 1);
     EXPECT_EQ(comptar(QStringLiteral("SELECT AgeCicDsp FROM detagecic ORDER BY AgeCicId DESC LIMIT 1")), 5);
+    context_.posarUi(nullptr);
+}
+
+// The assignment tab as above: Desplazamiento takes a minus sign by the
+// text its key gives, whatever the key's code (none yet, or unknown, as a
+// keyboard map gives for a sign it has just been taught), and Ctrl+V pastes
+// the digits and the sign of a copied text, each minus sign written "-", as
+// the cycle assignment card's field does. Each is taken when Tab leaves the
+// field; a target's cell takes the sign's key the same way.
+TEST_F(VistesInstalades, TheAssignmentsDisplacementTakesTheSignByItsTextTypedOrPasted) {
+    testdb::UiRegistrada ui;
+    context_.posarUi(&ui);
+    TEfectius2* w = nullptr;
+    TFQuaAssig* a = nullptr;
+    ASSERT_NO_FATAL_FAILURE(assignarCicle("Rotació de tres torns", w, a));
+    ASSERT_EQ(a->LimitDesplacament(), 9);
+    QLineEdit* e = a->EditDespl;
+    ASSERT_TRUE(e->isVisible());
+    const int senseCodi = 0;
+    const struct {
+        const char* text;  // UTF-8
+        int tecla;         // the minus sign's key code, or -1: the text pasted
+        const char* mostrat;
+    } casos[] = {
+        {"\u22125", senseCodi, "-5"},      {"\u22124", Qt::Key_unknown, "-4"}, {"\u22123", -1, "-3"},
+        {"\uff0d2", -1, "-2"},             {"x-1\n", -1, "-1"},                {"7", -1, "7"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.text);
+        seleccionarCamp(e);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.tecla < 0) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key(c.tecla), text.left(1), {});
+            EXPECT_EQ(e->text(), QStringLiteral("-"));
+            QTest::keyClicks(e, text.mid(1));
+        }
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), QLatin1String(c.mostrat));
+        EXPECT_EQ(a->Desplacament(), QByteArray(c.mostrat).toInt());
+    }
+    EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
+    DesarPantalla(w, QStringLiteral("vistes_7_assignacio_desplacament_signe"));
+    // A target's own displacement.
+    QTest::mouseClick(a->CBDesp, Qt::LeftButton, {}, QPoint(6, a->CBDesp->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(a->CBDesp->isChecked());
+    TAdvStringGrid* g = a->Graella;
+    for (const int tecla : {senseCodi, int(Qt::Key_unknown)}) {
+        SCOPED_TRACE(tecla);
+        QWidget* editor = editorCella(g, 1, TFQuaAssig::ColDespl);
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(tecla), QString(QChar(0x2212)), {});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g->cell(TFQuaAssig::ColDespl, 1), QStringLiteral("-6"));
+        EXPECT_EQ(a->DesplacamentFila(1), -6);
+    }
+    EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
     context_.posarUi(nullptr);
 }
 
@@ -295,13 +374,7 @@ TEST_F(VistesInstalades, TheAssignmentsTargetDisplacementBeyondItsBoundIsRefused
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.columna).arg(QLatin1String(c.valor)).toStdString());
-        const QModelIndex cella = g->model()->index(fila, c.columna);
-        g->scrollTo(cella);
-        const QPoint punt = g->visualRect(cella).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punt);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punt);
-        QApplication::processEvents();
-        QWidget* editor = g->indexWidget(cella);
+        QWidget* editor = editorCella(g, fila, c.columna);
         ASSERT_TRUE(editor);
         if (auto* u = qobject_cast<QComboBox*>(editor)) {
             u->setFocus();
