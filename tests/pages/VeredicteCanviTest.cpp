@@ -19,6 +19,7 @@
 #include "data/Transaccio.h"
 #include "records/EsborrarRegistre.h"
 #include "records/GesDesp.h"
+#include "records/GesDespEle.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -26,7 +27,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QSqlQuery>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 
@@ -168,6 +171,7 @@ protected:
 
     UiAmbPreguntes usuari_;
     QStringList moments_;
+    QString clauBona_;
     std::unique_ptr<TConnexioBD> altra_;
     std::function<bool(const QList<int>&)> relecturaAnterior_;
     std::function<bool(int)> tancadorAnterior_;
@@ -232,7 +236,8 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsSaveIsReadBackAsksAsUnknownAndClosesO
 // The person card's "Tipo de documento" list, opened from its list button
 // while the card changes: a row's "Por defecto" ticked, a row moved up and
 // the order saved with its COMMIT cut. Once read back the window shows the
-// stored order with the tick still there, and closing it stores the tick.
+// stored order with the tick still there, says that it holds a change not
+// saved yet, and closing it stores the tick.
 TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsStoredAtClose) {
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
@@ -286,7 +291,9 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             w->findChild<QPushButton*>(QStringLiteral("BotoPujar"))->click();
             const QStringList mogudes = filesFinestra(w);
             ambTall(arriba, [&] { w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click(); });
-            EXPECT_EQ(text(missatges()), text({TextLiteral(arriba ? LiteralCanviRellegit : 700360)}));
+            // Stored, the window shows it with the tick, which is not stored
+            // yet: the verdict says so.
+            EXPECT_EQ(text(missatges()), text({TextLiteral(arriba ? LiteralCanviPendent : 700360)}));
             DesarPantalla(w, pantalla);
             // Stored, the stored order, read back, as the window opened
             // anew shows it, with the user's tick; not stored, the rows as
@@ -305,6 +312,182 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
         ASSERT_TRUE(obert) << "the window opened";
         EXPECT_EQ(text(guardat(defecte)), std::to_string(element)) << "the tick is stored at close";
         EXPECT_EQ(text(missatges()), "");
+    }
+}
+
+// The windows that edit outside a card, reached from a person card's list
+// button beside "Situación" (Cambiar, then the button): the value-list
+// window's order and its default, and a value's rename in the element
+// editor opened with "Ver". Each stores an edit whose COMMIT's reply is lost
+// while the server takes no new connection (the user hears that it may have
+// been stored), then the user edits the window again. Once the server takes
+// connections, the window's next save first reads the change back: found
+// stored, the window shows what is stored with the edit made since, the
+// verdict on that attempt says that the window holds changes not saved yet,
+// and the save goes on and stores the edit made since.
+TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileTheirChangeWaitedToBeReadBack) {
+    constexpr int Situacio = 3002000;
+    constexpr int ColNom = 2, ColDef = 3;
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    ASSERT_GT(persona, 0);
+    const auto fila = [](const TGesDesp* w, const QString& nom) {
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (w->Graella()->cell(ColNom, f) == nom) return f;
+        return -1;
+    };
+    const auto idNom = [&](const TGesDesp* w, const QString& nom) {
+        return w->Graella()->objecte(0, fila(w, nom)).toInt();
+    };
+    const auto noms = [](const TGesDesp* w) {
+        QStringList r;
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (!w->Graella()->cell(1, f).isEmpty()) r << w->Graella()->cell(ColNom, f);
+        return r;
+    };
+    // A row moved one place up or down, as its arrow does.
+    const auto moure = [&](TGesDesp* w, const QString& nom, bool amunt) {
+        w->Graella()->setCurrentCell(fila(w, nom), ColNom);
+        w->findChild<QPushButton*>(amunt ? QStringLiteral("BotoPujar") : QStringLiteral("BotoBaixar"))->click();
+    };
+    // A click on a row's "Por defecto" box.
+    const auto marcar = [&](TGesDesp* w, const QString& nom) {
+        TAdvStringGrid* g = w->Graella();
+        const int f = fila(w, nom);
+        QStyleOptionViewItem o;
+        o.initFrom(g->viewport());
+        o.rect = g->visualItemRect(g->item(f, ColDef));
+        o.features = QStyleOptionViewItem::HasCheckIndicator;
+        o.displayAlignment = Qt::Alignment(g->item(f, ColDef)->textAlignment());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+    };
+    const QString activo = TextLiteral(700127), jubilado = TextLiteral(700128);
+    const QString ordre = QStringLiteral("SELECT LidId FROM lid WHERE LidLis=%1 ORDER BY LidOrd").arg(Situacio);
+    const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=%1").arg(Situacio);
+    struct Cas {
+        const char* nom;
+        // The edit stored with its reply lost, then the one made meanwhile,
+        // then the save that reads the first back and stores the second;
+        // what is stored then.
+        std::function<void(TGesDesp*)> primera, mentrestant, desar;
+        std::function<void(TGesDesp*)> comprovar;
+    };
+    QStringList mogudes;
+    QString nomEditor;
+    // What the user was told after the first edit, and after the save.
+    QStringList dit1, dit2;
+    // The element editor of a row, opened with "Ver", while accio runs on it.
+    const auto alEditor = [](TGesDesp* w, int filaElement, const std::function<void(TGesDespEle*)>& accio) {
+        w->Graella()->setCurrentCell(filaElement, ColNom);
+        QTimer t;
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget())) accio(e);
+        });
+        t.start(0);
+        w->findChild<QPushButton*>(QStringLiteral("BotoVeure"))->click();
+    };
+    const auto teclejarNom = [](TGesDespEle* e, const QString& nom) {
+        auto* edit = e->findChild<TEdit*>(QStringLiteral("EditNom"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, nom);
+    };
+    const std::vector<Cas> casos = {
+        {"order",
+         [&](TGesDesp* w) {
+             moure(w, jubilado, true);
+             w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click();
+         },
+         [&](TGesDesp* w) {
+             moure(w, activo, false);
+             mogudes = noms(w);
+         },
+         [&](TGesDesp* w) {
+             w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click();
+             EXPECT_EQ(text(noms(w)), text(mogudes)) << "the move made meanwhile is shown";
+         },
+         [&](TGesDesp* w) {
+             QStringList esperat;
+             for (const QString& n : mogudes) esperat << QString::number(idNom(w, n));
+             EXPECT_EQ(text(guardat(ordre)), text(esperat)) << "both moves stored";
+         }},
+        {"default",
+         [&](TGesDesp* w) {
+             marcar(w, activo);
+             w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+             ASSERT_TRUE(w->isVisible()) << "the window stays while its default may have been stored";
+         },
+         [&](TGesDesp* w) { marcar(w, jubilado); },
+         [&](TGesDesp* w) {
+             w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+             EXPECT_FALSE(w->isVisible()) << "closed once stored";
+             if (w->isVisible()) w->hide();
+         },
+         [&](TGesDesp* w) { EXPECT_EQ(text(guardat(defecte)), std::to_string(idNom(w, jubilado))); }},
+        {"rename",
+         [&](TGesDesp* w) {
+             alEditor(w, fila(w, activo), [&](TGesDespEle* e) {
+                 QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoCanviar")), Qt::LeftButton);
+                 teclejarNom(e, QStringLiteral("En activo"));
+                 QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
+                 QApplication::processEvents();
+                 dit1 = missatges();
+                 ASSERT_TRUE(e->isVisible()) << "the editor stays while its save may have been stored";
+                 // Meanwhile the name typed again; the server takes
+                 // connections again before the next Save.
+                 teclejarNom(e, QStringLiteral("En servicio activo"));
+                 nomEditor = QStringLiteral("SELECT LidNom FROM lid WHERE LidId=%1").arg(e->Element());
+                 marc_.connexio->CLAU = clauBona_;
+                 QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
+                 QApplication::processEvents();
+                 dit2 = missatges();
+                 EXPECT_FALSE(e->isVisible()) << "stored, the editor closed";
+                 DesarPantalla(e, QStringLiteral("VeredicteCanvi_EditorElement_%1")
+                                      .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc"));
+                 if (e->isVisible()) e->reject();
+             });
+         },
+         [&](TGesDesp*) {},
+         [&](TGesDesp*) {},
+         [&](TGesDesp*) { EXPECT_EQ(text(guardat(nomEditor)), "En servicio activo"); }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        tancarFitxes();
+        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
+        ASSERT_TRUE(f);
+        TReg* p = pagina(f, "TRegPersona01");
+        ASSERT_TRUE(p);
+        clicar(f->BotoCanviar);
+        missatges();
+        dit1.clear();
+        dit2.clear();
+        // A value of the system is never renamed: this one is the user's.
+        if (QLatin1String(c.nom) == QLatin1String("rename"))
+            ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("UPDATE lid SET LidMod=0 WHERE LidLis=%1").arg(Situacio)));
+        const bool obert = alGestor(control<QWidget>(p, "BotoSit"), [&](TGesDesp* w) {
+            clauBona_ = marc_.connexio->CLAU;
+            marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+            ambTall(true, [&] { c.primera(w); });
+            if (dit1.isEmpty()) dit1 = missatges();
+            c.mentrestant(w);
+            marc_.connexio->CLAU = clauBona_;
+            c.desar(w);
+            if (dit2.isEmpty()) dit2 = missatges();
+            DesarPantalla(w, QStringLiteral("VeredicteCanvi_Situacio_%1_%2")
+                                 .arg(QLatin1String(c.nom))
+                                 .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc"));
+            c.comprovar(w);
+            if (w->isVisible()) w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+            if (w->isVisible()) w->hide();
+        });
+        marc_.connexio->CLAU = clauBona_;
+        ASSERT_TRUE(obert) << "the window opened";
+        EXPECT_EQ(text(dit1), text({TextLiteral(700330)})) << "it may have been stored";
+        ASSERT_EQ(dit2.size(), 1) << text(dit2);
+        EXPECT_TRUE(veredicte(dit2.value(0), TextLiteral(LiteralIntentPendent)))
+            << text(dit2) << "\n(sent at " << text(moments_) << ")";
     }
 }
 
