@@ -124,6 +124,17 @@ protected:
             if (text == TextLiteral(LiteralIntentCanvi).arg(t) + QStringLiteral(": ") + paraules) return true;
         return false;
     }
+    // A click on the "Por defecto" box of a value-list window's row.
+    static void marcarDefecte(TAdvStringGrid* g, int fila) {
+        constexpr int ColDef = 3;
+        QStyleOptionViewItem o;
+        o.initFrom(g->viewport());
+        o.rect = g->visualItemRect(g->item(fila, ColDef));
+        o.features = QStyleOptionViewItem::HasCheckIndicator;
+        o.displayAlignment = Qt::Alignment(g->item(fila, ColDef)->textAlignment());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+    }
     // Rows as another workstation reads them.
     QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
     static std::string text(const QStringList& l) { return l.join(u'\n').toStdString(); }
@@ -276,14 +287,7 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             TAdvStringGrid* g = w->Graella();
             const int marcada = fila(w, nom);
             ASSERT_GT(marcada, 0);
-            // A click on the row's "Por defecto" box.
-            QStyleOptionViewItem o;
-            o.initFrom(g->viewport());
-            o.rect = g->visualItemRect(g->item(marcada, ColDef));
-            o.features = QStyleOptionViewItem::HasCheckIndicator;
-            o.displayAlignment = Qt::Alignment(g->item(marcada, ColDef)->textAlignment());
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                              g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+            marcarDefecte(g, marcada);
             ASSERT_TRUE(g->checkBoxMarcat(ColDef, marcada));
             int darrera = 1;
             while (!g->cell(1, darrera + 1).isEmpty()) ++darrera;
@@ -327,7 +331,7 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
 // and the save goes on and stores the edit made since.
 TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileTheirChangeWaitedToBeReadBack) {
     constexpr int Situacio = 3002000;
-    constexpr int ColNom = 2, ColDef = 3;
+    constexpr int ColNom = 2;
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
     const auto fila = [](const TGesDesp* w, const QString& nom) {
@@ -349,18 +353,7 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
         w->Graella()->setCurrentCell(fila(w, nom), ColNom);
         w->findChild<QPushButton*>(amunt ? QStringLiteral("BotoPujar") : QStringLiteral("BotoBaixar"))->click();
     };
-    // A click on a row's "Por defecto" box.
-    const auto marcar = [&](TGesDesp* w, const QString& nom) {
-        TAdvStringGrid* g = w->Graella();
-        const int f = fila(w, nom);
-        QStyleOptionViewItem o;
-        o.initFrom(g->viewport());
-        o.rect = g->visualItemRect(g->item(f, ColDef));
-        o.features = QStyleOptionViewItem::HasCheckIndicator;
-        o.displayAlignment = Qt::Alignment(g->item(f, ColDef)->textAlignment());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
-    };
+    const auto marcar = [&](TGesDesp* w, const QString& nom) { marcarDefecte(w->Graella(), fila(w, nom)); };
     const QString activo = TextLiteral(700127), jubilado = TextLiteral(700128);
     const QString ordre = QStringLiteral("SELECT LidId FROM lid WHERE LidLis=%1 ORDER BY LidOrd").arg(Situacio);
     const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=%1").arg(Situacio);
