@@ -5,24 +5,33 @@
 // server is back, names the attempt and is told before anything else, and
 // the card, closed meanwhile, says that nobody knows yet whether its change
 // was stored. A value list's default ticked in its window outlives the
-// read-back of the order saved meanwhile, and is stored at its close.
+// read-back of the order saved meanwhile, and is stored at its close; so
+// does every edit made while a change waits to be read back, in each window
+// that writes outside a card.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 
+#include "browser/Columnes.h"
 #include "controls/Botons.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Graella.h"
+#include "data/Cmp.h"
 #include "data/Literals.h"
 #include "data/LlistesDesp.h"
 #include "data/Transaccio.h"
+#include "pages/Reg3.h"
+#include "pages/TelsEdit.h"
 #include "records/EsborrarRegistre.h"
 #include "records/GesDesp.h"
 #include "records/GesDespEle.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -87,6 +96,7 @@ protected:
         RelecturaRegistres() = relecturaAnterior_;
         if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
         gestioLlistes() = gestioAnterior_;
+        TReg3::ExecutarDialegTelefons = [](TTelsEdit& d) { return d.exec(); };
         altra_.reset();
         ProvaLlistesQuadrant::TearDown();
     }
@@ -124,16 +134,43 @@ protected:
             if (text == TextLiteral(LiteralIntentCanvi).arg(t) + QStringLiteral(": ") + paraules) return true;
         return false;
     }
-    // A click on the "Por defecto" box of a value-list window's row.
-    static void marcarDefecte(TAdvStringGrid* g, int fila) {
-        constexpr int ColDef = 3;
+    // A click on the box of a grid's cell.
+    static void clicarCasella(TAdvStringGrid* g, int col, int fila) {
         QStyleOptionViewItem o;
         o.initFrom(g->viewport());
-        o.rect = g->visualItemRect(g->item(fila, ColDef));
+        o.rect = g->visualItemRect(g->item(fila, col));
         o.features = QStyleOptionViewItem::HasCheckIndicator;
-        o.displayAlignment = Qt::Alignment(g->item(fila, ColDef)->textAlignment());
+        o.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+    }
+    // A click on the "Por defecto" box of a value-list window's row.
+    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicarCasella(g, 3, fila); }
+    // The steps of a window that writes outside a card, while it is up: its
+    // first edit stored with its COMMIT's reply lost while the server takes
+    // no new connection (what the user hears then: dit1_), an edit made
+    // meanwhile, then, the server taking connections again, the save that
+    // reads the first back and stores the second (what the user hears then:
+    // dit2_). A step may note what it heard itself.
+    void editarMentreEspera(const std::function<void()>& primera, const std::function<void()>& mentrestant,
+                            const std::function<void()>& desar) {
+        clauBona_ = marc_.connexio->CLAU;
+        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+        ambTall(true, primera);
+        if (dit1_.isEmpty()) dit1_ = missatges();
+        mentrestant();
+        marc_.connexio->CLAU = clauBona_;
+        desar();
+        if (dit2_.isEmpty()) dit2_ = missatges();
+    }
+    // The user heard that the first edit may have been stored, then, at the
+    // save, the verdict on that attempt: that the window holds changes not
+    // saved yet.
+    void veredictePendent() {
+        EXPECT_EQ(text(dit1_), text({TextLiteral(700330)})) << "it may have been stored";
+        ASSERT_EQ(dit2_.size(), 1) << text(dit2_);
+        EXPECT_TRUE(veredicte(dit2_.value(0), TextLiteral(LiteralIntentPendent)))
+            << text(dit2_) << "\n(sent at " << text(moments_) << ")";
     }
     // Rows as another workstation reads them.
     QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
@@ -183,6 +220,7 @@ protected:
     UiAmbPreguntes usuari_;
     QStringList moments_;
     QString clauBona_;
+    QStringList dit1_, dit2_;
     std::unique_ptr<TConnexioBD> altra_;
     std::function<bool(const QList<int>&)> relecturaAnterior_;
     std::function<bool(int)> tancadorAnterior_;
@@ -367,8 +405,6 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
     };
     QStringList mogudes;
     QString nomEditor;
-    // What the user was told after the first edit, and after the save.
-    QStringList dit1, dit2;
     // The element editor of a row, opened with "Ver", while accio runs on it.
     const auto alEditor = [](TGesDesp* w, int filaElement, const std::function<void(TGesDespEle*)>& accio) {
         w->Graella()->setCurrentCell(filaElement, ColNom);
@@ -425,7 +461,7 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
                  teclejarNom(e, QStringLiteral("En activo"));
                  QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
                  QApplication::processEvents();
-                 dit1 = missatges();
+                 dit1_ = missatges();
                  ASSERT_TRUE(e->isVisible()) << "the editor stays while its save may have been stored";
                  // Meanwhile the name typed again; the server takes
                  // connections again before the next Save.
@@ -434,7 +470,7 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
                  marc_.connexio->CLAU = clauBona_;
                  QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
                  QApplication::processEvents();
-                 dit2 = missatges();
+                 dit2_ = missatges();
                  EXPECT_FALSE(e->isVisible()) << "stored, the editor closed";
                  DesarPantalla(e, QStringLiteral("VeredicteCanvi_EditorElement_%1")
                                       .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc"));
@@ -454,20 +490,13 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
         ASSERT_TRUE(p);
         clicar(f->BotoCanviar);
         missatges();
-        dit1.clear();
-        dit2.clear();
+        dit1_.clear();
+        dit2_.clear();
         // A value of the system is never renamed: this one is the user's.
         if (QLatin1String(c.nom) == QLatin1String("rename"))
             ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("UPDATE lid SET LidMod=0 WHERE LidLis=%1").arg(Situacio)));
         const bool obert = alGestor(control<QWidget>(p, "BotoSit"), [&](TGesDesp* w) {
-            clauBona_ = marc_.connexio->CLAU;
-            marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
-            ambTall(true, [&] { c.primera(w); });
-            if (dit1.isEmpty()) dit1 = missatges();
-            c.mentrestant(w);
-            marc_.connexio->CLAU = clauBona_;
-            c.desar(w);
-            if (dit2.isEmpty()) dit2 = missatges();
+            editarMentreEspera([&] { c.primera(w); }, [&] { c.mentrestant(w); }, [&] { c.desar(w); });
             DesarPantalla(w, QStringLiteral("VeredicteCanvi_Situacio_%1_%2")
                                  .arg(QLatin1String(c.nom))
                                  .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc"));
@@ -477,10 +506,214 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
         });
         marc_.connexio->CLAU = clauBona_;
         ASSERT_TRUE(obert) << "the window opened";
-        EXPECT_EQ(text(dit1), text({TextLiteral(700330)})) << "it may have been stored";
-        ASSERT_EQ(dit2.size(), 1) << text(dit2);
-        EXPECT_TRUE(veredicte(dit2.value(0), TextLiteral(LiteralIntentPendent)))
-            << text(dit2) << "\n(sent at " << text(moments_) << ")";
+        veredictePendent();
+    }
+}
+
+// The other windows that write outside a card, each reached as a user
+// reaches it: the persons list's column chooser (its column button) storing
+// the layout, the phone list of an agent card's export tab (the card
+// changing) stored from its dialog, and a calendar card in default-values
+// editing. Each stores an edit whose COMMIT's reply is lost while the
+// server takes no new connection, then the user edits the window again.
+// Once the server takes connections, the window's next save first reads the
+// change back: found stored, the window shows what is stored with the edit
+// made since, the verdict on that attempt says that the window holds
+// changes not saved yet, and the save goes on and stores the edit made since.
+TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTheUserDidWhileTheReadBackWaited) {
+    constexpr int ModulAgents = 3028;
+    const QString odbc = GetParam() == BD_MYSQL ? QStringLiteral("natiu") : QStringLiteral("odbc");
+    struct Cas {
+        const char* nom;
+        // Reaches the window and runs dins while it is up, then leaves it.
+        std::function<void(const std::function<void()>& dins)> obrir;
+        // The edit stored with its reply lost, the one made meanwhile, the
+        // save that reads the first back and stores the second; what is
+        // stored then.
+        std::function<void()> primera, mentrestant, desar, comprovar;
+    };
+
+    // The persons list's column chooser: a column hidden and the layout
+    // stored, another hidden meanwhile.
+    TRegistre* persones = nullptr;
+    QPointer<TColumnes> selector;
+    QStringList amagades;
+    const auto amagar = [&](int fila) {
+        amagades << selector->Graella->cell(TColumnes::ColId, fila);
+        clicarCasella(selector->Graella, TColumnes::ColVisible, fila);
+        ASSERT_FALSE(selector->Graella->checkBoxMarcat(TColumnes::ColVisible, fila));
+    };
+
+    // The phone list of the first agent of the list whose person is linked:
+    // a mobile added in the dialog, a number typed into the combo meanwhile.
+    int agent = 0, telefonsDe = 0;
+    QPointer<TReg3> exportacio;
+    TRegistre* agents = llista(ModulAgents);
+    ASSERT_TRUE(agents);
+    for (int id : ids(agents->Arbre)) {
+        telefonsDe = enter(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoXfi=3029 AND XnoEst=0 AND XnoOri=%1").arg(id));
+        if (telefonsDe <= 0) continue;
+        agent = id;
+        break;
+    }
+    ASSERT_GT(agent, 0) << "an agent with a person";
+    const auto dialegTelefons = [&](const std::function<void(TTelsEdit&)>& op) {
+        TReg3::ExecutarDialegTelefons = [op, pantalla = QStringLiteral("VeredicteCanvi_Telefons_Dialeg_") + odbc](TTelsEdit& d) {
+            op(d);
+            DesarPantalla(&d, pantalla);
+            return int(QDialog::Accepted);
+        };
+    };
+
+    // A calendar's name as the default of every new calendar's name.
+    QPointer<TDetallRegistre> defectes;
+    const int camp =
+        enter(QStringLiteral("SELECT CmpId FROM cmp WHERE CmpCla='TRegCalendari01' AND CmpCtr='EditNom'"));
+    ASSERT_GT(camp, 0);
+    const auto nomDefecte = [&](const QString& nom) {
+        TReg* p = defectes ? pagina(defectes, "TRegCalendari01") : nullptr;
+        ASSERT_TRUE(p);
+        teclejar(p, "EditNom", nom);
+    };
+
+    const std::vector<Cas> casos = {
+        {"columns",
+         [&](const std::function<void()>& dins) {
+             ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=%1").arg(ModulPersones)));
+             persones = llista(ModulPersones);
+             ASSERT_TRUE(persones);
+             alSelectorColumnes(persones, QStringLiteral("VeredicteCanvi_Columnes_Dialeg_") + odbc, [&](TColumnes* d) {
+                 selector = d;
+                 dins();
+             });
+         },
+         [&] {
+             amagar(2);
+             QTest::mouseClick(selector->CheckSalvar, Qt::LeftButton);
+             QTest::mouseClick(selector->BotoAcceptar, Qt::LeftButton);
+             ASSERT_TRUE(selector && selector->isVisible()) << "the chooser stays while its layout may have been stored";
+         },
+         [&] {
+             amagar(3);
+             DesarPantalla(selector, QStringLiteral("VeredicteCanvi_Columnes_Mentrestant_") + odbc);
+         },
+         [&] {
+             QTest::mouseClick(selector->BotoAcceptar, Qt::LeftButton);
+             EXPECT_FALSE(selector && selector->isVisible()) << "closed once stored";
+         },
+         [&] {
+             QStringList ocultes;
+             const QString desat = guardat(QStringLiteral("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId=%1 AND CfgExtAcc='Cols%'")
+                                               .arg(ModulPersones))
+                                       .value(0);
+             for (const TEntradaColumna& e : LlegirTextColumnes(desat))
+                 if (e.visible != 1) ocultes << QString::number(e.id);
+             EXPECT_EQ(text(ocultes), text(amagades)) << desat.toStdString();
+             for (const QString& id : std::as_const(amagades))
+                 EXPECT_FALSE(columnesMostrades(persones).contains(id)) << "the list hides column " << id.toStdString();
+             DesarPantalla(persones, QStringLiteral("VeredicteCanvi_Columnes_Llista_") + odbc);
+         }},
+        {"phones",
+         [&](const std::function<void()>& dins) {
+             ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("DELETE FROM detloc WHERE LocId=%1").arg(telefonsDe)));
+             tancarFitxes();
+             const QList<TDetallRegistre*> abans = FitxesObertes();
+             TDetallRegistre* f = obrirDesDeLlista(ModulAgents, agent);
+             // An agent's card takes a while longer to show up.
+             for (int i = 0; !f && i < 500; ++i) {
+                 QTest::qWait(10);
+                 f = novaFitxa(abans);
+             }
+             ASSERT_TRUE(f);
+             // Change, on the card's first tab, then its export tab.
+             clicar(f->BotoCanviar);
+             exportacio = static_cast<TReg3*>(pagina(f, "TReg3"));
+             ASSERT_TRUE(exportacio);
+             exportacio->PaginesHoste->setCurrentWidget(exportacio->FullaPagina);
+             QApplication::setActiveWindow(f);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+             dins();
+             tancarFitxes();
+         },
+         [&] {
+             dialegTelefons([](TTelsEdit& d) {
+                 d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
+                     n = QStringLiteral("600100200");
+                     t = TTelsEdit::Mob;
+                     return true;
+                 };
+                 d.findChild<QPushButton*>(QStringLiteral("BotoAfe"))->click();
+             });
+             clicar(exportacio->BotoTels);
+         },
+         [&] {
+             QComboBox* c = exportacio->ComboTels;
+             c->setFocus();
+             c->lineEdit()->selectAll();
+             QTest::keyClicks(c->lineEdit(), QStringLiteral("611222333"));
+             // Left for the file name (the combo takes digits only).
+             QTest::mouseClick(exportacio->EditLocal, Qt::LeftButton);
+             ASSERT_EQ(exportacio->TextTelefons().toStdString(), "1#MOB=600100200#611222333");
+             DesarPantalla(exportacio->window(), QStringLiteral("VeredicteCanvi_Telefons_Mentrestant_") + odbc);
+         },
+         [&] {
+             // The dialog starts from the phones shown: both.
+             QStringList entrades;
+             dialegTelefons([&](TTelsEdit& d) {
+                 auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
+                 for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
+             });
+             clicar(exportacio->BotoTels);
+             EXPECT_EQ(text(entrades), "MOB=600100200\n611222333");
+         },
+         [&] {
+             EXPECT_EQ(text(guardat(QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(telefonsDe))),
+                       "0#MOB=600100200#611222333");
+         }},
+        {"defaults",
+         [&](const std::function<void()>& dins) {
+             tancarFitxes();
+             exec({QStringLiteral("UPDATE cmp SET CmpDex=1, CmpDef='' WHERE CmpId=%1").arg(camp)});
+             recarregar();
+             defectes = obrir(enter(QStringLiteral("SELECT MIN(CalId) FROM detcal")), ModulCalendaris, 5);
+             ASSERT_TRUE(defectes);
+             dins();
+             tancarFitxes();
+         },
+         [&] {
+             nomDefecte(QStringLiteral("Calendari nou"));
+             clicar(defectes->BotoSalvar);
+             ASSERT_TRUE(defectes && defectes->isVisible()) << "the card stays while its defaults may have been stored";
+         },
+         [&] {
+             nomDefecte(QStringLiteral("Calendari per fer"));
+             DesarPantalla(defectes, QStringLiteral("VeredicteCanvi_ValorsDefecte_Mentrestant_") + odbc);
+         },
+         [&] {
+             clicar(defectes->BotoSalvar);
+             EXPECT_FALSE(defectes && defectes->isVisible()) << "closed once stored";
+         },
+         [&] {
+             EXPECT_EQ(text(guardat(QStringLiteral("SELECT CmpDef FROM cmp WHERE CmpId=%1").arg(camp))),
+                       "Calendari per fer");
+             EXPECT_EQ(marc_.cmp->Definicio(camp)->CmpDef.toStdString(), "Calendari per fer")
+                 << "the field definitions follow";
+         }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        dit1_.clear();
+        dit2_.clear();
+        missatges();
+        bool obert = false;
+        c.obrir([&] {
+            obert = true;
+            editarMentreEspera(c.primera, c.mentrestant, c.desar);
+            c.comprovar();
+        });
+        marc_.connexio->CLAU = clauBona_;
+        ASSERT_TRUE(obert) << "the window opened";
+        veredictePendent();
     }
 }
 
