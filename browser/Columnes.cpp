@@ -15,6 +15,7 @@
 #include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 #include "records/ConstructorPagines.h"
+#include "records/EdicionsRelectura.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -388,45 +389,118 @@ TResultatCanvi TColumnes::desar() {
     const bool eliminar = CheckEliminar->isChecked();
     if (!eliminar && !CheckSalvar->isChecked()) return TResultatCanvi::Desat;
     // Should the COMMIT get no reply, the stored row is read back: as asked
-    // (the layout stored, or no row left), the dialog ends as after a store;
-    // otherwise it says that nothing was stored and stays open.
-    const TRelectura relectura(
-        [dialeg = QPointer<TColumnes>(this), tipus = TipusLlista, eliminar, text = Text] {
+    // (the layout stored, or no row left), the dialog ends as after a store,
+    // unless the user changed it since; otherwise it says that nothing was
+    // stored and stays open.
+    const auto edicions = std::make_shared<TEdicionsRelectura>(editor());
+    TRelectura relectura(
+        [dialeg = QPointer<TColumnes>(this), tipus = TipusLlista, eliminar, text = Text, edicions] {
             const std::optional<QString> desat = ConfUsuariDesada(tipus, ClauColumnes, QString());
             if (!desat) return TResultatCanvi::Incert;
             const TResultatCanvi r =
                 (eliminar ? desat->isNull() : *desat == text) ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
             // A dialog the user has left meanwhile asks for nothing more.
-            if (dialeg && dialeg->isVisible()) dialeg->acabarDesat(r, eliminar, false);
+            if (dialeg && dialeg->isVisible()) dialeg->acabarDesat(r, eliminar, edicions.get());
             return r;
         },
         TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
-    return eliminar ? EsborrarConfUsuari(TipusLlista, ClauColumnes, QString(), nullptr, relectura)
-                    : DesarConfUsuari(TipusLlista, ClauColumnes, QString(), QString(), Text, nullptr, relectura);
+    TEdicionsRelectura::AmbEdicions(relectura, edicions);
+    const TResultatCanvi r =
+        eliminar ? EsborrarConfUsuari(TipusLlista, ClauColumnes, QString(), nullptr, relectura)
+                 : DesarConfUsuari(TipusLlista, ClauColumnes, QString(), QString(), Text, nullptr, relectura);
+    // The user has been told that it may have been stored: what the dialog
+    // shows now is what it asked for.
+    if (r == TResultatCanvi::Incert) edicions->Prendre();
+    return r;
 }
 
-void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar, bool dirNoDesat) {
+void TColumnes::acabarDesat(TResultatCanvi resultat, bool eliminar, TEdicionsRelectura* rellegit) {
     switch (resultat) {
     case TResultatCanvi::Desat:
         break;
     case TResultatCanvi::NoDesat:
         // Nothing was stored: the user sees it and may try again or cancel.
         // Found so on being read back, the user hears it from the read-back.
-        if (dirNoDesat) marc().ui().missatge(TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
+        if (!rellegit) marc().ui().missatge(TextLiteral(eliminar ? LiteralNoEliminat : LiteralNoDesat));
         return;
     case TResultatCanvi::Incert:
         // The user has been told that it may have been stored; the read-back
         // ends the dialog or says that it was not.
         return;
     }
-    // The column table read again; a failed read keeps the columns loaded before.
-    if (marc().connexio) {
-        auto nova = std::make_unique<TCol>();
-        if (CarregarCol(*marc().connexio, *nova)) marc().col = std::move(nova);
+    const auto mostrar = [this] {
+        // The column table read again; a failed read keeps the columns
+        // loaded before.
+        if (marc().connexio) {
+            auto nova = std::make_unique<TCol>();
+            if (CarregarCol(*marc().connexio, *nova)) marc().col = std::move(nova);
+        }
+        // The list shows the columns at once, before anything is told.
+        AplicarColumnes(finestra_, Text);
+    };
+    if (!rellegit) {
+        mostrar();
+        accept();
+        return;
     }
-    // The list shows the columns at once, before anything is told.
-    AplicarColumnes(finestra_, Text);
-    accept();
+    // Read back: the grid as stored, with what the user changed since.
+    rellegit->Rellegir([&] {
+        mostrar();
+        OmplirGraella(Text);
+    });
+    if (!rellegit->Pendents()) accept();
+}
+
+TEditorEstat TColumnes::editor() {
+    const QPointer<TColumnes> dialeg(this);
+    TEditorEstat editor;
+    // One item per row, "col:" and its column id: its entry as a layout
+    // text; and the ids in row order.
+    editor.estat = [dialeg] {
+        TEditorEstat::TEstat estat;
+        if (!dialeg) return estat;
+        QStringList ids;
+        for (const TEntradaColumna& e : LlegirTextColumnes(dialeg->TextGraella())) {
+            ids << QString::number(e.id);
+            estat.insert(QStringLiteral("col:") + ids.last(), EscriureTextColumnes({e}));
+        }
+        estat.insert(QStringLiteral("ordre"), ids.join(QLatin1Char(',')));
+        estat.insert(QStringLiteral("salvar"), QString::number(dialeg->CheckSalvar->isChecked()));
+        estat.insert(QStringLiteral("eliminar"), QString::number(dialeg->CheckEliminar->isChecked()));
+        return estat;
+    };
+    editor.posar = [dialeg](const TEditorEstat::TEstat& items) {
+        if (!dialeg) return;
+        QList<TEntradaColumna> files = LlegirTextColumnes(dialeg->TextGraella());
+        bool graella = items.contains(QStringLiteral("ordre"));
+        for (auto c = items.cbegin(); c != items.cend(); ++c) {
+            if (!c.key().startsWith(QLatin1String("col:"))) continue;
+            graella = true;
+            const QList<TEntradaColumna> entrada = LlegirTextColumnes(c.value());
+            if (entrada.isEmpty()) continue;
+            const auto fila = std::find_if(files.begin(), files.end(),
+                                           [&](const TEntradaColumna& e) { return e.id == entrada.first().id; });
+            if (fila != files.end())
+                *fila = entrada.first();
+            else
+                files << entrada.first();
+        }
+        // The rows in the user's order: those the user had, and only those.
+        if (items.contains(QStringLiteral("ordre"))) {
+            QList<TEntradaColumna> ordenades;
+            for (const QString& id : items.value(QStringLiteral("ordre")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                for (const TEntradaColumna& e : std::as_const(files))
+                    if (e.id == id.toInt()) ordenades << e;
+            files = ordenades;
+        }
+        if (graella) dialeg->OmplirGraella(EscriureTextColumnes(files));
+        // Removing the stored layout unticks storing it: the removal first.
+        if (items.contains(QStringLiteral("eliminar")))
+            dialeg->CheckEliminar->setChecked(items.value(QStringLiteral("eliminar")) == QLatin1String("1"));
+        if (items.contains(QStringLiteral("salvar")))
+            dialeg->CheckSalvar->setChecked(items.value(QStringLiteral("salvar")) == QLatin1String("1"));
+    };
+    return editor;
 }
 
 void TColumnes::BotoAcceptarClick() {

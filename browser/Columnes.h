@@ -13,7 +13,10 @@
 // A failed store or removal shows a message and keeps the dialog open with
 // the layout as chosen; one whose COMMIT got no reply keeps it open until
 // the stored row is read back, and then ends as stored or says that it was
-// not. A failed reload of the column table keeps the columns loaded before.
+// not. Found stored while the user changed the grid or the boxes since, the
+// list shows the layout stored and the dialog stays, showing it with those
+// changes, for the next OK to store. A failed reload of the column table
+// keeps the columns loaded before.
 
 #include <QDialog>
 #include <QList>
@@ -26,7 +29,9 @@ class QPushButton;
 class QToolButton;
 class TAdvStringGrid;
 class TArbreLlista;
+class TEdicionsRelectura;
 class TRegistre;
+struct TEditorEstat;
 
 struct TEntradaColumna {
     int id = 0;
@@ -101,9 +106,15 @@ private:
     int filaActual() const;
     TResultatCanvi desar();
     // How the store or removal ended: stored, the list shows the layout and
-    // the dialog ends; not stored, the user is told (dirNoDesat: a read-back
-    // tells it itself) and the dialog stays.
-    void acabarDesat(TResultatCanvi resultat, bool eliminar, bool dirNoDesat = true);
+    // the dialog ends; not stored, the user is told and the dialog stays.
+    // Read back (rellegit: the user's edits from the moment the user was
+    // told that it may have been stored), a read-back tells "not stored"
+    // itself, and found stored the dialog shows the layout stored with
+    // those edits, ending only when there are none.
+    void acabarDesat(TResultatCanvi resultat, bool eliminar, TEdicionsRelectura* rellegit = nullptr);
+    // The dialog's edits, as every window that edits gives them: each row's
+    // entry by its column id, the rows' order and the two boxes.
+    TEditorEstat editor();
 
     TRegistre* finestra_;
 };

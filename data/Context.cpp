@@ -70,6 +70,9 @@ const bool proveidorInstalat =
 
 namespace {
 constexpr int LiteralSenseServidor = 80400;
+// The action in progress has told the user that the server is out of reach
+// (SenseServidorDit).
+bool senseServidorDit = false;
 
 // What a lost connection meant, told to the user once the action in
 // progress has ended, on the main thread (the loader's connection reports
@@ -98,6 +101,7 @@ void avisarPerdua(TConnexioBD& connexio, TPerduaConnexio que) {
     // shown wait for it. The place is known by its literal, for the words
     // that are to show with it (AvisarNoDesat).
     const int lloc = marc().uiOrdenada().Reservar(literal);
+    if (literal == LiteralSenseServidor && senseServidorDit) marc().uiOrdenada().Callar(literal);
     const auto mostrar = [literal, lloc, que, c = &connexio] {
         // During a whole action (the shut-down closing its windows) a text
         // is told once, however often the action's steps meet the loss.
@@ -144,6 +148,13 @@ void AvisarNoDesat(const QString& paraules) {
     // to end, in its message.
     if (marc().uiOrdenada().Afegir(LiteralSenseServidor, paraules)) return;
     marc().ui().missatge(paraules);
+}
+
+void SenseServidorDit() {
+    if (senseServidorDit) return;
+    senseServidorDit = true;
+    marc().uiOrdenada().Callar(LiteralSenseServidor);
+    TAccioSencera::AlFinal([] { senseServidorDit = false; });
 }
 
 bool ConnexioPerduda(TConnexioBD* connexio) {

@@ -142,6 +142,12 @@ bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
 // words join it, and the user hears one message, that the connection is
 // lost (80400) and then the words. Otherwise they show as any message.
 void AvisarNoDesat(const QString& paraules);
+// The user has been told, in the action in progress, that the server is out
+// of reach, in the words of a question of its own (a card's close question
+// while its save waits to be read back): the notice of the lost connection
+// that the action meets says it no more; what joins it (AvisarNoDesat)
+// still shows, in one message.
+void SenseServidorDit();
 // Whether the server answers a read on the connection given (or the main
 // one). A connection the server cut is opened again by that read, without
 // a word; so a change begun next does not meet the loss on its first

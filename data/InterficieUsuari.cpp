@@ -60,7 +60,7 @@ void TInterficieOrdenada::Omplir(int lloc, const QString& text) {
         return;
     }
     QStringList parts = it->afegits;
-    if (!text.isEmpty()) parts.prepend(text);
+    if (!text.isEmpty() && !it->callat) parts.prepend(text);
     const QString complet = parts.join(QStringLiteral("\n\n"));
     if (complet.isEmpty() || jaEspera(complet))
         enEspera_.erase(it);
@@ -76,6 +76,12 @@ bool TInterficieOrdenada::Afegir(int clau, const QString& text) {
     if (it == enEspera_.rend()) return false;
     if (!it->afegits.contains(text)) it->afegits << text;
     return true;
+}
+
+void TInterficieOrdenada::Callar(int clau) {
+    if (clau == 0) return;
+    for (Espera& e : enEspera_)
+        if (e.lloc != 0 && e.clau == clau) e.callat = true;
 }
 
 bool TInterficieOrdenada::jaEspera(const QString& text) const {

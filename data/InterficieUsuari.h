@@ -74,6 +74,9 @@ public:
     // not added twice. False when no such place is kept (or off the main
     // thread): the caller shows it as it would.
     bool Afegir(int clau, const QString& text);
+    // The notices of the places kept with that key and not filled yet were
+    // told another way: they show only what joined them (Afegir).
+    void Callar(int clau);
 
 private:
     struct Espera {
@@ -81,6 +84,7 @@ private:
         QString text;
         int clau = 0;          // the notice a place is kept for
         QStringList afegits;   // what shows after its text (Afegir)
+        bool callat = false;   // its own text was told another way (Callar)
     };
     void mostrarEnEspera();
     // The text waits already, as a message of its own.

@@ -20,6 +20,7 @@
 #include "pages/RegLloc01.h"
 #include "pages/TelsEdit.h"
 #include "records/DetallRegistre.h"
+#include "records/EdicionsRelectura.h"
 #include "records/RegDisseny.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/FormatData.h"
@@ -212,16 +213,34 @@ bool TReg3::carregarTelefons() {
 }
 
 void TReg3::desarTelefons() {
-    // Should the COMMIT get no reply: the phones read back and shown; not
-    // the ones written, the user is told that they were not stored.
-    const TRelectura relectura(
-        [pagina = QPointer<TReg3>(this), escrits = telefons_] {
+    // Should the COMMIT get no reply: the phones read back and shown, with
+    // the phone list the user changed since, still to be saved; not the
+    // ones written, the user is told that they were not stored.
+    const QPointer<TReg3> viva(this);
+    TEditorEstat editor;
+    editor.estat = [viva] {
+        TEditorEstat::TEstat estat;
+        if (viva) viva->EstatPropi(estat);
+        return estat;
+    };
+    editor.posar = [viva](const TEditorEstat::TEstat& items) {
+        if (!viva) return;
+        for (auto c = items.cbegin(); c != items.cend(); ++c) viva->PosarEstatPropi(c.key(), c.value());
+    };
+    const auto edicions = std::make_shared<TEdicionsRelectura>(std::move(editor));
+    TRelectura relectura(
+        [viva, escrits = telefons_, edicions] {
             // The card closed meanwhile: nothing shows the phones.
-            if (!pagina) return TResultatCanvi::Incert;
-            if (!pagina->carregarTelefons()) return TResultatCanvi::Incert;
-            return pagina->telefons_ == escrits ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            if (!viva) return TResultatCanvi::Incert;
+            std::optional<QString> desats;
+            edicions->Rellegir([&] {
+                if (viva->carregarTelefons()) desats = viva->telefons_;
+            });
+            if (!desats) return TResultatCanvi::Incert;
+            return *desats == escrits ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         },
         TextLiteral(LitTelefonsNoDesats));
+    TEdicionsRelectura::AmbEdicions(relectura, edicions);
     switch (TTelsEdit::DesarTelefonsLloc(marc().connexio.get(), persona_, telefons_, relectura)) {
     case TResultatCanvi::Desat:
         break;
@@ -229,7 +248,10 @@ void TReg3::desarTelefons() {
         marc().ui().missatge(TextLiteral(LitTelefonsNoDesats));
         break;
     case TResultatCanvi::Incert:
-        break;  // told; the page shows what is read back
+        // Told; the page shows what is read back. What it shows now is
+        // what was written.
+        edicions->Prendre();
+        break;
     }
 }
 

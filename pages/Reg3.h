@@ -147,7 +147,8 @@ private:
     bool carregarTelefons();
     // The phone list text written to the person's address row: not stored,
     // the user is told; should its COMMIT get no reply, the phones are read
-    // back and shown once the connection is open again.
+    // back and shown once the connection is open again, with the phone list
+    // as the user changed it since (still to be saved).
     void desarTelefons();
 
     QString telefons_;

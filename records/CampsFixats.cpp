@@ -12,6 +12,7 @@
 #include "data/DescriptorsTaula.h"
 #include "data/EscripturaVincles.h"
 #include "data/Transaccio.h"
+#include "records/EdicionsRelectura.h"
 
 #include <QHash>
 #include <optional>
@@ -133,9 +134,9 @@ std::optional<bool> ValorsDefecteDesats(const QList<QPair<int, QString>>& valors
 
 TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
                                        TConnexioBD* connexio, std::function<void(bool desats)> rellegits,
-                                       const QString& noDesat) {
+                                       const QString& noDesat, std::shared_ptr<const TEdicionsRelectura> edicions) {
     TConnexioBD* c = connexioDe(connexio);
-    const TRelectura relectura(
+    TRelectura relectura(
         [valors, recarregar, c, rellegits] {
             const std::optional<bool> desats = ValorsDefecteDesats(valors, c);
             if (!desats) return TResultatCanvi::Incert;
@@ -144,6 +145,7 @@ TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors,
             return *desats ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         },
         noDesat);
+    TEdicionsRelectura::AmbEdicions(relectura, edicions);
     const TResultatCanvi resultat = ferTransaccio(
         c, false,
         [&] {

@@ -12,9 +12,11 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TConnexioBD;
+class TEdicionsRelectura;
 
 // Link type of a fixed field.
 inline constexpr int TipusVincleCampFixat = 1013;
@@ -52,8 +54,10 @@ QString TextValorDefecte(QWidget* control, int tipusCamp);
 // change did not stand (the cache is left as it was). Should the COMMIT get
 // no reply, once the connection is open the defaults and those definitions
 // are read again, and rellegits is told whether every field holds its value;
-// found not stored, the user hears noDesat.
+// found not stored, the user hears noDesat. Found stored, the verdict
+// follows the edits the window made since (edicions).
 TResultatCanvi DesarValorsDefecteCamps(const QList<QPair<int, QString>>& valors, const QList<int>& recarregar,
                                        TConnexioBD* connexio = nullptr,
                                        std::function<void(bool desats)> rellegits = {},
-                                       const QString& noDesat = {});
+                                       const QString& noDesat = {},
+                                       std::shared_ptr<const TEdicionsRelectura> edicions = {});

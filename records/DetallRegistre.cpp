@@ -1063,6 +1063,7 @@ bool TDetallRegistre::desarNormal() {
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
     const int element = guardada ? guardada->IdElement : 0;
+    desat->edicions = std::make_shared<TEdicionsRelectura>(EditorElement(element));
     if (primera) {
         desat->modul = primera->Modul;
         desat->abans = primera->RegId;
@@ -1080,7 +1081,7 @@ bool TDetallRegistre::desarNormal() {
             [viva] { return TextLiteral(viva && !viva->tancada_ ? LiteralDesarFallit : LiteralCanviNoDesat); }));
     // Stored, and shown with what the user changed since: those changes are
     // still to be saved.
-    relectura.AmbEdicionsPendents([desat] { return desat->pendents; });
+    TEdicionsRelectura::AmbEdicions(relectura, desat->edicions);
     const TResultatCanvi resultat = desarComUnCanvi(
         [&] {
             const bool desatPagines = NotificarPaginesDependents(pagina, 3);
@@ -1101,7 +1102,8 @@ bool TDetallRegistre::desarNormal() {
         desatIncert_ = resultat == TResultatCanvi::Incert;
         esperaRelectura_ = desatIncert_;
         if (desatIncert_) {
-            desat->estat = EstatPagines(element);
+            desat->edicions->Prendre();
+            edicionsIncertes_ = desat->edicions;
             return false;
         }
         // Stored meanwhile by another workstation: the user hears that, once.
@@ -1167,6 +1169,34 @@ void TDetallRegistre::PosarEstatPagines(int element, const QMap<int, QMap<QStrin
     for (const auto& [p, claus] : std::as_const(pagines)) p->DespresDesfer(claus);
 }
 
+TEditorEstat TDetallRegistre::EditorElement(int element) {
+    // One item per item of a page's state: its page index, ':' and its key.
+    const QPointer<TDetallRegistre> viva(this);
+    TEditorEstat editor;
+    editor.estat = [viva, element] {
+        TEditorEstat::TEstat estat;
+        const TDefElement* d = viva ? viva->PrimeraPagina(element) : nullptr;
+        if (!d || (d->Mode != 1 && d->Mode != 2)) return estat;
+        const QMap<int, QMap<QString, QString>> pagines = viva->EstatPagines(element);
+        for (auto p = pagines.cbegin(); p != pagines.cend(); ++p)
+            for (auto c = p->cbegin(); c != p->cend(); ++c)
+                estat.insert(QString::number(p.key()) + QLatin1Char(':') + c.key(), c.value());
+        return estat;
+    };
+    editor.posar = [viva, element](const TEditorEstat::TEstat& items) {
+        if (!viva) return;
+        QMap<int, QMap<QString, QString>> pagines;
+        for (auto c = items.cbegin(); c != items.cend(); ++c) {
+            const qsizetype dos = c.key().indexOf(QLatin1Char(':'));
+            pagines[c.key().left(dos).toInt()].insert(c.key().mid(dos + 1), c.value());
+        }
+        viva->CanviarMode(element, 2);
+        viva->NotificarPagines(element, 11);
+        viva->PosarEstatPagines(element, pagines);
+    };
+    return editor;
+}
+
 TResultatCanvi TDetallRegistre::DesatTrobat(const TDesatIncert& desat) {
     // A record changed in place stands changed when it holds the stamp the
     // save gave it.
@@ -1211,36 +1241,19 @@ TResultatCanvi TDetallRegistre::rellegirDesat(int element, TDesatIncert& desat) 
     if (!d) return r;
     // What the user changed on the card since the save was asked stays on
     // it: the card then shows the stored record with those changes, in
-    // Change, for the next Save (one asked for now goes on with them). The
-    // items of the card's state that changed since (each page's own model
-    // is items of it, whole), and only those: what the save itself made of
-    // the others (a number it took, the ids it gave) is what is stored.
-    const bool editant = d->Mode == 1 || d->Mode == 2;
-    QMap<int, QMap<QString, QString>> canvis;
-    if (editant) {
-        const QMap<int, QMap<QString, QString>> ara = EstatPagines(element);
-        for (auto p = ara.cbegin(); p != ara.cend(); ++p) {
-            const QMap<QString, QString> abans = desat.estat.value(p.key());
-            for (auto c = p->cbegin(); c != p->cend(); ++c)
-                if (!abans.contains(c.key()) || abans.value(c.key()) != c.value()) canvis[p.key()].insert(c.key(), c.value());
+    // Change, for the next Save (one asked for now goes on with them).
+    desat.edicions->Rellegir([&] {
+        // The card shows the stored record as when it opens on it: every
+        // page of the element loaded, with its links and slots, in view
+        // mode (a copy stored is a record of its own).
+        if (d->RegId != desat.registre) {
+            d->RegId = desat.registre;
+            AssignarDadaPagines(PageControlDetall, element, desat.registre);
         }
-    }
-    desat.pendents = !canvis.isEmpty();
-    // The card shows the stored record as when it opens on it: every page
-    // of the element loaded, with its links and slots, in view mode (a copy
-    // stored is a record of its own).
-    if (d->RegId != desat.registre) {
-        d->RegId = desat.registre;
-        AssignarDadaPagines(PageControlDetall, element, desat.registre);
-    }
-    Copiant = false;
-    CanviarMode(element, 0);
-    NotificarPagines(element, 2);
-    if (!canvis.isEmpty()) {
-        CanviarMode(element, 2);
-        NotificarPagines(element, 11);
-        PosarEstatPagines(element, canvis);
-    }
+        Copiant = false;
+        CanviarMode(element, 0);
+        NotificarPagines(element, 2);
+    });
     ActualitzarBotons();
     TServeisLlistes* s = serveis();
     const TDefElement* m = ElementPrincipal();
@@ -1766,11 +1779,17 @@ void TDetallRegistre::closeEvent(QCloseEvent* event) {
         if (esperaRelectura_ && !SenseConfirmar) EsperaRelectura(marc().connexio.get(), false);
         if (!viva) return;
         const bool incert = esperaRelectura_ && marc().connexio && marc().connexio->relecturaPendent();
+        // Changes made on the card since that save are not saved either:
+        // the question names them too.
+        const bool desDe = incert && (textPendent || (edicionsIncertes_ && edicionsIncertes_->Canviades()));
         if (!SenseConfirmar && (NotificarPaginesDependents(principal, 7) || textPendent || incert) && !ModeMultiple &&
             !NoRegistrada) {
             QApplication::beep();
-            const int b = PreguntaBotons(TextLiteral(4032), TextLiteral(incert ? LiteralTancarIncert : 23041),
-                                         {TextLiteral(1034), TextLiteral(1035)});
+            const int literal = desDe ? LiteralTancarIncertICanvis : incert ? LiteralTancarIncert : 23041;
+            // The server out of reach is told by the question: the shut-down
+            // under way, if any, says it no more.
+            if (incert && ConnexioPerduda()) SenseServidorDit();
+            const int b = PreguntaBotons(TextLiteral(4032), TextLiteral(literal), {TextLiteral(1034), TextLiteral(1035)});
             if (b != 1) {
                 BotoSortir->setEnabled(true);
                 PanelAmaga->lower();

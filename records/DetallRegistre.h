@@ -14,6 +14,7 @@
 #include "common/ParamConsulta.h"
 #include "controls/FinestraPrincipal.h"
 #include "data/Transaccio.h"
+#include "records/EdicionsRelectura.h"
 
 #include <QList>
 #include <QMap>
@@ -238,6 +239,9 @@ public:
     // The close question of a card whose save may have been stored, not yet
     // read back: nobody knows yet whether its changes are stored (literal).
     static constexpr int LiteralTancarIncert = 700432;
+    // The same question when the card also holds changes made since that
+    // save, not saved yet: closing drops them (literal).
+    static constexpr int LiteralTancarIncertICanvis = 700515;
     // The message of a card whose module's window gives no page.
     static constexpr int LiteralSensePagines = 37151;
 
@@ -277,12 +281,11 @@ private:
         int registre = 0;      // the record it wrote (a new one, or a new version, by the id it gave it)
         TDateTime segell = 0;  // the stamp it gave a record changed in place (0: none)
         QList<int> escrits;    // every record it wrote
-        // What the element's pages showed once the user was told that it
-        // may have been stored (page index: EstatEdicio).
-        QMap<int, QMap<QString, QString>> estat;
-        // Found stored, the card shows it with what the user changed on it
-        // since, which is still to be saved (the verdict says so).
-        bool pendents = false;
+        // What the user changes on the element's pages from the moment the
+        // user was told that it may have been stored: found stored, the card
+        // shows it with those changes, still to be saved (the verdict says
+        // so).
+        std::shared_ptr<TEdicionsRelectura> edicions;
     };
     // Whether the save stands, from what the database holds alone: a new
     // record or version by the id the save gave it, a record changed in
@@ -295,10 +298,14 @@ private:
     // After a save whose COMMIT lost its reply, once the connection is open
     // again (SeguirDesat): found stored, the element loads the stored record
     // as when the card opens on it, in view mode, or in Change with what the
-    // user changed on the card since (nothing of it is lost: desat.pendents
+    // user changed on the card since (nothing of it is lost: desat.edicions
     // tells it); found not stored, the element stays as the user left it
     // and the user is told that nothing was stored.
     TResultatCanvi rellegirDesat(int element, TDesatIncert& desat);
+    // The element's edit state as every window that edits gives it
+    // (TEditorEstat): its pages' state (EstatPagines) while it edits, put
+    // back in Change (PosarEstatPagines).
+    TEditorEstat EditorElement(int element);
     // The card's edit state, one value: what each page of the element holds
     // (page index: EstatEdicio), its controls, its links and its own model
     // (a rotation's days, a shift's slots, a calendar's dates, ...).
@@ -317,6 +324,9 @@ private:
     // back: closed meanwhile, the card says so rather than that its changes
     // are not saved.
     bool esperaRelectura_ = false;
+    // The user's edits of the card from that save on (its close question
+    // names those made since).
+    std::shared_ptr<TEdicionsRelectura> edicionsIncertes_;
     // The card's record was removed: the card closes and leaves its list.
     void tancarEsborrat(int id);
     void elementsAPagines(int element, int registre, int pare);

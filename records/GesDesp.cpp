@@ -610,10 +610,11 @@ void TGesDesp::BotoOrdreClick() {
     // A change that may have been stored is read back first (the grid then
     // shows the stored order, which storing again changes nothing of).
     if (!SeguirDespresRelectura(marc().connexio.get())) return;
-    QList<int> ids;
-    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) ids << idFila(f);
+    const QList<int> ids = idsFiles();
     QHash<int, int> ordres;
-    switch (DesarOrdreElementsLlista(llista_, ids, &ordres, omplirEnRellegir(), lit(LitOrdreNoDesat))) {
+    const auto edicions = edicionsCanvi();
+    switch (DesarOrdreElementsLlista(llista_, ids, &ordres, omplirEnRellegir(edicions), lit(LitOrdreNoDesat),
+                                     edicions)) {
     case TResultatCanvi::Desat: {
         QSignalBlocker b(graella_);
         for (int i = 0; i < ids.size(); ++i)
@@ -625,6 +626,7 @@ void TGesDesp::BotoOrdreClick() {
         marc().ui().missatge(lit(LitOrdreNoDesat));
         break;
     case TResultatCanvi::Incert:
+        edicions->Prendre();
         break;  // told; the grid shows what is read back
     }
 }
@@ -653,7 +655,9 @@ void TGesDesp::BotoEliminarClick() {
                          QStringLiteral("\n\n") + lit(28586);
     if (PreguntaBotons(lit(4032), text, {lit(1034), lit(1035)}) != 1) return;
     const QString codi = modeAlt_ ? codiAlt_ : QString();
-    switch (EsborrarElementsLlista(llista_, ids, codi, nullptr, omplirEnRellegir(), lit(LitEsborratNoDesat))) {
+    const auto edicions = edicionsCanvi();
+    switch (EsborrarElementsLlista(llista_, ids, codi, nullptr, omplirEnRellegir(edicions), lit(LitEsborratNoDesat),
+                                   edicions)) {
     case TResultatCanvi::Desat:
         OmplirGraella();
         break;
@@ -662,6 +666,7 @@ void TGesDesp::BotoEliminarClick() {
         marc().ui().missatge(lit(LitEsborratNoDesat));
         break;
     case TResultatCanvi::Incert:
+        edicions->Prendre();
         break;  // told; the grid shows what is read back
     }
 }
@@ -671,12 +676,13 @@ void TGesDesp::BotoImportarClick() {
     const QString fitxer = triarFitxer(42118, true);
     if (fitxer.isEmpty()) return;
     ocupat(1, this);
-    const auto rellegit = [finestra = QPointer<TGesDesp>(this), fitxer](const TResultatImportacio& llegit) {
-        if (finestra) finestra->OmplirGraella();
+    const auto edicions = edicionsCanvi();
+    const auto rellegit = [omplir = omplirEnRellegir(edicions), fitxer](const TResultatImportacio& llegit) {
+        omplir(llegit.resultat == TResultatCanvi::Desat);
         // Found not stored, the read-back's own words say so.
         if (llegit.resultat == TResultatCanvi::Desat) dirImportacio(llegit, fitxer);
     };
-    const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer, rellegit);
+    const TResultatImportacio r = ImportarFitxerElements(llista_, fitxer, rellegit, edicions);
     switch (r.resultat) {
     case TResultatCanvi::Desat:
     case TResultatCanvi::NoDesat:
@@ -685,17 +691,91 @@ void TGesDesp::BotoImportarClick() {
         dirImportacio(r, fitxer);
         break;
     case TResultatCanvi::Incert:
+        edicions->Prendre();
         ocupat(-1, this);  // told; the grid and the outcome follow the read-back
         break;
     }
 }
 
-std::function<void(bool)> TGesDesp::omplirEnRellegir() {
+std::function<void(bool)> TGesDesp::omplirEnRellegir(const std::shared_ptr<TEdicionsRelectura>& edicions) {
     // Found not stored, the rows stay as the user left them (moved,
     // ticked), to store again, as when the change fails at once.
-    return [finestra = QPointer<TGesDesp>(this)](bool desat) {
-        if (finestra && desat) finestra->OmplirGraella();
+    return [finestra = QPointer<TGesDesp>(this), edicions](bool desat) {
+        if (finestra && desat) edicions->Rellegir([&] { finestra->OmplirGraella(); });
     };
+}
+
+TEditorEstat TGesDesp::editor() {
+    const QPointer<TGesDesp> finestra(this);
+    TEditorEstat editor;
+    editor.estat = [finestra] {
+        TEditorEstat::TEstat estat;
+        if (!finestra || !finestra->potGestionar_) return estat;
+        QStringList ids;
+        for (int id : finestra->idsFiles()) ids << QString::number(id);
+        estat.insert(QStringLiteral("ordre"), ids.join(QLatin1Char(',')));
+        int defecte = 0;
+        for (int f = 1; f < finestra->graella_->rowCount() && finestra->filaElement(f) && defecte == 0; ++f)
+            if (finestra->graella_->checkBoxMarcat(ColDef, f)) defecte = finestra->idFila(f);
+        estat.insert(QStringLiteral("def"), QString::number(defecte));
+        return estat;
+    };
+    editor.posar = [finestra](const TEditorEstat::TEstat& items) {
+        if (!finestra) return;
+        if (items.contains(QStringLiteral("ordre"))) {
+            QList<int> ids;
+            for (const QString& id : items.value(QStringLiteral("ordre")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                ids << id.toInt();
+            finestra->posarOrdre(ids);
+        }
+        if (items.contains(QStringLiteral("def"))) {
+            const int defecte = items.value(QStringLiteral("def")).toInt();
+            finestra->marcarDefectes(
+                [&](int f) { return std::optional<bool>(defecte > 0 && finestra->idFila(f) == defecte); });
+            if (defecte > 0 && finestra->filaDeId(defecte) >= 1) finestra->defecteVisible_ = true;
+        }
+    };
+    // Loaded, the window still holds what it stores only when asked: rows
+    // moved, or a default it stores when it closes.
+    editor.difereix = [finestra] {
+        return finestra && (finestra->ordreCanviat() || finestra->defectePerDesar().has_value());
+    };
+    return editor;
+}
+
+QList<int> TGesDesp::idsFiles() const {
+    QList<int> ids;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) ids << idFila(f);
+    return ids;
+}
+
+void TGesDesp::posarOrdre(const QList<int>& ids) {
+    QList<int> files;
+    QList<int> ordre;
+    QHash<int, QList<QTableWidgetItem*>> items;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (ids.contains(idFila(f))) files << f;
+    QSignalBlocker bloc(graella_);
+    for (int f : std::as_const(files)) {
+        const int id = idFila(f);
+        QList<QTableWidgetItem*>& fila = items[id];
+        for (int c = 0; c < graella_->columnCount(); ++c) fila << graella_->takeItem(f, c);
+    }
+    for (int id : ids)
+        if (items.contains(id) && !ordre.contains(id)) ordre << id;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        for (int c = 0; c < graella_->columnCount(); ++c) graella_->setItem(files[i], c, items.value(ordre[i]).value(c));
+    graella_->viewport()->update();
+}
+
+bool TGesDesp::ordreCanviat() const {
+    int anterior = 0;
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f) {
+        const int n = graella_->cell(ColOrd, f).trimmed().toInt();
+        if (f > 1 && n < anterior) return true;
+        anterior = n;
+    }
+    return false;
 }
 
 void TGesDesp::BotoExportarClick() {
@@ -725,13 +805,15 @@ TResultatCanvi TGesDesp::DesarPerDefecte() {
     // window takes it as stored (its new starting point); not stored, the
     // window keeps the change and the user hears that it was not stored,
     // as after any default it could not store.
+    const auto edicions = edicionsCanvi();
     const TResultatCanvi r = DesarElementPerDefecte(
         llista_, *defecte,
-        [finestra = QPointer<TGesDesp>(this), d = *defecte](int desat) {
-            if (finestra && desat == d) finestra->PosarDefecteDesat(desat);
+        [finestra = QPointer<TGesDesp>(this), d = *defecte, edicions](int desat) {
+            if (finestra && desat == d) edicions->Rellegir([&] { finestra->PosarDefecteDesat(desat); });
         },
-        lit(LitDefecteNoDesat));
+        lit(LitDefecteNoDesat), edicions);
     if (r == TResultatCanvi::Desat) defecteInicial_ = *defecte;
+    if (r == TResultatCanvi::Incert) edicions->Prendre();
     return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/LectorSql.h"
 #include "data/Transaccio.h"
+#include "records/EdicionsRelectura.h"
 
 #include <QDialog>
 #include <QList>
@@ -100,9 +101,23 @@ private:
     bool filaFixa(int fila, int col) const;
     void recarregarCache();
     // What a change's read-back runs for this window: found stored, the
-    // grid loaded anew; found not stored, the rows kept as the user left
-    // them (the writer's words tell it).
-    std::function<void(bool desat)> omplirEnRellegir();
+    // grid loaded anew, with the edits the user made since (edicions);
+    // found not stored, the rows kept as the user left them (the writer's
+    // words tell it).
+    std::function<void(bool desat)> omplirEnRellegir(const std::shared_ptr<TEdicionsRelectura>& edicions);
+    // The window's edits, as every window that edits gives them
+    // (TEditorEstat): the rows' order and the default ticked. The user may
+    // go on moving rows and ticking while a change waits to be read back.
+    TEditorEstat editor();
+    // The window's edits through the read-back of a change begun now.
+    std::shared_ptr<TEdicionsRelectura> edicionsCanvi() { return std::make_shared<TEdicionsRelectura>(editor()); }
+    // The element rows in that order of ids, in the places those rows hold
+    // (rows of other ids stay where they are; ids without a row are left out).
+    void posarOrdre(const QList<int>& ids);
+    // The ids of the element rows, top to bottom.
+    QList<int> idsFiles() const;
+    // The rows are not in their stored order (moved, or sorted by a column).
+    bool ordreCanviat() const;
     // The rows as stored (OmplirGraella keeps the user's default tick).
     void omplirFiles();
     // The default the user chose and the window stores when it closes;

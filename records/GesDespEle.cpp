@@ -420,11 +420,12 @@ bool TGesDespEle::BotoSalvarClick() {
     }
     // Should its COMMIT get no reply, the editor shows what the read-back
     // finds once the connection is open again.
-    const auto rellegit = [finestra = QPointer<TGesDespEle>(this)](bool desat, const TDadesElement& e) {
-        if (finestra) finestra->rellegirDesat(desat, e.id);
+    const auto edicions = std::make_shared<TEdicionsRelectura>(editor());
+    const auto rellegit = [finestra = QPointer<TGesDespEle>(this), edicions](bool desat, const TDadesElement& e) {
+        if (finestra) finestra->rellegirDesat(desat, e.id, *edicions);
     };
     const QString noDesat = QStringLiteral("[1009] : ") + lit(LitNoDesat);
-    switch (DesarElementLlista(d, relacions_, rellegit, noDesat)) {
+    switch (DesarElementLlista(d, relacions_, rellegit, noDesat, edicions)) {
     case TResultatCanvi::Desat:
         element_ = d.id;
         accept();
@@ -434,21 +435,67 @@ bool TGesDespEle::BotoSalvarClick() {
         return false;
     case TResultatCanvi::Incert:
         // The user has been told that it may have been stored; what is
-        // typed stays until it has been read back.
+        // typed stays until it has been read back, and what the user
+        // changes meanwhile after it.
+        edicions->Prendre();
         return false;
     }
     return false;
 }
 
-void TGesDespEle::rellegirDesat(bool desat, int id) {
+void TGesDespEle::rellegirDesat(bool desat, int id, TEdicionsRelectura& edicions) {
     // Not stored: the editor keeps what the user typed, in its mode (the
     // user hears the editor's "not stored" words); saving again stores it
     // once.
     if (!desat) return;
-    element_ = id;
-    mode_ = 0;
-    elementsFila_.clear();
-    carregar();
+    edicions.Rellegir([&] {
+        element_ = id;
+        mode_ = 0;
+        elementsFila_.clear();
+        carregar();
+    });
+}
+
+TEditorEstat TGesDespEle::editor() {
+    const QPointer<TGesDespEle> finestra(this);
+    TEditorEstat editor;
+    editor.estat = [finestra] {
+        TEditorEstat::TEstat estat;
+        if (!finestra || finestra->mode_ == 0) return estat;
+        estat.insert(QStringLiteral("nom"), finestra->editNom_->text());
+        estat.insert(QStringLiteral("alt"), finestra->editAlt_->text());
+        estat.insert(QStringLiteral("lit"), finestra->editLit_->text());
+        estat.insert(QStringLiteral("sis"), finestra->checkSistema_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        estat.insert(QStringLiteral("exp"), finestra->checkExport_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        for (int fila = 1; fila <= finestra->relacions_.size(); ++fila) {
+            QStringList ids;
+            for (int e : finestra->ElementsFila(fila)) ids << QString::number(e);
+            estat.insert(QStringLiteral("dep:%1").arg(finestra->relacioFila(fila)), ids.join(QLatin1Char(',')));
+        }
+        return estat;
+    };
+    editor.posar = [finestra](const TEditorEstat::TEstat& items) {
+        if (!finestra) return;
+        // In change mode, the element as stored with those edits.
+        finestra->mode_ = 2;
+        for (auto c = items.cbegin(); c != items.cend(); ++c) {
+            const QString& clau = c.key();
+            if (clau == QLatin1String("nom")) finestra->editNom_->setText(c.value());
+            else if (clau == QLatin1String("alt")) finestra->editAlt_->setText(c.value());
+            else if (clau == QLatin1String("lit")) finestra->editLit_->setText(c.value());
+            else if (clau == QLatin1String("sis")) finestra->checkSistema_->setChecked(c.value() == QLatin1String("1"));
+            else if (clau == QLatin1String("exp")) finestra->checkExport_->setChecked(c.value() == QLatin1String("1"));
+            else if (clau.startsWith(QLatin1String("dep:"))) {
+                const int fila = int(finestra->relacions_.indexOf(clau.mid(4).toInt())) + 1;
+                QList<int> ids;
+                for (const QString& id : c.value().split(QLatin1Char(','), Qt::SkipEmptyParts)) ids << id.toInt();
+                if (fila > 0) finestra->PosarElementsFila(fila, ids);
+            }
+        }
+        finestra->botoSalvar_->setEnabled(true);
+        finestra->aplicarMode();
+    };
+    return editor;
 }
 
 void TGesDespEle::BotoEliminarClick() {

@@ -50,9 +50,14 @@ public:
 private:
     void carregar();
     // After a save whose COMMIT got no reply, once it has been read back:
-    // stored, the window shows the element as stored, in view mode; not
-    // stored, it keeps what was typed, in its mode, and says so.
-    void rellegirDesat(bool desat, int id);
+    // stored, the window shows the element as stored, in view mode, or in
+    // change mode with what the user changed since (edicions); not stored,
+    // it keeps what was typed, in its mode, and says so.
+    void rellegirDesat(bool desat, int id, TEdicionsRelectura& edicions);
+    // The window's edits, as every window that edits gives them
+    // (TEditorEstat): name, code, literal, flags and the chosen elements of
+    // each related list, while it creates or changes the element.
+    TEditorEstat editor();
     void aplicarMode();
     int relacioFila(int fila) const;
     bool flagA(int fila) const;

@@ -125,8 +125,9 @@ namespace {
 // The read-back of a change of the list: whether it stands (desat, nullopt
 // when that cannot be read), the list read again, then the window's own.
 TRelectura relecturaLlista(int llista, bool dependencies, std::function<std::optional<bool>()> desat,
-                           std::function<void(bool desat)> rellegit, const QString& noDesat) {
-    return TRelectura(
+                           std::function<void(bool desat)> rellegit, const QString& noDesat,
+                           const std::shared_ptr<const TEdicionsRelectura>& edicions) {
+    TRelectura r(
         [llista, dependencies, desat, rellegit] {
             const std::optional<bool> fet = desat();
             if (!fet || !RellegirLlista(llista, dependencies)) return TResultatCanvi::Incert;
@@ -134,6 +135,7 @@ TRelectura relecturaLlista(int llista, bool dependencies, std::function<std::opt
             return *fet ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         },
         noDesat);
+    return TEdicionsRelectura::AmbEdicions(r, edicions);
 }
 
 // Whether every element of the list holds the order written; nullopt when
@@ -154,7 +156,8 @@ std::optional<bool> ordreDesat(int llista, const QHash<int, int>& ordres) {
 }  // namespace
 
 TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, QHash<int, int>* ordres,
-                                        std::function<void(bool desat)> rellegit, const QString& noDesat) {
+                                        std::function<void(bool desat)> rellegit, const QString& noDesat,
+                                        std::shared_ptr<const TEdicionsRelectura> edicions) {
     TConnexioBD* c = marc().connexio.get();
     QHash<int, int> nous;
     const TResultatCanvi r = ferTransaccio(
@@ -178,7 +181,7 @@ TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, 
             }
             RellegirSiIncert(c, relecturaLlista(
                                     llista, false, [llista, nous] { return ordreDesat(llista, nous); }, rellegit,
-                                    noDesat));
+                                    noDesat, edicions));
             return true;
         });
     if (r == TResultatCanvi::Desat && ordres) *ordres = nous;
@@ -195,9 +198,9 @@ TResultatCanvi DesarOrdreElements(const QList<int>& ids) {
 }
 
 TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit,
-                                      const QString& noDesat) {
+                                      const QString& noDesat, std::shared_ptr<const TEdicionsRelectura> edicions) {
     // Should the COMMIT get no reply: the stored default, read back.
-    const TRelectura relectura(
+    TRelectura relectura(
         [llista, element, rellegit] {
             const auto desat = enter(marc().connexio.get(), QStringLiteral("MAX(LisDef)"),
                                      QStringLiteral("LisLis = %1").arg(llista), QStringLiteral("detlis"));
@@ -207,6 +210,7 @@ TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<voi
             return *desat == element ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         },
         noDesat);
+    TEdicionsRelectura::AmbEdicions(relectura, edicions);
     // A change of its own: a connection the server cut meanwhile is opened
     // again before the write, instead of failing it.
     const TResultatCanvi r = ferTransaccio(
@@ -222,7 +226,8 @@ TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<voi
 }
 
 TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi, QList<int>* esborrats,
-                                      std::function<void(bool desat)> rellegit, const QString& noDesat) {
+                                      std::function<void(bool desat)> rellegit, const QString& noDesat,
+                                      std::shared_ptr<const TEdicionsRelectura> edicions) {
     if (esborrats) esborrats->clear();
     if (ids.isEmpty()) return TResultatCanvi::Desat;
     TConnexioBD* c = marc().connexio.get();
@@ -252,7 +257,7 @@ TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const Q
                                         if (!queden) return std::nullopt;
                                         return *queden == 0;
                                     },
-                                    rellegit, noDesat));
+                                    rellegit, noDesat, edicions));
             return ferDelete(lid, QStringLiteral("LidId IN (%1)").arg(llistaIds), c) &&
                    ferDelete(lisdep,
                              QStringLiteral("(LisDepLi2 = %1 AND LisDepEl2 IN (%2)) OR (LisDepLis = %1 AND "
@@ -330,8 +335,9 @@ namespace {
 // list read again, and the import's outcome as read back (escrit: as it
 // would be stored).
 TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int> nousIds,
-                               std::function<void(const TResultatImportacio&)> rellegit) {
-    return TRelectura([llista, escrit, nousIds, rellegit] {
+                               std::function<void(const TResultatImportacio&)> rellegit,
+                               const std::shared_ptr<const TEdicionsRelectura>& edicions) {
+    TRelectura r([llista, escrit, nousIds, rellegit] {
         const auto hiSon = nousIds.isEmpty() ? std::optional<int>(0)
                                              : enter(marc().connexio.get(), QStringLiteral("COUNT(*)"),
                                                      QStringLiteral("LidLis = %1 AND LidId IN (%2)")
@@ -352,12 +358,14 @@ TRelectura relecturaImportacio(int llista, TResultatImportacio escrit, QList<int
         if (rellegit) rellegit(llegit);
         return llegit.resultat;
     }, TextLiteral(LitImportacioNoDesada));
+    return TEdicionsRelectura::AmbEdicions(r, edicions);
 }
 
 }  // namespace
 
 TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio,
-                                           std::function<void(const TResultatImportacio&)> rellegit) {
+                                           std::function<void(const TResultatImportacio&)> rellegit,
+                                           std::shared_ptr<const TEdicionsRelectura> edicions) {
     TResultatImportacio r;
     const QList<QByteArray> bytes = LiniesBytes(dades);
     QStringList linies;
@@ -436,7 +444,7 @@ TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, 
             }
             etapa = int(linies.size()) + 1;
             if (refusats > 0) r.log = ansi(log.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-            RellegirSiIncert(c, relecturaImportacio(llista, r, nousIds, rellegit));
+            RellegirSiIncert(c, relecturaImportacio(llista, r, nousIds, rellegit, edicions));
             return true;
         });
     switch (r.resultat) {
@@ -470,7 +478,8 @@ void escriureLog(TResultatImportacio& r, const QString& fitxer) {
 }  // namespace
 
 TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer,
-                                           std::function<void(const TResultatImportacio&)> rellegit) {
+                                           std::function<void(const TResultatImportacio&)> rellegit,
+                                           std::shared_ptr<const TEdicionsRelectura> edicions) {
     TResultatImportacio r;
     QFile f(fitxer);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -487,7 +496,7 @@ TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer,
         TResultatImportacio acabat = llegit;
         escriureLog(acabat, fitxer);
         if (rellegit) rellegit(acabat);
-    });
+    }, edicions);
     switch (r.resultat) {
     case TResultatCanvi::Desat:
         escriureLog(r, fitxer);
@@ -588,7 +597,7 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 
 TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
                                   std::function<void(bool desat, const TDadesElement& escrit)> rellegit,
-                                  const QString& noDesat) {
+                                  const QString& noDesat, std::shared_ptr<const TEdicionsRelectura> edicions) {
     TConnexioBD* c = marc().connexio.get();
     const bool nou = d.id == 0;
     // A name still the literal's text keeps the literal.
@@ -640,14 +649,15 @@ TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRel
         escrit.id = id;
         escrit.nom = nomDesat;
         escrit.literal = literal;
-        RellegirSiIncert(c, TRelectura(
-                                [escrit, rellegit] {
-                                    const std::optional<bool> desat = RellegirElementLlista(escrit);
-                                    if (!desat) return TResultatCanvi::Incert;
-                                    if (rellegit) rellegit(*desat, escrit);
-                                    return *desat ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
-                                },
-                                noDesat));
+        TRelectura relectura(
+            [escrit, rellegit] {
+                const std::optional<bool> desat = RellegirElementLlista(escrit);
+                if (!desat) return TResultatCanvi::Incert;
+                if (rellegit) rellegit(*desat, escrit);
+                return *desat ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            },
+            noDesat);
+        RellegirSiIncert(c, TEdicionsRelectura::AmbEdicions(relectura, edicions));
         return true;
     });
     if (resultat != TResultatCanvi::Desat) return resultat;

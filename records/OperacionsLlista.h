@@ -7,6 +7,7 @@
 
 #include "data/LectorSql.h"
 #include "data/Transaccio.h"
+#include "records/EdicionsRelectura.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,6 +32,9 @@ bool RellegirLlista(int llista, bool dependencies = false);
 // before rellegit, when given, is told whether the change stands: the
 // window then loads what is stored (keeping its own edits not yet due).
 // Found not stored, the user hears the writer's noDesat words, once.
+// edicions, when given, are the window's own edits through that read-back
+// (TEdicionsRelectura): rellegit puts them back, and the verdict follows
+// them.
 //
 // LidOrd = 1, 2, ... in the order given.
 TResultatCanvi DesarOrdreElements(const QList<int>& ids);
@@ -39,19 +43,22 @@ TResultatCanvi DesarOrdreElements(const QList<int>& ids);
 // taking, in the order given, the places the shown ones held among the
 // hidden ones. With Desat, each element's new LidOrd in ordres.
 TResultatCanvi DesarOrdreElementsLlista(int llista, const QList<int>& mostrats, QHash<int, int>* ordres = nullptr,
-                                        std::function<void(bool desat)> rellegit = {}, const QString& noDesat = {});
+                                        std::function<void(bool desat)> rellegit = {}, const QString& noDesat = {},
+                                        std::shared_ptr<const TEdicionsRelectura> edicions = {});
 // Sets LisDef in "detlis", then in the list definitions. Should its COMMIT
 // get no reply, the stored default is read back into the list definitions
 // and rellegit, when given, receives it.
 TResultatCanvi DesarElementPerDefecte(int llista, int element, std::function<void(int desat)> rellegit = {},
-                                      const QString& noDesat = {});
+                                      const QString& noDesat = {},
+                                      std::shared_ptr<const TEdicionsRelectura> edicions = {});
 // Deletes the elements of the ids that are not fixed (LidMod 1) and, with a
 // code, whose LidAlt is that code; their dependencies ("lisdep", both sides)
 // go with them. With Desat, the list is read again (with the dependencies)
 // and esborrats holds the ids deleted.
 TResultatCanvi EsborrarElementsLlista(int llista, const QList<int>& ids, const QString& codi = {},
                                       QList<int>* esborrats = nullptr, std::function<void(bool desat)> rellegit = {},
-                                      const QString& noDesat = {});
+                                      const QString& noDesat = {},
+                                      std::shared_ptr<const TEdicionsRelectura> edicions = {});
 // The manager's search: LidAlt contains the text, bound, with % and _
 // taken literally. Empty for an empty text.
 TCondicio CondicioCercaAlt(const QString& text);
@@ -85,12 +92,14 @@ struct TResultatImportacio {
 // rows stand is read back, with the list, and rellegit receives the import
 // as it ended (Desat or NoDesat).
 TResultatImportacio ImportarElementsLlista(int llista, const QByteArray& dades, TConnexioBD* connexio = nullptr,
-                                           std::function<void(const TResultatImportacio&)> rellegit = {});
+                                           std::function<void(const TResultatImportacio&)> rellegit = {},
+                                           std::shared_ptr<const TEdicionsRelectura> edicions = {});
 // Reads the file and imports it; a stored import that refused lines writes
 // its log beside the file (file + ".log"). The list is read again unless
 // the outcome is unknown (then the read-back does it, and writes the log).
 TResultatImportacio ImportarFitxerElements(int llista, const QString& fitxer,
-                                           std::function<void(const TResultatImportacio&)> rellegit = {});
+                                           std::function<void(const TResultatImportacio&)> rellegit = {},
+                                           std::shared_ptr<const TEdicionsRelectura> edicions = {});
 // Writes every cached element (name, tab, code, CR LF) in Windows-1252 as a
 // whole file; false with *error when the list's elements cannot be read, a
 // name or code has no Windows-1252 form or holds a tab, CR or LF, or the
@@ -125,10 +134,11 @@ int ValidarElementLlista(TDadesElement& d, const QList<int>& llistesObligatories
 // controls that offer the list. Should the COMMIT get no reply, once the
 // connection is open again the element is read back (RellegirElementLlista)
 // and rellegit, when given, is told whether the change stands, with the
-// element as it was written (its id set).
+// element as it was written (its id set); edicions as above.
 TResultatCanvi DesarElementLlista(TDadesElement& d, const QList<int>& llistesRelacionades,
                                   std::function<void(bool desat, const TDadesElement& escrit)> rellegit = {},
-                                  const QString& noDesat = {});
+                                  const QString& noDesat = {},
+                                  std::shared_ptr<const TEdicionsRelectura> edicions = {});
 // Whether the element stands stored as written (its row holds what the
 // change wrote; none when the read failed); the list read again
 // (RellegirLlista, with the dependencies).

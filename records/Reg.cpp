@@ -474,6 +474,7 @@ bool TReg::ComprovarDades(int& indexCamp, QString& missatge) {
 #include "data/LlistaXfi.h"
 #include "data/MemoriaMetadades.h"
 #include "records/CampsFixats.h"
+#include "records/EdicionsRelectura.h"
 #include "records/EspecificacioValorsDefecte.h"
 #include "records/ValorsDefecte.h"
 #include "records/LlistesDependents.h"
@@ -941,28 +942,65 @@ void TReg::FixarCampsCarregats() {
             if (TCBas* f = Ext->CampPerId(v->Propi)) FixarControl(f->CmpCtr, false);
 }
 
+namespace {
+// The default each field of the card whose default may be edited holds,
+// by field id, from every page of the card.
+QList<QPair<int, QString>> valorsDefecte(TReg* pagina) {
+    QList<QPair<int, QString>> valors;
+    for (TReg* p : paginesDe(pagina))
+        for (const auto& [w, f] : controlsVinculats(p))
+            if (f->CmpDex == 1) valors << qMakePair(f->CmpId, TextValorDefecte(w, f->CmpAct));
+    return valors;
+}
+
+// The card's edits in default-values editing, as every window that edits
+// gives them: the defaults typed, by field id. A read-back leaves the
+// controls as they are, so that nothing is put back.
+TEditorEstat editorValorsDefecte(TReg* pagina) {
+    TEditorEstat editor;
+    editor.estat = [viva = QPointer<TReg>(pagina)] {
+        TEditorEstat::TEstat estat;
+        if (!viva || !viva->Element || viva->Element->Mode != 5) return estat;
+        for (const auto& [id, text] : valorsDefecte(viva)) estat.insert(QString::number(id), text);
+        return estat;
+    };
+    return editor;
+}
+}  // namespace
+
 bool TReg::DesarValorsDefecte() {
     if (!Element || Element->Mode != 5 || CampsControls.isEmpty()) return true;
     // The first page with bound fields stores the defaults of every page of
     // the card, as one change: the others have nothing left to store.
-    const QList<TReg*> pagines = paginesDe(this);
-    for (TReg* p : pagines)
+    for (TReg* p : paginesDe(this))
         if (!p->CampsControls.isEmpty()) {
             if (p != this) return true;
             break;
         }
-    QList<QPair<int, QString>> valors;
-    for (TReg* p : pagines)
-        for (const auto& [w, f] : controlsVinculats(p))
-            if (f->CmpDex == 1) valors << qMakePair(f->CmpId, TextValorDefecte(w, f->CmpAct));
+    // Defaults that may have been stored are read back before any other
+    // change is written: found stored with nothing typed since, the card
+    // has closed.
+    const QPointer<TReg> viva(this);
+    if (!SeguirDespresRelectura(marc().connexio.get(), [&] {
+            return viva && Element && Element->Mode == 5 && Hoste && Hoste->isVisible();
+        }))
+        return false;
+    const QList<QPair<int, QString>> valors = valorsDefecte(this);
     // Stored, the card closes; not stored, it stays in default-values
     // editing with what the user typed, and says so. Should the COMMIT get
-    // no reply, it does either once the defaults are read back.
-    const auto rellegits = [pagina = QPointer<TReg>(this)](bool desats) {
-        if (pagina && desats && pagina->Hoste) pagina->Hoste->BotoSortirClick();
+    // no reply, it does either once the defaults are read back; found
+    // stored while the user typed other defaults since, it stays with them,
+    // for the next Save to store.
+    const auto edicions = std::make_shared<TEdicionsRelectura>(editorValorsDefecte(this));
+    const auto rellegits = [pagina = QPointer<TReg>(this), edicions](bool desats) {
+        if (!pagina || !desats) return;
+        // The field definitions are read again; the controls already show
+        // what is stored and what was typed since.
+        edicions->Rellegir({});
+        if (!edicions->Pendents() && pagina->Hoste) pagina->Hoste->BotoSortirClick();
     };
     switch (DesarValorsDefecteCamps(valors, Ext ? Ext->IdsCamps() : QList<int>(), nullptr, rellegits,
-                                    TextLiteral(LiteralValorsDefecteNoDesats))) {
+                                    TextLiteral(LiteralValorsDefecteNoDesats), edicions)) {
     case TResultatCanvi::Desat:
         if (Hoste) Hoste->BotoSortirClick();
         return true;
@@ -970,6 +1008,9 @@ bool TReg::DesarValorsDefecte() {
         avisNoDesat(LiteralValorsDefecteNoDesats);
         return false;
     case TResultatCanvi::Incert:
+        // The user has been told that they may have been stored: what the
+        // card shows now is what it asked for.
+        edicions->Prendre();
         return false;
     }
     return false;

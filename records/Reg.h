@@ -345,7 +345,8 @@ public:
     void SincronitzarCombosVincle(int id);
     // Event 17: stores every field's value as its default and closes the
     // card; false when it was not stored (the user is told) or may not have
-    // been (read back).
+    // been (read back: found stored, the card closes, or stays with the
+    // defaults typed since, still to be saved).
     bool DesarValorsDefecte();
     // What a Save in default-values editing says when it stored nothing (literal).
     static constexpr int LiteralValorsDefecteNoDesats = 700402;

@@ -8,8 +8,12 @@
 #include "ProgramaEnMarxa.h"
 #include "ProgramaServidorPrivat.h"
 #include "app/Aplicacio.h"
+#include "controls/Botons.h"
+#include "controls/Edicions.h"
 #include "data/Literals.h"
+#include "records/DetallRegistre.h"
 #include "roster/ContextQuadrant.h"
+#include "support/SessioTallada.h"
 #include "views/Efectius2.h"
 
 #include <QMessageBox>
@@ -153,6 +157,64 @@ TEST_P(SortidaDespresDeTall, LeavingEndsTheProgramAndTheNextStartWorks) {
     ASSERT_TRUE(iniciar(&segonaEstacio_)) << textTall(segonaEstacio_.missatges.join('|'));
 }
 
+// EXIT while an agent card holds a save whose COMMIT's reply was lost (the
+// server stopped as it answered: it may have been stored) and a change
+// typed since. The card's question names both, that nobody knows yet
+// whether its save was stored and that the change typed since is not saved;
+// "Sí" to it, and the program ends with no other message: the question
+// said that the server is out of reach.
+class SortidaAmbFitxaIncerta : public SortidaDespresDeTall {};
+
+TEST_P(SortidaAmbFitxaIncerta, LeavingWithACardWhoseSaveIsUnknownAsksOnceNamingTheChangesSince) {
+    UsuariDavant& usuari = usuari_;
+    ASSERT_TRUE(iniciar(&usuari)) << textTall(usuari.missatges.join('|'));
+    TMarc& marc = *programa_->marc;
+    usuari.finestra = &marc;
+    marc.show();
+    usuari::Bucle();
+    TRegistre* agents = usuari::Llista(marc, 3028);
+    ASSERT_NE(agents, nullptr);
+    QSqlQuery q(connexio_->bd());
+    ASSERT_TRUE(q.exec("SELECT MIN(RegId) FROM reg WHERE RegStr=3028 AND RegEst='A'") && q.next());
+    TDetallRegistre* f = usuari::ObrirFila(agents, q.value(0).toInt());
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->BotoCanviar, Qt::LeftButton);
+    auto* codi = f->findChild<TEdit*>(QStringLiteral("EditCodi"));
+    ASSERT_NE(codi, nullptr);
+    const auto teclejar = [codi](const QString& text) {
+        codi->setFocus();
+        codi->selectAll();
+        QTest::keyClicks(codi, text);
+    };
+    teclejar(QStringLiteral("DESAT"));
+    {
+        testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
+        QTest::mouseClick(f->BotoSalvar, Qt::LeftButton);
+        usuari::Bucle();
+        ASSERT_TRUE(sense.feta());
+        ASSERT_EQ(textTall(sense.error()), "");
+    }
+    EXPECT_EQ(usuari.missatges, QStringList{TextLiteral(700330)}) << "it may have been stored";
+    teclejar(QStringLiteral("DESPRES"));
+    usuari.missatges.clear();
+    usuari.textosPreguntes.clear();
+
+    // EXIT, "Sí" to leaving, "Sí" to closing the card.
+    QTimer::singleShot(0, &marc, [&marc] { marc.close(); });
+    QTimer vigilant;
+    vigilant.setSingleShot(true);
+    QObject::connect(&vigilant, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    vigilant.start(30000);
+    EXPECT_EQ(ExecutarFinsAcabar(marc), 0);
+    vigilant.stop();
+    EXPECT_TRUE(marc.Tancat());
+    EXPECT_EQ(usuari.textosPreguntes,
+              QStringList({TextLiteral(29389), TextLiteral(TDetallRegistre::LiteralTancarIncertICanvis)}))
+        << textTall(usuari.textosPreguntes.join(QLatin1Char('|')));
+    EXPECT_EQ(usuari.missatges, QStringList()) << textTall(usuari.missatges.join(QLatin1Char('|')));
+    ASSERT_EQ(textTall(servidor_->engegar()), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, SortidaDespresDeTall,
                          testing::Values(Cas{"BDZeos", true, false}, Cas{"BDZeos", false, false},
                                          Cas{"BDMySQL", true, false}, Cas{"BDMySQL", false, false},
@@ -162,6 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Bases, SortidaDespresDeTall,
                              return std::string(QByteArray(i.param.paraula) == "BDZeos" ? "Native" : "Odbc") +
                                     (i.param.servidorTornat ? "ServerBack" : "ServerStillDown") +
                                     (i.param.finestres ? "WithWindowsOpen" : "");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Bases, SortidaAmbFitxaIncerta,
+                         testing::Values(Cas{"BDZeos", false, false}, Cas{"BDMySQL", false, false}),
+                         [](const testing::TestParamInfo<Cas>& i) {
+                             return std::string(QByteArray(i.param.paraula) == "BDZeos" ? "Native" : "Odbc");
                          });
 
 }  // namespace

@@ -5,28 +5,40 @@
 // server is back, names the attempt and is told before anything else, and
 // the card, closed meanwhile, says that nobody knows yet whether its change
 // was stored. A value list's default ticked in its window outlives the
-// read-back of the order saved meanwhile, and is stored at its close.
+// read-back of the order saved meanwhile, and is stored at its close; so
+// does every edit made while a change waits to be read back, in each window
+// that writes outside a card.
 
 #include "ProvaLlistesQuadrant.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 
+#include "browser/Columnes.h"
 #include "controls/Botons.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Graella.h"
+#include "data/Cmp.h"
 #include "data/Literals.h"
 #include "data/LlistesDesp.h"
 #include "data/Transaccio.h"
+#include "pages/Reg3.h"
+#include "pages/TelsEdit.h"
 #include "records/EsborrarRegistre.h"
 #include "records/GesDesp.h"
+#include "records/GesDespEle.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QSqlQuery>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 
@@ -84,6 +96,7 @@ protected:
         RelecturaRegistres() = relecturaAnterior_;
         if (tancadorAnterior_) tancadorFitxes() = tancadorAnterior_;
         gestioLlistes() = gestioAnterior_;
+        TReg3::ExecutarDialegTelefons = [](TTelsEdit& d) { return d.exec(); };
         altra_.reset();
         ProvaLlistesQuadrant::TearDown();
     }
@@ -120,6 +133,44 @@ protected:
         for (const QString& t : moments_)
             if (text == TextLiteral(LiteralIntentCanvi).arg(t) + QStringLiteral(": ") + paraules) return true;
         return false;
+    }
+    // A click on the box of a grid's cell.
+    static void clicarCasella(TAdvStringGrid* g, int col, int fila) {
+        QStyleOptionViewItem o;
+        o.initFrom(g->viewport());
+        o.rect = g->visualItemRect(g->item(fila, col));
+        o.features = QStyleOptionViewItem::HasCheckIndicator;
+        o.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+    }
+    // A click on the "Por defecto" box of a value-list window's row.
+    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicarCasella(g, 3, fila); }
+    // The steps of a window that writes outside a card, while it is up: its
+    // first edit stored with its COMMIT's reply lost while the server takes
+    // no new connection (what the user hears then: dit1_), an edit made
+    // meanwhile, then, the server taking connections again, the save that
+    // reads the first back and stores the second (what the user hears then:
+    // dit2_). A step may note what it heard itself.
+    void editarMentreEspera(const std::function<void()>& primera, const std::function<void()>& mentrestant,
+                            const std::function<void()>& desar) {
+        clauBona_ = marc_.connexio->CLAU;
+        marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+        ambTall(true, primera);
+        if (dit1_.isEmpty()) dit1_ = missatges();
+        mentrestant();
+        marc_.connexio->CLAU = clauBona_;
+        desar();
+        if (dit2_.isEmpty()) dit2_ = missatges();
+    }
+    // The user heard that the first edit may have been stored, then, at the
+    // save, the verdict on that attempt: that the window holds changes not
+    // saved yet.
+    void veredictePendent() {
+        EXPECT_EQ(text(dit1_), text({TextLiteral(700330)})) << "it may have been stored";
+        ASSERT_EQ(dit2_.size(), 1) << text(dit2_);
+        EXPECT_TRUE(veredicte(dit2_.value(0), TextLiteral(LiteralIntentPendent)))
+            << text(dit2_) << "\n(sent at " << text(moments_) << ")";
     }
     // Rows as another workstation reads them.
     QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
@@ -168,6 +219,8 @@ protected:
 
     UiAmbPreguntes usuari_;
     QStringList moments_;
+    QString clauBona_;
+    QStringList dit1_, dit2_;
     std::unique_ptr<TConnexioBD> altra_;
     std::function<bool(const QList<int>&)> relecturaAnterior_;
     std::function<bool(int)> tancadorAnterior_;
@@ -232,7 +285,8 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsSaveIsReadBackAsksAsUnknownAndClosesO
 // The person card's "Tipo de documento" list, opened from its list button
 // while the card changes: a row's "Por defecto" ticked, a row moved up and
 // the order saved with its COMMIT cut. Once read back the window shows the
-// stored order with the tick still there, and closing it stores the tick.
+// stored order with the tick still there, says that it holds a change not
+// saved yet, and closing it stores the tick.
 TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsStoredAtClose) {
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
@@ -271,14 +325,7 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             TAdvStringGrid* g = w->Graella();
             const int marcada = fila(w, nom);
             ASSERT_GT(marcada, 0);
-            // A click on the row's "Por defecto" box.
-            QStyleOptionViewItem o;
-            o.initFrom(g->viewport());
-            o.rect = g->visualItemRect(g->item(marcada, ColDef));
-            o.features = QStyleOptionViewItem::HasCheckIndicator;
-            o.displayAlignment = Qt::Alignment(g->item(marcada, ColDef)->textAlignment());
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                              g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
+            marcarDefecte(g, marcada);
             ASSERT_TRUE(g->checkBoxMarcat(ColDef, marcada));
             int darrera = 1;
             while (!g->cell(1, darrera + 1).isEmpty()) ++darrera;
@@ -286,7 +333,9 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             w->findChild<QPushButton*>(QStringLiteral("BotoPujar"))->click();
             const QStringList mogudes = filesFinestra(w);
             ambTall(arriba, [&] { w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click(); });
-            EXPECT_EQ(text(missatges()), text({TextLiteral(arriba ? LiteralCanviRellegit : 700360)}));
+            // Stored, the window shows it with the tick, which is not stored
+            // yet: the verdict says so.
+            EXPECT_EQ(text(missatges()), text({TextLiteral(arriba ? LiteralCanviPendent : 700360)}));
             DesarPantalla(w, pantalla);
             // Stored, the stored order, read back, as the window opened
             // anew shows it, with the user's tick; not stored, the rows as
@@ -305,6 +354,366 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
         ASSERT_TRUE(obert) << "the window opened";
         EXPECT_EQ(text(guardat(defecte)), std::to_string(element)) << "the tick is stored at close";
         EXPECT_EQ(text(missatges()), "");
+    }
+}
+
+// The windows that edit outside a card, reached from a person card's list
+// button beside "Situación" (Cambiar, then the button): the value-list
+// window's order and its default, and a value's rename in the element
+// editor opened with "Ver". Each stores an edit whose COMMIT's reply is lost
+// while the server takes no new connection (the user hears that it may have
+// been stored), then the user edits the window again. Once the server takes
+// connections, the window's next save first reads the change back: found
+// stored, the window shows what is stored with the edit made since, the
+// verdict on that attempt says that the window holds changes not saved yet,
+// and the save goes on and stores the edit made since.
+TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileTheirChangeWaitedToBeReadBack) {
+    constexpr int Situacio = 3002000;
+    constexpr int ColNom = 2;
+    const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
+    ASSERT_GT(persona, 0);
+    const auto fila = [](const TGesDesp* w, const QString& nom) {
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (w->Graella()->cell(ColNom, f) == nom) return f;
+        return -1;
+    };
+    const auto idNom = [&](const TGesDesp* w, const QString& nom) {
+        return w->Graella()->objecte(0, fila(w, nom)).toInt();
+    };
+    const auto noms = [](const TGesDesp* w) {
+        QStringList r;
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (!w->Graella()->cell(1, f).isEmpty()) r << w->Graella()->cell(ColNom, f);
+        return r;
+    };
+    // A row moved one place up or down, as its arrow does.
+    const auto moure = [&](TGesDesp* w, const QString& nom, bool amunt) {
+        w->Graella()->setCurrentCell(fila(w, nom), ColNom);
+        w->findChild<QPushButton*>(amunt ? QStringLiteral("BotoPujar") : QStringLiteral("BotoBaixar"))->click();
+    };
+    const auto marcar = [&](TGesDesp* w, const QString& nom) { marcarDefecte(w->Graella(), fila(w, nom)); };
+    const QString activo = TextLiteral(700127), jubilado = TextLiteral(700128);
+    const QString ordre = QStringLiteral("SELECT LidId FROM lid WHERE LidLis=%1 ORDER BY LidOrd").arg(Situacio);
+    const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=%1").arg(Situacio);
+    struct Cas {
+        const char* nom;
+        // The edit stored with its reply lost, then the one made meanwhile,
+        // then the save that reads the first back and stores the second;
+        // what is stored then.
+        std::function<void(TGesDesp*)> primera, mentrestant, desar;
+        std::function<void(TGesDesp*)> comprovar;
+    };
+    QStringList mogudes;
+    QString nomEditor;
+    // The element editor of a row, opened with "Ver", while accio runs on it.
+    const auto alEditor = [](TGesDesp* w, int filaElement, const std::function<void(TGesDespEle*)>& accio) {
+        w->Graella()->setCurrentCell(filaElement, ColNom);
+        QTimer t;
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* e = qobject_cast<TGesDespEle*>(QApplication::activeModalWidget())) accio(e);
+        });
+        t.start(0);
+        w->findChild<QPushButton*>(QStringLiteral("BotoVeure"))->click();
+    };
+    const auto teclejarNom = [](TGesDespEle* e, const QString& nom) {
+        auto* edit = e->findChild<TEdit*>(QStringLiteral("EditNom"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, nom);
+    };
+    const std::vector<Cas> casos = {
+        {"order",
+         [&](TGesDesp* w) {
+             moure(w, jubilado, true);
+             w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click();
+         },
+         [&](TGesDesp* w) {
+             moure(w, activo, false);
+             mogudes = noms(w);
+         },
+         [&](TGesDesp* w) {
+             w->findChild<QPushButton*>(QStringLiteral("BotoOrdre"))->click();
+             EXPECT_EQ(text(noms(w)), text(mogudes)) << "the move made meanwhile is shown";
+         },
+         [&](TGesDesp* w) {
+             QStringList esperat;
+             for (const QString& n : mogudes) esperat << QString::number(idNom(w, n));
+             EXPECT_EQ(text(guardat(ordre)), text(esperat)) << "both moves stored";
+         }},
+        {"default",
+         [&](TGesDesp* w) {
+             marcar(w, activo);
+             w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+             ASSERT_TRUE(w->isVisible()) << "the window stays while its default may have been stored";
+         },
+         [&](TGesDesp* w) { marcar(w, jubilado); },
+         [&](TGesDesp* w) {
+             w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+             EXPECT_FALSE(w->isVisible()) << "closed once stored";
+             if (w->isVisible()) w->hide();
+         },
+         [&](TGesDesp* w) { EXPECT_EQ(text(guardat(defecte)), std::to_string(idNom(w, jubilado))); }},
+        {"rename",
+         [&](TGesDesp* w) {
+             alEditor(w, fila(w, activo), [&](TGesDespEle* e) {
+                 QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoCanviar")), Qt::LeftButton);
+                 teclejarNom(e, QStringLiteral("En activo"));
+                 QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
+                 QApplication::processEvents();
+                 dit1_ = missatges();
+                 ASSERT_TRUE(e->isVisible()) << "the editor stays while its save may have been stored";
+                 // Meanwhile the name typed again; the server takes
+                 // connections again before the next Save.
+                 teclejarNom(e, QStringLiteral("En servicio activo"));
+                 nomEditor = QStringLiteral("SELECT LidNom FROM lid WHERE LidId=%1").arg(e->Element());
+                 marc_.connexio->CLAU = clauBona_;
+                 QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("BotoSalvar")), Qt::LeftButton);
+                 QApplication::processEvents();
+                 dit2_ = missatges();
+                 EXPECT_FALSE(e->isVisible()) << "stored, the editor closed";
+                 DesarPantalla(e, QStringLiteral("VeredicteCanvi_EditorElement_%1")
+                                      .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc"));
+                 if (e->isVisible()) e->reject();
+             });
+         },
+         [&](TGesDesp*) {},
+         [&](TGesDesp*) {},
+         [&](TGesDesp*) { EXPECT_EQ(text(guardat(nomEditor)), "En servicio activo"); }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        tancarFitxes();
+        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
+        ASSERT_TRUE(f);
+        TReg* p = pagina(f, "TRegPersona01");
+        ASSERT_TRUE(p);
+        clicar(f->BotoCanviar);
+        missatges();
+        dit1_.clear();
+        dit2_.clear();
+        // A value of the system is never renamed: this one is the user's.
+        if (QLatin1String(c.nom) == QLatin1String("rename"))
+            ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("UPDATE lid SET LidMod=0 WHERE LidLis=%1").arg(Situacio)));
+        const bool obert = alGestor(control<QWidget>(p, "BotoSit"), [&](TGesDesp* w) {
+            editarMentreEspera([&] { c.primera(w); }, [&] { c.mentrestant(w); }, [&] { c.desar(w); });
+            DesarPantalla(w, QStringLiteral("VeredicteCanvi_Situacio_%1_%2")
+                                 .arg(QLatin1String(c.nom))
+                                 .arg(GetParam() == BD_MYSQL ? "natiu" : "odbc"));
+            c.comprovar(w);
+            if (w->isVisible()) w->findChild<QPushButton*>(QStringLiteral("BotoTancar"))->click();
+            if (w->isVisible()) w->hide();
+        });
+        marc_.connexio->CLAU = clauBona_;
+        ASSERT_TRUE(obert) << "the window opened";
+        veredictePendent();
+    }
+}
+
+// The other windows that write outside a card, each reached as a user
+// reaches it: the persons list's column chooser (its column button) storing
+// the layout, the phone list of an agent card's export tab (the card
+// changing) stored from its dialog, and a calendar card in default-values
+// editing. Each stores an edit whose COMMIT's reply is lost while the
+// server takes no new connection, then the user edits the window again.
+// Once the server takes connections, the window's next save first reads the
+// change back: found stored, the window shows what is stored with the edit
+// made since, the verdict on that attempt says that the window holds
+// changes not saved yet, and the save goes on and stores the edit made since.
+TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTheUserDidWhileTheReadBackWaited) {
+    constexpr int ModulAgents = 3028;
+    const QString odbc = GetParam() == BD_MYSQL ? QStringLiteral("natiu") : QStringLiteral("odbc");
+    struct Cas {
+        const char* nom;
+        // Reaches the window and runs dins while it is up, then leaves it.
+        std::function<void(const std::function<void()>& dins)> obrir;
+        // The edit stored with its reply lost, the one made meanwhile, the
+        // save that reads the first back and stores the second; what is
+        // stored then.
+        std::function<void()> primera, mentrestant, desar, comprovar;
+    };
+
+    // The persons list's column chooser: a column hidden and the layout
+    // stored, another hidden meanwhile.
+    TRegistre* persones = nullptr;
+    QPointer<TColumnes> selector;
+    QStringList amagades;
+    const auto amagar = [&](int fila) {
+        amagades << selector->Graella->cell(TColumnes::ColId, fila);
+        clicarCasella(selector->Graella, TColumnes::ColVisible, fila);
+        ASSERT_FALSE(selector->Graella->checkBoxMarcat(TColumnes::ColVisible, fila));
+    };
+
+    // The phone list of the first agent of the list whose person is linked:
+    // a mobile added in the dialog, a number typed into the combo meanwhile.
+    int agent = 0, telefonsDe = 0;
+    QPointer<TReg3> exportacio;
+    TRegistre* agents = llista(ModulAgents);
+    ASSERT_TRUE(agents);
+    for (int id : ids(agents->Arbre)) {
+        telefonsDe = enter(QStringLiteral("SELECT XnoDst FROM xno WHERE XnoXfi=3029 AND XnoEst=0 AND XnoOri=%1").arg(id));
+        if (telefonsDe <= 0) continue;
+        agent = id;
+        break;
+    }
+    ASSERT_GT(agent, 0) << "an agent with a person";
+    const auto dialegTelefons = [&](const std::function<void(TTelsEdit&)>& op) {
+        TReg3::ExecutarDialegTelefons = [op, pantalla = QStringLiteral("VeredicteCanvi_Telefons_Dialeg_") + odbc](TTelsEdit& d) {
+            op(d);
+            DesarPantalla(&d, pantalla);
+            return int(QDialog::Accepted);
+        };
+    };
+
+    // A calendar's name as the default of every new calendar's name.
+    QPointer<TDetallRegistre> defectes;
+    const int camp =
+        enter(QStringLiteral("SELECT CmpId FROM cmp WHERE CmpCla='TRegCalendari01' AND CmpCtr='EditNom'"));
+    ASSERT_GT(camp, 0);
+    const auto nomDefecte = [&](const QString& nom) {
+        TReg* p = defectes ? pagina(defectes, "TRegCalendari01") : nullptr;
+        ASSERT_TRUE(p);
+        teclejar(p, "EditNom", nom);
+    };
+
+    const std::vector<Cas> casos = {
+        {"columns",
+         [&](const std::function<void()>& dins) {
+             ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("DELETE FROM cfgext WHERE CfgExtId=%1").arg(ModulPersones)));
+             persones = llista(ModulPersones);
+             ASSERT_TRUE(persones);
+             alSelectorColumnes(persones, QStringLiteral("VeredicteCanvi_Columnes_Dialeg_") + odbc, [&](TColumnes* d) {
+                 selector = d;
+                 dins();
+             });
+         },
+         [&] {
+             amagar(2);
+             QTest::mouseClick(selector->CheckSalvar, Qt::LeftButton);
+             QTest::mouseClick(selector->BotoAcceptar, Qt::LeftButton);
+             ASSERT_TRUE(selector && selector->isVisible()) << "the chooser stays while its layout may have been stored";
+         },
+         [&] {
+             amagar(3);
+             DesarPantalla(selector, QStringLiteral("VeredicteCanvi_Columnes_Mentrestant_") + odbc);
+         },
+         [&] {
+             QTest::mouseClick(selector->BotoAcceptar, Qt::LeftButton);
+             EXPECT_FALSE(selector && selector->isVisible()) << "closed once stored";
+         },
+         [&] {
+             QStringList ocultes;
+             const QString desat = guardat(QStringLiteral("SELECT CfgExtTxt FROM cfgext WHERE CfgExtId=%1 AND CfgExtAcc='Cols%'")
+                                               .arg(ModulPersones))
+                                       .value(0);
+             for (const TEntradaColumna& e : LlegirTextColumnes(desat))
+                 if (e.visible != 1) ocultes << QString::number(e.id);
+             EXPECT_EQ(text(ocultes), text(amagades)) << desat.toStdString();
+             for (const QString& id : std::as_const(amagades))
+                 EXPECT_FALSE(columnesMostrades(persones).contains(id)) << "the list hides column " << id.toStdString();
+             DesarPantalla(persones, QStringLiteral("VeredicteCanvi_Columnes_Llista_") + odbc);
+         }},
+        {"phones",
+         [&](const std::function<void()>& dins) {
+             ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("DELETE FROM detloc WHERE LocId=%1").arg(telefonsDe)));
+             tancarFitxes();
+             const QList<TDetallRegistre*> abans = FitxesObertes();
+             TDetallRegistre* f = obrirDesDeLlista(ModulAgents, agent);
+             // An agent's card takes a while longer to show up.
+             for (int i = 0; !f && i < 500; ++i) {
+                 QTest::qWait(10);
+                 f = novaFitxa(abans);
+             }
+             ASSERT_TRUE(f);
+             // Change, on the card's first tab, then its export tab.
+             clicar(f->BotoCanviar);
+             exportacio = static_cast<TReg3*>(pagina(f, "TReg3"));
+             ASSERT_TRUE(exportacio);
+             exportacio->PaginesHoste->setCurrentWidget(exportacio->FullaPagina);
+             QApplication::setActiveWindow(f);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+             dins();
+             tancarFitxes();
+         },
+         [&] {
+             dialegTelefons([](TTelsEdit& d) {
+                 d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
+                     n = QStringLiteral("600100200");
+                     t = TTelsEdit::Mob;
+                     return true;
+                 };
+                 d.findChild<QPushButton*>(QStringLiteral("BotoAfe"))->click();
+             });
+             clicar(exportacio->BotoTels);
+         },
+         [&] {
+             QComboBox* c = exportacio->ComboTels;
+             c->setFocus();
+             c->lineEdit()->selectAll();
+             QTest::keyClicks(c->lineEdit(), QStringLiteral("611222333"));
+             // Left for the file name (the combo takes digits only).
+             QTest::mouseClick(exportacio->EditLocal, Qt::LeftButton);
+             ASSERT_EQ(exportacio->TextTelefons().toStdString(), "1#MOB=600100200#611222333");
+             DesarPantalla(exportacio->window(), QStringLiteral("VeredicteCanvi_Telefons_Mentrestant_") + odbc);
+         },
+         [&] {
+             // The dialog starts from the phones shown: both.
+             QStringList entrades;
+             dialegTelefons([&](TTelsEdit& d) {
+                 auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
+                 for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
+             });
+             clicar(exportacio->BotoTels);
+             EXPECT_EQ(text(entrades), "MOB=600100200\n611222333");
+         },
+         [&] {
+             EXPECT_EQ(text(guardat(QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(telefonsDe))),
+                       "0#MOB=600100200#611222333");
+         }},
+        {"defaults",
+         [&](const std::function<void()>& dins) {
+             tancarFitxes();
+             exec({QStringLiteral("UPDATE cmp SET CmpDex=1, CmpDef='' WHERE CmpId=%1").arg(camp)});
+             recarregar();
+             defectes = obrir(enter(QStringLiteral("SELECT MIN(CalId) FROM detcal")), ModulCalendaris, 5);
+             ASSERT_TRUE(defectes);
+             dins();
+             tancarFitxes();
+         },
+         [&] {
+             nomDefecte(QStringLiteral("Calendari nou"));
+             clicar(defectes->BotoSalvar);
+             ASSERT_TRUE(defectes && defectes->isVisible()) << "the card stays while its defaults may have been stored";
+         },
+         [&] {
+             nomDefecte(QStringLiteral("Calendari per fer"));
+             DesarPantalla(defectes, QStringLiteral("VeredicteCanvi_ValorsDefecte_Mentrestant_") + odbc);
+         },
+         [&] {
+             clicar(defectes->BotoSalvar);
+             EXPECT_FALSE(defectes && defectes->isVisible()) << "closed once stored";
+         },
+         [&] {
+             EXPECT_EQ(text(guardat(QStringLiteral("SELECT CmpDef FROM cmp WHERE CmpId=%1").arg(camp))),
+                       "Calendari per fer");
+             EXPECT_EQ(marc_.cmp->Definicio(camp)->CmpDef.toStdString(), "Calendari per fer")
+                 << "the field definitions follow";
+         }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        dit1_.clear();
+        dit2_.clear();
+        missatges();
+        bool obert = false;
+        c.obrir([&] {
+            obert = true;
+            editarMentreEspera(c.primera, c.mentrestant, c.desar);
+            c.comprovar();
+        });
+        marc_.connexio->CLAU = clauBona_;
+        ASSERT_TRUE(obert) << "the window opened";
+        veredictePendent();
     }
 }
 
