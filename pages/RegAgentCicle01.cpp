@@ -168,7 +168,17 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     });
     connect(EditPri, &QLineEdit::textEdited, this, [this] { EditPriChange(); });
     connect(UpDownPri, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!omplint_) EditPri->setText(QString::number(v));
+        if (omplint_) return;
+        // The arrows step through the priorities that can be typed and the
+        // one loaded, whatever lies between them.
+        if ((v < 0 || v > MaximPrioritat) && v != prioritatCarregada_) {
+            const bool amunt = v > EditPri->text().trimmed().toInt();
+            v = amunt ? (v < 0 ? 0 : prioritatCarregada_) : (v > MaximPrioritat ? MaximPrioritat : prioritatCarregada_);
+            omplint_ = true;
+            UpDownPri->setValue(v);
+            omplint_ = false;
+        }
+        EditPri->setText(QString::number(v));
     });
     connect(CBCal, &QCheckBox::clicked, this, [this] { CBCalClick(); });
     connect(CBDesp, &QCheckBox::clicked, this, [this] { CBDespClick(); });
@@ -427,6 +437,11 @@ void TRegAgentCicle01::CarregarRegistre() {
             DataFi->setValor(avui);
             seleccionarPerAlt(ComboUni, QStringLiteral("D"));
         }
+        // A copy keeps the priority of its source as it shows it.
+        if (!copia) {
+            prioritatCarregada_ = -1;
+            UpDownPri->setRange(0, MaximPrioritat);
+        }
         if (EditPri->text().trimmed().isEmpty()) EditPri->setText(QStringLiteral("0"));
         // A copy's action follows the rotation it links to, as a stored
         // record's does (below, when the load ends).
@@ -472,9 +487,13 @@ void TRegAgentCicle01::CarregarRegistre() {
     TResultat* r = q->Resultat();
     OmplirCampConsulta(q, QStringLiteral("DataInici"));
     OmplirCampConsulta(q, QStringLiteral("DataFi"));
-    const int prioritat = std::clamp(r->Enter(QStringLiteral("AgeCicPri")), 0, MaximPrioritat);
-    UpDownPri->setValue(prioritat);
-    EditPri->setText(QString::number(prioritat));
+    // The priority as stored, beyond what can be typed too (a direct edit
+    // of the roster stores the day's highest plus one): a save of another
+    // field stores it as it was.
+    prioritatCarregada_ = r->Enter(QStringLiteral("AgeCicPri"));
+    UpDownPri->setRange(std::min(0, prioritatCarregada_), std::max(MaximPrioritat, prioritatCarregada_));
+    UpDownPri->setValue(prioritatCarregada_);
+    EditPri->setText(QString::number(prioritatCarregada_));
     OmplirCampConsulta(q, QStringLiteral("CheckIna"));
     OmplirCampConsulta(q, QStringLiteral("CBCal"));
     OmplirCampConsulta(q, QStringLiteral("CBDesp"));
@@ -760,16 +779,17 @@ void TRegAgentCicle01::ComboUniSelect() {
     RefrescarGraella();
 }
 
-QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim) {
+QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim, int carregada) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
+    if (ok && v == carregada) return QString::number(v);
     if (!ok || v < 0) return QStringLiteral("0");
     if (v > maxim) return QString::number(maxim);
     return QString::number(v);
 }
 
 void TRegAgentCicle01::EditPriChange() {
-    const QString t = PrioritatCorregida(EditPri->text(), UpDownPri->maximum());
+    const QString t = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_);
     if (t != EditPri->text()) EditPri->setText(t);
     omplint_ = true;
     UpDownPri->setValue(t.toInt());
@@ -1236,7 +1256,7 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
     if (nou && q && !CBCal->isChecked()) {
         const TDateTime inici = DataDe(DataInici->valor());
         const TDateTime fi = DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert) : DataDe(DataFi->valor());
-        const int prioritat = PrioritatCorregida(EditPri->text()).toInt();
+        const int prioritat = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
         bool solapa = false;
         for (int id : agents) solapa = solapa || q->SolapaMateixaPrioritat(id, 0, inici, fi, prioritat, 0);
         for (int id : grups) solapa = solapa || q->SolapaMateixaPrioritat(id, 1, inici, fi, prioritat, 0);
@@ -1266,7 +1286,7 @@ void TRegAgentCicle01::LlegirValors() {
     EditModul->setText(QString::number(modul));
     Ext->SetValor(QStringLiteral("EditDespl"), QString::number(DesplasamentComu()));
     Ext->SetValor(QStringLiteral("ModulCicle"), QString::number(modul));
-    Ext->SetValor(QStringLiteral("EditPri"), PrioritatCorregida(EditPri->text()));
+    Ext->SetValor(QStringLiteral("EditPri"), PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_));
     if (EsIncidencia(accio)) Ext->SetValor(QStringLiteral("CBAcu"), QStringLiteral("1"));
 }
 

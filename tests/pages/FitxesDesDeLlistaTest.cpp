@@ -2478,17 +2478,39 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
 // name and saved: what nobody edited stays as stored. Per-target
 // displacements (6 to 9 days) stay after their rotation was shortened to 6
 // days on its card (which keeps its missing reference date as "0"); the
-// dates of an assignment that follows a calendar stay.
+// dates of an assignment that follows a calendar stay; so does the priority
+// of a shift set by hand on the roster over a rotation of priority 10 (the
+// day's highest plus one, 11), which its card shows as stored.
 TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
+    // JGARCIA's 2 March 2026 set by hand to the afternoon shift, over his
+    // rotation "Torns rotatius 2026-2027" (renamed by the first case) made
+    // of priority 10; the list shows it once opened again.
+    const auto directa = [this]() -> int {
+        const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+        const int rotatius = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'")
+                                       .arg(QStringLiteral("Torns rotatius 2026-2027 b")));
+        exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=10 WHERE AgeCicId=%1").arg(rotatius)});
+        grups()->Assignacions()->TreureMultiple(rotatius);
+        grups()->Assignacions()->CarregarMultiples(rotatius);
+        const TCicleAssigMul* m =
+            grups()->Assignacions()->NouMultiple(jgarcia, 0, ModulTorns, rotacioId("Tarda"), DataHora(QDate(2026, 3, 2)));
+        tancarLlistes();
+        return m ? m->AgeCicId : 0;
+    };
     const struct {
         const char* nom;
         const char* rotacio;  // shortened to 6 days first, or none
         QString consulta;     // what must not change, %1 the assignment
+        std::function<int()> registre;  // the assignment (none: the one of that name)
+        const char* prioritat;          // the priority its card shows (none: not looked at)
     } casos[] = {
         {"Torns rotatius 2026-2027", "Rotació de tres torns",
-         QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0 ORDER BY XnoDst")},
+         QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0 ORDER BY XnoDst"), {},
+         nullptr},
         {"Oficina en dies laborables 2026-2027", nullptr,
-         QStringLiteral("SELECT AgeCicCal, AgeCicDat, AgeCicDfi, AgeCicDfx FROM detagecic WHERE AgeCicId=%1")},
+         QStringLiteral("SELECT AgeCicCal, AgeCicDat, AgeCicDfi, AgeCicDfx FROM detagecic WHERE AgeCicId=%1"), {}, nullptr},
+        {"Tarda a ma", nullptr, QStringLiteral("SELECT AgeCicPri, AgeCicDat, AgeCicDfi FROM detagecic WHERE AgeCicId=%1"),
+         directa, "11"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -2511,13 +2533,17 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
             clicar(f->BotoSortir);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        int id = 0;
-        TDetallRegistre* f = nullptr;
-        const QStringList abans = files(c.consulta.arg(
-            enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QLatin1String(c.nom)))));
+        int id = c.registre ? c.registre()
+                            : enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'")
+                                        .arg(QLatin1String(c.nom)));
+        ASSERT_GT(id, 0);
+        const QStringList abans = files(c.consulta.arg(id));
         ASSERT_FALSE(abans.isEmpty());
-        TRegAgentCicle01* p = assignacioDesDeLlista(c.nom, id, f);
+        TDetallRegistre* f = obrirDesDeLlista(TRegAgentCicle01::Modul, id);
+        ASSERT_NE(f, nullptr);
+        auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
         ASSERT_NE(p, nullptr);
+        if (c.prioritat) EXPECT_EQ(p->EditPri->text().toStdString(), c.prioritat);
         clicar(f->BotoCanviar);
         ASSERT_EQ(p->Element->Mode, 2);
         teclejar(p, "EditNom", QLatin1String(c.nom) + QStringLiteral(" b"));
@@ -2526,6 +2552,8 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
         EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)),
                   QStringList{QLatin1String(c.nom) + QStringLiteral(" b")});
         EXPECT_EQ(files(c.consulta.arg(id)), abans);
+        if (c.prioritat) EXPECT_EQ(p->EditPri->text().toStdString(), c.prioritat);
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_nom_nou_") + QString::number(&c - casos));
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
