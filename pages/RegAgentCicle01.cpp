@@ -15,6 +15,7 @@
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/ElementsLlistes.h"
+#include "data/EscripturaVincles.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RegistreReg.h"
@@ -22,6 +23,7 @@
 #include "data/VinclesRelacio.h"
 #include "pages/PrevisioCicle.h"
 #include "records/DetallRegistre.h"
+#include "records/EsborrarRegistre.h"
 #include "records/RegExt.h"
 #include "records/RelacionsPagina.h"
 #include "records/ServeisLlistes.h"
@@ -56,6 +58,12 @@ constexpr int LitCalendari = 28571, LitDInici = 18204, LitDFi = 18206, LitPriori
 constexpr int LitCalendariRelatiu = 37600;
 
 constexpr int MaximPrioritat = 10;
+
+// The links the page holds of its record: targets, rotation, calendar.
+const QList<int>& tipusVinclesPropis() {
+    static const QList<int> tipus{VincleAssigAgent, VincleAssigGrup, VincleAssigRotacio, VincleAssigCalendari};
+    return tipus;
+}
 
 bool esAlt(const QString& a, std::initializer_list<const char*> codis) {
     for (const char* c : codis)
@@ -404,6 +412,7 @@ void TRegAgentCicle01::rotacioOrigen() {
 void TRegAgentCicle01::CarregarRegistre() {
     TReg::CarregarRegistre();
     vinclesDesats_.clear();
+    vinclesCarregats_.clear();
     omplint_ = true;
     ObjectiuFixat = AccioBloquejada = Carregat = false;
     rotacioCarregada_ = 0;
@@ -476,6 +485,7 @@ void TRegAgentCicle01::CarregarRegistre() {
         return;
     }
     carregantExistent_ = true;
+    vinclesCarregats_ = textVinclesPropis();
     aplicarObertura(false);
     // The name lives in the record's reg row alone.
     EditNom->setText(RegistreMemoria ? RegistreMemoria->RegNom : QString());
@@ -708,6 +718,25 @@ void TRegAgentCicle01::DespresDesfer(const QStringList& claus) {
         if (index >= 0 && claus.contains(QStringLiteral("v%1").arg(index))) FilesDeVincles(tipus);
     }
     TReg::DespresDesfer(claus);
+    RefrescarGraella();
+}
+
+void TRegAgentCicle01::ActualitzarDespresDesar() {
+    TReg::ActualitzarDespresDesar();
+    const bool abans = omplint_;
+    omplint_ = true;
+    vinclesCarregats_ = textVinclesPropis();
+    vinclesDesats_.clear();
+    desplasamentsCarregats_.clear();
+    if (const DefRelacio* objectius = DescriptorVincle(VincleAssigAgent))
+        for (const auto& v : objectius->Vincles) desplasamentsCarregats_.insert(v->Altre, v->XnoAtr);
+    FilesDeVincles(0);
+    FilesDeVincles(1);
+    prioritatCarregada_ = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
+    UpDownPri->setRange(std::min(0, prioritatCarregada_), std::max(MaximPrioritat, prioritatCarregada_));
+    omplint_ = abans;
+    PrendreReferencia();
+    ActualitzarEstat();
     RefrescarGraella();
 }
 
@@ -1028,6 +1057,14 @@ void TRegAgentCicle01::amagarArbre(int id, bool amagat) {
     if (QTreeWidgetItem* item = itemsAgents_.value(id)) item->setHidden(amagat);
 }
 
+void TRegAgentCicle01::objectiuRefusat(int id) {
+    RellegirRegistresEscrits({id});
+    const TGrups* g = Grups();
+    const TAgent* a = g ? g->Agents()->Agent(id) : nullptr;
+    if (a && !a->EsInactiu(DataDe(DataHoraActual()))) return;
+    delete itemsAgents_.take(id);
+}
+
 bool TRegAgentCicle01::AfegirAgent(int id, int tipus, bool setmanes, int desplacament) {
     if (tipus != 0 || previsio_->FilaDeId(0, id) >= 0) return false;
     TGrups* g = Grups();
@@ -1290,7 +1327,31 @@ void TRegAgentCicle01::LlegirValors() {
     if (EsIncidencia(accio)) Ext->SetValor(QStringLiteral("CBAcu"), QStringLiteral("1"));
 }
 
+QStringList TRegAgentCicle01::textVinclesPropis() const {
+    QStringList r;
+    for (int tipus : tipusVinclesPropis())
+        if (const DefRelacio* relacio = DescriptorVincle(tipus))
+            for (const auto& v : relacio->Vincles)
+                if (v->XnoEst == 0) r << QStringLiteral("%1|%2|%3").arg(tipus).arg(v->Altre).arg(v->XnoAtr);
+    r.sort();
+    return r;
+}
+
+bool TRegAgentCicle01::vinclesSenseCanvis() {
+    if (!Hoste || ModeMultiple || !Element || Element->Mode != 2 || Element->RegId <= 0) return true;
+    const std::optional<QStringList> desats = LlegirVinclesPerCanviar(Element->RegId, tipusVinclesPropis());
+    if (!desats) {
+        ErrorDesat = QStringLiteral("error");
+        return false;
+    }
+    if (*desats == vinclesCarregats_) return true;
+    ErrorDesat = TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc);
+    Hoste->DesatEnUnAltreLloc = true;
+    return false;
+}
+
 bool TRegAgentCicle01::DesarRegistre() {
+    if (!vinclesSenseCanvis()) return false;
     // A relative calendar that loses nothing is stored as the range it covers
     // today (the check refused the others); a failed save puts it back.
     const TCalendari* relatiu = nullptr;
@@ -1345,6 +1406,7 @@ bool TRegAgentCicle01::DesarRegistre() {
             pagina->omplint_ = false;
             pagina->LlegirValors();
         }
+        if (!confirmat && pagina->RegistreRefusat > 0) pagina->objectiuRefusat(pagina->RegistreRefusat);
         const int id = pagina->Element ? pagina->Element->RegId : 0;
         if (!confirmat || id <= 0) return;
         if (TGrups* g = quadrant().Grups()) {

@@ -66,6 +66,10 @@ public:
     void LlegirValors() override;
     void DataEsborrada(int index) override;
     void TancarPagina() override;
+    // After a save the rows show the targets as stored, and what is stored
+    // (links, displacements, priority) is the starting point of the next
+    // edit and of the next save's checks.
+    void ActualitzarDespresDesar() override;
     // Targets whose links an undo gave back show them again in the preview.
     void DespresDesfer(const QStringList& claus) override;
 
@@ -213,6 +217,20 @@ private:
     void posarVincleUnic(int clau, int id);
     void omplirCalendaris();
     void amagarArbre(int id, bool amagat);
+    // The record's targets, rotation and calendar as the page holds them
+    // (active links, "type|record|attribute", in a fixed order).
+    QStringList textVinclesPropis() const;
+    // A save of a record in Change goes on only while the targets, rotation
+    // and calendar stored are those the card loaded (or its own last save
+    // stored): read in the save's change with their rows locked. Otherwise
+    // another writer changed them since ("Eliminar el cuadrante" took the
+    // sample's agents): nothing is stored, and the card says that the record
+    // was changed since it opened it, keeping the user's edits.
+    bool vinclesSenseCanvis();
+    // A target the save could not link (removed since the card loaded it):
+    // read again into memory (the roster model, the lists), and no longer
+    // offered by the agents tree; its row stays until the user removes it.
+    void objectiuRefusat(int id);
     // The dates while the assignment follows a calendar (blank), and back.
     void datesPerCalendari(bool calendari);
 
@@ -229,6 +247,9 @@ private:
     int rotacioCarregada_ = 0;
     // The priority the record was loaded with (-1: none, a new record).
     int prioritatCarregada_ = -1;
+    // The targets, rotation and calendar the record was loaded with, or its
+    // last save stored (textVinclesPropis); empty for a new record.
+    QStringList vinclesCarregats_;
     // The common displacement loaded, as the field showed it, and its unit
     // ("": none loaded).
     QString desplasamentCarregat_, unitatCarregada_;

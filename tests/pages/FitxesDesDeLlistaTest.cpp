@@ -2559,6 +2559,71 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
     }
 }
 
+// An agent no assignment uses, removed on another workstation while a cycle
+// assignment's card from its list is in Change: the card's agents tree still
+// offers it (this workstation's roster model knows nothing of the removal).
+// Added as a target, the save cannot link it: it stores nothing and says
+// which record and why (at every retry), and the tree offers it no more;
+// once its row is removed the save stores what the card shows.
+TEST_P(FitxesDesDeLlista, ARemovedAgentIsNamedByTheSaveThatCannotLinkIt) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    const int rgil = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='RGIL'"));
+    ASSERT_GT(rgil, 0);
+    // RGIL's assignments were changed before: none has him as a target.
+    exec({QStringLiteral("DELETE FROM xno WHERE XnoDst=%1 AND XnoXfi=3523").arg(rgil)});
+    // "code|displacement" of the grid's rows, by code.
+    const auto mostrades = [](const TRegAgentCicle01* p) {
+        QStringList r;
+        const TModelPrevisioCicle* m = p->Previsio();
+        for (int i = 0; i < m->NombreFiles(); ++i) r << m->Fila(i).codi + QLatin1Char('|') + QString::number(m->Fila(i).desplacament);
+        r.sort();
+        return r;
+    };
+    const auto oferts = [](const TRegAgentCicle01* p) {
+        QStringList r;
+        for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+            if (!p->ArbreAge->topLevelItem(i)->isHidden()) r << p->ArbreAge->topLevelItem(i)->text(0);
+        return r;
+    };
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    const QStringList desat = desplacamentsObjectius(id);
+    ASSERT_EQ(desat.size(), 6);
+    ASSERT_TRUE(SuprimirRegistre(-1, TaulesSupressioModul(3028), DefElementSupressio(3028, rgil), altre.get()));
+    ASSERT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(rgil)), QStringList{"D"});
+    ASSERT_TRUE(oferts(p).contains(QStringLiteral("RGIL")));
+    for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+        if (p->ArbreAge->topLevelItem(i)->text(0) == QLatin1String("RGIL"))
+            p->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    clicar(p->BotoAfegir);
+    ASSERT_GE(p->Previsio()->FilaDeId(0, rgil), 0);
+    const QString paraules = TextLiteral(TDetallRegistre::LiteralDesarFallit) + QLatin1Char('\n') + TextLiteral(29459) +
+                             QStringLiteral("\nRGIL");
+    for (int intent = 0; intent < 2; ++intent) {
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges.join(u'|').toStdString(), paraules.toStdString()) << intent;
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(desplacamentsObjectius(id), desat);
+        EXPECT_GE(p->Previsio()->FilaDeId(0, rgil), 0) << "the user's edit stays";
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_refusat"));
+    // RGIL's row chosen and removed: the tree does not offer him back.
+    TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_TRUE(m->setData(m->index(m->FilaDeId(0, rgil), TModelPrevisioCicle::ColMarca), Qt::Checked, Qt::CheckStateRole));
+    clicar(p->BotoTreure);
+    EXPECT_FALSE(oferts(p).contains(QStringLiteral("RGIL")));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(desplacamentsObjectius(id), desat);
+    EXPECT_EQ(mostrades(p), desat);
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_desat"));
+}
+
 // Displacements stored beyond the length of their rotation, "Rotació de tres
 // torns" shortened to 4 days on its card after they were saved: the common
 // one (5 days) of "Prova D5", made from the assignments list's New, and the
