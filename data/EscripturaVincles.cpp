@@ -67,13 +67,15 @@ int seguentDelRang(TConnexioBD* c, const QString& taula, const QString& camp, in
     }
 }
 
-// States (RegEst) of the two records of a link; nullopt when the read fails.
+// States (RegEst) and names of the two records of a link; nullopt when the
+// read fails.
 struct Estats {
     QString origen, desti;
+    QString nomOrigen, nomDesti;
 };
 std::optional<Estats> llegirEstats(TConnexioBD* c, int origen, int desti) {
     TConsulta q(c);
-    q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
+    q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst") << QStringLiteral("RegNom");
     q.Param.Taules << QStringLiteral("reg");
     q.Param.Condicions << QStringLiteral("RegId IN (%1,%2)").arg(origen).arg(desti);
     if (!q.Executar() || !q.Resultat()) return std::nullopt;
@@ -82,8 +84,8 @@ std::optional<Estats> llegirEstats(TConnexioBD* c, int origen, int desti) {
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
         const int id = r->Enter(QStringLiteral("RegId"));
         const QString est = r->Text(QStringLiteral("RegEst"));
-        if (id == origen && !teOrigen) e.origen = est, teOrigen = true;
-        if (id == desti && !teDesti) e.desti = est, teDesti = true;
+        if (id == origen && !teOrigen) e.origen = est, e.nomOrigen = r->Text(QStringLiteral("RegNom")), teOrigen = true;
+        if (id == desti && !teDesti) e.desti = est, e.nomDesti = r->Text(QStringLiteral("RegNom")), teDesti = true;
     }
     return e;
 }
@@ -214,7 +216,7 @@ bool escriureTirada(TConnexioBD* c, const QList<const TDadesVincle*>& tirada, co
 
 }  // namespace
 
-int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
+int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio, TRefusVincle* refus) {
     TConnexioBD* c = connexioDe(connexio);
     int resultat = 0;
     const TResultatCanvi fet = ferCanviRegistres(c, true, [&] {
@@ -224,25 +226,32 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
             const auto e = llegirEstats(c, v.Origen, v.Desti);
             if (!e) return false;
             const QString eo = e->origen, ed = e->desti;
-            const auto refusar = [&](std::initializer_list<int> literals) {
+            // Told by its lines, unless silent; the record that refuses the
+            // link (origen: the origin) and the line that says why go to refus.
+            const auto refusar = [&](std::initializer_list<int> literals, bool origen) {
                 if (!v.Silenci) AvisarUsuari(linies(literals));
+                if (refus) {
+                    refus->Registre = origen ? v.Origen : v.Desti;
+                    refus->Nom = origen ? e->nomOrigen : e->nomDesti;
+                    refus->Literal = *(literals.begin() + 1);
+                }
                 return true;
             };
             const QString A = QStringLiteral("A"), D = QStringLiteral("D"), X = QStringLiteral("X");
             if (!(eo == A && ed == A)) {
-                if (eo.isEmpty() || ed.isEmpty()) return refusar({90249, 29457, 29458});
-                if (eo == D || ed == D) return refusar({90249, 29459});
+                if (eo.isEmpty() || ed.isEmpty()) return refusar({90249, 29457, 29458}, eo.isEmpty());
+                if (eo == D || ed == D) return refusar({90249, 29459}, eo == D);
                 if (eo != X && ed != X) return true;
                 TDadesVincle nou = v;
                 if (eo == X) {
                     nou.Origen = VersioActivaSeguent(v.Origen, c);
-                    if (nou.Origen <= 0) return refusar({90249, 29457, 29458});
+                    if (nou.Origen <= 0) return refusar({90249, 29457, 29458}, true);
                     if (!v.Silenci) AvisarUsuari(linies({90249, 29460, 29461}));
-                    resultat = DesarVincles(nou, c);
+                    resultat = DesarVincles(nou, c, refus);
                 } else {
                     nou.Desti = VersioActivaSeguent(v.Desti, c);
-                    if (nou.Desti <= 0) return refusar({90249, 29457, 29458});
-                    resultat = DesarVincles(nou, c);
+                    if (nou.Desti <= 0) return refusar({90249, 29457, 29458}, false);
+                    resultat = DesarVincles(nou, c, refus);
                     if (!v.Silenci) AvisarUsuari(linies({90249, 29460, 29461}));
                 }
                 return true;
@@ -313,7 +322,7 @@ int DesarVincles(const TDadesVincle& v, TConnexioBD* connexio) {
     return resultat;
 }
 
-bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) {
+bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio, TRefusVincle* refus) {
     TConnexioBD* c = connexioDe(connexio);
     const int tipusBd = c ? c->tipus() : -1;
     bool escrits = true;
@@ -347,7 +356,7 @@ bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) 
                                  (comprovar(v) && !(estats->value(v.Origen) == A && estats->value(v.Desti) == A));
             if (unPerUn) {
                 if (!buidar()) return false;
-                if (DesarVincles(v, c) <= 0) {
+                if (DesarVincles(v, c, refus) <= 0) {
                     escrits = false;
                     return true;
                 }
@@ -363,6 +372,30 @@ bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio) 
         return buidar();
     }) == TResultatCanvi::Desat;
     return ok && escrits;
+}
+
+std::optional<QStringList> LlegirVinclesPerCanviar(int origen, const QList<int>& tipus, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    if (!c) return std::nullopt;
+    QStringList vincles;
+    if (tipus.isEmpty()) return vincles;
+    TConsulta q(c);
+    q.Param.Tipus = QLatin1Char('O');
+    q.Param.TextInicial = QStringLiteral("SELECT XnoXfi, XnoDst, XnoAtr FROM ") + xno;
+    if (c->tipus() == BD_SQLSERVER) q.Param.TextInicial += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    q.Param.Condicions << QStringLiteral("XnoOri = :_Ori") << QStringLiteral("XnoEst = 0")
+                       << CondicioInLligada(q, QStringLiteral("XnoXfi"), tipus, QStringLiteral("_Xfi"));
+    q.AfegirParametre(QStringLiteral("_Ori"), QString::number(origen), QLatin1Char('I'));
+    if (c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC || c->tipus() == BD_ORACLE)
+        q.Param.TextFinal = QStringLiteral("FOR UPDATE");
+    if (!q.Executar() || !q.Resultat()) return std::nullopt;
+    for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
+        vincles << QStringLiteral("%1|%2|%3")
+                       .arg(r->Enter(QStringLiteral("XnoXfi")))
+                       .arg(r->Enter(QStringLiteral("XnoDst")))
+                       .arg(r->Enter(QStringLiteral("XnoAtr")));
+    vincles.sort();
+    return vincles;
 }
 
 bool TreureVincle(int tipus, int origen, int desti, bool esborrar, TConnexioBD* connexio) {

@@ -10,6 +10,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "common/DataHora.h"
 #include "data/NumBase.h"
@@ -31,6 +33,15 @@ struct TDadesVincle {
     bool LlegirId = true;   // read back an id the database assigned (else the answer is 1)
 };
 
+// A link refused because of one of its records: that record, its name as
+// stored ("" when it has no row) and the literal that says why (29457 not
+// found, or replaced by no active version; 29459 deactivated).
+struct TRefusVincle {
+    int Registre = 0;
+    QString Nom;
+    int Literal = 0;
+};
+
 // Writes one link. Unless the type is 1013 or the state is not 0, both
 // records must be active: a missing or deactivated record refuses the link
 // (told unless silent), another state refuses it silently, and a record
@@ -40,8 +51,9 @@ struct TDadesVincle {
 // XfiDt1 is above 0). The answer is the new link's id (1 for a link written
 // whose database-assigned id was not to be read back); 0 when nothing was
 // written (refusal, no id could be reserved, or a failed statement, which
-// leave the old link in place).
-int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr);
+// leave the old link in place). A refusal for a missing or deactivated
+// record is handed to refus, when given, told or not.
+int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr, TRefusVincle* refus = nullptr);
 
 // Writes links in their order as DesarVincles would one after another, and
 // stops at the first that it would not write (the ones before it stay in the
@@ -50,8 +62,19 @@ int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr);
 // hundred at a time: one statement removes the active links they replace
 // and one writes them all. The others (records to check further, ids to
 // reserve or to read back, every link on Access and Oracle) go through
-// DesarVincles one by one. True when every link was written.
-bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio = nullptr);
+// DesarVincles one by one. True when every link was written; the refusal
+// that stopped it goes to refus, when given.
+bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio = nullptr,
+                     TRefusVincle* refus = nullptr);
+
+// The active links of a record as their origin, of the types given, as
+// "type|destination|attribute" texts in a fixed order, read by a change that
+// writes the record and decides by them (a card's save): the rows stay
+// locked until the change ends (a locking read on MySQL/MariaDB, SQL Server
+// and Oracle; on SQLite the write lock the change took when it began), so
+// that no other writer changes them between this read and the change's own
+// writes. nullopt when the read failed.
+std::optional<QStringList> LlegirVinclesPerCanviar(int origen, const QList<int>& tipus, TConnexioBD* connexio = nullptr);
 
 // Withdraws (XnoEst=1) or, with esborrar, deletes the active links of a type
 // between two records. False when the statement failed.

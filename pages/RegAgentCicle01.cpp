@@ -15,6 +15,7 @@
 #include "data/Context.h"
 #include "data/DefElement.h"
 #include "data/ElementsLlistes.h"
+#include "data/EscripturaVincles.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RegistreReg.h"
@@ -22,6 +23,7 @@
 #include "data/VinclesRelacio.h"
 #include "pages/PrevisioCicle.h"
 #include "records/DetallRegistre.h"
+#include "records/EsborrarRegistre.h"
 #include "records/RegExt.h"
 #include "records/RelacionsPagina.h"
 #include "records/ServeisLlistes.h"
@@ -56,6 +58,12 @@ constexpr int LitCalendari = 28571, LitDInici = 18204, LitDFi = 18206, LitPriori
 constexpr int LitCalendariRelatiu = 37600;
 
 constexpr int MaximPrioritat = 10;
+
+// The links the page holds of its record: targets, rotation, calendar.
+const QList<int>& tipusVinclesPropis() {
+    static const QList<int> tipus{VincleAssigAgent, VincleAssigGrup, VincleAssigRotacio, VincleAssigCalendari};
+    return tipus;
+}
 
 bool esAlt(const QString& a, std::initializer_list<const char*> codis) {
     for (const char* c : codis)
@@ -168,7 +176,17 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     });
     connect(EditPri, &QLineEdit::textEdited, this, [this] { EditPriChange(); });
     connect(UpDownPri, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!omplint_) EditPri->setText(QString::number(v));
+        if (omplint_) return;
+        // The arrows step through the priorities that can be typed and the
+        // one loaded, whatever lies between them.
+        if ((v < 0 || v > MaximPrioritat) && v != prioritatCarregada_) {
+            const bool amunt = v > EditPri->text().trimmed().toInt();
+            v = amunt ? (v < 0 ? 0 : prioritatCarregada_) : (v > MaximPrioritat ? MaximPrioritat : prioritatCarregada_);
+            omplint_ = true;
+            UpDownPri->setValue(v);
+            omplint_ = false;
+        }
+        EditPri->setText(QString::number(v));
     });
     connect(CBCal, &QCheckBox::clicked, this, [this] { CBCalClick(); });
     connect(CBDesp, &QCheckBox::clicked, this, [this] { CBDespClick(); });
@@ -394,6 +412,7 @@ void TRegAgentCicle01::rotacioOrigen() {
 void TRegAgentCicle01::CarregarRegistre() {
     TReg::CarregarRegistre();
     vinclesDesats_.clear();
+    vinclesCarregats_.clear();
     omplint_ = true;
     ObjectiuFixat = AccioBloquejada = Carregat = false;
     rotacioCarregada_ = 0;
@@ -426,6 +445,11 @@ void TRegAgentCicle01::CarregarRegistre() {
             DataFi->setFormat(QString());
             DataFi->setValor(avui);
             seleccionarPerAlt(ComboUni, QStringLiteral("D"));
+        }
+        // A copy keeps the priority of its source as it shows it.
+        if (!copia) {
+            prioritatCarregada_ = -1;
+            UpDownPri->setRange(0, MaximPrioritat);
         }
         if (EditPri->text().trimmed().isEmpty()) EditPri->setText(QStringLiteral("0"));
         // A copy's action follows the rotation it links to, as a stored
@@ -461,6 +485,7 @@ void TRegAgentCicle01::CarregarRegistre() {
         return;
     }
     carregantExistent_ = true;
+    vinclesCarregats_ = textVinclesPropis();
     aplicarObertura(false);
     // The name lives in the record's reg row alone.
     EditNom->setText(RegistreMemoria ? RegistreMemoria->RegNom : QString());
@@ -472,9 +497,13 @@ void TRegAgentCicle01::CarregarRegistre() {
     TResultat* r = q->Resultat();
     OmplirCampConsulta(q, QStringLiteral("DataInici"));
     OmplirCampConsulta(q, QStringLiteral("DataFi"));
-    const int prioritat = std::clamp(r->Enter(QStringLiteral("AgeCicPri")), 0, MaximPrioritat);
-    UpDownPri->setValue(prioritat);
-    EditPri->setText(QString::number(prioritat));
+    // The priority as stored, beyond what can be typed too (a direct edit
+    // of the roster stores the day's highest plus one): a save of another
+    // field stores it as it was.
+    prioritatCarregada_ = r->Enter(QStringLiteral("AgeCicPri"));
+    UpDownPri->setRange(std::min(0, prioritatCarregada_), std::max(MaximPrioritat, prioritatCarregada_));
+    UpDownPri->setValue(prioritatCarregada_);
+    EditPri->setText(QString::number(prioritatCarregada_));
     OmplirCampConsulta(q, QStringLiteral("CheckIna"));
     OmplirCampConsulta(q, QStringLiteral("CBCal"));
     OmplirCampConsulta(q, QStringLiteral("CBDesp"));
@@ -692,6 +721,25 @@ void TRegAgentCicle01::DespresDesfer(const QStringList& claus) {
     RefrescarGraella();
 }
 
+void TRegAgentCicle01::ActualitzarDespresDesar() {
+    TReg::ActualitzarDespresDesar();
+    const bool abans = omplint_;
+    omplint_ = true;
+    vinclesCarregats_ = textVinclesPropis();
+    vinclesDesats_.clear();
+    desplasamentsCarregats_.clear();
+    if (const DefRelacio* objectius = DescriptorVincle(VincleAssigAgent))
+        for (const auto& v : objectius->Vincles) desplasamentsCarregats_.insert(v->Altre, v->XnoAtr);
+    FilesDeVincles(0);
+    FilesDeVincles(1);
+    prioritatCarregada_ = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
+    UpDownPri->setRange(std::min(0, prioritatCarregada_), std::max(MaximPrioritat, prioritatCarregada_));
+    omplint_ = abans;
+    PrendreReferencia();
+    ActualitzarEstat();
+    RefrescarGraella();
+}
+
 void TRegAgentCicle01::TancarPagina() {
     TReg::TancarPagina();
     Tancant = true;
@@ -760,16 +808,17 @@ void TRegAgentCicle01::ComboUniSelect() {
     RefrescarGraella();
 }
 
-QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim) {
+QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim, int carregada) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
+    if (ok && v == carregada) return QString::number(v);
     if (!ok || v < 0) return QStringLiteral("0");
     if (v > maxim) return QString::number(maxim);
     return QString::number(v);
 }
 
 void TRegAgentCicle01::EditPriChange() {
-    const QString t = PrioritatCorregida(EditPri->text(), UpDownPri->maximum());
+    const QString t = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_);
     if (t != EditPri->text()) EditPri->setText(t);
     omplint_ = true;
     UpDownPri->setValue(t.toInt());
@@ -1008,6 +1057,14 @@ void TRegAgentCicle01::amagarArbre(int id, bool amagat) {
     if (QTreeWidgetItem* item = itemsAgents_.value(id)) item->setHidden(amagat);
 }
 
+void TRegAgentCicle01::objectiuRefusat(int id) {
+    RellegirRegistresEscrits({id});
+    const TGrups* g = Grups();
+    const TAgent* a = g ? g->Agents()->Agent(id) : nullptr;
+    if (a && !a->EsInactiu(DataDe(DataHoraActual()))) return;
+    delete itemsAgents_.take(id);
+}
+
 bool TRegAgentCicle01::AfegirAgent(int id, int tipus, bool setmanes, int desplacament) {
     if (tipus != 0 || previsio_->FilaDeId(0, id) >= 0) return false;
     TGrups* g = Grups();
@@ -1236,7 +1293,7 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
     if (nou && q && !CBCal->isChecked()) {
         const TDateTime inici = DataDe(DataInici->valor());
         const TDateTime fi = DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert) : DataDe(DataFi->valor());
-        const int prioritat = PrioritatCorregida(EditPri->text()).toInt();
+        const int prioritat = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
         bool solapa = false;
         for (int id : agents) solapa = solapa || q->SolapaMateixaPrioritat(id, 0, inici, fi, prioritat, 0);
         for (int id : grups) solapa = solapa || q->SolapaMateixaPrioritat(id, 1, inici, fi, prioritat, 0);
@@ -1266,11 +1323,35 @@ void TRegAgentCicle01::LlegirValors() {
     EditModul->setText(QString::number(modul));
     Ext->SetValor(QStringLiteral("EditDespl"), QString::number(DesplasamentComu()));
     Ext->SetValor(QStringLiteral("ModulCicle"), QString::number(modul));
-    Ext->SetValor(QStringLiteral("EditPri"), PrioritatCorregida(EditPri->text()));
+    Ext->SetValor(QStringLiteral("EditPri"), PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_));
     if (EsIncidencia(accio)) Ext->SetValor(QStringLiteral("CBAcu"), QStringLiteral("1"));
 }
 
+QStringList TRegAgentCicle01::textVinclesPropis() const {
+    QStringList r;
+    for (int tipus : tipusVinclesPropis())
+        if (const DefRelacio* relacio = DescriptorVincle(tipus))
+            for (const auto& v : relacio->Vincles)
+                if (v->XnoEst == 0) r << QStringLiteral("%1|%2|%3").arg(tipus).arg(v->Altre).arg(v->XnoAtr);
+    r.sort();
+    return r;
+}
+
+bool TRegAgentCicle01::vinclesSenseCanvis() {
+    if (!Hoste || ModeMultiple || !Element || Element->Mode != 2 || Element->RegId <= 0) return true;
+    const std::optional<QStringList> desats = LlegirVinclesPerCanviar(Element->RegId, tipusVinclesPropis());
+    if (!desats) {
+        ErrorDesat = QStringLiteral("error");
+        return false;
+    }
+    if (*desats == vinclesCarregats_) return true;
+    ErrorDesat = TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc);
+    Hoste->DesatEnUnAltreLloc = true;
+    return false;
+}
+
 bool TRegAgentCicle01::DesarRegistre() {
+    if (!vinclesSenseCanvis()) return false;
     // A relative calendar that loses nothing is stored as the range it covers
     // today (the check refused the others); a failed save puts it back.
     const TCalendari* relatiu = nullptr;
@@ -1325,6 +1406,7 @@ bool TRegAgentCicle01::DesarRegistre() {
             pagina->omplint_ = false;
             pagina->LlegirValors();
         }
+        if (!confirmat && pagina->RegistreRefusat > 0) pagina->objectiuRefusat(pagina->RegistreRefusat);
         const int id = pagina->Element ? pagina->Element->RegId : 0;
         if (!confirmat || id <= 0) return;
         if (TGrups* g = quadrant().Grups()) {

@@ -66,6 +66,10 @@ public:
     void LlegirValors() override;
     void DataEsborrada(int index) override;
     void TancarPagina() override;
+    // After a save the rows show the targets as stored, and what is stored
+    // (links, displacements, priority) is the starting point of the next
+    // edit and of the next save's checks.
+    void ActualitzarDespresDesar() override;
     // Targets whose links an undo gave back show them again in the preview.
     void DespresDesfer(const QStringList& claus) override;
 
@@ -80,7 +84,10 @@ public:
     QString AccioDeRotacio(int rotacio) const;
     QString Accio() const;
     // Priority text as typed: not a whole number of at least 0 -> "0"; above 10 -> "10".
-    static QString PrioritatCorregida(const QString& text, int maxim = 10);
+    // The priority the record was loaded with (carregada, -1: none) stands
+    // as it is, beyond those bounds too (a direct edit of the roster takes
+    // the day's highest priority plus one).
+    static QString PrioritatCorregida(const QString& text, int maxim = 10, int carregada = -1);
     // The unit a stored displacement loads with: weeks when the rotation's
     // length and the displacement are multiples of 7, else days.
     static bool UnitatSetmanes(int longitud, int desplacament);
@@ -210,6 +217,20 @@ private:
     void posarVincleUnic(int clau, int id);
     void omplirCalendaris();
     void amagarArbre(int id, bool amagat);
+    // The record's targets, rotation and calendar as the page holds them
+    // (active links, "type|record|attribute", in a fixed order).
+    QStringList textVinclesPropis() const;
+    // A save of a record in Change goes on only while the targets, rotation
+    // and calendar stored are those the card loaded (or its own last save
+    // stored): read in the save's change with their rows locked. Otherwise
+    // another writer changed them since ("Eliminar el cuadrante" took the
+    // sample's agents): nothing is stored, and the card says that the record
+    // was changed since it opened it, keeping the user's edits.
+    bool vinclesSenseCanvis();
+    // A target the save could not link (removed since the card loaded it):
+    // read again into memory (the roster model, the lists), and no longer
+    // offered by the agents tree; its row stays until the user removes it.
+    void objectiuRefusat(int id);
     // The dates while the assignment follows a calendar (blank), and back.
     void datesPerCalendari(bool calendari);
 
@@ -224,6 +245,11 @@ private:
     QString desplasament_ = QStringLiteral("0");
     // The rotation the record had when it was loaded (0 none).
     int rotacioCarregada_ = 0;
+    // The priority the record was loaded with (-1: none, a new record).
+    int prioritatCarregada_ = -1;
+    // The targets, rotation and calendar the record was loaded with, or its
+    // last save stored (textVinclesPropis); empty for a new record.
+    QStringList vinclesCarregats_;
     // The common displacement loaded, as the field showed it, and its unit
     // ("": none loaded).
     QString desplasamentCarregat_, unitatCarregada_;

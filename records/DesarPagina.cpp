@@ -462,6 +462,23 @@ private:
         return false;
     }
 
+    // A record the page links can no longer be linked (gone, or deactivated
+    // since the card loaded it): nothing is stored, and the card says which
+    // record and why (the words of the refusal), keeping the user's edits.
+    bool refusarVincle(const TRefusVincle& refus) {
+        QString nom = refus.Nom;
+        if (nom.isEmpty())
+            if (const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(refus.Registre) : nullptr)
+                nom = fila->RegNom;
+        if (nom.isEmpty()) nom = QStringLiteral("(%1)").arg(refus.Registre);
+        p_.RegistreRefusat = refus.Registre;
+        const QString motiu = TextLiteral(refus.Literal) + QLatin1Char('\n') + nom;
+        if (!p_.Hoste) return fallar(motiu);
+        p_.ErrorDesat = motiu;
+        p_.Hoste->MotiuNoDesat = motiu;
+        return false;
+    }
+
     bool canviar(const TTau& tau, bool lloc) {
         int numero = 0, base = 0, tipus = 0;
         QString sufix, prefix;
@@ -708,7 +725,8 @@ private:
                 d.LlegirId = false;
                 lot << d;
             }
-            if (!DesarVinclesLot(lot, c_)) return fallar(QString());
+            TRefusVincle refus;
+            if (!DesarVinclesLot(lot, c_, &refus)) return refus.Registre > 0 ? refusarVincle(refus) : fallar(QString());
             r->Canviat = false;
         }
         static const QHash<int, int> tipusEnllac = {{1001, 1005}, {1002, 1008}, {1003, 1010}, {1004, 1015},
@@ -751,6 +769,7 @@ private:
 
 bool DesarRegistrePagina(TReg& p) {
     p.ErrorDesat.clear();
+    p.RegistreRefusat = 0;
     if (!p.Element) return true;
     // What the save may change, to put back when the change is rolled back.
     auto previ = std::make_shared<EstatPrevi>();

@@ -1059,6 +1059,7 @@ bool TDetallRegistre::desarNormal() {
     // place, and every record it wrote.
     const auto desat = std::make_shared<TDesatIncert>();
     DesatEnUnAltreLloc = false;
+    MotiuNoDesat.clear();
     const TDefElement* guardada = DescripcioPagina(desada);
     const TDefElement* primera = guardada ? PrimeraPagina(guardada->IdElement) : nullptr;
     const TDateTime segellAnterior = primera ? primera->DataMod : 0;
@@ -1111,7 +1112,7 @@ bool TDetallRegistre::desarNormal() {
             noDesatDit_ = true;
             avis(TextLiteral(LiteralDesatEnUnAltreLloc));
         } else {
-            avisNoDesat();
+            avisNoDesat(MotiuNoDesat);
         }
         return false;
     }
@@ -1388,11 +1389,11 @@ void TDetallRegistre::BotoSalvarClick() {
     }
 }
 
-void TDetallRegistre::avisNoDesat() {
+void TDetallRegistre::avisNoDesat(const QString& motiu) {
     noDesatDit_ = true;
     // With a server out of reach met on the way, in the message that says so.
     QApplication::beep();
-    AvisarNoDesat(TextLiteral(LiteralDesarFallit));
+    AvisarNoDesat(motiu.isEmpty() ? TextLiteral(LiteralDesarFallit) : TextLiteral(LiteralDesarFallit) + QLatin1Char('\n') + motiu);
 }
 
 void TDetallRegistre::BotoNouClick(QObject* emissor) {

@@ -140,6 +140,10 @@ public:
     // the card's own last write), by another workstation or by another
     // window or action of this one, and stored nothing.
     bool DesatEnUnAltreLloc = false;
+    // This save stored nothing for a reason the user can act on (a record
+    // its pages link can no longer be linked): the words that say which
+    // and why, told with the card's own "not stored" words.
+    QString MotiuNoDesat;
     // A write of the card's own outside its save (a list the card holds)
     // moved the stamps of these records: the card's pages of a
     // record whose stamp was the one they loaded take the new one, so that
@@ -315,8 +319,8 @@ private:
     // them (its grids, and a links page the links its main page holds).
     void PosarEstatPagines(int element, const QMap<int, QMap<QString, QString>>& estat);
     // Tells the user that the save stored nothing and the card keeps the
-    // change (once per save).
-    void avisNoDesat();
+    // change (once per save), with the reason when there is one.
+    void avisNoDesat(const QString& motiu = {});
     bool noDesatDit_ = false;
     // This save's COMMIT got no reply: it may have stored the change.
     bool desatIncert_ = false;

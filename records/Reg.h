@@ -198,6 +198,9 @@ public:
     void DespresTransaccio(const std::function<void(bool)>& accio);
     // Last save's failure message (empty after a successful save).
     QString ErrorDesat;
+    // The record the last save could not link (missing, or deactivated
+    // since the card loaded it); 0 when none.
+    int RegistreRefusat = 0;
 
 
 

@@ -382,6 +382,19 @@ QString TextRelacio(const DefRelacio& r) {
 }
 
 void PosarTextRelacio(DefRelacio& r, const QString& text) {
+    // The links the descriptor holds as stored (a read-back has just loaded
+    // them): an entry put back that was not stored yet when the text was
+    // taken is the link that a save whose answer was lost stored, and keeps
+    // its id and its date.
+    struct Desat {
+        int altre;
+        TDateTime inici;
+        int id;
+        TDateTime data;
+    };
+    QList<Desat> desats;
+    for (const auto& v : r.Vincles)
+        if (v && v->XnoId != 0) desats.append({v->Altre, v->XnoDt1, v->XnoId, v->XnoDat});
     const QStringList parts = text.split(QLatin1Char(';'));
     const QStringList flags = parts.value(0).split(QLatin1Char(','));
     r.Canviat = flags.value(0).toInt() != 0;
@@ -396,5 +409,15 @@ void PosarTextRelacio(DefRelacio& r, const QString& text) {
         r.Vincles.clear();
         for (int i = 0; i < entrades.size(); ++i) r.Vincles.push_back(std::make_unique<DefVincle>());
     }
-    for (int i = 0; i < entrades.size(); ++i) LlegirEntrada(*r.Vincles[size_t(i)], entrades[i]);
+    for (int i = 0; i < entrades.size(); ++i) {
+        DefVincle& v = *r.Vincles[size_t(i)];
+        LlegirEntrada(v, entrades[i]);
+        if (v.XnoId != 0) continue;
+        for (const Desat& d : std::as_const(desats))
+            if (d.altre == v.Altre && (r.XfiDt1 <= 0 || MateixaDataHora(d.inici, v.XnoDt1))) {
+                v.XnoId = d.id;
+                v.XnoDat = d.data;
+                break;
+            }
+    }
 }

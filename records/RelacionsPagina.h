@@ -161,6 +161,10 @@ std::vector<std::unique_ptr<DefVincle>> EntradesTriades(const DefRelacio& relaci
 QString TextRelacio(const DefRelacio& relacio);
 // Puts back what TextRelacio gave: the entries of the same linked records in
 // the same order take their values in place, any other list replaces them.
+// An entry put back that was not stored yet keeps the id and the link date
+// of the stored link to the same record (of the same start date for a
+// dated type) that the descriptor held: the one a save whose answer was
+// lost wrote, which a read-back loaded.
 void PosarTextRelacio(DefRelacio& relacio, const QString& text);
 
 // ---- writing ----

@@ -7,6 +7,7 @@
 #include "ProgramaObert.h"
 #include "app/Aplicacio.h"
 #include "app/FinestraMdi.h"
+#include "app/MantenimentQuadrant.h"
 #include "app/MenusMarc.h"
 #include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
@@ -20,8 +21,14 @@
 #include "controls/Llistes.h"
 #include "data/DefElement.h"
 #include "data/Literals.h"
+#include "data/TaulaCfg.h"
+#include "pages/PrevisioCicle.h"
+#include "pages/RegAgentCicle01.h"
 #include "records/DetallRegistre.h"
 #include "records/Reg.h"
+#include "roster/ContextQuadrant.h"
+#include "roster/Grups.h"
+#include "roster/LisQuaAssig.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -712,6 +719,63 @@ TEST_P(FitxesDesDeLlistes, GrupReanomenatEncapcalaElCalendariAmbElNomNou) {
     mostrarPagina(f, pagina);
     EXPECT_EQ(aText(tipus->text()), "Grup Reanomenat");
     DesarPantalla(*f, "fitxa-grup-reanomenat-calendari");
+}
+
+// "Eliminar el cuadrante" run on another workstation while the card of a
+// planner's own assignment to a sample agent (a shift set by hand on the
+// roster) is in Change here, its name typed: the deletion takes the
+// assignment's link to the agent and leaves its record as it was. The
+// card's Save stores nothing and says that the record was changed since the
+// card opened it, keeping the name typed; Cancel shows what is stored, no
+// target in the grid.
+TEST_P(FitxesDesDeLlistes, EliminarElQuadrantEnUnAltreLlocEsVeuEnDesarLaFitxa) {
+    const int jgarcia = valor("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'").toInt();
+    const int tarda = valor("SELECT RotId FROM detrot WHERE RotNom='Tarda'").toInt();
+    ASSERT_GT(jgarcia, 0);
+    ASSERT_GT(tarda, 0);
+    const TCicleAssigMul* m =
+        quadrant().Grups()->Assignacions()->NouMultiple(jgarcia, 0, 3105, tarda, DataHora(QDate(2026, 3, 2)));
+    ASSERT_NE(m, nullptr);
+    const int id = m->AgeCicId;
+    const QString nom = valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id));
+    const QString objectius = QString("SELECT COUNT(*) FROM xno WHERE XnoOri=%1 AND XnoXfi=3523").arg(id);
+    ASSERT_EQ(valor(objectius), "1");
+    TDetallRegistre* f = obrirActiva(3219, id);
+    ASSERT_NE(f, nullptr);
+    auto* p = f->findChild<TRegAgentCicle01*>();
+    ASSERT_NE(p, nullptr);
+    // The agents of the grid's rows.
+    const auto files = [p] {
+        QStringList r;
+        for (int i = 0; i < p->Previsio()->NombreFiles(); ++i)
+            if (p->Previsio()->Fila(i).id > 0) r << p->Previsio()->Fila(i).codi;
+        return r;
+    };
+    ASSERT_EQ(files(), QStringList{"JGARCIA"});
+    clicar(f->BotoCanviar);
+    ASSERT_EQ(mode(f), 2);
+    escriure(p->EditNom, "Tarda del planificador");
+    const QString modificacio = QString("SELECT RegMod FROM reg WHERE RegId=%1").arg(id);
+    const QString modificat = valor(modificacio);
+    {
+        TTaulaCfg cfg(connexio_.get());
+        ASSERT_EQ(manteniment::EliminarQuadrantMostra(connexio_.get(), cfg, manteniment::ModulsMostra(quadrant().Grups())),
+                  TResultatCanvi::Desat);
+    }
+    ASSERT_EQ(valor(objectius), "0");
+    EXPECT_EQ(aText(valor(modificacio)), aText(modificat)) << "the deletion leaves the record as it was";
+    p_->ui.missatges.clear();
+    clicar(f->BotoSalvar);
+    DesarPantalla(*f, "fitxa-assignacio-quadrant-eliminat-desar");
+    EXPECT_EQ(aText(p_->ui.missatges.join('|')), aText(TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc)));
+    EXPECT_EQ(mode(f), 2);
+    EXPECT_EQ(aText(p->EditNom->text()), "Tarda del planificador");
+    EXPECT_EQ(aText(valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id))), aText(nom));
+    clicar(f->BotoCancelar);
+    EXPECT_EQ(mode(f), 0);
+    EXPECT_EQ(aText(p->EditNom->text()), aText(nom));
+    EXPECT_EQ(files(), QStringList());
+    DesarPantalla(*f, "fitxa-assignacio-quadrant-eliminat-cancelar");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, FitxesDesDeLlistes, testing::Values(int(BD_SQLITE), int(BD_MYSQL)),

@@ -44,20 +44,24 @@ TEST_P(Vincles, RefusalsKeepTheOldLinkAndAreTold) {
         int origen, desti;
         bool silenci;
         QStringList avisos;
+        int refusat, motiu;  // the record that refuses the link, and the literal of why
     };
     // An active link of the same type is there before each case.
-    for (const Cas& c : {Cas{"deactivated destination", 81001, 81003, false, {avis({90249, 29459})}},
-                         Cas{"missing destination", 81001, 99999999, false, {avis({90249, 29457, 29458})}},
-                         Cas{"silent", 99999999, 81001, true, {}},
+    for (const Cas& c : {Cas{"deactivated destination", 81001, 81003, false, {avis({90249, 29459})}, 81003, 29459},
+                         Cas{"missing destination", 81001, 99999999, false, {avis({90249, 29457, 29458})}, 99999999, 29457},
+                         Cas{"silent", 99999999, 81001, true, {}, 99999999, 29457},
                          Cas{"superseded without a version in force", 81006, 81002, false,
-                             {avis({90249, 29457, 29458})}}}) {
+                             {avis({90249, 29457, 29458})}, 81006, 29457}}) {
         exec({"DELETE FROM xno WHERE XnoXfi=3058",
               QStringLiteral("INSERT INTO xno (XnoXfi, XnoOri, XnoDst, XnoEst) VALUES (3058, %1, %2, 0)")
                   .arg(c.origen).arg(c.desti)});
         ui_.missatges.clear();
-        EXPECT_EQ(DesarVincles(vincle(3058, c.origen, c.desti, c.silenci)), 0) << c.nom;
+        TRefusVincle refus;
+        EXPECT_EQ(DesarVincles(vincle(3058, c.origen, c.desti, c.silenci), nullptr, &refus), 0) << c.nom;
         EXPECT_EQ(vincles(3058), QStringList(QStringLiteral("%1|%2|0").arg(c.origen).arg(c.desti))) << c.nom;
         EXPECT_EQ(ui_.missatges, c.avisos) << c.nom;
+        EXPECT_EQ(refus.Registre, c.refusat) << c.nom;
+        EXPECT_EQ(refus.Literal, c.motiu) << c.nom;
     }
     // A failed insert rolls the replacement back: the old link stays.
     exec({GetParam() == BD_SQLITE

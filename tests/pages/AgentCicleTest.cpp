@@ -72,6 +72,9 @@ TEST(AgentCicleRegles, PrioritatIUnitats) {
     for (const auto& [text, esperat] : {std::pair{"x", "0"}, std::pair{"15", "10"}, std::pair{"-2", "0"},
                                         std::pair{"", "0"}, std::pair{"7", "7"}, std::pair{"10", "10"}})
         EXPECT_EQ(TRegAgentCicle01::PrioritatCorregida(QLatin1String(text)), QLatin1String(esperat)) << text;
+    // The priority loaded stands, beyond the bound too; other values typed keep to it.
+    for (const auto& [text, esperat] : {std::pair{"11", "11"}, std::pair{"12", "10"}, std::pair{"9", "9"}})
+        EXPECT_EQ(TRegAgentCicle01::PrioritatCorregida(QLatin1String(text), 10, 11), QLatin1String(esperat)) << text;
     // A stored displacement loads in weeks only when length and value are multiples of 7.
     struct Cas {
         int longitud, desplacament;

@@ -564,13 +564,16 @@ TEST_P(FitxaCanviIncert, ASecondSaveAfterTheVerdictStoresWhatTheCardShows) {
 // changes the card again, still in Change, and saves: the one message is
 // the verdict on the first attempt, which, found stored, says that the
 // changes made since are still to be saved (the card does not show what is
-// stored yet); the Save then stores both changes, once, and the card shows
-// what is stored, every grid included, as the card opened anew shows it.
+// stored yet); the Save then stores both changes, once (a link the first
+// one stored keeps its date), and the card shows what is stored, every grid
+// included, as the card opened anew shows it.
 TEST_P(FitxaCanviIncert, WhatTheUserChangesWhileASaveWaitsToBeReadBackIsStoredByTheNextSave) {
     const auto agent = [this](const char* codi) {
         return enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(QLatin1String(codi)));
     };
-    const int jgarcia = agent("JGARCIA"), pmartine = agent("PMARTINE"), cmunoz = agent("CMUNOZ");
+    const int jgarcia = agent("JGARCIA"), pmartine = agent("PMARTINE"), cmunoz = agent("CMUNOZ"),
+              malvarez = agent("MALVAREZ"), rgil = agent("RGIL");
+    const int guardies = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Guàrdies 2026-2027'"));
     const auto assignacio =
         enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Garcia Puig'"));
@@ -594,6 +597,18 @@ TEST_P(FitxaCanviIncert, WhatTheUserChangesWhileASaveWaitsToBeReadBackIsStoredBy
         TModelPrevisioCicle* m = static_cast<TRegAgentCicle01*>(p)->Previsio();
         ASSERT_TRUE(m->setData(m->index(m->FilaDeId(0, agent), TModelPrevisioCicle::ColDesplacament), QString::number(dies)));
     };
+    // An agent ticked in the tree and added with ">".
+    const auto afegir = [](TReg* p, const char* codi, int agent) {
+        auto* c = static_cast<TRegAgentCicle01*>(p);
+        for (int i = 0; i < c->ArbreAge->topLevelItemCount(); ++i)
+            if (c->ArbreAge->topLevelItem(i)->text(0) == QLatin1String(codi))
+                c->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        clicar(c->BotoAfegir);
+        ASSERT_GE(c->Previsio()->FilaDeId(0, agent), 0);
+    };
+    // An assignment's agent targets with their displacements, by code.
+    const QString objectius = QStringLiteral("SELECT a.AgeCod, x.XnoAtr FROM xno x JOIN detage a ON a.AgeId=x.XnoDst WHERE "
+                                             "x.XnoOri=%1 AND x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY a.AgeCod");
     struct Cas {
         const char* nom;
         int modul;
@@ -603,6 +618,7 @@ TEST_P(FitxaCanviIncert, WhatTheUserChangesWhileASaveWaitsToBeReadBackIsStoredBy
         QString desat;        // what is stored, as another workstation reads it (%1: the record)
         QStringList esperat;  // what the two changes store
         bool tallAbans;       // also with the COMMIT cut before it was sent
+        QString fix = {};     // what the first change stored that the second one keeps (%1: the record)
     };
     const Cas casos[] = {
         {"rotacio", ModulRotacions,
@@ -651,20 +667,27 @@ TEST_P(FitxaCanviIncert, WhatTheUserChangesWhileASaveWaitsToBeReadBackIsStoredBy
         {"assignacio", TRegAgentCicle01::Modul, [&] { return assignacio; }, "TRegAgentCicle01",
          [&](TReg* p) { desplacament(p, jgarcia, 2); },
          [&](TReg* p) {
-             auto* c = static_cast<TRegAgentCicle01*>(p);
-             for (int i = 0; i < c->ArbreAge->topLevelItemCount(); ++i)
-                 if (c->ArbreAge->topLevelItem(i)->text(0) == QLatin1String("CMUNOZ"))
-                     c->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
-             clicar(c->BotoAfegir);
-             ASSERT_GE(c->Previsio()->FilaDeId(0, cmunoz), 0);
+             ASSERT_NO_FATAL_FAILURE(afegir(p, "CMUNOZ", cmunoz));
              desplacament(p, pmartine, 6);
          },
-         QStringLiteral("SELECT a.AgeCod, x.XnoAtr FROM xno x JOIN detage a ON a.AgeId=x.XnoDst WHERE x.XnoOri=%1 AND "
-                        "x.XnoXfi=3523 AND x.XnoEst=0 ORDER BY a.AgeCod"),
+         objectius,
          {QStringLiteral("ASANCHEZ|3"), QStringLiteral("CMUNOZ|0"), QStringLiteral("DGOMEZ|6"), QStringLiteral("JGARCIA|2"),
           QStringLiteral("JPEREZ|4"), QStringLiteral("LFERNAND|5"), QStringLiteral("LMORENO|9"), QStringLiteral("MDIAZ|8"),
           QStringLiteral("MLOPEZ|1"), QStringLiteral("NRUIZ|7"), QStringLiteral("PMARTINE|6")},
          false},
+        // A target added with ">", then another one's displacement: the
+        // added target's link keeps the date the first save gave it.
+        {"assignacio_objectiu_nou", TRegAgentCicle01::Modul,
+         [&] { return guardies; },
+         "TRegAgentCicle01",
+         [&](TReg* p) { afegir(p, "MALVAREZ", malvarez); },
+         [&](TReg* p) { desplacament(p, rgil, 1); },
+         objectius,
+         {QStringLiteral("GRAMOS|1"), QStringLiteral("MALVAREZ|0"), QStringLiteral("OVAZQUEZ|0"), QStringLiteral("RGIL|1"),
+          QStringLiteral("TCASTRO|0")},
+         false,
+         QStringLiteral("SELECT x.XnoDat FROM xno x JOIN detage a ON a.AgeId=x.XnoDst WHERE x.XnoOri=%1 AND x.XnoXfi=3523 "
+                        "AND x.XnoEst=0 AND a.AgeCod='MALVAREZ'")},
     };
     for (const Cas& c : casos) {
         for (const bool arriba : {true, false}) {
@@ -682,8 +705,19 @@ TEST_P(FitxaCanviIncert, WhatTheUserChangesWhileASaveWaitsToBeReadBackIsStoredBy
             ASSERT_NE(p, nullptr);
             f->PageControlDetall->setCurrentIndex(f->IndexPaginaClasse(QLatin1String(c.classe)));
             QApplication::processEvents();
-            ASSERT_NO_FATAL_FAILURE(desarDuesVegades(f, p, arriba, [&] { c.primer(p); }, [&] { c.segon(p); }));
+            // What the first change stored, read while the card waits for
+            // its read-back; then a second passes, so that a date the next
+            // save wrote anew would differ.
+            QStringList fixos;
+            const auto entremig = [&] {
+                if (c.fix.isEmpty()) return;
+                fixos = guardat(c.fix.arg(id));
+                ASSERT_EQ(fixos.size(), 1);
+                QTest::qSleep(1100);
+            };
+            ASSERT_NO_FATAL_FAILURE(desarDuesVegades(f, p, arriba, [&] { c.primer(p); }, [&] { c.segon(p); }, entremig));
             EXPECT_EQ(guardat(desat), c.esperat);
+            if (!c.fix.isEmpty()) EXPECT_EQ(guardat(c.fix.arg(id)), fixos);
             DesarPantalla(f, pantalla);
             comoObertaDeNou(f, c.modul, pantalla + QStringLiteral("_Oberta"));
             tancarFitxes();

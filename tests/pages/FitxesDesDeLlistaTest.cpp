@@ -2629,17 +2629,39 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
 // name and saved: what nobody edited stays as stored. Per-target
 // displacements (6 to 9 days) stay after their rotation was shortened to 6
 // days on its card (which keeps its missing reference date as "0"); the
-// dates of an assignment that follows a calendar stay.
+// dates of an assignment that follows a calendar stay; so does the priority
+// of a shift set by hand on the roster over a rotation of priority 10 (the
+// day's highest plus one, 11), which its card shows as stored.
 TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
+    // JGARCIA's 2 March 2026 set by hand to the afternoon shift, over his
+    // rotation "Torns rotatius 2026-2027" (renamed by the first case) made
+    // of priority 10; the list shows it once opened again.
+    const auto directa = [this]() -> int {
+        const int jgarcia = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+        const int rotatius = enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'")
+                                       .arg(QStringLiteral("Torns rotatius 2026-2027 b")));
+        exec({QStringLiteral("UPDATE detagecic SET AgeCicPri=10 WHERE AgeCicId=%1").arg(rotatius)});
+        grups()->Assignacions()->TreureMultiple(rotatius);
+        grups()->Assignacions()->CarregarMultiples(rotatius);
+        const TCicleAssigMul* m =
+            grups()->Assignacions()->NouMultiple(jgarcia, 0, ModulTorns, rotacioId("Tarda"), DataHora(QDate(2026, 3, 2)));
+        tancarLlistes();
+        return m ? m->AgeCicId : 0;
+    };
     const struct {
         const char* nom;
         const char* rotacio;  // shortened to 6 days first, or none
         QString consulta;     // what must not change, %1 the assignment
+        std::function<int()> registre;  // the assignment (none: the one of that name)
+        const char* prioritat;          // the priority its card shows (none: not looked at)
     } casos[] = {
         {"Torns rotatius 2026-2027", "Rotació de tres torns",
-         QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0 ORDER BY XnoDst")},
+         QStringLiteral("SELECT XnoDst, XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0 ORDER BY XnoDst"), {},
+         nullptr},
         {"Oficina en dies laborables 2026-2027", nullptr,
-         QStringLiteral("SELECT AgeCicCal, AgeCicDat, AgeCicDfi, AgeCicDfx FROM detagecic WHERE AgeCicId=%1")},
+         QStringLiteral("SELECT AgeCicCal, AgeCicDat, AgeCicDfi, AgeCicDfx FROM detagecic WHERE AgeCicId=%1"), {}, nullptr},
+        {"Tarda a ma", nullptr, QStringLiteral("SELECT AgeCicPri, AgeCicDat, AgeCicDfi FROM detagecic WHERE AgeCicId=%1"),
+         directa, "11"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -2662,13 +2684,17 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
             clicar(f->BotoSortir);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        int id = 0;
-        TDetallRegistre* f = nullptr;
-        const QStringList abans = files(c.consulta.arg(
-            enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QLatin1String(c.nom)))));
+        int id = c.registre ? c.registre()
+                            : enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'")
+                                        .arg(QLatin1String(c.nom)));
+        ASSERT_GT(id, 0);
+        const QStringList abans = files(c.consulta.arg(id));
         ASSERT_FALSE(abans.isEmpty());
-        TRegAgentCicle01* p = assignacioDesDeLlista(c.nom, id, f);
+        TDetallRegistre* f = obrirDesDeLlista(TRegAgentCicle01::Modul, id);
+        ASSERT_NE(f, nullptr);
+        auto* p = dynamic_cast<TRegAgentCicle01*>(pagina(f, "TRegAgentCicle01"));
         ASSERT_NE(p, nullptr);
+        if (c.prioritat) EXPECT_EQ(p->EditPri->text().toStdString(), c.prioritat);
         clicar(f->BotoCanviar);
         ASSERT_EQ(p->Element->Mode, 2);
         teclejar(p, "EditNom", QLatin1String(c.nom) + QStringLiteral(" b"));
@@ -2677,9 +2703,76 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
         EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)),
                   QStringList{QLatin1String(c.nom) + QStringLiteral(" b")});
         EXPECT_EQ(files(c.consulta.arg(id)), abans);
+        if (c.prioritat) EXPECT_EQ(p->EditPri->text().toStdString(), c.prioritat);
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_nom_nou_") + QString::number(&c - casos));
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// An agent no assignment uses, removed on another workstation while a cycle
+// assignment's card from its list is in Change: the card's agents tree still
+// offers it (this workstation's roster model knows nothing of the removal).
+// Added as a target, the save cannot link it: it stores nothing and says
+// which record and why (at every retry), and the tree offers it no more;
+// once its row is removed the save stores what the card shows.
+TEST_P(FitxesDesDeLlista, ARemovedAgentIsNamedByTheSaveThatCannotLinkIt) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    const int rgil = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='RGIL'"));
+    ASSERT_GT(rgil, 0);
+    // RGIL's assignments were changed before: none has him as a target.
+    exec({QStringLiteral("DELETE FROM xno WHERE XnoDst=%1 AND XnoXfi=3523").arg(rgil)});
+    // "code|displacement" of the grid's rows, by code.
+    const auto mostrades = [](const TRegAgentCicle01* p) {
+        QStringList r;
+        const TModelPrevisioCicle* m = p->Previsio();
+        for (int i = 0; i < m->NombreFiles(); ++i) r << m->Fila(i).codi + QLatin1Char('|') + QString::number(m->Fila(i).desplacament);
+        r.sort();
+        return r;
+    };
+    const auto oferts = [](const TRegAgentCicle01* p) {
+        QStringList r;
+        for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+            if (!p->ArbreAge->topLevelItem(i)->isHidden()) r << p->ArbreAge->topLevelItem(i)->text(0);
+        return r;
+    };
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    const QStringList desat = desplacamentsObjectius(id);
+    ASSERT_EQ(desat.size(), 6);
+    ASSERT_TRUE(SuprimirRegistre(-1, TaulesSupressioModul(3028), DefElementSupressio(3028, rgil), altre.get()));
+    ASSERT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(rgil)), QStringList{"D"});
+    ASSERT_TRUE(oferts(p).contains(QStringLiteral("RGIL")));
+    for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+        if (p->ArbreAge->topLevelItem(i)->text(0) == QLatin1String("RGIL"))
+            p->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    clicar(p->BotoAfegir);
+    ASSERT_GE(p->Previsio()->FilaDeId(0, rgil), 0);
+    const QString paraules = TextLiteral(TDetallRegistre::LiteralDesarFallit) + QLatin1Char('\n') + TextLiteral(29459) +
+                             QStringLiteral("\nRGIL");
+    for (int intent = 0; intent < 2; ++intent) {
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges.join(u'|').toStdString(), paraules.toStdString()) << intent;
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(desplacamentsObjectius(id), desat);
+        EXPECT_GE(p->Previsio()->FilaDeId(0, rgil), 0) << "the user's edit stays";
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_refusat"));
+    // RGIL's row chosen and removed: the tree does not offer him back.
+    TModelPrevisioCicle* m = p->Previsio();
+    ASSERT_TRUE(m->setData(m->index(m->FilaDeId(0, rgil), TModelPrevisioCicle::ColMarca), Qt::Checked, Qt::CheckStateRole));
+    clicar(p->BotoTreure);
+    EXPECT_FALSE(oferts(p).contains(QStringLiteral("RGIL")));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(desplacamentsObjectius(id), desat);
+    EXPECT_EQ(mostrades(p), desat);
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_desat"));
 }
 
 // Displacements stored beyond the length of their rotation, "Rotació de tres
