@@ -303,7 +303,7 @@ void fixarMomentBloqueig(TConnexioBD* c) {
 // esperarBloqueig waits, its transaction still open; a wait stopped leaves
 // it to be rolled back. The file's own busy timeout comes back at the
 // change's end.
-bool enviarCommit(TConnexioBD* c, Estat& canvi, QSqlError& error) {
+bool enviarCommit(TConnexioBD* c, QSqlError& error) {
     QSqlDatabase bd = c->bd();
     if (c->tipus() != BD_SQLITE) {
         const bool ok = bd.commit();
@@ -311,8 +311,9 @@ bool enviarCommit(TConnexioBD* c, Estat& canvi, QSqlError& error) {
         return ok;
     }
     const int espera = c->esperaBloqueig();
-    if (canvi.espera < 0 && espera > msMomentBloqueig && c->PosarEsperaBloqueig(msMomentBloqueig))
-        canvi.espera = espera;
+    if (Estat* canvi = canviObert(c);
+        canvi && canvi->espera < 0 && espera > msMomentBloqueig && c->PosarEsperaBloqueig(msMomentBloqueig))
+        canvi->espera = espera;
     QSqlQuery q(bd);
     const QString sql = QStringLiteral("COMMIT");
     bool ok = q.exec(sql);
@@ -384,7 +385,8 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura)
         return;
     }
     connexio_->ObrirCanvi();
-    estats[connexio_] = Estat{.nivells = 1};
+    estats[connexio_] = Estat();
+    estats[connexio_].nivells = 1;
     if (relectura) estats[connexio_].relectures.append(std::move(relectura));
     principal_ = true;
 }
@@ -446,20 +448,21 @@ TResultatCanvi TTransaccio::Confirmar() {
 
 void TTransaccio::acabar(bool confirmar) {
     acabada_ = true;
-    Estat& e = estats[connexio_];
-    if (!confirmar) e.fallada = true;
+    if (!confirmar) estats[connexio_].fallada = true;
     if (!principal_) {
-        --e.nivells;
+        --estats[connexio_].nivells;
         return;
     }
     QSqlDatabase bd = connexio_->bd();
     // A change whose connection was lost on the way lost its writes with it.
-    if (connexio_->perduda()) e.fallada = true;
+    if (connexio_->perduda()) estats[connexio_].fallada = true;
     const QTime moment = QTime::currentTime();
-    if (!e.fallada) {
+    if (!estats[connexio_].fallada) {
         if (EnConfirmar()) EnConfirmar()(*connexio_);
         QSqlError error;
-        confirmada_ = enviarCommit(connexio_, e, error);
+        // It may wait for another connection's lock while the windows run:
+        // the change's state is looked up again afterwards.
+        confirmada_ = enviarCommit(connexio_, error);
         if (!confirmada_) {
             // Lost while the COMMIT ran: the server may have committed
             // before its reply was lost.
@@ -471,6 +474,7 @@ void TTransaccio::acabar(bool confirmar) {
     } else {
         bd.rollback();
     }
+    Estat& e = estats[connexio_];
     if (e.espera >= 0) connexio_->PosarEsperaBloqueig(e.espera);
     // A lost connection held no lock: nothing to release.
     if (torn_ && !connexio_->perduda())

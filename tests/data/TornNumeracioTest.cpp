@@ -266,7 +266,9 @@ TEST_P(TornNumeracio, AWaitForAnotherConnectionsLockIsToldOnceAndEndsTheChangeWh
         EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
         EXPECT_EQ(files("SELECT COUNT(*) FROM reg WHERE RegNom='bloquejat'"), QStringList("0"));
         const QString dit = informes().mid(informats).join(u'\n');
-        if (aturar) EXPECT_TRUE(dit.contains(TextLiteral(700493))) << dit.toStdString();
+        if (aturar) {
+            EXPECT_TRUE(dit.contains(TextLiteral(700493))) << dit.toStdString();
+        }
         EXPECT_TRUE(dit.contains(QLatin1String("Bloqueig"))) << dit.toStdString();
         // The file's busy timeout as it was; the server's a moment, as every
         // change of the session has it.
