@@ -180,7 +180,8 @@ public:
     // What the program does with a statement whose wait for another
     // connection's lock ran out (TConnexioBD::BloqueigEsgotat): the wait
     // runs provar, a new try of the statement, as long as it answers Ocupat
-    // and the wait goes on, and answers whether a try ran it. Without one
+    // and the wait goes on, and answers whether a try ran it; false leaves
+    // the failure as it is (a connection it does not wait on). Without one
     // (the update tool's), the failure stands.
     using EsperaBloqueig = bool (*)(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar);
     static void establirEsperaBloqueig(EsperaBloqueig espera);

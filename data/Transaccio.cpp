@@ -236,6 +236,12 @@ bool executar(QSqlDatabase bd, const QString& sql, bool resultat, const QString&
     return false;
 }
 
+// The waits for another connection's lock that the program bounds and
+// tells are those of its own connection (the installed context's), whose
+// user interface tells them; any other connection (a second workstation's
+// in a test, the update tool's) waits as its server or file has it.
+bool esperaDelPrograma(const TConnexioBD* c) { return c && c == marc().connexio.get(); }
+
 // The open change of the connection on this thread, nullptr when none.
 Estat* canviObert(const TConnexioBD* connexio) {
     const auto it = estats.find(connexio);
@@ -249,6 +255,7 @@ Estat* canviObert(const TConnexioBD* connexio) {
 // A wait stopped or run out fails the change it belongs to, and any later
 // wait of that change ends at once: the user is not asked twice.
 bool esperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar) {
+    if (!esperaDelPrograma(&connexio)) return false;
     if (const Estat* e = canviObert(&connexio); e && e->esperaAcabada) return false;
     const int moment = connexio.esperaBloqueig();
     const bool curtes = moment > 0 && connexio.PosarEsperaBloqueig(0);
@@ -294,7 +301,9 @@ const bool esperaInstallada = (TConsulta::establirEsperaBloqueig(esperarBloqueig
 // alone (esperarBloqueig then waits on, telling the user); elsewhere the
 // server's own wait stands. Set once per session.
 void fixarMomentBloqueig(TConnexioBD* c) {
-    if (!esMySql(c) || c->esperaBloqueig() == msMomentBloqueig || !c->BloqueigDesfaSentencia()) return;
+    if (!esMySql(c) || !esperaDelPrograma(c) || c->esperaBloqueig() == msMomentBloqueig ||
+        !c->BloqueigDesfaSentencia())
+        return;
     c->PosarEsperaBloqueig(msMomentBloqueig);
 }
 
@@ -305,7 +314,7 @@ void fixarMomentBloqueig(TConnexioBD* c) {
 // change's end.
 bool enviarCommit(TConnexioBD* c, QSqlError& error) {
     QSqlDatabase bd = c->bd();
-    if (c->tipus() != BD_SQLITE) {
+    if (c->tipus() != BD_SQLITE || !esperaDelPrograma(c)) {
         const bool ok = bd.commit();
         error = bd.lastError();
         return ok;
