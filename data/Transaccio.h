@@ -136,10 +136,11 @@ inline constexpr int LiteralRelecturaPendent = 700333;
 int& EsperesTornMaximes();
 int& SegonsEsperaTorn();
 
-// A statement that meets a lock another connection holds (a row on
-// MySQL/MariaDB, the readers of a SQLite file at its COMMIT) waits for it
-// a moment; then it is tried again in short tries, told to the user as the
-// wait for the turn is, while the windows repaint and the user may stop it.
+// A statement on the program's connection (the installed context's) that
+// meets a lock another connection holds (a row on MySQL/MariaDB, the
+// readers of a SQLite file at its COMMIT) waits for it a moment; then it is
+// tried again in short tries, told to the user as the wait for the turn is,
+// while the windows repaint and the user may stop it.
 // Stopped, or once it has waited this many seconds (the program's
 // [Config] TempsBloqueig), the statement fails, and so does the change it
 // belongs to, which stores nothing. On MySQL/MariaDB this holds where a
