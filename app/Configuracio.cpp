@@ -100,7 +100,8 @@ bool ConnexioIni(const QStringList& config, const QStringList& entorns, const QS
     controlador("ControladorOracle", c.controladors.oracle);
     controlador("ControladorSqlServer", c.controladors.sqlServer);
     // Server time-outs in seconds ([Config] TempsConnexio, TempsLectura):
-    // nothing waits for ever on a silent server.
+    // nothing waits for ever on a silent server; nor on another
+    // connection's lock (TempsBloqueig).
     const auto segons = [&](const char* clau, int& valor) {
         bool ok = false;
         const int v = Valor(config, QString::fromLatin1(clau)).trimmed().toInt(&ok);
@@ -109,6 +110,7 @@ bool ConnexioIni(const QStringList& config, const QStringList& entorns, const QS
     segons("TempsConnexio", c.tempsEspera.connexio);
     segons("TempsLectura", c.tempsEspera.lectura);
     c.tempsEspera.escriptura = c.tempsEspera.lectura;
+    segons("TempsBloqueig", c.tempsBloqueig);
     return true;
 }
 

@@ -50,6 +50,9 @@ struct TConnexioIni {
     QString carpetaBD, nomBD;
     TControladorsODBC controladors;
     TTempsEspera tempsEspera;
+    // [Config] TempsBloqueig: the seconds a wait for another connection's
+    // lock lasts at most (SegonsEsperaBloqueig); 0 keeps the program's.
+    int tempsBloqueig = 0;
     // The connection parameters (BASE, CODI, CLAU, SERV, PORT, CAMI).
     QStringList Parametres(const QString& codi, const QString& clau) const;
 };

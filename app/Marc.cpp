@@ -388,6 +388,7 @@ bool TMarc::FormCreate() {
     // A connection the server cuts later (idle time-out, restart) is opened
     // again for the next action, as the same user with the same settings.
     m.connexio->PosarRestabliment(true);
+    if (connexioIni.tempsBloqueig > 0) SegonsEsperaBloqueig() = connexioIni.tempsBloqueig;
     if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio(errorTaules);
     // 22. The database user and its password: the code file's on Access and
     // SQLite, the first row of table csy on a server.

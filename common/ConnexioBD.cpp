@@ -306,6 +306,8 @@ TNomNoValid TConnexioBD::nomNoValid() const {
 
 bool TConnexioBD::Connectar() {
     motiuFallada_.clear();
+    // A new session: its lock wait is the server's own.
+    esperaBloqueig_ = desfaSentencia_ = -1;
     // A name no server holds is never handed to a driver: its separators
     // would be read as more options (";socket=..." a local server's socket).
     if (const TNomNoValid nom = nomNoValid(); nom != TNomNoValid::Cap) {
@@ -618,6 +620,73 @@ bool TConnexioBD::TancarCanvi(bool confirmant) {
     avisar(confirmant ? TPerduaConnexio::CanviIncert : TPerduaConnexio::CanviDesfet);
     if (!ok) avisar(TPerduaConnexio::SenseServidor);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Waits on another connection's lock
+
+namespace {
+
+bool esMySql(int tipus) { return tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC; }
+
+// The first value a statement of the session gives, -1 when it fails.
+int valorSessio(const QSqlDatabase& bd, const QString& sql) {
+    QSqlQuery q(bd);
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+}  // namespace
+
+int TConnexioBD::esperaBloqueig() const {
+    if (!connectada()) return -1;
+    if (tipus_ == BD_SQLITE) return valorSessio(bd(), QStringLiteral("PRAGMA busy_timeout"));
+    if (!esMySql(tipus_)) return -1;
+    if (esperaBloqueig_ < 0) {
+        const int segons = valorSessio(bd(), QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"));
+        if (segons >= 0) esperaBloqueig_ = segons * 1000;
+    }
+    return esperaBloqueig_;
+}
+
+bool TConnexioBD::PosarEsperaBloqueig(int milisegons) {
+    if (milisegons < 0 || !connectada()) return false;
+    QSqlQuery q(bd());
+    if (tipus_ == BD_SQLITE) return q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milisegons));
+    if (!esMySql(tipus_)) return false;
+    // Whole seconds, rounded up: a wait of a moment is never none.
+    const int segons = (milisegons + 999) / 1000;
+    if (!q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(segons))) return false;
+    // The server may have taken another value (MySQL waits a second at least).
+    esperaBloqueig_ = -1;
+    return true;
+}
+
+bool TConnexioBD::BloqueigDesfaSentencia() const {
+    if (tipus_ == BD_SQLITE) return true;
+    if (!esMySql(tipus_) || !connectada()) return false;
+    if (desfaSentencia_ < 0) {
+        const int tot = valorSessio(bd(), QStringLiteral("SELECT @@innodb_rollback_on_timeout"));
+        if (tot < 0) return false;
+        desfaSentencia_ = tot == 0 ? 1 : 0;
+    }
+    return desfaSentencia_ == 1;
+}
+
+bool TConnexioBD::BloqueigEsgotat(const QSqlError& error) const {
+    if (error.type() == QSqlError::NoError || perduda_) return false;
+    if (tipus_ == BD_SQLITE) {
+        bool ok = false;
+        const int codi = error.nativeErrorCode().toInt(&ok);
+        if (!ok || (codi & 0xff) != SQLITE_BUSY) return false;
+        // Inside a change, only while its transaction is still open.
+        sqlite3* handle = HandleSqlite(bd());
+        return !canvi_ || (handle && sqlite3_get_autocommit(handle) == 0);
+    }
+    if (!esMySql(tipus_)) return false;
+    // ER_LOCK_WAIT_TIMEOUT; through ODBC, among the diagnostics' codes.
+    const bool esgotat = CodisNatius(error.nativeErrorCode()).contains(QStringLiteral("1205")) ||
+                         error.databaseText().contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive);
+    return esgotat && (!canvi_ || BloqueigDesfaSentencia());
 }
 
 void TConnexioBD::esperar(const std::function<void()>& accio, bool relectura) {

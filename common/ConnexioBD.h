@@ -230,6 +230,31 @@ public:
     using AvisPerdua = void (*)(TConnexioBD& connexio, TPerduaConnexio que);
     static void establirAvisPerdua(AvisPerdua avis);
 
+    // ---- Waits on another connection's lock ----
+    // A statement that meets a lock another connection holds (a row on
+    // MySQL/MariaDB, the file's lock on SQLite) waits for it where it runs,
+    // and the thread that runs it can do nothing else meanwhile. This is how
+    // long one statement of this session waits so before it fails with a
+    // wait that ran out (BloqueigEsgotat), in milliseconds: MySQL/MariaDB's
+    // innodb_lock_wait_timeout (whole seconds; 0 does not wait where the
+    // server takes it, else it waits a second), SQLite's busy timeout. The
+    // program waits longer in short tries of its own (data/Transaccio.h),
+    // telling the user. -1 when it cannot be read or set (another kind, a
+    // closed connection). Opened again, a session has the server's own
+    // again.
+    int esperaBloqueig() const;
+    bool PosarEsperaBloqueig(int milisegons);
+    // Whether a wait that ran out undoes only the statement that waited, so
+    // that a change can try that statement again as it stands: SQLite's
+    // does, and MySQL/MariaDB's unless the server undoes the whole
+    // transaction then (innodb_rollback_on_timeout, read once per session).
+    bool BloqueigDesfaSentencia() const;
+    // Whether a statement failed because its wait for another connection's
+    // lock ran out, and may run again as it stands: MySQL/MariaDB's 1205
+    // (inside a change only where it undid the statement alone), SQLite's
+    // busy (inside a change only while the transaction is still open).
+    bool BloqueigEsgotat(const QSqlError& error) const;
+
     // Kind-specific SQL pieces.
     QString SqlTrim(const QString& e) const { return SqlTrim(tipus_, e); }
     QString SqlNoBuit(const QString& c) const { return SqlNoBuit(tipus_, c); }
@@ -305,6 +330,11 @@ private:
     bool intentSencer_ = false;
     QString motiuPerdua_;
     QString motiuFallada_;
+    // The session's lock wait as set or read (milliseconds; -1 unknown) and
+    // whether a wait that ran out undoes the statement alone (-1 unknown):
+    // MySQL/MariaDB, forgotten when the connection opens.
+    mutable int esperaBloqueig_ = -1;
+    mutable int desfaSentencia_ = -1;
     // The work waiting for the connection (EnObrir, RellegirEnObrir), in
     // order, the read-backs marked; shared with the queued call that runs
     // it, which finds no connection when this one went first.

@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<TConnexioBD* (*)()> proveidorConnexio{nullptr};
+std::atomic<TConsulta::EsperaBloqueig> esperaBloqueig{nullptr};
 QMutex mutexVariant;
 TVariantConsulta variantGlobal;
 // The reads this thread has run (TConsulta::LecturesFetes).
@@ -131,6 +132,7 @@ TVariantConsulta TConsulta::variantPerDefecte() {
     return variantGlobal;
 }
 void TConsulta::establirProveidorConnexio(TConnexioBD* (*proveidor)()) { proveidorConnexio = proveidor; }
+void TConsulta::establirEsperaBloqueig(EsperaBloqueig espera) { esperaBloqueig = espera; }
 TConnexioBD* TConsulta::connexioPerDefecte() {
     TConnexioBD* (*proveidor)() = proveidorConnexio.load();
     return proveidor ? proveidor() : nullptr;
@@ -309,8 +311,18 @@ bool TConsulta::obrir() {
         return false;
     }
     if (!preparar()) return false;
-    return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n')));
+    if (executar()) return true;
+    // Another connection held a lock it needs past a short wait: the
+    // program's wait tries it again while the lock is held.
+    const EsperaBloqueig espera = esperaBloqueig.load();
+    if (!espera || !connexio_ || !connexio_->BloqueigEsgotat(q_->lastError())) return false;
+    return espera(*connexio_, [this] {
+        if (executar()) return TIntentBloqueig::Fet;
+        return connexio_->BloqueigEsgotat(q_->lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
+    });
 }
+
+bool TConsulta::executar() { return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n'))); }
 
 QString TConsulta::missatgeFallada() const {
     const QString missatge = errorPreparacio_.isEmpty() && q_ ? q_->lastError().text() : errorPreparacio_;

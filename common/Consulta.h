@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "common/DataHora.h"
@@ -68,6 +69,10 @@ private:
     // Positions found so far, by the name as the caller spelled it.
     mutable QHash<QString, int> posicions_;
 };
+
+// How a statement's new try, while it waits for another connection's lock,
+// ended: it ran, the lock is still held, or it failed otherwise.
+enum class TIntentBloqueig { Fet, Ocupat, Fallat };
 
 class TConsulta {
 public:
@@ -172,11 +177,20 @@ public:
     // so far, on any connection: what reads back a change tells by it that
     // its verdict comes from the database.
     static quint64 LecturesFetes();
+    // What the program does with a statement whose wait for another
+    // connection's lock ran out (TConnexioBD::BloqueigEsgotat): the wait
+    // runs provar, a new try of the statement, as long as it answers Ocupat
+    // and the wait goes on, and answers whether a try ran it; false leaves
+    // the failure as it is (a connection it does not wait on). Without one
+    // (the update tool's), the failure stands.
+    using EsperaBloqueig = bool (*)(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar);
+    static void establirEsperaBloqueig(EsperaBloqueig espera);
 
 private:
     void crearConjunt();
     bool preparar();
     bool obrir();
+    bool executar();
     bool perdudaConnexio() const;
     // The failure's text for the report: the driver's, or why the
     // connection is lost.

@@ -1,11 +1,13 @@
 #include "data/Transaccio.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTime>
 #include <algorithm>
 #include <memory>
@@ -29,14 +31,21 @@ struct Estat {
     // records written, for a change that stated nothing.
     QList<TRelectura> relectures;
     QList<int> escrits;
+    // A wait of the change for another connection's lock was stopped by
+    // the user or ran out: the change fails, and its later statements wait
+    // no more (the session's own wait, espera, comes back at its end).
+    bool esperaAcabada = false;
+    int espera = -1;
 };
 thread_local QHash<const TConnexioBD*, Estat> estats;
 // The connections whose last change lost them while its COMMIT ran.
 thread_local QSet<const TConnexioBD*> incerts;
 
 const QString unitat = QStringLiteral("PTransaccio");
-// What the error log says of a wait for the turn that the user stopped.
+// What the error log says of a wait for the turn, and of one for another
+// connection's lock, that the user stopped.
 constexpr int LiteralEsperaTornAturada = 700492;
+constexpr int LiteralEsperaBloqueigAturada = 700493;
 // The server lock that gives the numbering turn on MySQL/MariaDB. Locks are server-wide: the name holds
 // the database's own (hashed, to stay within the 64 characters a lock name
 // may have), so that databases on one server do not wait on each other.
@@ -52,6 +61,10 @@ enum class Intent { Fet, Ocupat, Error, Perduda };
 const QString segonsIntent = QStringLiteral("0.2");
 constexpr int msIntentSqlite = 200;
 constexpr int msEntreIntents = 100;
+// A statement of a change waits this long for another connection's lock
+// before the user is told (a row on MySQL/MariaDB, the readers of a SQLite
+// file at its COMMIT): a wait that short is no news.
+constexpr int msMomentBloqueig = 1000;
 
 Intent fallada(TConnexioBD* c, const QSqlQuery& q, const QString& sql, QString& error) {
     error = QStringLiteral("SQL:[") + sql + QStringLiteral("] ") + q.lastError().text();
@@ -92,27 +105,40 @@ Intent provarTornSqlite(TConnexioBD* c, int espera, QString& error) {
     return codi == QLatin1String("5") || codi == QLatin1String("6") ? Intent::Ocupat : Intent::Error;
 }
 
-// Tries for the turn. While someone else holds it, tells the user after
-// the first try and, between tries, keeps the windows alive; stops when
-// the user stops the wait or after msMaxim in all.
-Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim, QString& error) {
-    Intent r = provar(error);
-    if (r != Intent::Ocupat) return r;
-    TInterficieUsuari& ui = marc().ui();
-    ui.espera(TextLiteral(37356));
+// After a try that found what it needs held by someone else: tells the
+// user and, between new tries, keeps the windows alive; stops when the user
+// stops the wait (error: the words of the literal aturada) or after msMaxim
+// in all. Without a user interface (another thread than the program's main
+// one) nothing is told and the tries go on within the same bound.
+Intent esperarAlliberament(TInterficieUsuari* ui, const std::function<Intent(QString&)>& provar, qint64 msMaxim,
+                           int aturada, QString& error) {
+    TInterficieMuda quieta;
+    if (ui)
+        ui->espera(TextLiteral(37356));
+    else
+        ui = &quieta;
     QElapsedTimer rellotge;
     rellotge.start();
+    Intent r = Intent::Ocupat;
     while (r == Intent::Ocupat) {
-        if (!ui.continuarEspera(msEntreIntents)) {
+        if (!ui->continuarEspera(msEntreIntents)) {
             // The log speaks the program's language, as the rest of it does.
-            error = TextLiteral(LiteralEsperaTornAturada);
+            error = TextLiteral(aturada);
             break;
         }
         if (rellotge.elapsed() >= msMaxim) break;
         r = provar(error);
     }
-    ui.espera(QString());
+    if (ui != &quieta) ui->espera(QString());
     return r;
+}
+
+// Tries for the turn. While someone else holds it, tells the user after
+// the first try and waits for it (esperarAlliberament).
+Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim, QString& error) {
+    const Intent r = provar(error);
+    if (r != Intent::Ocupat) return r;
+    return esperarAlliberament(&marc().ui(), provar, msMaxim, LiteralEsperaTornAturada, error);
 }
 
 // A change whose COMMIT got no reply, from then until every read-back it
@@ -210,7 +236,111 @@ bool executar(QSqlDatabase bd, const QString& sql, bool resultat, const QString&
     return false;
 }
 
+// The waits for another connection's lock that the program bounds and
+// tells are those of its own connection (the installed context's), whose
+// user interface tells them; any other connection (a second workstation's
+// in a test, the update tool's) waits as its server or file has it.
+bool esperaDelPrograma(const TConnexioBD* c) { return c && c == marc().connexio.get(); }
+
+// The open change of the connection on this thread, nullptr when none.
+Estat* canviObert(const TConnexioBD* connexio) {
+    const auto it = estats.find(connexio);
+    return it != estats.end() && it->nivells > 0 ? &*it : nullptr;
+}
+
+// A statement (or SQLite's COMMIT) whose short wait for another
+// connection's lock ran out: tried again in tries that do not wait on the
+// server, told to the user on the program's main thread, as long as the
+// lock is held, the user waits and SegonsEsperaBloqueig() has not passed.
+// A wait stopped or run out fails the change it belongs to, and any later
+// wait of that change ends at once: the user is not asked twice.
+bool esperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar) {
+    if (!esperaDelPrograma(&connexio)) return false;
+    if (const Estat* e = canviObert(&connexio); e && e->esperaAcabada) return false;
+    const int moment = connexio.esperaBloqueig();
+    const bool curtes = moment > 0 && connexio.PosarEsperaBloqueig(0);
+    const QCoreApplication* app = QCoreApplication::instance();
+    TInterficieUsuari* ui = app && QThread::currentThread() == app->thread() ? &marc().ui() : nullptr;
+    QString error;
+    const Intent r = esperarAlliberament(
+        ui,
+        [&](QString& e) {
+            switch (provar()) {
+            case TIntentBloqueig::Fet: return Intent::Fet;
+            case TIntentBloqueig::Ocupat: return Intent::Ocupat;
+            case TIntentBloqueig::Fallat: break;
+            }
+            e.clear();  // the statement's own failure is reported by its caller
+            return Intent::Error;
+        },
+        qint64(SegonsEsperaBloqueig()) * 1000, LiteralEsperaBloqueigAturada, error);
+    // The change's window may have gone while the wait ran the event loop:
+    // the change is looked up again.
+    Estat* e = r == Intent::Ocupat ? canviObert(&connexio) : nullptr;
+    if (curtes) {
+        if (!e)
+            connexio.PosarEsperaBloqueig(moment);
+        else if (e->espera < 0)
+            e->espera = moment;
+    }
+    if (r == Intent::Fet) return true;
+    if (r == Intent::Ocupat) {
+        if (e) {
+            e->fallada = true;
+            e->esperaAcabada = true;
+        }
+        informar(QStringLiteral("Bloqueig"), error.isEmpty() ? QStringLiteral("Espera esgotada") : error, QString());
+    }
+    return false;
+}
+
+const bool esperaInstallada = (TConsulta::establirEsperaBloqueig(esperarBloqueig), true);
+
+// Each statement of a change on MySQL/MariaDB waits a moment for another
+// connection's row lock, where a wait that runs out undoes the statement
+// alone (esperarBloqueig then waits on, telling the user); elsewhere the
+// server's own wait stands. Set once per session.
+void fixarMomentBloqueig(TConnexioBD* c) {
+    if (!esMySql(c) || !esperaDelPrograma(c) || c->esperaBloqueig() == msMomentBloqueig ||
+        !c->BloqueigDesfaSentencia())
+        return;
+    c->PosarEsperaBloqueig(msMomentBloqueig);
+}
+
+// Sends the COMMIT of the change's outermost level. SQLite's waits for the
+// readers of other connections to end: a moment, then as long as
+// esperarBloqueig waits, its transaction still open; a wait stopped leaves
+// it to be rolled back. The file's own busy timeout comes back at the
+// change's end.
+bool enviarCommit(TConnexioBD* c, QSqlError& error) {
+    QSqlDatabase bd = c->bd();
+    if (c->tipus() != BD_SQLITE || !esperaDelPrograma(c)) {
+        const bool ok = bd.commit();
+        error = bd.lastError();
+        return ok;
+    }
+    const int espera = c->esperaBloqueig();
+    if (Estat* canvi = canviObert(c);
+        canvi && canvi->espera < 0 && espera > msMomentBloqueig && c->PosarEsperaBloqueig(msMomentBloqueig))
+        canvi->espera = espera;
+    QSqlQuery q(bd);
+    const QString sql = QStringLiteral("COMMIT");
+    bool ok = q.exec(sql);
+    if (!ok && c->BloqueigEsgotat(q.lastError()))
+        ok = esperarBloqueig(*c, [&] {
+            if (q.exec(sql)) return TIntentBloqueig::Fet;
+            return c->BloqueigEsgotat(q.lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
+        });
+    error = q.lastError();
+    return ok;
+}
+
 }  // namespace
+
+int& SegonsEsperaBloqueig() {
+    static int segons = 600;
+    return segons;
+}
 
 int& SegonsEsperaTorn() {
     static int segons = 30;
@@ -264,7 +394,8 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura)
         return;
     }
     connexio_->ObrirCanvi();
-    estats[connexio_] = Estat{1, false, {}, {}, {}};
+    estats[connexio_] = Estat();
+    estats[connexio_].nivells = 1;
     if (relectura) estats[connexio_].relectures.append(std::move(relectura));
     principal_ = true;
 }
@@ -293,6 +424,7 @@ void TTransaccio::iniciar(bool torn, bool& perduda) {
                          qint64(EsperesTornMaximes()) * std::max(espera, 0), error) == Intent::Fet;
         if (!ok) informar(QStringLiteral("Iniciar"), error, QString());
     } else {
+        fixarMomentBloqueig(connexio_);
         ok = bd.transaction();
         if (!ok) {
             perduda = connexio_->FalladaDeConnexio(bd.lastError());
@@ -325,30 +457,34 @@ TResultatCanvi TTransaccio::Confirmar() {
 
 void TTransaccio::acabar(bool confirmar) {
     acabada_ = true;
-    Estat& e = estats[connexio_];
-    if (!confirmar) e.fallada = true;
+    if (!confirmar) estats[connexio_].fallada = true;
     if (!principal_) {
-        --e.nivells;
+        --estats[connexio_].nivells;
         return;
     }
     QSqlDatabase bd = connexio_->bd();
     // A change whose connection was lost on the way lost its writes with it.
-    if (connexio_->perduda()) e.fallada = true;
+    if (connexio_->perduda()) estats[connexio_].fallada = true;
     const QTime moment = QTime::currentTime();
-    if (!e.fallada) {
+    if (!estats[connexio_].fallada) {
         if (EnConfirmar()) EnConfirmar()(*connexio_);
-        confirmada_ = bd.commit();
+        QSqlError error;
+        // It may wait for another connection's lock while the windows run:
+        // the change's state is looked up again afterwards.
+        confirmada_ = enviarCommit(connexio_, error);
         if (!confirmada_) {
             // Lost while the COMMIT ran: the server may have committed
             // before its reply was lost.
-            incert_ = connexio_->FalladaDeConnexio(bd.lastError());
+            incert_ = connexio_->FalladaDeConnexio(error);
             if (incert_) connexio_->TractarPerdua(false);
-            informar(QStringLiteral("Confirmar"), QStringLiteral("COMMIT"), bd.lastError().text());
+            informar(QStringLiteral("Confirmar"), QStringLiteral("COMMIT"), error.text());
             bd.rollback();
         }
     } else {
         bd.rollback();
     }
+    Estat& e = estats[connexio_];
+    if (e.espera >= 0) connexio_->PosarEsperaBloqueig(e.espera);
     // A lost connection held no lock: nothing to release.
     if (torn_ && !connexio_->perduda())
         executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));

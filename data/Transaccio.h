@@ -136,6 +136,19 @@ inline constexpr int LiteralRelecturaPendent = 700333;
 int& EsperesTornMaximes();
 int& SegonsEsperaTorn();
 
+// A statement on the program's connection (the installed context's) that
+// meets a lock another connection holds (a row on MySQL/MariaDB, the
+// readers of a SQLite file at its COMMIT) waits for it a moment; then it is
+// tried again in short tries, told to the user as the wait for the turn is,
+// while the windows repaint and the user may stop it.
+// Stopped, or once it has waited this many seconds (the program's
+// [Config] TempsBloqueig), the statement fails, and so does the change it
+// belongs to, which stores nothing. On MySQL/MariaDB this holds where a
+// wait that runs out undoes the statement alone (innodb_rollback_on_timeout
+// off, as the server has it by default); otherwise the server's own wait
+// stands. Tests may lower it.
+int& SegonsEsperaBloqueig();
+
 class TTransaccio {
 public:
     // Begins a transaction on the connection, or joins the one open on it.

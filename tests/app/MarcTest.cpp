@@ -20,6 +20,7 @@
 #include "data/MemoriaMetadades.h"
 #include "data/RegistreReg.h"
 #include "data/TaulaCfg.h"
+#include "data/Transaccio.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Grups.h"
 #include "roster/QuaEfectius.h"
@@ -239,6 +240,24 @@ TEST_F(Arrencada, DialegsDeQtEnLaLlenguaDelPrograma) {
     }
     EXPECT_EQ(QLocale(), abans);
     EXPECT_EQ(s(cancel(nullptr)), "Cancel");
+}
+
+// [Config] TempsBloqueig bounds every wait for another connection's lock;
+// a value that is no number of seconds keeps the program's own.
+TEST_F(Arrencada, TempsBloqueigDelFitxerIni) {
+    copiarBase();
+    const int propi = SegonsEsperaBloqueig();
+    for (const auto& [valor, esperat] : {std::pair<QByteArray, int>{"7", 7}, {"set", propi}, {"-3", propi}}) {
+        SCOPED_TRACE(valor.toStdString());
+        SegonsEsperaBloqueig() = propi;
+        ini("[Config]\nNomBDSQLite=Morvalitren.db3\nTempsBloqueig=" + valor + "\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n");
+        {
+            TMarc marc(opcions());
+            ASSERT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+            EXPECT_EQ(SegonsEsperaBloqueig(), esperat);
+        }
+    }
+    SegonsEsperaBloqueig() = propi;
 }
 
 TEST_F(Arrencada, ProgresNomesSiElCarregadorEncaraTreballa) {

@@ -223,6 +223,68 @@ TEST_P(TornNumeracio, AWaitTheUserStopsIsLoggedInTheProgramsLanguage) {
     EXPECT_FALSE(dit.contains(QLatin1String("aturada per l'usuari"))) << dit.toStdString();
 }
 
+// Another connection holds what a change needs past a moment: two records'
+// rows read for update (MariaDB), or the file in an open read, which the
+// COMMIT waits for (SQLite). The user is told once; a wait that the user
+// stops, or that runs out its bound (lowered here to a second), fails the
+// whole change, which stores nothing, and the later statements of the
+// change wait no more; the error log says why; the session waits as it did
+// before the wait.
+TEST_P(TornNumeracio, AWaitForAnotherConnectionsLockIsToldOnceAndEndsTheChangeWhenStoppedOrRunOut) {
+    const bool sqlite = GetParam() == BD_SQLITE;
+    const int segons = SegonsEsperaBloqueig();
+    for (const bool aturar : {true, false}) {
+        SCOPED_TRACE(aturar ? "stopped by the user" : "run out");
+        auto altra = altraConnexio();
+        QSqlQuery q(altra->bd());
+        ASSERT_TRUE(q.exec(sqlite ? "BEGIN" : "START TRANSACTION"));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT RegId FROM reg WHERE RegId IN (83001, 83002)%1")
+                               .arg(sqlite ? QString() : QStringLiteral(" FOR UPDATE"))) &&
+                    q.next());
+        const int espera = connexio().esperaBloqueig();
+        const qsizetype informats = informes().size();
+        ui_.esperes.clear();
+        ui_.aturar = aturar;
+        SegonsEsperaBloqueig() = 1;
+        const auto anomenar = [&](int id) {
+            TConsulta u(&connexio());
+            u.Param.Tipus = QLatin1Char('U');
+            u.Param.Taules << "reg";
+            u.Param.Sets << "RegNom='bloquejat'";
+            u.Param.Condicions << QStringLiteral("RegId=%1").arg(id);
+            return u.Executar();
+        };
+        const TResultatCanvi r = ferTransaccio(&connexio(), false, [&] {
+            const bool primer = anomenar(83001);
+            const bool segon = anomenar(83002);
+            return primer && segon;
+        });
+        SegonsEsperaBloqueig() = segons;
+        ui_.aturar = false;
+        q.exec("COMMIT");
+        EXPECT_EQ(r, TResultatCanvi::NoDesat);
+        EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
+        EXPECT_EQ(files("SELECT COUNT(*) FROM reg WHERE RegNom='bloquejat'"), QStringList("0"));
+        const QString dit = informes().mid(informats).join(u'\n');
+        if (aturar) {
+            EXPECT_TRUE(dit.contains(TextLiteral(700493))) << dit.toStdString();
+        }
+        EXPECT_TRUE(dit.contains(QLatin1String("Bloqueig"))) << dit.toStdString();
+        // The file's busy timeout as it was; the server's a moment, as every
+        // change of the session has it.
+        EXPECT_EQ(connexio().esperaBloqueig(), sqlite ? espera : 1000);
+    }
+    // Let go, the same change goes through without a word.
+    ui_.esperes.clear();
+    EXPECT_EQ(ferTransaccio(&connexio(), false,
+                            [&] {
+                                return QSqlQuery(bd()).exec("UPDATE reg SET RegNom='lliure' WHERE RegId IN (83001, 83002)");
+                            }),
+              TResultatCanvi::Desat);
+    EXPECT_TRUE(ui_.esperes.isEmpty());
+    EXPECT_EQ(files("SELECT COUNT(*) FROM reg WHERE RegNom='lliure'"), QStringList("2"));
+}
+
 TEST_P(TornNumeracio, MovesUnderOneParentFromTwoConnectionsKeepTheChain) {
     const int perFil = 10;
     QStringList insercions;
