@@ -16,10 +16,12 @@
 #include "controls/ObjectesControl.h"
 #include "controls/Recursos.h"
 #include "data/Context.h"
+#include "data/DetReg.h"
 #include "data/InterficieUsuari.h"
 #include "data/Literals.h"
 #include "data/RelecturaRegistre.h"
 #include "data/Transaccio.h"
+#include "records/EdicionsRelectura.h"
 #include "roster/ContextQuadrant.h"
 #include "roster/Calendari.h"
 #include "roster/CiclesAssig.h"
@@ -65,6 +67,10 @@ constexpr int LitAssignacioNoDesada = 96302;
 constexpr int LitMesCurtGener = 28748;
 
 bool esRotacio(const QString& codi) { return codi == QLatin1String("CTO") || codi == QLatin1String("CIN"); }
+// The actions that assign a shift through its own rotation.
+bool esTorn(const QString& codi) {
+    return codi == QLatin1String("TOR") || codi == QLatin1String("FES") || codi == QLatin1String("VAC");
+}
 
 TPanel* panel(QWidget* pare, const char* nom) {
     auto* p = new TPanel(pare);
@@ -1175,51 +1181,52 @@ void TFQuaAssig::PrepararAssignacio(const QString& codi, const TQuaSel* seleccio
 // ---- saving ----------------------------------------------------------------------------
 
 void TFQuaAssig::BotoAssigClick() {
+    // A displacement still being typed is taken first, so that the
+    // read-back below finds it among the tab's changes; refused, nothing is
+    // assigned.
+    if (EditDespl->text() != desplacament_ && !DesplacamentEditat()) return;
     // An earlier assignment that may have been stored is read back before
-    // anything else is written: found stored, the tab no longer offers it.
+    // anything else is written: found stored, the tab no longer offers it,
+    // unless the user changed what it writes since.
     if (!SeguirDespresRelectura(grups_ && grups_->Servei() ? grups_->Servei()->Connexio() : nullptr, [this] {
             ActualitzarBotoAssig();
             return BotoAssig->isEnabled();
         }))
         return;
-    // A displacement still being typed is taken first; refused, nothing is assigned.
-    if (EditDespl->text() != desplacament_ && !DesplacamentEditat()) return;
     // The units saved with a rotation come from their list.
     llegirLlistesPendents();
     ocupat_ = true;
     BotoAssig->setEnabled(false);
-    const int detall = detallTriat();
-    if (detall <= 0 || !grups_) {
+    if (esTorn(accio_) && detallTriat() > 0 && grups_ && rotacioAssignada() <= 0) {
+        // Nothing can be assigned: say so and let the user go on.
+        QApplication::beep();
+        marc().ui().missatge(TextLiteral(LitSenseRotacioPropia));
         ocupat_ = false;
         ActualitzarBotoAssig();
         return;
     }
-    int rotacio = 0;
-    if (accio_ == QLatin1String("TOR") || accio_ == QLatin1String("FES") || accio_ == QLatin1String("VAC")) {
-        const TLlistaRotacions* rots = grups_->Cicles()->Rotacions(ModulTorns);
-        rotacio = grups_->Torn(detall) && rots ? rots->IdRotacioDeTorn(detall) : 0;
-        if (rotacio <= 0) {
-            // Nothing can be assigned: say so and let the user go on.
-            QApplication::beep();
-            marc().ui().missatge(TextLiteral(LitSenseRotacioPropia));
-            ocupat_ = false;
-            ActualitzarBotoAssig();
-            return;
-        }
-    } else if (accio_ == QLatin1String("CTO")) {
-        rotacio = detall;
-    } else {
-        ocupat_ = false;
-        ActualitzarBotoAssig();
-        return;
-    }
-    const bool ok = ModeSeleccio() ? desarPerSeleccio(rotacio) : desarPerDates(rotacio);
-    if (!ok) {
+    TAssignacions multiples = assignacions();
+    if (multiples.empty() || !desar(multiples)) {
         ocupat_ = false;
         ActualitzarBotoAssig();
         return;
     }
     if (assignacioDesada) assignacioDesada();
+}
+
+int TFQuaAssig::rotacioAssignada() const {
+    const int detall = detallTriat();
+    if (detall <= 0 || !grups_) return 0;
+    if (accio_ == QLatin1String("CTO")) return detall;
+    if (!esTorn(accio_)) return 0;
+    const TLlistaRotacions* rots = grups_->Cicles()->Rotacions(ModulTorns);
+    return grups_->Torn(detall) && rots ? rots->IdRotacioDeTorn(detall) : 0;
+}
+
+TFQuaAssig::TAssignacions TFQuaAssig::assignacions() const {
+    const int rotacio = rotacioAssignada();
+    if (rotacio <= 0) return {};
+    return ModeSeleccio() ? assignacionsPerSeleccio(rotacio) : assignacionsPerDates(rotacio);
 }
 
 void TFQuaAssig::omplirComuns(TCicleAssigMul& m, int modul) const {
@@ -1240,7 +1247,7 @@ void TFQuaAssig::omplirComuns(TCicleAssigMul& m, int modul) const {
     }
 }
 
-bool TFQuaAssig::desarPerDates(int rotacio) {
+TFQuaAssig::TAssignacions TFQuaAssig::assignacionsPerDates(int rotacio) const {
     const int modul = accio_ == QLatin1String("INC") || accio_ == QLatin1String("CIN") ? ModulIncidencies : ModulTorns;
     TLisQuaAssig* llista = grups_->Assignacions();
     auto m = llista->NouBuit(modul);
@@ -1261,7 +1268,7 @@ bool TFQuaAssig::desarPerDates(int rotacio) {
             m->AgeCicDfx = 0;
         }
     } else if (CBCal->isChecked()) {
-        return false;
+        return {};
     } else {
         m->inici = std::floor(DataIni->valor());
         if (CBDataFin->isChecked()) {
@@ -1281,15 +1288,14 @@ bool TFQuaAssig::desarPerDates(int rotacio) {
             (grup ? m->desplacamentsGrups : m->desplacamentsAgents)
                 .append({QString::number(DesplacamentFila(fila)), idUnitat(Graella->cell(ColUnitat, fila))});
     }
-    if (m->NombreObjectius() == 0) return false;
-    std::vector<std::unique_ptr<TCicleAssigMul>> multiples;
-    multiples.push_back(std::move(m));
-    return desar(multiples);
+    TAssignacions multiples;
+    if (m->NombreObjectius() > 0) multiples.push_back(std::move(m));
+    return multiples;
 }
 
-bool TFQuaAssig::desarPerSeleccio(int rotacio) {
+TFQuaAssig::TAssignacions TFQuaAssig::assignacionsPerSeleccio(int rotacio) const {
     TLisQuaAssig* llista = grups_->Assignacions();
-    std::vector<std::unique_ptr<TCicleAssigMul>> multiples;
+    TAssignacions multiples;
     for (int agent : seleccio_.Agents()) {
         const TPeriodes* periodes = seleccio_.PeriodesAgent(agent);
         if (!periodes) continue;
@@ -1308,17 +1314,17 @@ bool TFQuaAssig::desarPerSeleccio(int rotacio) {
             multiples.push_back(std::move(m));
         }
     }
-    if (multiples.empty()) return false;
-    return desar(multiples);
+    return multiples;
 }
 
-bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) {
+bool TFQuaAssig::desar(TAssignacions& multiples) {
     TLisQuaAssig* llista = grups_->Assignacions();
     TConnexioBD* connexio = grups_->Servei() ? grups_->Servei()->Connexio() : nullptr;
     TResultatCanvi resultat = TResultatCanvi::NoDesat;
     const QString detall = QStringLiteral("%1 assignment(s) of rotation %2 not saved")
                                .arg(multiples.size())
                                .arg(multiples.empty() ? 0 : multiples.front()->rotacio);
+    const auto edicions = std::make_shared<TEdicionsRelectura>(editor());
     {
         // One press, one change: every record or none. Should its COMMIT
         // get no reply, the assignments are read back once the connection is
@@ -1331,19 +1337,24 @@ bool TFQuaAssig::desar(std::vector<std::unique_ptr<TCicleAssigMul>>& multiples) 
         QList<int> ids;
         for (const auto& m : multiples)
             if (m->AgeCicId > 0) ids << m->AgeCicId;
-        RellegirSiIncert(connexio, TRelectura(
-                                       [finestra = QPointer<TFQuaAssig>(this), ids, detall] {
-                                           // The tab closed meanwhile: the roster model follows.
-                                           return finestra ? finestra->rellegirDesades(ids, detall)
-                                                           : RellegirAssignacions(quadrant().Grups(), ids);
-                                       },
-                                       TextLiteral(LitAssignacioNoDesada)));
+        TRelectura relectura(
+            [finestra = QPointer<TFQuaAssig>(this), ids, detall, edicions] {
+                // The tab closed meanwhile: the roster model follows.
+                return finestra ? finestra->rellegirDesades(ids, detall, *edicions)
+                                : RellegirAssignacions(quadrant().Grups(), ids);
+            },
+            TextLiteral(LitAssignacioNoDesada));
+        // Found stored while the tab holds changes made since: those are
+        // still to be saved.
+        RellegirSiIncert(connexio, TEdicionsRelectura::AmbEdicions(relectura, edicions));
         resultat = t.Confirmar();
     }
     switch (resultat) {
     case TResultatCanvi::Incert:
         // Lost while its COMMIT ran: the user has been told that it may
-        // have been stored, and it is read back.
+        // have been stored, and it is read back. What the tab shows now is
+        // what the press asked for.
+        edicions->Prendre();
         return false;
     case TResultatCanvi::NoDesat:
         avisarNoDesades(detall);
@@ -1385,15 +1396,50 @@ TResultatCanvi TFQuaAssig::RellegirAssignacions(TGrups* grups, const QList<int>&
     return desades ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
 }
 
-TResultatCanvi TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString& detall) {
+TResultatCanvi TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString& detall, TEdicionsRelectura& edicions) {
     const TResultatCanvi r = RellegirAssignacions(grups_, ids);
     // Nothing stored: the user hears so, and the same press may be made
     // again.
     if (r == TResultatCanvi::NoDesat) registrarNoDesades(detall);
     if (r != TResultatCanvi::Desat) return r;
-    // Stored: as a save that went through.
-    ocupat_ = true;
-    BotoAssig->setEnabled(false);
+    // Stored: as a save that went through, unless the user changed since
+    // what the tab writes; the tab then keeps it, for its next press.
+    edicions.Rellegir([this] {
+        ocupat_ = true;
+        BotoAssig->setEnabled(false);
+    });
     if (assignacioDesada) assignacioDesada();
     return TResultatCanvi::Desat;
+}
+
+TEditorEstat TFQuaAssig::editor() {
+    const QPointer<TFQuaAssig> finestra(this);
+    TEditorEstat editor;
+    // One item per assignment a press would write, by its place: its
+    // values and its links, one a line. A change that leaves them as they
+    // are (a reference date, a tick in the agents' list) is nothing a press
+    // would store again.
+    editor.estat = [finestra] {
+        TEditorEstat::TEstat estat;
+        if (!finestra) return estat;
+        const TAssignacions multiples = finestra->assignacions();
+        for (size_t i = 0; i < multiples.size(); ++i) {
+            QStringList linies;
+            TLlistaVincles vincles;
+            bool propis = false;
+            multiples[i]->ValorsNous(nullptr, linies, vincles, propis);
+            for (const TEntradaVincle& v : std::as_const(vincles))
+                linies << v.text + QLatin1Char(' ') + v.columnes.join(QLatin1Char(' '));
+            estat.insert(QString::number(i), linies.join(QLatin1Char('\n')));
+        }
+        return estat;
+    };
+    // The read-back reloads the roster, not the tab, which still shows
+    // every change: it only offers its press again.
+    editor.posar = [finestra](const TEditorEstat::TEstat&) {
+        if (!finestra) return;
+        finestra->ocupat_ = false;
+        finestra->ActualitzarBotoAssig();
+    };
+    return editor;
 }

@@ -5,7 +5,10 @@
 // by day, and saves it as one roster assignment (or, for a grid selection,
 // one per agent and selected period) in one transaction. After a save the
 // roster model's change counter moves, so every roster view rebuilds at its
-// next display.
+// next display. A press whose COMMIT got no reply is read back once the
+// connection is open again; found stored while the user changed what the tab
+// would write since, the tab keeps those changes, says that they are still
+// to be saved, and its next press stores them.
 
 #include "common/DataHora.h"
 #include "data/Transaccio.h"
@@ -25,8 +28,10 @@ class TButton;
 class TBitBtn;
 class TCapcaleraCheck;
 class TCheckBox;
+class TCicleAssigMul;
 class TComboBox;
 class TDateTimePicker;
+class TEdicionsRelectura;
 class TEdit;
 class TGrups;
 class TLabel;
@@ -38,6 +43,7 @@ class TRadioButton;
 class TRotacio;
 class TSpeedButton;
 class TUpDown;
+struct TEditorEstat;
 
 class TFQuaAssig : public QFrame {
     Q_OBJECT
@@ -173,14 +179,26 @@ private:
     // A displacement the program sets (a new limit): the field shows it and
     // it is the one taken.
     void posarDesplacament(const QString& text);
-    bool desarPerDates(int rotacio);
-    bool desarPerSeleccio(int rotacio);
-    bool desar(std::vector<std::unique_ptr<class TCicleAssigMul>>& multiples);
+    using TAssignacions = std::vector<std::unique_ptr<TCicleAssigMul>>;
+    // The rotation a press assigns: the chosen shift's own rotation for TOR,
+    // FES and VAC, the chosen rotation for CTO; 0 for none.
+    int rotacioAssignada() const;
+    // What a press writes, not written yet: one assignment over the dates
+    // or the calendar, or, from a grid selection, one per agent and
+    // selected period; none when the tab has nothing to write.
+    TAssignacions assignacions() const;
+    TAssignacions assignacionsPerDates(int rotacio) const;
+    TAssignacions assignacionsPerSeleccio(int rotacio) const;
+    bool desar(TAssignacions& multiples);
+    // The tab's edits, as every window that edits gives them: what its
+    // press would write, each assignment's values and links as written.
+    TEditorEstat editor();
     // After a press whose COMMIT lost its reply, once the connection is open
     // again: the stored assignments of those ids enter the roster model, as
-    // after a save; when none was stored nothing changes and the user is
-    // told so (detall: for the log).
-    TResultatCanvi rellegirDesades(const QList<int>& ids, const QString& detall);
+    // after a save, and the tab keeps what the user changed since (edicions),
+    // which its next press stores; when none was stored nothing changes and
+    // the user is told so (detall: for the log).
+    TResultatCanvi rellegirDesades(const QList<int>& ids, const QString& detall, TEdicionsRelectura& edicions);
     // The assignments of those ids read into the roster model as stored:
     // Desat when one of them is, NoDesat when none, Incert when the read
     // failed.
@@ -188,7 +206,7 @@ private:
     // Assignments that were not stored: logged with the detail given, and
     // the user told that nothing was changed.
     static void avisarNoDesades(const QString& detall);
-    void omplirComuns(class TCicleAssigMul& m, int modul) const;
+    void omplirComuns(TCicleAssigMul& m, int modul) const;
 
     TGrups* grups_;
     TQuaOpcions* opcions_;

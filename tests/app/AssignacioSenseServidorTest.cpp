@@ -27,6 +27,8 @@
 #include "roster/QuaEfectius.h"
 #include "roster/QuaOpcDates.h"
 #include "roster/QuaOpcions.h"
+#include "roster/Rotacions.h"
+#include "roster/Torn.h"
 #include "views/Efectius2.h"
 #include "views/FQuaAssig.h"
 #include "views/FQuaOpcDates.h"
@@ -240,6 +242,135 @@ TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndN
     ASSERT_EQ(p_->ui.missatges.size(), 2) << missatges();
     EXPECT_TRUE(testdb::EsVeredicteIntent(p_->ui.missatges[1], TextLiteral(LiteralIntentDesat))) << missatges();
     DesarPantalla(*quadrant_, QStringLiteral("assignacio_confirmacio_perduda_2"));
+}
+
+// A shift assigned from the grid's popup (the morning shift, priority 1),
+// its COMMIT's reply lost: the server stores it and goes down before
+// answering, and takes no new connection until it is back. Meanwhile the
+// user changes the tab, or not. Once the server is back, "Asignar" reads the
+// assignment back first. Found stored while the tab would write what it
+// wrote (a shift changed and put back, an agent ticked but not added), the
+// verdict says that it was stored and the press stores nothing more. Found
+// stored with the tab changed since (another shift, another priority), the
+// verdict says that it was stored and that the tab's changes are still to
+// be saved, and the same press stores the assignment the tab shows now,
+// once; the grid then shows it.
+TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeReadBackAreStoredByTheNextPress) {
+    // Rows as another workstation reads them, on a connection of its own
+    // (the server goes down meanwhile).
+    const auto files = [this](const QString& sql) {
+        const std::unique_ptr<TConnexioBD> altra = p_->connectar();
+        return testdb::FilesSql(altra->bd(), sql);
+    };
+    const auto valor = [&files](const QString& sql) { return files(sql).value(0).toInt(); };
+    const int mati = valor(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'"));
+    const int tarda = valor(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='T'"));
+    ASSERT_TRUE(mati > 0 && tarda > 0);
+    // The tab's shift chosen in its list, and its priority typed, as the
+    // user does.
+    const auto torn = [](TFQuaAssig* f, int id) {
+        for (int i = 0; i < f->ComboDetAss->count(); ++i)
+            if (IdObjecte(f->ComboDetAss->objecte(i)) == id) {
+                f->ComboDetAss->setCurrentIndex(i);
+                QMetaObject::invokeMethod(f->ComboDetAss, "activated", Q_ARG(int, i));
+                return;
+            }
+        ADD_FAILURE() << "no shift " << id;
+    };
+    const auto prioritat = [](TFQuaAssig* f, const char* p) {
+        f->EditPri->setFocus();
+        f->EditPri->selectAll();
+        QTest::keyClicks(f->EditPri, QLatin1String(p));
+    };
+    // The assignments stored after the one of that id, oldest first: the
+    // priority and the rotation's name.
+    const auto desades = [&files](int despres) {
+        return text(files(QStringLiteral("SELECT a.AgeCicPri, r.RotNom FROM detagecic a "
+                                         "JOIN xno x ON x.XnoOri=a.AgeCicId AND x.XnoXfi=3531 AND x.XnoEst=0 "
+                                         "JOIN detrot r ON r.RotId=x.XnoDst WHERE a.AgeCicId>%1 ORDER BY a.AgeCicId")
+                              .arg(despres))
+                        .join(u'\n'));
+    };
+    // The name of a shift's own rotation, which a press assigns for it.
+    const auto rotacio = [&files](int torn) {
+        const int id = quadrant().Grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(torn);
+        return text(files(QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1").arg(id)).value(0));
+    };
+    const std::string rotMati = rotacio(mati), rotTarda = rotacio(tarda);
+    ASSERT_NE(rotMati, "");
+    ASSERT_NE(rotTarda, "");
+    struct Cas {
+        const char* nom;
+        std::function<void(TFQuaAssig*)> mentrestant;  // what the user does on the tab meanwhile
+        bool pendent;                                  // the tab holds changes still to be saved
+        std::string desat;                             // what is stored in the end
+        int torn;                                      // the shift the grid shows in the end
+    };
+    const std::string primera = "1|" + rotMati;
+    const Cas casos[] = {
+        {"nothing changed", [](TFQuaAssig*) {}, false, primera, mati},
+        {"another shift", [&](TFQuaAssig* f) { torn(f, tarda); }, true, primera + "\n1|" + rotTarda, tarda},
+        {"another priority", [&](TFQuaAssig* f) { prioritat(f, "2"); }, true, primera + "\n2|" + rotMati, mati},
+        {"another shift put back",
+         [&](TFQuaAssig* f) {
+             torn(f, tarda);
+             torn(f, mati);
+         },
+         false, primera, mati},
+        {"an agent ticked in the list",
+         [&](TFQuaAssig* f) { f->MarcarAgent(quadrant_->ModelGraella()->Clau(1)->agent, true); }, false, primera, mati},
+    };
+    int columna = columnaDia(2);
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString pantalla = QString::fromLatin1(c.nom).replace(u' ', u'_') + u'_' + QLatin1String(GetParam());
+        TFQuaAssig* f = popup("meqAssigTor", ++columna);
+        ASSERT_NE(f, nullptr);
+        const int agent = quadrant_->ModelGraella()->Clau(0)->agent;
+        const int dia = quadrant_->ModelGraella()->DiaColumna(columna);
+        torn(f, mati);
+        prioritat(f, "1");
+        ASSERT_TRUE(f->BotoAssig->isEnabled()) << missatges();
+        p_->ui.missatges.clear();
+        const int darrera = valor(QStringLiteral("SELECT MAX(AgeCicId) FROM detagecic"));
+        {
+            testdb::ConfirmacioSenseResposta sense([this](TConnexioBD&) { return servidor_->aturar(); });
+            assignar(f);
+            ASSERT_TRUE(sense.feta());
+            ASSERT_EQ(text(sense.error()), "");
+        }
+        EXPECT_EQ(missatges(), text(TextLiteral(700330)));
+        c.mentrestant(f);
+        DesarPantalla(*quadrant_, QStringLiteral("assignacio_canviada_mentre_espera_") + pantalla);
+
+        ASSERT_EQ(text(servidor_->engegar()), "");
+        EXPECT_EQ(desades(darrera), primera) << "the server stored it";
+        ASSERT_TRUE(f->BotoAssig->isEnabled());
+        assignar(f);
+        // The first press's verdict, naming it; the press goes on only to
+        // store the tab's changes.
+        ASSERT_EQ(p_->ui.missatges.size(), 2) << missatges();
+        EXPECT_TRUE(testdb::EsVeredicteIntent(p_->ui.missatges[1],
+                                              TextLiteral(c.pendent ? LiteralIntentPendent : LiteralIntentDesat)))
+            << missatges();
+        EXPECT_EQ(desades(darrera), c.desat);
+        EXPECT_FALSE(f->BotoAssig->isEnabled()) << "as after a save";
+        DesarPantalla(*quadrant_, QStringLiteral("assignacio_desada_despres_relectura_") + pantalla);
+        // Pressed again: nothing more.
+        assignar(f);
+        EXPECT_EQ(desades(darrera), c.desat);
+        EXPECT_EQ(p_->ui.missatges.size(), 2) << missatges();
+
+        // The grid shows the shift stored last.
+        auto* pestanyes = quadrant_->findChild<QTabBar*>(QStringLiteral("TabEfe"));
+        ASSERT_NE(pestanyes, nullptr);
+        QTest::mouseClick(pestanyes, Qt::LeftButton, {}, pestanyes->tabRect(0).center());
+        usuari::Bucle();
+        const TQuaEfeAgeDia* e = quadrant().Efectius()->Dia(agent, dia);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->LlistaTorns().contains(c.torn));
+        EXPECT_EQ(e->LlistaTorns().contains(tarda), c.torn == tarda);
+    }
 }
 
 // Tasks > the removal of the sample roster while the server is down: the
