@@ -1057,6 +1057,12 @@ void TRegAgentCicle01::amagarArbre(int id, bool amagat) {
     if (QTreeWidgetItem* item = itemsAgents_.value(id)) item->setHidden(amagat);
 }
 
+QString TRegAgentCicle01::NomVinculat(int id) const {
+    for (int tipus : {0, 1})
+        if (const int fila = previsio_ ? previsio_->FilaDeId(tipus, id) : -1; fila >= 0) return previsio_->Fila(fila).codi;
+    return {};
+}
+
 void TRegAgentCicle01::objectiuRefusat(int id) {
     RellegirRegistresEscrits({id});
     const TGrups* g = Grups();

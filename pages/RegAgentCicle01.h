@@ -147,6 +147,8 @@ public:
     QList<int> DiesPrevisio() const;
     void AjustarCeles();
     TModelPrevisioCicle* Previsio() const { return previsio_; }
+    // A target's code as the preview's row shows it.
+    QString NomVinculat(int id) const override;
 
     // ---- state ----
     bool Carregat = false;

@@ -470,6 +470,8 @@ private:
         if (nom.isEmpty())
             if (const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(refus.Registre) : nullptr)
                 nom = fila->RegNom;
+        // A record no longer stored is named as the card shows it.
+        if (nom.isEmpty()) nom = p_.NomVinculat(refus.Registre);
         if (nom.isEmpty()) nom = QStringLiteral("(%1)").arg(refus.Registre);
         p_.RegistreRefusat = refus.Registre;
         const QString motiu = TextLiteral(refus.Literal) + QLatin1Char('\n') + nom;

@@ -276,6 +276,8 @@ void TReg::DespresTransaccio(const std::function<void(bool)>& accio) {
     AlAcabarCanvi(marc().connexio.get(), accio);
 }
 
+QString TReg::NomVinculat(int) const { return {}; }
+
 void TReg::FormCreate() {
     TChildForm::FormCreate();
     if (!Dis) Dis = ConstruirDissenyReg(this);

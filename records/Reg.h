@@ -201,6 +201,10 @@ public:
     // The record the last save could not link (missing, or deactivated
     // since the card loaded it); 0 when none.
     int RegistreRefusat = 0;
+    // The name the page shows for a record it links (a target's code in its
+    // grid), for a save that cannot link a record no longer stored; empty
+    // when the page shows none.
+    virtual QString NomVinculat(int id) const;
 
 
 

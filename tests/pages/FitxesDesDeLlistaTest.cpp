@@ -103,6 +103,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QScopeGuard>
 #include <QPointer>
 #include <QPushButton>
@@ -2715,14 +2717,13 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
 // offers it (this workstation's roster model knows nothing of the removal).
 // Added as a target, the save cannot link it: it stores nothing and says
 // which record and why (at every retry), and the tree offers it no more;
-// once its row is removed the save stores what the card shows.
+// once its row is removed the save stores what the card shows. The agent is
+// removed as its card's deletion removes it (deactivated, its rows kept), or
+// its rows deleted as "Eliminar el cuadrante" deletes the sample's: then no
+// row names it, and the save names it by the code the card shows.
 TEST_P(FitxesDesDeLlista, ARemovedAgentIsNamedByTheSaveThatCannotLinkIt) {
     const std::unique_ptr<TConnexioBD> altre = base_->connect();
     ASSERT_TRUE(altre && altre->bd().isOpen());
-    const int rgil = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='RGIL'"));
-    ASSERT_GT(rgil, 0);
-    // RGIL's assignments were changed before: none has him as a target.
-    exec({QStringLiteral("DELETE FROM xno WHERE XnoDst=%1 AND XnoXfi=3523").arg(rgil)});
     // "code|displacement" of the grid's rows, by code.
     const auto mostrades = [](const TRegAgentCicle01* p) {
         QStringList r;
@@ -2737,42 +2738,66 @@ TEST_P(FitxesDesDeLlista, ARemovedAgentIsNamedByTheSaveThatCannotLinkIt) {
             if (!p->ArbreAge->topLevelItem(i)->isHidden()) r << p->ArbreAge->topLevelItem(i)->text(0);
         return r;
     };
-    int id = 0;
-    TDetallRegistre* f = nullptr;
-    TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
-    ASSERT_NE(p, nullptr);
-    ASSERT_NE(canviar(f), nullptr);
-    const QStringList desat = desplacamentsObjectius(id);
-    ASSERT_EQ(desat.size(), 6);
-    ASSERT_TRUE(SuprimirRegistre(-1, TaulesSupressioModul(3028), DefElementSupressio(3028, rgil), altre.get()));
-    ASSERT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(rgil)), QStringList{"D"});
-    ASSERT_TRUE(oferts(p).contains(QStringLiteral("RGIL")));
-    for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
-        if (p->ArbreAge->topLevelItem(i)->text(0) == QLatin1String("RGIL"))
-            p->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    clicar(p->BotoAfegir);
-    ASSERT_GE(p->Previsio()->FilaDeId(0, rgil), 0);
-    const QString paraules = TextLiteral(TDetallRegistre::LiteralDesarFallit) + QLatin1Char('\n') + TextLiteral(29459) +
-                             QStringLiteral("\nRGIL");
-    for (int intent = 0; intent < 2; ++intent) {
-        ui_.missatges.clear();
-        clicar(f->BotoSalvar);
-        EXPECT_EQ(ui_.missatges.join(u'|').toStdString(), paraules.toStdString()) << intent;
-        EXPECT_EQ(p->Element->Mode, 2);
+    struct Cas {
+        const char* codi;
+        bool esborrat;  // rows deleted (else deactivated)
+        int literal;    // why the link is refused
+    };
+    for (const Cas& c : {Cas{"RGIL", false, 29459}, Cas{"TCASTRO", true, 29457}}) {
+        SCOPED_TRACE(c.codi);
+        const QString codi = QLatin1String(c.codi);
+        const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(codi));
+        ASSERT_GT(agent, 0);
+        // The agent's assignments were changed before: none has it as a target.
+        exec({QStringLiteral("DELETE FROM xno WHERE XnoDst=%1 AND XnoXfi=3523").arg(agent)});
+        int id = 0;
+        TDetallRegistre* f = nullptr;
+        TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(canviar(f), nullptr);
+        const QStringList desat = desplacamentsObjectius(id);
+        ASSERT_EQ(desat.size(), 6);
+        if (c.esborrat) {
+            // Its links, its detail row and its record, in one change.
+            QSqlQuery q(altre->bd());
+            for (const QString& sql : {QStringLiteral("DELETE FROM xno WHERE XnoOri=%1 OR XnoDst=%1"),
+                                       QStringLiteral("DELETE FROM detage WHERE AgeId=%1"),
+                                       QStringLiteral("DELETE FROM reg WHERE RegId=%1")})
+                ASSERT_TRUE(q.exec(sql.arg(agent))) << q.lastError().text().toStdString();
+            ASSERT_EQ(files(QStringLiteral("SELECT RegId FROM reg WHERE RegId=%1").arg(agent)), QStringList());
+        } else {
+            ASSERT_TRUE(SuprimirRegistre(-1, TaulesSupressioModul(3028), DefElementSupressio(3028, agent), altre.get()));
+            ASSERT_EQ(files(QStringLiteral("SELECT RegEst FROM reg WHERE RegId=%1").arg(agent)), QStringList{"D"});
+        }
+        ASSERT_TRUE(oferts(p).contains(codi));
+        for (int i = 0; i < p->ArbreAge->topLevelItemCount(); ++i)
+            if (p->ArbreAge->topLevelItem(i)->text(0) == codi) p->ArbreAge->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        clicar(p->BotoAfegir);
+        ASSERT_GE(p->Previsio()->FilaDeId(0, agent), 0);
+        const QString paraules = TextLiteral(TDetallRegistre::LiteralDesarFallit) + QLatin1Char('\n') +
+                                 TextLiteral(c.literal) + QLatin1Char('\n') + codi;
+        for (int intent = 0; intent < 2; ++intent) {
+            ui_.missatges.clear();
+            clicar(f->BotoSalvar);
+            EXPECT_EQ(ui_.missatges.join(u'|').toStdString(), paraules.toStdString()) << intent;
+            EXPECT_EQ(p->Element->Mode, 2);
+            EXPECT_EQ(desplacamentsObjectius(id), desat);
+            EXPECT_GE(p->Previsio()->FilaDeId(0, agent), 0) << "the user's edit stays";
+        }
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_refusat_") + codi);
+        // The agent's row chosen and removed: the tree does not offer it back.
+        TModelPrevisioCicle* m = p->Previsio();
+        ASSERT_TRUE(m->setData(m->index(m->FilaDeId(0, agent), TModelPrevisioCicle::ColMarca), Qt::Checked, Qt::CheckStateRole));
+        clicar(p->BotoTreure);
+        EXPECT_FALSE(oferts(p).contains(codi));
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
         EXPECT_EQ(desplacamentsObjectius(id), desat);
-        EXPECT_GE(p->Previsio()->FilaDeId(0, rgil), 0) << "the user's edit stays";
+        EXPECT_EQ(mostrades(p), desat);
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_desat_") + codi);
+        clicar(f->BotoSortir);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_refusat"));
-    // RGIL's row chosen and removed: the tree does not offer him back.
-    TModelPrevisioCicle* m = p->Previsio();
-    ASSERT_TRUE(m->setData(m->index(m->FilaDeId(0, rgil), TModelPrevisioCicle::ColMarca), Qt::Checked, Qt::CheckStateRole));
-    clicar(p->BotoTreure);
-    EXPECT_FALSE(oferts(p).contains(QStringLiteral("RGIL")));
-    desar(f);
-    EXPECT_EQ(p->Element->Mode, 0);
-    EXPECT_EQ(desplacamentsObjectius(id), desat);
-    EXPECT_EQ(mostrades(p), desat);
-    DesarPantalla(f, QStringLiteral("fitxa_assignacio_agent_tret_desat"));
 }
 
 // Displacements stored beyond the length of their rotation, "Rotació de tres
