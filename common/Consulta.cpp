@@ -70,6 +70,33 @@ QVariant valorText(int tipus, const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// While one lives, the warnings Qt's ODBC driver gives of statements that
+// fail are left out of the standard error.
+QMutex mutexAvisos;
+QtMessageHandler gestorAnteriorAvisos = nullptr;
+int senseAvisos = 0;
+
+void GestorSenseAvisosSentencia(QtMsgType tipus, const QMessageLogContext& context, const QString& missatge) {
+    if (tipus == QtWarningMsg &&
+        TConsulta::AvisSentenciaFallida(QStringView(missatge).mid(missatge.startsWith(u'"') ? 1 : 0)))
+        return;
+    if (gestorAnteriorAvisos) gestorAnteriorAvisos(tipus, context, missatge);
+}
+
+class TSenseAvisosSentencia {
+public:
+    TSenseAvisosSentencia() {
+        QMutexLocker bloqueig(&mutexAvisos);
+        if (senseAvisos++ == 0) gestorAnteriorAvisos = qInstallMessageHandler(&GestorSenseAvisosSentencia);
+    }
+    ~TSenseAvisosSentencia() {
+        QMutexLocker bloqueig(&mutexAvisos);
+        if (--senseAvisos == 0) qInstallMessageHandler(gestorAnteriorAvisos);
+    }
+    TSenseAvisosSentencia(const TSenseAvisosSentencia&) = delete;
+    TSenseAvisosSentencia& operator=(const TSenseAvisosSentencia&) = delete;
+};
+
 }  // namespace
 
 // ---- result ----------------------------------------------------------------
@@ -133,6 +160,10 @@ TVariantConsulta TConsulta::variantPerDefecte() {
 }
 void TConsulta::establirProveidorConnexio(TConnexioBD* (*proveidor)()) { proveidorConnexio = proveidor; }
 void TConsulta::establirEsperaBloqueig(EsperaBloqueig espera) { esperaBloqueig = espera; }
+
+bool TConsulta::AvisSentenciaFallida(QStringView avis) {
+    return avis.startsWith(u"QODBCResult::exec: Unable to execute statement");
+}
 TConnexioBD* TConsulta::connexioPerDefecte() {
     TConnexioBD* (*proveidor)() = proveidorConnexio.load();
     return proveidor ? proveidor() : nullptr;
@@ -316,6 +347,9 @@ bool TConsulta::obrir() {
     // program's wait tries it again while the lock is held.
     const EsperaBloqueig espera = esperaBloqueig.load();
     if (!espera || !connexio_ || !connexio_->BloqueigEsgotat(q_->lastError())) return false;
+    // The tries follow each other fast: the ODBC driver's warning of each
+    // one that finds the lock still held is left out of the standard error.
+    const TSenseAvisosSentencia senseAvisos;
     return espera(*connexio_, [this] {
         if (executar()) return TIntentBloqueig::Fet;
         return connexio_->BloqueigEsgotat(q_->lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;

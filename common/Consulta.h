@@ -185,6 +185,10 @@ public:
     // (the update tool's), the failure stands.
     using EsperaBloqueig = bool (*)(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar);
     static void establirEsperaBloqueig(EsperaBloqueig espera);
+    // Whether a warning of Qt's SQL drivers (its text, a leading quote
+    // left out) is the ODBC driver's word that a statement failed: the
+    // failure is the statement's own, which its caller reports.
+    static bool AvisSentenciaFallida(QStringView avis);
 
 private:
     void crearConjunt();

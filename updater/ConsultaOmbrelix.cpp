@@ -47,10 +47,6 @@ bool ConnexioPerduda(const QString& text) {
 QtMessageHandler g_gestorAnterior = nullptr;
 int g_gestorsInstallats = 0;
 
-bool SentenciaFallida(QStringView text) {
-    return text.startsWith(u"QODBCResult::exec: Unable to execute statement");
-}
-
 void GestorMissatges(QtMsgType tipus, const QMessageLogContext& context, const QString& missatge) {
     // A warning that this very routine would raise goes its normal way.
     static thread_local bool dins = false;
@@ -59,7 +55,7 @@ void GestorMissatges(QtMsgType tipus, const QMessageLogContext& context, const Q
         dins = true;
         const bool perduda = ConnexioPerduda(missatge);
         dins = false;
-        if (perduda || SentenciaFallida(text)) return;
+        if (perduda || TConsulta::AvisSentenciaFallida(text)) return;
     }
     if (g_gestorAnterior) g_gestorAnterior(tipus, context, missatge);
 }

@@ -38,6 +38,27 @@ struct UiEspera : testdb::UiRegistrada {
     std::function<bool()> enEspera;
 };
 
+// Keeps the warnings of Qt's SQL drivers that reach the standard error
+// while it lives (the driver's word that a statement failed).
+QStringList* avisosDriver = nullptr;
+QtMessageHandler gestorAnterior = nullptr;
+void guardarAvisDriver(QtMsgType tipus, const QMessageLogContext& context, const QString& missatge) {
+    if (avisosDriver && tipus == QtWarningMsg && missatge.contains(QLatin1String("Unable to execute statement")))
+        *avisosDriver << missatge;
+    if (gestorAnterior) gestorAnterior(tipus, context, missatge);
+}
+struct AvisosDriver {
+    AvisosDriver() {
+        avisosDriver = &avisos;
+        gestorAnterior = qInstallMessageHandler(guardarAvisDriver);
+    }
+    ~AvisosDriver() {
+        qInstallMessageHandler(gestorAnterior);
+        avisosDriver = nullptr;
+    }
+    QStringList avisos;
+};
+
 class EsperaBloqueig : public ProvaLlistesQuadrant {
 protected:
     void SetUp() override {
@@ -103,6 +124,7 @@ TEST_P(EsperaBloqueig, ASaveThatWaitsForAnotherWorkstationSaysSoAndStoresOnlyOnc
         usuari_.missatges.clear();
         usuari_.pauses = 0;
         bool fotografiat = false;
+        const AvisosDriver avisos;
         usuari_.enEspera = [&] {
             if (!fotografiat) {
                 fotografiat = true;
@@ -110,6 +132,8 @@ TEST_P(EsperaBloqueig, ASaveThatWaitsForAnotherWorkstationSaysSoAndStoresOnlyOnc
                                      .arg(QString::fromStdString(nomTipus(GetParam())),
                                           c.cancelar ? QStringLiteral("cancelar") : QStringLiteral("deixar")));
             }
+            // The user looks at the notice for a few tries before answering.
+            if (usuari_.pauses < 5) return true;
             if (c.cancelar) return false;
             deixar();
             return true;
@@ -119,7 +143,10 @@ TEST_P(EsperaBloqueig, ASaveThatWaitsForAnotherWorkstationSaysSoAndStoresOnlyOnc
         deixar();
         EXPECT_EQ(usuari_.esperes.join(u'|').toStdString(), (TextLiteral(37356) + u'|').toStdString())
             << "told once, then taken away";
-        EXPECT_GE(usuari_.pauses, 1);
+        EXPECT_GE(usuari_.pauses, 5);
+        // The driver may say once that the first try failed; the tries of
+        // the wait leave no word of their own on the standard error.
+        EXPECT_LE(avisos.avisos.size(), 1) << avisos.avisos.join(u'\n').toStdString();
         EXPECT_EQ(ordre(), QLatin1String(c.desat));
         if (c.cancelar) {
             EXPECT_EQ(usuari_.missatges.join(u'\n').toStdString(),
