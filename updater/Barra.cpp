@@ -8,14 +8,19 @@
 #include "updater/LectorNuc.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlError>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 #include <exception>
@@ -121,6 +126,7 @@ TBarra::TBarra(TInterficieBarra& ui, const QStringList& arguments, const Camins&
 }
 
 TBarra::~TBarra() {
+    AlliberarCarpeta();
     identitat_.reset();
     espera_.reset();
     connexio_.reset();
@@ -172,6 +178,7 @@ int TBarra::Executar() {
     entorn_.textos = TNucli::LiteralsInicials(opcions_.idioma);
     entorn_.segonsBloqueig = SegonsEntorn("OMBRELIX_LOCK_TIMEOUT", entorn_.segonsBloqueig);
     PrepararCarpetaLog();
+    if (carpetaAliena_) return Tancar();
 
     // A complete command line never leads to a dialog: the tool then runs
     // unattended and stops with "NP;" when it cannot go on. Its script is
@@ -254,9 +261,66 @@ void TBarra::PrepararCarpetaLog() {
         carpeta = CarpetaPrivadaPrograma(QStringLiteral("ombrelix"), camins_.carpetaTemporal);
         if (carpeta.isEmpty()) Avisar(TextLiteralNucli(108) + QStringLiteral(": ") + TextLiteralNucli(140));
     }
+    // One run at a time writes in a log folder (its run log, the result
+    // file): another run that uses it is waited for, as long as the run's
+    // lock wait says. When that wait runs out, the folder stays the other
+    // run's: this one writes nothing in it, and stops.
+    if (!carpeta.isEmpty() && !PrendreCarpeta(carpeta)) {
+        carpetaAliena_ = true;
+        Aturar(TextLiteralNucli(90) + QStringLiteral(": ") + TextLiteralNucli(155) + QStringLiteral(": ") +
+               QDir::cleanPath(carpeta) + QStringLiteral(": ") + TextEsperaEsgotada());
+        return;
+    }
     entorn_.carpetaLog = AmbBarra(carpeta);
-    // A result file left by an earlier run must not speak for this one.
-    if (!carpeta.isEmpty()) QFile::remove(CamiResultat());
+    // A result file left by an earlier run must not speak for this one. One
+    // that a run using the folder when this one started has left is that
+    // run's, which its installer may be reading: it stays until this run
+    // runs its script (ExecutarNuc) or writes its own result.
+    if (!carpeta.isEmpty() && !carpetaEsperada_) QFile::remove(CamiResultat());
+}
+
+bool TBarra::PrendreCarpeta(const QString& carpeta) {
+#ifdef Q_OS_UNIX
+    // A lock on the folder itself (no file of its own), let go when the
+    // process ends however it ends. A folder that cannot take it is used
+    // as it is.
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return true;
+    const qint64 maxim = qint64(entorn_.segonsBloqueig) * 1000;  // 0: for ever
+    QElapsedTimer rellotge;
+    rellotge.start();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            carpetaPresa_ = fd;
+            return true;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            ::close(fd);
+            return true;
+        }
+        if (!carpetaEsperada_) {
+            carpetaEsperada_ = true;
+            Avisar(TextLiteralNucli(146) + QStringLiteral(": ") + TextLiteralNucli(155) + QStringLiteral(": ") +
+                   QDir::cleanPath(carpeta));
+        }
+        if (maxim > 0 && rellotge.elapsed() >= maxim) {
+            ::close(fd);
+            return false;
+        }
+        QThread::msleep(maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 1, 100) : 100);
+    }
+#else
+    Q_UNUSED(carpeta);
+    return true;
+#endif
+}
+
+void TBarra::AlliberarCarpeta() {
+#ifdef Q_OS_UNIX
+    if (carpetaPresa_ >= 0) ::close(carpetaPresa_);
+#endif
+    carpetaPresa_ = -1;
 }
 
 QString TBarra::CamiResultat() const { return entorn_.carpetaLog + kResultat; }
@@ -402,6 +466,13 @@ bool TBarra::ComprovarVersio(bool previa) {
             Aturar(TextLiteralNucli(142) + QStringLiteral(": ") + LlocBD(tipus_, valors_));
             return false;
         }
+        // Started while another run used the log folder, and that run (or
+        // one before it) has stored the very version this one was to store:
+        // what this run was started for is done. The result and the log of
+        // the run that did it stay in the folder for the installer that
+        // reads them; this run's exit code and its message say that it did
+        // nothing.
+        if (previa && carpetaEsperada_ && !versioNova_.isEmpty() && versio == versioNova_) carpetaAliena_ = true;
         Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida));
         return false;
     }
@@ -409,6 +480,8 @@ bool TBarra::ComprovarVersio(bool previa) {
 }
 
 void TBarra::ExecutarNuc() {
+    // From here on the result file in the folder speaks for this run.
+    if (carpetaEsperada_ && !entorn_.carpetaLog.isEmpty()) QFile::remove(CamiResultat());
     identitat_ = std::make_unique<TIdentityInsert>(connexio_.get());
     entorn_.identitat = identitat_.get();
     ui_.MostrarFinestra(TextLiteralNucli(51));
@@ -457,6 +530,10 @@ void TBarra::Aturar(const QString& motiu) {
     resultat_ = Resultat::NP;
     codi_ = SORTIDA_NP;
     Avisar(motiu);
+    if (carpetaAliena_) {
+        if (!entorn_.carpetaLog.isEmpty()) Avisar(TextLiteralNucli(156));
+        return;
+    }
     // When a script was named, its run log says why nothing was run (the
     // log the run has open, when the run itself refused).
     const QString nuc = !camiNuc_.isEmpty() ? camiNuc_ : opcions_.nuc;
@@ -484,8 +561,11 @@ bool TBarra::GravarVersio() {
 }
 
 int TBarra::Tancar() {
-    if (entorn_.carpetaLog.isEmpty() || !EscriurePrivat(CamiResultat(), TextResultat(resultat_)))
+    if (!carpetaAliena_ &&
+        (entorn_.carpetaLog.isEmpty() || !EscriurePrivat(CamiResultat(), TextResultat(resultat_))))
         Avisar(TextLiteralNucli(90) + QStringLiteral(": ") + CamiResultat());
+    // The folder is for the next run once its result is there.
+    AlliberarCarpeta();
 
     entorn_.identitat = nullptr;
     identitat_.reset();  // switches identity insert off

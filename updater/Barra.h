@@ -88,6 +88,10 @@ private:
     void ExecutarNuc();
     int Tancar();
     void PrepararCarpetaLog();
+    // Takes the log folder for this run, waiting for a run that uses it (as
+    // long as the run's lock wait says); false when that wait ran out.
+    bool PrendreCarpeta(const QString& carpeta);
+    void AlliberarCarpeta();
     void Aturar(const QString& motiu);
     void Avisar(const QString& text);
     QString CamiResultat() const;
@@ -112,6 +116,10 @@ private:
     int codi_ = SORTIDA_NP;
 
     int passos_ = 1, total_ = 0, comptador_ = 0, posicio_ = 0;
+
+    int carpetaPresa_ = -1;         // the log folder this run holds (its descriptor)
+    bool carpetaEsperada_ = false;  // another run used the log folder when this one started
+    bool carpetaAliena_ = false;    // the folder's result and log stay another run's: this run writes neither
 
     TEntorn entorn_;
     std::unique_ptr<TEntornActiu> actiu_;

@@ -271,7 +271,9 @@ bool NouRegistre(int modul, int tipus, int numero, int base, int anterior, const
         q.AfegirParametre(QStringLiteral("_RegCre"), DataHoraACompacte('D', creacio), QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_RegMod"), DataHoraACompacte('D', modificacio), QLatin1Char('D'));
         if (q.Executar() && t.Confirmar()) return true;
-        if (id == 0) return false;
+        // Tried again only where the savepoint held: a transaction that the
+        // database has undone around it (a deadlock) is not written again.
+        if (id == 0 || !t.Desfer()) return false;
     }
     return false;
 }
@@ -379,7 +381,8 @@ int InserirXno(int tipus, int origen, int ordre, int desti, int atribut, TDateTi
         q.AfegirParametre(QStringLiteral("_XnoDt1"), DataHoraACompacte('D', data1), QLatin1Char('D'));
         if (!PrepararIdentitat(QStringLiteral("xno"), id > 0)) return -1;
         if (q.Executar() && t.Confirmar()) return id;
-        if (id == 0) return -1;
+        // Tried again only where the savepoint held (as NouRegistre).
+        if (id == 0 || !t.Desfer()) return -1;
     }
     return -1;
 }

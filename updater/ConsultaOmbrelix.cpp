@@ -115,4 +115,8 @@ TFalladesConsulta::TFalladesConsulta() : anterior_(g_fallades) { g_fallades = th
 
 TFalladesConsulta::~TFalladesConsulta() { g_fallades = anterior_; }
 
+void AnotarFallada(const QString& missatge) {
+    if (g_fallades) g_fallades->Afegir(missatge.trimmed());
+}
+
 }  // namespace ombrelix

@@ -41,11 +41,19 @@ public:
     bool buida() const { return missatges_.isEmpty(); }
     // The first failure's message; empty when none failed.
     QString primera() const { return missatges_.value(0); }
+    // How many failed so far, and the message of failure i (from 0); empty
+    // when there is none.
+    qsizetype nombre() const { return missatges_.size(); }
+    QString missatge(qsizetype i) const { return missatges_.value(i); }
     void Afegir(const QString& missatge) { missatges_ << missatge; }
 
 private:
     QStringList missatges_;
     TFalladesConsulta* anterior_;
 };
+
+// The database's message of a statement that failed outside the query
+// object (a prepared statement of held rows), for the failures kept above.
+void AnotarFallada(const QString& missatge);
 
 }  // namespace ombrelix

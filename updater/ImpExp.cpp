@@ -4,6 +4,7 @@
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "updater/ComunsOmbrelix.h"
+#include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 #include "updater/EsquemaOracle.h"
 #include "updater/ExecutorEsquema.h"
@@ -50,28 +51,36 @@ QString AmbEspera(const QString& error, bool esperaEsgotada) {
 // database allows but that cannot begin fails the phase: its lines do not run
 // without their savepoints. What the phase logs while its transaction is open
 // is held until it is committed, so that the log tells only what was stored:
-// a commit that fails logs that alone.
+// a commit that fails logs that alone. When the database undoes the whole
+// transaction under a line (a deadlock, or a lock wait that the server
+// answers so), the line's savepoint is gone: the phase ends there, failed,
+// nothing more of it runs, and what it held for the log is not written;
+// the log says that the phase was undone, and why.
 class TTransaccioFase {
 public:
     explicit TTransaccioFase(bool activa) : activa_(activa) { Iniciar(); }
     ~TTransaccioFase() {
-        if (fase_) Entorn().registre.Alliberar(true);
+        if (retingut_) Entorn().registre.Alliberar(!desfeta_);
     }
     TTransaccioFase(const TTransaccioFase&) = delete;
     TTransaccioFase& operator=(const TTransaccioFase&) = delete;
     bool activa() const { return activa_; }
     // False when the phase's transaction should be there and is not.
     bool iniciada() const { return !activa_ || fase_.has_value(); }
+    // True once the database has undone the whole phase.
+    bool desfeta() const { return desfeta_; }
     // The database's reason when the transaction did not begin.
     const QString& error() const { return error_; }
-    // Commits; false (after a rollback, and logged) when the commit failed
-    // or the transaction was not there.
+    // Commits; false (after a rollback, and logged) when the commit failed,
+    // the transaction was not there or the database had undone it.
     bool Confirmar() {
+        if (desfeta_) return InformarDesfeta();
         if (!fase_) return !activa_;
         const bool ok = fase_->Confirmar();
         const QString error = AmbEspera(fase_->error(), fase_->esperaEsgotada());
         fase_.reset();
         Entorn().registre.Alliberar(ok);
+        retingut_ = false;
         if (!ok) {
             EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT") +
                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
@@ -91,16 +100,32 @@ public:
         return ok && iniciada();
     }
     // Runs one line under its own savepoint: undone when it fails. A line
-    // whose savepoint cannot be set does not run.
+    // whose savepoint cannot be set does not run, nor does any line once the
+    // phase is undone.
     template <class Accio>
     bool Linia(Accio accio) {
         if (!activa_) return accio();
         if (!fase_) return false;
+        const qsizetype fallades = fallades_.nombre();
         TTransaccio punt;
         if (!punt.iniciada()) return false;
-        if (accio()) return punt.Confirmar();
-        punt.Desfer();
+        const bool fet = accio();
+        if (fet ? punt.Confirmar() : punt.Desfer()) return fet;
+        Desfeta(fallades, punt.error());
         return false;
+    }
+    // The statements that have failed in the phase so far.
+    qsizetype fallades() const { return fallades_.nombre(); }
+    // A savepoint set when fallades() said desDe is gone: the database has
+    // undone the whole transaction. What remains of it is rolled back; the
+    // reason is the first statement that failed since, else the savepoint's.
+    void Desfeta(qsizetype desDe, const QString& errorPunt) {
+        if (desfeta_ || !fase_) return;
+        desfeta_ = true;
+        motiu_ = fallades_.missatge(desDe);
+        if (motiu_.isEmpty()) motiu_ = errorPunt;
+        fase_->Desfer();
+        fase_.reset();
     }
 
 private:
@@ -114,11 +139,26 @@ private:
             return;
         }
         Entorn().registre.Retenir();
+        retingut_ = true;
+    }
+    // What the phase held for the log, and what it logged after it was
+    // undone, is dropped; the log says that it was undone.
+    bool InformarDesfeta() {
+        if (!retingut_) return false;
+        Entorn().registre.Alliberar(false);
+        retingut_ = false;
+        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + motiu_);
+        EscriureLog(TextLiteralNucli(154));
+        EscriureLog(TextLiteralNucli(76));
+        return false;
     }
 
     bool activa_;
     std::optional<TTransaccio> fase_;
-    QString error_;
+    bool retingut_ = false;  // the phase's hold of the log is open
+    bool desfeta_ = false;
+    QString error_, motiu_;
+    TFalladesConsulta fallades_;
 };
 
 namespace {
@@ -339,6 +379,7 @@ void TImpExp::LiniaEnLot(TTransaccioFase& t, Grup& grup, const QString& linia, A
             return;
         }
         colIdLot_ = colId_;
+        falladesLot_ = t.fallades();
         lot_.reserve(midaLot_);
         // What the batch's lines would log stays aside until the batch holds.
         Entorn().registre.Retenir();
@@ -363,24 +404,35 @@ void TImpExp::TancarLot(TTransaccioFase& t) {
         return;
     }
     const bool ok = puntLot_->Confirmar();
+    const QString error = puntLot_->error();
     puntLot_.reset();
     Entorn().registre.Alliberar(true);
     const QList<Pendent> linies = std::exchange(lot_, {});
     for (const Pendent& p : linies)
         Usar(*p.grup, ok ? QString() : TextLiteralNucli(90) + QStringLiteral(": ") + p.linia);
+    // The batch's savepoint is gone: so is the phase.
+    if (!ok) t.Desfeta(falladesLot_, error);
 }
 
-void TImpExp::DesferLot() {
-    puntLot_->Desfer();
+bool TImpExp::DesferLot(TTransaccioFase& t) {
+    const bool desfet = puntLot_->Desfer();
+    const QString error = puntLot_->error();
     puntLot_.reset();
     preparades_.Descartar();
     Entorn().registre.Alliberar(false);
     colId_ = colIdLot_;
+    // No savepoint to go back to: the database has undone the whole phase,
+    // and none of the batch's lines runs again.
+    if (!desfet) {
+        t.Desfeta(falladesLot_, error);
+        lot_.clear();
+    }
+    return desfet;
 }
 
 void TImpExp::RepetirSenseRetenir(TTransaccioFase& t) {
     const qint64 primera = preparades_.primeraFallida();
-    DesferLot();
+    if (!DesferLot(t)) return;
     QList<Pendent> linies = std::exchange(lot_, {});
     // The lines before the first row of the statement that failed held: they
     // run again as before. That line and the ones after it run again with
@@ -388,7 +440,7 @@ void TImpExp::RepetirSenseRetenir(TTransaccioFase& t) {
     qsizetype primeraLinia = 0;
     while (primeraLinia < linies.size() && linies[primeraLinia].fila < primera) ++primeraLinia;
     if (primeraLinia == linies.size()) primeraLinia = 0;
-    for (qsizetype i = 0; i < linies.size(); ++i) {
+    for (qsizetype i = 0; i < linies.size() && !t.desfeta(); ++i) {
         Pendent& p = linies[i];
         LiniaEnLot(t, *p.grup, p.linia, std::move(p.accio), p.retenir && i < primeraLinia);
     }
@@ -396,7 +448,7 @@ void TImpExp::RepetirSenseRetenir(TTransaccioFase& t) {
 }
 
 void TImpExp::RepetirLot(TTransaccioFase& t) {
-    DesferLot();
+    if (!DesferLot(t)) return;
     QList<Pendent> linies = std::exchange(lot_, {});
     const Pendent fallida = linies.takeLast();
     // The lines before the failed one held on the same data: they run again
@@ -404,6 +456,7 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
     bool fetes = false;
     if (!linies.isEmpty()) {
         puntLot_ = std::make_unique<TTransaccio>();
+        falladesLot_ = t.fallades();
         if (puntLot_->iniciada()) {
             Entorn().registre.Retenir();
             bool ok = true;
@@ -416,15 +469,16 @@ void TImpExp::RepetirLot(TTransaccioFase& t) {
                 lot_ = linies;
                 TancarLot(t);
                 fetes = true;
-            } else {
-                DesferLot();
+            } else if (!DesferLot(t)) {
+                return;
             }
         }
         puntLot_.reset();
     }
     if (!fetes)
-        for (const Pendent& p : std::as_const(linies)) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
-    LiniaAmbPunt(t, *fallida.grup, fallida.linia, fallida.accio);
+        for (const Pendent& p : std::as_const(linies))
+            if (!t.desfeta()) LiniaAmbPunt(t, *p.grup, p.linia, p.accio);
+    if (!t.desfeta()) LiniaAmbPunt(t, *fallida.grup, fallida.linia, fallida.accio);
 }
 
 void TImpExp::EscriureGrups(std::initializer_list<Grup*> grups) {
@@ -538,6 +592,7 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
     TTransaccioFase transaccio(TransaccioDeFase(true));
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     for (const QString& text : linies) {
+        if (transaccio.desfeta()) break;
         Avancar();
         const QStringList paraules = ParaulesOrdre(text, 3);
         if (paraules.size() < 2) continue;
@@ -575,6 +630,7 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
     bool ok = true;
     QString pas1, pas3;
     for (const QString& text : linies) {
+        if (transaccio.desfeta()) break;
         Avancar();
         // Six words at most: an ICONA line has exactly five.
         QStringView paraules[6];
@@ -615,6 +671,7 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
                 continue;
             }
             TancarLot(transaccio);
+            if (transaccio.desfeta()) break;
             QString error;
             const bool fet = transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); });
             Usar(sentencies_, error);
@@ -628,6 +685,7 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             }
         } else if (p1 == u"ICONA" && nParaules == 5) {
             TancarLot(transaccio);
+            if (transaccio.desfeta()) break;
             QString error;
             const bool fet = transaccio.Linia([&] {
                 return CarregarIcona(*this, paraules[1].toString(), paraules[2].toString(), paraules[3].toString(),
@@ -668,7 +726,7 @@ bool TImpExp::ExecutarFase4() {
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;
     auto executar = [&](const QStringList& llista, int fase, auto handler) {
-        if (llista.isEmpty()) return;
+        if (llista.isEmpty() || transaccio.desfeta()) return;
         MostrarFase(fase);
         ok = handler(*this, llista, [&](const std::function<bool()>& linia) { return transaccio.Linia(linia); }) && ok;
     };

@@ -154,7 +154,9 @@ private:
     void TancarLot(TTransaccioFase& t);
     void RepetirLot(TTransaccioFase& t);
     void RepetirSenseRetenir(TTransaccioFase& t);
-    void DesferLot();
+    // Undoes the open batch; false when its savepoint was gone (the phase
+    // is then undone, and the batch's lines are dropped).
+    bool DesferLot(TTransaccioFase& t);
     void EscriureGrups(std::initializer_list<Grup*> grups);
     struct Pendent;
     bool ExecutarOptimista(Pendent& p);
@@ -203,6 +205,7 @@ private:
     QList<Pendent> lot_;                 // the lines of the open batch
     std::unique_ptr<TTransaccio> puntLot_;
     int colIdLot_ = 0;
+    qsizetype falladesLot_ = 0;        // the phase's failed statements when the batch began
     bool optimista_ = false;
     bool retenir_ = false;           // the line running may hold its row
     int midaLot_;

@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 153;
+constexpr int kNombreTextos = 156;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -162,6 +162,9 @@ const char* const kCatala[kNombreTextos] = {
     "Motiu",
     "Nom de servidor no vàlid, no s'hi ha connectat (cap servidor no en té cap amb ; = { } o /)",
     "Nom de base de dades no vàlid, no s'hi ha connectat (no pot contenir ; = { })",
+    "La base de dades ha desfet tota la fase: no s'ha desat cap de les seves línies",
+    "Una altra execució d'Ombrelix que fa servir la mateixa carpeta de logs",
+    "La base de dades ja té la versió nova: aquesta execució no ha fet res i deixa a la carpeta de logs el resultat i el log de l'execució anterior",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -318,6 +321,9 @@ const char* const kCastella[kNombreTextos] = {
     "Motivo",
     "Nombre de servidor no válido, no se ha conectado (ningún servidor tiene uno con ; = { } o /)",
     "Nombre de base de datos no válido, no se ha conectado (no puede contener ; = { })",
+    "La base de datos ha deshecho toda la fase: no se ha guardado ninguna de sus líneas",
+    "Otra ejecución de Ombrelix que usa la misma carpeta de logs",
+    "La base de datos ya tiene la versión nueva: esta ejecución no ha hecho nada y deja en la carpeta de logs el resultado y el log de la ejecución anterior",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -474,6 +480,9 @@ const char* const kFrances[kNombreTextos] = {
     "Raison",
     "Nom de serveur non valide, aucune connexion n'a été faite (aucun serveur n'en a un avec ; = { } ou /)",
     "Nom de base de données non valide, aucune connexion n'a été faite (il ne peut pas contenir ; = { })",
+    "La base de données a annulé toute la phase : aucune de ses lignes n'a été enregistrée",
+    "Une autre exécution d'Ombrelix qui utilise le même dossier de logs",
+    "La base de données a déjà la nouvelle version : cette exécution n'a rien fait et laisse dans le dossier de logs le résultat et le log de l'exécution précédente",
 };
 
 // Texts numbered apart from the list above, in the three languages.

@@ -5,8 +5,10 @@
 #include "common/DataHora.h"
 #include "common/EscapesScript.h"
 #include "common/TextNumeros.h"
+#include "updater/ConsultaOmbrelix.h"
 
 #include <QDateTime>
+#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -166,6 +168,7 @@ public:
     bool Executar(const QVariant* valors, qsizetype n) override {
         for (qsizetype i = 0; i < n; ++i) q_.bindValue(int(i), valors[i]);
         const bool ok = q_.exec();
+        if (!ok) AnotarFallada(q_.lastError().text());
         q_.finish();
         return ok;
     }
@@ -201,7 +204,10 @@ public:
             }
             ok = ok && r == SQLITE_OK;
         }
-        ok = ok && sqlite3_step(s_) == SQLITE_DONE;
+        if (ok && sqlite3_step(s_) != SQLITE_DONE) {
+            ok = false;
+            AnotarFallada(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s_))));
+        }
         sqlite3_reset(s_);
         return ok;
     }

@@ -75,16 +75,14 @@ bool TTransaccio::Confirmar() {
     return Executar(QStringLiteral("RELEASE SAVEPOINT ") + punt_);
 }
 
-void TTransaccio::Desfer() {
-    if (!iniciada_ || acabada_) return;
+bool TTransaccio::Desfer() {
+    if (!iniciada_ || acabada_) return false;
     acabada_ = true;
     --g_nivell;
-    if (g_nivell == 0) {
-        connexio_->bd().rollback();
-    } else if (!punt_.isEmpty()) {
-        Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("ROLLBACK TRANSACTION ") + punt_
-                                                   : QStringLiteral("ROLLBACK TO SAVEPOINT ") + punt_);
-    }
+    if (g_nivell == 0) return connexio_->bd().rollback();
+    if (punt_.isEmpty()) return true;
+    return Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("ROLLBACK TRANSACTION ") + punt_
+                                                      : QStringLiteral("ROLLBACK TO SAVEPOINT ") + punt_);
 }
 
 }  // namespace ombrelix

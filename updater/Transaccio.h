@@ -23,8 +23,11 @@ public:
 
     // False when the transaction (or savepoint) could not be begun.
     bool iniciada() const { return iniciada_; }
+    // Nested, false also when the savepoint is no longer there: the database
+    // has undone the whole transaction around it (a deadlock, a lock wait
+    // that undoes the transaction), and what ran in it is gone.
     bool Confirmar();
-    void Desfer();
+    bool Desfer();
     // The database's reason when the transaction could not be begun or
     // committed; empty otherwise.
     const QString& error() const { return error_; }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 #include <QTemporaryDir>
@@ -21,7 +22,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using ombrelix::TNucli::LiteralsCastella;
@@ -798,7 +801,16 @@ protected:
         }
         EXPECT_EQ(fetes, 1);
     }
+    // Builds the database from the base script, alone.
+    void Construir() {
+        Installacio inst;
+        const Sortida s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
+                                               "-n" + kVersioBase} + bd_->opcions(),
+                                   inst.actual(), bd_->clau());
+        ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
+    }
     Desti& bd() { return *bd_; }
+    const QStringList& opcions() const { return opcions_; }
 
 private:
     std::unique_ptr<testdb::OdbcUserFile> odbc_;
@@ -823,13 +835,7 @@ TEST_P(OmbrelixAlhora, ConstruccionsAlhora) {
 // applies its script and stores the new version, the other then finds that
 // version and applies nothing.
 TEST_P(OmbrelixAlhora, ActualitzacionsAlhora) {
-    {
-        Installacio inst;
-        const Sortida s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-",
-                                               "-n" + kVersioBase} + bd().opcions(),
-                                   inst.actual(), bd().clau());
-        ASSERT_EQ(s.codi, 0) << s.errors.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(Construir());
     Installacio script;
     Escriure(script.nuc(), "COLSTAU cfgext (CfgExtId,CfgExtAcc,CfgExtTit,CfgExtTxt,CfgExtUsr)\n"
                            "INSERT INTO cfgext VALUES (77,'Prova','t','x','u');\n");
@@ -843,6 +849,122 @@ TEST_P(OmbrelixAlhora, ActualitzacionsAlhora) {
     EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM cfgext WHERE CfgExtId = 77"), "1");
     EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM cfg WHERE CfgId = 92"), "1");
     EXPECT_EQ(bd().Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), "5.3.3");
+}
+
+namespace {
+
+// Waits (half a minute at most) until the file is there.
+bool EsperarFitxer(const QString& cami) {
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (!QFile::exists(cami)) {
+        if (rellotge.elapsed() > 30000) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Waits (half a minute at most) until the program has written the text on
+// its standard error, which is kept in llegit; false when it did not.
+bool EsperarAvis(QProcess& p, const QString& text, QString& llegit) {
+    QElapsedTimer rellotge;
+    rellotge.start();
+    for (;;) {
+        llegit += QString::fromLocal8Bit(p.readAllStandardError());
+        if (llegit.contains(text)) return true;
+        if (p.state() == QProcess::NotRunning || rellotge.elapsed() > 30000) return false;
+        p.waitForReadyRead(100);
+    }
+}
+
+}  // namespace
+
+// Two runs started together with one log folder, as one installer started
+// twice: the second waits for the folder until the first has written its
+// whole log and its result, so that neither empties nor mixes into the
+// other's. Asked for the update the first applied, it finds the version it
+// was to store and leaves the first one's log and "OK;" for the installer
+// that reads them (exit code 2, and it says why). Asked for another version,
+// it is refused on its own, after the first: its own log and "NP;". Its wait
+// honours OMBRELIX_LOCK_TIMEOUT: run out, it writes nothing in the folder.
+TEST_P(OmbrelixAlhora, DuesExecucionsEnUnaCarpetaDeLogs) {
+    ASSERT_NO_FATAL_FAILURE(Construir());
+    const bool sqlite = GetParam() == BD_SQLITE;
+    const QStringList parametres = bd().parametres();
+    Installacio inst;
+    Escriure(inst.nuc(), "COLSTAU cfgext (CfgExtId,CfgExtAcc,CfgExtTit,CfgExtTxt,CfgExtUsr)\n"
+                         "INSERT INTO cfgext VALUES (77,'Prova','t','x','u');\n");
+    const QStringList actualitzacio = {"-f" + inst.nuc(), "-v" + kVersioBase, "-n5.3.3"};
+    const QString l = inst.log();
+    const QString registreSol = "\n# " + LiteralsCastella()[67] + "\n\n" + LiteralsCastella()[75] + "\n\n# " +
+                                LiteralsCastella()[63] + "\n\n" + LiteralsCastella()[75] + "\n";
+    const QString espera = LiteralsCastella()[146] + ": " + LiteralsCastella()[155] + ": ";
+    const struct {
+        const char* nom;
+        QStringList segona;  // the second run's options
+        QStringList entorn;  // and environment
+        int codi;            // its exit code
+        QString errors;      // what its standard error says
+        QByteArray resultat; // "Resultat.log" after both
+        QString registre;    // the run log after both
+    } casos[] = {
+        {"the same update", actualitzacio, {}, 2,
+         LiteralsCastella()[117] + ": [5.3.3] <> [" + kVersioBase + "]\n" + LiteralsCastella()[156], "OK;",
+         registreSol},
+        {"another version", {"-f" + inst.nuc(), "-v9.9", "-n9.9.1"}, {}, 2,
+         LiteralsCastella()[117] + ": [5.3.3] <> [9.9]", "NP;", LiteralsCastella()[117] + ": [5.3.3] <> [9.9]\n"},
+        {"its wait runs out", actualitzacio, {"OMBRELIX_LOCK_TIMEOUT=1"}, 2,
+         LiteralsCastella()[90] + ": " + LiteralsCastella()[155] + ": " + QDir::cleanPath(l) + ": " +
+             LiteralsCastella()[145] + " 1 s (OMBRELIX_LOCK_TIMEOUT)",
+         "OK;", registreSol},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        {
+            // The database as the update found it.
+            TConnexioBD connexio(sqlite ? BD_SQLITE : BD_MYSQL, &parametres);
+            ASSERT_EQ(esquema::Executar(connexio.bd(), {"DELETE FROM cfgext WHERE CfgExtId = 77",
+                                                         "UPDATE cfg SET CfgVal='" + kVersioBase + "' WHERE CfgId=92"}),
+                      "");
+        }
+        QFile::remove(l + "Log_canvis.log");
+        QFile::remove(l + "Resultat.log");
+        QProcess primera, segona;
+        QString errors;
+        Sortida s;
+        {
+            // The first run takes the folder, opens its log and then waits
+            // for the database, which another connection holds (its write
+            // lock; on a server, the runs' own lock) until the second run
+            // says that it waits for the folder.
+            esquema::BloqueigExtern ocupada(
+                sqlite ? BD_SQLITE : BD_MYSQL, parametres, -1,
+                {sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                        : QStringLiteral("SELECT GET_LOCK(CONCAT('ombrelix_', MD5(DATABASE())), 0)")});
+            ASSERT_EQ(ocupada.error(), "");
+            Iniciar(primera, QStringList{"-l" + l} + actualitzacio + opcions(), inst.actual(), bd().clau());
+            ASSERT_TRUE(EsperarFitxer(l + "Log_canvis.log"));
+            Iniciar(segona, QStringList{"-l" + l} + c.segona + opcions(), inst.actual(), bd().clau(), c.entorn);
+            EXPECT_TRUE(EsperarAvis(segona, espera + QDir::cleanPath(l), errors)) << errors.toStdString();
+            if (!c.entorn.isEmpty()) {
+                // Its wait ran out while the first run still waits: it has
+                // written nothing in the folder.
+                s = Esperar(segona);
+                EXPECT_EQ(inst.resultat(), "<absent>");
+                EXPECT_EQ(inst.registre().toStdString(), "");
+            }
+        }
+        const Sortida s1 = Esperar(primera);
+        EXPECT_EQ(s1.codi, 0) << s1.errors.toStdString();
+        if (c.entorn.isEmpty()) s = Esperar(segona);
+        errors += s.errors;
+        EXPECT_EQ(s.codi, c.codi) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.errors)) << errors.toStdString();
+        EXPECT_EQ(inst.resultat(), c.resultat);
+        EXPECT_EQ(inst.registre().toStdString(), c.registre.toStdString());
+        EXPECT_EQ(bd().Valor("SELECT COUNT(*) FROM cfgext WHERE CfgExtId = 77"), "1");
+        EXPECT_EQ(bd().Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), "5.3.3");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixAlhora, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL), int(BD_MYSQL_ODBC)),
@@ -931,6 +1053,144 @@ TEST(Ombrelix, EsperesOdbcSenseAvisosDelControlador) {
     EXPECT_FALSE(s.errors.contains("QODBC")) << s.errors.toStdString();
     EXPECT_EQ(s.errors.trimmed(), LiteralsCastella()[76]);
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 1"), "b");
+}
+
+namespace {
+
+// Another session of a MariaDB database in a transaction of its own, on a
+// thread of its own: it runs its first statements at once, the others when
+// told to, and then rolls back.
+class SessioEnDuesPasses {
+public:
+    SessioEnDuesPasses(const QStringList& parametres, const QStringList& primeres, const QStringList& segones) {
+        std::future<QString> fet = primer_.get_future();
+        fil_ = std::thread([this, parametres, primeres, segones, seguir = seguir_.get_future()]() mutable {
+            TConnexioBD c(BD_MYSQL, &parametres);
+            primer_.set_value(esquema::Executar(c.bd(), primeres));
+            seguir.wait();
+            segon_.set_value(esquema::Executar(c.bd(), segones));
+            QSqlQuery(c.bd()).exec(QStringLiteral("ROLLBACK"));
+        });
+        error_ = fet.get();
+    }
+    ~SessioEnDuesPasses() {
+        if (!seguida_) Seguir();
+        fil_.join();
+    }
+    SessioEnDuesPasses(const SessioEnDuesPasses&) = delete;
+    SessioEnDuesPasses& operator=(const SessioEnDuesPasses&) = delete;
+
+    // The first statements' first error, or "".
+    const QString& error() const { return error_; }
+    // Runs the other statements; their first error, or "".
+    QString Seguir() {
+        seguida_ = true;
+        std::future<QString> fet = segon_.get_future();
+        seguir_.set_value();
+        return fet.get();
+    }
+
+private:
+    std::promise<QString> primer_, segon_;
+    std::promise<void> seguir_;
+    std::thread fil_;
+    QString error_;
+    bool seguida_ = false;
+};
+
+}  // namespace
+
+// A line of an update phase that meets another session's rows in a deadlock
+// on MariaDB: the server undoes the run's whole transaction, the line's
+// savepoint with it. The phase ends there, failed (KO;, no new version): no
+// later line runs on its own, nothing of it stays, no line is told as done,
+// and the log says that the phase was undone and why; through both drivers.
+// The line is a statement, or rows held for an INSERT that are sent when a
+// GRANT, which the server would commit on its own, comes: the GRANT does not
+// run either.
+TEST(Ombrelix, FaseDesfetaPerUnBloqueigMutu) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    const QString esperant = QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p "
+        "ON p.ID = t.trx_mysql_thread_id WHERE t.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()");
+    const QString permisos = QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.TABLE_PRIVILEGES WHERE TABLE_SCHEMA = DATABASE()");
+    QStringList pes;
+    for (int i = 1; i <= 300; ++i) pes << QString("(%1, 'pes')").arg(i);
+    const struct {
+        const char* nom;
+        const char* fila;    // the session's write on the row the run meets
+        const char* segona;  // the script's line that meets it
+        const char* despres; // the lines after it
+    } casos[] = {
+        {"a statement", "UPDATE cfg SET CfgVal = 's' WHERE CfgId = 2 AND CfgAcc = 'dos'",
+         "UPDATE cfg SET CfgVal = 'y' WHERE CfgId = 2 AND CfgAcc = 'dos';",
+         "UPDATE cfg SET CfgVal = 'z' WHERE CfgId = 3 AND CfgAcc = 'tres';\n"},
+        {"rows held until a GRANT", "INSERT INTO cfg VALUES (4, 'quatre', 's')",
+         "INSERT INTO cfg VALUES (4, 'quatre', 'y');",
+         "GRANT SELECT ON cfg TO CURRENT_USER\nUPDATE cfg SET CfgVal = 'z' WHERE CfgId = 3 AND CfgAcc = 'tres';\n"},
+    };
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            Desti bd(BD_MYSQL);
+            ASSERT_EQ(esquema::Executar(bd.maria(), esquema::Sentencies(true) +
+                                                        QStringList{"INSERT INTO cfg VALUES (92, 'Versio', '1.0')",
+                                                                    "INSERT INTO cfg VALUES (1, 'u', 'a')",
+                                                                    "INSERT INTO cfg VALUES (2, 'dos', 'b')",
+                                                                    "INSERT INTO cfg VALUES (3, 'tres', 'c')"}),
+                      "");
+            Installacio inst;
+            Escriure(inst.nuc(), QByteArray("COLSTAU cfg (CfgId,CfgAcc,CfgVal)\n"
+                                            "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 1 AND CfgAcc = 'u';\n") +
+                                     c.segona + '\n' + c.despres);
+            QStringList opcions = bd.opcions();
+            opcions[0] = QLatin1String(tipus);
+            Sortida s;
+            QString sessioBloquejada;
+            {
+                // The session holds the row of the script's second line, in
+                // a transaction that has written more than the run will have.
+                SessioEnDuesPasses sessio(bd.parametres(),
+                                          {"START TRANSACTION",
+                                           "INSERT INTO reg (RegId, RegNom) VALUES " + pes.join(','), c.fila},
+                                          {"UPDATE cfg SET CfgVal = 's' WHERE CfgId = 1 AND CfgAcc = 'u'"});
+                ASSERT_EQ(sessio.error(), "");
+                QProcess p;
+                Iniciar(p, inst.arguments(opcions + QStringList{"-v1.0", "-n2.0"}), inst.actual(), bd.clau());
+                // Once the run, having written the first line's row, waits
+                // for the second's, the session asks for the first: the
+                // server ends the deadlock by undoing the lighter
+                // transaction, the run's. (The server refreshes what it shows
+                // of its transactions only when nobody has read it for a
+                // tenth of a second.)
+                QElapsedTimer rellotge;
+                rellotge.start();
+                while (bd.Valor(esperant) != "1" && rellotge.elapsed() < 30000) QThread::msleep(250);
+                ASSERT_EQ(bd.Valor(esperant), "1");
+                sessioBloquejada = sessio.Seguir();
+                s = Esperar(p);
+            }
+            EXPECT_EQ(sessioBloquejada, "");
+            ASSERT_TRUE(s.acabat);
+            EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
+            EXPECT_EQ(inst.resultat(), "KO;");
+            EXPECT_EQ(bd.Valor("SELECT GROUP_CONCAT(CfgVal ORDER BY CfgId) FROM cfg WHERE CfgId < 92").toStdString(),
+                      "a,b,c");  // nor the session's, which it rolled back
+            EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92").toStdString(), "1.0");
+            if (bd.Valor(permisos) != "0") {
+                ADD_FAILURE() << "the GRANT ran";
+                bd.Exec("REVOKE SELECT ON cfg FROM CURRENT_USER");
+            }
+            const QString registre = QString::fromUtf8(inst.registre());
+            EXPECT_TRUE(registre.contains(QRegularExpression(LiteralsCastella()[90] + ": [^\n]*Deadlock[^\n]*\n" +
+                                                             QRegularExpression::escape(LiteralsCastella()[154]) +
+                                                             "\n" + LiteralsCastella()[76] + "\n$")))
+                << registre.toStdString();
+            // The phase's lines are not told at all.
+            EXPECT_FALSE(registre.contains("# " + LiteralsCastella()[63])) << registre.toStdString();
+        }
 }
 
 // The corrections, as scripts/run.sh applies them at every start, on a
