@@ -2710,6 +2710,36 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
     }
 }
 
+// "-1" pasted into the priority of a new cycle assignment from the
+// assignments list's New (over a calendar, so that no assignment of the
+// agent's stands in its way): the new record loaded no priority, so the
+// field shows 0 and the save stores 0.
+TEST_P(FitxesDesDeLlista, ANegativePriorityPastedIntoANewAssignmentIsStoredAsZero) {
+    const int rotacio = rotacioId("Rotació de tres torns");
+    const int calendari = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Caps de setmana 2026-2027'"));
+    const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+    ASSERT_TRUE(rotacio > 0 && calendari > 0 && agent > 0);
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioNova(rotacio, agent, f);
+    ASSERT_NE(p, nullptr);
+    clicar(p->CBCal);
+    ASSERT_TRUE(p->CBCal->isChecked());
+    p->ComboCal->setCurrentIndex(p->ComboCal->findData(calendari));
+    p->ComboCalSelect();
+    clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
+    QTest::keyClick(p->EditPri, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("-1"));
+    QTest::keyClick(p->EditPri, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(p->EditPri, Qt::Key_Tab);
+    EXPECT_EQ(p->EditPri->text().toStdString(), "0");
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_enganxada"));
+    desar(f);
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("0")});
+}
+
 // An agent no assignment uses, removed on another workstation while a cycle
 // assignment's card from its list is in Change: the card's agents tree still
 // offers it (this workstation's roster model knows nothing of the removal).
