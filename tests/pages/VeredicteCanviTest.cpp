@@ -600,6 +600,17 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
         dins();
         tancarFitxes();
     };
+    // The entries of the phone list's dialog, opened from its button and
+    // accepted as they are (the save that stores them).
+    const auto entradesDialeg = [&] {
+        QStringList entrades;
+        dialegTelefons([&](TTelsEdit& d) {
+            auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
+            for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
+        });
+        clicar(exportacio->BotoTels);
+        return entrades;
+    };
     // A mobile added in the phone list's dialog, stored when it is accepted.
     const auto afegirMobil = [&] {
         dialegTelefons([](TTelsEdit& d) {
@@ -674,13 +685,7 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
          },
          [&] {
              // The dialog starts from the phones shown: both.
-             QStringList entrades;
-             dialegTelefons([&](TTelsEdit& d) {
-                 auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
-                 for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
-             });
-             clicar(exportacio->BotoTels);
-             EXPECT_EQ(text(entrades), "MOB=600100200\n611222333");
+             EXPECT_EQ(text(entradesDialeg()), "MOB=600100200\n611222333");
          },
          [&] {
              EXPECT_EQ(text(guardat(telefonsDesats)), "0#MOB=600100200#611222333");
@@ -693,13 +698,7 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
          },
          [&] {
              // The dialog starts from the phones shown: the mobile accepted.
-             QStringList entrades;
-             dialegTelefons([&](TTelsEdit& d) {
-                 auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
-                 for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
-             });
-             clicar(exportacio->BotoTels);
-             EXPECT_EQ(text(entrades), "MOB=600100200");
+             EXPECT_EQ(text(entradesDialeg()), "MOB=600100200");
              EXPECT_EQ(exportacio->ComboTels->currentText().toStdString(), "MOB=600100200");
              DesarPantalla(exportacio->window(), QStringLiteral("VeredicteCanvi_Telefons_DesatsDeNou_") + odbc);
          },
