@@ -190,32 +190,31 @@ void TReg3::CarregarRegistre() {
     TReg::CarregarRegistre();
     mostrarDates();
     persona_ = 0;
-    carregarTelefons();
+    mostrarTelefons(telefonsDesats());
     ActualitzarEstat();
     if (!ModeMultiple) FinalitzarCarrega();
 }
 
-bool TReg3::carregarTelefons() {
-    bool llegits = true;
-    if (idAgent() > 0) {
-        TTelsEdit::TelefonsAgent t;
-        llegits = TTelsEdit::LlegirTelefonsAgent(marc().connexio.get(), idAgent(), t);
-        if (llegits) {
-            persona_ = t.persona;
-            telefons_ = t.text;
-        }
-    } else {
-        telefons_.clear();
+std::optional<TTelsEdit::TelefonsAgent> TReg3::telefonsDesats() const {
+    TTelsEdit::TelefonsAgent t;
+    if (idAgent() > 0 && !TTelsEdit::LlegirTelefonsAgent(marc().connexio.get(), idAgent(), t)) return std::nullopt;
+    return t;
+}
+
+void TReg3::mostrarTelefons(const std::optional<TTelsEdit::TelefonsAgent>& desats) {
+    if (desats) {
+        if (idAgent() > 0) persona_ = desats->persona;
+        telefons_ = desats->text;
     }
     TTelsEdit::OmplirComboText(ComboTels, telefons_);
     ComboTels->setToolTip(ComboTels->currentText());
-    return llegits;
 }
 
 void TReg3::desarTelefons() {
-    // Should the COMMIT get no reply: the phones read back and shown, with
-    // the phone list the user changed since, still to be saved; not the
-    // ones written, the user is told that they were not stored.
+    // Should the COMMIT get no reply: found stored, the phones read back and
+    // shown, with the phone list the user changed since, still to be saved;
+    // not stored, the page keeps what it shows (the phones written and what
+    // the user did since) and the user is told that they were not stored.
     const QPointer<TReg3> viva(this);
     TEditorEstat editor;
     editor.estat = [viva] {
@@ -232,12 +231,11 @@ void TReg3::desarTelefons() {
         [viva, escrits = telefons_, edicions] {
             // The card closed meanwhile: nothing shows the phones.
             if (!viva) return TResultatCanvi::Incert;
-            std::optional<QString> desats;
-            edicions->Rellegir([&] {
-                if (viva->carregarTelefons()) desats = viva->telefons_;
-            });
+            const std::optional<TTelsEdit::TelefonsAgent> desats = viva->telefonsDesats();
             if (!desats) return TResultatCanvi::Incert;
-            return *desats == escrits ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
+            if (desats->text != escrits) return TResultatCanvi::NoDesat;
+            edicions->Rellegir([&] { viva->mostrarTelefons(desats); });
+            return TResultatCanvi::Desat;
         },
         TextLiteral(LitTelefonsNoDesats));
     TEdicionsRelectura::AmbEdicions(relectura, edicions);

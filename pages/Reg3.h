@@ -5,6 +5,7 @@
 // receive them (the phone list of the agent's person). The days come from
 // the roster model's resolution, each shift of a day an event.
 
+#include "pages/TelsEdit.h"
 #include "records/Reg.h"
 #include "roster/iCalPackage.h"
 
@@ -22,7 +23,6 @@ class TEdit;
 class TLabel;
 class TPanel;
 class TSpeedButton;
-class TTelsEdit;
 class TTorn;
 
 class TReg3 : public TReg {
@@ -142,9 +142,11 @@ private:
     void activarControlsPropis();
     void mostrarDates();
     QUrl paginaBotiga() const;
-    // The phones of the agent's person read from what is stored and shown
-    // (a failed read keeps those shown); false when the read failed.
-    bool carregarTelefons();
+    // The agent's person and the phones stored in its address row (none
+    // without an agent); nothing when they cannot be read.
+    std::optional<TTelsEdit::TelefonsAgent> telefonsDesats() const;
+    // The page shows the phones read (nothing: those it holds).
+    void mostrarTelefons(const std::optional<TTelsEdit::TelefonsAgent>& desats);
     // The phone list text written to the person's address row: not stored,
     // the user is told; should its COMMIT get no reply, the phones are read
     // back and shown once the connection is open again, with the phone list

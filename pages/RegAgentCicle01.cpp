@@ -181,7 +181,8 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
         // one loaded, whatever lies between them.
         if ((v < 0 || v > MaximPrioritat) && v != prioritatCarregada_) {
             const bool amunt = v > EditPri->text().trimmed().toInt();
-            v = amunt ? (v < 0 ? 0 : prioritatCarregada_) : (v > MaximPrioritat ? MaximPrioritat : prioritatCarregada_);
+            const int carregada = prioritatCarregada_.value_or(amunt ? MaximPrioritat : 0);
+            v = amunt ? (v < 0 ? 0 : carregada) : (v > MaximPrioritat ? MaximPrioritat : carregada);
             omplint_ = true;
             UpDownPri->setValue(v);
             omplint_ = false;
@@ -448,7 +449,7 @@ void TRegAgentCicle01::CarregarRegistre() {
         }
         // A copy keeps the priority of its source as it shows it.
         if (!copia) {
-            prioritatCarregada_ = -1;
+            prioritatCarregada_.reset();
             UpDownPri->setRange(0, MaximPrioritat);
         }
         if (EditPri->text().trimmed().isEmpty()) EditPri->setText(QStringLiteral("0"));
@@ -500,10 +501,11 @@ void TRegAgentCicle01::CarregarRegistre() {
     // The priority as stored, beyond what can be typed too (a direct edit
     // of the roster stores the day's highest plus one): a save of another
     // field stores it as it was.
-    prioritatCarregada_ = r->Enter(QStringLiteral("AgeCicPri"));
-    UpDownPri->setRange(std::min(0, prioritatCarregada_), std::max(MaximPrioritat, prioritatCarregada_));
-    UpDownPri->setValue(prioritatCarregada_);
-    EditPri->setText(QString::number(prioritatCarregada_));
+    const int prioritat = r->Enter(QStringLiteral("AgeCicPri"));
+    prioritatCarregada_ = prioritat;
+    UpDownPri->setRange(std::min(0, prioritat), std::max(MaximPrioritat, prioritat));
+    UpDownPri->setValue(prioritat);
+    EditPri->setText(QString::number(prioritat));
     OmplirCampConsulta(q, QStringLiteral("CheckIna"));
     OmplirCampConsulta(q, QStringLiteral("CBCal"));
     OmplirCampConsulta(q, QStringLiteral("CBDesp"));
@@ -732,8 +734,9 @@ void TRegAgentCicle01::ActualitzarDespresDesar() {
         for (const auto& v : objectius->Vincles) desplasamentsCarregats_.insert(v->Altre, v->XnoAtr);
     FilesDeVincles(0);
     FilesDeVincles(1);
-    prioritatCarregada_ = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
-    UpDownPri->setRange(std::min(0, prioritatCarregada_), std::max(MaximPrioritat, prioritatCarregada_));
+    const int prioritat = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
+    prioritatCarregada_ = prioritat;
+    UpDownPri->setRange(std::min(0, prioritat), std::max(MaximPrioritat, prioritat));
     omplint_ = abans;
     PrendreReferencia();
     ActualitzarEstat();
@@ -808,7 +811,7 @@ void TRegAgentCicle01::ComboUniSelect() {
     RefrescarGraella();
 }
 
-QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim, int carregada) {
+QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim, std::optional<int> carregada) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (ok && v == carregada) return QString::number(v);

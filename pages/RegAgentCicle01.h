@@ -84,10 +84,10 @@ public:
     QString AccioDeRotacio(int rotacio) const;
     QString Accio() const;
     // Priority text as typed: not a whole number of at least 0 -> "0"; above 10 -> "10".
-    // The priority the record was loaded with (carregada, -1: none) stands
-    // as it is, beyond those bounds too (a direct edit of the roster takes
-    // the day's highest priority plus one).
-    static QString PrioritatCorregida(const QString& text, int maxim = 10, int carregada = -1);
+    // The priority the record was loaded with (carregada; none for a new
+    // record or a bulk change) stands as it is, beyond those bounds too (a
+    // direct edit of the roster takes the day's highest priority plus one).
+    static QString PrioritatCorregida(const QString& text, int maxim = 10, std::optional<int> carregada = std::nullopt);
     // The unit a stored displacement loads with: weeks when the rotation's
     // length and the displacement are multiples of 7, else days.
     static bool UnitatSetmanes(int longitud, int desplacament);
@@ -247,8 +247,8 @@ private:
     QString desplasament_ = QStringLiteral("0");
     // The rotation the record had when it was loaded (0 none).
     int rotacioCarregada_ = 0;
-    // The priority the record was loaded with (-1: none, a new record).
-    int prioritatCarregada_ = -1;
+    // The priority the record was loaded with (none: a new record).
+    std::optional<int> prioritatCarregada_;
     // The targets, rotation and calendar the record was loaded with, or its
     // last save stored (textVinclesPropis); empty for a new record.
     QStringList vinclesCarregats_;

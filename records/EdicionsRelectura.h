@@ -29,6 +29,10 @@ struct TEditorEstat {
     using TEstat = QMap<QString, QString>;
     // Everything the window holds that the user can change, as named texts
     // (its own model included, whole); nothing while it is not editing.
+    // Only items that changed or came anew are changes: what the user
+    // removed from a model that grows or shrinks (rows, targets,
+    // assignments) must change an item that stays (the model as one text,
+    // whole, or an item that lists its rows).
     std::function<TEstat()> estat;
     // Puts the items given back (only those, never none) into the window
     // loaded as stored: it edits again and shows what depends on them.

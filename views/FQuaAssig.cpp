@@ -1415,14 +1415,16 @@ TResultatCanvi TFQuaAssig::rellegirDesades(const QList<int>& ids, const QString&
 TEditorEstat TFQuaAssig::editor() {
     const QPointer<TFQuaAssig> finestra(this);
     TEditorEstat editor;
-    // One item per assignment a press would write, by its place: its
-    // values and its links, one a line. A change that leaves them as they
-    // are (a reference date, a tick in the agents' list) is nothing a press
-    // would store again.
+    // One item, whole: the assignments a press would write, each by its
+    // place with its values and its links, one a line; a press that would
+    // write fewer (no target left) differs as well. A change that leaves
+    // them as they are (a reference date, a tick in the agents' list) is
+    // nothing a press would store again.
     editor.estat = [finestra] {
         TEditorEstat::TEstat estat;
         if (!finestra) return estat;
         const TAssignacions multiples = finestra->assignacions();
+        QStringList textos;
         for (size_t i = 0; i < multiples.size(); ++i) {
             QStringList linies;
             TLlistaVincles vincles;
@@ -1430,8 +1432,9 @@ TEditorEstat TFQuaAssig::editor() {
             multiples[i]->ValorsNous(nullptr, linies, vincles, propis);
             for (const TEntradaVincle& v : std::as_const(vincles))
                 linies << v.text + QLatin1Char(' ') + v.columnes.join(QLatin1Char(' '));
-            estat.insert(QString::number(i), linies.join(QLatin1Char('\n')));
+            textos << QStringLiteral("#%1\n").arg(i) + linies.join(QLatin1Char('\n'));
         }
+        estat.insert(QStringLiteral("assignacions"), textos.join(QLatin1Char('\n')));
         return estat;
     };
     // The read-back reloads the roster, not the tab, which still shows

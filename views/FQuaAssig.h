@@ -190,8 +190,9 @@ private:
     TAssignacions assignacionsPerDates(int rotacio) const;
     TAssignacions assignacionsPerSeleccio(int rotacio) const;
     bool desar(TAssignacions& multiples);
-    // The tab's edits, as every window that edits gives them: what its
-    // press would write, each assignment's values and links as written.
+    // The tab's edits, as every window that edits gives them: one item,
+    // what its press would write, each assignment's values and links as
+    // written (none written, with no target left, is a change too).
     TEditorEstat editor();
     // After a press whose COMMIT lost its reply, once the connection is open
     // again: the stored assignments of those ids enter the roster model, as

@@ -254,7 +254,10 @@ TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndN
 // stored with the tab changed since (another shift, another priority), the
 // verdict says that it was stored and that the tab's changes are still to
 // be saved, and the same press stores the assignment the tab shows now,
-// once; the grid then shows it.
+// once; the grid then shows it. With every target removed since, "Asignar"
+// is off: the read-back runs once the connection is open again (the agents
+// list opened), and its verdict says that the tab holds changes not saved
+// yet, never that it shows what is stored; the tab keeps no target.
 TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeReadBackAreStoredByTheNextPress) {
     // Rows as another workstation reads them, on a connection of its own
     // (the server goes down meanwhile).
@@ -305,6 +308,9 @@ TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeRe
         bool pendent;                                  // the tab holds changes still to be saved
         std::string desat;                             // what is stored in the end
         int torn;                                      // the shift the grid shows in the end
+        // What the user does once the server is back, the read-back running
+        // first (none: "Asignar" pressed).
+        std::function<void(TFQuaAssig*)> tornat = {};
     };
     const std::string primera = "1|" + rotMati;
     const Cas casos[] = {
@@ -319,6 +325,20 @@ TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeRe
          false, primera, mati},
         {"an agent ticked in the list",
          [&](TFQuaAssig* f) { f->MarcarAgent(quadrant_->ModelGraella()->Clau(1)->agent, true); }, false, primera, mati},
+        {"every target removed",
+         [&](TFQuaAssig* f) {
+             f->Graella->setCheckBox(TFQuaAssig::ColCheck, 1, true);
+             QTest::mouseClick(f->BotoTreure, Qt::LeftButton, {}, f->BotoTreure->rect().center());
+             ASSERT_TRUE(f->Objectius().isEmpty());
+         },
+         true, primera, mati,
+         [&](TFQuaAssig* f) {
+             ASSERT_FALSE(f->BotoAssig->isEnabled()) << "no target";
+             ASSERT_NE(usuari::Llista(*marc_, 3028), nullptr);
+             marc_->Mdi().MostrarFillMDI(TFinestraMdi::TagQuadrant);
+             usuari::Bucle();
+             EXPECT_TRUE(f->Objectius().isEmpty()) << "the tab keeps what the user did";
+         }},
     };
     int columna = columnaDia(2);
     for (const Cas& c : casos) {
@@ -345,8 +365,12 @@ TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeRe
 
         ASSERT_EQ(text(servidor_->engegar()), "");
         EXPECT_EQ(desades(darrera), primera) << "the server stored it";
-        ASSERT_TRUE(f->BotoAssig->isEnabled());
-        assignar(f);
+        if (c.tornat) {
+            c.tornat(f);
+        } else {
+            ASSERT_TRUE(f->BotoAssig->isEnabled());
+            assignar(f);
+        }
         // The first press's verdict, naming it; the press goes on only to
         // store the tab's changes.
         ASSERT_EQ(p_->ui.missatges.size(), 2) << missatges();

@@ -69,8 +69,10 @@ TEST(AgentCicleRegles, AccionsIModuls) {
 }
 
 TEST(AgentCicleRegles, PrioritatIUnitats) {
+    // None loaded (a new record, a bulk change): "-1" is below 0 as any other.
     for (const auto& [text, esperat] : {std::pair{"x", "0"}, std::pair{"15", "10"}, std::pair{"-2", "0"},
-                                        std::pair{"", "0"}, std::pair{"7", "7"}, std::pair{"10", "10"}})
+                                        std::pair{"-1", "0"}, std::pair{"", "0"}, std::pair{"7", "7"},
+                                        std::pair{"10", "10"}})
         EXPECT_EQ(TRegAgentCicle01::PrioritatCorregida(QLatin1String(text)), QLatin1String(esperat)) << text;
     // The priority loaded stands, beyond the bound too; other values typed keep to it.
     for (const auto& [text, esperat] : {std::pair{"11", "11"}, std::pair{"12", "10"}, std::pair{"9", "9"}})

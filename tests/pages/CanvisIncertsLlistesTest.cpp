@@ -5,8 +5,9 @@
 // the COMMIT left, through the native driver and through the ODBC data
 // source. Each time the user is told once that the change may have been
 // stored and, once it has been read back, that it was not when it was not;
-// the windows show what is stored (the same as the window opened anew);
-// and the same action done again stores nothing twice.
+// the windows show what is stored (the same as the window opened anew), a
+// window whose change was not stored keeping it to store again; and the
+// same action done again stores nothing twice.
 
 #include "ProvaLlistesQuadrant.h"
 #include "../controls/BaseControls.h"
@@ -281,11 +282,20 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
             alDialegTelefons(exportacio, pantalla + QStringLiteral("_Dialeg"), op);
         };
     };
-    const auto compararTelefons = [&](const QString& pantalla) {
-        ASSERT_TRUE(exportacio);
-        DesarPantalla(exportacio->window(), pantalla);
-        const std::string vist = mostra(exportacio->ComboTels);
-        EXPECT_EQ(vist, telefonsAnous()) << "the page shows the phones stored";
+    // Stored, the page shows the phones stored; not stored, it keeps those
+    // the user accepted (escrits), to store again.
+    const auto compararTelefons = [&](const QString& escrits) {
+        return [&, escrits](const QString& pantalla) {
+            ASSERT_TRUE(exportacio);
+            DesarPantalla(exportacio->window(), pantalla);
+            if (!arribaCas) {
+                EXPECT_EQ(exportacio->TextTelefons().toStdString(), escrits.toStdString())
+                    << "the page keeps the phones the user accepted";
+                return;
+            }
+            const std::string vist = mostra(exportacio->ComboTels);
+            EXPECT_EQ(vist, telefonsAnous()) << "the page shows the phones stored";
+        };
     };
     const QString mobil = QStringLiteral("MOB=600100200"), fix = QStringLiteral("TEL=931112233");
     const Cas casos[] = {
@@ -299,7 +309,8 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
              };
              boto(d, "BotoAfe");
          }),
-         [&] { return telefonsDesats() == QStringLiteral("0#") + mobil; }, TextLiteral(37964), compararTelefons},
+         [&] { return telefonsDesats() == QStringLiteral("0#") + mobil; }, TextLiteral(37964),
+         compararTelefons(QStringLiteral("0#") + mobil)},
         {"phone changed", QStringLiteral("0#") + fix,
          telefons([&](TTelsEdit& d) {
              const int f = entrada(d, fix);
@@ -311,7 +322,8 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
              };
              boto(d, "BotoEdit");
          }),
-         [&] { return telefonsDesats() == QStringLiteral("0#TEL=931112234"); }, TextLiteral(37964), compararTelefons},
+         [&] { return telefonsDesats() == QStringLiteral("0#TEL=931112234"); }, TextLiteral(37964),
+         compararTelefons(QStringLiteral("0#TEL=931112234"))},
         {"phone removed", QStringLiteral("0#") + fix + u'#' + mobil,
          telefons([&](TTelsEdit& d) {
              const int f = entrada(d, mobil);
@@ -319,7 +331,8 @@ TEST_P(CanvisIncertsLlistes, AChangeWhoseCommitGetsNoReplyIsToldOnceShownAsStore
              seleccionar(d, f);
              boto(d, "BotoEsb");
          }),
-         [&] { return telefonsDesats() == QStringLiteral("0#") + fix; }, TextLiteral(37964), compararTelefons},
+         [&] { return telefonsDesats() == QStringLiteral("0#") + fix; }, TextLiteral(37964),
+         compararTelefons(QStringLiteral("0#") + fix)},
         {"elements deleted",
          {},
          [&](const QString& pantalla) {

@@ -236,6 +236,22 @@ protected:
         clicar(p->BotoAfegir);
         return p->Previsio()->NombreFiles() == 1 && p->Previsio()->Fila(0).id == agent ? p : nullptr;
     }
+    // A new cycle assignment of JGARCIA's made so, the rotation of three
+    // shifts over the calendar "Caps de setmana 2026-2027" (its box ticked,
+    // the calendar chosen).
+    TRegAgentCicle01* assignacioNovaCalendari(TDetallRegistre*& f) {
+        const int rotacio = rotacioId("Rotació de tres torns");
+        const int calendari = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Caps de setmana 2026-2027'"));
+        const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
+        TRegAgentCicle01* p = rotacio > 0 && calendari > 0 && agent > 0 ? assignacioNova(rotacio, agent, f) : nullptr;
+        if (!p) return nullptr;
+        clicar(p->CBCal);
+        const int i = p->ComboCal->findData(calendari);
+        if (!p->CBCal->isChecked() || i < 0) return nullptr;
+        p->ComboCal->setCurrentIndex(i);
+        p->ComboCalSelect();
+        return p;
+    }
     void desar(TDetallRegistre* f) {
         ui_.missatges.clear();
         clicar(f->BotoSalvar);
@@ -1931,18 +1947,10 @@ TEST_P(FitxesDesDeLlista, ADocumentTypedOnANewAgentFindsItsPerson) {
 // the roster model computes for the saved assignment, which covers the
 // calendar's days.
 TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
-    const int rotacio = rotacioId("Rotació de tres torns");
-    const int calendari = enter(QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Caps de setmana 2026-2027'"));
     const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'"));
-    ASSERT_GT(rotacio, 0);
-    ASSERT_GT(calendari, 0);
     TDetallRegistre* f = nullptr;
-    TRegAgentCicle01* p = assignacioNova(rotacio, agent, f);
+    TRegAgentCicle01* p = assignacioNovaCalendari(f);
     ASSERT_NE(p, nullptr);
-    clicar(p->CBCal);
-    ASSERT_TRUE(p->CBCal->isChecked());
-    p->ComboCal->setCurrentIndex(p->ComboCal->findData(calendari));
-    p->ComboCalSelect();
     p->FerRefrescGraella();
     DesarPantalla(f, QStringLiteral("fitxa_assignacio_calendari"));
     desar(f);
@@ -2710,6 +2718,28 @@ TEST_P(FitxesDesDeLlista, AssignmentSavedWithANewNameKeepsWhatNobodyEdited) {
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// "-1" pasted into the priority of a new cycle assignment from the
+// assignments list's New (over a calendar, so that no assignment of the
+// agent's stands in its way): the new record loaded no priority, so the
+// field shows 0 and the save stores 0.
+TEST_P(FitxesDesDeLlista, ANegativePriorityPastedIntoANewAssignmentIsStoredAsZero) {
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioNovaCalendari(f);
+    ASSERT_NE(p, nullptr);
+    clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
+    QTest::keyClick(p->EditPri, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("-1"));
+    QTest::keyClick(p->EditPri, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(p->EditPri, Qt::Key_Tab);
+    EXPECT_EQ(p->EditPri->text().toStdString(), "0");
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_enganxada"));
+    desar(f);
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("0")});
 }
 
 // An agent no assignment uses, removed on another workstation while a cycle

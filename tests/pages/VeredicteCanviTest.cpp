@@ -152,11 +152,13 @@ protected:
     // meanwhile, then, the server taking connections again, the save that
     // reads the first back and stores the second (what the user hears then:
     // dit2_). A step may note what it heard itself.
+    // Cut before it was sent (arriba false), the first edit's COMMIT never
+    // reached the server: nothing of it is stored.
     void editarMentreEspera(const std::function<void()>& primera, const std::function<void()>& mentrestant,
-                            const std::function<void()>& desar) {
+                            const std::function<void()>& desar, bool arriba = true) {
         clauBona_ = marc_.connexio->CLAU;
         marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
-        ambTall(true, primera);
+        ambTall(arriba, primera);
         if (dit1_.isEmpty()) dit1_ = missatges();
         mentrestant();
         marc_.connexio->CLAU = clauBona_;
@@ -166,11 +168,12 @@ protected:
     // The user heard that the first edit may have been stored, then, at the
     // save, the verdict on that attempt: that the window holds changes not
     // saved yet.
-    void veredictePendent() {
+    void veredictePendent() { veredicteDesPrimera(TextLiteral(LiteralIntentPendent)); }
+    // The same, the verdict on that attempt in those words.
+    void veredicteDesPrimera(const QString& paraules) {
         EXPECT_EQ(text(dit1_), text({TextLiteral(700330)})) << "it may have been stored";
         ASSERT_EQ(dit2_.size(), 1) << text(dit2_);
-        EXPECT_TRUE(veredicte(dit2_.value(0), TextLiteral(LiteralIntentPendent)))
-            << text(dit2_) << "\n(sent at " << text(moments_) << ")";
+        EXPECT_TRUE(veredicte(dit2_.value(0), paraules)) << text(dit2_) << "\n(sent at " << text(moments_) << ")";
     }
     // Rows as another workstation reads them.
     QStringList guardat(const QString& sql) const { return testdb::FilesSql(altra_->bd(), sql); }
@@ -520,6 +523,9 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
 // change back: found stored, the window shows what is stored with the edit
 // made since, the verdict on that attempt says that the window holds
 // changes not saved yet, and the save goes on and stores the edit made since.
+// The phone list's edit cut before its COMMIT was sent is found not stored:
+// the verdict says so in the card's own words, the card still shows the
+// phones the user accepted, and the next save stores them.
 TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTheUserDidWhileTheReadBackWaited) {
     constexpr int ModulAgents = 3028;
     const QString odbc = GetParam() == BD_MYSQL ? QStringLiteral("natiu") : QStringLiteral("odbc");
@@ -531,7 +537,13 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
         // save that reads the first back and stores the second; what is
         // stored then.
         std::function<void()> primera, mentrestant, desar, comprovar;
+        // The window's own "not stored" words when the first edit is cut
+        // before its COMMIT was sent (0: its reply is lost once the server
+        // ran it).
+        int noDesat = 0;
     };
+    // The phone list's "not stored" words.
+    constexpr int TelefonsNoDesats = 37964;
 
     // The persons list's column chooser: a column hidden and the layout
     // stored, another hidden meanwhile.
@@ -563,6 +575,53 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
             DesarPantalla(&d, pantalla);
             return int(QDialog::Accepted);
         };
+    };
+    const QString telefonsDesats = QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(telefonsDe);
+    // The agent's card, without the person's address row, in Change on its
+    // export tab.
+    const auto obrirTelefons = [&](const std::function<void()>& dins) {
+        ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("DELETE FROM detloc WHERE LocId=%1").arg(telefonsDe)));
+        tancarFitxes();
+        const QList<TDetallRegistre*> abans = FitxesObertes();
+        TDetallRegistre* f = obrirDesDeLlista(ModulAgents, agent);
+        // An agent's card takes a while longer to show up.
+        for (int i = 0; !f && i < 500; ++i) {
+            QTest::qWait(10);
+            f = novaFitxa(abans);
+        }
+        ASSERT_TRUE(f);
+        // Change, on the card's first tab, then its export tab.
+        clicar(f->BotoCanviar);
+        exportacio = static_cast<TReg3*>(pagina(f, "TReg3"));
+        ASSERT_TRUE(exportacio);
+        exportacio->PaginesHoste->setCurrentWidget(exportacio->FullaPagina);
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        dins();
+        tancarFitxes();
+    };
+    // The entries of the phone list's dialog, opened from its button and
+    // accepted as they are (the save that stores them).
+    const auto entradesDialeg = [&] {
+        QStringList entrades;
+        dialegTelefons([&](TTelsEdit& d) {
+            auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
+            for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
+        });
+        clicar(exportacio->BotoTels);
+        return entrades;
+    };
+    // A mobile added in the phone list's dialog, stored when it is accepted.
+    const auto afegirMobil = [&] {
+        dialegTelefons([](TTelsEdit& d) {
+            d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
+                n = QStringLiteral("600100200");
+                t = TTelsEdit::Mob;
+                return true;
+            };
+            d.findChild<QPushButton*>(QStringLiteral("BotoAfe"))->click();
+        });
+        clicar(exportacio->BotoTels);
     };
 
     // A calendar's name as the default of every new calendar's name.
@@ -613,39 +672,7 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
                  EXPECT_FALSE(columnesMostrades(persones).contains(id)) << "the list hides column " << id.toStdString();
              DesarPantalla(persones, QStringLiteral("VeredicteCanvi_Columnes_Llista_") + odbc);
          }},
-        {"phones",
-         [&](const std::function<void()>& dins) {
-             ASSERT_TRUE(QSqlQuery(altra_->bd()).exec(QStringLiteral("DELETE FROM detloc WHERE LocId=%1").arg(telefonsDe)));
-             tancarFitxes();
-             const QList<TDetallRegistre*> abans = FitxesObertes();
-             TDetallRegistre* f = obrirDesDeLlista(ModulAgents, agent);
-             // An agent's card takes a while longer to show up.
-             for (int i = 0; !f && i < 500; ++i) {
-                 QTest::qWait(10);
-                 f = novaFitxa(abans);
-             }
-             ASSERT_TRUE(f);
-             // Change, on the card's first tab, then its export tab.
-             clicar(f->BotoCanviar);
-             exportacio = static_cast<TReg3*>(pagina(f, "TReg3"));
-             ASSERT_TRUE(exportacio);
-             exportacio->PaginesHoste->setCurrentWidget(exportacio->FullaPagina);
-             QApplication::setActiveWindow(f);
-             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-             dins();
-             tancarFitxes();
-         },
-         [&] {
-             dialegTelefons([](TTelsEdit& d) {
-                 d.Demanar = [](QString& n, TTelsEdit::Tipus& t) {
-                     n = QStringLiteral("600100200");
-                     t = TTelsEdit::Mob;
-                     return true;
-                 };
-                 d.findChild<QPushButton*>(QStringLiteral("BotoAfe"))->click();
-             });
-             clicar(exportacio->BotoTels);
-         },
+        {"phones", obrirTelefons, afegirMobil,
          [&] {
              QComboBox* c = exportacio->ComboTels;
              c->setFocus();
@@ -658,18 +685,24 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
          },
          [&] {
              // The dialog starts from the phones shown: both.
-             QStringList entrades;
-             dialegTelefons([&](TTelsEdit& d) {
-                 auto* l = d.findChild<QListWidget*>(QStringLiteral("LlistaTels"));
-                 for (int i = 0; i < l->count(); ++i) entrades << l->item(i)->text();
-             });
-             clicar(exportacio->BotoTels);
-             EXPECT_EQ(text(entrades), "MOB=600100200\n611222333");
+             EXPECT_EQ(text(entradesDialeg()), "MOB=600100200\n611222333");
          },
          [&] {
-             EXPECT_EQ(text(guardat(QStringLiteral("SELECT LocAdrTel FROM detloc WHERE LocId=%1").arg(telefonsDe))),
-                       "0#MOB=600100200#611222333");
+             EXPECT_EQ(text(guardat(telefonsDesats)), "0#MOB=600100200#611222333");
          }},
+        {"phones not stored", obrirTelefons, afegirMobil,
+         [&] {
+             EXPECT_EQ(text(guardat(telefonsDesats)), "") << "nothing stored";
+             ASSERT_EQ(exportacio->TextTelefons().toStdString(), "0#MOB=600100200");
+             DesarPantalla(exportacio->window(), QStringLiteral("VeredicteCanvi_Telefons_NoDesats_") + odbc);
+         },
+         [&] {
+             // The dialog starts from the phones shown: the mobile accepted.
+             EXPECT_EQ(text(entradesDialeg()), "MOB=600100200");
+             EXPECT_EQ(exportacio->ComboTels->currentText().toStdString(), "MOB=600100200");
+             DesarPantalla(exportacio->window(), QStringLiteral("VeredicteCanvi_Telefons_DesatsDeNou_") + odbc);
+         },
+         [&] { EXPECT_EQ(text(guardat(telefonsDesats)), "0#MOB=600100200"); }, TelefonsNoDesats},
         {"defaults",
          [&](const std::function<void()>& dins) {
              tancarFitxes();
@@ -708,12 +741,15 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
         bool obert = false;
         c.obrir([&] {
             obert = true;
-            editarMentreEspera(c.primera, c.mentrestant, c.desar);
+            editarMentreEspera(c.primera, c.mentrestant, c.desar, c.noDesat == 0);
             c.comprovar();
         });
         marc_.connexio->CLAU = clauBona_;
         ASSERT_TRUE(obert) << "the window opened";
-        veredictePendent();
+        if (c.noDesat)
+            veredicteDesPrimera(TextLiteral(c.noDesat));
+        else
+            veredictePendent();
     }
 }
 
