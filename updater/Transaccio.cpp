@@ -65,8 +65,12 @@ bool TTransaccio::Confirmar() {
     acabada_ = true;
     --g_nivell;
     if (g_nivell == 0) {
-        if (connexio_->bd().commit()) return true;
-        Fallada(connexio_->bd().lastError());
+        // On SQLite the COMMIT runs as a statement, as its BEGIN does: the
+        // driver's commit drops SQLite's error code, which tells that another
+        // connection's lock (an open read) outlasted the wait.
+        if (connexio_->tipus() == BD_SQLITE ? Executar(QStringLiteral("COMMIT")) : connexio_->bd().commit())
+            return true;
+        if (connexio_->tipus() != BD_SQLITE) Fallada(connexio_->bd().lastError());
         connexio_->bd().rollback();
         return false;
     }

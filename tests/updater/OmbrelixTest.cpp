@@ -1258,6 +1258,9 @@ TEST(Ombrelix, CorreccionsQueUnAltreRete) {
             EXPECT_EQ(s.codi, 1);
             EXPECT_EQ(inst.resultat(), "KO;");
             EXPECT_TRUE(registre.contains(c.registre)) << registre.toStdString();
+            // It says that its wait for the workstation ran out, and after how long.
+            EXPECT_TRUE(registre.contains(": " + LiteralsCastella()[145] + " 1 s (OMBRELIX_LOCK_TIMEOUT)\n"))
+                << registre.toStdString();
             EXPECT_FALSE(registre.contains(LiteralsCastella()[75])) << registre.toStdString();
             EXPECT_EQ(bd.Bolcat(), abans);
         }
