@@ -686,6 +686,7 @@ bool TBloqueigNom::Prendre() {
         QSqlQuery q(bd_);
         if (!q.exec(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nom_, QString::number(ms / 1000.0, 'f', 3))) ||
             !q.next() || q.value(0).isNull()) {
+            if (q.lastError().isValid()) AvisarPerdua(q.lastError().text());
             error_ = descripcio_ + QStringLiteral(": ") +
                      (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("GET_LOCK NULL"));
             break;

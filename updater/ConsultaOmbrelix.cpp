@@ -119,4 +119,6 @@ void AnotarFallada(const QString& missatge) {
     if (g_fallades) g_fallades->Afegir(missatge.trimmed());
 }
 
+bool AvisarPerdua(const QString& missatge) { return ConnexioPerduda(missatge); }
+
 }  // namespace ombrelix

@@ -56,4 +56,8 @@ private:
 // object (a prepared statement of held rows), for the failures kept above.
 void AnotarFallada(const QString& missatge);
 
+// A statement that failed outside the query objects whose message says that
+// the run's connection is lost: the run says so, as for theirs; true then.
+bool AvisarPerdua(const QString& missatge);
+
 }  // namespace ombrelix

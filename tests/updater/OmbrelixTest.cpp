@@ -1021,6 +1021,43 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
     }
 }
 
+// A run waiting for ever for the numbering turn whose connection is cut,
+// on both MySQL kinds: it stops (KO;), having written nothing, and says
+// once, in one line, that its connection was lost.
+TEST(Ombrelix, ConnexioTalladaEsperantElTorn) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    for (const char* tipus : {"-tM", "-tZ"}) {
+        SCOPED_TRACE(tipus);
+        Desti bd(BD_MYSQL);
+        esquema::BloqueigExtern programa(
+            BD_MYSQL, bd.parametres(), -1, {"SELECT GET_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())), 0)"});
+        ASSERT_EQ(programa.error(), "");
+        Installacio inst;
+        QStringList opcions = bd.opcions();
+        opcions[0] = tipus;
+        QProcess p;
+        Iniciar(p, QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + opcions,
+                inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
+        // The run's session, caught in one of its tries for the turn.
+        QString sessio = "<none>";
+        for (int i = 0; i < 600 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
+            sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%GET_LOCK(CONCAT(''morvalitren_num_%' "
+                              "AND ID <> CONNECTION_ID()");
+            if (sessio == "<none>") QThread::msleep(20);
+        }
+        ASSERT_NE(sessio, "<none>");
+        bd.Valor("KILL CONNECTION " + sessio);
+        const Sortida s = Esperar(p);
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), "KO;");
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+        EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
+    }
+}
+
 // Statements of an ODBC run that wait past OMBRELIX_LOCK_TIMEOUT for a row
 // another session holds: the run log tells each failed line with the
 // server's reason; the standard error carries no driver warning of them.
