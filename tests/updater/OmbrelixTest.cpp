@@ -1021,6 +1021,32 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
     }
 }
 
+namespace {
+
+// Cuts, from another session, the run's session caught running a statement
+// like semblant (a LIKE pattern), and waits for the run: it stops (KO;) and
+// says once, in one line, that its connection was lost, with none of the
+// drivers' warnings of each statement it would still send.
+void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant) {
+    QString sessio = "<none>";
+    for (int i = 0; i < 1500 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
+        sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '" + semblant +
+                          "' AND ID <> CONNECTION_ID()");
+        if (sessio == "<none>") QThread::msleep(20);
+    }
+    ASSERT_NE(sessio, "<none>");
+    bd.Valor("KILL CONNECTION " + sessio);
+    const Sortida s = Esperar(p);
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
+    EXPECT_EQ(inst.resultat(), "KO;");
+    EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
+    EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+    EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+}
+
+}  // namespace
+
 // A run waiting for ever for the numbering turn whose connection is cut,
 // on both MySQL kinds: it stops (KO;), having written nothing, and says
 // once, in one line, that its connection was lost.
@@ -1040,20 +1066,7 @@ TEST(Ombrelix, ConnexioTalladaEsperantElTorn) {
         Iniciar(p, QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + opcions,
                 inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
         // The run's session, caught in one of its tries for the turn.
-        QString sessio = "<none>";
-        for (int i = 0; i < 600 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
-            sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%GET_LOCK(CONCAT(''morvalitren_num_%' "
-                              "AND ID <> CONNECTION_ID()");
-            if (sessio == "<none>") QThread::msleep(20);
-        }
-        ASSERT_NE(sessio, "<none>");
-        bd.Valor("KILL CONNECTION " + sessio);
-        const Sortida s = Esperar(p);
-        ASSERT_TRUE(s.acabat);
-        EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
-        EXPECT_EQ(inst.resultat(), "KO;");
-        EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
-        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%GET_LOCK(CONCAT(''morvalitren_num_%"));
         EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
     }
 }
@@ -1326,21 +1339,7 @@ TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
         QProcess p;
         Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
         // The session asleep in the first line is cut from another one.
-        QString sessio = "<none>";
-        for (int i = 0; i < 600 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
-            sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SLEEP(20)%' "
-                              "AND ID <> CONNECTION_ID()");
-            if (sessio == "<none>") QThread::msleep(50);
-        }
-        ASSERT_NE(sessio, "<none>");
-        bd.Valor("KILL CONNECTION " + sessio);
-        const Sortida s = Esperar(p);
-        ASSERT_TRUE(s.acabat);
-        EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
-        EXPECT_EQ(inst.resultat(), "KO;");
-        EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
-        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
-        EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%"));
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
     }
 }
