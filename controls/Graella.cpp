@@ -58,7 +58,8 @@ void TAdvStringGrid::pintarFixes() {
             if (!fixa && !i) continue;
             if (!i) i = itemCella(c, f);
             if (fixa) {
-                i->setFlags(Qt::ItemIsEnabled);
+                // A check box of a fixed cell stays one the user can tick.
+                i->setFlags(Qt::ItemIsEnabled | (i->flags() & Qt::ItemIsUserCheckable));
                 i->setBackground(palette().color(QPalette::Button));
             }
         }

@@ -1,5 +1,5 @@
 // Grid column widths and sorting with hidden columns, on the kit grid and on
-// a model grid.
+// a model grid; check boxes in the fixed columns.
 #include "BaseControls.h"
 
 #include "controls/AuxGraella.h"
@@ -7,7 +7,10 @@
 
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -82,6 +85,42 @@ TEST(Graella, VistaDeModel) {
     EXPECT_EQ(v.columnWidth(0), 150);
     EXPECT_GE(v.columnWidth(1), 20);
     EXPECT_LT(v.columnWidth(1), 77);  // may shrink
+}
+
+// A check box in a fixed column, as the roster's assignment tab puts beside
+// each target: rows and columns added after it leave it one that a click
+// ticks and a second click clears.
+TEST(Graella, CheckBoxDeColumnaFixaDespresDAfegirFiles) {
+    TAdvStringGrid g;
+    g.setRowCount(2);
+    g.setColumnCount(3);
+    g.setFixedRows(1);
+    g.setFixedCols(2);
+    g.afegirCheckBox(0, 1, false);
+    g.setCell(1, 1, "ATORRES");
+    g.setRowCount(3);  // a second target
+    g.afegirCheckBox(0, 2, false);
+    g.setCell(1, 2, "CMUNOZ");
+    g.setColumnCount(5);  // more days
+    g.resize(320, 140);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto clicar = [&g](int fila) {
+        QStyleOptionViewItem opcio;
+        opcio.initFrom(g.viewport());
+        opcio.rect = g.visualItemRect(g.item(fila, 0));
+        opcio.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect caixa = g.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcio, &g);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, caixa.center());
+    };
+    for (int fila : {1, 2}) {
+        clicar(fila);
+        EXPECT_TRUE(g.checkBoxMarcat(0, fila)) << fila;
+    }
+    DesarPantalla(&g, "graella_checkbox_columna_fixa");
+    clicar(1);
+    EXPECT_FALSE(g.checkBoxMarcat(0, 1));
+    EXPECT_TRUE(g.checkBoxMarcat(0, 2));
 }
 
 }  // namespace
