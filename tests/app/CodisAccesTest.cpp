@@ -319,30 +319,6 @@ TEST(CodisAcces, MissatgesDArrencada) {
     EXPECT_FALSE(missatge.contains(valor("CLAU")));
 }
 
-namespace {
-
-// A user of the test server with a password and every right on one
-// database; dropped when destroyed.
-class UsuariServidor {
-public:
-    UsuariServidor(const testdb::MariaDbServer& servidor, const QString& base, const QString& nom, const QString& clau)
-        : servidor_(servidor), nom_(nom) {
-        QString text = clau;
-        text.replace('\\', "\\\\").replace('\'', "''");
-        error_ = testdb::execOn(servidor_, {}, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(nom_, text));
-        if (error_.isEmpty())
-            error_ = testdb::execOn(servidor_, {}, QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(base, nom_));
-    }
-    ~UsuariServidor() { testdb::execOn(servidor_, {}, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(nom_)); }
-    const QString& error() const { return error_; }
-
-private:
-    const testdb::MariaDbServer& servidor_;
-    QString nom_, error_;
-};
-
-}  // namespace
-
 // Hostile values on both MySQL kinds. A server or database name that no
 // server holds is refused, naming it, by the installer's command and by the
 // start-up alike, and nothing is signed in to: its ";socket=" would reach
@@ -418,13 +394,11 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     // Passwords the server takes, through ODBC (the command) and on both
     // kinds (the start-up signs in again with csy's).
     const char* const claus[] = {" tots dos ", "p;w={x}}=y.DSN"};
-    int n = 0;
     for (const char* text : claus) {
         const QString clauHostil = QString::fromUtf8(text);
-        const QString usuari = QStringLiteral("morv_hostil_%1").arg(++n);
         SCOPED_TRACE("[" + txt(clauHostil) + "]");
-        UsuariServidor u(servidor, nomBase, usuari, clauHostil);
-        ASSERT_EQ(txt(u.error()), "");
+        const testdb::MariaDbUser u(servidor, nomBase, clauHostil);
+        const QString usuari = u.name();
         Estacio e(ini(serv, nomBase, "BDMySQL"));
         ASSERT_TRUE(e.copiat());
         const SortidaCodis r = e.Codis(usuari, clauHostil, {"--csy"});

@@ -63,10 +63,12 @@ private:
 };
 
 // A user of the MariaDB test server with the given password and every right
-// on one test database; dropped when destroyed.
+// on one test database (on a server, the database of that name); dropped
+// when destroyed.
 class MariaDbUser {
 public:
     MariaDbUser(const MariaDbDatabase& database, const QString& password);
+    MariaDbUser(const MariaDbServer& server, const QString& database, const QString& password);
     ~MariaDbUser();
     MariaDbUser(const MariaDbUser&) = delete;
     MariaDbUser& operator=(const MariaDbUser&) = delete;
