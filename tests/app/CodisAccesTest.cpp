@@ -354,23 +354,13 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     };
     ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
 
-    const QString socket = ";socket=" + servidor.socket;
-    const struct {
-        QString servidor, base;
-        int literal;
-        QString nom;
-    } noms[] = {
-        {"nohost.invalid" + socket, nomBase, 80616, "nohost.invalid" + socket},
-        {"{" + serv + "}", nomBase, 80616, "{" + serv + "}"},
-        {serv, nomBase + socket, 80617, nomBase + socket},
-        {serv, nomBase + "=x}", 80617, nomBase + "=x}"},
-    };
     for (const char* paraula : {"BDZeos", "BDMySQL"}) {
-        for (const auto& n : noms) {
-            SCOPED_TRACE(std::string(paraula) + " " + txt(n.nom));
-            Estacio e(ini(n.servidor, n.base, paraula));
+        for (const testdb::HostileName& n : testdb::hostileNames(servidor, serv, nomBase)) {
+            SCOPED_TRACE(std::string(paraula) + " " + txt(n.name));
+            Estacio e(ini(n.server, n.database, paraula));
             ASSERT_TRUE(e.copiat());
-            const QString missatge = LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.literal) + ": " + n.nom;
+            const QString missatge =
+                LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.ofServer ? 80616 : 80617) + ": " + n.name;
             const SortidaCodis r = e.Codis(codi, clau);
             EXPECT_EQ(r.codi, 1);
             EXPECT_EQ(txt(r.errors.trimmed()), txt(missatge));

@@ -90,6 +90,18 @@ QString sqlText(QString text) {
 }
 }  // namespace
 
+QList<HostileName> hostileNames(const MariaDbServer& server, const QString& host, const QString& database) {
+    const QString socket = QStringLiteral(";socket=") + server.socket;
+    const QString nohost = QStringLiteral("nohost.invalid") + socket;
+    const QString braced = QLatin1Char('{') + host + QLatin1Char('}');
+    return {
+        {nohost, database, true, nohost},
+        {braced, database, true, braced},
+        {host, database + socket, false, database + socket},
+        {host, database + QStringLiteral("=x}"), false, database + QStringLiteral("=x}")},
+    };
+}
+
 MariaDbUser::MariaDbUser(const MariaDbDatabase& database, const QString& password)
     : MariaDbUser(database.server(), database.name(), password) {}
 
