@@ -77,6 +77,8 @@ class VeredicteCanvi : public ProvaLlistesQuadrant {
 protected:
     static constexpr int ModulCalendaris = 3034, ModulPersones = 3002;
     static constexpr int TipusDocument = 3006000;
+    // The name and "Por defecto" columns of a value-list window's grid.
+    static constexpr int ColNom = 2, ColDef = 3;
 
     void SetUp() override {
         ProvaLlistes::SetUp();
@@ -145,7 +147,24 @@ protected:
                           g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
     }
     // A click on the "Por defecto" box of a value-list window's row.
-    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicarCasella(g, 3, fila); }
+    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicarCasella(g, ColDef, fila); }
+    // The row of a value-list window that shows that name, -1 when none.
+    static int fila(const TGesDesp* w, const QString& nom) {
+        for (int f = 1; f < w->Graella()->rowCount(); ++f)
+            if (w->Graella()->cell(ColNom, f) == nom) return f;
+        return -1;
+    }
+    // A person's card opened from the persons list (any other card closed
+    // first) and put in Change: its page.
+    void personaEnCanvi(int persona, TReg*& p) {
+        tancarFitxes();
+        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
+        ASSERT_TRUE(f);
+        p = pagina(f, "TRegPersona01");
+        ASSERT_TRUE(p);
+        clicar(f->BotoCanviar);
+        missatges();
+    }
     // The steps of a window that writes outside a card, while it is up: its
     // first edit stored with its COMMIT's reply lost while the server takes
     // no new connection (what the user hears then: dit1_), an edit made
@@ -294,7 +313,6 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
     const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=%1").arg(TipusDocument);
-    constexpr int ColNom = 2, ColDef = 3;
     // The rows of the window: name, and "*" when ticked as the default.
     const auto filesFinestra = [](const TGesDesp* w) {
         QStringList r;
@@ -302,11 +320,6 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             if (!w->Graella()->cell(1, f).isEmpty())
                 r << w->Graella()->cell(ColNom, f) + (w->Graella()->checkBoxMarcat(ColDef, f) ? "*" : "");
         return r;
-    };
-    const auto fila = [](const TGesDesp* w, const QString& nom) {
-        for (int f = 1; f < w->Graella()->rowCount(); ++f)
-            if (w->Graella()->cell(ColNom, f) == nom) return f;
-        return -1;
     };
     for (const bool arriba : {true, false}) {
         SCOPED_TRACE(arriba ? "reply lost" : "cut before");
@@ -317,13 +330,8 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
         // moves up a place.
         const int element = arriba ? 3006002 : 3006004;
         const QString nom = TextLiteral(arriba ? 700088 : 700090);
-        tancarFitxes();
-        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
-        ASSERT_TRUE(f);
-        TReg* p = pagina(f, "TRegPersona01");
-        ASSERT_TRUE(p);
-        clicar(f->BotoCanviar);
-        missatges();
+        TReg* p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(personaEnCanvi(persona, p));
         const bool obert = alGestor(control<QWidget>(p, "BotoTipDNI"), [&](TGesDesp* w) {
             TAdvStringGrid* g = w->Graella();
             const int marcada = fila(w, nom);
@@ -372,14 +380,8 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
 // and the save goes on and stores the edit made since.
 TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileTheirChangeWaitedToBeReadBack) {
     constexpr int Situacio = 3002000;
-    constexpr int ColNom = 2;
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
-    const auto fila = [](const TGesDesp* w, const QString& nom) {
-        for (int f = 1; f < w->Graella()->rowCount(); ++f)
-            if (w->Graella()->cell(ColNom, f) == nom) return f;
-        return -1;
-    };
     const auto idNom = [&](const TGesDesp* w, const QString& nom) {
         return w->Graella()->objecte(0, fila(w, nom)).toInt();
     };
@@ -486,13 +488,8 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
-        tancarFitxes();
-        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
-        ASSERT_TRUE(f);
-        TReg* p = pagina(f, "TRegPersona01");
-        ASSERT_TRUE(p);
-        clicar(f->BotoCanviar);
-        missatges();
+        TReg* p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(personaEnCanvi(persona, p));
         dit1_.clear();
         dit2_.clear();
         // A value of the system is never renamed: this one is the user's.
