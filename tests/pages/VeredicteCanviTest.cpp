@@ -10,6 +10,7 @@
 // that writes outside a card.
 
 #include "ProvaLlistesQuadrant.h"
+#include "support/AvisosQt.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 
@@ -41,28 +42,6 @@
 #include <QTimer>
 
 namespace {
-
-// The warnings Qt writes while it lives: a statement run on a connection
-// that is not open says "database not open".
-class AvisosQt {
-public:
-    AvisosQt() { anterior() = qInstallMessageHandler(&AvisosQt::desar); }
-    ~AvisosQt() { qInstallMessageHandler(anterior()); }
-    static QStringList& avisos() {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    static QtMessageHandler& anterior() {
-        static QtMessageHandler h = nullptr;
-        return h;
-    }
-    static void desar(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
-        avisos() << text;
-        if (anterior()) anterior()(tipus, context, text);
-    }
-};
 
 // The test's user interface that also keeps the text of each question.
 struct UiAmbPreguntes : testdb::UiRegistrada {
@@ -761,8 +740,9 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsReadBackIsToldWhatTheDatabaseHolds) {
     constexpr int ModulAgents = 3028;
     for (const bool arriba : {true, false}) {
         SCOPED_TRACE(arriba ? "reply lost" : "cut before");
-        AvisosQt::avisos().clear();
-        AvisosQt avisos;
+        // A statement run on a connection that is not open makes Qt say
+        // "database not open".
+        const testdb::AvisosQt avisos;
         const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'")
                                     .arg(arriba ? QLatin1String("ASANCHEZ") : QLatin1String("ATORRES")));
         const QString ordre = QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1").arg(agent);
@@ -805,7 +785,7 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsReadBackIsToldWhatTheDatabaseHolds) {
         EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(arriba ? LiteralIntentDesat : LiteralCanviNoDesat)))
             << text(dit) << "\n(sent at " << text(moments_) << ")";
         EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("152")} : abans);
-        EXPECT_EQ(AvisosQt::avisos().filter(QStringLiteral("database not open")), QStringList());
+        EXPECT_EQ(avisos.amb(QStringLiteral("database not open")), QStringList());
         DesarPantalla(r, QStringLiteral("VeredicteCanvi_FitxaTancada_%1").arg(arriba ? "respostaPerduda" : "tallAbans"));
     }
 }
