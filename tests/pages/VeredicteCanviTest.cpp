@@ -35,8 +35,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QSqlQuery>
 #include <QTime>
 #include <QTimer>
@@ -115,24 +113,10 @@ protected:
             if (text == TextLiteral(LiteralIntentCanvi).arg(t) + QStringLiteral(": ") + paraules) return true;
         return false;
     }
-    // A click on the box of a grid's cell.
-    static void clicarCasella(TAdvStringGrid* g, int col, int fila) {
-        QStyleOptionViewItem o;
-        o.initFrom(g->viewport());
-        o.rect = g->visualItemRect(g->item(fila, col));
-        o.features = QStyleOptionViewItem::HasCheckIndicator;
-        o.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
-    }
     // A click on the "Por defecto" box of a value-list window's row.
-    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicarCasella(g, ColDef, fila); }
+    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicMarca(g, fila, ColDef); }
     // The row of a value-list window that shows that name, -1 when none.
-    static int fila(const TGesDesp* w, const QString& nom) {
-        for (int f = 1; f < w->Graella()->rowCount(); ++f)
-            if (w->Graella()->cell(ColNom, f) == nom) return f;
-        return -1;
-    }
+    static int fila(const TGesDesp* w, const QString& nom) { return filaDe(w->Graella(), nom); }
     // A person's card opened from the persons list (any other card closed
     // first) and put in Change: its page.
     void personaEnCanvi(int persona, TReg*& p) {
@@ -528,7 +512,7 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
     QStringList amagades;
     const auto amagar = [&](int fila) {
         amagades << selector->Graella->cell(TColumnes::ColId, fila);
-        clicarCasella(selector->Graella, TColumnes::ColVisible, fila);
+        clicMarca(selector->Graella, fila, TColumnes::ColVisible);
         ASSERT_FALSE(selector->Graella->checkBoxMarcat(TColumnes::ColVisible, fila));
     };
 
