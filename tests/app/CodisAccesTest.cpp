@@ -111,6 +111,13 @@ QByteArray IniServidor(const testdb::MariaDbDatabase& bd, const char* paraula) {
 
 QString LiteralNucli(int idioma, int numero) { return TNucli::Text(idioma, numero, 2026); }
 
+// The value of a connection parameter's "NAME=value" line ("" when none).
+QString ValorParametre(const QStringList& parametres, const char* nom) {
+    for (const QString& l : parametres)
+        if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
+    return QString();
+}
+
 }  // namespace
 
 TEST(CodisAcces, OrdreDelPrograma) {
@@ -282,11 +289,7 @@ TEST(CodisAcces, MissatgesDArrencada) {
     testdb::BaseProva base(BD_MYSQL);
     ASSERT_TRUE(base.ok()) << txt(base.error());
     const QStringList p = base.parameters();
-    const auto valor = [&](const char* nom) {
-        for (const QString& l : p)
-            if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
-        return QString();
-    };
+    const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
     Estacio e("[Config]\nIdioma=english\nServidor=" + valor("SERV").toUtf8() + "\nPort=" + valor("PORT").toUtf8() +
               "\n[Ent]\nn1=" + valor("BASE").toUtf8() + "\nt1=BDZeos\n");
     ASSERT_TRUE(e.copiat());
@@ -335,11 +338,7 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     const testdb::MariaDbServer& servidor = *testdb::MariaDbServer::fromEnvironment();
     ASSERT_FALSE(servidor.socket.isEmpty());
     const QStringList p = base.parameters();
-    const auto valor = [&](const char* nom) {
-        for (const QString& l : p)
-            if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
-        return QString();
-    };
+    const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
     const QString serv = valor("SERV"), port = valor("PORT"), nomBase = valor("BASE");
     const QString codi = valor("CODI"), clau = valor("CLAU");
     const auto ini = [&](const QString& servidorIni, const QString& baseIni, const char* paraula) {
