@@ -23,7 +23,6 @@
 #include "views/GanxosQuadrant.h"
 #include "views/VistesQuadrant.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -172,7 +171,7 @@ int ExecutarPrograma(int argc, char** argv) {
         const QByteArray pantalla = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                         ? QByteArray("DISPLAY=") + qgetenv("DISPLAY")
                                         : QByteArray("WAYLAND_DISPLAY=") + qgetenv("WAYLAND_DISPLAY");
-        const QString text = TNucli::Text(IdiomaConfigurat(), 37200, QDate::currentDate().year());
+        const QString text = TNucli::Text(IdiomaConfigurat(), 37200);
         std::fprintf(stderr, "%s (%s)\n", text.toLocal8Bit().constData(), pantalla.constData());
         std::fflush(stderr);
         return 1;

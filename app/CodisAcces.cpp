@@ -9,7 +9,6 @@
 #include "data/CodisBD.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -28,7 +27,7 @@ constexpr char kOpcioCsy[] = "--csy";
 
 // A built-in literal in a language (these run before and without the
 // database's literal table).
-QString TextCodis(int idioma, int numero) { return TNucli::Text(idioma, numero, QDate::currentDate().year()); }
+QString TextCodis(int idioma, int numero) { return TNucli::Text(idioma, numero); }
 
 // Keeps the program folder and base name the code routines read while it
 // lives, as the start-up sets them.

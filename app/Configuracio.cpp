@@ -4,7 +4,6 @@
 #include "common/ConnexioBD.h"
 #include "common/FitxerIni.h"
 
-#include <QDate>
 #include <QDir>
 #include <algorithm>
 
@@ -118,9 +117,9 @@ bool TipusServidor(int tipus) { return tipus != BD_ACCESS && tipus != BD_SQLITE;
 
 namespace {
 
-QString Literal(int idioma, int numero) { return TNucli::Text(idioma, numero, QDate::currentDate().year()); }
-
-QString Linia(int idioma, int numero, const QString& valor) { return Literal(idioma, numero) + QStringLiteral(": ") + valor; }
+QString Linia(int idioma, int numero, const QString& valor) {
+    return TNucli::Text(idioma, numero) + QStringLiteral(": ") + valor;
+}
 
 }  // namespace
 
@@ -130,7 +129,7 @@ QStringList LlocBD(int idioma, int tipus, const QStringList& parametres) {
     if (!cami.isEmpty() && !cami.endsWith(u'/')) cami += u'/';
     const QString fitxer = cami + base + (tipus == BD_ACCESS ? QStringLiteral(".mdb") : QString());
     return LlocBDPersona(tipus, Valor(parametres, QStringLiteral("SERV")), Valor(parametres, QStringLiteral("PORT")),
-                         base, fitxer, {Literal(idioma, 80613), Literal(idioma, 37210), Literal(idioma, 80614)});
+                         base, fitxer, {TNucli::Text(idioma, 80613), TNucli::Text(idioma, 37210), TNucli::Text(idioma, 80614)});
 }
 
 QString TextFallada(int idioma, int tipus, const QString& motiu, const QStringList& parametres) {

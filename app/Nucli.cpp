@@ -2,6 +2,8 @@
 
 #include "data/Literals.h"
 
+#include <QDate>
+
 namespace {
 
 // One literal in the five languages; nullptr where a table has no text.
@@ -285,6 +287,8 @@ QString Text(int idioma, int numero, int any) {
         if (n == numero) return text;
     return {};
 }
+
+QString Text(int idioma, int numero) { return Text(idioma, numero, QDate::currentDate().year()); }
 
 void Carregar(TLiteralsNucli& literals, int idioma, int any) {
     literals.buidar();

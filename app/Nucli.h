@@ -33,6 +33,8 @@ TTaula LiteralsGalleg(int any);
 TTaula LiteralsInicials(int idioma, int any);
 // One text of LiteralsInicials; "" for a number it lacks.
 QString Text(int idioma, int numero, int any);
+// The same with this year's date in entry 2001.
+QString Text(int idioma, int numero);
 // Fills the built-in list of the context from LiteralsInicials.
 void Carregar(TLiteralsNucli& literals, int idioma, int any);
 

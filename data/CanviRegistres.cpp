@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "common/ConnexioBD.h"
+#include "common/Consulta.h"
 #include "common/RegistreErrors.h"
 #include "data/Context.h"
 #include "data/InterficieUsuari.h"
@@ -24,6 +26,14 @@ TCanviObert::~TCanviObert() {
 TResultatCanvi ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos) {
     TCanviObert obert;
     return ferTransaccio(connexioDe(connexio), torn, cos);
+}
+
+void LecturaBloquejada(TConsulta& q, int tipus, const QString& camps, const QString& taula) {
+    q.Param.Tipus = QLatin1Char('O');
+    q.Param.TextInicial = QStringLiteral("SELECT ") + camps + QStringLiteral(" FROM ") + taula;
+    if (tipus == BD_SQLSERVER) q.Param.TextInicial += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    if (tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC || tipus == BD_ORACLE)
+        q.Param.TextFinal = QStringLiteral("FOR UPDATE");
 }
 
 void AvisarUsuari(const QString& text) {

@@ -11,6 +11,7 @@
 #include "data/Transaccio.h"
 
 class TConnexioBD;
+class TConsulta;
 
 // Marks a change of the record routines as open on this thread while it lives.
 class TCanviObert {
@@ -26,6 +27,12 @@ public:
 // The answer is whether the change stands (a nested change: whether nothing
 // has failed so far).
 TResultatCanvi ferCanviRegistres(TConnexioBD* connexio, bool torn, const std::function<bool()>& cos);
+
+// Makes q a read of those columns of that table whose rows stay locked
+// until the change ends: a locking read on MySQL/MariaDB, SQL Server and
+// Oracle (on SQLite the write lock the change took when it began covers
+// them). The conditions are the caller's.
+void LecturaBloquejada(TConsulta& q, int tipus, const QString& camps, const QString& taula);
 
 // Shows a message through the context's user interface: at once when no
 // change of the record routines is open on this thread, else when the last

@@ -380,14 +380,10 @@ std::optional<QStringList> LlegirVinclesPerCanviar(int origen, const QList<int>&
     QStringList vincles;
     if (tipus.isEmpty()) return vincles;
     TConsulta q(c);
-    q.Param.Tipus = QLatin1Char('O');
-    q.Param.TextInicial = QStringLiteral("SELECT XnoXfi, XnoDst, XnoAtr FROM ") + xno;
-    if (c->tipus() == BD_SQLSERVER) q.Param.TextInicial += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    LecturaBloquejada(q, c->tipus(), QStringLiteral("XnoXfi, XnoDst, XnoAtr"), xno);
     q.Param.Condicions << QStringLiteral("XnoOri = :_Ori") << QStringLiteral("XnoEst = 0")
                        << CondicioInLligada(q, QStringLiteral("XnoXfi"), tipus, QStringLiteral("_Xfi"));
     q.AfegirParametre(QStringLiteral("_Ori"), QString::number(origen), QLatin1Char('I'));
-    if (c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC || c->tipus() == BD_ORACLE)
-        q.Param.TextFinal = QStringLiteral("FOR UPDATE");
     if (!q.Executar() || !q.Resultat()) return std::nullopt;
     for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
         vincles << QStringLiteral("%1|%2|%3")

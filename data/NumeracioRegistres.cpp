@@ -40,12 +40,8 @@ std::optional<QHash<int, FilaSegell>> segellsBloquejats(const QList<int>& ids, T
     const int tipus = c->tipus();
     for (qsizetype i = 0; i < ids.size(); i += IdsPerSentencia) {
         TConsulta q(c);
-        q.Param.Tipus = QLatin1Char('O');
-        q.Param.TextInicial = QStringLiteral("SELECT RegId, RegMod, RegTan FROM ") + reg;
-        if (tipus == BD_SQLSERVER) q.Param.TextInicial += QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+        LecturaBloquejada(q, tipus, QStringLiteral("RegId, RegMod, RegTan"), reg);
         condicioIds(q, ids.mid(i, IdsPerSentencia));
-        if (tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC || tipus == BD_ORACLE)
-            q.Param.TextFinal = QStringLiteral("FOR UPDATE");
         if (!q.Executar() || !q.Resultat()) return std::nullopt;
         for (TResultat* r = q.Resultat(); !r->Eof(); r->Next())
             segells.insert(r->Enter(QStringLiteral("RegId")),

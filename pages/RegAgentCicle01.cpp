@@ -448,10 +448,7 @@ void TRegAgentCicle01::CarregarRegistre() {
             seleccionarPerAlt(ComboUni, QStringLiteral("D"));
         }
         // A copy keeps the priority of its source as it shows it.
-        if (!copia) {
-            prioritatCarregada_.reset();
-            UpDownPri->setRange(0, MaximPrioritat);
-        }
+        if (!copia) posarPrioritatCarregada(std::nullopt);
         if (EditPri->text().trimmed().isEmpty()) EditPri->setText(QStringLiteral("0"));
         // A copy's action follows the rotation it links to, as a stored
         // record's does (below, when the load ends).
@@ -502,8 +499,7 @@ void TRegAgentCicle01::CarregarRegistre() {
     // of the roster stores the day's highest plus one): a save of another
     // field stores it as it was.
     const int prioritat = r->Enter(QStringLiteral("AgeCicPri"));
-    prioritatCarregada_ = prioritat;
-    UpDownPri->setRange(std::min(0, prioritat), std::max(MaximPrioritat, prioritat));
+    posarPrioritatCarregada(prioritat);
     UpDownPri->setValue(prioritat);
     EditPri->setText(QString::number(prioritat));
     OmplirCampConsulta(q, QStringLiteral("CheckIna"));
@@ -734,9 +730,7 @@ void TRegAgentCicle01::ActualitzarDespresDesar() {
         for (const auto& v : objectius->Vincles) desplasamentsCarregats_.insert(v->Altre, v->XnoAtr);
     FilesDeVincles(0);
     FilesDeVincles(1);
-    const int prioritat = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
-    prioritatCarregada_ = prioritat;
-    UpDownPri->setRange(std::min(0, prioritat), std::max(MaximPrioritat, prioritat));
+    posarPrioritatCarregada(prioritatEscrita().toInt());
     omplint_ = abans;
     PrendreReferencia();
     ActualitzarEstat();
@@ -820,8 +814,18 @@ QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim, std
     return QString::number(v);
 }
 
+QString TRegAgentCicle01::prioritatEscrita() const {
+    return PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_);
+}
+
+void TRegAgentCicle01::posarPrioritatCarregada(std::optional<int> prioritat) {
+    prioritatCarregada_ = prioritat;
+    const int p = prioritat.value_or(0);
+    UpDownPri->setRange(std::min(0, p), std::max(MaximPrioritat, p));
+}
+
 void TRegAgentCicle01::EditPriChange() {
-    const QString t = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_);
+    const QString t = prioritatEscrita();
     if (t != EditPri->text()) EditPri->setText(t);
     omplint_ = true;
     UpDownPri->setValue(t.toInt());
@@ -1302,7 +1306,7 @@ bool TRegAgentCicle01::ComprovarDades(int& indexCamp, QString& missatge) {
     if (nou && q && !CBCal->isChecked()) {
         const TDateTime inici = DataDe(DataInici->valor());
         const TDateTime fi = DataFi->enBlanc() || DataFi->valor() <= 0 ? TDateTime(FiObert) : DataDe(DataFi->valor());
-        const int prioritat = PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_).toInt();
+        const int prioritat = prioritatEscrita().toInt();
         bool solapa = false;
         for (int id : agents) solapa = solapa || q->SolapaMateixaPrioritat(id, 0, inici, fi, prioritat, 0);
         for (int id : grups) solapa = solapa || q->SolapaMateixaPrioritat(id, 1, inici, fi, prioritat, 0);
@@ -1332,7 +1336,7 @@ void TRegAgentCicle01::LlegirValors() {
     EditModul->setText(QString::number(modul));
     Ext->SetValor(QStringLiteral("EditDespl"), QString::number(DesplasamentComu()));
     Ext->SetValor(QStringLiteral("ModulCicle"), QString::number(modul));
-    Ext->SetValor(QStringLiteral("EditPri"), PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_));
+    Ext->SetValor(QStringLiteral("EditPri"), prioritatEscrita());
     if (EsIncidencia(accio)) Ext->SetValor(QStringLiteral("CBAcu"), QStringLiteral("1"));
 }
 

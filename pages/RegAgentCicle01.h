@@ -249,6 +249,12 @@ private:
     int rotacioCarregada_ = 0;
     // The priority the record was loaded with (none: a new record).
     std::optional<int> prioritatCarregada_;
+    // The priority as typed, corrected as PrioritatCorregida does against
+    // the one loaded.
+    QString prioritatEscrita() const;
+    // The priority loaded (none: a new record): it stands as it is, and the
+    // arrows reach it beyond the priorities that can be typed.
+    void posarPrioritatCarregada(std::optional<int> prioritat);
     // The targets, rotation and calendar the record was loaded with, or its
     // last save stored (textVinclesPropis); empty for a new record.
     QStringList vinclesCarregats_;

@@ -264,9 +264,7 @@ void TGesDesp::Preparar(qint64 tag, bool ambSeleccio, int mestre) {
     disposarBotons();
     // The default shown is the starting point (the stored one when its row
     // is filtered out).
-    int defecte = 0;
-    for (int f = 1; f < graella_->rowCount() && filaElement(f) && defecte == 0; ++f)
-        if (graella_->checkBoxMarcat(ColDef, f)) defecte = idFila(f);
+    const int defecte = defecteMarcat();
     defecteInicial_ = defecte > 0 ? defecte : EnterDefinicioLlista(llista_, "LisDef");
     prepararDesfer();
 }
@@ -323,8 +321,18 @@ void TGesDesp::marcarDefectes(const std::function<std::optional<bool>(int fila)>
     graella_->viewport()->update();
 }
 
-void TGesDesp::PosarDefecteDesat(int element) {
+int TGesDesp::defecteMarcat() const {
+    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
+        if (graella_->checkBoxMarcat(ColDef, f)) return idFila(f);
+    return 0;
+}
+
+void TGesDesp::marcarDefecte(int element) {
     marcarDefectes([&](int f) { return std::optional<bool>(element > 0 && idFila(f) == element); });
+}
+
+void TGesDesp::PosarDefecteDesat(int element) {
+    marcarDefecte(element);
     defecteVisible_ = element > 0 && filaDeId(element) >= 1;
     defecteInicial_ = element;
     if (desfer_) desfer_->Iniciar();
@@ -380,18 +388,13 @@ void TGesDesp::OmplirGraella() {
     const std::optional<int> pendent = filaElement(1) ? defectePerDesar() : std::nullopt;
     omplirFiles();
     if (pendent && (*pendent == 0 || filaDeId(*pendent) >= 1)) {
-        marcarDefectes([&](int f) { return std::optional<bool>(*pendent > 0 && idFila(f) == *pendent); });
+        marcarDefecte(*pendent);
         defecteVisible_ = true;
     }
 }
 
 std::optional<int> TGesDesp::defectePerDesar() const {
-    int defecte = 0;
-    for (int f = 1; f < graella_->rowCount() && filaElement(f); ++f)
-        if (graella_->checkBoxMarcat(ColDef, f)) {
-            defecte = idFila(f);
-            break;
-        }
+    const int defecte = defecteMarcat();
     // With the stored default filtered out of the grid and no other row
     // chosen, the stored default stays; the default the window started
     // from needs no write.
@@ -714,10 +717,7 @@ TEditorEstat TGesDesp::editor() {
         QStringList ids;
         for (int id : finestra->idsFiles()) ids << QString::number(id);
         estat.insert(QStringLiteral("ordre"), ids.join(QLatin1Char(',')));
-        int defecte = 0;
-        for (int f = 1; f < finestra->graella_->rowCount() && finestra->filaElement(f) && defecte == 0; ++f)
-            if (finestra->graella_->checkBoxMarcat(ColDef, f)) defecte = finestra->idFila(f);
-        estat.insert(QStringLiteral("def"), QString::number(defecte));
+        estat.insert(QStringLiteral("def"), QString::number(finestra->defecteMarcat()));
         return estat;
     };
     editor.posar = [finestra](const TEditorEstat::TEstat& items) {
@@ -730,8 +730,7 @@ TEditorEstat TGesDesp::editor() {
         }
         if (items.contains(QStringLiteral("def"))) {
             const int defecte = items.value(QStringLiteral("def")).toInt();
-            finestra->marcarDefectes(
-                [&](int f) { return std::optional<bool>(defecte > 0 && finestra->idFila(f) == defecte); });
+            finestra->marcarDefecte(defecte);
             if (defecte > 0 && finestra->filaDeId(defecte) >= 1) finestra->defecteVisible_ = true;
         }
     };

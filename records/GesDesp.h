@@ -141,6 +141,10 @@ private:
     // Ticks or clears the default boxes of the element rows as marca says
     // (none: that row stays), without the grid's change handlers.
     void marcarDefectes(const std::function<std::optional<bool>(int fila)>& marca);
+    // The element whose default box is ticked (the first from the top), 0
+    // when none is; and the box of that element's row alone ticked (0: none).
+    int defecteMarcat() const;
+    void marcarDefecte(int element);
     // A default ticked and cleared again gives back the tick it took
     // (controls/DesferEdicio.h).
     TDesferEdicio* desfer_ = nullptr;

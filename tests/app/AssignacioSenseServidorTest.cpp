@@ -71,10 +71,13 @@ protected:
     // The roster assignments stored, as another workstation counts them.
     int assignacions() const { return registres(3219); }
     int registres(int modul) const {
+        return files(QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=%1").arg(modul)).value(0).toInt();
+    }
+    // Rows as another workstation reads them, on a connection of its own
+    // (the server may go down meanwhile).
+    QStringList files(const QString& sql) const {
         const std::unique_ptr<TConnexioBD> altra = p_->connectar();
-        return testdb::FilesSql(altra->bd(), QStringLiteral("SELECT COUNT(*) FROM reg WHERE RegStr=%1").arg(modul))
-            .value(0)
-            .toInt();
+        return testdb::FilesSql(altra->bd(), sql);
     }
 
     // The grid's tab, a click on the day cell of the grid's first agent, its
@@ -259,13 +262,7 @@ TEST_P(AssignacioSenseServidor, AnAssignmentWhoseCommitReplyIsLostIsReadBackAndN
 // list opened), and its verdict says that the tab holds changes not saved
 // yet, never that it shows what is stored; the tab keeps no target.
 TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeReadBackAreStoredByTheNextPress) {
-    // Rows as another workstation reads them, on a connection of its own
-    // (the server goes down meanwhile).
-    const auto files = [this](const QString& sql) {
-        const std::unique_ptr<TConnexioBD> altra = p_->connectar();
-        return testdb::FilesSql(altra->bd(), sql);
-    };
-    const auto valor = [&files](const QString& sql) { return files(sql).value(0).toInt(); };
+    const auto valor = [this](const QString& sql) { return files(sql).value(0).toInt(); };
     const int mati = valor(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'"));
     const int tarda = valor(QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='T'"));
     ASSERT_TRUE(mati > 0 && tarda > 0);
@@ -287,7 +284,7 @@ TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeRe
     };
     // The assignments stored after the one of that id, oldest first: the
     // priority and the rotation's name.
-    const auto desades = [&files](int despres) {
+    const auto desades = [this](int despres) {
         return text(files(QStringLiteral("SELECT a.AgeCicPri, r.RotNom FROM detagecic a "
                                          "JOIN xno x ON x.XnoOri=a.AgeCicId AND x.XnoXfi=3531 AND x.XnoEst=0 "
                                          "JOIN detrot r ON r.RotId=x.XnoDst WHERE a.AgeCicId>%1 ORDER BY a.AgeCicId")
@@ -295,7 +292,7 @@ TEST_P(AssignacioSenseServidor, TheTabsChangesMadeWhileItsAssignmentWaitedToBeRe
                         .join(u'\n'));
     };
     // The name of a shift's own rotation, which a press assigns for it.
-    const auto rotacio = [&files](int torn) {
+    const auto rotacio = [this](int torn) {
         const int id = quadrant().Grups()->Cicles()->Rotacions(ModulTorns)->IdRotacioDeTorn(torn);
         return text(files(QStringLiteral("SELECT RotNom FROM detrot WHERE RotId=%1").arg(id)).value(0));
     };

@@ -111,6 +111,13 @@ QByteArray IniServidor(const testdb::MariaDbDatabase& bd, const char* paraula) {
 
 QString LiteralNucli(int idioma, int numero) { return TNucli::Text(idioma, numero, 2026); }
 
+// The value of a connection parameter's "NAME=value" line ("" when none).
+QString ValorParametre(const QStringList& parametres, const char* nom) {
+    for (const QString& l : parametres)
+        if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
+    return QString();
+}
+
 }  // namespace
 
 TEST(CodisAcces, OrdreDelPrograma) {
@@ -282,11 +289,7 @@ TEST(CodisAcces, MissatgesDArrencada) {
     testdb::BaseProva base(BD_MYSQL);
     ASSERT_TRUE(base.ok()) << txt(base.error());
     const QStringList p = base.parameters();
-    const auto valor = [&](const char* nom) {
-        for (const QString& l : p)
-            if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
-        return QString();
-    };
+    const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
     Estacio e("[Config]\nIdioma=english\nServidor=" + valor("SERV").toUtf8() + "\nPort=" + valor("PORT").toUtf8() +
               "\n[Ent]\nn1=" + valor("BASE").toUtf8() + "\nt1=BDZeos\n");
     ASSERT_TRUE(e.copiat());
@@ -319,30 +322,6 @@ TEST(CodisAcces, MissatgesDArrencada) {
     EXPECT_FALSE(missatge.contains(valor("CLAU")));
 }
 
-namespace {
-
-// A user of the test server with a password and every right on one
-// database; dropped when destroyed.
-class UsuariServidor {
-public:
-    UsuariServidor(const testdb::MariaDbServer& servidor, const QString& base, const QString& nom, const QString& clau)
-        : servidor_(servidor), nom_(nom) {
-        QString text = clau;
-        text.replace('\\', "\\\\").replace('\'', "''");
-        error_ = testdb::execOn(servidor_, {}, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(nom_, text));
-        if (error_.isEmpty())
-            error_ = testdb::execOn(servidor_, {}, QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(base, nom_));
-    }
-    ~UsuariServidor() { testdb::execOn(servidor_, {}, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(nom_)); }
-    const QString& error() const { return error_; }
-
-private:
-    const testdb::MariaDbServer& servidor_;
-    QString nom_, error_;
-};
-
-}  // namespace
-
 // Hostile values on both MySQL kinds. A server or database name that no
 // server holds is refused, naming it, by the installer's command and by the
 // start-up alike, and nothing is signed in to: its ";socket=" would reach
@@ -359,11 +338,7 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     const testdb::MariaDbServer& servidor = *testdb::MariaDbServer::fromEnvironment();
     ASSERT_FALSE(servidor.socket.isEmpty());
     const QStringList p = base.parameters();
-    const auto valor = [&](const char* nom) {
-        for (const QString& l : p)
-            if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
-        return QString();
-    };
+    const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
     const QString serv = valor("SERV"), port = valor("PORT"), nomBase = valor("BASE");
     const QString codi = valor("CODI"), clau = valor("CLAU");
     const auto ini = [&](const QString& servidorIni, const QString& baseIni, const char* paraula) {
@@ -378,23 +353,13 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     };
     ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
 
-    const QString socket = ";socket=" + servidor.socket;
-    const struct {
-        QString servidor, base;
-        int literal;
-        QString nom;
-    } noms[] = {
-        {"nohost.invalid" + socket, nomBase, 80616, "nohost.invalid" + socket},
-        {"{" + serv + "}", nomBase, 80616, "{" + serv + "}"},
-        {serv, nomBase + socket, 80617, nomBase + socket},
-        {serv, nomBase + "=x}", 80617, nomBase + "=x}"},
-    };
     for (const char* paraula : {"BDZeos", "BDMySQL"}) {
-        for (const auto& n : noms) {
-            SCOPED_TRACE(std::string(paraula) + " " + txt(n.nom));
-            Estacio e(ini(n.servidor, n.base, paraula));
+        for (const testdb::HostileName& n : testdb::hostileNames(servidor, serv, nomBase)) {
+            SCOPED_TRACE(std::string(paraula) + " " + txt(n.name));
+            Estacio e(ini(n.server, n.database, paraula));
             ASSERT_TRUE(e.copiat());
-            const QString missatge = LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.literal) + ": " + n.nom;
+            const QString missatge =
+                LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.ofServer ? 80616 : 80617) + ": " + n.name;
             const SortidaCodis r = e.Codis(codi, clau);
             EXPECT_EQ(r.codi, 1);
             EXPECT_EQ(txt(r.errors.trimmed()), txt(missatge));
@@ -418,13 +383,11 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     // Passwords the server takes, through ODBC (the command) and on both
     // kinds (the start-up signs in again with csy's).
     const char* const claus[] = {" tots dos ", "p;w={x}}=y.DSN"};
-    int n = 0;
     for (const char* text : claus) {
         const QString clauHostil = QString::fromUtf8(text);
-        const QString usuari = QStringLiteral("morv_hostil_%1").arg(++n);
         SCOPED_TRACE("[" + txt(clauHostil) + "]");
-        UsuariServidor u(servidor, nomBase, usuari, clauHostil);
-        ASSERT_EQ(txt(u.error()), "");
+        const testdb::MariaDbUser u(servidor, nomBase, clauHostil);
+        const QString usuari = u.name();
         Estacio e(ini(serv, nomBase, "BDMySQL"));
         ASSERT_TRUE(e.copiat());
         const SortidaCodis r = e.Codis(usuari, clauHostil, {"--csy"});

@@ -2,12 +2,15 @@
 
 #include "browser/Columnes.h"
 #include "browser/ConfirmarLlista.h"
+#include "controls/Graella.h"
 #include "data/MemoriaMetadades.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 
@@ -206,4 +209,20 @@ void ProvaLlistes::alSelectorColumnes(TRegistre* r, const QString& pantalla,
     t.start();
     QTest::mouseClick(r->BotoAjust, Qt::LeftButton);
     QApplication::processEvents();
+}
+
+void ProvaLlistes::clicMarca(TAdvStringGrid* g, int fila, int col) {
+    QStyleOptionViewItem opcio;
+    opcio.initFrom(g->viewport());
+    opcio.rect = g->visualItemRect(g->item(fila, col));
+    opcio.features = QStyleOptionViewItem::HasCheckIndicator;
+    opcio.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
+    const QRect marca = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcio, g);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, marca.center());
+}
+
+int ProvaLlistes::filaDe(TAdvStringGrid* g, const QString& nom) {
+    for (int fila = 1; fila < g->rowCount(); ++fila)
+        if (g->cell(2, fila) == nom) return fila;
+    return -1;
 }

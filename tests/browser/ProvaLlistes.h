@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <optional>
 
+class TAdvStringGrid;
 class TColumnes;
 class TConfirmarLlista;
 
@@ -89,6 +90,11 @@ protected:
     // once it is up, then a picture is taken, and a chooser that stays open
     // is cancelled.
     static void alSelectorColumnes(TRegistre* r, const QString& pantalla, const std::function<void(TColumnes*)>& accio);
+    // A click on the check box of a grid's cell.
+    static void clicMarca(TAdvStringGrid* g, int fila, int col);
+    // The row of a grid whose name column (2, a value-list window's) holds
+    // the text (-1: none).
+    static int filaDe(TAdvStringGrid* g, const QString& nom);
 
     FinestraLlistes finestra_;
     TFinestraPrincipal* finestraAnterior_ = nullptr;

@@ -55,8 +55,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 
@@ -241,22 +239,6 @@ protected:
         gestor->setAttribute(Qt::WA_DeleteOnClose);
         mostrarGestor(*gestor);
         return gestor;
-    }
-    // The row of a grid whose name column holds the text (-1: none).
-    static int filaDe(TAdvStringGrid* g, const QString& nom) {
-        for (int fila = 1; fila < g->rowCount(); ++fila)
-            if (g->cell(2, fila) == nom) return fila;
-        return -1;
-    }
-    // A click on the check box of a grid's cell.
-    static void clicMarca(TAdvStringGrid* g, int fila, int col) {
-        QStyleOptionViewItem opcio;
-        opcio.initFrom(g->viewport());
-        opcio.rect = g->visualItemRect(g->item(fila, col));
-        opcio.features = QStyleOptionViewItem::HasCheckIndicator;
-        opcio.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
-        const QRect marca = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcio, g);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, marca.center());
     }
     // The roster model of the sample, installed as the program's.
     void carregarQuadrant() {

@@ -7,6 +7,7 @@
 // what was typed; once the other workstation lets go, the save completes.
 
 #include "ProvaLlistesQuadrant.h"
+#include "support/AvisosQt.h"
 #include "support/UiRegistrada.h"
 
 #include "controls/Botons.h"
@@ -36,27 +37,6 @@ struct UiEspera : testdb::UiRegistrada {
     QStringList esperes;
     int pauses = 0;
     std::function<bool()> enEspera;
-};
-
-// Keeps the warnings of Qt's SQL drivers that reach the standard error
-// while it lives (the driver's word that a statement failed).
-QStringList* avisosDriver = nullptr;
-QtMessageHandler gestorAnterior = nullptr;
-void guardarAvisDriver(QtMsgType tipus, const QMessageLogContext& context, const QString& missatge) {
-    if (avisosDriver && tipus == QtWarningMsg && missatge.contains(QLatin1String("Unable to execute statement")))
-        *avisosDriver << missatge;
-    if (gestorAnterior) gestorAnterior(tipus, context, missatge);
-}
-struct AvisosDriver {
-    AvisosDriver() {
-        avisosDriver = &avisos;
-        gestorAnterior = qInstallMessageHandler(guardarAvisDriver);
-    }
-    ~AvisosDriver() {
-        qInstallMessageHandler(gestorAnterior);
-        avisosDriver = nullptr;
-    }
-    QStringList avisos;
 };
 
 class EsperaBloqueig : public ProvaLlistesQuadrant {
@@ -124,7 +104,7 @@ TEST_P(EsperaBloqueig, ASaveThatWaitsForAnotherWorkstationSaysSoAndStoresOnlyOnc
         usuari_.missatges.clear();
         usuari_.pauses = 0;
         bool fotografiat = false;
-        const AvisosDriver avisos;
+        const testdb::AvisosQt avisos;
         usuari_.enEspera = [&] {
             if (!fotografiat) {
                 fotografiat = true;
@@ -146,7 +126,8 @@ TEST_P(EsperaBloqueig, ASaveThatWaitsForAnotherWorkstationSaysSoAndStoresOnlyOnc
         EXPECT_GE(usuari_.pauses, 5);
         // The driver may say once that the first try failed; the tries of
         // the wait leave no word of their own on the standard error.
-        EXPECT_LE(avisos.avisos.size(), 1) << avisos.avisos.join(u'\n').toStdString();
+        const QStringList fallides = avisos.amb(QStringLiteral("Unable to execute statement"));
+        EXPECT_LE(fallides.size(), 1) << fallides.join(u'\n').toStdString();
         EXPECT_EQ(ordre(), QLatin1String(c.desat));
         if (c.cancelar) {
             EXPECT_EQ(usuari_.missatges.join(u'\n').toStdString(),

@@ -10,6 +10,7 @@
 // that writes outside a card.
 
 #include "ProvaLlistesQuadrant.h"
+#include "support/AvisosQt.h"
 #include "support/FilesSql.h"
 #include "support/SessioTallada.h"
 
@@ -34,35 +35,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QSqlQuery>
 #include <QTime>
 #include <QTimer>
 
 namespace {
-
-// The warnings Qt writes while it lives: a statement run on a connection
-// that is not open says "database not open".
-class AvisosQt {
-public:
-    AvisosQt() { anterior() = qInstallMessageHandler(&AvisosQt::desar); }
-    ~AvisosQt() { qInstallMessageHandler(anterior()); }
-    static QStringList& avisos() {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    static QtMessageHandler& anterior() {
-        static QtMessageHandler h = nullptr;
-        return h;
-    }
-    static void desar(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
-        avisos() << text;
-        if (anterior()) anterior()(tipus, context, text);
-    }
-};
 
 // The test's user interface that also keeps the text of each question.
 struct UiAmbPreguntes : testdb::UiRegistrada {
@@ -77,6 +54,8 @@ class VeredicteCanvi : public ProvaLlistesQuadrant {
 protected:
     static constexpr int ModulCalendaris = 3034, ModulPersones = 3002;
     static constexpr int TipusDocument = 3006000;
+    // The name and "Por defecto" columns of a value-list window's grid.
+    static constexpr int ColNom = 2, ColDef = 3;
 
     void SetUp() override {
         ProvaLlistes::SetUp();
@@ -134,18 +113,21 @@ protected:
             if (text == TextLiteral(LiteralIntentCanvi).arg(t) + QStringLiteral(": ") + paraules) return true;
         return false;
     }
-    // A click on the box of a grid's cell.
-    static void clicarCasella(TAdvStringGrid* g, int col, int fila) {
-        QStyleOptionViewItem o;
-        o.initFrom(g->viewport());
-        o.rect = g->visualItemRect(g->item(fila, col));
-        o.features = QStyleOptionViewItem::HasCheckIndicator;
-        o.displayAlignment = Qt::Alignment(g->item(fila, col)->textAlignment());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, g).center());
-    }
     // A click on the "Por defecto" box of a value-list window's row.
-    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicarCasella(g, 3, fila); }
+    static void marcarDefecte(TAdvStringGrid* g, int fila) { clicMarca(g, fila, ColDef); }
+    // The row of a value-list window that shows that name, -1 when none.
+    static int fila(const TGesDesp* w, const QString& nom) { return filaDe(w->Graella(), nom); }
+    // A person's card opened from the persons list (any other card closed
+    // first) and put in Change: its page.
+    void personaEnCanvi(int persona, TReg*& p) {
+        tancarFitxes();
+        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
+        ASSERT_TRUE(f);
+        p = pagina(f, "TRegPersona01");
+        ASSERT_TRUE(p);
+        clicar(f->BotoCanviar);
+        missatges();
+    }
     // The steps of a window that writes outside a card, while it is up: its
     // first edit stored with its COMMIT's reply lost while the server takes
     // no new connection (what the user hears then: dit1_), an edit made
@@ -294,7 +276,6 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
     const QString defecte = QStringLiteral("SELECT LisDef FROM detlis WHERE LisLis=%1").arg(TipusDocument);
-    constexpr int ColNom = 2, ColDef = 3;
     // The rows of the window: name, and "*" when ticked as the default.
     const auto filesFinestra = [](const TGesDesp* w) {
         QStringList r;
@@ -302,11 +283,6 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
             if (!w->Graella()->cell(1, f).isEmpty())
                 r << w->Graella()->cell(ColNom, f) + (w->Graella()->checkBoxMarcat(ColDef, f) ? "*" : "");
         return r;
-    };
-    const auto fila = [](const TGesDesp* w, const QString& nom) {
-        for (int f = 1; f < w->Graella()->rowCount(); ++f)
-            if (w->Graella()->cell(ColNom, f) == nom) return f;
-        return -1;
     };
     for (const bool arriba : {true, false}) {
         SCOPED_TRACE(arriba ? "reply lost" : "cut before");
@@ -317,13 +293,8 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
         // moves up a place.
         const int element = arriba ? 3006002 : 3006004;
         const QString nom = TextLiteral(arriba ? 700088 : 700090);
-        tancarFitxes();
-        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
-        ASSERT_TRUE(f);
-        TReg* p = pagina(f, "TRegPersona01");
-        ASSERT_TRUE(p);
-        clicar(f->BotoCanviar);
-        missatges();
+        TReg* p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(personaEnCanvi(persona, p));
         const bool obert = alGestor(control<QWidget>(p, "BotoTipDNI"), [&](TGesDesp* w) {
             TAdvStringGrid* g = w->Graella();
             const int marcada = fila(w, nom);
@@ -372,14 +343,8 @@ TEST_P(VeredicteCanvi, AValueListsDefaultTickOutlivesTheReadBackOfItsOrderAndIsS
 // and the save goes on and stores the edit made since.
 TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileTheirChangeWaitedToBeReadBack) {
     constexpr int Situacio = 3002000;
-    constexpr int ColNom = 2;
     const int persona = enter(QStringLiteral("SELECT HumId FROM dethum WHERE HumDNI='38095028J'"));
     ASSERT_GT(persona, 0);
-    const auto fila = [](const TGesDesp* w, const QString& nom) {
-        for (int f = 1; f < w->Graella()->rowCount(); ++f)
-            if (w->Graella()->cell(ColNom, f) == nom) return f;
-        return -1;
-    };
     const auto idNom = [&](const TGesDesp* w, const QString& nom) {
         return w->Graella()->objecte(0, fila(w, nom)).toInt();
     };
@@ -486,13 +451,8 @@ TEST_P(VeredicteCanvi, TheWindowsThatEditOutsideACardKeepWhatTheUserDidWhileThei
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
-        tancarFitxes();
-        TDetallRegistre* f = obrirDesDeLlista(ModulPersones, persona);
-        ASSERT_TRUE(f);
-        TReg* p = pagina(f, "TRegPersona01");
-        ASSERT_TRUE(p);
-        clicar(f->BotoCanviar);
-        missatges();
+        TReg* p = nullptr;
+        ASSERT_NO_FATAL_FAILURE(personaEnCanvi(persona, p));
         dit1_.clear();
         dit2_.clear();
         // A value of the system is never renamed: this one is the user's.
@@ -552,7 +512,7 @@ TEST_P(VeredicteCanvi, TheColumnChooserThePhoneListAndTheDefaultValuesKeepWhatTh
     QStringList amagades;
     const auto amagar = [&](int fila) {
         amagades << selector->Graella->cell(TColumnes::ColId, fila);
-        clicarCasella(selector->Graella, TColumnes::ColVisible, fila);
+        clicMarca(selector->Graella, fila, TColumnes::ColVisible);
         ASSERT_FALSE(selector->Graella->checkBoxMarcat(TColumnes::ColVisible, fila));
     };
 
@@ -764,8 +724,9 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsReadBackIsToldWhatTheDatabaseHolds) {
     constexpr int ModulAgents = 3028;
     for (const bool arriba : {true, false}) {
         SCOPED_TRACE(arriba ? "reply lost" : "cut before");
-        AvisosQt::avisos().clear();
-        AvisosQt avisos;
+        // A statement run on a connection that is not open makes Qt say
+        // "database not open".
+        const testdb::AvisosQt avisos;
         const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'")
                                     .arg(arriba ? QLatin1String("ASANCHEZ") : QLatin1String("ATORRES")));
         const QString ordre = QStringLiteral("SELECT AgeOrd FROM detage WHERE AgeId=%1").arg(agent);
@@ -808,7 +769,7 @@ TEST_P(VeredicteCanvi, ACardClosedBeforeItsReadBackIsToldWhatTheDatabaseHolds) {
         EXPECT_TRUE(veredicte(dit.value(0), TextLiteral(arriba ? LiteralIntentDesat : LiteralCanviNoDesat)))
             << text(dit) << "\n(sent at " << text(moments_) << ")";
         EXPECT_EQ(guardat(ordre), arriba ? QStringList{QStringLiteral("152")} : abans);
-        EXPECT_EQ(AvisosQt::avisos().filter(QStringLiteral("database not open")), QStringList());
+        EXPECT_EQ(avisos.amb(QStringLiteral("database not open")), QStringList());
         DesarPantalla(r, QStringLiteral("VeredicteCanvi_FitxaTancada_%1").arg(arriba ? "respostaPerduda" : "tallAbans"));
     }
 }

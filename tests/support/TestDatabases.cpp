@@ -90,14 +90,29 @@ QString sqlText(QString text) {
 }
 }  // namespace
 
+QList<HostileName> hostileNames(const MariaDbServer& server, const QString& host, const QString& database) {
+    const QString socket = QStringLiteral(";socket=") + server.socket;
+    const QString nohost = QStringLiteral("nohost.invalid") + socket;
+    const QString braced = QLatin1Char('{') + host + QLatin1Char('}');
+    return {
+        {nohost, database, true, nohost},
+        {braced, database, true, braced},
+        {host, database + socket, false, database + socket},
+        {host, database + QStringLiteral("=x}"), false, database + QStringLiteral("=x}")},
+    };
+}
+
 MariaDbUser::MariaDbUser(const MariaDbDatabase& database, const QString& password)
-    : server_(&database.server()), password_(password) {
+    : MariaDbUser(database.server(), database.name(), password) {}
+
+MariaDbUser::MariaDbUser(const MariaDbServer& server, const QString& database, const QString& password)
+    : server_(&server), password_(password) {
     name_ = QStringLiteral("morv_u_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QString err = execOn(*server_, QString(),
                          QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY %2").arg(name_, sqlText(password)));
     if (err.isEmpty())
         err = execOn(*server_, QString(),
-                     QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(database.name(), name_));
+                     QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(database, name_));
     if (!err.isEmpty()) ADD_FAILURE() << "cannot create test user: " << err.toStdString();
 }
 

@@ -30,6 +30,18 @@ struct MariaDbServer {
 // (to the database named, or to none); the error text, or "".
 QString execOn(const MariaDbServer& server, const QString& database, const QString& sql);
 
+// Server and database names that no server holds, each standing for the
+// server's host name or for the database's name (the other one stays good):
+// passed on as they stand, a driver would read their separators as options
+// of its own, and ";socket=" would reach this very server through its local
+// socket. A program refuses the one named, and connects to nothing.
+struct HostileName {
+    QString server, database;  // what to connect with
+    bool ofServer;             // the server's name is the one refused, else the database's
+    QString name;              // the name refused
+};
+QList<HostileName> hostileNames(const MariaDbServer& server, const QString& host, const QString& database);
+
 // Skips the current test with a clear message when no MariaDB test server is
 // running, or fails it when one is required.
 #define MORV_REQUIRE_MARIADB()                                                            \
@@ -63,10 +75,12 @@ private:
 };
 
 // A user of the MariaDB test server with the given password and every right
-// on one test database; dropped when destroyed.
+// on one test database (on a server, the database of that name); dropped
+// when destroyed.
 class MariaDbUser {
 public:
     MariaDbUser(const MariaDbDatabase& database, const QString& password);
+    MariaDbUser(const MariaDbServer& server, const QString& database, const QString& password);
     ~MariaDbUser();
     MariaDbUser(const MariaDbUser&) = delete;
     MariaDbUser& operator=(const MariaDbUser&) = delete;

@@ -346,28 +346,18 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     const testdb::MariaDbServer& srv = bd.server();
     ASSERT_FALSE(srv.socket.isEmpty());
     const QString port = QString::number(srv.port);
-    const QString socket = ";socket=" + srv.socket;
-    const struct {
-        QString servidor, base;
-        int text;
-        QString nom;
-    } noms[] = {
-        {"nohost.invalid" + socket, bd.name(), 152, "nohost.invalid" + socket},
-        {"{" + srv.host + "}", bd.name(), 152, "{" + srv.host + "}"},
-        {srv.host, bd.name() + socket, 153, bd.name() + socket},
-        {srv.host, bd.name() + "=x}", 153, bd.name() + "=x}"},
-    };
     for (const char* tipus : {"-tZ", "-tM"}) {
-        for (const auto& n : noms) {
-            SCOPED_TRACE(std::string(tipus) + " " + n.nom.toStdString());
+        for (const testdb::HostileName& n : testdb::hostileNames(srv, srv.host, bd.name())) {
+            SCOPED_TRACE(std::string(tipus) + " " + n.name.toStdString());
             Installacio inst;
-            const Sortida s = Executar({tipus, "-b" + n.base, "-u" + srv.user, "-h" + n.servidor, "-r" + port,
+            const Sortida s = Executar({tipus, "-b" + n.database, "-u" + srv.user, "-h" + n.server, "-r" + port,
                                         "-l" + inst.log(), "-z"},
                                        inst.actual(), srv.password);
             ASSERT_TRUE(s.acabat);
             EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
             EXPECT_EQ(inst.resultat(), "NP;");
-            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.text] + ": " + n.nom))
+            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.ofServer ? 152 : 153] +
+                                          ": " + n.name))
                 << s.errors.toStdString();
             EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
         }
