@@ -175,6 +175,12 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
         ComboUniSelect();
     });
     connect(EditPri, &QLineEdit::textEdited, this, [this] { EditPriChange(); });
+    EditPri->Events.alSortir = [this](QWidget*) {
+        if (EditPri->text().trimmed() == QLatin1String("-")) {
+            EditPri->setText(QStringLiteral("0"));
+            EditPriChange();
+        }
+    };
     connect(UpDownPri, &QSpinBox::valueChanged, this, [this](int v) {
         if (omplint_) return;
         // The arrows step through the priorities that can be typed and the
@@ -825,6 +831,10 @@ void TRegAgentCicle01::posarPrioritatCarregada(std::optional<int> prioritat) {
 }
 
 void TRegAgentCicle01::EditPriChange() {
+    // A lone minus sign is a negative number being typed: the key that
+    // completes it brings it to 0 (leaving the field does so too), where
+    // correcting the sign alone would turn a typed "-1" into 1.
+    if (EditPri->text().trimmed() == QLatin1String("-")) return;
     const QString t = prioritatEscrita();
     if (t != EditPri->text()) EditPri->setText(t);
     omplint_ = true;

@@ -2742,6 +2742,29 @@ TEST_P(FitxesDesDeLlista, ANegativePriorityPastedIntoANewAssignmentIsStoredAsZer
               QStringList{QStringLiteral("0")});
 }
 
+// "-1" typed key by key into the priority of a new cycle assignment: the
+// minus sign waits for the key that completes the number, which brings it
+// to 0, instead of becoming 0 at once and taking the "1" after it; a lone
+// "-" left becomes 0. The save stores 0.
+TEST_P(FitxesDesDeLlista, ANegativePriorityTypedIntoANewAssignmentIsStoredAsZero) {
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioNovaCalendari(f);
+    ASSERT_NE(p, nullptr);
+    for (const char* teclejat : {"-", "-1"}) {
+        clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
+        QTest::keyClick(p->EditPri, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(p->EditPri, QLatin1String(teclejat));
+        QTest::keyClick(p->EditPri, Qt::Key_Tab);
+        EXPECT_EQ(p->EditPri->text().toStdString(), "0") << teclejat;
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_teclejada"));
+    desar(f);
+    const int id = p->Element->RegId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)),
+              QStringList{QStringLiteral("0")});
+}
+
 // An agent no assignment uses, removed on another workstation while a cycle
 // assignment's card from its list is in Change: the card's agents tree still
 // offers it (this workstation's roster model knows nothing of the removal).
