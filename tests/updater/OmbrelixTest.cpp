@@ -1020,8 +1020,10 @@ namespace {
 void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant) {
     QString sessio = "<none>";
     for (int i = 0; i < 1500 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
+        // Only a session on this test's database: other test programs on
+        // the same server run statements of the same shape at the same time.
         sessio = bd.Valor("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '" + semblant +
-                          "' AND ID <> CONNECTION_ID()");
+                          "' AND ID <> CONNECTION_ID() AND DB = DATABASE()");
         if (sessio == "<none>") QThread::msleep(20);
     }
     ASSERT_NE(sessio, "<none>");
