@@ -338,13 +338,17 @@ bool TBarra::ProvarConnexio() {
     const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
     // A server or database name that no server holds opens nothing: the
-    // driver would read its separators as more options.
+    // driver would read its separators as more options; nor does a port
+    // that is not one (the INI file's or the dialog's), never read as the
+    // default.
     const QString servidor = ValorLlista(valors_, QStringLiteral("SERV"));
     const QString base = ValorLlista(valors_, QStringLiteral("BASE"));
-    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipus_, servidor, base); nom != TNomNoValid::Cap) {
+    const QString port = ValorLlista(valors_, QStringLiteral("PORT"));
+    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipus_, servidor, base, port); nom != TNomNoValid::Cap) {
         missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') +
                     (nom == TNomNoValid::Servidor ? TextLiteralNucli(152) + QStringLiteral(": ") + servidor
-                                                  : TextLiteralNucli(153) + QStringLiteral(": ") + base);
+                     : nom == TNomNoValid::Base   ? TextLiteralNucli(153) + QStringLiteral(": ") + base
+                                                  : TextLiteralNucli(157) + QStringLiteral(": ") + port);
         return false;
     }
     // A database that is not there is named as missing, first.
@@ -369,7 +373,7 @@ bool TBarra::ProvarConnexio() {
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n');
     if (absent) missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") + lloc + QLatin1Char('\n');
     missatge_ += NomTipus(tipus_) + QLatin1Char('\n') +
-                 LlocBDPersona(tipus_, servidor, ValorLlista(valors_, QStringLiteral("PORT")), base, lloc,
+                 LlocBDPersona(tipus_, servidor, port, base, lloc,
                                {TextLiteralNucli(148), TextLiteralNucli(149), TextLiteralNucli(150)})
                      .join(QLatin1Char('\n'));
     if (!motiu.isEmpty()) missatge_ += QLatin1Char('\n') + TextLiteralNucli(151) + QStringLiteral(": ") + motiu;

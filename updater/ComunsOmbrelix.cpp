@@ -716,15 +716,7 @@ const QString kLecturaVersio = QStringLiteral("SELECT CfgVal FROM cfg WHERE CfgI
 // Server's 208, Oracle's 942), as opposed to any other failure: no rights
 // on it, a lock, a lost connection.
 bool TaulaQueNoHiEs(int tipus, const QSqlError& error) {
-    QString codi;
-    switch (tipus) {
-    case BD_MYSQL:
-    case BD_MYSQL_ODBC: codi = QStringLiteral("1146"); break;
-    case BD_SQLSERVER: codi = QStringLiteral("208"); break;
-    case BD_ORACLE: codi = QStringLiteral("942"); break;
-    default: return false;
-    }
-    return TConnexioBD::CodisNatius(error.nativeErrorCode()).contains(codi);
+    return TConnexioBD::FalladaTaula(tipus, error) == TFalladaTaula::TaulaAbsent;
 }
 
 // Whether the database holds any table; nullopt, the reason said through

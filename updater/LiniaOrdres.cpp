@@ -1,5 +1,6 @@
 #include "updater/LiniaOrdres.h"
 
+#include "common/ConnexioBD.h"
 #include "common/FitxerIni.h"
 
 #include <QDir>
@@ -22,13 +23,6 @@ QString expandir(const QString& carpeta) {
 constexpr int kLiniesSintaxi[] = {28, 29, 30, 31, 32, 33, 125, 126, 34, 35, 36, 37, 127,
                                   38, 128, 129, 130, 39, 40, 41, 42, 131};
 
-// A port number as the servers take it: 1 to 65535, digits only.
-bool PortValid(const QString& port) {
-    bool ok = false;
-    const int n = port.toInt(&ok);
-    return ok && n > 0 && n <= 65535 && !port.startsWith(QLatin1Char('+'));
-}
-
 // "-h" as server, or server:port; an IPv6 address with a port goes in
 // brackets ([::1]:3307), a bare one (two colons or more) is a server alone.
 // False when a port is named but is not a port, or the server is empty.
@@ -43,7 +37,7 @@ bool SepararServidor(const QString& h, QString& servidor, QString& port) {
         if (!resta.isEmpty()) {
             if (!resta.startsWith(QLatin1Char(':'))) return false;
             port = resta.mid(1);
-            if (!PortValid(port)) return false;
+            if (!TConnexioBD::PortValid(port)) return false;
         }
         return !servidor.isEmpty();
     }
@@ -51,7 +45,7 @@ bool SepararServidor(const QString& h, QString& servidor, QString& port) {
     const qsizetype dos = h.indexOf(QLatin1Char(':'));
     servidor = h.left(dos);
     port = h.mid(dos + 1);
-    return !servidor.isEmpty() && PortValid(port);
+    return !servidor.isEmpty() && TConnexioBD::PortValid(port);
 }
 
 struct FormaIdioma {
@@ -168,12 +162,16 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
         o.error = TNucli::LiteralsInicials(o.idioma).value(135) + QStringLiteral(": -h") + h;
     } else if (!portH.isEmpty()) {
         // The port of "-hserver:port"; a -r that names another one is refused.
-        if (!r.isEmpty() && !(PortValid(r) && r.toInt() == portH.toInt())) {
+        if (!r.isEmpty() && !(TConnexioBD::PortValid(r) && r.toInt() == portH.toInt())) {
             o.valida = false;
             o.error = TNucli::LiteralsInicials(o.idioma).value(134) + QStringLiteral(": -h") + h +
                       QStringLiteral(" -r") + r;
         }
         r = portH;
+    } else if (!r.isEmpty() && !TConnexioBD::PortValid(r)) {
+        // A port that is not one is never read as the default.
+        o.valida = false;
+        o.error = TNucli::LiteralsInicials(o.idioma).value(157) + QStringLiteral(": -r") + r;
     }
     posar("SERV", servidor.isEmpty() ? QStringLiteral("localhost") : servidor, !servidor.isEmpty());
     posar("PORT", r.isEmpty() ? QStringLiteral("3306") : r, !r.isEmpty());

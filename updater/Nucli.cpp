@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 156;
+constexpr int kNombreTextos = 157;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -165,6 +165,7 @@ const char* const kCatala[kNombreTextos] = {
     "La base de dades ha desfet tota la fase: no s'ha desat cap de les seves línies",
     "Una altra execució d'Ombrelix que fa servir la mateixa carpeta de logs",
     "La base de dades ja té la versió nova: aquesta execució no ha fet res i deixa a la carpeta de logs el resultat i el log de l'execució anterior",
+    "Port no vàlid, no s'hi ha connectat (un port és un nombre de 1 a 65535)",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -324,6 +325,7 @@ const char* const kCastella[kNombreTextos] = {
     "La base de datos ha deshecho toda la fase: no se ha guardado ninguna de sus líneas",
     "Otra ejecución de Ombrelix que usa la misma carpeta de logs",
     "La base de datos ya tiene la versión nueva: esta ejecución no ha hecho nada y deja en la carpeta de logs el resultado y el log de la ejecución anterior",
+    "Puerto no válido, no se ha conectado (un puerto es un número de 1 a 65535)",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -483,6 +485,7 @@ const char* const kFrances[kNombreTextos] = {
     "La base de données a annulé toute la phase : aucune de ses lignes n'a été enregistrée",
     "Une autre exécution d'Ombrelix qui utilise le même dossier de logs",
     "La base de données a déjà la nouvelle version : cette exécution n'a rien fait et laisse dans le dossier de logs le résultat et le log de l'exécution précédente",
+    "Port non valide, aucune connexion n'a été faite (un port est un nombre de 1 à 65535)",
 };
 
 // Texts numbered apart from the list above, in the three languages.

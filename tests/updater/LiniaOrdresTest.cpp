@@ -162,7 +162,8 @@ TEST(LiniaOrdres, TextSintaxiDiuTotesLesOpcions) {
 }
 
 TEST(LiniaOrdres, ServidorAmbPort) {
-    const QString invalid = TNucli::LiteralsCastella()[135], diferent = TNucli::LiteralsCastella()[134];
+    const QString invalid = TNucli::LiteralsCastella()[135], diferent = TNucli::LiteralsCastella()[134],
+                  port = TNucli::LiteralsCastella()[157];
     const struct {
         QStringList args;
         const char* serv;
@@ -180,6 +181,14 @@ TEST(LiniaOrdres, ServidorAmbPort) {
         {{"-hdb.local:70000"}, "db.local", "3306", invalid + ": -hdb.local:70000"},
         {{"-h:3307"}, "localhost", "3306", invalid + ": -h:3307"},
         {{"-h[::1"}, "localhost", "3306", invalid + ": -h[::1"},
+        // A -r that is not a port is never read as the default.
+        {{"-hdb.local", "-rabc"}, "db.local", "3306", port + ": -rabc"},
+        {{"-r99999"}, "localhost", "3306", port + ": -r99999"},
+        {{"-r33322x"}, "localhost", "3306", port + ": -r33322x"},
+        {{"-r0"}, "localhost", "3306", port + ": -r0"},
+        {{"-r+3307"}, "localhost", "3306", port + ": -r+3307"},
+        {{"-r65535"}, "localhost", "65535", ""},
+        {{"-hdb.local:3307", "-rabc"}, "db.local", "3307", diferent + ": -hdb.local:3307 -rabc"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -193,6 +202,7 @@ TEST(LiniaOrdres, ServidorAmbPort) {
     }
     // In the run's language.
     EXPECT_TRUE(Llegir({"-iC", "-hdb:x"}).error.startsWith(TNucli::LiteralsCatala()[135]));
+    EXPECT_TRUE(Llegir({"-iF", "-rx"}).error.startsWith(TNucli::LiteralsFrances()[157]));
 }
 
 // "-p" typed apart from its password makes the line invalid; the usage text

@@ -333,10 +333,14 @@ TEST(Ombrelix, ServidorAmbPortIBaseQueNoHiEs) {
 
 // Hostile values on both MySQL kinds, reading the version (-z). A server or
 // database name that no server holds opens nothing and is named: its
-// ";socket=" would reach this very server through its local socket.
+// ";socket=" would reach this very server through its local socket. So does
+// a port that is not a port (-r), never read as 3306; a port named is the
+// one used, "localhost" included, where the native driver would take its
+// local socket.
 // Passwords with blanks at either end or the connection string's syntax
 // sign in through ODBC as natively. A refused password is told in the
-// tool's words with the server's reason, never a step tag or Qt's words.
+// tool's words with the server's reason, never a step tag or Qt's words;
+// with none given, none is used, never the environment's MYSQL_PWD.
 TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
@@ -346,20 +350,38 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     const testdb::MariaDbServer& srv = bd.server();
     ASSERT_FALSE(srv.socket.isEmpty());
     const QString port = QString::number(srv.port);
+    // What is refused: the server, database and port given, and what the
+    // tool says.
+    struct Refusat {
+        QString servidor, base, port, missatge;
+    };
+    QList<Refusat> refusats;
+    for (const testdb::HostileName& n : testdb::hostileNames(srv, srv.host, bd.name()))
+        refusats << Refusat{n.server, n.database, port,
+                            LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.ofServer ? 152 : 153] + ": " + n.name};
+    for (const QString& dolent : {QStringLiteral("abc"), QStringLiteral("99999"), port + "x", QStringLiteral("0")})
+        refusats << Refusat{srv.host, bd.name(), dolent, LiteralsCastella()[157] + ": -r" + dolent};
     for (const char* tipus : {"-tZ", "-tM"}) {
-        for (const testdb::HostileName& n : testdb::hostileNames(srv, srv.host, bd.name())) {
-            SCOPED_TRACE(std::string(tipus) + " " + n.name.toStdString());
+        for (const Refusat& n : refusats) {
+            SCOPED_TRACE(std::string(tipus) + " " + n.missatge.toStdString());
             Installacio inst;
-            const Sortida s = Executar({tipus, "-b" + n.database, "-u" + srv.user, "-h" + n.server, "-r" + port,
+            const Sortida s = Executar({tipus, "-b" + n.base, "-u" + srv.user, "-h" + n.servidor, "-r" + n.port,
                                         "-l" + inst.log(), "-z"},
                                        inst.actual(), srv.password);
             ASSERT_TRUE(s.acabat);
             EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
             EXPECT_EQ(inst.resultat(), "NP;");
-            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.ofServer ? 152 : 153] +
-                                          ": " + n.name))
-                << s.errors.toStdString();
+            EXPECT_TRUE(s.errors.contains(n.missatge)) << s.errors.toStdString();
             EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+        }
+        for (const QStringList& servidor : {QStringList{"-hlocalhost", "-r" + port}, QStringList{"-hlocalhost:" + port}}) {
+            SCOPED_TRACE(std::string(tipus) + " " + servidor.join(' ').toStdString());
+            Installacio inst;
+            const Sortida s = Executar(QStringList{tipus, "-b" + bd.name(), "-u" + srv.user, "-l" + inst.log(), "-z"} +
+                                           servidor,
+                                       inst.actual(), srv.password);
+            EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+            EXPECT_EQ(Contingut(inst.actual() + "/MorvalitrenVer.txt"), "[Morvalitren]\nVer=4.1\n");
         }
     }
     for (const char* clau : {" tots dos ", "p;w={x}}=y.DSN"}) {
@@ -377,9 +399,9 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     for (const char* tipus : {"-tZ", "-tM"}) {
         SCOPED_TRACE(tipus);
         Installacio inst;
-        const Sortida s = Executar({tipus, "-b" + bd.name(), "-u" + srv.user, "-h" + srv.host + ":" + port,
-                                    "-l" + inst.log(), "-z"},
-                                   inst.actual(), QStringLiteral(" Dolenta;clau "));
+        const QStringList arguments{tipus, "-b" + bd.name(), "-u" + srv.user, "-h" + srv.host + ":" + port,
+                                    "-l" + inst.log(), "-z"};
+        Sortida s = Executar(arguments, inst.actual(), QStringLiteral(" Dolenta;clau "));
         EXPECT_EQ(s.codi, 2);
         EXPECT_TRUE(s.errors.contains(LiteralsCastella()[148] + ": " + srv.host + ":" + port + "\n" +
                                       LiteralsCastella()[149] + ": " + bd.name() + "\n" + LiteralsCastella()[151] +
@@ -387,6 +409,17 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
             << s.errors.toStdString();
         for (const char* fora : {"GetZeos", "GetMySql", "QMYSQL", "QODBC", "Unable to connect", "[ma-", "Dolenta"})
             EXPECT_FALSE(s.errors.contains(QLatin1String(fora))) << fora << ": " << s.errors.toStdString();
+        // Only the password given signs in: without -p or OMBRELIX_PASSWORD,
+        // none, never a MYSQL_PWD the tool was started with (which MariaDB's
+        // client library would read).
+        s = Executar(arguments, inst.actual(), QString(), {"MYSQL_PWD=" + srv.password});
+        EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains("Access denied for user '" + srv.user + "'@")) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains("using password: NO")) << s.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+        s = Executar(arguments, inst.actual(), srv.password, {"MYSQL_PWD=Una-altra"});
+        EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+        EXPECT_EQ(Contingut(inst.actual() + "/MorvalitrenVer.txt"), "[Morvalitren]\nVer=4.1\n");
     }
 }
 
