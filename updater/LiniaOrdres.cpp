@@ -67,7 +67,8 @@ QString ArgumentVisible(const QString& a, bool valorDeClau) {
     if (a.size() > 2 && a[0] == QLatin1Char('-') && a[1].toUpper() == QLatin1Char('P'))
         return a.left(2) + QStringLiteral("***");
     const qsizetype igual = a.indexOf(QLatin1Char('='));
-    if (a.startsWith(QLatin1Char('-')) && igual > 0) return a.left(igual + 1) + QStringLiteral("***");
+    const bool presa = a.size() >= 2 && kLletresOpcio.contains(a[1].toUpper());
+    if (a.startsWith(QLatin1Char('-')) && !presa && igual > 0) return a.left(igual + 1) + QStringLiteral("***");
     return a;
 }
 

@@ -147,6 +147,7 @@ TEST(LiniaOrdres, ArgumentsQueNoPrenNomenats) {
     }
     EXPECT_EQ(Llegir({"-iC", "-q"}).error, TNucli::LiteralsCatala()[161] + ": -q");
     EXPECT_FALSE(TextSintaxi({"--password=secret"}, t).contains("secret"));
+    EXPECT_TRUE(TextSintaxi({"-f/s/a=b.nuc"}, t).startsWith("Ombrelix -f/s/a=b.nuc\n"));
 
     const TOpcions o = Llegir({"-TL", "-Bx", "-V5.3.2", "-N5.3.3", "-F/s/u.nuc"});
     EXPECT_TRUE(o.valida);
