@@ -697,6 +697,12 @@ void AnotarEspera(qint64 ms) {
     if (ms > 0) Entorn().msEsperats += ms;
 }
 
+void AnotarProvaEsgotada() {
+    if (!g_provesCurtes.contains(Entorn().connexio)) return;
+    if (g_msProva >= kMsMoment) DirEspera(TextLiteralNucli(159));
+    AnotarEspera(g_msProva);
+}
+
 namespace {
 
 void DirEsperaA(const QString& que, qint64 jaEsperat, bool finestra) {

@@ -118,6 +118,9 @@ void LlegirDetTau(const QString& taula, QString& clau, QString& nom);
 qint64 MsEsperaRestant();
 // Takes a wait that lasted ms from what is left.
 void AnotarEspera(qint64 ms);
+// A statement that waited for a lock outside the query objects (a prepared
+// one) and failed when its try's wait ran out: the try is taken from it.
+void AnotarProvaEsgotada();
 // Says on the standard error (and in the progress window) what the run
 // waits for and for how long at most: once a run for each thing waited for.
 // jaEsperat: what the wait has taken from the bound so far.

@@ -3,6 +3,7 @@
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
+#include "updater/ComunsOmbrelix.h"
 #include "updater/Entorn.h"
 
 #include <QRegularExpression>
@@ -149,6 +150,7 @@ TFalladesConsulta::TFalladesConsulta() : anterior_(g_fallades) { g_fallades = th
 TFalladesConsulta::~TFalladesConsulta() { g_fallades = anterior_; }
 
 void AnotarFallada(const QString& missatge) {
+    if (missatge.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive)) AnotarProvaEsgotada();
     const QString motiu = Motiu(missatge, ConnexioPerduda(missatge));
     if (g_fallades) g_fallades->Afegir(motiu);
 }

@@ -1044,9 +1044,12 @@ TEST_P(OmbrelixAlhora, EsperesDites) {
     ASSERT_NO_FATAL_FAILURE(Construir());
     const bool sqlite = GetParam() == BD_SQLITE;
     Installacio inst;
-    Escriure(inst.nuc(), "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92 AND CfgAcc = 'cap';\n"
+    // Rows held for an INSERT line (a prepared statement), then statements.
+    Escriure(inst.nuc(), "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\n"
+                         "INSERT INTO cfg VALUES (500, 'cap', 'x');\n"
+                         "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92 AND CfgAcc = 'cap';\n"
                          "UPDATE lit SET Mis = 'x' WHERE Num = -1;\n"
-                         "UPDATE cfg SET CfgVal = 'y' WHERE CfgId = 92 AND CfgAcc = 'cap';\n");
+                         "DELETE FROM cfg WHERE CfgId = 500;\n");
     const QString que = LiteralsCastella()[sqlite ? 160 : 159];
     const CasEspera casos[] = {
         {"held", -1, "OMBRELIX_LOCK_TIMEOUT=2", 1, LiteralsCastella()[157] + " [12] s, OMBRELIX_LOCK_TIMEOUT"},
