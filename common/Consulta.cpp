@@ -161,6 +161,8 @@ TVariantConsulta TConsulta::variantPerDefecte() {
 void TConsulta::establirProveidorConnexio(TConnexioBD* (*proveidor)()) { proveidorConnexio = proveidor; }
 void TConsulta::establirEsperaBloqueig(EsperaBloqueig espera) { esperaBloqueig = espera; }
 
+TConsulta::EsperaBloqueig TConsulta::esperaBloqueigInstallada() { return esperaBloqueig.load(); }
+
 bool TConsulta::AvisSentenciaFallida(QStringView avis) {
     return avis.startsWith(u"QODBCResult::exec: Unable to execute statement");
 }

@@ -185,6 +185,9 @@ public:
     // (the update tool's), the failure stands.
     using EsperaBloqueig = bool (*)(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar);
     static void establirEsperaBloqueig(EsperaBloqueig espera);
+    // The one installed (nullptr: none), for a wait that hands on the
+    // connections it does not wait on.
+    static EsperaBloqueig esperaBloqueigInstallada();
     // Whether a warning of Qt's SQL drivers (its text, a leading quote
     // left out) is the ODBC driver's word that a statement failed: the
     // failure is the statement's own, which its caller reports.

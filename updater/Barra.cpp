@@ -33,20 +33,33 @@ const QString kResultat = QStringLiteral("Resultat.log");
 // The required version that means "no version stored yet".
 const QString kSenseVersio = QStringLiteral("-");
 
-// A whole number of seconds from the environment; the default otherwise.
-int SegonsEntorn(const char* variable, int perDefecte) {
-    bool ok = false;
-    const int n = qEnvironmentVariable(variable).trimmed().toInt(&ok);
-    return ok && n >= 0 ? n : perDefecte;
+// A whole number of seconds from the environment (0 or more, digits only);
+// the default when the variable is not set or empty. A value that is not one
+// is refused: false, with the text that names it.
+bool SegonsEntorn(const char* variable, int& segons, QString& error) {
+    const QString valor = qEnvironmentVariable(variable).trimmed();
+    if (valor.isEmpty()) return true;
+    bool ok = std::all_of(valor.cbegin(), valor.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int n = ok ? valor.toInt(&ok) : 0;
+    if (ok) {
+        segons = n;
+        return true;
+    }
+    error = TextLiteralNucli(164) + QStringLiteral(": ") + QLatin1String(variable) + QLatin1Char('=') +
+            qEnvironmentVariable(variable);
+    return false;
 }
 
-// How long the tool waits on a database server: OMBRELIX_CONNECT_TIMEOUT and
-// OMBRELIX_READ_TIMEOUT (seconds; reads and writes), else the defaults.
-TConnexioBD::TempsEspera TempsEspera() {
-    TConnexioBD::TempsEspera t;
-    t.connexio = SegonsEntorn("OMBRELIX_CONNECT_TIMEOUT", t.connexio);
-    t.lectura = t.escriptura = SegonsEntorn("OMBRELIX_READ_TIMEOUT", t.lectura);
-    return t;
+// How long the tool waits: OMBRELIX_CONNECT_TIMEOUT and OMBRELIX_READ_TIMEOUT
+// on a database server (seconds; reads and writes), OMBRELIX_LOCK_TIMEOUT for
+// the locks others hold; the defaults when not set. False, with the text
+// that names it, when one of them is not a number of seconds.
+bool LlegirTempsEspera(TConnexioBD::TempsEspera& t, int& segonsBloqueig, QString& error) {
+    const bool ok = SegonsEntorn("OMBRELIX_CONNECT_TIMEOUT", t.connexio, error) &&
+                    SegonsEntorn("OMBRELIX_READ_TIMEOUT", t.lectura, error) &&
+                    SegonsEntorn("OMBRELIX_LOCK_TIMEOUT", segonsBloqueig, error);
+    t.escriptura = t.lectura;
+    return ok;
 }
 const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
 
@@ -71,15 +84,20 @@ QString NomTipus(int tipus) {
     return NomTipusBD(tipus);
 }
 
-// Where the database is, as the tool names it: the SQLite or Access file,
-// the server's database.
-QString LlocBD(int tipus, const QStringList& valors) {
+// The SQLite or Access file.
+QString FitxerBD(int tipus, const QStringList& valors) {
     const QString cami = ValorLlista(valors, QStringLiteral("CAMI"));
     const QString base = ValorLlista(valors, QStringLiteral("BASE"));
-    const QString serv = ValorLlista(valors, QStringLiteral("SERV"));
     if (tipus == BD_ACCESS) return AmbBarra(cami) + base + QStringLiteral(".mdb");
-    if (tipus == BD_SQLITE) return QDir(cami).filePath(base);
-    return (!serv.isEmpty() && tipus != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
+    return QDir(cami).filePath(base);
+}
+
+// Where the database is, in the run's words, one line each: the SQLite or
+// Access file; the server (with its port) and the database apart.
+QStringList LlocBD(int tipus, const QStringList& valors) {
+    return LlocBDPersona(tipus, ValorLlista(valors, QStringLiteral("SERV")),
+                         ValorLlista(valors, QStringLiteral("PORT")), ValorLlista(valors, QStringLiteral("BASE")),
+                         FitxerBD(tipus, valors), {TextLiteralNucli(148), TextLiteralNucli(149), TextLiteralNucli(150)});
 }
 
 // A MySQL/MariaDB server that refused the connection because it holds no
@@ -176,9 +194,19 @@ int TBarra::Executar() {
     versioNova_ = opcions_.versioNova;
     entorn_.idioma = opcions_.idioma;
     entorn_.textos = TNucli::LiteralsInicials(opcions_.idioma);
-    entorn_.segonsBloqueig = SegonsEntorn("OMBRELIX_LOCK_TIMEOUT", entorn_.segonsBloqueig);
+    // A time-out that is not a number of seconds is refused, as any other
+    // value the tool does not take, before anything is opened; the log
+    // folder is waited for as long as the default says.
+    QString errorEspera;
+    const int bloqueigPerDefecte = entorn_.segonsBloqueig;
+    if (!LlegirTempsEspera(tempsEspera_, entorn_.segonsBloqueig, errorEspera))
+        entorn_.segonsBloqueig = bloqueigPerDefecte;
     PrepararCarpetaLog();
     if (carpetaAliena_) return Tancar();
+    if (!errorEspera.isEmpty()) {
+        Aturar(errorEspera);
+        return Tancar();
+    }
 
     // A complete command line never leads to a dialog: the tool then runs
     // unattended and stops with "NP;" when it cannot go on. Its script is
@@ -286,14 +314,21 @@ bool TBarra::PrendreCarpeta(const QString& carpeta) {
     // as it is.
     const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return true;
-    const qint64 maxim = qint64(entorn_.segonsBloqueig) * 1000;  // 0: for ever
+    // The wait is one of the run's waits for the locks others hold, which
+    // share its bound.
+    const qint64 maxim = MsEsperaRestant();  // -1: for ever
     QElapsedTimer rellotge;
     rellotge.start();
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const auto acabar = [&](bool presa) {
+        AnotarEspera(rellotge.elapsed());
+        if (presa)
             carpetaPresa_ = fd;
-            return true;
-        }
+        else
+            ::close(fd);
+        return presa;
+    };
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return acabar(true);
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
             ::close(fd);
@@ -301,14 +336,10 @@ bool TBarra::PrendreCarpeta(const QString& carpeta) {
         }
         if (!carpetaEsperada_) {
             carpetaEsperada_ = true;
-            Avisar(TextLiteralNucli(146) + QStringLiteral(": ") + TextLiteralNucli(155) + QStringLiteral(": ") +
-                   QDir::cleanPath(carpeta));
+            DirEspera(TextLiteralNucli(155) + QStringLiteral(": ") + QDir::cleanPath(carpeta));
         }
-        if (maxim > 0 && rellotge.elapsed() >= maxim) {
-            ::close(fd);
-            return false;
-        }
-        QThread::msleep(maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 1, 100) : 100);
+        if (maxim >= 0 && rellotge.elapsed() >= maxim) return acabar(false);
+        QThread::msleep(maxim >= 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 1, 100) : 100);
     }
 #else
     Q_UNUSED(carpeta);
@@ -333,7 +364,7 @@ bool TBarra::ProvarConnexio() {
     TLlistaErrors errors;
     // A SQLite file that is not there would be created empty; when a version
     // is to be read from it, a missing file is a mistyped path.
-    const QString lloc = LlocBD(tipus_, valors_);
+    const QString fitxer = FitxerBD(tipus_, valors_);
     auto llegida = [](const QString& v) { return !v.isEmpty() && v != kSenseVersio; };
     const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
@@ -354,11 +385,11 @@ bool TBarra::ProvarConnexio() {
     // A database that is not there is named as missing, first.
     bool absent = false;
     QString motiu;
-    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(lloc).isFile()) {
+    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
         absent = true;
     } else {
         auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
-                                               TempsEspera());
+                                               tempsEspera_);
         if (errors.isEmpty()) {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
@@ -371,11 +402,11 @@ bool TBarra::ProvarConnexio() {
     // In the tool's words: the kind, where the database is and the server's
     // own reason (never the connection's step tags or Qt's words).
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n');
-    if (absent) missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") + lloc + QLatin1Char('\n');
-    missatge_ += NomTipus(tipus_) + QLatin1Char('\n') +
-                 LlocBDPersona(tipus_, servidor, port, base, lloc,
-                               {TextLiteralNucli(148), TextLiteralNucli(149), TextLiteralNucli(150)})
-                     .join(QLatin1Char('\n'));
+    // A server's database by its name: the server comes on its own line.
+    if (absent)
+        missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") +
+                     (tipus_ == BD_SQLITE || tipus_ == BD_ACCESS ? fitxer : base) + QLatin1Char('\n');
+    missatge_ += NomTipus(tipus_) + QLatin1Char('\n') + LlocBD(tipus_, valors_).join(QLatin1Char('\n'));
     if (!motiu.isEmpty()) missatge_ += QLatin1Char('\n') + TextLiteralNucli(151) + QStringLiteral(": ") + motiu;
     return false;
 }
@@ -467,7 +498,9 @@ bool TBarra::ComprovarVersio(bool previa) {
             // database, it may also be one that another run is building:
             // only the check the run makes once it holds it tells.
             if (!ambTaules || previa) continue;
-            Aturar(TextLiteralNucli(142) + QStringLiteral(": ") + LlocBD(tipus_, valors_));
+            Aturar(TextLiteralNucli(142) + QStringLiteral(": ") +
+                   (tipus_ == BD_SQLITE || tipus_ == BD_ACCESS ? FitxerBD(tipus_, valors_)
+                                                               : LlocBD(tipus_, valors_).join(QStringLiteral(", "))));
             return false;
         }
         // Started while another run used the log folder, and that run (or

@@ -4,6 +4,7 @@
 // version, runs the script, stores the new version and leaves the result file
 // "Resultat.log" and the exit code.
 
+#include "common/ConnexioBD.h"
 #include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 #include "updater/InterficieBarra.h"
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <memory>
 
-class TConnexioBD;
 
 namespace ombrelix {
 
@@ -105,6 +105,7 @@ private:
     TOpcions opcions_;
     QStringList valors_;        // connection values (name=value lines)
     int tipus_ = 6;
+    TConnexioBD::TempsEspera tempsEspera_;  // OMBRELIX_CONNECT_TIMEOUT and OMBRELIX_READ_TIMEOUT
     QString versioRequerida_, versioNova_;
     QString missatge_;          // for the connection dialog
     QString camiNuc_;

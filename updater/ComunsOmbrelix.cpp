@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace ombrelix {
 
@@ -618,38 +621,194 @@ TDateTime DataHoraServidor() {
 
 TDateTime DataServidor() { return std::floor(DataHoraServidor()); }
 
+// ---- Waits for the locks others hold ----------------------------------------
+
+namespace {
+
+// A wait shorter than this is not told.
+constexpr qint64 kMsMoment = 500;
+// Between two tries of a statement while another connection holds its lock.
+constexpr qint64 kMsEntreProves = 100;
+// Between two looks at a SQLite file's lock.
+constexpr qint64 kMsSqlite = 20;
+
+// The connections whose statements wait in short tries here, and the wait
+// that was installed before (the roster program's, in a program that has
+// both).
+QList<const TConnexioBD*> g_provesCurtes;
+TConsulta::EsperaBloqueig g_esperaAnterior = nullptr;
+// How long each try waits on the server (ms).
+qint64 g_msProva = 0;
+// The connections a TEsperaBloqueig stands for (the outermost one).
+QList<const TConnexioBD*> g_ambEspera;
+
+bool EsMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }
+
+// A statement of the run whose wait of a moment for another connection's
+// lock ran out: tried again while the lock is held and the run's bound
+// lasts, said once it has lasted more than a moment.
+bool EsperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar) {
+    if (!g_provesCurtes.contains(&connexio)) return g_esperaAnterior ? g_esperaAnterior(connexio, provar) : false;
+    TProgres* progres = Entorn().progres;
+    const QString que = TextLiteralNucli(160);
+    // The try that failed has waited on the server already.
+    bool dita = g_msProva >= kMsMoment;
+    if (dita) DirEspera(que);
+    AnotarEspera(g_msProva);
+    const qint64 resta = MsEsperaRestant();
+    QElapsedTimer rellotge;
+    rellotge.start();
+    TIntentBloqueig intent = TIntentBloqueig::Ocupat;
+    while (intent == TIntentBloqueig::Ocupat && (resta < 0 || rellotge.elapsed() < resta)) {
+        if (g_msProva + rellotge.elapsed() >= kMsMoment) {
+            if (!dita) DirEspera(que, g_msProva);
+            dita = true;
+            // The window stays alive, saying what the run waits for.
+            if (progres) progres->MostrarPas(TextLiteralNucli(146) + QStringLiteral(": ") + que);
+        }
+        QThread::msleep(ulong(resta < 0 ? kMsEntreProves
+                                        : std::clamp<qint64>(resta - rellotge.elapsed(), 1, kMsEntreProves)));
+        intent = provar();
+    }
+    AnotarEspera(rellotge.elapsed());
+    if (dita && progres) progres->MostrarPas(QString());
+    // The bound used up, a lock met afterwards fails at once (where the
+    // server takes 0; MySQL waits a second).
+    if (intent == TIntentBloqueig::Ocupat && MsEsperaRestant() == 0 && g_msProva > 0) {
+        QSqlQuery q(TConsulta::BaseDades(&connexio));
+        if (q.exec(QStringLiteral("SET SESSION lock_wait_timeout = 0, innodb_lock_wait_timeout = 0"))) g_msProva = 0;
+    }
+    return intent == TIntentBloqueig::Fet;
+}
+
+int EsperaSqlite(void* espera, int vegades) {
+    return static_cast<TEsperaBloqueig*>(espera)->Ocupada(vegades) ? 1 : 0;
+}
+
+}  // namespace
+
+qint64 MsEsperaRestant() {
+    const TEntorn& e = Entorn();
+    if (e.segonsBloqueig <= 0) return -1;
+    return std::max<qint64>(0, qint64(e.segonsBloqueig) * 1000 - e.msEsperats);
+}
+
+void AnotarEspera(qint64 ms) {
+    if (ms > 0) Entorn().msEsperats += ms;
+}
+
+void AnotarProvaEsgotada() {
+    if (!g_provesCurtes.contains(Entorn().connexio)) return;
+    if (g_msProva >= kMsMoment) DirEspera(TextLiteralNucli(160));
+    AnotarEspera(g_msProva);
+}
+
+namespace {
+
+void DirEsperaA(const QString& que, qint64 jaEsperat, bool finestra) {
+    TEntorn& e = Entorn();
+    if (e.esperesDites.contains(que)) return;
+    e.esperesDites << que;
+    // For how long at most, from the wait's start.
+    const qint64 resta = MsEsperaRestant() < 0 ? -1 : MsEsperaRestant() + jaEsperat;
+    const QString limit = resta < 0 ? TextLiteralNucli(159) + QStringLiteral(", OMBRELIX_LOCK_TIMEOUT=0")
+                                    : TextLiteralNucli(158) + QStringLiteral(" %1 s, OMBRELIX_LOCK_TIMEOUT")
+                                                                  .arg((resta + 999) / 1000);
+    const QString text = TextLiteralNucli(146) + QStringLiteral(": ") + que + QStringLiteral(" (") + limit +
+                         QLatin1Char(')');
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (finestra && e.progres) e.progres->MostrarPas(text);
+}
+
+}  // namespace
+
+void DirEspera(const QString& que, qint64 jaEsperat) { DirEsperaA(que, jaEsperat, true); }
+
 TEsperaBloqueig::TEsperaBloqueig(TConnexioBD* connexio) {
-    if (!connexio) return;
-    const int segons = Entorn().segonsBloqueig;
+    if (!connexio || g_ambEspera.contains(connexio)) return;
     if (connexio->tipus() == BD_SQLITE) {
-        const int ms = segons > 0 && segons < std::numeric_limits<int>::max() / 1000 ? segons * 1000
-                                                                                  : std::numeric_limits<int>::max();
-        esperes_ = {{QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), ms, 0}};
-    } else if (connexio->tipus() == BD_MYSQL || connexio->tipus() == BD_MYSQL_ODBC) {
-        // A table's lock (LOCK TABLES, a schema change) and a row's lock.
-        constexpr int kMaximTaula = 31536000;    // a year, the longest MySQL waits
-        constexpr int kMaximFila = 1073741824;   // the longest InnoDB waits
+        // SQLite waits for a lock in the connection's busy handler, for
+        // every statement, BEGIN and COMMIT, prepared or not: this one.
+        sqlite3* handle = HandleSqlite(connexio->bd());
+        if (!handle) return;
+        QSqlQuery q(connexio->bd());
+        busyAnterior_ = q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : 0;
+        sqlite3_busy_handler(handle, &EsperaSqlite, this);
+        sqlite_ = handle;
+    } else if (EsMySql(connexio)) {
+        // A table's lock (LOCK TABLES, a schema change) and a row's lock:
+        // each try of a statement waits a second on the server (where the
+        // server sees a deadlock it may form), none when a second is the
+        // connection's read timeout, which must not cut it; then the
+        // statement is tried again by the run (EsperarBloqueig), where a
+        // wait that runs out undoes the statement alone. Where it undoes the
+        // whole transaction, the statement waits on the server.
+        constexpr qint64 kMaximTaula = 31536000;    // a year, the longest MySQL waits
+        constexpr qint64 kMaximFila = 1073741824;   // the longest InnoDB waits
+        provesCurtes_ = connexio->BloqueigDesfaSentencia();
+        const int lectura = connexio->tempsEspera().lectura;
+        const qint64 prova = lectura == 0 || lectura > 1 ? 1 : 0;
+        const qint64 resta = MsEsperaRestant();
+        const auto segons = [&](qint64 maxim) {
+            if (provesCurtes_) return prova;
+            return resta < 0 ? maxim : std::min(maxim, (resta + 999) / 1000);
+        };
         esperes_ = {{QStringLiteral("SELECT @@SESSION.lock_wait_timeout"),
-                     QStringLiteral("SET SESSION lock_wait_timeout = %1"),
-                     segons > 0 && segons < kMaximTaula ? segons : kMaximTaula, 0},
+                     QStringLiteral("SET SESSION lock_wait_timeout = %1"), segons(kMaximTaula), 0},
                     {QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"),
-                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"),
-                     segons > 0 && segons < kMaximFila ? segons : kMaximFila, 0}};
+                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), segons(kMaximFila), 0}};
+        bd_ = TConsulta::BaseDades(connexio);
+        for (Espera& e : esperes_) {
+            QSqlQuery q(bd_);
+            if (!q.exec(e.llegir) || !q.next()) continue;
+            e.anterior = q.value(0).toLongLong();
+            e.posada = q.exec(e.posar.arg(e.valor));
+        }
+        if (provesCurtes_) {
+            if (g_provesCurtes.isEmpty()) {
+                g_msProva = prova * 1000;
+                g_esperaAnterior = TConsulta::esperaBloqueigInstallada();
+                TConsulta::establirEsperaBloqueig(&EsperarBloqueig);
+            }
+            g_provesCurtes << connexio;
+        }
     } else {
         return;
     }
-    bd_ = TConsulta::BaseDades(connexio);
-    for (Espera& e : esperes_) {
-        QSqlQuery q(bd_);
-        if (!q.exec(e.llegir) || !q.next()) continue;
-        e.anterior = q.value(0).toLongLong();
-        e.posada = q.exec(e.posar.arg(e.valor));
-    }
+    connexio_ = connexio;
+    g_ambEspera << connexio;
 }
 
 TEsperaBloqueig::~TEsperaBloqueig() {
+    if (!connexio_) return;
+    if (sqlite_) sqlite3_busy_timeout(static_cast<sqlite3*>(sqlite_), busyAnterior_);
     for (const Espera& e : std::as_const(esperes_))
         if (e.posada) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
+    if (provesCurtes_) {
+        g_provesCurtes.removeOne(connexio_);
+        if (g_provesCurtes.isEmpty()) TConsulta::establirEsperaBloqueig(g_esperaAnterior);
+    }
+    g_ambEspera.removeOne(connexio_);
+}
+
+bool TEsperaBloqueig::Ocupada(int vegades) {
+    // A new wait begins at its first call; the time waited is taken from
+    // the run's bound as it goes.
+    if (vegades == 0 || !rellotge_.isValid()) {
+        rellotge_.start();
+        anotats_ = 0;
+    }
+    const qint64 ms = rellotge_.elapsed();
+    AnotarEspera(ms - anotats_);
+    anotats_ = ms;
+    const qint64 resta = MsEsperaRestant();
+    if (resta == 0) return false;
+    // Inside the driver's call: the standard error only.
+    if (ms >= kMsMoment) DirEsperaA(TextLiteralNucli(161), ms, false);
+    QThread::msleep(ulong(resta < 0 ? kMsSqlite : std::clamp<qint64>(resta, 1, kMsSqlite)));
+    return true;
 }
 
 QString TextEsperaEsgotada() {
@@ -675,34 +834,36 @@ constexpr qint64 kMsIntent = 500;
 
 bool TBloqueigNom::Prendre() {
     if (nom_.isEmpty() || pres_) return true;
-    const qint64 maxim = qint64(Entorn().segonsBloqueig) * 1000;  // 0: for ever
+    const qint64 maxim = MsEsperaRestant();  // -1: for ever
     TProgres* progres = Entorn().progres;
     QElapsedTimer rellotge;
     rellotge.start();
     bool esperant = false;
     for (;;) {
         // GET_LOCK answers 1 when had, 0 when its wait ran out.
-        const qint64 ms = maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, kMsIntent) : kMsIntent;
+        const qint64 ms = maxim >= 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, kMsIntent) : kMsIntent;
         QSqlQuery q(bd_);
         if (!q.exec(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nom_, QString::number(ms / 1000.0, 'f', 3))) ||
             !q.next() || q.value(0).isNull()) {
             if (q.lastError().isValid()) AvisarPerdua(q.lastError().text());
             error_ = descripcio_ + QStringLiteral(": ") +
-                     (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("GET_LOCK NULL"));
+                     (q.lastError().isValid() ? MotiuBaseDades(q.lastError()) : QStringLiteral("GET_LOCK NULL"));
             break;
         }
         if (q.value(0).toInt() == 1) {
             pres_ = true;
             break;
         }
-        if (maxim > 0 && rellotge.elapsed() >= maxim) {
+        if (maxim >= 0 && rellotge.elapsed() >= maxim) {
             error_ = descripcio_ + QStringLiteral(": ") + TextEsperaEsgotada();
             break;
         }
-        // The window stays alive, saying what the run waits for.
+        // Said once; the window stays alive, saying what the run waits for.
+        if (!esperant) DirEspera(descripcio_);
         if (progres) progres->MostrarPas(TextLiteralNucli(146) + QStringLiteral(": ") + descripcio_);
         esperant = true;
     }
+    AnotarEspera(rellotge.elapsed());
     if (esperant && progres) progres->MostrarPas(QString());
     return pres_;
 }
@@ -762,7 +923,7 @@ TVersioBD LlegirVersioBD() {
         if (q.exec(kLecturaVersio))
             senseTaula = false;
         else if (!TaulaQueNoHiEs(tipus, q.lastError()))
-            return fallada(q.lastError().text());
+            return fallada(MotiuBaseDades(q.lastError()));
     }
     // A database without the table (a new one) holds no version.
     if (senseTaula) {

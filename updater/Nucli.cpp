@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 157;
+constexpr int kNombreTextos = 165;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -166,6 +166,14 @@ const char* const kCatala[kNombreTextos] = {
     "Una altra execució d'Ombrelix que fa servir la mateixa carpeta de logs",
     "La base de dades ja té la versió nova: aquesta execució no ha fet res i deixa a la carpeta de logs el resultat i el log de l'execució anterior",
     "Port no vàlid, no s'hi ha connectat (un port és un nombre de 1 a 65535)",
+    "com a màxim",
+    "sense límit",
+    "Una taula o una fila que una altra connexió té bloquejada",
+    "El bloqueig d'escriptura del fitxer SQLite, que té una altra connexió",
+    "Opció que l'eina no admet",
+    "Argument que l'eina no admet (les opcions comencen amb -)",
+    "Valor no vàlid (un nombre enter de segons; 0: sense límit)",
+    "D'acord",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -326,6 +334,14 @@ const char* const kCastella[kNombreTextos] = {
     "Otra ejecución de Ombrelix que usa la misma carpeta de logs",
     "La base de datos ya tiene la versión nueva: esta ejecución no ha hecho nada y deja en la carpeta de logs el resultado y el log de la ejecución anterior",
     "Puerto no válido, no se ha conectado (un puerto es un número de 1 a 65535)",
+    "como máximo",
+    "sin límite",
+    "Una tabla o una fila que otra conexión tiene bloqueada",
+    "El bloqueo de escritura del archivo SQLite, que tiene otra conexión",
+    "Opción que la herramienta no admite",
+    "Argumento que la herramienta no admite (las opciones empiezan por -)",
+    "Valor no válido (un número entero de segundos; 0: sin límite)",
+    "Aceptar",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -486,6 +502,14 @@ const char* const kFrances[kNombreTextos] = {
     "Une autre exécution d'Ombrelix qui utilise le même dossier de logs",
     "La base de données a déjà la nouvelle version : cette exécution n'a rien fait et laisse dans le dossier de logs le résultat et le log de l'exécution précédente",
     "Port non valide, aucune connexion n'a été faite (un port est un nombre de 1 à 65535)",
+    "au plus",
+    "sans limite",
+    "Une table ou une ligne qu'une autre connexion tient verrouillée",
+    "Le verrou d'écriture du fichier SQLite, que tient une autre connexion",
+    "Option que l'outil n'admet pas",
+    "Argument que l'outil n'admet pas (les options commencent par -)",
+    "Valeur non valide (un nombre entier de secondes ; 0 : sans limite)",
+    "OK",
 };
 
 // Texts numbered apart from the list above, in the three languages.

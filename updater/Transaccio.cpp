@@ -1,6 +1,7 @@
 #include "updater/Transaccio.h"
 
 #include "common/ConnexioBD.h"
+#include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 
 #include <QSqlDatabase>
@@ -49,7 +50,7 @@ bool TTransaccio::Executar(const QString& sql) {
 }
 
 void TTransaccio::Fallada(const QSqlError& error) {
-    error_ = error.text();
+    error_ = MotiuBaseDades(error);
     const QStringList codis = TConnexioBD::CodisNatius(error.nativeErrorCode());
     if (connexio_->tipus() == BD_SQLITE) {
         // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.

@@ -118,6 +118,46 @@ TEST(LiniaOrdres, ClauDeLEntornQuanNoHiHaMinusP) {
     EXPECT_TRUE(Llegir({"-tL"}, "env").donats.contains("CLAU"));
 }
 
+// An argument the tool does not take makes the line invalid, and is named,
+// one line each, in the run's language (a password never shown); the
+// option letters it takes are read in either case (-V is -v).
+TEST(LiniaOrdres, ArgumentsQueNoPrenNomenats) {
+    const TTextosNucli t = TNucli::LiteralsCastella();
+    const QString opcio = t[162] + ": ", argument = t[163] + ": ";
+    const struct {
+        QStringList args;
+        QString error;
+    } casos[] = {
+        {{"--help"}, opcio + "--help"},
+        {{"-q"}, opcio + "-q"},
+        {{"-x"}, opcio + "-x"},
+        {{"-k", "-v1.0", "-q"}, opcio + "-k\n" + opcio + "-q"},
+        {{"extra"}, argument + "extra"},
+        {{"-"}, argument + "-"},
+        {{"--password=secret"}, opcio + "--password=***"},
+        {{"-p", "secret"}, argument + "***"},
+        {{"-q", "-hdb:x"}, opcio + "-q\n" + t[135] + ": -hdb:x"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TOpcions o = Llegir(QStringList{"-tL", "-bx"} + c.args);
+        EXPECT_FALSE(o.valida);
+        EXPECT_EQ(o.error, c.error);
+        EXPECT_FALSE(o.error.contains("secret"));
+    }
+    EXPECT_EQ(Llegir({"-iC", "-q"}).error, TNucli::LiteralsCatala()[162] + ": -q");
+    EXPECT_FALSE(TextSintaxi({"--password=secret"}, t).contains("secret"));
+    EXPECT_TRUE(TextSintaxi({"-f/s/a=b.nuc"}, t).startsWith("Ombrelix -f/s/a=b.nuc\n"));
+
+    const TOpcions o = Llegir({"-TL", "-Bx", "-V5.3.2", "-N5.3.3", "-F/s/u.nuc"});
+    EXPECT_TRUE(o.valida);
+    EXPECT_EQ(o.error, "");
+    EXPECT_TRUE(o.completa());
+    EXPECT_EQ(o.versioRequerida, "5.3.2");
+    EXPECT_EQ(o.versioNova, "5.3.3");
+    EXPECT_EQ(o.nuc, "/s/u.nuc");
+}
+
 TEST(LiniaOrdres, TextSintaxiAmagaLaClau) {
     const TTextosNucli t = TNucli::LiteralsCastella();
     const QString s = TextSintaxi({"-tZ", "-psecret", "-Pother", "x"}, t);

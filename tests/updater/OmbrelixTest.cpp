@@ -131,6 +131,15 @@ QString VersioSqlite(const QString& fitxer) {
     return versio;
 }
 
+// A lock another connection holds while a run waits for it.
+struct CasEspera {
+    const char* nom;
+    int ms;  // the lock let go after (-1: after the run)
+    const char* espera;
+    int codi;
+    QString limit;  // for how long at most, as the run tells it
+};
+
 }  // namespace
 
 TEST(Ombrelix, SQLite) {
@@ -216,6 +225,70 @@ TEST(Ombrelix, AturadesSenseConnexioNiScript) {
     // A stray argument on an otherwise complete line stops as well.
     s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "stray"}), inst.actual());
     EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+}
+
+// An option the tool does not take (a help request, a mistyped letter)
+// stops it before anything is opened, naming each one, with the usage text
+// (NP;, exit code 2): no script runs, no database file is made. The letters
+// it takes are read in either case: -V checks the version as -v does.
+TEST(Ombrelix, OpcionsQueNoPren) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Escriure(inst.nuc(), "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 1;\n");
+    const QStringList opcions = {"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-n2.0"};
+    for (const QStringList& mes : {QStringList{"--help"}, QStringList{"-q"}, QStringList{"-x"}, QStringList{"-k", "-q"}}) {
+        SCOPED_TRACE(mes.join(u' ').toStdString());
+        const Sortida s = Executar(inst.arguments(opcions + mes), inst.actual());
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        for (const QString& a : mes)
+            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[162] + ": " + a + "\n")) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[26])) << s.errors.toStdString();
+        EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+        // The run log says why nothing ran.
+        EXPECT_TRUE(QString::fromUtf8(inst.registre()).startsWith(LiteralsCastella()[162] + ": " + mes[0] + "\n"))
+            << inst.registre().toStdString();
+    }
+    Sortida s = Executar(inst.arguments({"-tL", "-bnew.db3", "-d" + bd.folder(), "-q"}), inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_FALSE(QFile::exists(bd.folder() + "/new.db3"));
+
+    s = Executar(inst.arguments(opcions + QStringList{"-V0.9"}), inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[117] + ": [1.0] <> [0.9]")) << s.errors.toStdString();
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    s = Executar(inst.arguments(opcions + QStringList{"-V1.0"}), inst.actual());
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(VersioSqlite(bd.path()), "2.0");
+}
+
+// A time-out that is not a whole number of seconds is refused before
+// anything is opened, naming it (NP;, exit code 2), as any other value the
+// tool does not take; one given with blanks around it is taken.
+TEST(Ombrelix, TempsDEsperaQueNoSonSegons) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path()), "");
+    const QString nova = bd.folder() + "/new.db3";
+    for (const char* valor : {"OMBRELIX_LOCK_TIMEOUT=2.5", "OMBRELIX_LOCK_TIMEOUT=-1", "OMBRELIX_LOCK_TIMEOUT=3s",
+                              "OMBRELIX_CONNECT_TIMEOUT=x", "OMBRELIX_READ_TIMEOUT=1e3"}) {
+        SCOPED_TRACE(valor);
+        const Sortida s = Executar(inst.arguments({"-tL", "-bnew.db3", "-d" + bd.folder()}), inst.actual(), QString(),
+                                   {valor});
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        const QString motiu = LiteralsCastella()[164] + ": " + valor;
+        EXPECT_EQ(s.errors.trimmed(), motiu);
+        EXPECT_EQ(QString::fromUtf8(inst.registre()).trimmed(), motiu);
+        EXPECT_FALSE(QFile::exists(nova));
+    }
+    const Sortida s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-n1.0"}), inst.actual(),
+                               QString(), {"OMBRELIX_LOCK_TIMEOUT= 7 "});
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
     EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
 }
 
@@ -319,7 +392,11 @@ TEST(Ombrelix, ServidorAmbPortIBaseQueNoHiEs) {
                                    inst.actual(), srv.password);
         EXPECT_EQ(s.codi, 2);
         EXPECT_EQ(inst.resultat(), "NP;");
-        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[136] + ": " + srv.host + "." + absent)) << s.errors.toStdString();
+        // The database by its name, the server on a line of its own.
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[136] + ": " + absent + "\n")) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[148] + ": " + srv.host + ":" + QString::number(srv.port) + "\n"))
+            << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains(srv.host + "." + absent)) << s.errors.toStdString();
     }
     Installacio inst;
     const Sortida s = Executar(inst.arguments({"-iC", "-tZ", "-b" + bd.name(), "-u" + srv.user, servidorPort, "-r1", "-n6.0"}),
@@ -721,8 +798,9 @@ TEST_P(OmbrelixBase, DuesVegades) {
 
 // Another connection holds the database (a workstation's long save) while
 // the base script is applied again, a script that needs no version runs, or
-// -v or -z asks for the version. Held past the wait (or, on a server, past
-// the read timeout: a connection lost), the version is not read: the tool
+// -v or -z asks for the version. Held past the wait (on a server, also past
+// the read timeout: the wait is made of tries shorter than it, so the
+// connection is not taken for lost), the version is not read: the tool
 // stops and says why (NP;, exit code 2) and writes nothing. Let go within
 // the wait, the version is read.
 TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
@@ -752,8 +830,8 @@ TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
         {"-v", {"-f" + inst.nuc(), "-v" + kVersioBase, "-n5.4"}, esperaCurta, bloqueig, inst.log() + "Log_canvis.log",
          false},
         {"-z", {"-z"}, esperaCurta, bloqueig, "", false},
-        {"-z, connection lost", {"-z"}, {"OMBRELIX_LOCK_TIMEOUT=60", "OMBRELIX_READ_TIMEOUT=1"}, "Lost connection", "",
-         true},
+        {"-z, a wait longer than the read timeout", {"-z"}, {"OMBRELIX_LOCK_TIMEOUT=3", "OMBRELIX_READ_TIMEOUT=2"},
+         bloqueig, "", true},
     };
     for (const auto& c : casos) {
         if (sqlite && c.servidor) continue;
@@ -990,6 +1068,49 @@ TEST_P(OmbrelixAlhora, DuesExecucionsEnUnaCarpetaDeLogs) {
     }
 }
 
+// A workstation holds the tables a script writes (a SQLite file's write
+// lock, a server's LOCK TABLES on two of them): the run says once on the
+// standard error what it waits for and for how long at most, with no
+// driver's word. Held past OMBRELIX_LOCK_TIMEOUT, the run stores nothing
+// (KO;); let go within it (0: no limit), the run goes on (OK;).
+TEST_P(OmbrelixAlhora, EsperesDites) {
+    ASSERT_NO_FATAL_FAILURE(Construir());
+    const bool sqlite = GetParam() == BD_SQLITE;
+    Installacio inst;
+    // Rows held for an INSERT line (a prepared statement), then statements.
+    Escriure(inst.nuc(), "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\n"
+                         "INSERT INTO cfg VALUES (500, 'cap', 'x');\n"
+                         "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92 AND CfgAcc = 'cap';\n"
+                         "UPDATE lit SET Mis = 'x' WHERE Num = -1;\n"
+                         "DELETE FROM cfg WHERE CfgId = 500;\n");
+    const QString que = LiteralsCastella()[sqlite ? 161 : 160];
+    const CasEspera casos[] = {
+        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=2", 1, LiteralsCastella()[158] + " [12] s, OMBRELIX_LOCK_TIMEOUT"},
+        {"let go, no limit", 2500, "OMBRELIX_LOCK_TIMEOUT=0", 0, LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString abans = bd().Bolcat();
+        Sortida s;
+        {
+            esquema::BloqueigExtern ocupada(sqlite ? BD_SQLITE : BD_MYSQL, bd().parametres(), c.ms,
+                                            sqlite ? QStringList{} : QStringList{"LOCK TABLES cfg WRITE, lit WRITE"});
+            ASSERT_EQ(ocupada.error(), "");
+            s = Executar(inst.arguments(opcions()), inst.actual(), bd().clau(), {c.espera});
+        }
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), c.codi == 0 ? "OK;" : "KO;");
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), 1) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(QRegularExpression(
+            "^" + QRegularExpression::escape(LiteralsCastella()[146] + ": " + que + " (") + c.limit + "\\)$",
+            QRegularExpression::MultilineOption)))
+            << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+        EXPECT_EQ(bd().Bolcat(), abans);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixAlhora, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL), int(BD_MYSQL_ODBC)),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == BD_SQLITE ? "SQLite" : info.param == BD_MYSQL ? "MariaDB" : "MariaDBOdbc";
@@ -1005,14 +1126,10 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
     Desti bd(BD_MYSQL);
     const QString torn = QStringLiteral("SELECT GET_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())), 0)");
     const QString taules = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
-    const struct {
-        const char* nom;
-        int ms;  // the turn let go after (-1: after the run)
-        const char* espera;
-        int codi;
-    } casos[] = {
-        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=1", 1},
-        {"let go, waits for ever", 1500, "OMBRELIX_LOCK_TIMEOUT=0", 0},
+    const CasEspera casos[] = {
+        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=1", 1, LiteralsCastella()[158] + " 1 s, OMBRELIX_LOCK_TIMEOUT"},
+        {"let go, waits for ever", 1500, "OMBRELIX_LOCK_TIMEOUT=0", 0,
+         LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -1027,6 +1144,10 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
         }
         ASSERT_TRUE(s.acabat);
         EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
+        // The wait is told once, with its bound.
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), 1) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[146] + ": " + LiteralsCastella()[144] + " (" + c.limit + ")\n"))
+            << s.errors.toStdString();
         const QString registre = QString::fromUtf8(Contingut(inst.log() + "Log_base.log"));
         if (c.codi == 0) {
             EXPECT_EQ(inst.resultat(), "OK;");
@@ -1049,8 +1170,18 @@ namespace {
 // Cuts, from another session, the run's session caught running a statement
 // like semblant (a LIKE pattern), and waits for the run: it stops (KO;) and
 // says once, in one line, that its connection was lost, with none of the
-// drivers' warnings of each statement it would still send.
-void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant) {
+// drivers' warnings of each statement it would still send; besides, only
+// the notices of the waits it told (avisos) and its closing line.
+void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant, int avisos = 0) {
+    // A run that waits is cut once it has told its wait.
+    QString dit;
+    const QString avis = LiteralsCastella()[146] + ": ";
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (avisos > 0 && dit.count(avis) < avisos && p.state() != QProcess::NotRunning && rellotge.elapsed() < 30000) {
+        p.waitForReadyRead(100);
+        dit += QString::fromLocal8Bit(p.readAllStandardError());
+    }
     QString sessio = "<none>";
     for (int i = 0; i < 1500 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
         // Only a session on this test's database: other test programs on
@@ -1061,13 +1192,15 @@ void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const Q
     }
     ASSERT_NE(sessio, "<none>");
     bd.Valor("KILL CONNECTION " + sessio);
-    const Sortida s = Esperar(p);
+    Sortida s = Esperar(p);
+    s.errors.prepend(dit);
     ASSERT_TRUE(s.acabat);
     EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
     EXPECT_EQ(inst.resultat(), "KO;");
     EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
     EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
-    EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+    EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), avisos) << s.errors.toStdString();
+    EXPECT_LE(s.errors.count(u'\n'), 2 + avisos) << s.errors.toStdString();
 }
 
 }  // namespace
@@ -1091,7 +1224,7 @@ TEST(Ombrelix, ConnexioTalladaEsperantElTorn) {
         Iniciar(p, QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + opcions,
                 inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
         // The run's session, caught in one of its tries for the turn.
-        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%GET_LOCK(CONCAT(''morvalitren_num_%"));
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%GET_LOCK(CONCAT(''morvalitren_num_%", 1));
         EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
     }
 }
@@ -1126,7 +1259,10 @@ TEST(Ombrelix, EsperesOdbcSenseAvisosDelControlador) {
     EXPECT_EQ(registre.count(LiteralsCastella()[86] + ": UPDATE cfg"), 2) << registre.toStdString();
     EXPECT_TRUE(registre.contains("Lock wait timeout")) << registre.toStdString();
     EXPECT_FALSE(s.errors.contains("QODBC")) << s.errors.toStdString();
-    EXPECT_EQ(s.errors.trimmed(), LiteralsCastella()[76]);
+    // The wait is told once, then the run's end.
+    EXPECT_EQ(s.errors.trimmed(), LiteralsCastella()[146] + ": " + LiteralsCastella()[160] + " (" +
+                                      LiteralsCastella()[158] + " 1 s, OMBRELIX_LOCK_TIMEOUT)\n" +
+                                      LiteralsCastella()[76]);
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 1"), "b");
 }
 
@@ -1369,6 +1505,64 @@ TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
     }
 }
 
+// A run whose connection is cut while a statement runs, through both
+// drivers: rows held for INSERT lines (the server asleep in the table's
+// trigger), or a schema line waiting for a table another session holds,
+// with more schema lines after it. The run says once on the standard error
+// and once in its log, in the run's language, that the connection was
+// lost, with the server's reason and none of the drivers' words ("QMYSQL:
+// Unable to ...", "[ma-...]", their warnings of each statement it frees);
+// the lines after it, which never reached the server, say only that they
+// failed.
+TEST(Ombrelix, ConnexioTalladaDitaUnCop) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    QByteArray insercions = "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\n";
+    for (int i = 0; i < 40; ++i) insercions += "INSERT INTO cfg VALUES (" + QByteArray::number(i) + ", 'a', 'b');\n";
+    QByteArray esquema = "DESTRUIR TAULA cfg\n";
+    for (int i = 0; i < 20; ++i) esquema += "CREAR TAULA t" + QByteArray::number(i) + " CAMPS (Id,INT,11,,,0,)\n";
+    const struct {
+        const char* nom;
+        QByteArray script;
+        const char* sentencia;  // the statement the session is caught in
+        int avisos;             // waits told before
+    } casos[] = {
+        {"rows held", insercions, "INSERT INTO cfg%", 0},
+        {"schema line", esquema, "DROP TABLE%cfg%", 1},
+    };
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tM", "-tZ"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            Desti bd(BD_MYSQL);
+            ASSERT_EQ(bd.Exec("CREATE TABLE cfg (CfgId INTEGER, CfgAcc VARCHAR(40), CfgVal VARCHAR(250))"), "");
+            ASSERT_EQ(bd.Exec("INSERT INTO cfg VALUES (92, 'Versio', '1.0')"), "");
+            ASSERT_EQ(bd.Exec("CREATE TRIGGER cfg_lenta BEFORE INSERT ON cfg FOR EACH ROW "
+                              "SET NEW.CfgVal = IF(SLEEP(20) = 0, NEW.CfgVal, NEW.CfgVal)"),
+                      "");
+            Installacio inst;
+            Escriure(inst.nuc(), c.script);
+            QStringList opcions = bd.opcions();
+            opcions[0] = tipus;
+            {
+                // The schema line waits for the table, in tries, until it is cut.
+                std::unique_ptr<esquema::BloqueigExtern> taula;
+                if (c.avisos > 0) {
+                    taula = std::make_unique<esquema::BloqueigExtern>(BD_MYSQL, bd.parametres());
+                    ASSERT_EQ(taula->error(), "");
+                }
+                QProcess p;
+                Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
+                ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, c.sentencia, c.avisos));
+            }
+            const QString registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(registre.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA] + ": "), 1)
+                << registre.toStdString();
+            for (const char* paraula : {"Connexió", "QMYSQL", "QODBC", "Unable to", "[ma-"})
+                EXPECT_FALSE(registre.contains(QLatin1String(paraula))) << paraula << "\n" << registre.toStdString();
+            EXPECT_EQ(bd.Valor("SELECT GROUP_CONCAT(CfgVal) FROM cfg"), "1.0");
+        }
+}
+
 // The corrections script on a database built by the earlier base script,
 // whose split shift "Jornada partida" (P) had a rest slot 13:00-15:00
 // outside its work slots, and where a shift of the planner's has a rest slot
@@ -1510,8 +1704,9 @@ TEST(Ombrelix, MortAMigIRepres) {
     s = Executar(construir, inst.actual(), bd.clau());
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
-    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[142] + ": " + bd.maria().server().host + "." +
-                                  bd.maria().name()))
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[142] + ": " + LiteralsCastella()[148] + ": " +
+                                  bd.maria().server().host + ":" + QString::number(bd.maria().server().port) + ", " +
+                                  LiteralsCastella()[149] + ": " + bd.maria().name()))
         << s.errors.toStdString();
     EXPECT_EQ(bd.Bolcat(), abans);
 
