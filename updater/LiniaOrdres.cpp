@@ -209,7 +209,7 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
     } else if (!r.isEmpty() && !TConnexioBD::PortValid(r)) {
         // A port that is not one is never read as the default.
         o.valida = false;
-        o.error = TNucli::LiteralsInicials(o.idioma).value(157) + QStringLiteral(": -r") + r;
+        errors << textos.value(157) + QStringLiteral(": -r") + r;
     }
     o.error = errors.join(QLatin1Char('\n'));
     posar("SERV", servidor.isEmpty() ? QStringLiteral("localhost") : servidor, !servidor.isEmpty());
