@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class TConnexioBD;
 
@@ -71,6 +73,11 @@ struct TEntorn {
     // changes wait for the write lock (twenty of its connection's
     // five-second waits).
     int segonsBloqueig = 100;
+    // Opens another connection to the run's database with the run's
+    // settings (unset, or nullptr: none can be): a run whose connection is
+    // lost ends its session on the server there, and reads back what a
+    // COMMIT whose answer was lost stored.
+    std::function<std::unique_ptr<TConnexioBD>()> novaConnexio;
 };
 
 // The installed state; a default empty one when none is installed.

@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 156;
+constexpr int kNombreTextos = 170;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -165,6 +165,20 @@ const char* const kCatala[kNombreTextos] = {
     "La base de dades ha desfet tota la fase: no s'ha desat cap de les seves línies",
     "Una altra execució d'Ombrelix que fa servir la mateixa carpeta de logs",
     "La base de dades ja té la versió nova: aquesta execució no ha fet res i deixa a la carpeta de logs el resultat i el log de l'execució anterior",
+    "S'ha perdut amb la connexió la resposta del servidor al COMMIT: s'ha tornat a llegir la base de dades amb una altra connexió",
+    "La fase està desada",
+    "La fase no està desada: no s'ha desat cap de les seves línies",
+    "No se sap si la fase està desada",
+    "La mateixa ordre, executada de nou, llegeix el que hi ha desat i continua des d'allà, o s'hi nega si no pot continuar, sense repetir res del que s'ha desat",
+    "L'execució s'ha aturat aquí: la mateixa ordre, executada de nou, continua amb el que falta sense repetir res del que s'ha desat",
+    "Es reprèn una execució anterior d'aquesta mateixa ordre que es va aturar: no es repeteix res del que va desar; continua a la fase",
+    "línia",
+    "La base de dades té a mitges una execució anterior d'aquesta mateixa ordre que va acabar amb línies fallides (les llista el seu log): la resta va quedar desada, i executar-la de nou la desaria dues vegades. No s'ha fet res: apliqueu a mà les línies fallides i deseu la versió nova, o restaureu la base de dades",
+    "La base de dades té a mitges una execució anterior d'aquesta mateixa ordre que es va aturar mentre canviava taules, canvis que aquest servidor desa un per un: no se sap quins es van fer. No s'ha fet res: restaureu la base de dades (o, si s'estava creant, esborreu-ne totes les taules) i torneu a executar l'ordre",
+    "S'ha perdut la connexió amb la base de dades: el servidor ha acabat la sessió d'aquesta execució i ha desfet tota la fase: no s'ha desat cap de les seves línies",
+    "S'ha perdut la connexió amb la base de dades: el servidor desfarà tota la fase quan acabi la sessió d'aquesta execució, que encara pot estar executant una línia; fins llavors la mateixa ordre espera aquesta sessió",
+    "La base de dades té a mitges una execució d'una altra ordre (un altre script o una altra versió nova) que es va aturar. No s'ha fet res: acabeu-la executant de nou aquella ordre",
+    "La base de dades ja té la versió que aquesta ordre havia de desar: no queda res per fer",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -324,6 +338,20 @@ const char* const kCastella[kNombreTextos] = {
     "La base de datos ha deshecho toda la fase: no se ha guardado ninguna de sus líneas",
     "Otra ejecución de Ombrelix que usa la misma carpeta de logs",
     "La base de datos ya tiene la versión nueva: esta ejecución no ha hecho nada y deja en la carpeta de logs el resultado y el log de la ejecución anterior",
+    "La respuesta del servidor al COMMIT se ha perdido con la conexión: se ha vuelto a leer la base de datos con otra conexión",
+    "La fase está guardada",
+    "La fase no está guardada: no se ha guardado ninguna de sus líneas",
+    "No se sabe si la fase está guardada",
+    "La misma orden, ejecutada de nuevo, lee lo que está guardado y sigue desde allí, o se niega si no puede seguir, sin repetir nada de lo guardado",
+    "La ejecución se ha detenido aquí: la misma orden, ejecutada de nuevo, sigue con lo que falta sin repetir nada de lo guardado",
+    "Se reanuda una ejecución anterior de esta misma orden que se detuvo: no se repite nada de lo que guardó; sigue en la fase",
+    "línea",
+    "La base de datos tiene a medias una ejecución anterior de esta misma orden que acabó con líneas fallidas (las lista su log): lo demás quedó guardado, y ejecutarla de nuevo lo guardaría dos veces. No se ha hecho nada: aplique a mano las líneas fallidas y guarde la versión nueva, o restaure la base de datos",
+    "La base de datos tiene a medias una ejecución anterior de esta misma orden que se detuvo mientras cambiaba tablas, cambios que este servidor guarda uno a uno: no se sabe cuáles se hicieron. No se ha hecho nada: restaure la base de datos (o, si se estaba creando, borre todas sus tablas) y vuelva a ejecutar la orden",
+    "Se ha perdido la conexión con la base de datos: el servidor ha acabado la sesión de esta ejecución y ha deshecho toda la fase: no se ha guardado ninguna de sus líneas",
+    "Se ha perdido la conexión con la base de datos: el servidor deshará toda la fase cuando acabe la sesión de esta ejecución, que aún puede estar ejecutando una línea; hasta entonces la misma orden espera a esa sesión",
+    "La base de datos tiene a medias una ejecución de otra orden (otro script u otra versión nueva) que se detuvo. No se ha hecho nada: acábela ejecutando de nuevo aquella orden",
+    "La base de datos ya tiene la versión que esta orden debía guardar: no queda nada por hacer",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -483,6 +511,20 @@ const char* const kFrances[kNombreTextos] = {
     "La base de données a annulé toute la phase : aucune de ses lignes n'a été enregistrée",
     "Une autre exécution d'Ombrelix qui utilise le même dossier de logs",
     "La base de données a déjà la nouvelle version : cette exécution n'a rien fait et laisse dans le dossier de logs le résultat et le log de l'exécution précédente",
+    "La réponse du serveur au COMMIT a été perdue avec la connexion : la base de données a été relue avec une autre connexion",
+    "La phase est enregistrée",
+    "La phase n'est pas enregistrée : aucune de ses lignes n'a été enregistrée",
+    "On ne sait pas si la phase est enregistrée",
+    "La même commande, relancée, lit ce qui est enregistré et reprend à partir de là, ou refuse si elle ne peut pas continuer, sans rien répéter de ce qui est enregistré",
+    "L'exécution s'est arrêtée ici : la même commande, relancée, continue avec ce qui manque sans rien répéter de ce qui est enregistré",
+    "Reprise d'une exécution précédente de cette même commande qui s'est arrêtée : rien de ce qu'elle a enregistré n'est répété ; elle reprend à la phase",
+    "ligne",
+    "La base de données contient une exécution précédente inachevée de cette même commande qui s'est terminée avec des lignes en échec (son log les énumère) : le reste a été enregistré, et la relancer l'enregistrerait deux fois. Rien n'a été fait : appliquez à la main les lignes en échec et enregistrez la nouvelle version, ou restaurez la base de données",
+    "La base de données contient une exécution précédente inachevée de cette même commande qui s'est arrêtée pendant qu'elle modifiait des tables, modifications que ce serveur enregistre une par une : on ne sait pas lesquelles ont été faites. Rien n'a été fait : restaurez la base de données (ou, si elle était en cours de création, supprimez toutes ses tables) et relancez la commande",
+    "La connexion à la base de données a été perdue : le serveur a terminé la session de cette exécution et annulé toute la phase : aucune de ses lignes n'a été enregistrée",
+    "La connexion à la base de données a été perdue : le serveur annulera toute la phase quand il terminera la session de cette exécution, qui peut encore exécuter une ligne ; d'ici là, la même commande attend cette session",
+    "La base de données contient l'exécution inachevée d'une autre commande (un autre script ou une autre nouvelle version), qui s'est arrêtée. Rien n'a été fait : terminez-la en relançant cette commande",
+    "La base de données a déjà la version que cette commande devait enregistrer : il ne reste rien à faire",
 };
 
 // Texts numbered apart from the list above, in the three languages.
