@@ -109,8 +109,7 @@ public:
         desfeta_ = true;
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + que +
                     (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu));
-        EscriureLog(TextLiteralNucli(NoDesada()));
-        EscriureLog(TextLiteralNucli(76));
+        DirNoDesada(159, motiu);
     }
     // Begins the phase's transaction again after a commit (a statement that
     // the database commits on its own runs between the two); false when it
@@ -173,16 +172,25 @@ private:
         retingut_ = false;
         if (!liniaDesfeta_.isEmpty()) EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + liniaDesfeta_);
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + motiu_);
-        EscriureLog(TextLiteralNucli(Entorn().connexio && Entorn().connexio->perduda() ? NoDesada() : 154));
-        EscriureLog(TextLiteralNucli(76));
+        DirNoDesada(154, motiu_);
     }
-    // The text that says that nothing of the phase is stored. Once the
-    // connection is lost, the server undoes the phase when it ends the
-    // run's session, which it may still be running: the run ends it first.
-    int NoDesada() {
-        if (!Entorn().connexio || !Entorn().connexio->perduda()) return 159;
-        QString motiu;
-        return ie_.AcabarSessio(motiu) ? 167 : 168;
+    // Says that nothing of the phase is stored (text perDefecte while the
+    // connection holds), and that the run failed. Once the connection is
+    // lost, the server undoes the phase when it ends the run's session,
+    // which it may still be running: the run ends it first; the same
+    // command then goes on from what is stored.
+    void DirNoDesada(int perDefecte, const QString& motiu) {
+        // A failure that says the connection was lost marks it so (and the
+        // run says it once), whichever statement it came from.
+        TConnexioBD* c = Entorn().connexio;
+        if (c && (c->perduda() || AvisarPerdua(motiu))) {
+            QString perque;
+            EscriureLog(TextLiteralNucli(ie_.AcabarSessio(perque) ? 167 : 168));
+            EscriureLog(TextLiteralNucli(161));
+        } else {
+            EscriureLog(TextLiteralNucli(perDefecte));
+        }
+        EscriureLog(TextLiteralNucli(76));
     }
 
     TImpExp& ie_;
@@ -688,7 +696,8 @@ bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bo
     // In the phase's transaction, or, where its statements stood on their
     // own, as a change of its own after them.
     if (transaccio.activa() && transaccio.iniciada() && !transaccio.desfeta() && !EscriureEstat(despres)) {
-        transaccio.Abandonar(QStringLiteral("cfg 92"));
+        transaccio.Abandonar(QStringLiteral("cfg 92 ") +
+                             (despres.versio != desat_.versio ? QStringLiteral("Versio") : QLatin1String(kClauMarca)));
         aturada_ = true;
         return false;
     }
@@ -702,6 +711,12 @@ bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bo
     }
     desat_ = despres;
     if (darrera) completa_ = !errors;
+    // A run that stores a version and ended with failed lines: what it
+    // stored stays, and the same command will not store it again.
+    if (darrera && errors && !empremta_.isEmpty()) {
+        EscriureLog(TextLiteralNucli(171));
+        avisos_ << TextLiteralNucli(171);
+    }
     if (perduda) {
         // Nothing more runs on the lost connection: what is left is for the
         // same command to finish.

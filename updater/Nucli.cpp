@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 170;
+constexpr int kNombreTextos = 171;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -179,6 +179,7 @@ const char* const kCatala[kNombreTextos] = {
     "S'ha perdut la connexió amb la base de dades: el servidor desfarà tota la fase quan acabi la sessió d'aquesta execució, que encara pot estar executant una línia; fins llavors la mateixa ordre espera aquesta sessió",
     "La base de dades té a mitges una execució d'una altra ordre (un altre script o una altra versió nova) que es va aturar. No s'ha fet res: acabeu-la executant de nou aquella ordre",
     "La base de dades ja té la versió que aquesta ordre havia de desar: no queda res per fer",
+    "Les altres línies estan desades i la versió nova no: la mateixa ordre, executada de nou, s'hi negarà per no desar-les dues vegades. Apliqueu a mà les línies fallides i deseu la versió nova, o restaureu la base de dades",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -352,6 +353,7 @@ const char* const kCastella[kNombreTextos] = {
     "Se ha perdido la conexión con la base de datos: el servidor deshará toda la fase cuando acabe la sesión de esta ejecución, que aún puede estar ejecutando una línea; hasta entonces la misma orden espera a esa sesión",
     "La base de datos tiene a medias una ejecución de otra orden (otro script u otra versión nueva) que se detuvo. No se ha hecho nada: acábela ejecutando de nuevo aquella orden",
     "La base de datos ya tiene la versión que esta orden debía guardar: no queda nada por hacer",
+    "Las demás líneas están guardadas y la versión nueva no: la misma orden, ejecutada de nuevo, se negará para no guardarlas dos veces. Aplique a mano las líneas fallidas y guarde la versión nueva, o restaure la base de datos",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -525,6 +527,7 @@ const char* const kFrances[kNombreTextos] = {
     "La connexion à la base de données a été perdue : le serveur annulera toute la phase quand il terminera la session de cette exécution, qui peut encore exécuter une ligne ; d'ici là, la même commande attend cette session",
     "La base de données contient l'exécution inachevée d'une autre commande (un autre script ou une autre nouvelle version), qui s'est arrêtée. Rien n'a été fait : terminez-la en relançant cette commande",
     "La base de données a déjà la version que cette commande devait enregistrer : il ne reste rien à faire",
+    "Les autres lignes sont enregistrées et la nouvelle version ne l'est pas : la même commande, relancée, refusera pour ne pas les enregistrer deux fois. Appliquez à la main les lignes en échec et enregistrez la nouvelle version, ou restaurez la base de données",
 };
 
 // Texts numbered apart from the list above, in the three languages.

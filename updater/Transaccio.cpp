@@ -1,6 +1,7 @@
 #include "updater/Transaccio.h"
 
 #include "common/ConnexioBD.h"
+#include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 
 #include <QSqlDatabase>
@@ -74,7 +75,11 @@ TResultatCanvi TTransaccio::Confirmar() {
             const QSqlError error = connexio_->bd().lastError();
             Fallada(error);
             // The COMMIT reached the server, or not: nobody can tell here.
-            if (connexio_->FalladaDeConnexio(error)) return TResultatCanvi::Incert;
+            // The connection is lost from here on, and the run says so.
+            if (connexio_->FalladaDeConnexio(error)) {
+                if (!AvisarPerdua(error.text())) connexio_->TractarPerdua(false);
+                return TResultatCanvi::Incert;
+            }
         }
         connexio_->bd().rollback();
         return TResultatCanvi::NoDesat;
