@@ -185,8 +185,9 @@ private:
         TConnexioBD* c = Entorn().connexio;
         if (c && (c->perduda() || AvisarPerdua(motiu))) {
             QString perque;
-            EscriureLog(TextLiteralNucli(ie_.AcabarSessio(perque) ? 167 : 168));
-            EscriureLog(TextLiteralNucli(161));
+            const QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 167 : 168), TextLiteralNucli(161)};
+            for (const QString& linia : dit) EscriureLog(linia);
+            ie_.avisos_ << dit;
         } else {
             EscriureLog(TextLiteralNucli(perDefecte));
         }

@@ -6,6 +6,7 @@
 #include "common/ConnexioBD.h"
 #include "db/FilesBd.h"
 #include "support/BaseProva.h"
+#include "support/ReleServidor.h"
 #include "updater/Nucli.h"
 
 #include <QDir>
@@ -1488,6 +1489,140 @@ TEST(Ombrelix, MortAMigIRepres) {
     EXPECT_EQ(inst.resultat(), "OK;");
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+}
+
+namespace {
+
+// A value of name=value lines.
+QString ValorParametre(const QStringList& parametres, const QString& nom) {
+    for (const QString& p : parametres)
+        if (p.startsWith(nom + u'=')) return p.mid(nom.size() + 1);
+    return {};
+}
+
+// An upgrade from 5.3.2 to 5.3.3 that changes a text, adds two and makes two
+// agents (phase 3 the texts, phase 4 the records).
+const QByteArray kActualitzacio =
+    "VERSIO REQUERIDA 5.3.2\n"
+    "COLSTAU lit (Num,Mis,Idi,Opc)\n"
+    "INSERT INTO lit VALUES (799001,'Text de prova',1,0);\n"
+    "UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;\n"
+    "INSERT INTO lit VALUES (799002,'Un altre text',1,0);\n"
+    "NOUREG detage (3028, RegNom='ZUPGA', AgeCod='ZUPGA', AgeOrd=900, AgeCrc=3029001, AgeSit=3207001, "
+    "RegCre=20260101000000, RegMod=20260101000000);\n"
+    "NOUREG detage (3028, RegNom='ZUPGB', AgeCod='ZUPGB', AgeOrd=901, AgeCrc=3029001, AgeSit=3207001, "
+    "RegCre=20260101000000, RegMod=20260101000000);\n";
+
+}  // namespace
+
+// The upgrade run through a relay that loses a COMMIT's answer, cuts the
+// connection before a statement or puts the server out of reach, or with a
+// line refused by another session's row lock, on both MySQL kinds; then the
+// same command again. No run stores anything twice: a COMMIT whose answer
+// was lost is read back on another connection and told as what was read
+// (stored: the run ends OK when that was the last phase, else it stops and
+// the same command goes on from there; unknown when the server is out of
+// reach); a run cut before the version's statement stored nothing of its
+// last phase, which the same command stores; a run whose line was refused
+// stored the others and the same command refuses it whole.
+TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    const auto& T = LiteralsCastella();
+    enum Parany { PerdreResposta, PerdreRespostaSenseServidor, TallarAbans, LiniaRetinguda };
+    const struct {
+        const char* nom;
+        Parany parany;
+        const char* patro;
+        int codi1;
+        QStringList registre1;  // in the first run's log, in this order
+        QString estat1;         // agents, texts added, version and mark after the first run
+        int codi2;
+        QString registre2;
+    } casos[] = {
+        {"records' answer lost", PerdreResposta, "INSERT INTO detage", 0, {T[157], T[158]},
+         "ZUPGA,ZUPGB|2|5.3.3|", 2, T[170]},
+        {"texts' answer lost", PerdreResposta, "INSERT INTO lit", 1, {T[157], T[158], T[162]},
+         "|2|5.3.2|B4.0", 0, T[163] + " 4/4"},
+        {"records' answer lost, server out of reach", PerdreRespostaSenseServidor, "INSERT INTO detage", 1,
+         {T[157], T[160], T[161]}, "ZUPGA,ZUPGB|2|5.3.3|", 2, T[170]},
+        {"cut before the version", TallarAbans, "DELETE FROM cfg.*'Versio'\\)", 1, {T[167], T[161]},
+         "|2|5.3.2|B4.0", 0, T[163] + " 4/4"},
+        {"a line refused", LiniaRetinguda, "", 1,
+         {T[86] + ": UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;", T[171]},
+         "ZUPGA,ZUPGB|2|5.3.2|K5.0", 2, T[165]},
+    };
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            testdb::BaseProva bd(BD_MYSQL);
+            ASSERT_TRUE(bd.ok()) << bd.error().toStdString();
+            const QStringList parametres = bd.parameters();
+            const std::unique_ptr<TConnexioBD> connexio = bd.connect();
+            auto valor = [&](const QString& sql) {
+                QSqlQuery q(connexio->bd());
+                return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+            };
+            ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("INSERT INTO cfg VALUES (92, 'Versio', '5.3.2')"));
+            // Agents made, texts added, the version, and the mark's state and position.
+            auto estat = [&] {
+                return valor("SELECT COALESCE(GROUP_CONCAT(AgeCod ORDER BY AgeCod), '') FROM detage WHERE AgeCod LIKE 'ZUPG%'") +
+                       u'|' + valor("SELECT COUNT(*) FROM lit WHERE Num IN (799001, 799002)") + u'|' +
+                       valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'") + u'|' +
+                       valor("SELECT COALESCE(MAX(LEFT(CfgVal, 4)), '') FROM cfg WHERE CfgId = 92 AND CfgAcc = 'VersioEnCurs'");
+            };
+            testdb::ReleServidor rele(ValorParametre(parametres, "PORT").toInt());
+            ASSERT_TRUE(rele.ok());
+            Installacio inst;
+            Escriure(inst.nuc(), kActualitzacio);
+            const QStringList ordre = inst.arguments({QLatin1String(tipus), "-b" + ValorParametre(parametres, "BASE"),
+                                                      "-u" + ValorParametre(parametres, "CODI"), "-h127.0.0.1",
+                                                      "-r" + QString::number(rele.port()), "-v5.3.2", "-n5.3.3"});
+            const QString clau = ValorParametre(parametres, "CLAU");
+            Sortida s;
+            if (c.parany == LiniaRetinguda) {
+                SessioEnDuesPasses sessio(parametres, {"START TRANSACTION", "UPDATE lit SET Opc = Opc WHERE Num = 10 AND Idi = 1"}, {});
+                ASSERT_EQ(sessio.error(), "");
+                s = Executar(ordre, inst.actual(), clau, {"OMBRELIX_LOCK_TIMEOUT=1"});
+            } else {
+                if (c.parany == TallarAbans)
+                    rele.TallarAbans(QLatin1String(c.patro));
+                else
+                    rele.PerdreResposta(QLatin1String(c.patro), c.parany == PerdreRespostaSenseServidor);
+                s = Executar(ordre, inst.actual(), clau);
+                EXPECT_TRUE(rele.disparat());
+                rele.Bloquejar(false);
+            }
+            ASSERT_TRUE(s.acabat);
+            QString registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(s.codi, c.codi1) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), c.codi1 == 0 ? "OK;" : "KO;");
+            qsizetype on = 0;
+            for (const QString& linia : c.registre1) {
+                on = registre.indexOf(linia + u'\n', on);
+                EXPECT_GE(on, 0) << linia.toStdString() << "\n" << registre.toStdString();
+                if (on < 0) break;
+            }
+            // What was read back or made sure of goes to the standard error too.
+            EXPECT_TRUE(s.errors.contains(c.registre1.last())) << s.errors.toStdString();
+            EXPECT_EQ(estat().toStdString(), c.estat1.toStdString());
+            // The text the refused line was to change stays as it was.
+            EXPECT_EQ(valor("SELECT Mis FROM lit WHERE Num = 10 AND Idi = 1"),
+                      QString::fromUtf8(c.parany == LiniaRetinguda ? "Enviar al m\xc3\xb2" "bil"
+                                                                    : "Enviar al m\xc3\xb2" "bil (2)"));
+
+            // The same command again: it goes on, or is refused, and nothing is there twice.
+            s = Executar(ordre, inst.actual(), clau);
+            ASSERT_TRUE(s.acabat);
+            registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(s.codi, c.codi2) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), c.codi2 == 0 ? "OK;" : "NP;");
+            EXPECT_TRUE(registre.contains(c.registre2)) << registre.toStdString();
+            EXPECT_TRUE(s.errors.contains(c.registre2)) << s.errors.toStdString();
+            EXPECT_EQ(estat().toStdString(), (c.codi2 == 0 ? QString("ZUPGA,ZUPGB|2|5.3.3|") : c.estat1).toStdString());
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegNom LIKE 'ZUPG%'"),
+                      c.estat1.startsWith("ZUPG") || c.codi2 == 0 ? "2" : "0");
+        }
 }
 
 // A SQLite build killed midway (here while its commit waits for a
