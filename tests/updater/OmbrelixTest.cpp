@@ -26,6 +26,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using ombrelix::TNucli::LiteralsCastella;
@@ -1623,6 +1624,40 @@ TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
             EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegNom LIKE 'ZUPG%'"),
                       c.estat1.startsWith("ZUPG") || c.codi2 == 0 ? "2" : "0");
         }
+}
+
+// On SQLite, whose whole run is one transaction, a run that stores a
+// version and has a line refused stores the other lines and says that the
+// same command will refuse them; run again, it is refused whole (NP;) and
+// stores nothing twice. A run of another command on it is refused too.
+TEST(Ombrelix, LiniaRefusadaIOrdreRepetidaSqlite) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Escriure(inst.nuc(), "COLSTAU reg (RegNom)\nINSERT INTO reg VALUES ('fila');\n"
+                         "UPDATE nohies SET CfgVal = 'x' WHERE CfgId = 1;\n");
+    const QStringList ordre = inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"});
+    const QString files = QStringLiteral("SELECT COUNT(*) FROM reg");
+    Sortida s = Executar(ordre, inst.actual());
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 1);
+    EXPECT_EQ(inst.resultat(), "KO;");
+    EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[171])) << inst.registre().toStdString();
+    EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    for (const auto& [nom, mes, text] : {std::tuple{"the same command", QStringList{}, 165},
+                                         std::tuple{"another version", QStringList{"-n1.2"}, 169}}) {
+        SCOPED_TRACE(nom);
+        QStringList altra = ordre;
+        if (!mes.isEmpty()) altra.replace(altra.indexOf("-n1.1"), mes.first());
+        s = Executar(altra, inst.actual());
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[text])) << s.errors.toStdString();
+        EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
+        EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    }
 }
 
 // A SQLite build killed midway (here while its commit waits for a
