@@ -756,7 +756,8 @@ TVersioBD LlegirVersioBD() {
     TEsperaBloqueig espera(Connexio());
     const auto fallada = [&fallades](const QString& motiu = QString()) {
         return TVersioBD{false, QString(),
-                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera()};
+                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera(),
+                         false, std::nullopt};
     };
     if (!Connexio()) return fallada();
     bool senseTaula = LlegirCataleg(Connexio(), QStringLiteral("cfg")).isEmpty();
@@ -777,14 +778,14 @@ TVersioBD LlegirVersioBD() {
     if (senseTaula) {
         const std::optional<bool> taules = HiHaTaules();
         if (!taules) return fallada();
-        return TVersioBD{true, QString(), QString(), *taules};
+        return TVersioBD{true, QString(), QString(), *taules, std::nullopt};
     }
     TConsulta q(Connexio());
     TResultat* r = Llegir(q, {QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
                           {QStringLiteral("CfgId = 92"),
                            QStringLiteral("(CfgAcc = 'Versio' OR CfgAcc = '%1')").arg(QLatin1String(kClauMarca))});
     if (!r) return fallada();
-    TVersioBD llegida{true, QString(), QString(), true};
+    TVersioBD llegida{true, QString(), QString(), true, std::nullopt};
     for (; !r->Eof(); r->Next()) {
         if (r->Text(QStringLiteral("CfgAcc")) == QLatin1String("Versio"))
             llegida.versio = r->Text(QStringLiteral("CfgVal"));

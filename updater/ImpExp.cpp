@@ -185,7 +185,10 @@ private:
         TConnexioBD* c = Entorn().connexio;
         if (c && (c->perduda() || AvisarPerdua(motiu))) {
             QString perque;
-            const QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 167 : 168), TextLiteralNucli(161)};
+            QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 167 : 168)};
+            // Only a run that keeps marks goes on from them (without one the
+            // same command runs the whole script again).
+            if (!ie_.empremta_.isEmpty()) dit << TextLiteralNucli(161);
             for (const QString& linia : dit) EscriureLog(linia);
             ie_.avisos_ << dit;
         } else {
@@ -750,12 +753,12 @@ TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
     QStringList dit = {TextLiteralNucli(157)};
     switch (r) {
     case TResultatCanvi::Desat: dit << TextLiteralNucli(158); break;
-    case TResultatCanvi::NoDesat: dit << TextLiteralNucli(159) << TextLiteralNucli(161); break;
+    case TResultatCanvi::NoDesat: dit << TextLiteralNucli(159); break;
     case TResultatCanvi::Incert:
-        dit << TextLiteralNucli(160) + (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu)
-            << TextLiteralNucli(161);
+        dit << TextLiteralNucli(160) + (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu);
         break;
     }
+    if (r != TResultatCanvi::Desat && !empremta_.isEmpty()) dit << TextLiteralNucli(161);
     for (const QString& linia : std::as_const(dit)) EscriureLog(linia);
     avisos_ << dit;
     return r;

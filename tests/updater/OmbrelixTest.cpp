@@ -1019,7 +1019,9 @@ namespace {
 // like semblant (a LIKE pattern), and waits for the run: it stops (KO;) and
 // says once, in one line, that its connection was lost, with none of the
 // drivers' warnings of each statement it would still send.
-void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant) {
+// enFase: the session was cut during a phase, which the run says is undone.
+void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant,
+                  bool enFase = false) {
     QString sessio = "<none>";
     for (int i = 0; i < 1500 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
         // Only a session on this test's database: other test programs on
@@ -1036,7 +1038,9 @@ void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const Q
     EXPECT_EQ(inst.resultat(), "KO;");
     EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
     EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
-    EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+    // Besides the loss and the closing line, what became of the phase.
+    EXPECT_LE(s.errors.count(u'\n'), enFase ? 3 : 2) << s.errors.toStdString();
+    if (enFase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[167])) << s.errors.toStdString();
 }
 
 }  // namespace
@@ -1315,7 +1319,8 @@ TEST(Ombrelix, CorreccionsQueUnAltreRete) {
 // A run whose connection is cut while one of its lines runs, on both MySQL
 // kinds: the lines after it fail (KO;), and the run says once, in one line,
 // that its connection was lost, with none of the drivers' warnings of each
-// statement it would still send.
+// statement it would still send; then that the server, its session ended,
+// has undone the phase.
 TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
@@ -1333,7 +1338,7 @@ TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
         QProcess p;
         Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
         // The session asleep in the first line is cut from another one.
-        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%"));
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%", true));
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
     }
 }
