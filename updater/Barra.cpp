@@ -493,7 +493,7 @@ bool TBarra::ComprovarVersio(bool previa, TInterpret* interpret) {
         if (previa && carpetaEsperada_ && !versioNova_.isEmpty() && versio == versioNova_) carpetaAliena_ = true;
         QString motiu = TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida);
         if (!carpetaAliena_ && !versioNova_.isEmpty() && versio == versioNova_)
-            motiu += QLatin1Char('\n') + TextLiteralNucli(170);
+            motiu += QLatin1Char('\n') + TextLiteralNucli(179);
         Aturar(motiu);
         return false;
     }
@@ -505,11 +505,11 @@ bool TBarra::ComprovarVersio(bool previa, TInterpret* interpret) {
         // cannot be finished; one of another command is that command's to
         // finish. Nothing is written.
         if (!propia) {
-            Aturar(TextLiteralNucli(169));
+            Aturar(TextLiteralNucli(178));
             return false;
         }
         if (marca->estat != TMarcaExecucio::Estat::EnCurs) {
-            Aturar(TextLiteralNucli(marca->estat == TMarcaExecucio::Estat::AmbErrors ? 165 : 166));
+            Aturar(TextLiteralNucli(marca->estat == TMarcaExecucio::Estat::AmbErrors ? 174 : 175));
             return false;
         }
         represa = std::pair{marca->fase, marca->linia};

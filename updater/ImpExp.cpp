@@ -109,7 +109,7 @@ public:
         desfeta_ = true;
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + que +
                     (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu));
-        DirNoDesada(159, motiu);
+        DirNoDesada(168, motiu);
     }
     // Begins the phase's transaction again after a commit (a statement that
     // the database commits on its own runs between the two); false when it
@@ -185,10 +185,10 @@ private:
         TConnexioBD* c = Entorn().connexio;
         if (c && (c->perduda() || AvisarPerdua(motiu))) {
             QString perque;
-            QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 167 : 168)};
+            QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 176 : 177)};
             // Only a run that keeps marks goes on from them (without one the
             // same command runs the whole script again).
-            if (!ie_.empremta_.isEmpty()) dit << TextLiteralNucli(161);
+            if (!ie_.empremta_.isEmpty()) dit << TextLiteralNucli(170);
             for (const QString& linia : dit) EscriureLog(linia);
             ie_.avisos_ << dit;
         } else {
@@ -628,8 +628,8 @@ void TImpExp::PosarEstatInicial(const QString& versio, const std::optional<QStri
     // The run goes on from where a run of the same command stopped: what
     // that one stored is not made again.
     QString on = QStringLiteral("%1/4").arg(represaFase_);
-    if (represaLinia_ > 0) on += QStringLiteral(", ") + TextLiteralNucli(164) + u' ' + QString::number(represaLinia_ + 1);
-    const QString avis = TextLiteralNucli(163) + u' ' + on;
+    if (represaLinia_ > 0) on += QStringLiteral(", ") + TextLiteralNucli(173) + u' ' + QString::number(represaLinia_ + 1);
+    const QString avis = TextLiteralNucli(172) + u' ' + on;
     EscriureLog(avis);
     avisos_ << avis;
 }
@@ -718,16 +718,16 @@ bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bo
     // A run that stores a version and ended with failed lines: what it
     // stored stays, and the same command will not store it again.
     if (darrera && errors && !empremta_.isEmpty()) {
-        EscriureLog(TextLiteralNucli(171));
-        avisos_ << TextLiteralNucli(171);
+        EscriureLog(TextLiteralNucli(180));
+        avisos_ << TextLiteralNucli(180);
     }
     if (perduda) {
         // Nothing more runs on the lost connection: what is left is for the
         // same command to finish.
         aturada_ = true;
         if (!darrera) {
-            EscriureLog(TextLiteralNucli(162));
-            avisos_ << TextLiteralNucli(162);
+            EscriureLog(TextLiteralNucli(171));
+            avisos_ << TextLiteralNucli(171);
         }
     }
     return true;
@@ -750,15 +750,15 @@ TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
     if (altra && AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu) &&
         LlegirEstatVersio(*altra, llegit, motiu))
         r = VeredicteRelectura(llegit, desat_, despres);
-    QStringList dit = {TextLiteralNucli(157)};
+    QStringList dit = {TextLiteralNucli(166)};
     switch (r) {
-    case TResultatCanvi::Desat: dit << TextLiteralNucli(158); break;
-    case TResultatCanvi::NoDesat: dit << TextLiteralNucli(159); break;
+    case TResultatCanvi::Desat: dit << TextLiteralNucli(167); break;
+    case TResultatCanvi::NoDesat: dit << TextLiteralNucli(168); break;
     case TResultatCanvi::Incert:
-        dit << TextLiteralNucli(160) + (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu);
+        dit << TextLiteralNucli(169) + (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu);
         break;
     }
-    if (r != TResultatCanvi::Desat && !empremta_.isEmpty()) dit << TextLiteralNucli(161);
+    if (r != TResultatCanvi::Desat && !empremta_.isEmpty()) dit << TextLiteralNucli(170);
     for (const QString& linia : std::as_const(dit)) EscriureLog(linia);
     avisos_ << dit;
     return r;

@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 171;
+constexpr int kNombreTextos = 180;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",

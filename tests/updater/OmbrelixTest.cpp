@@ -1040,7 +1040,7 @@ void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const Q
     EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
     // Besides the loss and the closing line, what became of the phase.
     EXPECT_LE(s.errors.count(u'\n'), enFase ? 3 : 2) << s.errors.toStdString();
-    if (enFase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[167])) << s.errors.toStdString();
+    if (enFase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[176])) << s.errors.toStdString();
 }
 
 }  // namespace
@@ -1546,17 +1546,17 @@ TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
         int codi2;
         QString registre2;
     } casos[] = {
-        {"records' answer lost", PerdreResposta, "INSERT INTO detage", 0, {T[157], T[158]},
-         "ZUPGA,ZUPGB|2|5.3.3|", 2, T[170]},
-        {"texts' answer lost", PerdreResposta, "INSERT INTO lit", 1, {T[157], T[158], T[162]},
-         "|2|5.3.2|B4.0", 0, T[163] + " 4/4"},
+        {"records' answer lost", PerdreResposta, "INSERT INTO detage", 0, {T[166], T[167]},
+         "ZUPGA,ZUPGB|2|5.3.3|", 2, T[179]},
+        {"texts' answer lost", PerdreResposta, "INSERT INTO lit", 1, {T[166], T[167], T[171]},
+         "|2|5.3.2|B4.0", 0, T[172] + " 4/4"},
         {"records' answer lost, server out of reach", PerdreRespostaSenseServidor, "INSERT INTO detage", 1,
-         {T[157], T[160], T[161]}, "ZUPGA,ZUPGB|2|5.3.3|", 2, T[170]},
-        {"cut before the version", TallarAbans, "DELETE FROM cfg.*'Versio'\\)", 1, {T[167], T[161]},
-         "|2|5.3.2|B4.0", 0, T[163] + " 4/4"},
+         {T[166], T[169], T[170]}, "ZUPGA,ZUPGB|2|5.3.3|", 2, T[179]},
+        {"cut before the version", TallarAbans, "DELETE FROM cfg.*'Versio'\\)", 1, {T[176], T[170]},
+         "|2|5.3.2|B4.0", 0, T[172] + " 4/4"},
         {"a line refused", LiniaRetinguda, "", 1,
-         {T[86] + ": UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;", T[171]},
-         "ZUPGA,ZUPGB|2|5.3.2|K5.0", 2, T[165]},
+         {T[86] + ": UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;", T[180]},
+         "ZUPGA,ZUPGB|2|5.3.2|K5.0", 2, T[174]},
     };
     for (const auto& c : casos)
         for (const char* tipus : {"-tZ", "-tM"}) {
@@ -1647,11 +1647,11 @@ TEST(Ombrelix, LiniaRefusadaIOrdreRepetidaSqlite) {
     ASSERT_TRUE(s.acabat);
     EXPECT_EQ(s.codi, 1);
     EXPECT_EQ(inst.resultat(), "KO;");
-    EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[171])) << inst.registre().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[180])) << inst.registre().toStdString();
     EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
     EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
-    for (const auto& [nom, mes, text] : {std::tuple{"the same command", QStringList{}, 165},
-                                         std::tuple{"another version", QStringList{"-n1.2"}, 169}}) {
+    for (const auto& [nom, mes, text] : {std::tuple{"the same command", QStringList{}, 174},
+                                         std::tuple{"another version", QStringList{"-n1.2"}, 178}}) {
         SCOPED_TRACE(nom);
         QStringList altra = ordre;
         if (!mes.isEmpty()) altra.replace(altra.indexOf("-n1.1"), mes.first());
