@@ -6,6 +6,7 @@
 #include "updater/IdentityInsert.h"
 #include "updater/Interpret.h"
 #include "updater/LectorNuc.h"
+#include "updater/MarcaExecucio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -259,7 +260,7 @@ int TBarra::Executar() {
     }
     // A database the script is not for is refused at once, before the run
     // waits for it; the run checks again once it holds the database.
-    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio(true)) return Tancar();
+    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio(true, nullptr)) return Tancar();
     ExecutarNuc();
     return Tancar();
 }
@@ -360,6 +361,7 @@ bool TBarra::ProvarConnexio() {
     missatge_.clear();
     connexio_.reset();
     entorn_.connexio = nullptr;
+    entorn_.novaConnexio = nullptr;
 
     TLlistaErrors errors;
     // A SQLite file that is not there would be created empty; when a version
@@ -393,6 +395,13 @@ bool TBarra::ProvarConnexio() {
         if (errors.isEmpty()) {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
+            // Another connection like it, should the run lose this one.
+            entorn_.novaConnexio = [tipus = tipus_, valors = valors_]() -> std::unique_ptr<TConnexioBD> {
+                TLlistaErrors errors;
+                auto c = std::make_unique<TConnexioBD>(tipus, &valors, &errors, TConnexioBD::Controladors(),
+                                                       TempsEspera());
+                return errors.isEmpty() ? std::move(c) : nullptr;
+            };
             return true;
         }
         absent = BaseDeDadesAbsent(*c);
@@ -431,7 +440,7 @@ bool TBarra::EscriureFitxerVersio(const QString& versio) {
     return EscriureFitxer(AmbBarra(camins_.carpetaActual) + kFitxerVersio, TextFitxerVersio(versio));
 }
 
-bool TBarra::LlegirVersio(QString& versio, bool* ambTaules) {
+bool TBarra::LlegirVersio(QString& versio, bool* ambTaules, std::optional<QString>* marca) {
     const TVersioBD llegida = LlegirVersioBD();
     if (!llegida.llegida) {
         Aturar(TextLiteralNucli(141) + QStringLiteral(": ") + llegida.error);
@@ -439,6 +448,7 @@ bool TBarra::LlegirVersio(QString& versio, bool* ambTaules) {
     }
     versio = llegida.versio;
     if (ambTaules) *ambTaules = llegida.ambTaules;
+    if (marca) *marca = llegida.marca;
     return true;
 }
 
@@ -478,26 +488,34 @@ bool TBarra::LocalitzarNuc() {
     return false;
 }
 
-bool TBarra::ComprovarVersio(bool previa) {
+bool TBarra::ComprovarVersio(bool previa, TInterpret* interpret) {
     // The command line's -v and the script's own lines: each must hold.
     QStringList requerides = versionsNuc_;
     if (!versioRequerida_.isEmpty()) requerides.prepend(versioRequerida_);
-    if (requerides.isEmpty()) return true;
+    // Where the run holds the database, a run under way is read too when
+    // this one stores a version.
+    if (requerides.isEmpty() && (previa || versioNova_.isEmpty())) return true;
     // A database without a stored version does not pass a version check,
     // except the check "-": no version yet. One that cannot be read passes none.
     QString versio;
     bool ambTaules = false;
-    if (!LlegirVersio(versio, &ambTaules)) return false;
+    std::optional<QString> text;
+    if (!LlegirVersio(versio, &ambTaules, &text)) return false;
+    // A run of this very command (the same script storing the same version)
+    // that stopped midway left its mark: this one goes on from there.
+    const std::optional<TMarcaExecucio> marca = text ? TMarcaExecucio::DeText(*text) : std::nullopt;
+    const bool propia = marca && !versioNova_.isEmpty() && marca->empremta == EmpremtaOrdre(liniesNuc_, versioNova_);
     for (const QString& requerida : std::as_const(requerides)) {
         if (!requerida.isEmpty() && versio == requerida) continue;
         if (requerida == kSenseVersio && versio.isEmpty()) {
             // "-" is a new database. One that holds tables but no version is
             // one whose building stopped midway (or that is not this
             // system's): running the script again would make its tables
-            // twice and insert its rows twice. Before the run holds the
-            // database, it may also be one that another run is building:
-            // only the check the run makes once it holds it tells.
-            if (!ambTaules || previa) continue;
+            // twice and insert its rows twice, unless it is this very
+            // command's build, which goes on where it stopped. Before the
+            // run holds the database, it may also be one that another run is
+            // building: only the check the run makes once it holds it tells.
+            if (!ambTaules || previa || propia) continue;
             Aturar(TextLiteralNucli(142) + QStringLiteral(": ") +
                    (tipus_ == BD_SQLITE || tipus_ == BD_ACCESS ? FitxerBD(tipus_, valors_)
                                                                : LlocBD(tipus_, valors_).join(QStringLiteral(", "))));
@@ -510,9 +528,30 @@ bool TBarra::ComprovarVersio(bool previa) {
         // reads them; this run's exit code and its message say that it did
         // nothing.
         if (previa && carpetaEsperada_ && !versioNova_.isEmpty() && versio == versioNova_) carpetaAliena_ = true;
-        Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida));
+        QString motiu = TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida);
+        if (!carpetaAliena_ && !versioNova_.isEmpty() && versio == versioNova_)
+            motiu += QLatin1Char('\n') + TextLiteralNucli(179);
+        Aturar(motiu);
         return false;
     }
+    if (previa) return true;
+    std::optional<std::pair<int, int>> represa;
+    if (text && !(marca && marca->Inicial())) {
+        // A run that stopped with lines failed in a phase it stored, or
+        // among schema statements that the server commits one by one,
+        // cannot be finished; one of another command is that command's to
+        // finish. Nothing is written.
+        if (!propia) {
+            Aturar(TextLiteralNucli(178));
+            return false;
+        }
+        if (marca->estat != TMarcaExecucio::Estat::EnCurs) {
+            Aturar(TextLiteralNucli(marca->estat == TMarcaExecucio::Estat::AmbErrors ? 174 : 175));
+            return false;
+        }
+        represa = std::pair{marca->fase, marca->linia};
+    }
+    if (interpret) interpret->PosarEstatInicial(versio, text, represa);
     return true;
 }
 
@@ -528,22 +567,27 @@ void TBarra::ExecutarNuc() {
 
     bool ok = false;
     QString excepcio;
+    QStringList avisos;
     try {
         const std::unique_ptr<TInterpret> interpret = CrearInterpret();
-        // The new version is the run's last write, stored only by a run that
-        // went well (on SQLite, in the run's one transaction).
-        if (!versioNova_.isEmpty()) interpret->PosarEscripturaFinal([this] { return GravarVersio(); });
+        // The new version is the run's last write, in the transaction of its
+        // last phase, stored only by a run that went well; each phase before
+        // keeps the mark of where the run stands in its own.
+        if (!versioNova_.isEmpty())
+            interpret->PosarVersioNova(versioNova_, EmpremtaOrdre(liniesNuc_, versioNova_),
+                                       [this] { return GravarVersio(); });
         // The stored version is read again where the run holds the
         // database: of two runs at once, the second reads what the first
         // stored.
-        interpret->PosarComprovacio([this] { return ComprovarVersio(false); });
+        TInterpret* i = interpret.get();
+        interpret->PosarComprovacio([this, i] { return ComprovarVersio(false, i); });
         ok = interpret->Executar(camiNuc_, liniesNuc_);
+        avisos = interpret->avisos();
     } catch (const std::exception& e) {
         excepcio = QString::fromLocal8Bit(e.what());
     } catch (...) {
         excepcio = QStringLiteral("?");
     }
-    liniesNuc_.clear();
     if (!excepcio.isEmpty()) {
         if (entorn_.registre.obert()) {
             entorn_.registre.EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + excepcio);
@@ -555,8 +599,10 @@ void TBarra::ExecutarNuc() {
     ui_.EnCurs(false);
     // Refused by the check the run made once it held the database: nothing
     // was written, and the tool has said why ("NP;").
+    liniesNuc_.clear();
     if (aturat_) return;
 
+    for (const QString& avis : std::as_const(avisos)) Avisar(avis);
     resultat_ = ok ? Resultat::OK : Resultat::KO;
     codi_ = ok ? SORTIDA_OK : SORTIDA_KO;
     if (!ok) Avisar(TextLiteralNucli(76));

@@ -13,12 +13,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 
 namespace ombrelix {
 
 class TEsperaBloqueig;
 class TIdentityInsert;
+class TInterpret;
 
 // The process exit codes.
 enum CodiSortida : int {
@@ -77,12 +79,16 @@ private:
     // The stored version against the versions the run requires; false, the
     // tool stopped saying why, when it does not hold. previa: the check
     // made before the run holds the database, which leaves a database with
-    // tables but no version to the run's own check.
-    bool ComprovarVersio(bool previa);
+    // tables but no version to the run's own check. The run's own check
+    // also reads the mark of a run under way (updater/MarcaExecucio.h): one
+    // of this very command that can go on is handed to the interpreter
+    // with what was read; any other refuses the run.
+    bool ComprovarVersio(bool previa, TInterpret* interpret);
     bool EscriureFitxerVersio(const QString& versio);
-    // The stored version, and whether the database holds any table; false,
-    // the tool stopped with the reason, when it could not be read.
-    bool LlegirVersio(QString& versio, bool* ambTaules = nullptr);
+    // The stored version, whether the database holds any table and the mark
+    // of a run under way; false, the tool stopped with the reason, when it
+    // could not be read.
+    bool LlegirVersio(QString& versio, bool* ambTaules = nullptr, std::optional<QString>* marca = nullptr);
     // Stores the new version; false, said, when it was not stored.
     bool GravarVersio();
     void ExecutarNuc();

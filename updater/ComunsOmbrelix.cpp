@@ -9,6 +9,7 @@
 #include "updater/Data.h"
 #include "updater/Entorn.h"
 #include "updater/IdentityInsert.h"
+#include "updater/MarcaExecucio.h"
 #include "updater/Transaccio.h"
 
 #include <QElapsedTimer>
@@ -273,7 +274,7 @@ bool NouRegistre(int modul, int tipus, int numero, int base, int anterior, const
         q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
         q.AfegirParametre(QStringLiteral("_RegCre"), DataHoraACompacte('D', creacio), QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_RegMod"), DataHoraACompacte('D', modificacio), QLatin1Char('D'));
-        if (q.Executar() && t.Confirmar()) return true;
+        if (q.Executar() && t.Confirmar() == TResultatCanvi::Desat) return true;
         // Tried again only where the savepoint held: a transaction that the
         // database has undone around it (a deadlock) is not written again.
         if (id == 0 || !t.Desfer()) return false;
@@ -383,7 +384,7 @@ int InserirXno(int tipus, int origen, int ordre, int desti, int atribut, TDateTi
         q.AfegirParametre(QStringLiteral("_XnoDat"), DataHoraACompacte('D', data), QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_XnoDt1"), DataHoraACompacte('D', data1), QLatin1Char('D'));
         if (!PrepararIdentitat(QStringLiteral("xno"), id > 0)) return -1;
-        if (q.Executar() && t.Confirmar()) return id;
+        if (q.Executar() && t.Confirmar() == TResultatCanvi::Desat) return id;
         // Tried again only where the savepoint held (as NouRegistre).
         if (id == 0 || !t.Desfer()) return -1;
     }
@@ -908,7 +909,8 @@ TVersioBD LlegirVersioBD() {
     TEsperaBloqueig espera(Connexio());
     const auto fallada = [&fallades](const QString& motiu = QString()) {
         return TVersioBD{false, QString(),
-                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera()};
+                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera(),
+                         false, std::nullopt};
     };
     if (!Connexio()) return fallada();
     bool senseTaula = LlegirCataleg(Connexio(), QStringLiteral("cfg")).isEmpty();
@@ -929,31 +931,52 @@ TVersioBD LlegirVersioBD() {
     if (senseTaula) {
         const std::optional<bool> taules = HiHaTaules();
         if (!taules) return fallada();
-        return TVersioBD{true, QString(), QString(), *taules};
+        return TVersioBD{true, QString(), QString(), *taules, std::nullopt};
     }
     TConsulta q(Connexio());
-    TResultat* r = Llegir(q, {QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
-                          {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")});
+    TResultat* r = Llegir(q, {QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
+                          {QStringLiteral("CfgId = 92"),
+                           QStringLiteral("(CfgAcc = 'Versio' OR CfgAcc = '%1')").arg(QLatin1String(kClauMarca))});
     if (!r) return fallada();
-    return TVersioBD{true, r->Eof() ? QString() : r->Text(QStringLiteral("CfgVal")), QString(), true};
+    TVersioBD llegida{true, QString(), QString(), true, std::nullopt};
+    for (; !r->Eof(); r->Next()) {
+        if (r->Text(QStringLiteral("CfgAcc")) == QLatin1String("Versio"))
+            llegida.versio = r->Text(QStringLiteral("CfgVal"));
+        else
+            llegida.marca = r->Text(QStringLiteral("CfgVal"));
+    }
+    return llegida;
 }
 
-bool GravarVersioBD(const QString& versio) {
+namespace {
+
+// Deletes the row (92, clau) of cfg and, with a value, writes it again, in
+// one transaction (a savepoint within the phase of a run).
+bool GravarCfg92(const QString& clau, const std::optional<QString>& valor) {
     TTransaccio t;
     if (!t.iniciada()) return false;
     TConsulta q(Connexio());
     q.Param.Tipus = QLatin1Char('D');
     q.Param.Taules = {QStringLiteral("cfg")};
-    q.Param.Condicions = {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")};
+    q.Param.Condicions = {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = '%1'").arg(clau)};
     if (!q.Executar()) return false;
-    q.NovaConsulta();
-    q.Param.Tipus = QLatin1Char('I');
-    q.Param.Taules = {QStringLiteral("cfg")};
-    q.Param.Camps = {QStringLiteral("CfgId"), QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")};
-    q.Param.Valors = {QStringLiteral("92"), QStringLiteral(":_Acc"), QStringLiteral(":_Val")};
-    q.AfegirParametre(QStringLiteral("_Acc"), QStringLiteral("Versio"), QLatin1Char('S'));
-    q.AfegirParametre(QStringLiteral("_Val"), versio, QLatin1Char('S'));
-    return q.Executar() && t.Confirmar();
+    if (valor) {
+        q.NovaConsulta();
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules = {QStringLiteral("cfg")};
+        q.Param.Camps = {QStringLiteral("CfgId"), QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")};
+        q.Param.Valors = {QStringLiteral("92"), QStringLiteral(":_Acc"), QStringLiteral(":_Val")};
+        q.AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
+        q.AfegirParametre(QStringLiteral("_Val"), *valor, QLatin1Char('S'));
+        if (!q.Executar()) return false;
+    }
+    return t.Confirmar() == TResultatCanvi::Desat;
 }
+
+}  // namespace
+
+bool GravarMarcaBD(const std::optional<QString>& marca) { return GravarCfg92(QLatin1String(kClauMarca), marca); }
+
+bool GravarVersioBD(const QString& versio) { return GravarCfg92(QStringLiteral("Versio"), versio); }
 
 }  // namespace ombrelix

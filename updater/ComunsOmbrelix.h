@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -207,15 +208,20 @@ TDateTime DataServidor();
 // to read cfg), with the database's reason. One that could not be read is
 // never taken for none: on a server, a table the catalogue does not show is
 // missing only when the server says that it is not there.
+// It also reads the mark of a run under way (cfg 92 "VersioEnCurs",
+// updater/MarcaExecucio.h), nullopt when there is none.
 struct TVersioBD {
     bool llegida = false;
     QString versio;
     QString error;
     bool ambTaules = false;
+    std::optional<QString> marca;
 };
 TVersioBD LlegirVersioBD();
 // Stores the version: the row is deleted and written again in one
 // transaction. False when it was not stored.
 bool GravarVersioBD(const QString& versio);
+// Stores the mark of a run under way the same way; nullopt removes it.
+bool GravarMarcaBD(const std::optional<QString>& marca);
 
 }  // namespace ombrelix

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class TConnexioBD;
 
@@ -76,6 +78,11 @@ struct TEntorn {
     // things waited for that the run has told.
     qint64 msEsperats = 0;
     QStringList esperesDites;
+    // Opens another connection to the run's database with the run's
+    // settings (unset, or nullptr: none can be): a run whose connection is
+    // lost ends its session on the server there, and reads back what a
+    // COMMIT whose answer was lost stored.
+    std::function<std::unique_ptr<TConnexioBD>()> novaConnexio;
 };
 
 // The installed state; a default empty one when none is installed.

@@ -6,6 +6,7 @@
 #include "common/ConnexioBD.h"
 #include "db/FilesBd.h"
 #include "support/BaseProva.h"
+#include "support/ReleServidor.h"
 #include "updater/Nucli.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using ombrelix::TNucli::LiteralsCastella;
@@ -1172,7 +1174,9 @@ namespace {
 // says once, in one line, that its connection was lost, with none of the
 // drivers' warnings of each statement it would still send; besides, only
 // the notices of the waits it told (avisos) and its closing line.
-void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant, int avisos = 0) {
+// enFase: the session was cut during a phase, which the run says is undone.
+void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant, int avisos = 0,
+                  bool enFase = false) {
     // A run that waits is cut once it has told its wait.
     QString dit;
     const QString avis = LiteralsCastella()[146] + ": ";
@@ -1200,7 +1204,9 @@ void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const Q
     EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
     EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
     EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), avisos) << s.errors.toStdString();
-    EXPECT_LE(s.errors.count(u'\n'), 2 + avisos) << s.errors.toStdString();
+    // Besides the loss and the closing line, what became of the phase.
+    EXPECT_LE(s.errors.count(u'\n'), 2 + avisos + (enFase ? 1 : 0)) << s.errors.toStdString();
+    if (enFase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[176])) << s.errors.toStdString();
 }
 
 }  // namespace
@@ -1482,7 +1488,8 @@ TEST(Ombrelix, CorreccionsQueUnAltreRete) {
 // A run whose connection is cut while one of its lines runs, on both MySQL
 // kinds: the lines after it fail (KO;), and the run says once, in one line,
 // that its connection was lost, with none of the drivers' warnings of each
-// statement it would still send.
+// statement it would still send; then that the server, its session ended,
+// has undone the phase.
 TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
@@ -1500,7 +1507,7 @@ TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
         QProcess p;
         Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
         // The session asleep in the first line is cut from another one.
-        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%"));
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%", 0, true));
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
     }
 }
@@ -1716,6 +1723,174 @@ TEST(Ombrelix, MortAMigIRepres) {
     EXPECT_EQ(inst.resultat(), "OK;");
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+}
+
+namespace {
+
+// A value of name=value lines.
+QString ValorParametre(const QStringList& parametres, const QString& nom) {
+    for (const QString& p : parametres)
+        if (p.startsWith(nom + u'=')) return p.mid(nom.size() + 1);
+    return {};
+}
+
+// An upgrade from 5.3.2 to 5.3.3 that changes a text, adds two and makes two
+// agents (phase 3 the texts, phase 4 the records).
+const QByteArray kActualitzacio =
+    "VERSIO REQUERIDA 5.3.2\n"
+    "COLSTAU lit (Num,Mis,Idi,Opc)\n"
+    "INSERT INTO lit VALUES (799001,'Text de prova',1,0);\n"
+    "UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;\n"
+    "INSERT INTO lit VALUES (799002,'Un altre text',1,0);\n"
+    "NOUREG detage (3028, RegNom='ZUPGA', AgeCod='ZUPGA', AgeOrd=900, AgeCrc=3029001, AgeSit=3207001, "
+    "RegCre=20260101000000, RegMod=20260101000000);\n"
+    "NOUREG detage (3028, RegNom='ZUPGB', AgeCod='ZUPGB', AgeOrd=901, AgeCrc=3029001, AgeSit=3207001, "
+    "RegCre=20260101000000, RegMod=20260101000000);\n";
+
+}  // namespace
+
+// The upgrade run through a relay that loses a COMMIT's answer, cuts the
+// connection before a statement or puts the server out of reach, or with a
+// line refused by another session's row lock, on both MySQL kinds; then the
+// same command again. No run stores anything twice: a COMMIT whose answer
+// was lost is read back on another connection and told as what was read
+// (stored: the run ends OK when that was the last phase, else it stops and
+// the same command goes on from there; unknown when the server is out of
+// reach); a run cut before the version's statement stored nothing of its
+// last phase, which the same command stores; a run whose line was refused
+// stored the others and the same command refuses it whole.
+TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    const auto& T = LiteralsCastella();
+    enum Parany { PerdreResposta, PerdreRespostaSenseServidor, TallarAbans, LiniaRetinguda };
+    const struct {
+        const char* nom;
+        Parany parany;
+        const char* patro;
+        int codi1;
+        QStringList registre1;  // in the first run's log, in this order
+        QString estat1;         // agents, texts added, version and mark after the first run
+        int codi2;
+        QString registre2;
+    } casos[] = {
+        {"records' answer lost", PerdreResposta, "INSERT INTO detage", 0, {T[166], T[167]},
+         "ZUPGA,ZUPGB|2|5.3.3|", 2, T[179]},
+        {"texts' answer lost", PerdreResposta, "INSERT INTO lit", 1, {T[166], T[167], T[171]},
+         "|2|5.3.2|B4.0", 0, T[172] + " 4/4"},
+        {"records' answer lost, server out of reach", PerdreRespostaSenseServidor, "INSERT INTO detage", 1,
+         {T[166], T[169], T[170]}, "ZUPGA,ZUPGB|2|5.3.3|", 2, T[179]},
+        {"cut before the version", TallarAbans, "DELETE FROM cfg.*'Versio'\\)", 1, {T[176], T[170]},
+         "|2|5.3.2|B4.0", 0, T[172] + " 4/4"},
+        {"a line refused", LiniaRetinguda, "", 1,
+         {T[86] + ": UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;", T[180]},
+         "ZUPGA,ZUPGB|2|5.3.2|K5.0", 2, T[174]},
+    };
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            testdb::BaseProva bd(BD_MYSQL);
+            ASSERT_TRUE(bd.ok()) << bd.error().toStdString();
+            const QStringList parametres = bd.parameters();
+            const std::unique_ptr<TConnexioBD> connexio = bd.connect();
+            auto valor = [&](const QString& sql) {
+                QSqlQuery q(connexio->bd());
+                return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+            };
+            ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("INSERT INTO cfg VALUES (92, 'Versio', '5.3.2')"));
+            // Agents made, texts added, the version, and the mark's state and position.
+            auto estat = [&] {
+                return valor("SELECT COALESCE(GROUP_CONCAT(AgeCod ORDER BY AgeCod), '') FROM detage WHERE AgeCod LIKE 'ZUPG%'") +
+                       u'|' + valor("SELECT COUNT(*) FROM lit WHERE Num IN (799001, 799002)") + u'|' +
+                       valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'") + u'|' +
+                       valor("SELECT COALESCE(MAX(LEFT(CfgVal, 4)), '') FROM cfg WHERE CfgId = 92 AND CfgAcc = 'VersioEnCurs'");
+            };
+            testdb::ReleServidor rele(ValorParametre(parametres, "PORT").toInt());
+            ASSERT_TRUE(rele.ok());
+            Installacio inst;
+            Escriure(inst.nuc(), kActualitzacio);
+            const QStringList ordre = inst.arguments({QLatin1String(tipus), "-b" + ValorParametre(parametres, "BASE"),
+                                                      "-u" + ValorParametre(parametres, "CODI"), "-h127.0.0.1",
+                                                      "-r" + QString::number(rele.port()), "-v5.3.2", "-n5.3.3"});
+            const QString clau = ValorParametre(parametres, "CLAU");
+            Sortida s;
+            if (c.parany == LiniaRetinguda) {
+                SessioEnDuesPasses sessio(parametres, {"START TRANSACTION", "UPDATE lit SET Opc = Opc WHERE Num = 10 AND Idi = 1"}, {});
+                ASSERT_EQ(sessio.error(), "");
+                s = Executar(ordre, inst.actual(), clau, {"OMBRELIX_LOCK_TIMEOUT=1"});
+            } else {
+                if (c.parany == TallarAbans)
+                    rele.TallarAbans(QLatin1String(c.patro));
+                else
+                    rele.PerdreResposta(QLatin1String(c.patro), c.parany == PerdreRespostaSenseServidor);
+                s = Executar(ordre, inst.actual(), clau);
+                EXPECT_TRUE(rele.disparat());
+                rele.Bloquejar(false);
+            }
+            ASSERT_TRUE(s.acabat);
+            QString registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(s.codi, c.codi1) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), c.codi1 == 0 ? "OK;" : "KO;");
+            qsizetype on = 0;
+            for (const QString& linia : c.registre1) {
+                on = registre.indexOf(linia + u'\n', on);
+                EXPECT_GE(on, 0) << linia.toStdString() << "\n" << registre.toStdString();
+                if (on < 0) break;
+            }
+            // What was read back or made sure of goes to the standard error too.
+            EXPECT_TRUE(s.errors.contains(c.registre1.last())) << s.errors.toStdString();
+            EXPECT_EQ(estat().toStdString(), c.estat1.toStdString());
+            // The text the refused line was to change stays as it was.
+            EXPECT_EQ(valor("SELECT Mis FROM lit WHERE Num = 10 AND Idi = 1"),
+                      QString::fromUtf8(c.parany == LiniaRetinguda ? "Enviar al m\xc3\xb2" "bil"
+                                                                    : "Enviar al m\xc3\xb2" "bil (2)"));
+
+            // The same command again: it goes on, or is refused, and nothing is there twice.
+            s = Executar(ordre, inst.actual(), clau);
+            ASSERT_TRUE(s.acabat);
+            registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(s.codi, c.codi2) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), c.codi2 == 0 ? "OK;" : "NP;");
+            EXPECT_TRUE(registre.contains(c.registre2)) << registre.toStdString();
+            EXPECT_TRUE(s.errors.contains(c.registre2)) << s.errors.toStdString();
+            EXPECT_EQ(estat().toStdString(), (c.codi2 == 0 ? QString("ZUPGA,ZUPGB|2|5.3.3|") : c.estat1).toStdString());
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegNom LIKE 'ZUPG%'"),
+                      c.estat1.startsWith("ZUPG") || c.codi2 == 0 ? "2" : "0");
+        }
+}
+
+// On SQLite, whose whole run is one transaction, a run that stores a
+// version and has a line refused stores the other lines and says that the
+// same command will refuse them; run again, it is refused whole (NP;) and
+// stores nothing twice. A run of another command on it is refused too.
+TEST(Ombrelix, LiniaRefusadaIOrdreRepetidaSqlite) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Escriure(inst.nuc(), "COLSTAU reg (RegNom)\nINSERT INTO reg VALUES ('fila');\n"
+                         "UPDATE nohies SET CfgVal = 'x' WHERE CfgId = 1;\n");
+    const QStringList ordre = inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"});
+    const QString files = QStringLiteral("SELECT COUNT(*) FROM reg");
+    Sortida s = Executar(ordre, inst.actual());
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 1);
+    EXPECT_EQ(inst.resultat(), "KO;");
+    EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[180])) << inst.registre().toStdString();
+    EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    for (const auto& [nom, mes, text] : {std::tuple{"the same command", QStringList{}, 174},
+                                         std::tuple{"another version", QStringList{"-n1.2"}, 178}}) {
+        SCOPED_TRACE(nom);
+        QStringList altra = ordre;
+        if (!mes.isEmpty()) altra.replace(altra.indexOf("-n1.1"), mes.first());
+        s = Executar(altra, inst.actual());
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[text])) << s.errors.toStdString();
+        EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
+        EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    }
 }
 
 // A SQLite build killed midway (here while its commit waits for a
