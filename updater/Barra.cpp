@@ -396,10 +396,10 @@ bool TBarra::ProvarConnexio() {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
             // Another connection like it, should the run lose this one.
-            entorn_.novaConnexio = [tipus = tipus_, valors = valors_]() -> std::unique_ptr<TConnexioBD> {
+            entorn_.novaConnexio = [tipus = tipus_, valors = valors_,
+                                    temps = tempsEspera_]() -> std::unique_ptr<TConnexioBD> {
                 TLlistaErrors errors;
-                auto c = std::make_unique<TConnexioBD>(tipus, &valors, &errors, TConnexioBD::Controladors(),
-                                                       TempsEspera());
+                auto c = std::make_unique<TConnexioBD>(tipus, &valors, &errors, TConnexioBD::Controladors(), temps);
                 return errors.isEmpty() ? std::move(c) : nullptr;
             };
             return true;

@@ -1174,9 +1174,10 @@ namespace {
 // says once, in one line, that its connection was lost, with none of the
 // drivers' warnings of each statement it would still send; besides, only
 // the notices of the waits it told (avisos) and its closing line.
-// enFase: the session was cut during a phase, which the run says is undone.
+// fase: the number of the text that says what became of the phase the
+// session was cut in (undone, or where the same command goes on), 0 none.
 void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant, int avisos = 0,
-                  bool enFase = false) {
+                  int fase = 0) {
     // A run that waits is cut once it has told its wait.
     QString dit;
     const QString avis = LiteralsCastella()[146] + ": ";
@@ -1205,8 +1206,8 @@ void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const Q
     EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
     EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), avisos) << s.errors.toStdString();
     // Besides the loss and the closing line, what became of the phase.
-    EXPECT_LE(s.errors.count(u'\n'), 2 + avisos + (enFase ? 1 : 0)) << s.errors.toStdString();
-    if (enFase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[176])) << s.errors.toStdString();
+    EXPECT_LE(s.errors.count(u'\n'), 2 + avisos + (fase ? 1 : 0)) << s.errors.toStdString();
+    if (fase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[fase])) << s.errors.toStdString();
 }
 
 }  // namespace
@@ -1507,7 +1508,7 @@ TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
         QProcess p;
         Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
         // The session asleep in the first line is cut from another one.
-        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%", 0, true));
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%", 0, 176));
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
     }
 }
@@ -1533,9 +1534,10 @@ TEST(Ombrelix, ConnexioTalladaDitaUnCop) {
         QByteArray script;
         const char* sentencia;  // the statement the session is caught in
         int avisos;             // waits told before
+        int fase;               // the text that says what became of the phase
     } casos[] = {
-        {"rows held", insercions, "INSERT INTO cfg%", 0},
-        {"schema line", esquema, "DROP TABLE%cfg%", 1},
+        {"rows held", insercions, "INSERT INTO cfg%", 0, 176},
+        {"schema line", esquema, "DROP TABLE%cfg%", 1, 171},
     };
     for (const auto& c : casos)
         for (const char* tipus : {"-tM", "-tZ"}) {
@@ -1559,7 +1561,7 @@ TEST(Ombrelix, ConnexioTalladaDitaUnCop) {
                 }
                 QProcess p;
                 Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
-                ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, c.sentencia, c.avisos));
+                ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, c.sentencia, c.avisos, c.fase));
             }
             const QString registre = QString::fromUtf8(inst.registre());
             EXPECT_EQ(registre.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA] + ": "), 1)
