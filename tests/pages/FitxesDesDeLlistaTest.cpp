@@ -1987,7 +1987,10 @@ TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
 // off come back when the length grows again before the save, and the save
 // keeps the days within the length; a length of more digits than a whole
 // number holds is brought down to 366 days as 1000 is, in the field and on
-// the grid alike. Each case starts from the last one's save.
+// the grid alike; one below 1 (-3, 0) is brought up to 1 day, a lone "-"
+// gives back the length the grid shows, and "007" shows as 7, so that the
+// field left always shows the length its grid shows. Each case starts from
+// the last one's save.
 TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
     int id = 0;
     TDetallRegistre* f = nullptr;
@@ -2023,6 +2026,13 @@ TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
          366,
          dies + QStringLiteral(".L").repeated(360)},
         {{{"2", Retorn, "2", 2, 2}, {"7", Desar, "7", 7, 2}}, 7, QStringLiteral("0.0.1.1.2.2.L")},
+        {{{"-3", Tab, "1", 1, 2},
+          {"007", Retorn, "7", 7, 2},
+          {"-", Tab, "7", 7, 2},
+          {"0", Retorn, "1", 1, 2},
+          {"7", Tab, "7", 7, 2}},
+         7,
+         QStringLiteral("0.0.1.1.2.2.L")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.durada);
@@ -2105,6 +2115,42 @@ TEST_P(FitxesDesDeLlista, RotationTakesFiftyThreeWeeks) {
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A rotation's length in weeks typed below 1 week (0, -2, a lone "-") on its
+// card opened from the rotations list, its edit ended by Save: the field
+// shows 1 week, the length the grid then shows (7 days on one line), and
+// the save stops with nothing stored, the card still in Change; a Save
+// that ends no edit stores the week shown.
+TEST_P(FitxesDesDeLlista, ARotationLengthBelowOneEndedBySaveStopsItShowingOneWeek) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+    ASSERT_NE(p, nullptr);
+    const QString fila = QStringLiteral("SELECT RotDur, RotRot FROM detrot WHERE RotId=%1").arg(id);
+    const QStringList desat = files(fila);
+    ASSERT_EQ(desat, QStringList{QStringLiteral("10|0.0.1.1.2.2.L.L.L.L")});
+    ASSERT_NE(canviar(f), nullptr);
+    auto* unitat = control<TComboBox>(p, "ComboUniDur");
+    auto* edit = control<QLineEdit>(p, "EditDur");
+    auto* g = control<QTableWidget>(p, "Graella");
+    triarAmbFletxes(unitat, indexPerAlt(unitat, QStringLiteral("S")));
+    for (const char* text : {"0", "-2", "-"}) {
+        SCOPED_TRACE(text);
+        teclejar(p, "EditDur", QLatin1String(text));
+        ASSERT_TRUE(edit->hasFocus());
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(edit->text(), QStringLiteral("1"));
+        EXPECT_EQ(p->Dies(), 7);
+        EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), QSize(7, 2));
+        EXPECT_EQ(files(fila), desat);
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_rotacio_durada_sota_u"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(fila), QStringList{QStringLiteral("7|0.0.1.1.2.2.L")});
 }
 
 // Copy on the card of a rotation opened from the rotations list: the copy
