@@ -2608,7 +2608,9 @@ TEST_P(FitxesDesDeLlista, TheCommonDisplacementIsJudgedWhenItsEditEnds) {
 // from the assignments list, Change, and ASANCHEZ's cells of the preview
 // (3 days) edited: a displacement typed, or a unit chosen for it, beyond
 // the rotation's bound (9 days, 1 week) is refused with its word and the
-// row keeps what it held; within it, it is taken, its minus sign written
+// row keeps what it held, as a lone "-" is (left by Return, or by Save,
+// which then stores nothing), in the words of the common field; within
+// it, it is taken, its minus sign written
 // "-" or "\u2212" (typed or pasted from a text). Save stores what the row
 // shows: 1 week.
 TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) {
@@ -2641,6 +2643,7 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
         {TModelPrevisioCicle::ColDesplacament, "\u22125", -5, false, 9, dies},
         {TModelPrevisioCicle::ColDesplacament, "\u22124", -4, false, 9, dies, true},
         {TModelPrevisioCicle::ColDesplacament, "-9", -9, false, 9, dies},
+        {TModelPrevisioCicle::ColDesplacament, "-", -9, true, 9, dies},
         {TModelPrevisioCicle::ColUnitat, "S", -9, true, 1, setmanes},
         {TModelPrevisioCicle::ColDesplacament, "1", 1, false, 9, dies},
         {TModelPrevisioCicle::ColUnitat, "S", 7, false, 1, setmanes},
@@ -2676,6 +2679,21 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
     }
     EXPECT_EQ(m->index(fila, TModelPrevisioCicle::ColUnitat).data().toString(), setmanes);
     EXPECT_EQ(m->index(fila, TModelPrevisioCicle::ColDesplacament).data().toString(), QStringLiteral("1"));
+    // A lone "-" left in the cell by Save: refused with its word, and the
+    // save stops with nothing stored.
+    {
+        QSpinBox* editor = editorDesplacament(p, fila);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Minus, QStringLiteral("-"), {});
+        ASSERT_EQ(editor->text(), QStringLiteral("-"));
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges, QStringList{TextDesplacamentFora(1, setmanes)});
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(m->DesplacamentFila(fila), 7);
+        EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("3")});
+    }
     desar(f);
     EXPECT_EQ(p->Element->Mode, 0);
     EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("7")});
