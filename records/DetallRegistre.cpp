@@ -98,6 +98,19 @@ QList<TDetallRegistre*> FitxesObertes() {
     return r;
 }
 
+void MostrarRegistresDesats(const QList<int>& registres) {
+    for (const QPointer<TDetallRegistre> f : FitxesObertes()) {
+        const TDefElement* m = f && !f->Tancant && !f->Esborrant ? f->ElementPrincipal() : nullptr;
+        if (!m || m->RegId <= 0 || !registres.contains(m->RegId)) continue;
+        bool editant = false;
+        for (int i = 0; i < f->PageControlDetall->count() && !editant; ++i)
+            if (const TDefElement* d = f->DescripcioPagina(i)) editant = d->Mode != 0;
+        if (editant) continue;
+        f->NotificarPagines(m->IdElement, 2);
+        if (f) f->ActualitzarBotons();
+    }
+}
+
 // ---- toolbar layout ---------------------------------------------------------
 
 QList<QPair<QString, int>> DisposicioBarra(const QList<TBotoBarra>& botons, int ampladaPanell) {

@@ -1351,9 +1351,17 @@ void TReg::MostrarTancament(int tancat) {
         p->ActualitzarTancament();
     }
     // The owning list's line shows the flag as stored.
+    TancamentALlista();
+}
+
+void TReg::TancamentALlista() {
     TServeisLlistes* s = serveisLlistes();
-    if (Hoste && s && s->EsLlista(Hoste->Propietari) && Hoste->GetPosicioLlista() >= 0)
-        s->PosarTancatItem(Hoste->Propietari, Hoste->GetPosicioLlista(), Element->Tancat);
+    if (!Element || !Hoste || !s || !s->EsLlista(Hoste->Propietari)) return;
+    const int posicio = Hoste->GetPosicioLlista();
+    const std::optional<int> mostrat = posicio >= 0 ? s->TancatItem(Hoste->Propietari, posicio) : std::nullopt;
+    const int registre = s->RegistreItem(Hoste->Propietari, posicio);
+    if (mostrat && *mostrat != Element->Tancat && registre == Element->RegId)
+        s->PosarTancatItem(Hoste->Propietari, posicio, Element->Tancat);
 }
 
 void TReg::ActualitzarTancament() {
@@ -1372,6 +1380,10 @@ void TReg::ActualitzarTancament() {
         img->setToolTip(TextLiteral(icona.pista));
     }
     Element->Tancat = icona.flag;
+    // A load that found the record closed or reopened since (elsewhere):
+    // the owning list's line of the card's record draws it so too.
+    if (const TDefElement* m = Hoste ? Hoste->ElementPrincipal() : nullptr; m && m->RegId == Element->RegId)
+        TancamentALlista();
     // The record's flag is stored as shown when its cached row holds another
     // value (the load takes it from that row, so a load normally writes
     // nothing), as a change of its own; the cached row is read again should

@@ -471,6 +471,9 @@ public:
     void ActualitzarTancament();
     // The closed flag as stored: icon, cached row and the owning list's line.
     void MostrarTancament(int tancat);
+    // The owning list's line of the card's record (at the card's position
+    // in the list) takes the flag the page holds when it holds another.
+    void TancamentALlista();
     // What a click on the padlock says when it stored nothing (literal).
     static constexpr int LiteralTancamentNoDesat = 700401;
     void UsuInfoMouseMove();

@@ -1538,6 +1538,84 @@ TEST_P(FitxesDesDeLlista, ClosingAnAssignmentLeavesTheRosterAndItsOrderAsTheyWer
     EXPECT_EQ(cella(dia), festiu);
 }
 
+// A record closed where its open card, in view mode, did not close it: by
+// its list's "Cerrar" on this workstation, or by another workstation's
+// padlock. The card shows the record closed once it loads it: at once after
+// the list's close (as when it opens: the closed padlock, no Change), and
+// after the other workstation's close once its Save was refused and
+// Cancel read the record again, when its list draws the row as closed too.
+TEST_P(FitxesDesDeLlista, ARecordClosedElsewhereShowsClosedOnItsCardAndInItsList) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    const int rotatius =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    const int guardies =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QStringLiteral("Guàrdies 2026-2027")));
+    ASSERT_GT(rotatius, 0);
+    ASSERT_GT(guardies, 0);
+    const auto tancat = [&](int id) { return enter(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(id)); };
+    // What the card shows of the closed flag: its padlock's hint and flag,
+    // and whether Change is offered; the list's line at the card's place.
+    const auto mostrat = [&](TDetallRegistre* f, TReg* p) {
+        QWidget* cadenat = p->findChild<QWidget*>(QStringLiteral("ImgTan"));
+        return QStringLiteral("flag %1, padlock %2 \"%3\", Change %4, list %5")
+            .arg(p->Element->Tancat)
+            .arg(cadenat && cadenat->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+            .arg(cadenat ? cadenat->toolTip() : QString())
+            .arg(f->BotoCanviar->isVisible() ? QStringLiteral("offered") : QStringLiteral("hidden"))
+            .arg(serveis_.TancatItem(llista(3219), f->GetPosicioLlista()).value_or(-1))
+            .toStdString();
+    };
+    const auto tancada = [](int llista) {
+        return QStringLiteral("flag 1, padlock shown \"%1\", Change hidden, list %2")
+            .arg(TextLiteral(71906))
+            .arg(llista)
+            .toStdString();
+    };
+    const std::string oberta = QStringLiteral("flag 0, padlock shown \"%1\", Change offered, list 0")
+                                   .arg(TextLiteral(71907))
+                                   .toStdString();
+    // The list's close.
+    {
+        TDetallRegistre* f = obrirDesDeLlista(3219, rotatius);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, "TRegAgentCicle01");
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(mostrat(f, p), oberta);
+        TRegistre* r = llista(3219);
+        ASSERT_NE(r, nullptr);
+        ui_.missatges.clear();
+        accioPopup(r, {rotatius}, r->Tancar, QStringLiteral("llista_assignacions_tancar_fitxa_vista"));
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+        ASSERT_EQ(tancat(rotatius), 1);
+        EXPECT_EQ(mostrat(f, p), tancada(1));
+        EXPECT_EQ(p->Element->Mode, 0);
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_tancada_des_de_la_llista"));
+        tancarFitxes();
+    }
+    // The other workstation's close, read by Cancel.
+    {
+        TDetallRegistre* f = obrirDesDeLlista(3219, guardies);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, "TRegAgentCicle01");
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(mostrat(f, p), oberta);
+        ASSERT_EQ(DesarTancament(guardies, 1, nullptr, altre.get()), EscripturaTancament::Escrit);
+        ASSERT_NE(canviar(f), nullptr);
+        teclejar(p, "EditNom", QStringLiteral("Guardies B"));
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges.join(u'\n').toStdString(),
+                  TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc).toStdString());
+        ASSERT_EQ(p->Element->Mode, 2);
+        clicar(f->BotoCancelar);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(mostrat(f, p), tancada(1));
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_tancada_en_un_altre_lloc"));
+        DesarPantalla(llista(3219), QStringLiteral("llista_assignacions_tancada_en_un_altre_lloc"));
+    }
+}
+
 // Records stored with a value longer than the field that shows it on their
 // card (made elsewhere, as copies did before they were cut to the field):
 // an agent's code of 11 characters (the code field takes 8) and a person's
