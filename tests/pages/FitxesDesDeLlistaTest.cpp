@@ -2995,6 +2995,67 @@ TEST_P(FitxesDesDeLlista, ARemovedAgentIsNamedByTheSaveThatCannotLinkIt) {
     }
 }
 
+// Two targets of "Oficina en dies laborables 2026-2027", whose card from the
+// assignments list is in Change, deleted with their links by another
+// workstation as "Eliminar el cuadrante" deletes the sample's agents: the
+// card's Save cannot link them, stores nothing and names them both (by the
+// codes the card shows, no row naming them), keeping the user's edits; once
+// their rows are removed, the save stores what the card shows.
+TEST_P(FitxesDesDeLlista, TargetsDeletedWithTheirLinksElsewhereAreNamedByTheSave) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    QStringList desat = desplacamentsObjectius(id);
+    ASSERT_EQ(desat.size(), 6);
+    teclejar(p, "EditNom", QStringLiteral("Oficina B"));
+    // The first two targets by id.
+    QList<int> trets;
+    for (const QString& a : destins(id, 3523)) trets << a.toInt();
+    std::sort(trets.begin(), trets.end());
+    trets = trets.mid(0, 2);
+    QStringList codis;
+    for (int agent : trets) {
+        codis << files(QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent)).value(0);
+        QSqlQuery q(altre->bd());
+        for (const QString& sql : {QStringLiteral("DELETE FROM xno WHERE XnoOri=%1 OR XnoDst=%1"),
+                                   QStringLiteral("DELETE FROM detage WHERE AgeId=%1"),
+                                   QStringLiteral("DELETE FROM reg WHERE RegId=%1")})
+            ASSERT_TRUE(q.exec(sql.arg(agent))) << q.lastError().text().toStdString();
+        desat.removeIf([&](const QString& d) { return d.startsWith(codis.last() + QLatin1Char('|')); });
+    }
+    ASSERT_EQ(desplacamentsObjectius(id), desat);
+    const QString nom = QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id);
+    const QStringList nomDesat = files(nom);
+    const QString paraules = TextLiteral(TDetallRegistre::LiteralDesarFallit) + QLatin1Char('\n') +
+                             TextLiteral(29457) + QLatin1Char('\n') + codis.join(QStringLiteral(", "));
+    for (int intent = 0; intent < 2; ++intent) {
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges.join(u'|').toStdString(), paraules.toStdString()) << intent;
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(p->EditNom->text(), QStringLiteral("Oficina B"));
+        EXPECT_EQ(files(nom), nomDesat);
+        EXPECT_EQ(desplacamentsObjectius(id), desat);
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_objectius_esborrats_refusat"));
+    TModelPrevisioCicle* m = p->Previsio();
+    for (int agent : trets) {
+        const int fila = m->FilaDeId(0, agent);
+        ASSERT_GE(fila, 0);
+        ASSERT_TRUE(m->setData(m->index(fila, TModelPrevisioCicle::ColMarca), Qt::Checked, Qt::CheckStateRole));
+    }
+    clicar(p->BotoTreure);
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(nom), QStringList{QStringLiteral("Oficina B")});
+    EXPECT_EQ(desplacamentsObjectius(id), desat);
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_objectius_esborrats_desat"));
+}
+
 // Displacements stored beyond the length of their rotation, "Rotació de tres
 // torns" shortened to 4 days on its card after they were saved: the common
 // one (5 days) of "Prova D5", made from the assignments list's New, and the
