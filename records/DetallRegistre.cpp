@@ -1057,10 +1057,20 @@ bool TDetallRegistre::desarNormal() {
     }
     // An earlier change that may have been stored is read back before any
     // other is written; this card's own, read back as stored, leaves it with
-    // nothing to save.
-    if (!SeguirDespresRelectura(marc().connexio.get(),
-                                [this] { return ElementActual->Mode == 1 || ElementActual->Mode == 2; }))
+    // nothing to save. One that still cannot be read back (the server out
+    // of reach) stops the save with nothing done, in the words made for
+    // that: the earlier change may well be stored.
+    switch (EsperaRelectura(marc().connexio.get())) {
+    case TRelecturaPrevia::Cap: break;
+    case TRelecturaPrevia::Rellegida:
+        if (ElementActual->Mode != 1 && ElementActual->Mode != 2) return false;
+        break;
+    case TRelecturaPrevia::Pendent:
+        noDesatDit_ = true;
+        QApplication::beep();
+        AvisarNoDesat(TextLiteral(LiteralRelecturaPendent));
         return false;
+    }
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);
