@@ -1351,7 +1351,9 @@ void TReg::MostrarTancament(int tancat) {
         p->ActualitzarTancament();
     }
     // The owning list's line shows the flag as stored.
-    TancamentALlista();
+    TServeisLlistes* s = serveisLlistes();
+    if (Hoste && s && s->EsLlista(Hoste->Propietari) && Hoste->GetPosicioLlista() >= 0)
+        s->PosarTancatItem(Hoste->Propietari, Hoste->GetPosicioLlista(), Element->Tancat);
 }
 
 void TReg::TancamentALlista() {
@@ -1359,8 +1361,7 @@ void TReg::TancamentALlista() {
     if (!Element || !Hoste || !s || !s->EsLlista(Hoste->Propietari)) return;
     const int posicio = Hoste->GetPosicioLlista();
     const std::optional<int> mostrat = posicio >= 0 ? s->TancatItem(Hoste->Propietari, posicio) : std::nullopt;
-    const int registre = s->RegistreItem(Hoste->Propietari, posicio);
-    if (mostrat && *mostrat != Element->Tancat && registre == Element->RegId)
+    if (mostrat && *mostrat != Element->Tancat && s->RegistreItem(Hoste->Propietari, posicio) == Element->RegId)
         s->PosarTancatItem(Hoste->Propietari, posicio, Element->Tancat);
 }
 
