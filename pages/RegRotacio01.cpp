@@ -412,14 +412,18 @@ void TRegRotacio01::EditDurExit() {
     // it, and one below 1 (0, -3) up to 1. A length typed that the field
     // so replaces by another stops a save that ended its edit, with
     // nothing stored: the user sees the length that a save would store.
+    // A save under way that finds such a length put in without the field
+    // left leaves it to the save's check, which refuses it.
     const QString text = c_->EditDur->text();
     int n = 0;
     const bool nombre = esNombre(text, &n);
+    const bool cap = !text.trimmed().isEmpty() && (!nombre || n < 1);
+    if (cap && Desant) return;
     const int mostrat = !nombre ? (dies ? diesGraella_ : SetmanesDeDies(diesGraella_))
                                 : std::clamp(n, 1, dies ? DiesMaxims : SetmanesMaximes);
     if (QString::number(mostrat) != text) {
         c_->EditDur->setText(QString::number(mostrat));
-        if (!text.trimmed().isEmpty() && (!nombre || n < 1)) AturarDesament();
+        if (cap) AturarDesament();
     }
     AplicarDurada();
 }
