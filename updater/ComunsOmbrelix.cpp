@@ -11,8 +11,10 @@
 #include "updater/IdentityInsert.h"
 #include "updater/MarcaExecucio.h"
 #include "updater/Transaccio.h"
+#include "updater/VigiaEspera.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <QSqlError>
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 #include <sqlite3.h>
@@ -633,23 +636,32 @@ constexpr qint64 kMsEntreProves = 100;
 // Between two looks at a SQLite file's lock.
 constexpr qint64 kMsSqlite = 20;
 
-// The connections whose statements wait in short tries here, and the wait
-// that was installed before (the roster program's, in a program that has
-// both).
-QList<const TConnexioBD*> g_provesCurtes;
+// What the run has waited and told, which a watch's thread takes and tells
+// too (TVigiaEspera): Entorn().msEsperats and esperesDites, and the
+// standard error's lines of the waits.
+std::mutex g_mutexEsperes;
+
+// The wait that was installed before (the roster program's, in a program
+// that has both).
 TConsulta::EsperaBloqueig g_esperaAnterior = nullptr;
-// How long each try waits on the server (ms).
+// How long each short try waits on the server (ms).
 qint64 g_msProva = 0;
-// The connections a TEsperaBloqueig stands for (the outermost one).
-QList<const TConnexioBD*> g_ambEspera;
+// The connections a TEsperaBloqueig stands for (the outermost one), with it.
+QHash<const TConnexioBD*, TEsperaBloqueig*> g_ambEspera;
 
 bool EsMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }
+
+// Whether a statement's connection waits in short tries here.
+bool AmbProvesCurtes(const TConnexioBD* c) {
+    return c && g_ambEspera.contains(c) && EsMySql(c);
+}
 
 // A statement of the run whose wait of a moment for another connection's
 // lock ran out: tried again while the lock is held and the run's bound
 // lasts, said once it has lasted more than a moment.
 bool EsperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar) {
-    if (!g_provesCurtes.contains(&connexio)) return g_esperaAnterior ? g_esperaAnterior(connexio, provar) : false;
+    if (!AmbProvesCurtes(&connexio)) return g_esperaAnterior ? g_esperaAnterior(connexio, provar) : false;
+    if (!TEsperaBloqueig::Repetible(&connexio)) return false;
     TProgres* progres = Entorn().progres;
     const QString que = TextLiteralNucli(160);
     // The try that failed has waited on the server already.
@@ -670,14 +682,18 @@ bool EsperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig(
         QThread::msleep(ulong(resta < 0 ? kMsEntreProves
                                         : std::clamp<qint64>(resta - rellotge.elapsed(), 1, kMsEntreProves)));
         intent = provar();
+        // A try past the table's lock may have met a row whose wait, run
+        // out, undid the transaction.
+        if (intent == TIntentBloqueig::Ocupat && !TEsperaBloqueig::Repetible(&connexio))
+            intent = TIntentBloqueig::Fallat;
     }
     AnotarEspera(rellotge.elapsed());
     if (dita && progres) progres->MostrarPas(QString());
     // The bound used up, a lock met afterwards fails at once (where the
     // server takes 0; MySQL waits a second).
     if (intent == TIntentBloqueig::Ocupat && MsEsperaRestant() == 0 && g_msProva > 0) {
-        QSqlQuery q(TConsulta::BaseDades(&connexio));
-        if (q.exec(QStringLiteral("SET SESSION lock_wait_timeout = 0, innodb_lock_wait_timeout = 0"))) g_msProva = 0;
+        g_msProva = 0;
+        TEsperaBloqueig::Transaccio(&connexio, TPasTransaccio::Punt);
     }
     return intent == TIntentBloqueig::Fet;
 }
@@ -686,46 +702,56 @@ int EsperaSqlite(void* espera, int vegades) {
     return static_cast<TEsperaBloqueig*>(espera)->Ocupada(vegades) ? 1 : 0;
 }
 
-}  // namespace
-
-qint64 MsEsperaRestant() {
+qint64 MsEsperaRestantSenseMutex() {
     const TEntorn& e = Entorn();
     if (e.segonsBloqueig <= 0) return -1;
     return std::max<qint64>(0, qint64(e.segonsBloqueig) * 1000 - e.msEsperats);
 }
 
-void AnotarEspera(qint64 ms) {
-    if (ms > 0) Entorn().msEsperats += ms;
-}
-
-void AnotarProvaEsgotada() {
-    if (!g_provesCurtes.contains(Entorn().connexio)) return;
-    if (g_msProva >= kMsMoment) DirEspera(TextLiteralNucli(160));
-    AnotarEspera(g_msProva);
-}
-
-namespace {
-
 void DirEsperaA(const QString& que, qint64 jaEsperat, bool finestra) {
-    TEntorn& e = Entorn();
-    if (e.esperesDites.contains(que)) return;
-    e.esperesDites << que;
-    // For how long at most, from the wait's start.
-    const qint64 resta = MsEsperaRestant() < 0 ? -1 : MsEsperaRestant() + jaEsperat;
-    const QString limit = resta < 0 ? TextLiteralNucli(159) + QStringLiteral(", OMBRELIX_LOCK_TIMEOUT=0")
-                                    : TextLiteralNucli(158) + QStringLiteral(" %1 s, OMBRELIX_LOCK_TIMEOUT")
-                                                                  .arg((resta + 999) / 1000);
-    const QString text = TextLiteralNucli(146) + QStringLiteral(": ") + que + QStringLiteral(" (") + limit +
-                         QLatin1Char(')');
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    if (finestra && e.progres) e.progres->MostrarPas(text);
+    QString text;
+    {
+        const std::lock_guard<std::mutex> l(g_mutexEsperes);
+        TEntorn& e = Entorn();
+        if (e.esperesDites.contains(que)) return;
+        e.esperesDites << que;
+        // For how long at most, from the wait's start.
+        const qint64 resta = MsEsperaRestantSenseMutex() < 0 ? -1 : MsEsperaRestantSenseMutex() + jaEsperat;
+        const QString limit = resta < 0 ? TextLiteralNucli(159) + QStringLiteral(", OMBRELIX_LOCK_TIMEOUT=0")
+                                        : TextLiteralNucli(158) + QStringLiteral(" %1 s, OMBRELIX_LOCK_TIMEOUT")
+                                                                      .arg((resta + 999) / 1000);
+        text = TextLiteralNucli(146) + QStringLiteral(": ") + que + QStringLiteral(" (") + limit + QLatin1Char(')');
+        std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    }
+    if (finestra && Entorn().progres) Entorn().progres->MostrarPas(text);
 }
 
 }  // namespace
 
+qint64 MsEsperaRestant() {
+    const std::lock_guard<std::mutex> l(g_mutexEsperes);
+    return MsEsperaRestantSenseMutex();
+}
+
+void AnotarEspera(qint64 ms) {
+    if (ms <= 0) return;
+    const std::lock_guard<std::mutex> l(g_mutexEsperes);
+    Entorn().msEsperats += ms;
+}
+
+void AnotarProvaEsgotada() {
+    TConnexioBD* c = Entorn().connexio;
+    if (!AmbProvesCurtes(c) || !TEsperaBloqueig::Repetible(c)) return;
+    if (g_msProva >= kMsMoment) DirEspera(TextLiteralNucli(160));
+    AnotarEspera(g_msProva);
+}
+
 void DirEspera(const QString& que, qint64 jaEsperat) { DirEsperaA(que, jaEsperat, true); }
+
+void DirEsperaVigilada(const QString& que, qint64 jaEsperat) {
+    if (jaEsperat >= kMsMoment) DirEsperaA(que, jaEsperat, false);
+}
 
 TEsperaBloqueig::TEsperaBloqueig(TConnexioBD* connexio) {
     if (!connexio || g_ambEspera.contains(connexio)) return;
@@ -739,59 +765,109 @@ TEsperaBloqueig::TEsperaBloqueig(TConnexioBD* connexio) {
         sqlite3_busy_handler(handle, &EsperaSqlite, this);
         sqlite_ = handle;
     } else if (EsMySql(connexio)) {
-        // A table's lock (LOCK TABLES, a schema change) and a row's lock:
-        // each try of a statement waits a second on the server (where the
-        // server sees a deadlock it may form), none when a second is the
-        // connection's read timeout, which must not cut it; then the
-        // statement is tried again by the run (EsperarBloqueig), where a
-        // wait that runs out undoes the statement alone. Where it undoes the
-        // whole transaction, the statement waits on the server.
-        constexpr qint64 kMaximTaula = 31536000;    // a year, the longest MySQL waits
-        constexpr qint64 kMaximFila = 1073741824;   // the longest InnoDB waits
-        provesCurtes_ = connexio->BloqueigDesfaSentencia();
-        const int lectura = connexio->tempsEspera().lectura;
-        const qint64 prova = lectura == 0 || lectura > 1 ? 1 : 0;
-        const qint64 resta = MsEsperaRestant();
-        const auto segons = [&](qint64 maxim) {
-            if (provesCurtes_) return prova;
-            return resta < 0 ? maxim : std::min(maxim, (resta + 999) / 1000);
-        };
-        esperes_ = {{QStringLiteral("SELECT @@SESSION.lock_wait_timeout"),
-                     QStringLiteral("SET SESSION lock_wait_timeout = %1"), segons(kMaximTaula), 0},
-                    {QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"),
-                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), segons(kMaximFila), 0}};
+        // A table's lock (LOCK TABLES, a schema change, a backup's global
+        // read lock) and a row's lock: each try of a statement waits a
+        // second on the server (where the server sees a deadlock it may
+        // form), none when a second is the connection's read timeout, which
+        // must not cut it; then the statement is tried again by the run
+        // (EsperarBloqueig), where a wait that runs out undoes the
+        // statement alone. Where it would undo more, the statement waits on
+        // the server (Aplicar).
+        mysql_ = true;
+        desfaTot_ = !connexio->BloqueigDesfaSentencia();
         bd_ = TConsulta::BaseDades(connexio);
+        // MariaDB says whether the session is in a transaction: a table's
+        // wait that ran out there, which undoes the statement alone, is told
+        // from a row's, which has undone the whole transaction.
+        diuTransaccio_ = desfaTot_ && QSqlQuery(bd_).exec(QStringLiteral("SELECT @@in_transaction"));
+        esperes_ = {{QStringLiteral("SELECT @@SESSION.lock_wait_timeout"),
+                     QStringLiteral("SET SESSION lock_wait_timeout = %1"), 31536000},  // a year, MySQL's longest
+                    {QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"),
+                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1073741824}};  // InnoDB's longest
         for (Espera& e : esperes_) {
             QSqlQuery q(bd_);
             if (!q.exec(e.llegir) || !q.next()) continue;
-            e.anterior = q.value(0).toLongLong();
-            e.posada = q.exec(e.posar.arg(e.valor));
+            e.anterior = e.actual = q.value(0).toLongLong();
+            e.posada = true;
         }
-        if (provesCurtes_) {
-            if (g_provesCurtes.isEmpty()) {
-                g_msProva = prova * 1000;
-                g_esperaAnterior = TConsulta::esperaBloqueigInstallada();
-                TConsulta::establirEsperaBloqueig(&EsperarBloqueig);
-            }
-            g_provesCurtes << connexio;
+        if (g_ambEspera.isEmpty() || !std::any_of(g_ambEspera.keyBegin(), g_ambEspera.keyEnd(), EsMySql)) {
+            const int lectura = connexio->tempsEspera().lectura;
+            g_msProva = lectura == 0 || lectura > 1 ? 1000 : 0;
+            g_esperaAnterior = TConsulta::esperaBloqueigInstallada();
+            TConsulta::establirEsperaBloqueig(&EsperarBloqueig);
         }
+        vigia_ = std::make_unique<TVigiaEspera>(connexio);
     } else {
         return;
     }
     connexio_ = connexio;
-    g_ambEspera << connexio;
+    g_ambEspera.insert(connexio, this);
+    if (mysql_) Aplicar();
 }
 
 TEsperaBloqueig::~TEsperaBloqueig() {
     if (!connexio_) return;
+    vigia_.reset();
     if (sqlite_) sqlite3_busy_timeout(static_cast<sqlite3*>(sqlite_), busyAnterior_);
     for (const Espera& e : std::as_const(esperes_))
-        if (e.posada) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
-    if (provesCurtes_) {
-        g_provesCurtes.removeOne(connexio_);
-        if (g_provesCurtes.isEmpty()) TConsulta::establirEsperaBloqueig(g_esperaAnterior);
+        if (e.posada && e.actual != e.anterior) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
+    g_ambEspera.remove(connexio_);
+    if (mysql_ && !std::any_of(g_ambEspera.keyBegin(), g_ambEspera.keyEnd(), EsMySql))
+        TConsulta::establirEsperaBloqueig(g_esperaAnterior);
+}
+
+void TEsperaBloqueig::Aplicar() {
+    // A wait on the server: what is left of the run's bound.
+    const qint64 resta = MsEsperaRestant();
+    const auto llarga = [resta](qint64 maxim) { return resta < 0 ? maxim : std::min(maxim, (resta + 999) / 1000); };
+    const qint64 curta = g_msProva / 1000;
+    // A COMMIT that the global read lock holds is undone whole when its
+    // wait runs out; a row's wait on a server that undoes the transaction
+    // then, and there a table's where the server does not say which ran
+    // out.
+    const bool taulaAlServidor = commit_ || (dins_ && desfaTot_ && !diuTransaccio_);
+    const bool filaAlServidor = dins_ && desfaTot_;
+    const qint64 valors[] = {taulaAlServidor ? llarga(esperes_.value(0).maxim) : curta,
+                             filaAlServidor ? llarga(esperes_.value(1).maxim) : curta};
+    for (qsizetype i = 0; i < esperes_.size(); ++i) {
+        Espera& e = esperes_[i];
+        if (!e.posada || e.actual == valors[i]) continue;
+        if (QSqlQuery(bd_).exec(e.posar.arg(valors[i]))) e.actual = valors[i];
     }
-    g_ambEspera.removeOne(connexio_);
+    if (vigia_)
+        vigia_->Vigilar((taulaAlServidor ? TVigiaEspera::Taules : 0) | (filaAlServidor ? TVigiaEspera::Files : 0));
+}
+
+void TEsperaBloqueig::Transaccio(TConnexioBD* connexio, TPasTransaccio pas) {
+    TEsperaBloqueig* e = g_ambEspera.value(connexio);
+    if (!e || !e->mysql_) return;
+    switch (pas) {
+    case TPasTransaccio::Inici: e->dins_ = true; break;
+    case TPasTransaccio::Punt: break;
+    case TPasTransaccio::Commit: e->commit_ = true; break;
+    case TPasTransaccio::Fi: e->dins_ = e->commit_ = false; break;
+    }
+    if (connexio->perduda()) {
+        // Nothing more runs on it; nor is anything watched.
+        if (e->vigia_) e->vigia_->Vigilar(TVigiaEspera::Res);
+        return;
+    }
+    e->Aplicar();
+}
+
+bool TEsperaBloqueig::Repetible(const TConnexioBD* connexio) {
+    TEsperaBloqueig* e = g_ambEspera.value(connexio);
+    if (!e || !e->mysql_) return false;
+    if (!e->dins_ || !e->desfaTot_) return true;
+    // A table's wait, in a short try, left the transaction standing.
+    QSqlQuery q(e->bd_);
+    if (e->diuTransaccio_ && q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1)
+        return true;
+    // A row's wait, which has undone the transaction, or one where the
+    // server does not say which: either waited on the server for what was
+    // left of the bound.
+    AnotarEspera(MsEsperaRestant());
+    return false;
 }
 
 bool TEsperaBloqueig::Ocupada(int vegades) {

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <memory>
 #include <optional>
 #include <QSqlDatabase>
 #include <QString>
@@ -117,7 +118,8 @@ void LlegirDetTau(const QString& taula, QString& clau, QString& nom);
 // again, or a second lock met, waits no longer than the first. What is left
 // of it, in milliseconds; -1 when there is no bound.
 qint64 MsEsperaRestant();
-// Takes a wait that lasted ms from what is left.
+// Takes a wait that lasted ms from what is left. These, and DirEspera, may
+// be called from the thread of a TVigiaEspera too.
 void AnotarEspera(qint64 ms);
 // A statement that waited for a lock outside the query objects (a prepared
 // one) and failed when its try's wait ran out: the try is taken from it.
@@ -126,18 +128,35 @@ void AnotarProvaEsgotada();
 // waits for and for how long at most: once a run for each thing waited for.
 // jaEsperat: what the wait has taken from the bound so far.
 void DirEspera(const QString& que, qint64 jaEsperat = 0);
+// The same from a watch's thread (updater/VigiaEspera.h), on the standard
+// error alone, once the wait has lasted a moment.
+void DirEsperaVigilada(const QString& que, qint64 jaEsperat);
+
+class TVigiaEspera;
+
+// The steps of a transaction of the tool's (updater/Transaccio.h) that
+// change how its statements wait: the outermost one begins, a savepoint is
+// set, the outermost COMMIT is sent, the outermost one ends (committed or
+// rolled back).
+enum class TPasTransaccio { Inici, Punt, Commit, Fi };
 
 // While it lives, the statements of the tool's connection, BEGIN and COMMIT
 // included, wait for another connection's lock within the run's bound
 // (MsEsperaRestant) and then fail naming it, having said what they wait for
 // when the wait lasts more than a moment (DirEspera): on SQLite in the
 // connection's busy handler; on MySQL/MariaDB in short tries (a table's
-// lock, LOCK TABLES or a schema change, and a row's), where a wait that runs
-// out undoes the statement alone; on a server that undoes the whole
-// transaction then (innodb_rollback_on_timeout), each statement waits on the
-// server as long as the bound says, untold. Afterwards they wait as before.
-// Other kinds wait as their server says. Nested on one connection, the
-// inner one changes nothing.
+// lock, LOCK TABLES, a schema change or a backup's global read lock, and a
+// row's), where a wait that runs out undoes the statement alone. Where it
+// would undo more, the statement waits on the server for what is left of
+// the bound, and a watch of the session (TVigiaEspera) says the wait: a
+// COMMIT, which the server undoes whole when its wait for the global read
+// lock runs out; and, inside a transaction on a server that undoes the
+// whole transaction when a row's wait runs out (innodb_rollback_on_timeout),
+// a row's wait, and a table's too where the server does not say whether
+// the transaction still stands. A statement whose transaction the server
+// has undone so is not tried again. Afterwards they wait as before. Other
+// kinds wait as their server says. Nested on one connection, the inner one
+// changes nothing.
 class TEsperaBloqueig {
 public:
     explicit TEsperaBloqueig(TConnexioBD* connexio);
@@ -147,21 +166,40 @@ public:
 
     // SQLite's busy handler: true while the wait goes on.
     bool Ocupada(int vegades);
+    // A step of the tool's transaction on the connection: its statements
+    // wait from then on as the step says. Nothing on a connection no
+    // TEsperaBloqueig stands for, or one that is lost.
+    static void Transaccio(TConnexioBD* connexio, TPasTransaccio pas);
+    // A statement of the connection whose wait for another connection's lock
+    // ran out: whether it may be tried again as it stands. Not when the
+    // server undid the transaction it was in (its wait, on the server,
+    // has used what was left of the bound); nor on a connection no
+    // TEsperaBloqueig of MySQL/MariaDB stands for.
+    static bool Repetible(const TConnexioBD* connexio);
 
 private:
     struct Espera {
         QString llegir, posar;   // the statements that read and set the wait
-        qint64 valor = 0, anterior = 0;
+        qint64 maxim = 0;        // the longest the server waits (s)
+        qint64 anterior = 0, actual = -1;
         bool posada = false;
     };
+    // Sets the session's waits, and what the watch looks for, as the
+    // transaction stands (dins_, commit_).
+    void Aplicar();
     TConnexioBD* connexio_ = nullptr;  // while this one is the connection's
     QSqlDatabase bd_;
-    QList<Espera> esperes_;
+    QList<Espera> esperes_;            // a table's, a row's
     void* sqlite_ = nullptr;     // the file's handle while the busy handler is this one's
     int busyAnterior_ = 0;       // its busy timeout before (ms)
     QElapsedTimer rellotge_;     // the current busy wait's
     qint64 anotats_ = 0;         // of it, the milliseconds taken from the bound
-    bool provesCurtes_ = false;  // statements tried again while a lock is held
+    bool mysql_ = false;         // statements tried again while a lock is held
+    bool desfaTot_ = false;      // a row's wait that runs out undoes the whole transaction
+    bool diuTransaccio_ = false; // the server says whether the transaction stands
+    bool dins_ = false;          // the tool's transaction is open
+    bool commit_ = false;        // its COMMIT is under way
+    std::unique_ptr<TVigiaEspera> vigia_;
 };
 
 // What the log says of a wait for another connection's lock that ran out:

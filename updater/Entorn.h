@@ -75,7 +75,9 @@ struct TEntorn {
     int segonsBloqueig = 100;
     // What the run has waited so far for the locks others hold, which that
     // bound covers in all (ComunsOmbrelix.h, MsEsperaRestant), and the
-    // things waited for that the run has told.
+    // things waited for that the run has told; only through those routines,
+    // which a watch of the run's session calls from a thread of its own too
+    // (updater/VigiaEspera.h).
     qint64 msEsperats = 0;
     QStringList esperesDites;
     // Opens another connection to the run's database with the run's

@@ -76,10 +76,12 @@ public:
     const QString& error() const { return error_; }
     // Commits. NoDesat (after a rollback, and logged) when the commit
     // failed, the transaction was not there or the database had undone it;
-    // Incert (logged with the reason) when the connection was lost while the
-    // COMMIT ran: what the phase held for the log is written then, since it
-    // may stand. Without a transaction (the statements stood on their own),
-    // Desat.
+    // a server's COMMIT that failed (its wait for another connection's lock
+    // ran out, which undid it) is told as a phase not stored, and where the
+    // same command goes on. Incert (logged with the reason) when the
+    // connection was lost while the COMMIT ran: what the phase held for the
+    // log is written then, since it may stand. Without a transaction (the
+    // statements stood on their own), Desat.
     TResultatCanvi Confirmar() {
         if (desfeta_) {
             InformarDesfeta();
@@ -94,7 +96,12 @@ public:
         if (r != TResultatCanvi::Desat)
             EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT") +
                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-        if (r == TResultatCanvi::NoDesat) EscriureLog(TextLiteralNucli(76));
+        if (r == TResultatCanvi::NoDesat) {
+            if (TipusBD() == BD_SQLITE)
+                EscriureLog(TextLiteralNucli(76));
+            else
+                DirNoDesada(168, error, true);
+        }
         return r;
     }
     // Undoes the phase whose certifying write (que) failed: nothing of it
@@ -174,26 +181,29 @@ private:
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + motiu_);
         DirNoDesada(154, motiu_);
     }
-    // Says that nothing of the phase is stored (text perDefecte while the
-    // connection holds), and that the run failed. Once the connection is
-    // lost, the server undoes the phase when it ends the run's session,
-    // which it may still be running: the run ends it first; the same
-    // command then goes on from what is stored.
-    void DirNoDesada(int perDefecte, const QString& motiu) {
+    // Says, in the log and on the standard error, that nothing of the phase
+    // is stored (text perDefecte while the connection holds), and that the
+    // run failed; with represa, that the same command goes on from what is
+    // stored. Once the connection is lost, the server undoes the phase when
+    // it ends the run's session, which it may still be running: the run
+    // ends it first; the same command then goes on from what is stored.
+    void DirNoDesada(int perDefecte, const QString& motiu, bool represa = false) {
         // A failure that says the connection was lost marks it so (and the
         // run says it once), whichever statement it came from.
         TConnexioBD* c = Entorn().connexio;
+        QStringList dit;
         if (c && (c->perduda() || AvisarPerdua(motiu))) {
             QString perque;
-            QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 176 : 177)};
-            // Only a run that keeps marks goes on from them (without one the
-            // same command runs the whole script again).
-            if (!ie_.empremta_.isEmpty()) dit << TextLiteralNucli(170);
-            for (const QString& linia : dit) EscriureLog(linia);
-            ie_.avisos_ << dit;
+            dit << TextLiteralNucli(ie_.AcabarSessio(perque) ? 176 : 177);
+            represa = true;
         } else {
-            EscriureLog(TextLiteralNucli(perDefecte));
+            dit << TextLiteralNucli(perDefecte);
         }
+        // Only a run that keeps marks goes on from them (without one the
+        // same command runs the whole script again).
+        if (represa && !ie_.empremta_.isEmpty()) dit << TextLiteralNucli(170);
+        for (const QString& linia : std::as_const(dit)) EscriureLog(linia);
+        ie_.avisos_ << dit;
         EscriureLog(TextLiteralNucli(76));
     }
 

@@ -1,6 +1,7 @@
 #include "updater/Transaccio.h"
 
 #include "common/ConnexioBD.h"
+#include "updater/ComunsOmbrelix.h"
 #include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 
@@ -27,11 +28,21 @@ TTransaccio::TTransaccio(TConnexioBD* connexio) : connexio_(connexio) {
         } else {
             iniciada_ = connexio_->bd().transaction();
             if (!iniciada_) Fallada(connexio_->bd().lastError());
+            // Through ODBC the driver begins it by turning autocommit off,
+            // which the server counts as a transaction only once a table is
+            // touched; on a server that undoes the whole transaction when a
+            // row's wait runs out, it is begun at once, as the native
+            // driver's is, so that the server says from the start whether
+            // it still stands (TEsperaBloqueig::Repetible).
+            if (iniciada_ && connexio_->tipus() == BD_MYSQL_ODBC && !connexio_->BloqueigDesfaSentencia())
+                QSqlQuery(connexio_->bd()).exec(QStringLiteral("START TRANSACTION"));
+            if (iniciada_) TEsperaBloqueig::Transaccio(connexio_, TPasTransaccio::Inici);
         }
     } else if (connexio_->tipus() != BD_ACCESS) {
         punt_ = QStringLiteral("omb_%1").arg(g_nivell);
         iniciada_ = Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("SAVE TRANSACTION ") + punt_
                                                                 : QStringLiteral("SAVEPOINT ") + punt_);
+        if (iniciada_) TEsperaBloqueig::Transaccio(connexio_, TPasTransaccio::Punt);
     } else {
         iniciada_ = true;  // Access has no savepoints: part of the outer transaction
     }
@@ -69,20 +80,32 @@ TResultatCanvi TTransaccio::Confirmar() {
         // On SQLite the COMMIT runs as a statement, as its BEGIN does: the
         // driver's commit drops SQLite's error code, which tells that another
         // connection's lock (an open read) outlasted the wait.
-        if (connexio_->tipus() == BD_SQLITE ? Executar(QStringLiteral("COMMIT")) : connexio_->bd().commit())
-            return TResultatCanvi::Desat;
-        if (connexio_->tipus() != BD_SQLITE) {
-            const QSqlError error = connexio_->bd().lastError();
+        if (connexio_->tipus() == BD_SQLITE) {
+            if (Executar(QStringLiteral("COMMIT"))) return TResultatCanvi::Desat;
+            connexio_->bd().rollback();
+            return TResultatCanvi::NoDesat;
+        }
+        // On a server it may wait for another connection's lock, such as a
+        // backup's global read lock, for what is left of the run's bound:
+        // a wait that runs out there undoes the whole transaction.
+        TEsperaBloqueig::Transaccio(connexio_, TPasTransaccio::Commit);
+        const bool fet = connexio_->bd().commit();
+        const QSqlError error = connexio_->bd().lastError();
+        TResultatCanvi r = TResultatCanvi::Desat;
+        if (!fet) {
             Fallada(error);
             // The COMMIT reached the server, or not: nobody can tell here.
             // The connection is lost from here on, and the run says so.
             if (connexio_->FalladaDeConnexio(error)) {
                 if (!AvisarPerdua(error.text())) connexio_->TractarPerdua(false);
-                return TResultatCanvi::Incert;
+                r = TResultatCanvi::Incert;
+            } else {
+                connexio_->bd().rollback();
+                r = TResultatCanvi::NoDesat;
             }
         }
-        connexio_->bd().rollback();
-        return TResultatCanvi::NoDesat;
+        TEsperaBloqueig::Transaccio(connexio_, TPasTransaccio::Fi);
+        return r;
     }
     const int tipus = connexio_->tipus();
     if (punt_.isEmpty() || tipus == BD_SQLSERVER || tipus == BD_ORACLE) return TResultatCanvi::Desat;
@@ -93,7 +116,11 @@ bool TTransaccio::Desfer() {
     if (!iniciada_ || acabada_) return false;
     acabada_ = true;
     --g_nivell;
-    if (g_nivell == 0) return connexio_->bd().rollback();
+    if (g_nivell == 0) {
+        const bool desfeta = connexio_->bd().rollback();
+        TEsperaBloqueig::Transaccio(connexio_, TPasTransaccio::Fi);
+        return desfeta;
+    }
     if (punt_.isEmpty()) return true;
     return Executar(connexio_->tipus() == BD_SQLSERVER ? QStringLiteral("ROLLBACK TRANSACTION ") + punt_
                                                       : QStringLiteral("ROLLBACK TO SAVEPOINT ") + punt_);

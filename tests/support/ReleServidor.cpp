@@ -15,16 +15,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace testdb {
 
 namespace {
 
-enum class Parany { Cap, PerdreResposta, TallarAbans };
+enum class Parany { Cap, PerdreResposta, TallarAbans, RetenirCommit };
 
 const QRegularExpression kCommit(QStringLiteral("^\\s*(/\\*.*?\\*/\\s*)*COMMIT\\b"),
                                  QRegularExpression::CaseInsensitiveOption |
@@ -76,7 +78,19 @@ struct ReleServidor::Estat {
     QRegularExpression patro;
     bool disparat = false;
     bool bloquejarDespres = false;  // the server goes out of reach once the trap fires
+    bool deixat = false;            // the COMMIT held may go on
+    std::condition_variable canvi;  // Deixar, or the relay stops
     std::list<std::thread> fils;
+
+    void Armar(Parany nou, const QString& text, bool bloquejar = false) {
+        std::lock_guard<std::mutex> l(mutex);
+        parany = nou;
+        bloquejarDespres = bloquejar;
+        patro = QRegularExpression(text, QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+        disparat = false;
+        deixat = false;
+    }
 
     // Takes the trap for a statement of a connection (with the statements
     // of its transaction so far); Cap when none fires.
@@ -87,16 +101,22 @@ struct ReleServidor::Estat {
             disparat = true;
             return Parany::TallarAbans;
         }
-        if (parany == Parany::PerdreResposta && kCommit.match(sql).hasMatch()) {
+        if ((parany == Parany::PerdreResposta || parany == Parany::RetenirCommit) && kCommit.match(sql).hasMatch()) {
             for (const QString& s : transaccio)
                 if (patro.match(s).hasMatch()) {
-                    parany = Parany::Cap;
+                    const Parany disparada = std::exchange(parany, Parany::Cap);
                     disparat = true;
-                    if (bloquejarDespres) bloquejat = true;
-                    return Parany::PerdreResposta;
+                    if (disparada == Parany::PerdreResposta && bloquejarDespres) bloquejat = true;
+                    return disparada;
                 }
         }
         return Parany::Cap;
+    }
+
+    // Holds the COMMIT until the test lets it go or the relay stops.
+    void Retenir() {
+        std::unique_lock<std::mutex> l(mutex);
+        canvi.wait(l, [this] { return deixat || aturat; });
     }
 
     void Connexio(int client) {
@@ -170,6 +190,7 @@ struct ReleServidor::Estat {
                         const Parany parany = Disparar(sql, transaccio);
                         if (parany == Parany::TallarAbans) goto fi;
                         if (parany == Parany::PerdreResposta) perdreResposta = true;
+                        if (parany == Parany::RetenirCommit) Retenir();
                         if (kFi.match(sql).hasMatch())
                             transaccio.clear();
                         else
@@ -228,7 +249,11 @@ ReleServidor::ReleServidor(int portServidor) : estat_(std::make_shared<Estat>())
 
 ReleServidor::~ReleServidor() {
     Estat& e = *estat_;
-    e.aturat = true;
+    {
+        std::lock_guard<std::mutex> l(e.mutex);
+        e.aturat = true;
+    }
+    e.canvi.notify_all();
     if (e.despertar[1] >= 0) {
         const char c = 0;
         (void)!::write(e.despertar[1], &c, 1);
@@ -253,20 +278,19 @@ bool ReleServidor::ok() const { return estat_->port > 0; }
 int ReleServidor::port() const { return estat_->port; }
 
 void ReleServidor::PerdreResposta(const QString& patro, bool bloquejar) {
-    std::lock_guard<std::mutex> l(estat_->mutex);
-    estat_->parany = Parany::PerdreResposta;
-    estat_->bloquejarDespres = bloquejar;
-    estat_->patro = QRegularExpression(patro, QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::DotMatchesEverythingOption);
-    estat_->disparat = false;
+    estat_->Armar(Parany::PerdreResposta, patro, bloquejar);
 }
 
-void ReleServidor::TallarAbans(const QString& patro) {
-    std::lock_guard<std::mutex> l(estat_->mutex);
-    estat_->parany = Parany::TallarAbans;
-    estat_->patro = QRegularExpression(patro, QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::DotMatchesEverythingOption);
-    estat_->disparat = false;
+void ReleServidor::TallarAbans(const QString& patro) { estat_->Armar(Parany::TallarAbans, patro); }
+
+void ReleServidor::RetenirCommit(const QString& patro) { estat_->Armar(Parany::RetenirCommit, patro); }
+
+void ReleServidor::Deixar() {
+    {
+        std::lock_guard<std::mutex> l(estat_->mutex);
+        estat_->deixat = true;
+    }
+    estat_->canvi.notify_all();
 }
 
 bool ReleServidor::disparat() const {

@@ -7,7 +7,9 @@
 //   - lose the answer to a COMMIT: the COMMIT reaches the server, which
 //     commits, and its answer is not handed on: both sides are closed;
 //   - cut the connection just before a statement: it never reaches the server;
-//   - refuse new connections, as a server out of reach.
+//   - refuse new connections, as a server out of reach;
+//   - hold a COMMIT before it reaches the server until the test lets it go,
+//     so that the test can take a lock on the server first.
 // A trap fires once, on any connection through the relay.
 
 #include <QString>
@@ -37,6 +39,12 @@ public:
     // The next statement that matches the pattern is not sent: both sides
     // are closed instead.
     void TallarAbans(const QString& patro);
+    // The next COMMIT of a transaction one of whose statements matches the
+    // pattern (as for PerdreResposta) is held before it goes to the server,
+    // until Deixar (or the relay stops); disparat() says when it is held.
+    void RetenirCommit(const QString& patro);
+    // Lets the COMMIT held go on to the server.
+    void Deixar();
     // Whether the trap armed last has fired.
     bool disparat() const;
     // While on, a new connection is closed as soon as it is accepted.

@@ -7,6 +7,7 @@
 #include "db/FilesBd.h"
 #include "support/BaseProva.h"
 #include "support/ReleServidor.h"
+#include "support/ServidorPrivat.h"
 #include "updater/Nucli.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -707,16 +709,17 @@ TEST(Ombrelix, FaseQueNoPotComencar) {
 
 namespace {
 
-// Where the base script goes: a new SQLite file or a fresh MariaDB database,
-// the command-line options that name it, and reads of what it holds.
+// Where the base script goes: a new SQLite file or a fresh MariaDB database
+// (on the shared test server, or on the server given), the command-line
+// options that name it, and reads of what it holds.
 class Desti {
 public:
-    explicit Desti(int tipus) : tipus_(tipus) {
+    explicit Desti(int tipus, const testdb::MariaDbServer* servidor = nullptr) : tipus_(tipus) {
         if (tipus == BD_SQLITE) {
             sqlite_ = std::make_unique<testdb::SqliteFile>();
             opcions_ = {"-tL", "-b" + sqlite_->fileName(), "-d" + sqlite_->folder()};
         } else {
-            maria_ = std::make_unique<testdb::MariaDbDatabase>();
+            maria_ = std::make_unique<testdb::MariaDbDatabase>(servidor);
             const testdb::MariaDbServer& srv = maria_->server();
             opcions_ = {"-tZ", "-b" + maria_->name(), "-u" + srv.user, "-h" + srv.host,
                         "-r" + QString::number(srv.port)};
@@ -1169,6 +1172,21 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
 
 namespace {
 
+// What a run started by Iniciar says on the standard error until it has
+// told so many waits ("Esperando: "), or has ended (30 s at most); Esperar
+// reads the rest.
+QString LlegirAvisos(QProcess& p, int avisos) {
+    QString dit;
+    const QString avis = LiteralsCastella()[146] + ": ";
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (avisos > 0 && dit.count(avis) < avisos && p.state() != QProcess::NotRunning && rellotge.elapsed() < 30000) {
+        p.waitForReadyRead(100);
+        dit += QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    return dit;
+}
+
 // Cuts, from another session, the run's session caught running a statement
 // like semblant (a LIKE pattern), and waits for the run: it stops (KO;) and
 // says once, in one line, that its connection was lost, with none of the
@@ -1179,14 +1197,7 @@ namespace {
 void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant, int avisos = 0,
                   int fase = 0) {
     // A run that waits is cut once it has told its wait.
-    QString dit;
-    const QString avis = LiteralsCastella()[146] + ": ";
-    QElapsedTimer rellotge;
-    rellotge.start();
-    while (avisos > 0 && dit.count(avis) < avisos && p.state() != QProcess::NotRunning && rellotge.elapsed() < 30000) {
-        p.waitForReadyRead(100);
-        dit += QString::fromLocal8Bit(p.readAllStandardError());
-    }
+    const QString dit = LlegirAvisos(p, avisos);
     QString sessio = "<none>";
     for (int i = 0; i < 1500 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
         // Only a session on this test's database: other test programs on
@@ -1858,6 +1869,214 @@ TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
             EXPECT_EQ(estat().toStdString(), (c.codi2 == 0 ? QString("ZUPGA,ZUPGB|2|5.3.3|") : c.estat1).toStdString());
             EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegNom LIKE 'ZUPG%'"),
                       c.estat1.startsWith("ZUPG") || c.codi2 == 0 ? "2" : "0");
+        }
+}
+
+namespace {
+
+// Suites on a MariaDB server of their own: a backup's global read lock holds
+// every database of its server, and a server that undoes the whole
+// transaction when a row's wait runs out is started so.
+class ServidorDeCopies : public ::testing::Test {};
+class ServidorQueDesfaTot : public ::testing::Test {};
+
+template <class Base>
+class OmbrelixServidorPropi : public testdb::AmbServidorPrivat<Base> {
+protected:
+    void SetUp() override { this->comprovarServidor(); }
+
+    // A database of the tool's tables on the server, at version 1.0, with a
+    // setting and two records.
+    std::unique_ptr<Desti> Base10() {
+        auto bd = std::make_unique<Desti>(BD_MYSQL, &this->servidor_->servidor());
+        EXPECT_EQ(esquema::Executar(bd->maria(), esquema::Sentencies(true) +
+                                                     QStringList{"INSERT INTO cfg VALUES (92, 'Versio', '1.0')",
+                                                                 "INSERT INTO cfg VALUES (1, 'u', 'a')",
+                                                                 "INSERT INTO reg (RegId, RegNom) VALUES (1, 'a'), (2, 'b')"}),
+                  "");
+        return bd;
+    }
+    // The command that upgrades it to 2.0 with the script of inst, with the
+    // kind given and through the port given (the server's when 0).
+    static QStringList Ordre(const Installacio& inst, const Desti& bd, const char* tipus, int port = 0) {
+        QStringList opcions = bd.opcions();
+        opcions[0] = QLatin1String(tipus);
+        if (port) {
+            opcions[3] = QStringLiteral("-h127.0.0.1");
+            opcions[4] = "-r" + QString::number(port);
+        }
+        return inst.arguments(opcions + QStringList{"-v1.0", "-n2.0"});
+    }
+};
+
+class OmbrelixCopiaDeSeguretat : public OmbrelixServidorPropi<ServidorDeCopies> {};
+
+class OmbrelixServidorQueDesfaTot : public OmbrelixServidorPropi<ServidorQueDesfaTot> {
+protected:
+    static void SetUpTestSuite() { iniciarServidor({QStringLiteral("--innodb-rollback-on-timeout=ON")}); }
+};
+
+// Waits for a run that meets the lock another session holds (altra), let
+// go once the run has told its wait (deixar), else once the run has ended.
+// Every such run ends with its exit code and result, and tells its one wait
+// first, with its bound (OMBRELIX_LOCK_TIMEOUT, segons) and no driver's
+// word.
+Sortida EsperarRetinguda(QProcess& p, std::optional<esquema::BloqueigExtern>& altra, bool deixar,
+                         const Installacio& inst, int codi, int segons) {
+    const auto& T = LiteralsCastella();
+    const QString dit = deixar ? LlegirAvisos(p, 1) : QString();
+    if (deixar) altra.reset();
+    Sortida s = Esperar(p);
+    altra.reset();
+    s.errors.prepend(dit);
+    EXPECT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, codi) << s.errors.toStdString() << inst.registre().toStdString();
+    EXPECT_EQ(inst.resultat(), codi == 0 ? "OK;" : "KO;");
+    EXPECT_EQ(s.errors.count(T[146] + ": "), 1) << s.errors.toStdString();
+    EXPECT_TRUE(s.errors.startsWith(T[146] + ": " + T[160] + " (" + T[158] + " " + QString::number(segons) +
+                                    " s, OMBRELIX_LOCK_TIMEOUT)\n"))
+        << s.errors.toStdString();
+    EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+    return s;
+}
+
+}  // namespace
+
+// A backup takes the server's global read lock (FLUSH TABLES WITH READ
+// LOCK) between a phase's last statement and its COMMIT, on both MySQL
+// kinds. The COMMIT waits for it on the server within OMBRELIX_LOCK_TIMEOUT
+// (the server would undo the phase were it tried again), and the run says
+// so once. Let go within it, the phase is stored once (OK;). Held past it,
+// the server undoes the phase: the run says that nothing of it is stored
+// and that the same command goes on (KO;), which it then does. Either way,
+// the command once more finds nothing left to do.
+TEST_F(OmbrelixCopiaDeSeguretat, CommitQueEsperaUnaCopia) {
+    testdb::OdbcUserFile odbc;
+    const auto& T = LiteralsCastella();
+    const struct {
+        const char* nom;
+        bool deixar;  // the backup lets go once the run has told its wait
+        int segons;   // OMBRELIX_LOCK_TIMEOUT
+        int codi;
+    } casos[] = {{"let go", true, 30, 0}, {"held past the bound", false, 2, 1}};
+    const QString fila = QStringLiteral("SELECT COUNT(*) FROM cfg WHERE CfgId = 500");
+    const QString versio = QStringLiteral("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'");
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            const std::unique_ptr<Desti> bd = Base10();
+            Installacio inst;
+            Escriure(inst.nuc(), "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\nINSERT INTO cfg VALUES (500, 'nou', 'x');\n");
+            testdb::ReleServidor rele(servidor_->servidor().port);
+            ASSERT_TRUE(rele.ok());
+            const QStringList espera = {"OMBRELIX_LOCK_TIMEOUT=" + QString::number(c.segons)};
+            rele.RetenirCommit("INSERT INTO cfg");
+            QProcess p;
+            Iniciar(p, Ordre(inst, *bd, tipus, rele.port()), inst.actual(), bd->clau(), espera);
+            // The phase's COMMIT is held before it reaches the server, and
+            // the backup takes its lock meanwhile.
+            QElapsedTimer rellotge;
+            rellotge.start();
+            while (!rele.disparat() && !p.waitForFinished(20) && rellotge.elapsed() < 30000) {
+            }
+            ASSERT_TRUE(rele.disparat());
+            std::optional<esquema::BloqueigExtern> copia;
+            copia.emplace(BD_MYSQL, bd->parametres(), -1, QStringList{"FLUSH TABLES WITH READ LOCK"});
+            ASSERT_EQ(copia->error(), "");
+            rele.Deixar();
+            Sortida s = EsperarRetinguda(p, copia, c.deixar, inst, c.codi, c.segons);
+            ASSERT_TRUE(s.acabat);
+            const QString registre = QString::fromUtf8(inst.registre());
+            if (c.codi != 0) {
+                // Nothing of the phase: the server undid it with its COMMIT.
+                EXPECT_TRUE(registre.contains(T[90] + ": COMMIT: ")) << registre.toStdString();
+                EXPECT_TRUE(registre.contains("Lock wait timeout exceeded")) << registre.toStdString();
+                EXPECT_TRUE(registre.contains(": " + T[145] + " 2 s (OMBRELIX_LOCK_TIMEOUT)\n" + T[168] + "\n" + T[170] +
+                                              "\n" + T[76] + "\n"))
+                    << registre.toStdString();
+                EXPECT_TRUE(s.errors.endsWith(T[168] + "\n" + T[170] + "\n" + T[76] + "\n")) << s.errors.toStdString();
+                EXPECT_EQ(bd->Valor(fila), "0");
+                EXPECT_EQ(bd->Valor(versio), "1.0");
+                EXPECT_EQ(bd->Valor("SELECT COUNT(*) FROM cfg WHERE CfgAcc = 'VersioEnCurs'"), "0");
+                // The same command, the backup gone, stores it.
+                s = Executar(Ordre(inst, *bd, tipus), inst.actual(), bd->clau(), espera);
+                ASSERT_TRUE(s.acabat);
+                EXPECT_EQ(s.codi, 0) << s.errors.toStdString() << inst.registre().toStdString();
+                EXPECT_EQ(inst.resultat(), "OK;");
+            }
+            EXPECT_EQ(bd->Valor(fila), "1");
+            EXPECT_EQ(bd->Valor(versio), "2.0");
+            // Once more: nothing left to do, nothing stored twice.
+            s = Executar(Ordre(inst, *bd, tipus), inst.actual(), bd->clau(), espera);
+            ASSERT_TRUE(s.acabat);
+            EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+            EXPECT_TRUE(s.errors.contains(T[179])) << s.errors.toStdString();
+            EXPECT_EQ(bd->Valor(fila), "1");
+        }
+}
+
+// On a server that undoes the whole transaction when a row's wait runs out
+// (innodb_rollback_on_timeout), on both MySQL kinds. A phase's line that
+// meets a row another session holds waits on the server for what is left
+// of OMBRELIX_LOCK_TIMEOUT, and the run says so once: let go within it, the
+// phase is stored (OK;); held past it, the server undoes the phase, and the
+// run says that nothing of it is stored (KO;); the same command, the row
+// let go, stores it. A table another session locked is waited for in
+// tries, as on any server (a table's wait that runs out undoes the
+// statement alone), and told once; the line waits whole, with nothing of
+// its transaction lost.
+TEST_F(OmbrelixServidorQueDesfaTot, EsperesDites) {
+    testdb::OdbcUserFile odbc;
+    const auto& T = LiteralsCastella();
+    const QStringList fila = {"START TRANSACTION", "SELECT RegNom FROM reg WHERE RegId = 2 FOR UPDATE"};
+    const struct {
+        const char* nom;
+        QStringList presa;  // how the other session holds it
+        bool deixar;        // let go once the run has told its wait
+        int segons;         // OMBRELIX_LOCK_TIMEOUT
+        int codi;
+    } casos[] = {
+        {"a row, let go", fila, true, 30, 0},
+        {"a row held past the bound", fila, false, 2, 1},
+        {"a table, let go", {"LOCK TABLES reg WRITE"}, true, 30, 0},
+    };
+    const QString estat = QStringLiteral(
+        "SELECT CONCAT((SELECT GROUP_CONCAT(RegNom ORDER BY RegId) FROM reg), '|', "
+        "(SELECT CfgVal FROM cfg WHERE CfgId = 1), '|', (SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'))");
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            const std::unique_ptr<Desti> bd = Base10();
+            ASSERT_EQ(bd->Valor("SELECT @@innodb_rollback_on_timeout"), "1");
+            Installacio inst;
+            // The table's lock meets the phase's first line, with nothing
+            // of its transaction done yet; the row, its third.
+            Escriure(inst.nuc(), "UPDATE reg SET RegNom = 'x' WHERE RegId = 1;\n"
+                                 "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 1 AND CfgAcc = 'u';\n"
+                                 "UPDATE reg SET RegNom = 'y' WHERE RegId = 2;\n");
+            const QStringList espera = {"OMBRELIX_LOCK_TIMEOUT=" + QString::number(c.segons)};
+            std::optional<esquema::BloqueigExtern> altra;
+            altra.emplace(BD_MYSQL, bd->parametres(), -1, c.presa);
+            ASSERT_EQ(altra->error(), "");
+            QProcess p;
+            Iniciar(p, Ordre(inst, *bd, tipus), inst.actual(), bd->clau(), espera);
+            Sortida s = EsperarRetinguda(p, altra, c.deixar, inst, c.codi, c.segons);
+            ASSERT_TRUE(s.acabat);
+            const QString registre = QString::fromUtf8(inst.registre());
+            if (c.codi != 0) {
+                EXPECT_TRUE(registre.contains(QRegularExpression(
+                    QRegularExpression::escape(T[90] + ": UPDATE reg SET RegNom = 'y' WHERE RegId = 2;\n" + T[90] + ": ") +
+                    "[^\n]*Lock wait timeout exceeded[^\n]*\n" + QRegularExpression::escape(T[154] + "\n" + T[76] + "\n") +
+                    "$")))
+                    << registre.toStdString();
+                EXPECT_TRUE(s.errors.endsWith(T[154] + "\n" + T[76] + "\n")) << s.errors.toStdString();
+                EXPECT_EQ(bd->Valor(estat).toStdString(), "a,b|a|1.0");
+                s = Executar(Ordre(inst, *bd, tipus), inst.actual(), bd->clau(), espera);
+                ASSERT_TRUE(s.acabat);
+                EXPECT_EQ(s.codi, 0) << s.errors.toStdString() << inst.registre().toStdString();
+                EXPECT_EQ(inst.resultat(), "OK;");
+            }
+            EXPECT_EQ(bd->Valor(estat).toStdString(), "x,y|x|2.0");
         }
 }
 
