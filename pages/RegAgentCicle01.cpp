@@ -544,6 +544,10 @@ void TRegAgentCicle01::CarregarRegistre() {
     omplint_ = carregantExistent_ = false;
     ActualitzarEstat();
     RefrescarGraella();
+    // The record as loaded is what the page shows once the preview knows
+    // its rotation: the common displacement within the rotation's bounds.
+    LlegirValors();
+    PrendreReferencia();
 }
 
 void TRegAgentCicle01::aplicarObertura(bool nou) {

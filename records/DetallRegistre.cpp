@@ -1030,6 +1030,15 @@ TResultatCanvi desarComUnCanvi(const std::function<bool()>& desar, TRelectura re
 }
 }  // namespace
 
+bool TDetallRegistre::hiHaCanvisPerDesar(int pagina) {
+    for (int i = 0; i < PageControlDetall->count(); ++i) {
+        const TDefElement* d = DescripcioPagina(i);
+        const TReg* p = PaginaReg(i);
+        if (d && p && (d->Mode == 1 || (p->ValorsInicialsMostrats && d->ValorsInicials))) return true;
+    }
+    return NotificarPaginesDependents(pagina, 7);
+}
+
 bool TDetallRegistre::desarNormal() {
     PaginaDesar = -1;
     if (ElementActual->IdElement != 0) {
@@ -1048,6 +1057,15 @@ bool TDetallRegistre::desarNormal() {
     if (!SeguirDespresRelectura(marc().connexio.get(),
                                 [this] { return ElementActual->Mode == 1 || ElementActual->Mode == 2; }))
         return false;
+    // A card nobody changed has nothing to save: nothing is written (no
+    // row, no modification date, which orders assignments of equal
+    // priority), and the card leaves Change as a save leaves it.
+    if (!ModeMultiple && !hiHaCanvisPerDesar(PaginaDesar)) {
+        const TDefElement* d = DescripcioPagina(PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar);
+        if (d) CanviarMode(d->IdElement, 0);
+        ActualitzarBotons();
+        return true;
+    }
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);
