@@ -65,6 +65,7 @@
 #include "controls/Graella.h"
 #include "controls/IdiomaQt.h"
 #include "controls/Llistes.h"
+#include "controls/PrioritatAssig.h"
 #include "data/EstructModuls.h"
 #include "data/Lit.h"
 #include "data/Literals.h"
@@ -119,6 +120,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidgetItem>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -2796,17 +2798,21 @@ TEST_P(FitxesDesDeLlista, ANegativePriorityPastedIntoANewAssignmentIsStoredAsZer
 // "-1" typed key by key into the priority of a new cycle assignment: the
 // minus sign waits for the key that completes the number, which brings it
 // to 0, instead of becoming 0 at once and taking the "1" after it; a lone
-// "-" left becomes 0. The save stores 0.
+// "-" left becomes 0. The same with the minus sign "−" (U+2212). The save
+// stores 0.
 TEST_P(FitxesDesDeLlista, ANegativePriorityTypedIntoANewAssignmentIsStoredAsZero) {
     TDetallRegistre* f = nullptr;
     TRegAgentCicle01* p = assignacioNovaCalendari(f);
     ASSERT_NE(p, nullptr);
-    for (const char* teclejat : {"-", "-1"}) {
+    const QString menys(QChar(0x2212));
+    for (const QString& teclejat : {QStringLiteral("-"), QStringLiteral("-1"), menys, menys + QStringLiteral("3")}) {
         clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
         QTest::keyClick(p->EditPri, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(p->EditPri, QLatin1String(teclejat));
+        teclejarText(p->EditPri, teclejat.left(1));
+        EXPECT_TRUE(SigneMenysSol(p->EditPri->text())) << "the sign waits: " << p->EditPri->text().toStdString();
+        teclejarText(p->EditPri, teclejat.mid(1));
         QTest::keyClick(p->EditPri, Qt::Key_Tab);
-        EXPECT_EQ(p->EditPri->text().toStdString(), "0") << teclejat;
+        EXPECT_EQ(p->EditPri->text().toStdString(), "0") << teclejat.toStdString();
     }
     DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_teclejada"));
     desar(f);
@@ -2814,6 +2820,55 @@ TEST_P(FitxesDesDeLlista, ANegativePriorityTypedIntoANewAssignmentIsStoredAsZero
     ASSERT_GT(id, 0);
     EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)),
               QStringList{QStringLiteral("0")});
+}
+
+// A cycle assignment's priority from its list: in view mode the arrow keys
+// and the wheel over the field change nothing; in Change they step it as
+// its arrows do (Up, Down, a notch of the wheel either way), and Save
+// stores what they gave.
+TEST_P(FitxesDesDeLlista, TheArrowKeysAndTheWheelStepAnAssignmentsPriority) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->EditPri->text(), QStringLiteral("0"));
+    const auto roda = [p](int graus) {
+        const QPoint punt = p->EditPri->rect().center();
+        QWheelEvent e(punt, p->EditPri->mapToGlobal(punt), QPoint(), QPoint(0, graus), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p->EditPri, &e);
+        QApplication::processEvents();
+    };
+    const auto tecla = [p](Qt::Key k) {
+        QTest::keyClick(p->EditPri, k);
+        QApplication::processEvents();
+    };
+    tecla(Qt::Key_Up);
+    roda(120);
+    EXPECT_EQ(p->EditPri->text(), QStringLiteral("0")) << "view mode";
+    ASSERT_NE(canviar(f), nullptr);
+    clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
+    const struct {
+        const char* pas;
+        std::function<void()> fer;
+        const char* esperat;
+    } passos[] = {
+        {"Up", [&] { tecla(Qt::Key_Up); }, "1"},
+        {"Up", [&] { tecla(Qt::Key_Up); }, "2"},
+        {"Down", [&] { tecla(Qt::Key_Down); }, "1"},
+        {"wheel up", [&] { roda(120); }, "2"},
+        {"wheel up, two notches", [&] { roda(240); }, "4"},
+        {"wheel down", [&] { roda(-120); }, "3"},
+    };
+    for (const auto& pas : passos) {
+        pas.fer();
+        EXPECT_EQ(p->EditPri->text(), QLatin1String(pas.esperat)) << pas.pas;
+        EXPECT_EQ(p->UpDownPri->value(), QByteArray(pas.esperat).toInt()) << pas.pas;
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_fletxes"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)), QStringList{QStringLiteral("3")});
 }
 
 // An agent no assignment uses, removed on another workstation while a cycle
