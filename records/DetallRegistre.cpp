@@ -1059,15 +1059,19 @@ bool TDetallRegistre::desarNormal() {
         return false;
     // A card nobody changed has nothing to save: nothing is written (no
     // row, no modification date, which orders assignments of equal
-    // priority), and the card leaves Change as a save leaves it.
-    if (!ModeMultiple && !hiHaCanvisPerDesar(PaginaDesar)) {
+    // priority). Its checks still tell what the record lacks; passed, the
+    // card leaves Change showing what is stored, as a save leaves it (what
+    // the checks put in the fields on the way is no one's change).
+    const bool senseCanvis = !ModeMultiple && !hiHaCanvisPerDesar(PaginaDesar);
+    if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
+    if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
+    if (senseCanvis) {
         const TDefElement* d = DescripcioPagina(PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar);
         if (d) CanviarMode(d->IdElement, 0);
+        NotificarPaginesDependents(PaginaDesar, 2);
         ActualitzarBotons();
         return true;
     }
-    if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
-    if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);
     const int pagina = PaginaDesar;
     const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;

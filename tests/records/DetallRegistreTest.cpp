@@ -592,8 +592,9 @@ TEST_P(ProvaDetall, NewCancelAndChildSaveThroughTheMenu) {
     EXPECT_EQ(desats, (QStringList{"TRegProvaB.1:3", "TRegProvaA.0:3", "TRegProvaB.0:3"}));
 }
 
-// Change and Save with no page that holds a change: no page saves, nothing
-// is written, and the card is in view mode again, as after a save.
+// Change and Save with no page that holds a change: the pages' checks run,
+// no page saves, nothing is written, and the card is in view mode again, as
+// after a save. A check that refuses keeps the card in Change.
 TEST_P(ProvaDetall, ASaveWithNothingChangedStoresNothing) {
     comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Canviat' WHERE RegId = %1";
     TDetallRegistre* f = obrir(990101, 4);
@@ -601,9 +602,15 @@ TEST_P(ProvaDetall, ASaveWithNothingChangedStoresNothing) {
     f->BotoCanviarClick();
     ASSERT_EQ(f->ElementActual->Mode, 2);
     registre.clear();
+    comportament["TRegProvaA"].valid = false;
     f->BotoSalvarClick();
     EXPECT_TRUE(registre.filter(":3").isEmpty()) << registre.join(' ').toStdString();
-    EXPECT_TRUE(registre.filter(":6").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_EQ(f->ModeElement(0), 2);
+    comportament["TRegProvaA"].valid = true;
+    registre.clear();
+    f->BotoSalvarClick();
+    EXPECT_TRUE(registre.filter(":3").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_FALSE(registre.filter(":6").isEmpty()) << registre.join(' ').toStdString();
     EXPECT_FALSE(registre.filter(":7").isEmpty()) << registre.join(' ').toStdString();
     EXPECT_EQ(nomRegistre(990101), "Un");
     EXPECT_EQ(f->ModeElement(0), 0);
