@@ -10,6 +10,7 @@
 #include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
 #include "controls/Llistes.h"
+#include "controls/PrioritatAssig.h"
 #include "controls/Recursos.h"
 #include "data/Cmp.h"
 #include "data/Context.h"
@@ -57,8 +58,6 @@ constexpr int LitCalendari = 28571, LitDInici = 18204, LitDFi = 18206, LitPriori
               LitCapcaleraDespl = 35024;
 // New literals of this page.
 constexpr int LitCalendariRelatiu = 37600;
-
-constexpr int MaximPrioritat = 10;
 
 // The links the page holds of its record: targets, rotation, calendar.
 const QList<int>& tipusVinclesPropis() {
@@ -177,19 +176,21 @@ TRegAgentCicle01::TRegAgentCicle01(QWidget* pare) : TReg(pare) {
     });
     connect(EditPri, &QLineEdit::textEdited, this, [this] { EditPriChange(); });
     EditPri->Events.alSortir = [this](QWidget*) {
-        if (EditPri->text().trimmed() == QLatin1String("-")) {
+        if (SigneMenysSol(EditPri->text())) {
             EditPri->setText(QStringLiteral("0"));
             EditPriChange();
         }
     };
+    // The arrow keys and the wheel over the priority step it as its arrows do.
+    FletxesDesDeLEdicio(EditPri, UpDownPri);
     connect(UpDownPri, &QSpinBox::valueChanged, this, [this](int v) {
         if (omplint_) return;
         // The arrows step through the priorities that can be typed and the
         // one loaded, whatever lies between them.
-        if ((v < 0 || v > MaximPrioritat) && v != prioritatCarregada_) {
+        if ((v < 0 || v > PrioritatMaxima) && v != prioritatCarregada_) {
             const bool amunt = v > EditPri->text().trimmed().toInt();
-            const int carregada = prioritatCarregada_.value_or(amunt ? MaximPrioritat : 0);
-            v = amunt ? (v < 0 ? 0 : carregada) : (v > MaximPrioritat ? MaximPrioritat : carregada);
+            const int carregada = prioritatCarregada_.value_or(amunt ? PrioritatMaxima : 0);
+            v = amunt ? (v < 0 ? 0 : carregada) : (v > PrioritatMaxima ? PrioritatMaxima : carregada);
             omplint_ = true;
             UpDownPri->setValue(v);
             omplint_ = false;
@@ -280,7 +281,7 @@ void TRegAgentCicle01::FormCreate() {
     if (auto* b = findChild<QWidget*>(QStringLiteral("BotoMarcar"))) PosarGlyphBoto(b, QStringLiteral("ACCEPT-16"));
     if (auto* b = findChild<QWidget*>(QStringLiteral("BotoDesmarcar"))) PosarGlyphBoto(b, QStringLiteral("CANCEL-16"));
     UpDownDespl->setRange(0, 0);
-    UpDownPri->setRange(0, MaximPrioritat);
+    UpDownPri->setRange(0, PrioritatMaxima);
     for (const char* u : {"M", "T", "A", "W"}) treureElementPerAlt(ComboUni, QLatin1String(u));
     // The grid.
     previsio_->PosarGrups(Grups());
@@ -545,6 +546,10 @@ void TRegAgentCicle01::CarregarRegistre() {
     omplint_ = carregantExistent_ = false;
     ActualitzarEstat();
     RefrescarGraella();
+    // The record as loaded is what the page shows once the preview knows
+    // its rotation: the common displacement within the rotation's bounds.
+    LlegirValors();
+    PrendreReferencia();
 }
 
 void TRegAgentCicle01::aplicarObertura(bool nou) {
@@ -812,30 +817,21 @@ void TRegAgentCicle01::ComboUniSelect() {
     RefrescarGraella();
 }
 
-QString TRegAgentCicle01::PrioritatCorregida(const QString& text, int maxim, std::optional<int> carregada) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (ok && v == carregada) return QString::number(v);
-    if (!ok || v < 0) return QStringLiteral("0");
-    if (v > maxim) return QString::number(maxim);
-    return QString::number(v);
-}
-
 QString TRegAgentCicle01::prioritatEscrita() const {
-    return PrioritatCorregida(EditPri->text(), MaximPrioritat, prioritatCarregada_);
+    return PrioritatCorregida(EditPri->text(), PrioritatMaxima, prioritatCarregada_);
 }
 
 void TRegAgentCicle01::posarPrioritatCarregada(std::optional<int> prioritat) {
     prioritatCarregada_ = prioritat;
     const int p = prioritat.value_or(0);
-    UpDownPri->setRange(std::min(0, p), std::max(MaximPrioritat, p));
+    UpDownPri->setRange(std::min(0, p), std::max(PrioritatMaxima, p));
 }
 
 void TRegAgentCicle01::EditPriChange() {
     // A lone minus sign is a negative number being typed: the key that
     // completes it brings it to 0 (leaving the field does so too), where
     // correcting the sign alone would turn a typed "-1" into 1.
-    if (EditPri->text().trimmed() == QLatin1String("-")) return;
+    if (SigneMenysSol(EditPri->text())) return;
     const QString t = prioritatEscrita();
     if (t != EditPri->text()) EditPri->setText(t);
     omplint_ = true;

@@ -83,11 +83,6 @@ public:
     // chosen action's); "" when none.
     QString AccioDeRotacio(int rotacio) const;
     QString Accio() const;
-    // Priority text as typed: not a whole number of at least 0 -> "0"; above 10 -> "10".
-    // The priority the record was loaded with (carregada; none for a new
-    // record or a bulk change) stands as it is, beyond those bounds too (a
-    // direct edit of the roster takes the day's highest priority plus one).
-    static QString PrioritatCorregida(const QString& text, int maxim = 10, std::optional<int> carregada = std::nullopt);
     // The unit a stored displacement loads with: weeks when the rotation's
     // length and the displacement are multiples of 7, else days.
     static bool UnitatSetmanes(int longitud, int desplacament);
@@ -249,8 +244,8 @@ private:
     int rotacioCarregada_ = 0;
     // The priority the record was loaded with (none: a new record).
     std::optional<int> prioritatCarregada_;
-    // The priority as typed, corrected as PrioritatCorregida does against
-    // the one loaded.
+    // The priority as typed, corrected as PrioritatCorregida
+    // (controls/PrioritatAssig.h) does against the one loaded.
     QString prioritatEscrita() const;
     // The priority loaded (none: a new record): it stands as it is, and the
     // arrows reach it beyond the priorities that can be typed.

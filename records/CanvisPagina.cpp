@@ -21,11 +21,7 @@ namespace {
 
 bool esDataHora(const TCBas& c) { return c.CmpAct == 2 || c.CmpAct == 7; }
 
-bool amagat(const TCBas* c) {
-    if (!c) return true;
-    if (c->CmpAct == 13) return false;  // memo texts are always the user's own edits
-    return (esDataHora(*c) ? c->CmpT02 : c->CmpT01).contains(QLatin1Char('H'));
-}
+bool amagat(const TCBas* c) { return !c || ExclosDeCanvis(*c); }
 
 bool radioMarcat(QWidget* w, const TCBas& c) {
     auto* g = qobject_cast<TRadioGroupBase*>(w);
@@ -34,6 +30,11 @@ bool radioMarcat(QWidget* w, const TCBas& c) {
 }
 
 }  // namespace
+
+bool ExclosDeCanvis(const TCBas& c) {
+    if (c.CmpAct == 13) return false;  // memo texts are always the user's own edits
+    return (esDataHora(c) ? c.CmpT02 : c.CmpT01).contains(QLatin1Char('H'));
+}
 
 QString EmpaquetarDataHora(double valor, int codi) {
     switch (codi) {

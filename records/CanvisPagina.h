@@ -45,6 +45,9 @@ TDadesDetall DadesDetallDeValors(const TValorsPagina& valors, const TRegExt& ext
 using TDefinicions = std::function<const TCBas*(int)>;
 TDefinicions DefinicionsDe(const TRegExt& ext);
 
+// A field that no change of its makes a change of the record's ("H").
+bool ExclosDeCanvis(const TCBas& camp);
+
 // Whether the current values differ from those kept at the load.
 bool HiHaCanvisCarregats(const TValorsPagina& carregats, const TValorsPagina& actuals, const TDefinicions& definicio);
 

@@ -210,16 +210,20 @@ bool HiHaCanvisPagina(TReg& p) {
     // The user's last action is taken in first (an undo it makes included).
     if (p.Desfer) p.Desfer->Actualitzar();
     NetejarTextos(p);
-    for (const auto& r : p.Relacions)
-        if (r->Canviat) return true;
-    p.LlegirValors();
     if (p.ModeMultiple) {
+        for (const auto& r : p.Relacions)
+            if (r->Canviat) return true;
+        p.LlegirValors();
         p.CampsMarcats.clear();
         p.CanvisPropis();
         p.CalcularCampsMarcats();
         return !p.CampsMarcats.empty();
     }
-    return p.HiHaCanvisCarregats();
+    // By values, against what the page loaded: its field values, and its
+    // controls, links and own model (a link taken out and put back, a value
+    // typed back, is no change).
+    p.LlegirValors();
+    return p.HiHaCanvisCarregats() || p.EstatCanviat();
 }
 
 // ---- the save -------------------------------------------------------------------

@@ -70,19 +70,41 @@ QString TReg::ObjectiuEntrada(QObject* objecte) {
     return QString();
 }
 
+QMap<QString, QString> TReg::EstatValors() {
+    QMap<QString, QString> estat = EstatEdicio();
+    for (auto it = estat.begin(); it != estat.end();) {
+        bool ok = false;
+        const int i = it.key().mid(1).toInt(&ok);
+        if (ok && it.key().startsWith(QLatin1Char('v'))) {
+            *it = it->section(QLatin1Char(';'), 1);
+        } else if (ok && it.key().startsWith(QLatin1Char('c')) && Ext) {
+            const TCBas* camp = Ext->Definicio(CampDeControl(Components.value(i)));
+            if (camp && ExclosDeCanvis(*camp)) {
+                it = estat.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    return estat;
+}
+
+bool TReg::EstatCanviat() { return !ReferenciaPresa || EstatValors() != EstatCarregat; }
+
 void TReg::EstatPropi(QMap<QString, QString>&) {}
 void TReg::PosarEstatPropi(const QString&, const QString&) {}
 QString TReg::ObjectiuControl(QWidget*, const QString& clau) { return clau; }
 void TReg::DespresDesfer(const QStringList&) { ActualitzarEstat(); }
 
 void TReg::CompletarCarrega() {
-    if (ReferenciaPresa || ModeMultiple || !Ext) return;
-    LlegirValors();
+    if (ReferenciaPresa || ModeMultiple) return;
+    if (Ext) LlegirValors();
     PrendreReferencia();
 }
 
 void TReg::PrendreReferencia() {
     if (Ext) ValorsCarregats = std::make_shared<TValorsPagina>(ValorsDeModel(*Ext));
+    EstatCarregat = EstatValors();
     ReferenciaPresa = true;
     // What the page shows now is the edit's starting point.
     if (Desfer) Desfer->Iniciar();

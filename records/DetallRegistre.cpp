@@ -1043,6 +1043,15 @@ TResultatCanvi desarComUnCanvi(const std::function<bool()>& desar, TRelectura re
 }
 }  // namespace
 
+bool TDetallRegistre::hiHaCanvisPerDesar(int pagina) {
+    for (int i = 0; i < PageControlDetall->count(); ++i) {
+        const TDefElement* d = DescripcioPagina(i);
+        const TReg* p = PaginaReg(i);
+        if (d && p && (d->Mode == 1 || (p->ValorsInicialsMostrats && d->ValorsInicials))) return true;
+    }
+    return NotificarPaginesDependents(pagina, 7);
+}
+
 bool TDetallRegistre::desarNormal() {
     PaginaDesar = -1;
     if (ElementActual->IdElement != 0) {
@@ -1071,8 +1080,21 @@ bool TDetallRegistre::desarNormal() {
         AvisarNoDesat(TextLiteral(LiteralRelecturaPendent));
         return false;
     }
+    // A card nobody changed has nothing to save: nothing is written (no
+    // row, no modification date, which orders assignments of equal
+    // priority). Its checks still tell what the record lacks; passed, the
+    // card leaves Change showing what is stored, as a save leaves it (what
+    // the checks put in the fields on the way is no one's change).
+    const bool senseCanvis = !ModeMultiple && !hiHaCanvisPerDesar(PaginaDesar);
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
+    if (senseCanvis) {
+        const TDefElement* d = DescripcioPagina(PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar);
+        if (d) CanviarMode(d->IdElement, 0);
+        NotificarPaginesDependents(PaginaDesar, 2);
+        ActualitzarBotons();
+        return true;
+    }
     CopiaDescripcions copia(*this);
     const int pagina = PaginaDesar;
     const int desada = PaginaDesar == -1 ? PageControlDetall->currentIndex() : PaginaDesar;

@@ -278,6 +278,12 @@ private:
     void recarregarLlistes(int desDe);
     bool desarNormal();
     bool desarMultiple();
+    // Whether a save from that page (-1: the active one) has anything to
+    // store: a new record, values an opener handed in that a page shows
+    // over what it loaded and no save has stored yet, or a page of the
+    // elements it saves that holds another state than it loaded (page
+    // event 7).
+    bool hiHaCanvisPerDesar(int pagina);
     // What a save whose COMMIT lost its reply wrote, for its read-back.
     struct TDesatIncert {
         int modul = 0;

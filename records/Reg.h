@@ -300,9 +300,23 @@ public:
     // change of the user's.
     bool ReferenciaPresa = false;
     void CompletarCarrega();
-    // What the page shows is what it loaded: the values kept as loaded, and
-    // the starting point of an undo.
+    // What the page shows is what it loaded: the values kept as loaded, its
+    // state as loaded, and the starting point of an undo.
     void PrendreReferencia();
+    // The page's state (EstatEdicio) as a change of the record counts it:
+    // each link descriptor by its entries alone (not by the flags that say
+    // it was acted on), no control of a field left out of change detection.
+    QMap<QString, QString> EstatValors();
+    // EstatValors as the last load left it.
+    QMap<QString, QString> EstatCarregat;
+    // The opener's initial values moved what the page showed at its last
+    // load: they are the card's to store until a save drops them.
+    bool ValorsInicialsMostrats = false;
+    // Whether the page holds another state than it loaded, by values (a
+    // value typed over with itself, a link removed and added again, is no
+    // change): its controls, its links and its own model. A page that has
+    // loaded nothing yet holds a change.
+    bool EstatCanviat();
 
     // -- an undo within one edit (controls/DesferEdicio.h) --
     // A user's action on a field that another action of the user's brings

@@ -548,8 +548,13 @@ void TallarSelector(QWidget* w, bool data) {
 
 void TReg::FinalitzarCarrega() {
     if (!Desant) {
+        // The opener's initial values are shown over what was loaded: when
+        // they move anything, a save stores them.
+        const bool inicials = Element && Element->ValorsInicials;
+        const QMap<QString, QString> carregat = inicials ? EstatValors() : QMap<QString, QString>();
         AplicarValorsInicials();
         AplicarValorsDefecte();
+        ValorsInicialsMostrats = inicials && EstatValors() != carregat;
     }
     // The values kept as loaded are read from the pickers in the form every
     // later reading sees them; a blank time picker holds the clock's seconds.

@@ -14,6 +14,7 @@
 #include "controls/Graella.h"
 #include "controls/Llistes.h"
 #include "controls/ObjectesControl.h"
+#include "controls/PrioritatAssig.h"
 #include "controls/Recursos.h"
 #include "data/Context.h"
 #include "data/DetReg.h"
@@ -277,7 +278,7 @@ void TFQuaAssig::construir() {
     EditPri->setText(QStringLiteral("0"));
     EditPri->setMaximumWidth(40);
     UpDownPri = control<TUpDown>(PanelPrioritat, "UpDownPri");
-    UpDownPri->setRange(0, 10);
+    UpDownPri->setRange(0, PrioritatMaxima);
     // Only its arrows show: the number is the edit's.
     UpDownPri->setFixedWidth(18);
     {
@@ -486,9 +487,17 @@ void TFQuaAssig::construir() {
         return false;
     };
     connect(EditPri, &QLineEdit::textEdited, this, [this] { PrioritatEditada(); });
+    // A minus sign left alone is no number: 0.
+    EditPri->Events.alSortir = [this](QWidget*) {
+        if (!SigneMenysSol(EditPri->text())) return;
+        EditPri->setText(QStringLiteral("0"));
+        PrioritatEditada();
+    };
     connect(UpDownPri, &QSpinBox::valueChanged, this, [this](int v) {
         if (EditPri->text() != QString::number(v)) EditPri->setText(QString::number(v));
     });
+    // The arrow keys and the wheel over the priority step it as its arrows do.
+    FletxesDesDeLEdicio(EditPri, UpDownPri);
     connect(EditDespl, &QLineEdit::editingFinished, this, [this] { DesplacamentEditat(); });
     connect(UpDownDespl, &QSpinBox::valueChanged, this, [this](int v) {
         if (EditDespl->text() == QString::number(v)) return;
@@ -864,7 +873,9 @@ void TFQuaAssig::CBDespClick() {
 }
 
 void TFQuaAssig::PrioritatEditada() {
-    const QString corregit = la::CorregirPrioritat(EditPri->text());
+    // A lone minus sign waits for the key that completes the number.
+    if (SigneMenysSol(EditPri->text())) return;
+    const QString corregit = PrioritatCorregida(EditPri->text());
     if (corregit != EditPri->text()) EditPri->setText(corregit);
     const QSignalBlocker b(UpDownPri);
     UpDownPri->setValue(corregit.toInt());
@@ -1233,9 +1244,7 @@ TFQuaAssig::TAssignacions TFQuaAssig::assignacions() const {
 }
 
 void TFQuaAssig::omplirComuns(TCicleAssigMul& m, int modul) const {
-    bool ok = false;
-    const int pri = EditPri->text().trimmed().toInt(&ok);
-    m.AgeCicPri = ok ? pri : 0;
+    m.AgeCicPri = PrioritatCorregida(EditPri->text()).toInt();
     m.ambBuits = CBBuit->isChecked();
     m.acumula = CBAcu->isChecked() || modul == ModulIncidencies;
     if (CBPar->isChecked()) {

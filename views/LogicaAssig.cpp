@@ -37,14 +37,6 @@ bool AmbDataAplicacio(const QString& codi, bool marcada, bool ambCalendari, TDat
     return !ambFi || qint64(aplicacio) <= qint64(fi);
 }
 
-QString CorregirPrioritat(const QString& text) {
-    bool ok = false;
-    const int n = EnterEscrit(text, &ok);
-    if (!ok || n < 0) return QStringLiteral("0");
-    if (n > 10) return QStringLiteral("10");
-    return QString::number(n);
-}
-
 QString CorregirDesplacament(const QString& text, int limit) {
     bool ok = false;
     const int n = EnterEscrit(text, &ok);

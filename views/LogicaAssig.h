@@ -35,10 +35,6 @@ int DiaInicialRotacio(int llargada, int desplacament, bool ambReferencia, int di
 bool AmbDataAplicacio(const QString& codi, bool marcada, bool ambCalendari, TDateTime aplicacio, TDateTime inici,
                       bool ambFi, TDateTime fi);
 
-// A typed priority: "0" for a text that is not a whole number or a negative
-// one, "10" above 10, else the number itself.
-QString CorregirPrioritat(const QString& text);
-
 // A displacement, in units, beyond the limit becomes "0" (a new limit the
 // program sets).
 QString CorregirDesplacament(const QString& text, int limit);

@@ -638,7 +638,7 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
     QPointer<TDetallRegistre> fitxa;
     QPointer<TReg> pagina;
     QPointer<TFQuaAssig> frame;
-    int registre = 0, dia = 0, base = 0, fila = 0, columna = 0;
+    int registre = 0, dia = 0, base = 0, fila = 0, columna = 0, intent = 0;
     QString abans, nom;
     const auto tancarFitxa = [&] {
         if (fitxa) {
@@ -849,7 +849,8 @@ TEST_P(AssignacioSenseServidor, EveryRosterWriterWhoseCommitGetsNoReplyIsToldRig
              ASSERT_TRUE(obrir(3034, registre, "TRegCalendari01"));
              QTest::mouseClick(fitxa->BotoCanviar, Qt::LeftButton);
              usuari::Bucle();
-             nom = QStringLiteral("Setmana %1").arg(enter(QStringLiteral("SELECT COUNT(*) FROM reg")));
+             // A name no attempt stored yet: a change to save.
+             nom = QStringLiteral("Setmana %1-%2").arg(enter(QStringLiteral("SELECT COUNT(*) FROM reg"))).arg(++intent);
              auto* e = pagina->findChild<QLineEdit*>(QStringLiteral("EditNom"));
              ASSERT_NE(e, nullptr);
              e->setFocus();

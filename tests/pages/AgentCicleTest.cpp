@@ -19,6 +19,7 @@
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/DesplacamentAssig.h"
+#include "controls/PrioritatAssig.h"
 #include "controls/Edicions.h"
 #include "controls/IdiomaQt.h"
 #include "controls/Llistes.h"
@@ -69,14 +70,24 @@ TEST(AgentCicleRegles, AccionsIModuls) {
 }
 
 TEST(AgentCicleRegles, PrioritatIUnitats) {
-    // None loaded (a new record, a bulk change): "-1" is below 0 as any other.
-    for (const auto& [text, esperat] : {std::pair{"x", "0"}, std::pair{"15", "10"}, std::pair{"-2", "0"},
-                                        std::pair{"-1", "0"}, std::pair{"", "0"}, std::pair{"7", "7"},
-                                        std::pair{"10", "10"}})
-        EXPECT_EQ(TRegAgentCicle01::PrioritatCorregida(QLatin1String(text)), QLatin1String(esperat)) << text;
+    // The card's and the roster tab's one rule. None loaded (a new record, a
+    // bulk change, the tab): "-1" is below 0 as any other, whatever its
+    // minus sign.
+    const QString menys(QChar(0x2212));
+    for (const auto& [text, esperat] :
+         {std::pair{QStringLiteral("x"), "0"}, std::pair{QStringLiteral("15"), "10"}, std::pair{QStringLiteral("12"), "10"},
+          std::pair{QStringLiteral("-2"), "0"}, std::pair{QStringLiteral("-1"), "0"}, std::pair{menys + "3", "0"},
+          std::pair{QStringLiteral(""), "0"}, std::pair{QStringLiteral("7"), "7"}, std::pair{QStringLiteral(" 3 "), "3"},
+          std::pair{QStringLiteral("10"), "10"}})
+        EXPECT_EQ(PrioritatCorregida(text), QLatin1String(esperat)) << text.toStdString();
     // The priority loaded stands, beyond the bound too; other values typed keep to it.
     for (const auto& [text, esperat] : {std::pair{"11", "11"}, std::pair{"12", "10"}, std::pair{"9", "9"}})
-        EXPECT_EQ(TRegAgentCicle01::PrioritatCorregida(QLatin1String(text), 10, 11), QLatin1String(esperat)) << text;
+        EXPECT_EQ(PrioritatCorregida(QLatin1String(text), 10, 11), QLatin1String(esperat)) << text;
+    // A minus sign alone is a negative number on its way.
+    for (const auto& [text, sol] : {std::pair{QStringLiteral("-"), true}, std::pair{menys, true}, std::pair{QStringLiteral(" - "), true},
+                                    std::pair{QStringLiteral("-3"), false}, std::pair{QStringLiteral(""), false},
+                                    std::pair{QStringLiteral("--"), false}, std::pair{QStringLiteral("0"), false}})
+        EXPECT_EQ(SigneMenysSol(text), sol) << text.toStdString();
     // A stored displacement loads in weeks only when length and value are multiples of 7.
     struct Cas {
         int longitud, desplacament;

@@ -62,8 +62,10 @@
 #include "controls/DesplacamentAssig.h"
 #include "controls/Edicions.h"
 #include "controls/EsborrarDates.h"
+#include "controls/Graella.h"
 #include "controls/IdiomaQt.h"
 #include "controls/Llistes.h"
+#include "controls/PrioritatAssig.h"
 #include "data/EstructModuls.h"
 #include "data/Lit.h"
 #include "data/Literals.h"
@@ -118,6 +120,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidgetItem>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -600,6 +603,56 @@ protected:
     }
     // The last record id before the test.
     int darrerIdInicial_ = 0;
+
+    // A sample record of each kind of card: what it is, its module and the
+    // query that finds its id (the persons' module enabled).
+    struct FitxaDeMostra {
+        const char* nom;
+        int modul;
+        QString id;
+    };
+    static QList<FitxaDeMostra> fitxesDeCadaMena() {
+        const auto assignacio = [](const char* nom) {
+            return QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom));
+        };
+        return {
+            {"agent", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'")},
+            {"person", TRegPersona01::Modul, QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'")},
+            {"group", 3030, QStringLiteral("SELECT GruId FROM detgru WHERE GruNom='Oficina'")},
+            {"shift", ModulTorns, QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'")},
+            {"rotation", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'")},
+            {"calendar", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'")},
+            {"rotation assignment", TRegAgentCicle01::Modul, assignacio("Torns rotatius 2026-2027")},
+            {"calendar assignment", TRegAgentCicle01::Modul, assignacio("Oficina en dies laborables 2026-2027")},
+            {"duty assignment", TRegAgentCicle01::Modul, assignacio("Guàrdies 2026-2027")},
+        };
+    }
+    // The card of that sample record from its list, in Change; its id.
+    // nullptr when there is none.
+    TDetallRegistre* enCanvi(const FitxaDeMostra& c, int& id) {
+        id = enter(c.id);
+        TDetallRegistre* f = id > 0 ? canviar(obrirDesDeLlista(c.modul, id)) : nullptr;
+        return f && f->ElementPrincipal() && f->ElementPrincipal()->Mode == 2 ? f : nullptr;
+    }
+    // The rows this workstation's connection (the cards') has written so
+    // far: SQLite counts the rows inserted, changed or removed; MariaDB the
+    // session's statements that write.
+    qlonglong escriptures() const {
+        if (GetParam() == BD_SQLITE) return files(QStringLiteral("SELECT total_changes()")).value(0).toLongLong();
+        qlonglong n = 0;
+        for (const QString& f : files(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Com_insert', "
+                                                     "'Com_insert_select', 'Com_update', 'Com_update_multi', "
+                                                     "'Com_delete', 'Com_delete_multi', 'Com_replace')")))
+            n += f.section(QLatin1Char('|'), 1).toLongLong();
+        return n;
+    }
+    // A record's modification stamp and its links as stored, row ids and
+    // dates included.
+    QStringList segells(int id) const {
+        return files(QStringLiteral("SELECT RegMod FROM reg WHERE RegId=%1").arg(id)) +
+               files(QStringLiteral("SELECT XnoId, XnoXfi, XnoOri, XnoDst, XnoAtr, XnoEst, XnoDat FROM xno "
+                                    "WHERE XnoOri=%1 OR XnoDst=%1 ORDER BY XnoId").arg(id));
+    }
 
     // A shift with what is its own: its one-day rotation and its slot records.
     struct TornPropi {
@@ -2887,17 +2940,21 @@ TEST_P(FitxesDesDeLlista, ANegativePriorityPastedIntoANewAssignmentIsStoredAsZer
 // "-1" typed key by key into the priority of a new cycle assignment: the
 // minus sign waits for the key that completes the number, which brings it
 // to 0, instead of becoming 0 at once and taking the "1" after it; a lone
-// "-" left becomes 0. The save stores 0.
+// "-" left becomes 0. The same with the minus sign "−" (U+2212). The save
+// stores 0.
 TEST_P(FitxesDesDeLlista, ANegativePriorityTypedIntoANewAssignmentIsStoredAsZero) {
     TDetallRegistre* f = nullptr;
     TRegAgentCicle01* p = assignacioNovaCalendari(f);
     ASSERT_NE(p, nullptr);
-    for (const char* teclejat : {"-", "-1"}) {
+    const QString menys(QChar(0x2212));
+    for (const QString& teclejat : {QStringLiteral("-"), QStringLiteral("-1"), menys, menys + QStringLiteral("3")}) {
         clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
         QTest::keyClick(p->EditPri, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(p->EditPri, QLatin1String(teclejat));
+        teclejarText(p->EditPri, teclejat.left(1));
+        EXPECT_TRUE(SigneMenysSol(p->EditPri->text())) << "the sign waits: " << p->EditPri->text().toStdString();
+        teclejarText(p->EditPri, teclejat.mid(1));
         QTest::keyClick(p->EditPri, Qt::Key_Tab);
-        EXPECT_EQ(p->EditPri->text().toStdString(), "0") << teclejat;
+        EXPECT_EQ(p->EditPri->text().toStdString(), "0") << teclejat.toStdString();
     }
     DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_teclejada"));
     desar(f);
@@ -2905,6 +2962,55 @@ TEST_P(FitxesDesDeLlista, ANegativePriorityTypedIntoANewAssignmentIsStoredAsZero
     ASSERT_GT(id, 0);
     EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)),
               QStringList{QStringLiteral("0")});
+}
+
+// A cycle assignment's priority from its list: in view mode the arrow keys
+// and the wheel over the field change nothing; in Change they step it as
+// its arrows do (Up, Down, a notch of the wheel either way), and Save
+// stores what they gave.
+TEST_P(FitxesDesDeLlista, TheArrowKeysAndTheWheelStepAnAssignmentsPriority) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->EditPri->text(), QStringLiteral("0"));
+    const auto roda = [p](int graus) {
+        const QPoint punt = p->EditPri->rect().center();
+        QWheelEvent e(punt, p->EditPri->mapToGlobal(punt), QPoint(), QPoint(0, graus), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p->EditPri, &e);
+        QApplication::processEvents();
+    };
+    const auto tecla = [p](Qt::Key k) {
+        QTest::keyClick(p->EditPri, k);
+        QApplication::processEvents();
+    };
+    tecla(Qt::Key_Up);
+    roda(120);
+    EXPECT_EQ(p->EditPri->text(), QStringLiteral("0")) << "view mode";
+    ASSERT_NE(canviar(f), nullptr);
+    clicarA(p->EditPri, QPoint(4, p->EditPri->height() / 2));
+    const struct {
+        const char* pas;
+        std::function<void()> fer;
+        const char* esperat;
+    } passos[] = {
+        {"Up", [&] { tecla(Qt::Key_Up); }, "1"},
+        {"Up", [&] { tecla(Qt::Key_Up); }, "2"},
+        {"Down", [&] { tecla(Qt::Key_Down); }, "1"},
+        {"wheel up", [&] { roda(120); }, "2"},
+        {"wheel up, two notches", [&] { roda(240); }, "4"},
+        {"wheel down", [&] { roda(-120); }, "3"},
+    };
+    for (const auto& pas : passos) {
+        pas.fer();
+        EXPECT_EQ(p->EditPri->text(), QLatin1String(pas.esperat)) << pas.pas;
+        EXPECT_EQ(p->UpDownPri->value(), QByteArray(pas.esperat).toInt()) << pas.pas;
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_fletxes"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)), QStringList{QStringLiteral("3")});
 }
 
 // An agent no assignment uses, removed on another workstation while a cycle
@@ -4016,31 +4122,11 @@ TEST_P(FitxesDesDeLlista, AnUndoWithinOneEditStoresWhatWasThere) {
 // is one).
 TEST_P(FitxesDesDeLlista, EveryValueChangedAndChangedBackStoresWhatAPlainSaveStores) {
     ASSERT_GT(persona("Alvarez Riera"), 0);
-    const auto assignacio = [](const char* nom) {
-        return QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QString::fromUtf8(nom));
-    };
-    const struct {
-        const char* nom;
-        int modul;
-        QString id;
-    } fitxes[] = {
-        {"agent", TRegAgent01::Modul, QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='ATORRES'")},
-        {"person", TRegPersona01::Modul, QStringLiteral("SELECT HumId FROM dethum WHERE HumCog='Alvarez Riera'")},
-        {"group", 3030, QStringLiteral("SELECT GruId FROM detgru WHERE GruNom='Oficina'")},
-        {"shift", ModulTorns, QStringLiteral("SELECT TorId FROM dettor WHERE TorAlt='M'")},
-        {"rotation", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'")},
-        {"calendar", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'")},
-        {"rotation assignment", TRegAgentCicle01::Modul, assignacio("Torns rotatius 2026-2027")},
-        {"calendar assignment", TRegAgentCicle01::Modul, assignacio("Oficina en dies laborables 2026-2027")},
-        {"duty assignment", TRegAgentCicle01::Modul, assignacio("Guàrdies 2026-2027")},
-    };
-    for (const auto& c : fitxes) {
+    for (const auto& c : fitxesDeCadaMena()) {
         SCOPED_TRACE(c.nom);
-        const int id = enter(c.id);
-        ASSERT_GT(id, 0);
-        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, id));
+        int id = 0;
+        TDetallRegistre* f = enCanvi(c, id);
         ASSERT_NE(f, nullptr);
-        ASSERT_EQ(f->ElementPrincipal()->Mode, 2);
         desar(f);
         ASSERT_EQ(f->ElementPrincipal()->Mode, 0);
         const QStringList desat = registreDesat(id);
@@ -4107,6 +4193,235 @@ TEST_P(FitxesDesDeLlista, ACardNobodyChangedClosesWithoutAsking) {
         if (f) f->SetSenseConfirmar(true), tancarFitxes();
     }
     marc_.posarUi(&ui_);
+}
+
+// A card from its list put in Change and saved with nothing touched, on one
+// card of each kind: nothing is written (no row, no modification date, no
+// link written again) and nothing is said; the card is in view mode again,
+// as after a save, and offers Change.
+TEST_P(FitxesDesDeLlista, ASaveOfACardNobodyChangedStoresNothing) {
+    ASSERT_GT(persona("Alvarez Riera"), 0);
+    for (const auto& c : fitxesDeCadaMena()) {
+        SCOPED_TRACE(c.nom);
+        int id = 0;
+        TDetallRegistre* f = enCanvi(c, id);
+        ASSERT_NE(f, nullptr);
+        const QStringList desat = registreDesat(id), segellsAbans = segells(id);
+        const qlonglong escrits = escriptures();
+        desar(f);
+        EXPECT_EQ(escriptures(), escrits);
+        EXPECT_EQ(f->ElementPrincipal()->Mode, 0);
+        EXPECT_TRUE(f->BotoCanviar->isEnabled());
+        EXPECT_FALSE(f->BotoSalvar->isEnabled());
+        EXPECT_EQ(segells(id).join(u'\n').toStdString(), segellsAbans.join(u'\n').toStdString());
+        EXPECT_EQ(registreDesat(id).join(u'\n').toStdString(), desat.join(u'\n').toStdString());
+        DesarPantalla(f, QStringLiteral("fitxa_sense_canvis_desada_%1").arg(QString::fromLatin1(c.nom).replace(' ', '_')));
+        tancarFitxes();
+        if (HasFatalFailure()) return;
+    }
+}
+
+// What a page holds of its own besides its fields and links, changed and
+// saved, is stored: a day of a rotation painted with a shift (nothing else
+// moves); a day clicked on the planner of a calendar that lists its days
+// (listed and saved first: days 10 and 20).
+TEST_P(FitxesDesDeLlista, AChangeOfAPagesOwnModelAloneIsStored) {
+    const struct {
+        const char* nom;
+        int modul;
+        QString id;
+        const char* classe;
+        std::function<void(TReg*)> preparar;  // saved first
+        std::function<void(TReg*)> accio;
+        bool nomesPropi;  // the action moves the page's own model alone
+    } casos[] = {
+        {"rotation day", ModulRotacions, QStringLiteral("SELECT RotId FROM detrot WHERE RotNom='Rotació de tres torns'"),
+         "TRegRotacio01", nullptr,
+         [this](TReg* p) {
+             auto* tor = control<TComboBox>(p, "ComboTor");
+             triarAmbFletxes(tor, tor->findData(torn("M"), RolsControl::Objecte));
+             // Day 8, a free day: the eighth column of the row of shifts.
+             auto* g = control<TAdvStringGrid>(p, "Graella");
+             ASSERT_NE(g, nullptr);
+             const QModelIndex cella = g->model()->index(static_cast<TRegRotacio01*>(p)->ModeGraella() - 1, 7);
+             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cella).center());
+             QApplication::processEvents();
+         },
+         true},
+        {"calendar day", 3034, QStringLiteral("SELECT CalId FROM detcal WHERE CalNom='Dies laborables 2026-2027'"),
+         "TRegCalendari01",
+         [](TReg* p) {
+             clicarCasella(control<QCheckBox>(p, "CBLisDia"));
+             auto* planner = control<TPlannerCalendar>(p, "FullMes");
+             clicarDiaPlanner(planner, 10);
+             clicarDiaPlanner(planner, 20);
+             ASSERT_EQ(static_cast<TRegCalendari01*>(p)->DiesDeGraella().size(), 2);
+         },
+         [](TReg* p) {
+             clicarDiaPlanner(control<TPlannerCalendar>(p, "FullMes"), 15);
+             ASSERT_EQ(static_cast<TRegCalendari01*>(p)->DiesDeGraella().size(), 3);
+         },
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const int id = enter(c.id);
+        ASSERT_GT(id, 0);
+        TDetallRegistre* f = canviar(obrirDesDeLlista(c.modul, id));
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, c.classe);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Element->Mode, 2);
+        if (c.preparar) {
+            c.preparar(p);
+            if (HasFatalFailure()) return;
+            desar(f);
+            ASSERT_EQ(p->Element->Mode, 0);
+            ASSERT_NE(canviar(f), nullptr);
+        }
+        const QStringList desat = registreDesat(id);
+        const QMap<QString, QString> abans = estatFitxa(f);
+        c.accio(p);
+        if (HasFatalFailure()) return;
+        const QString moguts = diferencies(abans, estatFitxa(f));
+        ASSERT_FALSE(moguts.isEmpty());
+        if (c.nomesPropi) {
+            // Neither a control nor a link moved, nor a field's value.
+            for (const QString& l : moguts.split(u'\n'))
+                EXPECT_FALSE(l.section(u'.', 1).startsWith(u'c') || l.section(u'.', 1).startsWith(u'v')) << l.toStdString();
+            p->LlegirValors();
+            EXPECT_FALSE(p->HiHaCanvisCarregats());
+        }
+        DesarPantalla(f, QStringLiteral("fitxa_model_propi_%1").arg(QString::fromLatin1(c.nom).replace(' ', '_')));
+        const qlonglong escrits = escriptures();
+        desar(f);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_GT(escriptures(), escrits);
+        EXPECT_NE(registreDesat(id).join(u'\n').toStdString(), desat.join(u'\n').toStdString());
+        tancarFitxes();
+    }
+}
+
+// "Torns rotatius 2026-2027" from its list, Change and Save with nothing
+// touched: its modification date, which orders it among the assignments of
+// equal priority that overlap it, stays, and so does every day of its
+// agents in the roster, also once the roster is read again from the
+// database. A name typed and saved then is stored, with a new date.
+TEST_P(FitxesDesDeLlista, AnUnchangedAssignmentSavedLeavesTheRosterAsItWas) {
+    const QStringList agents{QStringLiteral("ASANCHEZ"), QStringLiteral("JGARCIA")};
+    const auto quadre = [&] {
+        QStringList r;
+        for (const QString& codi : agents) {
+            const int agent = enter(QStringLiteral("SELECT AgeId FROM detage WHERE AgeCod='%1'").arg(codi));
+            QStringList dies;
+            for (const QList<int>& d : grups()->TornsAgentDies(agent, false, ModulTorns, DataHora(QDate(2026, 1, 1)),
+                                                                 DataHora(QDate(2027, 12, 31)))) {
+                QStringList torns;
+                for (int t : d) torns << QString::number(t);
+                dies << torns.join(u'+');
+            }
+            r << codi + QStringLiteral(": ") + dies.join(u' ');
+        }
+        return r.join(u'\n').toStdString();
+    };
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    const std::string abans = quadre();
+    const QStringList segellsAbans = segells(id);
+    ASSERT_NE(canviar(f), nullptr);
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(segells(id).join(u'\n').toStdString(), segellsAbans.join(u'\n').toStdString());
+    EXPECT_EQ(quadre(), abans);
+    DesarPantalla(f, QStringLiteral("fitxa_torns_rotatius_desada_sense_canvis"));
+    tancarFitxes();
+    tancarLlistes();
+    ASSERT_TRUE(quadrant_.Carregar(marc_, DataHoraLocal()));
+    EXPECT_EQ(quadre(), abans);
+    // A real change is stored.
+    p = assignacioDesDeLlista("Torns rotatius 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    teclejar(p, "EditNom", QStringLiteral("Torns rotatius B"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id)), QStringList{QStringLiteral("Torns rotatius B")});
+    EXPECT_NE(segells(id).value(0), segellsAbans.value(0));
+}
+
+// A cycle assignment with one displacement for all its targets, its
+// priority typed over with the one it holds ("0" over "0"), or typed "5"
+// and then "0" again: nothing differs, so its card closes without asking
+// and its Save writes nothing. "5" typed and saved is stored, with a new
+// modification date.
+TEST_P(FitxesDesDeLlista, APriorityTypedBackIsNoChange) {
+    const char* const nom = "Torns rotatius 2026-2027";
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista(nom, id, f);
+    ASSERT_NE(p, nullptr);
+    // One displacement for every target: 2 days.
+    ASSERT_NE(canviar(f), nullptr);
+    clicarCasella(p->CBDesp);
+    ASSERT_FALSE(p->CBDesp->isChecked());
+    teclejarSobre(p->EditDespl, QStringLiteral("2"));
+    desar(f);
+    ASSERT_EQ(p->Element->Mode, 0);
+    ASSERT_EQ(files(QStringLiteral("SELECT DISTINCT XnoAtr FROM xno WHERE XnoOri=%1 AND XnoXfi=3523 AND XnoEst=0").arg(id)),
+              QStringList{QStringLiteral("2")});
+    tancarFitxes();
+    p = assignacioDesDeLlista(nom, id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(p->CBDesp->isChecked());
+    ASSERT_EQ(p->EditPri->text(), QStringLiteral("0"));
+    UiPreguntes ui;
+    ui.resposta = 1;
+    marc_.posarUi(&ui);
+    const auto tornarUi = qScopeGuard([this] { marc_.posarUi(&ui_); });
+    const QStringList segellsAbans = segells(id), desat = registreDesat(id);
+    const struct {
+        QStringList teclejats;
+        bool desar;
+    } casos[] = {{{QStringLiteral("0")}, false}, {{QStringLiteral("5"), QStringLiteral("0")}, false},
+                 {{QStringLiteral("0")}, true}, {{QStringLiteral("5"), QStringLiteral("0")}, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclejats.join(QStringLiteral(", ")).toStdString() + (c.desar ? ", Save" : ", Exit"));
+        if (!f) p = assignacioDesDeLlista(nom, id, f);
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(canviar(f), nullptr);
+        for (const QString& t : c.teclejats) teclejarSobre(p->EditPri, t);
+        EXPECT_EQ(p->EditPri->text(), QStringLiteral("0"));
+        ui.preguntes.clear();
+        ui.missatges.clear();
+        const qlonglong escrits = escriptures();
+        if (c.desar) {
+            clicar(f->BotoSalvar);
+            EXPECT_EQ(p->Element->Mode, 0);
+        } else {
+            QPointer<TDetallRegistre> fitxa(f);
+            clicar(f->BotoSortir);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(fitxa);
+            if (fitxa) fitxa->SetSenseConfirmar(true), tancarFitxes();
+            f = nullptr;
+        }
+        EXPECT_TRUE(ui.preguntes.isEmpty()) << ui.preguntes.join('\n').toStdString();
+        EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
+        EXPECT_EQ(escriptures(), escrits);
+        EXPECT_EQ(segells(id).join(u'\n').toStdString(), segellsAbans.join(u'\n').toStdString());
+        EXPECT_EQ(registreDesat(id).join(u'\n').toStdString(), desat.join(u'\n').toStdString());
+    }
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    teclejarSobre(p->EditPri, QStringLiteral("5"));
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_prioritat_5"));
+    clicar(f->BotoSalvar);
+    EXPECT_TRUE(ui.missatges.isEmpty()) << ui.missatges.join('\n').toStdString();
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(QStringLiteral("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(id)), QStringList{QStringLiteral("5")});
+    EXPECT_NE(segells(id).value(0), segellsAbans.value(0));
 }
 
 // The cards show their captions and columns whole at the least size they

@@ -469,6 +469,7 @@ TEST_P(ProvaDetall, FailedPageSaveChangesNothingAndKeepsTheCardEditing) {
     comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Canviat' WHERE RegId = 990101";
     comportament["TRegProvaB"].escriure = "UPDATE reg SET RegNom = 'Tambe' WHERE RegId = 990102";
     comportament["TRegProvaB"].desar = false;
+    comportament["TRegProvaB"].canvis = true;  // something to save
     registre.clear();
     f->BotoSalvarClick();
     EXPECT_EQ(nomRegistre(990101), "Un");
@@ -583,6 +584,7 @@ TEST_P(ProvaDetall, NewCancelAndChildSaveThroughTheMenu) {
     f->CanviarMode(0, 2);
     f->CanviarMode(1, 2);
     f->PageControlDetall->setCurrentIndex(2);
+    comportament["TRegProvaB"].canvis = true;  // something to save
     registre.clear();
     triarMenu(TextLiteral(71007));
     f->BotoSalvarClick();
@@ -590,8 +592,44 @@ TEST_P(ProvaDetall, NewCancelAndChildSaveThroughTheMenu) {
     EXPECT_EQ(desats, (QStringList{"TRegProvaB.1:3", "TRegProvaA.0:3", "TRegProvaB.0:3"}));
 }
 
+// Change and Save with no page that holds a change: the pages' checks run,
+// no page saves, nothing is written, and the card is in view mode again, as
+// after a save. A check that refuses keeps the card in Change.
+TEST_P(ProvaDetall, ASaveWithNothingChangedStoresNothing) {
+    comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Canviat' WHERE RegId = %1";
+    TDetallRegistre* f = obrir(990101, 4);
+    ASSERT_NE(f, nullptr);
+    f->BotoCanviarClick();
+    ASSERT_EQ(f->ElementActual->Mode, 2);
+    registre.clear();
+    comportament["TRegProvaA"].valid = false;
+    f->BotoSalvarClick();
+    EXPECT_TRUE(registre.filter(":3").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_EQ(f->ModeElement(0), 2);
+    comportament["TRegProvaA"].valid = true;
+    registre.clear();
+    f->BotoSalvarClick();
+    EXPECT_TRUE(registre.filter(":3").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_FALSE(registre.filter(":6").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_FALSE(registre.filter(":7").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_EQ(nomRegistre(990101), "Un");
+    EXPECT_EQ(f->ModeElement(0), 0);
+    EXPECT_TRUE(f->BotoCanviar->isEnabled());
+    EXPECT_FALSE(f->BotoSalvar->isEnabled());
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+    // A page that holds a change is saved.
+    comportament["TRegProvaA"].canvis = true;
+    f->BotoCanviarClick();
+    registre.clear();
+    f->BotoSalvarClick();
+    EXPECT_FALSE(registre.filter(":3").isEmpty()) << registre.join(' ').toStdString();
+    EXPECT_EQ(nomRegistre(990101), "Canviat");
+    EXPECT_EQ(f->ModeElement(0), 0);
+}
+
 TEST_P(ProvaDetall, SilentKindsSaveDeleteOrCopyAndLeaveNoCard) {
     comportament["TRegProvaA"].escriure = "UPDATE reg SET RegNom = 'Silenci' WHERE RegId = %1";
+    comportament["TRegProvaA"].canvis = true;  // the values handed in are a change
     struct Cas {
         int tipus;
         bool valors;

@@ -33,6 +33,7 @@ constexpr int RegVigent = 990402;
 const QString ClasseEnllac = QStringLiteral("TRegEnllacProva");
 
 bool desarPagines = true;  // what the pages' save answers
+bool canvisPagines = false;  // the pages hold a change to save (else: as their values say)
 
 // A record page of the fixture's classes whose save writes nothing.
 class PaginaVincles : public TReg {
@@ -41,6 +42,7 @@ public:
     QString NomClasse() const override { return classe_; }
     bool ValidarRegistre() override { return true; }
     bool DesarRegistre() override { return desarPagines; }
+    bool HiHaCanvis() override { return canvisPagines || TReg::HiHaCanvis(); }
     QStringList ParametresVincle(QWidget* control) override {
         return {QStringLiteral("PAGINA=") + classe_, QStringLiteral("FORM=") + (control ? control->objectName() : "")};
     }
@@ -113,6 +115,7 @@ protected:
         for (int m : {fitxa::ModulProva, fitxa::ModulArbre, fitxa::ModulEnllacats})
             if (!marc_.memoria->modulsHabilitats.contains(m)) marc_.memoria->modulsHabilitats << m;
         desarPagines = true;
+        canvisPagines = false;
         marc_.posarUi(&ui_);
         anteriorsServeis_ = posarServeisLlistes(&llistes_);
     }
@@ -148,6 +151,7 @@ TEST_P(VinclesFitxa, SaveFromAnEmbeddedListRebuildsTheHoldingCardsLinkList) {
     ASSERT_NE(b, a);
     // A failed save rebuilds nothing.
     b->BotoCanviarClick();
+    canvisPagines = true;
     desarPagines = false;
     b->BotoSalvarClick();
     EXPECT_EQ(b->ModeElement(0), 2);

@@ -20,7 +20,11 @@
 #include "roster/Rotacions.h"
 #include "views/FQuaAssig.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -275,6 +279,102 @@ TEST_P(FQuaAssig, SelectionPreviewIsWhatIsSaved) {
 }
 
 // Cases that save nothing new run on SQLite only.
+// The priority typed key by key from 5: a minus sign waits for the digit
+// that completes the number, which brings it to 0, for "-3" and for "−3"
+// (U+2212, as typeset texts write it); pasted, the same; a minus sign left
+// alone becomes 0 when the field is left. The assignment stores the 0 it
+// shows. The arrow keys and the wheel over the field step it within 0 to
+// 10, as its arrows do, and the assignment stores what they gave.
+TEST_P(FQuaAssig, ANegativePriorityBecomesZeroAndTheKeysAndWheelStepIt) {
+    auto f = frame();
+    f->resize(1100, 600);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    detall(*f, torn("N"));
+    f->MarcarAgent(agent("JGARCIA"), true);
+    f->BotoAfegirClick();
+    ASSERT_TRUE(f->BotoAssig->isEnabled());
+    TEdit* pri = f->EditPri;
+    const auto teclejar = [&](const QString& text) {
+        pri->setFocus();
+        pri->selectAll();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, pri, c == u'-' ? Qt::Key_Minus : Qt::Key(c.unicode()), QString(c),
+                                Qt::NoModifier);
+    };
+    const QString menys = QString(QChar(0x2212));
+    const struct {
+        QString text;
+        bool enganxat;
+    } casos[] = {{"-3", false}, {menys + "3", false}, {"-", false}, {menys, false}, {"-3", true}, {menys + "3", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.text.toStdString() + (c.enganxat ? " pasted" : " typed"));
+        teclejar("5");
+        ASSERT_EQ(pri->text(), "5");
+        if (c.enganxat) {
+            QApplication::clipboard()->setText(c.text);
+            pri->selectAll();
+            QTest::keyClick(pri, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            teclejar(c.text);
+        }
+        if (c.text.size() == 1) {
+            EXPECT_EQ(pri->text(), c.text) << "waits for the number";
+            QTest::keyClick(pri, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(pri->text(), "0");
+        EXPECT_EQ(f->UpDownPri->value(), 0);
+    }
+    teclejar(menys + "3");
+    DesarPantalla(f.get(), "FQuaAssig-prioritat-negativa");
+    f->BotoAssig->click();
+    const TCicleAssigMul* m = nous(1).front();
+    EXPECT_EQ(m->AgeCicPri, 0);
+    EXPECT_EQ(enter(QString("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(m->AgeCicId)), 0);
+
+    // The keys and the wheel.
+    const auto roda = [&](int graus) {
+        const QPoint punt = pri->rect().center();
+        QWheelEvent e(punt, pri->mapToGlobal(punt), QPoint(), QPoint(0, graus), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pri, &e);
+    };
+    pri->setFocus();
+    const struct {
+        const char* pas;
+        std::function<void()> fer;
+        const char* esperat;
+    } passos[] = {
+        {"Up", [&] { QTest::keyClick(pri, Qt::Key_Up); }, "1"},
+        {"Up", [&] { QTest::keyClick(pri, Qt::Key_Up); }, "2"},
+        {"Down", [&] { QTest::keyClick(pri, Qt::Key_Down); }, "1"},
+        {"wheel up", [&] { roda(120); }, "2"},
+        {"wheel up, two notches", [&] { roda(240); }, "4"},
+        {"wheel down", [&] { roda(-120); }, "3"},
+        {"10 typed, Up", [&] { teclejar("10"); QTest::keyClick(pri, Qt::Key_Up); }, "10"},
+        {"wheel up at 10", [&] { roda(120); }, "10"},
+        {"0 typed, Down", [&] { teclejar("0"); QTest::keyClick(pri, Qt::Key_Down); }, "0"},
+        {"wheel down at 0", [&] { roda(-120); }, "0"},
+        {"Up three times", [&] { for (int i = 0; i < 3; ++i) QTest::keyClick(pri, Qt::Key_Up); }, "3"},
+    };
+    for (const auto& p : passos) {
+        p.fer();
+        EXPECT_EQ(pri->text(), p.esperat) << p.pas;
+        EXPECT_EQ(f->UpDownPri->value(), QString(p.esperat).toInt()) << p.pas;
+    }
+    f->MarcarAgent(agent("MLOPEZ"), true);
+    f->BotoAfegirClick();
+    ASSERT_TRUE(f->BotoAssig->isEnabled());
+    f->BotoAssig->click();
+    const TCicleAssigMul* n = nous(1).front();
+    ASSERT_NE(n->AgeCicId, m->AgeCicId);
+    EXPECT_EQ(n->AgeCicPri, 3);
+    EXPECT_EQ(enter(QString("SELECT AgeCicPri FROM detagecic WHERE AgeCicId=%1").arg(n->AgeCicId)), 3);
+    EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+}
+
 class FQuaAssigSqlite : public FQuaAssig {};
 
 TEST_P(FQuaAssigSqlite, ShiftWithoutItsOwnRotationSaysSo) {

@@ -52,9 +52,6 @@ TEST(LogicaAssig, ReferenceDateAndTypedValues) {
     EXPECT_FALSE(la::AmbDataAplicacio("CTO", true, false, fi + 1, ini, true, fi));
     EXPECT_TRUE(la::AmbDataAplicacio("CTO", true, false, fi + 100, ini, false, fi)) << "no end";
 
-    for (const auto& [text, esperat] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"x", "0"}, {"-1", "0"}, {"12", "10"}, {"10", "10"}, {"3", "3"}, {"", "0"}})
-        EXPECT_EQ(la::CorregirPrioritat(text), esperat) << text;
     EXPECT_EQ(la::CorregirDesplacament("7", 6), "0");
     EXPECT_EQ(la::CorregirDesplacament("-6", 6), "-6");
     EXPECT_EQ(la::FiNoAbansInici(ini, ini - 2), ini);
