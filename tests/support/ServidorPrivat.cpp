@@ -79,7 +79,7 @@ QString ServidorPrivat::programesAbsents() {
     return absents.join(QStringLiteral(", "));
 }
 
-ServidorPrivat::ServidorPrivat() {
+ServidorPrivat::ServidorPrivat(const QStringList& opcions) : opcions_(opcions) {
     error_ = programesAbsents();
     if (!error_.isEmpty()) {
         error_ = QStringLiteral("not installed: ") + error_;
@@ -159,7 +159,7 @@ QString ServidorPrivat::arrencar() {
                        << QStringLiteral("--collation-server=utf8mb4_general_ci")
                        << QStringLiteral("--innodb-flush-log-at-trx-commit=2")
                        << QStringLiteral("--log-error=") + carpeta + QStringLiteral("/error.log")
-                       << QStringLiteral("--init-file=") + carpeta + QStringLiteral("/usuari.sql"));
+                       << QStringLiteral("--init-file=") + carpeta + QStringLiteral("/usuari.sql") << opcions_);
     if (!proces_->waitForStarted(30000)) return QStringLiteral("mariadbd did not start: ") + proces_->errorString();
     QElapsedTimer rellotge;
     rellotge.start();

@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,7 +20,9 @@ namespace testdb {
 class ServidorPrivat {
 public:
     // Makes the data folder and starts the server; ok() says whether it runs.
-    ServidorPrivat();
+    // opcions: more options of the server's (as "--name=value"), on every
+    // start: settings a running server cannot change.
+    explicit ServidorPrivat(const QStringList& opcions = {});
     // Stops the server; the data folder goes with it.
     ~ServidorPrivat();
     ServidorPrivat(const ServidorPrivat&) = delete;
@@ -44,6 +47,7 @@ private:
     QString arrencar();
 
     QTemporaryDir carpeta_;
+    QStringList opcions_;
     MariaDbServer servidor_;
     std::unique_ptr<QProcess> proces_;
     QString error_;
@@ -68,8 +72,11 @@ private:
 template <class Base>
 class AmbServidorPrivat : public Base {
 protected:
-    static void SetUpTestSuite() {
-        if (ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new ServidorPrivat;
+    static void SetUpTestSuite() { iniciarServidor(); }
+    // A suite whose server needs options of its own starts it so from a
+    // SetUpTestSuite of its own.
+    static void iniciarServidor(const QStringList& opcions = {}) {
+        if (ServidorPrivat::programesAbsents().isEmpty()) servidor_ = new ServidorPrivat(opcions);
     }
     static void TearDownTestSuite() {
         delete servidor_;
