@@ -113,13 +113,23 @@ thread_local quint64 esperesAturades = 0;
 // the messages it has now: what the action's windows say meanwhile (their
 // "not stored" words, AvisarNoDesat) follows in the same message.
 void avisarDespresAccio(int literal) {
-    // Only the program's main thread has a user to tell.
+    // Only the program's main thread has a user to tell; once per action.
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return;
-    TInterficieOrdenada& ui = marc().uiOrdenada();
-    const int lloc = ui.Reservar(literal);
+    static QSet<int> pendents;
+    if (pendents.contains(literal)) return;
+    pendents.insert(literal);
+    TInterficieOrdenada* ui = &marc().uiOrdenada();
+    const int lloc = ui->Reservar(literal);
     QMetaObject::invokeMethod(
-        app, [lloc, literal] { marc().uiOrdenada().Omplir(lloc, TextLiteral(literal)); }, Qt::QueuedConnection);
+        app,
+        [ui, lloc, literal] {
+            pendents.remove(literal);
+            // Told by the user interface that kept its place, while it is
+            // still the program's.
+            if (&marc().uiOrdenada() == ui) ui->Omplir(lloc, TextLiteral(literal));
+        },
+        Qt::QueuedConnection);
 }
 
 // After a try that found what it needs held by someone else: tells the
