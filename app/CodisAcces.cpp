@@ -2,6 +2,8 @@
 
 #include "app/Configuracio.h"
 #include "app/Nucli.h"
+#include "app/TaulesInici.h"
+#include "common/Cataleg.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
 #include "common/FitxerIni.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
@@ -116,6 +119,62 @@ QString LlegirClauCodis(int idioma, const QString& usuari, QString& error) {
     return QString::fromLocal8Bit(linia);
 }
 
+// Why table csy cannot keep the user or the password whole, in their stored
+// form, in the language's built-in literals ("" when it can, or when the
+// catalogue gives the columns no size): a row cut short, or refused, would
+// only be found when a workstation starts.
+QString CodisQueNoCaben(TConnexioBD* connexio, const TCodisBDComuns& codis, const QString& usuari,
+                        const QString& clau, int idioma) {
+    const TColumnesTaula columnes = LlegirCataleg(connexio, QStringLiteral("csy"));
+    const struct {
+        const char* columna;
+        QString desat;
+        int literal;
+    } codisCsy[] = {{"Cd", codis.Xifrar(usuari), 80620}, {"Cts", codis.Xifrar(clau), 80619}};
+    for (const auto& k : codisCsy) {
+        const TColumnaCataleg* columna = columnes.Columna(QLatin1String(k.columna));
+        bool ok = false;
+        const int mida = columna ? columna->mida.toInt(&ok) : 0;
+        if (ok && mida > 0 && k.desat.size() > mida)
+            return TextCodis(idioma, k.literal).arg(k.desat.size()).arg(mida);
+    }
+    return {};
+}
+
+// The code file as it was before the command, to put back when the csy row
+// cannot be written after it: the command then leaves nothing written. A
+// second name for the file that was there keeps it while the new one takes
+// its place.
+class TFitxerAnterior {
+public:
+    explicit TFitxerAnterior(const QString& cami)
+        : cami_(cami), copia_(cami + QStringLiteral(".%1.ant").arg(QCoreApplication::applicationPid())) {
+        QFile::remove(copia_);
+        const QFileInfo info(cami_);
+        existia_ = info.exists() || info.isSymLink();
+#ifdef Q_OS_UNIX
+        desada_ = existia_ && ::link(QFile::encodeName(cami_).constData(), QFile::encodeName(copia_).constData()) == 0;
+#endif
+    }
+    ~TFitxerAnterior() {
+        if (desada_) QFile::remove(copia_);
+    }
+    TFitxerAnterior(const TFitxerAnterior&) = delete;
+    TFitxerAnterior& operator=(const TFitxerAnterior&) = delete;
+    // The file there was, or none; false when it cannot be put back.
+    bool Restaurar() {
+        if (!existia_) return QFile::remove(cami_) || !QFileInfo::exists(cami_);
+        if (!desada_) return false;
+        desada_ = false;
+        return std::rename(QFile::encodeName(copia_).constData(), QFile::encodeName(cami_).constData()) == 0;
+    }
+
+private:
+    const QString cami_, copia_;
+    bool existia_ = false;
+    bool desada_ = false;
+};
+
 void EscriureSortida(std::FILE* f, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), f);
     std::fputc('\n', f);
@@ -174,7 +233,8 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
     // driver's whole report goes to the error log.
     std::unique_ptr<TConnexioBD> connexio;
     if (c.tipus != BD_SQLITE) {
-        if (const TNomNoValid nom = TConnexioBD::NomNoValid(c.tipus, c.servidor, c.nomBD); nom != TNomNoValid::Cap) {
+        if (const TNomNoValid nom = TConnexioBD::NomNoValid(c.tipus, c.servidor, c.nomBD, c.port);
+            nom != TNomNoValid::Cap) {
             r.error = TextCodis(idioma, 71112) + QStringLiteral("\r\n") +
                       configuracio::TextNomNoValid(idioma, nom, parametres);
             return r;
@@ -191,33 +251,57 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
                        QString(r.error).replace(QStringLiteral("\r\n"), QStringLiteral(" - ")));
         return r;
     }
-    // The workstation's code file.
+    // Everything is checked before anything is written. On a server: that
+    // this user can read what the start-up reads as it, and, when the csy
+    // row is to be written (csy empty, naming this user, or --csy), that
+    // the row can keep the user and password whole.
+    bool escriureCsy = false;
+    if (configuracio::TipusServidor(c.tipus)) {
+        QString error;
+        if (!LlegirTaulesInici(*connexio, idioma, error)) {
+            r.error = configuracio::SenseClaus(error, claus);
+            return r;
+        }
+        QString usuariCsy, clauCsy;
+        TCapturaErrorsFil captura;
+        const TCodisBDComuns::EstatCsy estat = codis.LlegirCsy(connexio.get(), usuariCsy, clauCsy);
+        if (estat == TCodisBDComuns::EstatCsy::Illegible) {
+            r.error = configuracio::SenseClaus(TextCodis(idioma, 35000) + QStringLiteral(" CSY: ") + captura.missatge(),
+                                               claus);
+            return r;
+        }
+        escriureCsy = estat != TCodisBDComuns::EstatCsy::Llegida || usuariCsy == usuari || csy;
+        if (escriureCsy) {
+            r.error = CodisQueNoCaben(connexio.get(), codis, usuari, clau, idioma);
+            if (!r.error.isEmpty()) return r;
+        }
+    }
+    // The workstation's code file; the one there was comes back when the csy
+    // row cannot be written after it.
+    TFitxerAnterior anterior(fitxer);
     TCodisBDComuns comprovacio;
     comprovacio.SetLlavorCodis(LlavorCodisConfigurada(config));
     if (!codis.EscriureFitxerCodis(usuari, clau) || !comprovacio.LlegirFitxerCodis() ||
         comprovacio.GetCodiUsuari() != usuari || comprovacio.GetClauUsuari() != clau) {
         r.error = TextCodis(idioma, 80611) + QStringLiteral(": ") + fitxer;
-    } else {
-        r.fets << TextCodis(idioma, 80603) + QStringLiteral(": ") + fitxer;
+        anterior.Restaurar();
+        return r;
     }
+    r.fets << TextCodis(idioma, 80603) + QStringLiteral(": ") + fitxer;
     // The database user, on a server: written unless csy names another user
     // and no replacement was asked.
-    if (r.error.isEmpty() && configuracio::TipusServidor(c.tipus)) {
-        QString usuariCsy, clauCsy;
-        TCapturaErrorsFil captura;
-        const TCodisBDComuns::EstatCsy estat = codis.LlegirCsy(connexio.get(), usuariCsy, clauCsy);
-        if (estat == TCodisBDComuns::EstatCsy::Illegible) {
-            r.error = TextCodis(idioma, 35000) + QStringLiteral(" CSY: ") + captura.missatge();
-        } else if (estat == TCodisBDComuns::EstatCsy::Llegida && usuariCsy != usuari && !csy) {
+    if (configuracio::TipusServidor(c.tipus)) {
+        if (!escriureCsy) {
             r.fets << TextCodis(idioma, 80605);
         } else if (!codis.EscriureCsy(connexio.get(), usuari, clau)) {
-            r.error = TextCodis(idioma, 80612) + QStringLiteral(": ") + codis.error();
+            r.error = configuracio::SenseClaus(TextCodis(idioma, 80612) + QStringLiteral(": ") + codis.error(), claus);
+            if (anterior.Restaurar()) r.fets.clear();
+            return r;
         } else {
             r.fets << TextCodis(idioma, 80604) + QStringLiteral(": ") + usuari;
         }
-        r.error = configuracio::SenseClaus(r.error, claus);
     }
-    r.ok = r.error.isEmpty();
+    r.ok = true;
     return r;
 }
 

@@ -13,6 +13,12 @@
 // names (one database user serves every workstation). The codes are
 // scrambled by the same routines and seed the start-up reads them with.
 //
+// Nothing is written unless all of it can be: on a server the user must be
+// able to read the tables the start-up reads as it (TaulesInici.h), and a
+// csy row to be written must keep the user and password whole (their
+// stored form no longer than the columns); a csy row that cannot be written
+// after the code file puts the code file there was back.
+//
 // The password comes from the environment variable MORVALITREN_PASSWORD,
 // else it is asked on the terminal (twice, not echoed), else it is the first
 // line of the standard input; never from the command line.

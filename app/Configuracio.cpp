@@ -140,6 +140,7 @@ QString TextFallada(int idioma, int tipus, const QString& motiu, const QStringLi
 
 QString TextNomNoValid(int idioma, TNomNoValid nom, const QStringList& parametres) {
     if (nom == TNomNoValid::Servidor) return Linia(idioma, 80616, Valor(parametres, QStringLiteral("SERV")));
+    if (nom == TNomNoValid::Port) return Linia(idioma, 80618, Valor(parametres, QStringLiteral("PORT")));
     return Linia(idioma, 80617, Valor(parametres, QStringLiteral("BASE")));
 }
 

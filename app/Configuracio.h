@@ -74,8 +74,8 @@ QStringList LlocBD(int idioma, int tipus, const QStringList& parametres);
 // driver's or server's own words (TConnexioBD::motiuFallada). No routine
 // name, no driver's tag, no text of Qt's.
 QString TextFallada(int idioma, int tipus, const QString& motiu, const QStringList& parametres);
-// What a server or database name that no server holds is (nothing was
-// connected to): the literal and the name.
+// What a server or database name that no server holds, or a port that is
+// not a port, is (nothing was connected to): the literal and the value.
 QString TextNomNoValid(int idioma, TNomNoValid nom, const QStringList& parametres);
 // A message with every password of the list (of two characters or more)
 // written as "****": no password is ever shown.

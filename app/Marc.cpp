@@ -14,6 +14,7 @@
 #include "app/OperacionsInicials.h"
 #include "app/ServeisMarc.h"
 #include "app/Splash.h"
+#include "app/TaulesInici.h"
 #include "common/AccioSencera.h"
 #include "common/ConnexioBD.h"
 #include "common/EntornPrograma.h"
@@ -58,8 +59,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -85,21 +84,6 @@ private:
     TMarc& marc_;
     TInterficieUsuari& interna_;
 };
-
-// The tables every database of the program has; a file without them is no
-// database of ours.
-bool TeTaulesPrograma(const TConnexioBD& connexio, QString& error) {
-    for (const char* taula : {"cfg", "lit", "reg"}) {
-        QSqlQuery q(connexio.bd());
-        if (!q.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(QLatin1String(taula)))) {
-            error = TextLiteralNucli(37202) + u' ' + QLatin1String(taula) + QStringLiteral(": ") +
-                    q.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
 
 }  // namespace
 
@@ -376,7 +360,7 @@ bool TMarc::FormCreate() {
     // holds, before anything is opened.
     if (tipusBD_ == BD_SQLITE && !QFileInfo(QDir(carpetaBD).filePath(nomBD)).isFile())
         return falladaConnexio(TextLiteralNucli(37201));
-    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipusBD_, servidor_, nomBD); nom != TNomNoValid::Cap)
+    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipusBD_, servidor_, nomBD, port_); nom != TNomNoValid::Cap)
         return Fallar(TextLiteralNucli(71112) + QStringLiteral("\r\n") +
                       configuracio::TextNomNoValid(m.idioma, nom, parametres));
     // The connection keeps its own error list: it outlives this sequence.
@@ -389,7 +373,10 @@ bool TMarc::FormCreate() {
     // again for the next action, as the same user with the same settings.
     m.connexio->PosarRestabliment(true);
     if (connexioIni.tempsBloqueig > 0) SegonsEsperaBloqueig() = connexioIni.tempsBloqueig;
-    if (!TeTaulesPrograma(*m.connexio, errorTaules)) return falladaConnexio(errorTaules);
+    // The tables of every database of the program, read as the workstation's
+    // user: a file without them is no database of ours, and a right this user
+    // lacks is told as such.
+    if (!LlegirTaulesInici(*m.connexio, m.idioma, errorTaules)) return falladaConnexio(errorTaules);
     // 22. The database user and its password: the code file's on Access and
     // SQLite, the first row of table csy on a server.
     usuariBD_ = codiUsuari;

@@ -213,6 +213,44 @@ const Fila kFiles[] = {
      "Invalid database name, nothing was connected to (it cannot hold ; = { })",
      "Nom de base de données non valide, aucune connexion n'a été faite (il ne peut pas contenir ; = { })",
      "Nome de base de datos non válido, non se conectou (non pode conter ; = { })"},
+    {80618, "Port no vàlid, no s'hi ha connectat (un port és un nombre de 1 a 65535)",
+     "Puerto no válido, no se ha conectado (un puerto es un número de 1 a 65535)",
+     "Invalid port, nothing was connected to (a port is a number from 1 to 65535)",
+     "Port non valide, aucune connexion n'a été faite (un port est un nombre de 1 à 65535)",
+     "Porto non válido, non se conectou (un porto é un número de 1 a 65535)"},
+    // The codes that table csy cannot keep whole: %1 characters of their
+    // stored form, %2 of the column.
+    {80619,
+     "La contrasenya és massa llarga per a la taula csy i no s'ha escrit res: desada ocupa %1 caràcters i la "
+     "columna Cts en guarda %2",
+     "La contraseña es demasiado larga para la tabla csy y no se ha escrito nada: guardada ocupa %1 caracteres y "
+     "la columna Cts guarda %2",
+     "The password is too long for table csy and nothing was written: stored, it takes %1 characters and column "
+     "Cts keeps %2",
+     "Le mot de passe est trop long pour la table csy et rien n'a été écrit : enregistré, il occupe %1 caractères "
+     "et la colonne Cts en garde %2",
+     "O contrasinal é demasiado longo para a táboa csy e non se escribiu nada: gardado ocupa %1 caracteres e a "
+     "columna Cts garda %2"},
+    {80620,
+     "El nom d'usuari és massa llarg per a la taula csy i no s'ha escrit res: desat ocupa %1 caràcters i la "
+     "columna Cd en guarda %2",
+     "El nombre de usuario es demasiado largo para la tabla csy y no se ha escrito nada: guardado ocupa %1 "
+     "caracteres y la columna Cd guarda %2",
+     "The user name is too long for table csy and nothing was written: stored, it takes %1 characters and column "
+     "Cd keeps %2",
+     "Le nom d'utilisateur est trop long pour la table csy et rien n'a été écrit : enregistré, il occupe %1 "
+     "caractères et la colonne Cd en garde %2",
+     "O nome de usuario é demasiado longo para a táboa csy e non se escribiu nada: gardado ocupa %1 caracteres e "
+     "a columna Cd garda %2"},
+    // A table the start-up reads that the database user (%1) may not read,
+    // or that cannot be read for another reason.
+    {80621, "L'usuari %1 de la base de dades no té permís per llegir la taula %2",
+     "El usuario %1 de la base de datos no tiene permiso para leer la tabla %2",
+     "Database user %1 has no right to read table %2",
+     "L'utilisateur %1 de la base de données n'a pas le droit de lire la table %2",
+     "O usuario %1 da base de datos non ten permiso para ler a táboa %2"},
+    {80622, "No es pot llegir la taula %1", "No se puede leer la tabla %1", "Table %1 cannot be read",
+     "La table %1 ne peut pas être lue", "Non se pode ler a táboa %1"},
     // Error log: categories, severities and descriptions of the reports' codes.
     {37210, "Base de dades", "Base de datos", "Database", "Base de données", "Base de datos"},
     {37211, "Quadrant", "Cuadrante", "Roster", "Planning", "Cadro"},

@@ -3,6 +3,7 @@
 #include "browser/Arbre.h"
 #include "browser/PanelForm0.h"
 #include "browser/Registre.h"
+#include "common/TextNumeros.h"
 #include "controls/Edicions.h"
 #include "controls/Graella.h"
 #include "data/Cmp.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int LitTitol = 10010;
 constexpr int LitNoVisible = 28300;
+constexpr int LitAmpleFora = 700580;  // the width runs from %1 to %2
 const QString ClauColumnes = QStringLiteral("Cols%");
 
 // The width column's editor: a spin box from 1 to 400.
@@ -54,8 +56,22 @@ public:
         r.setWidth(std::max(r.width(), editor->sizeHint().width()));
         editor->setGeometry(r);
     }
+    // The width typed: one from 1 to 400 is taken; any other text (0,
+    // nothing, a lone "+") is refused with a word, and the cell keeps its
+    // width. The editor closed as it opened changes nothing.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, QString::number(static_cast<QSpinBox*>(editor)->value()));
+        auto* spin = static_cast<TCaixaEnter*>(editor);
+        const QString text = spin->TextEscrit();
+        if (text == index.data().toString()) return;
+        bool ok = false;
+        const int ample = EnterEscrit(text, &ok);
+        if (!ok || ample < TColumnes::AmpleMinim || ample > TColumnes::AmpleMaxim) {
+            marc().ui().missatge(TextLiteral(LitAmpleFora)
+                                     .replace(QLatin1String("%1"), QString::number(TColumnes::AmpleMinim))
+                                     .replace(QLatin1String("%2"), QString::number(TColumnes::AmpleMaxim)));
+            return;
+        }
+        model->setData(index, QString::number(ample));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "data/Transaccio.h"
 #include "data/ValorsTaula.h"
 #include "records/ConstructorPagines.h"
+#include "records/DetallRegistre.h"
 #include "records/EsborrarRegistre.h"
 
 #include <QCloseEvent>
@@ -437,6 +438,7 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             if (n < 0) return TResultatCanvi::Incert;
             if (!RellegirRegistres({id})) return TResultatCanvi::Incert;
             if (auto* r = qobject_cast<TRegistre*>(llista.data())) r->Recarregar();
+            if (n > 0) MostrarRegistresDesats({id});
             if (dialeg) dialeg->rellegit(id, n > 0);
             return n > 0 ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
         }, liniaNoFeta(index));
@@ -452,13 +454,14 @@ bool TConfirmarLlista::ferRegistre(int index, QString& motiu) {
             },
             std::move(relectura));
         const bool ok = resultat == TResultatCanvi::Desat;
-        // The roster model and the lists that show the record follow its
-        // stored flag.
+        // The roster model, the lists and the cards that show the record
+        // follow its stored flag.
         if (ok) RellegirRegistres({id});
         // The closed flag of its rows.
         if (ok && arbre_)
             for (TFila f : arbre_->Files())
                 if (f->Id == id || (f->Linia && f->Linia->RegId == id)) arbre_->PosarTancat(f, 1);
+        if (ok) MostrarRegistresDesats({id});
         if (!ok) motiu = lit(resultat == TResultatCanvi::Incert ? LitIncert : LitFallat);
         AvancarProgres(index);
         return ok;

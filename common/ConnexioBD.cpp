@@ -128,10 +128,20 @@ QString unirCami(const QString& carpeta, const QString& nom) {
     return carpeta + QLatin1Char('/') + nom;
 }
 
+// The port MySQL/MariaDB connect to: the one named, 3306 when none is (a
+// port that is not one never reaches here: NomNoValid refuses it).
 int portMySql(const QString& port) {
-    bool ok = false;
-    const int n = port.toInt(&ok);
-    return ok && n > 0 && n <= 65535 ? n : 3306;
+    return TConnexioBD::PortValid(port) ? port.toInt() : 3306;
+}
+
+// The host name handed to MariaDB's client library behind the native
+// driver. That library reads the exact name "localhost" as its local socket
+// and leaves the port aside; Qt's driver offers no option for the protocol.
+// Any other spelling of it resolves to the same addresses (host names are
+// compared without case) and goes by TCP to the port named, as the ODBC
+// driver does with the same name.
+QString servidorTcp(const QString& servidor) {
+    return servidor == QLatin1String("localhost") ? QStringLiteral("LOCALHOST") : servidor;
 }
 
 // Whether a name holds any of these characters.
@@ -161,17 +171,45 @@ bool obrirAmbClauEntorn(QSqlDatabase& db, const QString& clau) {
     return ok;
 }
 
-// The driver's or server's own words of a failed open: Qt's text left out,
-// and the bracketed tags of the ODBC driver manager and driver in front
-// ("[unixODBC][Driver Manager]", "[ma-3.1.15]").
-QString motiuDelServidor(const QSqlError& error) {
+}  // namespace
+
+QString TConnexioBD::MotiuDelServidor(const QSqlError& error) {
     QString text = error.databaseText().simplified();
     static const QRegularExpression etiquetes(QStringLiteral("^(\\[[^\\]]*\\]\\s*)+"));
     text.remove(etiquetes);
     return text;
 }
 
-}  // namespace
+TFalladaTaula TConnexioBD::FalladaTaula(int tipus, const QSqlError& error) {
+    if (error.type() == QSqlError::NoError) return TFalladaTaula::Altra;
+    if (tipus == BD_SQLITE)
+        return error.databaseText().contains(QLatin1String("no such table"), Qt::CaseInsensitive)
+                   ? TFalladaTaula::TaulaAbsent
+                   : TFalladaTaula::Altra;
+    QStringList absent, sensDret;
+    switch (tipus) {
+    case BD_MYSQL:
+    case BD_MYSQL_ODBC:
+        absent = {QStringLiteral("1146")};
+        sensDret = {QStringLiteral("1142"), QStringLiteral("1143")};
+        break;
+    case BD_SQLSERVER:
+        absent = {QStringLiteral("208")};
+        sensDret = {QStringLiteral("229")};
+        break;
+    case BD_ORACLE:
+        absent = {QStringLiteral("942")};
+        sensDret = {QStringLiteral("1031")};
+        break;
+    default: return TFalladaTaula::Altra;
+    }
+    const QStringList codis = CodisNatius(error.nativeErrorCode());
+    for (const QString& c : codis) {
+        if (absent.contains(c)) return TFalladaTaula::TaulaAbsent;
+        if (sensDret.contains(c)) return TFalladaTaula::SenseDret;
+    }
+    return TFalladaTaula::Altra;
+}
 
 QString NomTipusBD(int tipus) {
     switch (tipus) {
@@ -277,7 +315,14 @@ QSqlDatabase TConnexioBD::bdZeos() const {
 
 bool TConnexioBD::connectada() const { return bd().isOpen(); }
 
-TNomNoValid TConnexioBD::NomNoValid(int tipus, const QString& servidor, const QString& base) {
+bool TConnexioBD::PortValid(const QString& port) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(port).hasMatch()) return false;
+    const int n = port.toInt();
+    return n >= 1 && n <= 65535;
+}
+
+TNomNoValid TConnexioBD::NomNoValid(int tipus, const QString& servidor, const QString& base, const QString& port) {
     // The separators of an ODBC connection string (values braced, "}"
     // doubled) and of the connection string that MariaDB's client library
     // reads in a host name.
@@ -291,6 +336,9 @@ TNomNoValid TConnexioBD::NomNoValid(int tipus, const QString& servidor, const QS
         [[fallthrough]];
     case BD_ORACLE:
         if (teAlgun(base, separadors)) return TNomNoValid::Base;
+        // The kinds that connect to a port: one named is the one used.
+        if ((tipus == BD_MYSQL || tipus == BD_MYSQL_ODBC) && !port.isEmpty() && !PortValid(port))
+            return TNomNoValid::Port;
         return TNomNoValid::Cap;
     default:
         return TNomNoValid::Cap;
@@ -299,8 +347,8 @@ TNomNoValid TConnexioBD::NomNoValid(int tipus, const QString& servidor, const QS
 
 TNomNoValid TConnexioBD::nomNoValid() const {
     // Oracle's data source is ALIAS, else BASE; the others name no ALIAS.
-    const TNomNoValid nom = NomNoValid(tipus_, SERV, BASE);
-    if (nom == TNomNoValid::Cap && tipus_ == BD_ORACLE) return NomNoValid(tipus_, SERV, ALIAS);
+    const TNomNoValid nom = NomNoValid(tipus_, SERV, BASE, PORT);
+    if (nom == TNomNoValid::Cap && tipus_ == BD_ORACLE) return NomNoValid(tipus_, SERV, ALIAS, PORT);
     return nom;
 }
 
@@ -309,9 +357,13 @@ bool TConnexioBD::Connectar() {
     // A new session: its lock wait is the server's own.
     esperaBloqueig_ = desfaSentencia_ = moment_ = -1;
     // A name no server holds is never handed to a driver: its separators
-    // would be read as more options (";socket=..." a local server's socket).
+    // would be read as more options (";socket=..." a local server's socket);
+    // nor is a port that is not one (it would be read as the default).
     if (const TNomNoValid nom = nomNoValid(); nom != TNomNoValid::Cap) {
-        errors_->afegir(nom == TNomNoValid::Servidor ? QStringLiteral("NomServidor") : QStringLiteral("NomBase"), 7);
+        errors_->afegir(nom == TNomNoValid::Servidor ? QStringLiteral("NomServidor")
+                        : nom == TNomNoValid::Base   ? QStringLiteral("NomBase")
+                                                     : QStringLiteral("Port"),
+                        7);
         return false;
     }
     switch (tipus_) {
@@ -347,6 +399,10 @@ void TConnexioBD::prepararODBC(const QString& nomConnexio, const QString& cadena
     // driver's alone: it holds the password, so it is never logged or shown.
     if (!usuari.isEmpty()) text += QLatin1Char(';') + atribut("UID", usuari);
     if (!CLAU.isEmpty() && !clauPerEntorn(db)) text += QLatin1Char(';') + atribut("PWD", CLAU);
+    // No password is an empty one: without PWD the MariaDB driver hands its
+    // client library none, and that library then reads MYSQL_PWD from the
+    // environment the program was started with.
+    if (CLAU.isEmpty() && tipus_ == BD_MYSQL_ODBC) text += QStringLiteral(";PWD=");
     db.setDatabaseName(perQodbc(text));
     db.setUserName(QString());
     db.setPassword(QString());
@@ -360,7 +416,7 @@ bool TConnexioBD::clauPerEntorn(const QSqlDatabase& db) const {
 bool TConnexioBD::obrir(const QString& nomConnexio, const QString& tag, int codi) {
     QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
     if (clauPerEntorn(db) ? obrirAmbClauEntorn(db, CLAU) : db.open()) return true;
-    motiuFallada_ = SenseClau(motiuDelServidor(db.lastError()));
+    motiuFallada_ = SenseClau(MotiuDelServidor(db.lastError()));
     afegirError(db.lastError().text(), tag, codi);
     return false;
 }
@@ -406,7 +462,7 @@ bool TConnexioBD::ConnectarSqlServer() {
 bool TConnexioBD::ConnectarZeosMySql(const QString& nomConnexio) {
     QSqlDatabase db = QSqlDatabase::database(nomConnexio, false);
     db.close();
-    db.setHostName(SERV);
+    db.setHostName(servidorTcp(SERV));
     db.setPort(portMySql(PORT));
     // A server that accepts the connection and then never answers must not
     // hold the program for ever: connect, read and write timeouts.
@@ -416,7 +472,10 @@ bool TConnexioBD::ConnectarZeosMySql(const QString& nomConnexio) {
                              .arg(std::max(0, tempsEspera_.lectura))
                              .arg(std::max(0, tempsEspera_.escriptura)));
     db.setUserName(CODI);
-    db.setPassword(CLAU);
+    // No password is an empty one, never a null text: Qt's driver hands a
+    // null one on as none, and MariaDB's client library then reads
+    // MYSQL_PWD from the environment the program was started with.
+    db.setPassword(CLAU.isEmpty() ? QStringLiteral("") : CLAU);
     db.setDatabaseName(BASE);
     return obrir(nomConnexio, QStringLiteral("GetZeos"), 5);
 }

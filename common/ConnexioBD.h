@@ -74,9 +74,14 @@ struct TTempsEspera {
     int escriptura = 600;
 };
 
-// Which name of a server connection is one that no server holds (see
-// TConnexioBD::NomNoValid).
-enum class TNomNoValid { Cap, Servidor, Base };
+// Which value of a server connection is one that no server holds (see
+// TConnexioBD::NomNoValid): a server name, a database name, a port.
+enum class TNomNoValid { Cap, Servidor, Base, Port };
+
+// Why a statement on a table failed, as the server tells it: the table is
+// not there, the user has no right on it, or anything else (a lock, a lost
+// connection...).
+enum class TFalladaTaula { Altra, TaulaAbsent, SenseDret };
 
 class QSqlError;
 class QSqlQuery;
@@ -109,9 +114,9 @@ public:
     // SERV, CAMI, ALIAS, PORT; names without case). When errors is given it is
     // cleared first and receives the failures; otherwise the connection keeps
     // its own list. Success is an empty error list. A server or database
-    // name that no server holds (NomNoValid) is refused before anything is
-    // opened: the list then holds only the tag "NomServidor" or "NomBase"
-    // (code 7).
+    // name that no server holds, or a port that is not a port (NomNoValid),
+    // is refused before anything is opened: the list then holds only the tag
+    // "NomServidor", "NomBase" or "Port" (code 7).
     // Kind 0 writes no ODBC data source: its connection string names the
     // driver, server, port and database itself (cadenaMySqlODBC), so that no
     // process of either program changes what another one connects through.
@@ -131,9 +136,22 @@ public:
     // Handed on, a driver would read the rest as more options of its own
     // (MariaDB's client library reads "host;socket=/path" as a host and a
     // local socket, whichever driver passes it on). Files (SQLite, Access)
-    // have no server names.
-    static TNomNoValid NomNoValid(int tipus, const QString& servidor, const QString& base);
+    // have no server names. On MySQL/MariaDB, the kinds that connect to a
+    // port, a port that is not empty (empty: 3306) and not a port
+    // (PortValid) is refused too: it is never read as another one.
+    static TNomNoValid NomNoValid(int tipus, const QString& servidor, const QString& base, const QString& port);
     TNomNoValid nomNoValid() const;
+    // A port as servers take it: digits only, 1 to 65535.
+    static bool PortValid(const QString& port);
+    // Why a statement on a table failed, from the server's own code:
+    // MySQL/MariaDB's 1146 (no table), 1142 and 1143 (no right on the table
+    // or a column), SQL Server's 208 and 229, Oracle's 942 and 1031,
+    // SQLite's "no such table".
+    static TFalladaTaula FalladaTaula(int tipus, const QSqlError& error);
+    // A failure in the driver's or server's own words: Qt's text left out,
+    // and the bracketed tags of the ODBC driver manager and driver in front
+    // ("[unixODBC][Driver Manager]", "[ma-3.1.15]").
+    static QString MotiuDelServidor(const QSqlError& error);
     // Why the last connect failed, in the driver's or server's own words
     // (Qt's left out, the password masked); "" when it gave none, or when the
     // last connect succeeded or opened nothing.
@@ -320,7 +338,11 @@ public:
     // end is left out of the string and reaches the driver's client library
     // through MYSQL_PWD, set only while the driver connects.
     // Kind 0's names the MariaDB driver (ControladorMySQL), SERV, PORT (3306
-    // when it is not a number) and BASE.
+    // when it is empty) and BASE: that driver connects to the port named,
+    // "localhost" included. So does the native kind (see
+    // ConnectarZeosMySql). With no password, an empty one is handed on, never
+    // none: MariaDB's client library, behind both drivers, would read one
+    // from MYSQL_PWD.
     QString fitxerAccess() const;  // the Access file: CAMI/BASE, ".mdb" added when BASE has no extension
     QString fitxerSqlite() const;  // CAMI/BASE, nothing added
     QString cadenaMySqlODBC() const;

@@ -160,6 +160,7 @@ void TConsulta::establirProveidorConnexio(TConnexioBD* (*proveidor)()) { proveid
 void TConsulta::establirEsperaBloqueig(EsperaBloqueig espera) { esperaBloqueig = espera; }
 
 void TConsulta::establirMomentBloqueig(MomentBloqueig moment) { momentBloqueig = moment; }
+TConsulta::EsperaBloqueig TConsulta::esperaBloqueigInstallada() { return esperaBloqueig.load(); }
 
 bool TConsulta::AvisSentenciaFallida(QStringView avis) {
     return avis.startsWith(u"QODBCResult::exec: Unable to execute statement");

@@ -196,6 +196,9 @@ public:
     // (the update tool's), the failure stands.
     using EsperaBloqueig = bool (*)(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar);
     static void establirEsperaBloqueig(EsperaBloqueig espera);
+    // The one installed (nullptr: none), for a wait that hands on the
+    // connections it does not wait on.
+    static EsperaBloqueig esperaBloqueigInstallada();
     // How long a statement waits on the server for another connection's
     // lock before that wait takes over, for each connection, asked before
     // each statement and set once per session

@@ -31,6 +31,15 @@ bool DesplacamentAdmes(const QString& text, int limit) {
     return ok && std::abs(n) <= limit;
 }
 
+std::optional<int> DesplacamentCella(const QString& text, int limit, const QString& unitat) {
+    if (text.trimmed().isEmpty()) return 0;
+    bool ok = false;
+    const int n = EnterEscrit(text, &ok);
+    if (ok) return n;
+    AvisarDesplacamentFora(limit, unitat);
+    return std::nullopt;
+}
+
 QString TextDesplacamentFora(int limit, const QString& unitat) {
     return TextLiteral(LitDesplacamentFora)
         .replace(QLatin1String("%1"), QString::number(-limit))

@@ -11,6 +11,7 @@
 // changes it or its rotation.
 
 #include <QString>
+#include <optional>
 
 // The limit of a displacement in its unit: the largest magnitude in days
 // (the rotation's length - 1), or the whole weeks within it.
@@ -24,6 +25,12 @@ bool DesplacamentAdmes(const QString& text, int limit);
 // What the user is told of a displacement beyond the limit (literal 700370:
 // from -limit to limit, in the unit named).
 QString TextDesplacamentFora(int limit, const QString& unitat);
+// A displacement typed into a target's cell, in its unit: nothing typed
+// stands for 0, as in the common field; a text that is no number (a lone
+// "-") is refused as a value beyond the limit is (AvisarDesplacamentFora),
+// and the answer is none: the cell keeps what it held. Whether the number
+// is within the limit is the caller's to judge.
+std::optional<int> DesplacamentCella(const QString& text, int limit, const QString& unitat);
 // A displacement typed beyond the limit is refused: the user is told
 // (TextDesplacamentFora) and a save that ended the edit stops
 // (AturarDesament). The field or cell then gives back the displacement it

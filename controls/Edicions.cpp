@@ -106,7 +106,23 @@ void enllacarSpin(S* spin, TControl* control) {
 }
 }  // namespace
 
-TCaixaEnter::TCaixaEnter(QWidget* parent) : QSpinBox(parent) {}
+TCaixaEnter::TCaixaEnter(QWidget* parent) : QSpinBox(parent) {
+    // The user's own edits of the text, never the box's (its value shown).
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { escrit_ = text; });
+}
+
+QString TCaixaEnter::TextEscrit() const {
+    if (!escrit_) return cleanText();
+    QString text = *escrit_;
+    if (text.startsWith(prefix())) text.remove(0, prefix().size());
+    if (text.endsWith(suffix())) text.chop(suffix().size());
+    return text.trimmed();
+}
+
+void TCaixaEnter::stepBy(int passos) {
+    escrit_.reset();
+    QSpinBox::stepBy(passos);
+}
 
 QValidator::State TCaixaEnter::validate(QString& text, int& posicio) const {
     // Each sign is one character, as "-" is: the cursor keeps its place.

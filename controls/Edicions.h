@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <optional>
 
 class TEdit : public QLineEdit, public TControl {
     Q_OBJECT
@@ -114,9 +115,21 @@ class TCaixaEnter : public QSpinBox {
 public:
     explicit TCaixaEnter(QWidget* parent = nullptr);
     QValidator::State validate(QString& text, int& posicio) const override;
+    // The text the user left in the box, as it shows it (its signs written
+    // "-"): the one typed, pasted or dropped last, also when it is no number
+    // the box holds (a lone "-", a number beyond the box's range not yet
+    // complete, nothing), which the box, its edit ended, replaces by its
+    // value's; the value's text when nothing was typed since the value was
+    // given or stepped (arrows, wheel). A grid's number cell judges it, so
+    // that what the user typed is refused with a word rather than dropped.
+    QString TextEscrit() const;
+    void stepBy(int passos) override;
 
 protected:
     int valueFromText(const QString& text) const override;
+
+private:
+    std::optional<QString> escrit_;
 };
 
 class TSpinEdit : public TCaixaEnter, public TControl {

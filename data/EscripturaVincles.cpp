@@ -121,18 +121,23 @@ const QStringList& columnesVincle() {
 constexpr int VinclesPerSentencia = 200;
 constexpr int RegistresPerLectura = 500;
 
-// The states (RegEst) of records, by id; a missing record has none.
-std::optional<QHash<int, QString>> llegirEstatsLot(TConnexioBD* c, const QList<int>& ids) {
+// The states (RegEst) of records, by id, and, when noms is given, their
+// names (RegNom); a missing record has none.
+std::optional<QHash<int, QString>> llegirEstatsLot(TConnexioBD* c, const QList<int>& ids,
+                                                  QHash<int, QString>* noms = nullptr) {
     QHash<int, QString> estats;
     for (const QString& condicio : CondicionsInPerLots(QStringLiteral("RegId"), ids, RegistresPerLectura)) {
         TConsulta q(c);
         q.Param.Camps << QStringLiteral("RegId") << QStringLiteral("RegEst");
+        if (noms) q.Param.Camps << QStringLiteral("RegNom");
         q.Param.Taules << QStringLiteral("reg");
         q.Param.Condicions << condicio;
         if (!q.Executar() || !q.Resultat()) return std::nullopt;
         for (TResultat* r = q.Resultat(); !r->Eof(); r->Next()) {
             const int id = r->Enter(QStringLiteral("RegId"));
-            if (!estats.contains(id)) estats.insert(id, r->Text(QStringLiteral("RegEst")));
+            if (estats.contains(id)) continue;
+            estats.insert(id, r->Text(QStringLiteral("RegEst")));
+            if (noms) noms->insert(id, r->Text(QStringLiteral("RegNom")));
         }
     }
     return estats;
@@ -372,6 +377,21 @@ bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio, 
         return buidar();
     }) == TResultatCanvi::Desat;
     return ok && escrits;
+}
+
+std::optional<QList<TRefusVincle>> RegistresNoVinculables(const QList<int>& ids, TConnexioBD* connexio) {
+    TConnexioBD* c = connexioDe(connexio);
+    if (!c) return std::nullopt;
+    QHash<int, QString> noms;
+    const auto estats = llegirEstatsLot(c, ids, &noms);
+    if (!estats) return std::nullopt;
+    QList<TRefusVincle> refusos;
+    for (int id : ids) {
+        const QString estat = estats->value(id);
+        if (estat.isEmpty()) refusos.append({id, QString(), 29457});
+        else if (estat == QLatin1String("D")) refusos.append({id, noms.value(id), 29459});
+    }
+    return refusos;
 }
 
 std::optional<QStringList> LlegirVinclesPerCanviar(int origen, const QList<int>& tipus, TConnexioBD* connexio) {

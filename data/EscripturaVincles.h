@@ -67,6 +67,13 @@ int DesarVincles(const TDadesVincle& vincle, TConnexioBD* connexio = nullptr, TR
 bool DesarVinclesLot(const QList<TDadesVincle>& vincles, TConnexioBD* connexio = nullptr,
                      TRefusVincle* refus = nullptr);
 
+// The records among ids that a link can no longer have, as a refused link
+// names them (TRefusVincle): one no longer stored (29457, no name) or
+// deactivated (29459, its name as stored), in the order of ids; the others
+// (active, or replaced by a newer version) are not listed. nullopt when
+// the read failed.
+std::optional<QList<TRefusVincle>> RegistresNoVinculables(const QList<int>& ids, TConnexioBD* connexio = nullptr);
+
 // The active links of a record as their origin, of the types given, as
 // "type|destination|attribute" texts in a fixed order, read by a change that
 // writes the record and decides by them (a card's save): the rows stay

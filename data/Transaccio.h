@@ -8,6 +8,8 @@
 // MySQL/MariaDB; the write lock taken at the start on SQLite), so two
 // workstations never read the same maximum.
 
+#include "common/ResultatCanvi.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -15,18 +17,8 @@
 
 class TConnexioBD;
 
-// How a change ended. Not a Boolean on purpose: a change whose COMMIT got
-// no reply (Incert) may stand, so a writer that took it for a failure would
-// tell the user that nothing was stored when it was, and one that took it
-// for a success would show what it meant to store rather than what is
-// stored. Every writer says what it does with each: its "not stored"
-// message belongs to NoDesat alone; on Incert the commit path tells the
-// user, with what the read-back the writer stated finds.
-enum class TResultatCanvi {
-    Desat,    // committed: the change stands
-    NoDesat,  // rolled back, refused or never begun: nothing of it stands
-    Incert,   // its COMMIT got no reply: it may stand; read back once the connection is open
-};
+// How a change ended (common/ResultatCanvi.h): on Incert the commit path
+// tells the user, with what the read-back the writer stated finds.
 
 // What a change reads back when its COMMIT gets no reply, and what its
 // writer tells the user should the change be found not stored. The server

@@ -314,9 +314,11 @@ bool TModelPrevisioCicle::setData(const QModelIndex& index, const QVariant& valo
     int valorUnitat = f.setmanes ? f.desplacament / 7 : f.desplacament;
     bool setmanes = f.setmanes;
     if (c == ColDesplacament) {
-        bool ok = false;
-        valorUnitat = EnterEscrit(valor.toString(), &ok);
-        if (!ok) valorUnitat = 0;
+        // A text that is no number (a lone "-") is refused with a word.
+        const std::optional<int> v = DesplacamentCella(
+            valor.toString(), LimitDesplacamentUnitat(DesplacamentMaxim(), setmanes), TextUnitat(setmanes));
+        if (!v) return false;
+        valorUnitat = *v;
     } else {
         setmanes = valor.toString() == textSetmanes_;
     }
@@ -485,7 +487,9 @@ void TDelegatPrevisioCicle::updateEditorGeometry(QWidget* editor, const QStyleOp
 }
 
 void TDelegatPrevisioCicle::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (auto* e = qobject_cast<QSpinBox*>(editor)) model->setData(index, QString::number(e->value()));
+    // What was typed is judged, a text that is no number included.
+    if (auto* e = qobject_cast<TCaixaEnter*>(editor)) model->setData(index, e->TextEscrit());
+    else if (auto* e = qobject_cast<QSpinBox*>(editor)) model->setData(index, QString::number(e->value()));
     else if (auto* c = qobject_cast<QComboBox*>(editor)) model->setData(index, c->currentText());
     else QStyledItemDelegate::setModelData(editor, model, index);
 }

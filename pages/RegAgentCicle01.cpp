@@ -22,6 +22,7 @@
 #include "data/RellotgeServidor.h"
 #include "data/VinclesRelacio.h"
 #include "pages/PrevisioCicle.h"
+#include "records/DesarPagina.h"
 #include "records/DetallRegistre.h"
 #include "records/EsborrarRegistre.h"
 #include "records/RegExt.h"
@@ -1368,6 +1369,40 @@ bool TRegAgentCicle01::vinclesSenseCanvis() {
         return false;
     }
     if (*desats == vinclesCarregats_) return true;
+    // Links another writer took away with their records, and nothing else
+    // ("Eliminar el cuadrante" deleting the sample's agents; a target
+    // deactivated): the save cannot link those records, and names them as
+    // it names a target removed since it was added. Once the card holds
+    // them no more, its save undoes nothing of that change.
+    QList<int> trets;
+    for (const QString& v : std::as_const(vinclesCarregats_))
+        if (!desats->contains(v)) trets << v.section(QLatin1Char('|'), 1, 1).toInt();
+    bool nomesTrets = !trets.isEmpty();
+    for (const QString& v : std::as_const(*desats)) nomesTrets = nomesTrets && vinclesCarregats_.contains(v);
+    const std::optional<QList<TRefusVincle>> refusos =
+        nomesTrets ? RegistresNoVinculables(trets) : std::optional<QList<TRefusVincle>>(QList<TRefusVincle>());
+    if (!refusos) {
+        ErrorDesat = QStringLiteral("error");
+        return false;
+    }
+    if (nomesTrets && refusos->size() == trets.size()) {
+        QList<TRefusVincle> tinguts;
+        const QStringList tinc = textVinclesPropis();
+        for (const TRefusVincle& r : *refusos)
+            for (const QString& v : tinc)
+                if (v.section(QLatin1Char('|'), 1, 1).toInt() == r.Registre) {
+                    tinguts << r;
+                    break;
+                }
+        if (tinguts.isEmpty()) return true;
+        QList<int> ids;
+        for (const TRefusVincle& r : std::as_const(tinguts)) ids << r.Registre;
+        DespresTransaccio([pagina = QPointer<TRegAgentCicle01>(this), ids](bool) {
+            if (pagina)
+                for (int id : ids) pagina->objectiuRefusat(id);
+        });
+        return RefusarVincles(*this, tinguts);
+    }
     ErrorDesat = TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc);
     Hoste->DesatEnUnAltreLloc = true;
     return false;

@@ -7,6 +7,7 @@
 #include "controls/Colors.h"
 #include "controls/Combos.h"
 #include "controls/Contenidors.h"
+#include "controls/Control.h"
 #include "controls/ControlsLlista.h"
 #include "controls/Dates.h"
 #include "controls/Edicions.h"
@@ -405,12 +406,24 @@ void TRegRotacio01::ComboUniDurSelect() {
 void TRegRotacio01::EditDurExit() {
     if (EnModeEdicio) return;
     const bool dies = altElement(c_->ComboUniDur) == QLatin1String("D");
+    // The field left shows a length the grid shows, written as a number is
+    // ("007" is 7): nothing typed, or no number (a lone "-"), gives back the
+    // length the grid shows; a length beyond the bound is brought down to
+    // it, and one below 1 (0, -3) up to 1. A length typed that the field
+    // so replaces by another stops a save that ended its edit, with
+    // nothing stored: the user sees the length that a save would store.
+    // A save under way that finds such a length put in without the field
+    // left leaves it to the save's check, which refuses it.
+    const QString text = c_->EditDur->text();
     int n = 0;
-    if (c_->EditDur->text().trimmed().isEmpty())
-        c_->EditDur->setText(QString::number(dies ? diesGraella_ : SetmanesDeDies(diesGraella_)));
-    else if (esNombre(c_->EditDur->text(), &n)) {
-        if (dies && n > DiesMaxims) c_->EditDur->setText(QString::number(DiesMaxims));
-        else if (!dies && n > SetmanesMaximes) c_->EditDur->setText(QString::number(SetmanesMaximes));
+    const bool nombre = esNombre(text, &n);
+    const bool cap = !text.trimmed().isEmpty() && (!nombre || n < 1);
+    if (cap && Desant) return;
+    const int mostrat = !nombre ? (dies ? diesGraella_ : SetmanesDeDies(diesGraella_))
+                                : std::clamp(n, 1, dies ? DiesMaxims : SetmanesMaximes);
+    if (QString::number(mostrat) != text) {
+        c_->EditDur->setText(QString::number(mostrat));
+        if (cap) AturarDesament();
     }
     AplicarDurada();
 }

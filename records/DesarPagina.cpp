@@ -43,6 +43,7 @@
 #include "records/VinclesPagina.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <algorithm>
@@ -464,22 +465,8 @@ private:
 
     // A record the page links can no longer be linked (gone, or deactivated
     // since the card loaded it): nothing is stored, and the card says which
-    // record and why (the words of the refusal), keeping the user's edits.
-    bool refusarVincle(const TRefusVincle& refus) {
-        QString nom = refus.Nom;
-        if (nom.isEmpty())
-            if (const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(refus.Registre) : nullptr)
-                nom = fila->RegNom;
-        // A record no longer stored is named as the card shows it.
-        if (nom.isEmpty()) nom = p_.NomVinculat(refus.Registre);
-        if (nom.isEmpty()) nom = QStringLiteral("(%1)").arg(refus.Registre);
-        p_.RegistreRefusat = refus.Registre;
-        const QString motiu = TextLiteral(refus.Literal) + QLatin1Char('\n') + nom;
-        if (!p_.Hoste) return fallar(motiu);
-        p_.ErrorDesat = motiu;
-        p_.Hoste->MotiuNoDesat = motiu;
-        return false;
-    }
+    // record and why, keeping the user's edits.
+    bool refusarVincle(const TRefusVincle& refus) { return RefusarVincles(p_, {refus}); }
 
     bool canviar(const TTau& tau, bool lloc) {
         int numero = 0, base = 0, tipus = 0;
@@ -768,6 +755,37 @@ private:
 };
 
 }  // namespace
+
+bool RefusarVincles(TReg& p, const QList<TRefusVincle>& refusos) {
+    if (refusos.isEmpty()) return false;
+    // The records named under the words of their refusal, in the order
+    // given: as stored, else as the page shows them.
+    QList<int> literals;
+    QHash<int, QStringList> noms;
+    for (const TRefusVincle& refus : refusos) {
+        QString nom = refus.Nom;
+        if (nom.isEmpty())
+            if (const TRegistreReg* fila = marc().llistaReg ? marc().llistaReg->Guardat(refus.Registre) : nullptr)
+                nom = fila->RegNom;
+        // A record no longer stored is named as the card shows it.
+        if (nom.isEmpty()) nom = p.NomVinculat(refus.Registre);
+        if (nom.isEmpty()) nom = QStringLiteral("(%1)").arg(refus.Registre);
+        if (!literals.contains(refus.Literal)) literals << refus.Literal;
+        noms[refus.Literal] << nom;
+    }
+    QStringList linies;
+    for (int literal : std::as_const(literals))
+        linies << TextLiteral(literal) + QLatin1Char('\n') + noms.value(literal).join(QStringLiteral(", "));
+    const QString motiu = linies.join(QLatin1Char('\n'));
+    p.RegistreRefusat = refusos.first().Registre;
+    if (!p.Hoste) {
+        Avisar(p, motiu);
+        return false;
+    }
+    p.ErrorDesat = motiu;
+    p.Hoste->MotiuNoDesat = motiu;
+    return false;
+}
 
 bool DesarRegistrePagina(TReg& p) {
     p.ErrorDesat.clear();

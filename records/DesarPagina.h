@@ -11,6 +11,7 @@ class TReg;
 struct DefRelacio;
 struct DefVincle;
 struct TTau;
+struct TRefusVincle;
 
 // The link descriptors of pages (type, changed flag and entries), kept so
 // that a change that does not stand leaves them as they were: a save writes
@@ -40,5 +41,13 @@ bool ValidarRegistrePagina(TReg& pagina);
 bool HiHaCanvisPagina(TReg& pagina);
 // Writes the record; false (with the page as before) when anything failed.
 bool DesarRegistrePagina(TReg& pagina);
+// A save that cannot link these records (no longer stored, or deactivated
+// since the card loaded them; EscripturaVincles.h): it stores nothing, and
+// the words say which records and why, each named as stored, else as the
+// page shows it (NomVinculat), under the words of its refusal. On a card
+// the card tells them with its "not stored" words once the change has
+// ended, keeping the user's edits; a page alone tells them at once. The
+// first record is the page's RegistreRefusat. Always false.
+bool RefusarVincles(TReg& pagina, const QList<TRefusVincle>& refusos);
 // Deletes the record through the deletion service; true when deleted.
 bool EsborrarRegistrePagina(TReg& pagina);

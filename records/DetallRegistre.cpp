@@ -98,6 +98,19 @@ QList<TDetallRegistre*> FitxesObertes() {
     return r;
 }
 
+void MostrarRegistresDesats(const QList<int>& registres) {
+    for (const QPointer<TDetallRegistre> f : FitxesObertes()) {
+        const TDefElement* m = f && !f->Tancant && !f->Esborrant ? f->ElementPrincipal() : nullptr;
+        if (!m || m->RegId <= 0 || !registres.contains(m->RegId)) continue;
+        bool editant = false;
+        for (int i = 0; i < f->PageControlDetall->count() && !editant; ++i)
+            if (const TDefElement* d = f->DescripcioPagina(i)) editant = d->Mode != 0;
+        if (editant) continue;
+        f->NotificarPagines(m->IdElement, 2);
+        if (f) f->ActualitzarBotons();
+    }
+}
+
 // ---- toolbar layout ---------------------------------------------------------
 
 QList<QPair<QString, int>> DisposicioBarra(const QList<TBotoBarra>& botons, int ampladaPanell) {
@@ -1044,10 +1057,20 @@ bool TDetallRegistre::desarNormal() {
     }
     // An earlier change that may have been stored is read back before any
     // other is written; this card's own, read back as stored, leaves it with
-    // nothing to save.
-    if (!SeguirDespresRelectura(marc().connexio.get(),
-                                [this] { return ElementActual->Mode == 1 || ElementActual->Mode == 2; }))
+    // nothing to save. One that still cannot be read back (the server out
+    // of reach) stops the save with nothing done, in the words made for
+    // that: the earlier change may well be stored.
+    switch (EsperaRelectura(marc().connexio.get())) {
+    case TRelecturaPrevia::Cap: break;
+    case TRelecturaPrevia::Rellegida:
+        if (ElementActual->Mode != 1 && ElementActual->Mode != 2) return false;
+        break;
+    case TRelecturaPrevia::Pendent:
+        noDesatDit_ = true;
+        QApplication::beep();
+        AvisarNoDesat(TextLiteral(LiteralRelecturaPendent));
         return false;
+    }
     if (!PrimeraPaginaNua) NotificarPaginesDependents(PaginaDesar, 10);
     if (!NotificarPaginesDependents(PaginaDesar, 6)) return false;
     CopiaDescripcions copia(*this);

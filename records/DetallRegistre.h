@@ -358,3 +358,10 @@ private:
 
 // The cards open in this process (registered or not), in opening order.
 QList<TDetallRegistre*> FitxesObertes();
+
+// After a writer outside the cards changed these records (a list's close):
+// every open card whose main record is one of them and that shows it
+// without editing it (view mode) loads it as it does when it opens, so
+// that it shows what is stored (its padlock, its buttons). A card in the
+// middle of an edit keeps it: its save sees what changed.
+void MostrarRegistresDesats(const QList<int>& registres);

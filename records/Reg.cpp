@@ -1356,6 +1356,15 @@ void TReg::MostrarTancament(int tancat) {
         s->PosarTancatItem(Hoste->Propietari, Hoste->GetPosicioLlista(), Element->Tancat);
 }
 
+void TReg::TancamentALlista() {
+    TServeisLlistes* s = serveisLlistes();
+    if (!Element || !Hoste || !s || !s->EsLlista(Hoste->Propietari)) return;
+    const int posicio = Hoste->GetPosicioLlista();
+    const std::optional<int> mostrat = posicio >= 0 ? s->TancatItem(Hoste->Propietari, posicio) : std::nullopt;
+    if (mostrat && *mostrat != Element->Tancat && s->RegistreItem(Hoste->Propietari, posicio) == Element->RegId)
+        s->PosarTancatItem(Hoste->Propietari, posicio, Element->Tancat);
+}
+
 void TReg::ActualitzarTancament() {
     if (!Element) return;
     auto* img = qobject_cast<QLabel*>(ComponentPerNom(QStringLiteral("ImgTan")));
@@ -1372,6 +1381,10 @@ void TReg::ActualitzarTancament() {
         img->setToolTip(TextLiteral(icona.pista));
     }
     Element->Tancat = icona.flag;
+    // A load that found the record closed or reopened since (elsewhere):
+    // the owning list's line of the card's record draws it so too.
+    if (const TDefElement* m = Hoste ? Hoste->ElementPrincipal() : nullptr; m && m->RegId == Element->RegId)
+        TancamentALlista();
     // The record's flag is stored as shown when its cached row holds another
     // value (the load takes it from that row, so a load normally writes
     // nothing), as a change of its own; the cached row is read again should

@@ -471,6 +471,11 @@ public:
     void ActualitzarTancament();
     // The closed flag as stored: icon, cached row and the owning list's line.
     void MostrarTancament(int tancat);
+    // A load that found the record closed or reopened since: the owning
+    // list's line of the card's record (the item at the card's position,
+    // when it shows that record) takes the flag the page holds, when it
+    // holds another.
+    void TancamentALlista();
     // What a click on the padlock says when it stored nothing (literal).
     static constexpr int LiteralTancamentNoDesat = 700401;
     void UsuInfoMouseMove();

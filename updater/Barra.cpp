@@ -6,6 +6,7 @@
 #include "updater/IdentityInsert.h"
 #include "updater/Interpret.h"
 #include "updater/LectorNuc.h"
+#include "updater/MarcaExecucio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,20 +34,33 @@ const QString kResultat = QStringLiteral("Resultat.log");
 // The required version that means "no version stored yet".
 const QString kSenseVersio = QStringLiteral("-");
 
-// A whole number of seconds from the environment; the default otherwise.
-int SegonsEntorn(const char* variable, int perDefecte) {
-    bool ok = false;
-    const int n = qEnvironmentVariable(variable).trimmed().toInt(&ok);
-    return ok && n >= 0 ? n : perDefecte;
+// A whole number of seconds from the environment (0 or more, digits only);
+// the default when the variable is not set or empty. A value that is not one
+// is refused: false, with the text that names it.
+bool SegonsEntorn(const char* variable, int& segons, QString& error) {
+    const QString valor = qEnvironmentVariable(variable).trimmed();
+    if (valor.isEmpty()) return true;
+    bool ok = std::all_of(valor.cbegin(), valor.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int n = ok ? valor.toInt(&ok) : 0;
+    if (ok) {
+        segons = n;
+        return true;
+    }
+    error = TextLiteralNucli(164) + QStringLiteral(": ") + QLatin1String(variable) + QLatin1Char('=') +
+            qEnvironmentVariable(variable);
+    return false;
 }
 
-// How long the tool waits on a database server: OMBRELIX_CONNECT_TIMEOUT and
-// OMBRELIX_READ_TIMEOUT (seconds; reads and writes), else the defaults.
-TConnexioBD::TempsEspera TempsEspera() {
-    TConnexioBD::TempsEspera t;
-    t.connexio = SegonsEntorn("OMBRELIX_CONNECT_TIMEOUT", t.connexio);
-    t.lectura = t.escriptura = SegonsEntorn("OMBRELIX_READ_TIMEOUT", t.lectura);
-    return t;
+// How long the tool waits: OMBRELIX_CONNECT_TIMEOUT and OMBRELIX_READ_TIMEOUT
+// on a database server (seconds; reads and writes), OMBRELIX_LOCK_TIMEOUT for
+// the locks others hold; the defaults when not set. False, with the text
+// that names it, when one of them is not a number of seconds.
+bool LlegirTempsEspera(TConnexioBD::TempsEspera& t, int& segonsBloqueig, QString& error) {
+    const bool ok = SegonsEntorn("OMBRELIX_CONNECT_TIMEOUT", t.connexio, error) &&
+                    SegonsEntorn("OMBRELIX_READ_TIMEOUT", t.lectura, error) &&
+                    SegonsEntorn("OMBRELIX_LOCK_TIMEOUT", segonsBloqueig, error);
+    t.escriptura = t.lectura;
+    return ok;
 }
 const QString kFitxerVersio = QStringLiteral("MorvalitrenVer.txt");
 
@@ -71,15 +85,20 @@ QString NomTipus(int tipus) {
     return NomTipusBD(tipus);
 }
 
-// Where the database is, as the tool names it: the SQLite or Access file,
-// the server's database.
-QString LlocBD(int tipus, const QStringList& valors) {
+// The SQLite or Access file.
+QString FitxerBD(int tipus, const QStringList& valors) {
     const QString cami = ValorLlista(valors, QStringLiteral("CAMI"));
     const QString base = ValorLlista(valors, QStringLiteral("BASE"));
-    const QString serv = ValorLlista(valors, QStringLiteral("SERV"));
     if (tipus == BD_ACCESS) return AmbBarra(cami) + base + QStringLiteral(".mdb");
-    if (tipus == BD_SQLITE) return QDir(cami).filePath(base);
-    return (!serv.isEmpty() && tipus != BD_ORACLE ? serv + QLatin1Char('.') : QString()) + base;
+    return QDir(cami).filePath(base);
+}
+
+// Where the database is, in the run's words, one line each: the SQLite or
+// Access file; the server (with its port) and the database apart.
+QStringList LlocBD(int tipus, const QStringList& valors) {
+    return LlocBDPersona(tipus, ValorLlista(valors, QStringLiteral("SERV")),
+                         ValorLlista(valors, QStringLiteral("PORT")), ValorLlista(valors, QStringLiteral("BASE")),
+                         FitxerBD(tipus, valors), {TextLiteralNucli(148), TextLiteralNucli(149), TextLiteralNucli(150)});
 }
 
 // A MySQL/MariaDB server that refused the connection because it holds no
@@ -176,9 +195,19 @@ int TBarra::Executar() {
     versioNova_ = opcions_.versioNova;
     entorn_.idioma = opcions_.idioma;
     entorn_.textos = TNucli::LiteralsInicials(opcions_.idioma);
-    entorn_.segonsBloqueig = SegonsEntorn("OMBRELIX_LOCK_TIMEOUT", entorn_.segonsBloqueig);
+    // A time-out that is not a number of seconds is refused, as any other
+    // value the tool does not take, before anything is opened; the log
+    // folder is waited for as long as the default says.
+    QString errorEspera;
+    const int bloqueigPerDefecte = entorn_.segonsBloqueig;
+    if (!LlegirTempsEspera(tempsEspera_, entorn_.segonsBloqueig, errorEspera))
+        entorn_.segonsBloqueig = bloqueigPerDefecte;
     PrepararCarpetaLog();
     if (carpetaAliena_) return Tancar();
+    if (!errorEspera.isEmpty()) {
+        Aturar(errorEspera);
+        return Tancar();
+    }
 
     // A complete command line never leads to a dialog: the tool then runs
     // unattended and stops with "NP;" when it cannot go on. Its script is
@@ -231,7 +260,7 @@ int TBarra::Executar() {
     }
     // A database the script is not for is refused at once, before the run
     // waits for it; the run checks again once it holds the database.
-    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio(true)) return Tancar();
+    if ((camiNuc_.isEmpty() && !LocalitzarNuc()) || !ComprovarVersio(true, nullptr)) return Tancar();
     ExecutarNuc();
     return Tancar();
 }
@@ -286,14 +315,21 @@ bool TBarra::PrendreCarpeta(const QString& carpeta) {
     // as it is.
     const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return true;
-    const qint64 maxim = qint64(entorn_.segonsBloqueig) * 1000;  // 0: for ever
+    // The wait is one of the run's waits for the locks others hold, which
+    // share its bound.
+    const qint64 maxim = MsEsperaRestant();  // -1: for ever
     QElapsedTimer rellotge;
     rellotge.start();
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    const auto acabar = [&](bool presa) {
+        AnotarEspera(rellotge.elapsed());
+        if (presa)
             carpetaPresa_ = fd;
-            return true;
-        }
+        else
+            ::close(fd);
+        return presa;
+    };
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return acabar(true);
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
             ::close(fd);
@@ -301,14 +337,10 @@ bool TBarra::PrendreCarpeta(const QString& carpeta) {
         }
         if (!carpetaEsperada_) {
             carpetaEsperada_ = true;
-            Avisar(TextLiteralNucli(146) + QStringLiteral(": ") + TextLiteralNucli(155) + QStringLiteral(": ") +
-                   QDir::cleanPath(carpeta));
+            DirEspera(TextLiteralNucli(155) + QStringLiteral(": ") + QDir::cleanPath(carpeta));
         }
-        if (maxim > 0 && rellotge.elapsed() >= maxim) {
-            ::close(fd);
-            return false;
-        }
-        QThread::msleep(maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 1, 100) : 100);
+        if (maxim >= 0 && rellotge.elapsed() >= maxim) return acabar(false);
+        QThread::msleep(maxim >= 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 1, 100) : 100);
     }
 #else
     Q_UNUSED(carpeta);
@@ -329,35 +361,47 @@ bool TBarra::ProvarConnexio() {
     missatge_.clear();
     connexio_.reset();
     entorn_.connexio = nullptr;
+    entorn_.novaConnexio = nullptr;
 
     TLlistaErrors errors;
     // A SQLite file that is not there would be created empty; when a version
     // is to be read from it, a missing file is a mistyped path.
-    const QString lloc = LlocBD(tipus_, valors_);
+    const QString fitxer = FitxerBD(tipus_, valors_);
     auto llegida = [](const QString& v) { return !v.isEmpty() && v != kSenseVersio; };
     const bool versioLlegida = llegida(versioRequerida_) || std::any_of(versionsNuc_.begin(), versionsNuc_.end(), llegida) ||
                                opcions_.nomesVersio;
     // A server or database name that no server holds opens nothing: the
-    // driver would read its separators as more options.
+    // driver would read its separators as more options; nor does a port
+    // that is not one (the INI file's or the dialog's), never read as the
+    // default.
     const QString servidor = ValorLlista(valors_, QStringLiteral("SERV"));
     const QString base = ValorLlista(valors_, QStringLiteral("BASE"));
-    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipus_, servidor, base); nom != TNomNoValid::Cap) {
+    const QString port = ValorLlista(valors_, QStringLiteral("PORT"));
+    if (const TNomNoValid nom = TConnexioBD::NomNoValid(tipus_, servidor, base, port); nom != TNomNoValid::Cap) {
         missatge_ = TextLiteralNucli(106) + QLatin1Char('\n') +
                     (nom == TNomNoValid::Servidor ? TextLiteralNucli(152) + QStringLiteral(": ") + servidor
-                                                  : TextLiteralNucli(153) + QStringLiteral(": ") + base);
+                     : nom == TNomNoValid::Base   ? TextLiteralNucli(153) + QStringLiteral(": ") + base
+                                                  : TextLiteralNucli(157) + QStringLiteral(": ") + port);
         return false;
     }
     // A database that is not there is named as missing, first.
     bool absent = false;
     QString motiu;
-    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(lloc).isFile()) {
+    if (tipus_ == BD_SQLITE && versioLlegida && !QFileInfo(fitxer).isFile()) {
         absent = true;
     } else {
         auto c = std::make_unique<TConnexioBD>(tipus_, &valors_, &errors, TConnexioBD::Controladors(),
-                                               TempsEspera());
+                                               tempsEspera_);
         if (errors.isEmpty()) {
             connexio_ = std::move(c);
             entorn_.connexio = connexio_.get();
+            // Another connection like it, should the run lose this one.
+            entorn_.novaConnexio = [tipus = tipus_, valors = valors_,
+                                    temps = tempsEspera_]() -> std::unique_ptr<TConnexioBD> {
+                TLlistaErrors errors;
+                auto c = std::make_unique<TConnexioBD>(tipus, &valors, &errors, TConnexioBD::Controladors(), temps);
+                return errors.isEmpty() ? std::move(c) : nullptr;
+            };
             return true;
         }
         absent = BaseDeDadesAbsent(*c);
@@ -367,11 +411,11 @@ bool TBarra::ProvarConnexio() {
     // In the tool's words: the kind, where the database is and the server's
     // own reason (never the connection's step tags or Qt's words).
     missatge_ = TextLiteralNucli(106) + QLatin1Char('\n');
-    if (absent) missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") + lloc + QLatin1Char('\n');
-    missatge_ += NomTipus(tipus_) + QLatin1Char('\n') +
-                 LlocBDPersona(tipus_, servidor, ValorLlista(valors_, QStringLiteral("PORT")), base, lloc,
-                               {TextLiteralNucli(148), TextLiteralNucli(149), TextLiteralNucli(150)})
-                     .join(QLatin1Char('\n'));
+    // A server's database by its name: the server comes on its own line.
+    if (absent)
+        missatge_ += TextLiteralNucli(136) + QStringLiteral(": ") +
+                     (tipus_ == BD_SQLITE || tipus_ == BD_ACCESS ? fitxer : base) + QLatin1Char('\n');
+    missatge_ += NomTipus(tipus_) + QLatin1Char('\n') + LlocBD(tipus_, valors_).join(QLatin1Char('\n'));
     if (!motiu.isEmpty()) missatge_ += QLatin1Char('\n') + TextLiteralNucli(151) + QStringLiteral(": ") + motiu;
     return false;
 }
@@ -396,7 +440,7 @@ bool TBarra::EscriureFitxerVersio(const QString& versio) {
     return EscriureFitxer(AmbBarra(camins_.carpetaActual) + kFitxerVersio, TextFitxerVersio(versio));
 }
 
-bool TBarra::LlegirVersio(QString& versio, bool* ambTaules) {
+bool TBarra::LlegirVersio(QString& versio, bool* ambTaules, std::optional<QString>* marca) {
     const TVersioBD llegida = LlegirVersioBD();
     if (!llegida.llegida) {
         Aturar(TextLiteralNucli(141) + QStringLiteral(": ") + llegida.error);
@@ -404,6 +448,7 @@ bool TBarra::LlegirVersio(QString& versio, bool* ambTaules) {
     }
     versio = llegida.versio;
     if (ambTaules) *ambTaules = llegida.ambTaules;
+    if (marca) *marca = llegida.marca;
     return true;
 }
 
@@ -443,27 +488,37 @@ bool TBarra::LocalitzarNuc() {
     return false;
 }
 
-bool TBarra::ComprovarVersio(bool previa) {
+bool TBarra::ComprovarVersio(bool previa, TInterpret* interpret) {
     // The command line's -v and the script's own lines: each must hold.
     QStringList requerides = versionsNuc_;
     if (!versioRequerida_.isEmpty()) requerides.prepend(versioRequerida_);
-    if (requerides.isEmpty()) return true;
+    // Where the run holds the database, a run under way is read too when
+    // this one stores a version.
+    if (requerides.isEmpty() && (previa || versioNova_.isEmpty())) return true;
     // A database without a stored version does not pass a version check,
     // except the check "-": no version yet. One that cannot be read passes none.
     QString versio;
     bool ambTaules = false;
-    if (!LlegirVersio(versio, &ambTaules)) return false;
+    std::optional<QString> text;
+    if (!LlegirVersio(versio, &ambTaules, &text)) return false;
+    // A run of this very command (the same script storing the same version)
+    // that stopped midway left its mark: this one goes on from there.
+    const std::optional<TMarcaExecucio> marca = text ? TMarcaExecucio::DeText(*text) : std::nullopt;
+    const bool propia = marca && !versioNova_.isEmpty() && marca->empremta == EmpremtaOrdre(liniesNuc_, versioNova_);
     for (const QString& requerida : std::as_const(requerides)) {
         if (!requerida.isEmpty() && versio == requerida) continue;
         if (requerida == kSenseVersio && versio.isEmpty()) {
             // "-" is a new database. One that holds tables but no version is
             // one whose building stopped midway (or that is not this
             // system's): running the script again would make its tables
-            // twice and insert its rows twice. Before the run holds the
-            // database, it may also be one that another run is building:
-            // only the check the run makes once it holds it tells.
-            if (!ambTaules || previa) continue;
-            Aturar(TextLiteralNucli(142) + QStringLiteral(": ") + LlocBD(tipus_, valors_));
+            // twice and insert its rows twice, unless it is this very
+            // command's build, which goes on where it stopped. Before the
+            // run holds the database, it may also be one that another run is
+            // building: only the check the run makes once it holds it tells.
+            if (!ambTaules || previa || propia) continue;
+            Aturar(TextLiteralNucli(142) + QStringLiteral(": ") +
+                   (tipus_ == BD_SQLITE || tipus_ == BD_ACCESS ? FitxerBD(tipus_, valors_)
+                                                               : LlocBD(tipus_, valors_).join(QStringLiteral(", "))));
             return false;
         }
         // Started while another run used the log folder, and that run (or
@@ -473,9 +528,30 @@ bool TBarra::ComprovarVersio(bool previa) {
         // reads them; this run's exit code and its message say that it did
         // nothing.
         if (previa && carpetaEsperada_ && !versioNova_.isEmpty() && versio == versioNova_) carpetaAliena_ = true;
-        Aturar(TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida));
+        QString motiu = TextLiteralNucli(117) + QStringLiteral(": [%1] <> [%2]").arg(versio, requerida);
+        if (!carpetaAliena_ && !versioNova_.isEmpty() && versio == versioNova_)
+            motiu += QLatin1Char('\n') + TextLiteralNucli(179);
+        Aturar(motiu);
         return false;
     }
+    if (previa) return true;
+    std::optional<std::pair<int, int>> represa;
+    if (text && !(marca && marca->Inicial())) {
+        // A run that stopped with lines failed in a phase it stored, or
+        // among schema statements that the server commits one by one,
+        // cannot be finished; one of another command is that command's to
+        // finish. Nothing is written.
+        if (!propia) {
+            Aturar(TextLiteralNucli(178));
+            return false;
+        }
+        if (marca->estat != TMarcaExecucio::Estat::EnCurs) {
+            Aturar(TextLiteralNucli(marca->estat == TMarcaExecucio::Estat::AmbErrors ? 174 : 175));
+            return false;
+        }
+        represa = std::pair{marca->fase, marca->linia};
+    }
+    if (interpret) interpret->PosarEstatInicial(versio, text, represa);
     return true;
 }
 
@@ -491,22 +567,27 @@ void TBarra::ExecutarNuc() {
 
     bool ok = false;
     QString excepcio;
+    QStringList avisos;
     try {
         const std::unique_ptr<TInterpret> interpret = CrearInterpret();
-        // The new version is the run's last write, stored only by a run that
-        // went well (on SQLite, in the run's one transaction).
-        if (!versioNova_.isEmpty()) interpret->PosarEscripturaFinal([this] { return GravarVersio(); });
+        // The new version is the run's last write, in the transaction of its
+        // last phase, stored only by a run that went well; each phase before
+        // keeps the mark of where the run stands in its own.
+        if (!versioNova_.isEmpty())
+            interpret->PosarVersioNova(versioNova_, EmpremtaOrdre(liniesNuc_, versioNova_),
+                                       [this] { return GravarVersio(); });
         // The stored version is read again where the run holds the
         // database: of two runs at once, the second reads what the first
         // stored.
-        interpret->PosarComprovacio([this] { return ComprovarVersio(false); });
+        TInterpret* i = interpret.get();
+        interpret->PosarComprovacio([this, i] { return ComprovarVersio(false, i); });
         ok = interpret->Executar(camiNuc_, liniesNuc_);
+        avisos = interpret->avisos();
     } catch (const std::exception& e) {
         excepcio = QString::fromLocal8Bit(e.what());
     } catch (...) {
         excepcio = QStringLiteral("?");
     }
-    liniesNuc_.clear();
     if (!excepcio.isEmpty()) {
         if (entorn_.registre.obert()) {
             entorn_.registre.EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + excepcio);
@@ -518,8 +599,10 @@ void TBarra::ExecutarNuc() {
     ui_.EnCurs(false);
     // Refused by the check the run made once it held the database: nothing
     // was written, and the tool has said why ("NP;").
+    liniesNuc_.clear();
     if (aturat_) return;
 
+    for (const QString& avis : std::as_const(avisos)) Avisar(avis);
     resultat_ = ok ? Resultat::OK : Resultat::KO;
     codi_ = ok ? SORTIDA_OK : SORTIDA_KO;
     if (!ok) Avisar(TextLiteralNucli(76));

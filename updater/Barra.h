@@ -4,6 +4,7 @@
 // version, runs the script, stores the new version and leaves the result file
 // "Resultat.log" and the exit code.
 
+#include "common/ConnexioBD.h"
 #include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 #include "updater/InterficieBarra.h"
@@ -12,13 +13,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
-class TConnexioBD;
 
 namespace ombrelix {
 
 class TEsperaBloqueig;
 class TIdentityInsert;
+class TInterpret;
 
 // The process exit codes.
 enum CodiSortida : int {
@@ -77,12 +79,16 @@ private:
     // The stored version against the versions the run requires; false, the
     // tool stopped saying why, when it does not hold. previa: the check
     // made before the run holds the database, which leaves a database with
-    // tables but no version to the run's own check.
-    bool ComprovarVersio(bool previa);
+    // tables but no version to the run's own check. The run's own check
+    // also reads the mark of a run under way (updater/MarcaExecucio.h): one
+    // of this very command that can go on is handed to the interpreter
+    // with what was read; any other refuses the run.
+    bool ComprovarVersio(bool previa, TInterpret* interpret);
     bool EscriureFitxerVersio(const QString& versio);
-    // The stored version, and whether the database holds any table; false,
-    // the tool stopped with the reason, when it could not be read.
-    bool LlegirVersio(QString& versio, bool* ambTaules = nullptr);
+    // The stored version, whether the database holds any table and the mark
+    // of a run under way; false, the tool stopped with the reason, when it
+    // could not be read.
+    bool LlegirVersio(QString& versio, bool* ambTaules = nullptr, std::optional<QString>* marca = nullptr);
     // Stores the new version; false, said, when it was not stored.
     bool GravarVersio();
     void ExecutarNuc();
@@ -105,6 +111,7 @@ private:
     TOpcions opcions_;
     QStringList valors_;        // connection values (name=value lines)
     int tipus_ = 6;
+    TConnexioBD::TempsEspera tempsEspera_;  // OMBRELIX_CONNECT_TIMEOUT and OMBRELIX_READ_TIMEOUT
     QString versioRequerida_, versioNova_;
     QString missatge_;          // for the connection dialog
     QString camiNuc_;

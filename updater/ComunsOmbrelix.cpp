@@ -9,10 +9,12 @@
 #include "updater/Data.h"
 #include "updater/Entorn.h"
 #include "updater/IdentityInsert.h"
+#include "updater/MarcaExecucio.h"
 #include "updater/Transaccio.h"
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+
+#include <sqlite3.h>
 
 namespace ombrelix {
 
@@ -270,7 +274,7 @@ bool NouRegistre(int modul, int tipus, int numero, int base, int anterior, const
         q.AfegirParametre(QStringLiteral("_Nom"), nom, QLatin1Char('S'));
         q.AfegirParametre(QStringLiteral("_RegCre"), DataHoraACompacte('D', creacio), QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_RegMod"), DataHoraACompacte('D', modificacio), QLatin1Char('D'));
-        if (q.Executar() && t.Confirmar()) return true;
+        if (q.Executar() && t.Confirmar() == TResultatCanvi::Desat) return true;
         // Tried again only where the savepoint held: a transaction that the
         // database has undone around it (a deadlock) is not written again.
         if (id == 0 || !t.Desfer()) return false;
@@ -380,7 +384,7 @@ int InserirXno(int tipus, int origen, int ordre, int desti, int atribut, TDateTi
         q.AfegirParametre(QStringLiteral("_XnoDat"), DataHoraACompacte('D', data), QLatin1Char('D'));
         q.AfegirParametre(QStringLiteral("_XnoDt1"), DataHoraACompacte('D', data1), QLatin1Char('D'));
         if (!PrepararIdentitat(QStringLiteral("xno"), id > 0)) return -1;
-        if (q.Executar() && t.Confirmar()) return id;
+        if (q.Executar() && t.Confirmar() == TResultatCanvi::Desat) return id;
         // Tried again only where the savepoint held (as NouRegistre).
         if (id == 0 || !t.Desfer()) return -1;
     }
@@ -618,38 +622,194 @@ TDateTime DataHoraServidor() {
 
 TDateTime DataServidor() { return std::floor(DataHoraServidor()); }
 
+// ---- Waits for the locks others hold ----------------------------------------
+
+namespace {
+
+// A wait shorter than this is not told.
+constexpr qint64 kMsMoment = 500;
+// Between two tries of a statement while another connection holds its lock.
+constexpr qint64 kMsEntreProves = 100;
+// Between two looks at a SQLite file's lock.
+constexpr qint64 kMsSqlite = 20;
+
+// The connections whose statements wait in short tries here, and the wait
+// that was installed before (the roster program's, in a program that has
+// both).
+QList<const TConnexioBD*> g_provesCurtes;
+TConsulta::EsperaBloqueig g_esperaAnterior = nullptr;
+// How long each try waits on the server (ms).
+qint64 g_msProva = 0;
+// The connections a TEsperaBloqueig stands for (the outermost one).
+QList<const TConnexioBD*> g_ambEspera;
+
+bool EsMySql(const TConnexioBD* c) { return c->tipus() == BD_MYSQL || c->tipus() == BD_MYSQL_ODBC; }
+
+// A statement of the run whose wait of a moment for another connection's
+// lock ran out: tried again while the lock is held and the run's bound
+// lasts, said once it has lasted more than a moment.
+bool EsperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar) {
+    if (!g_provesCurtes.contains(&connexio)) return g_esperaAnterior ? g_esperaAnterior(connexio, provar) : false;
+    TProgres* progres = Entorn().progres;
+    const QString que = TextLiteralNucli(160);
+    // The try that failed has waited on the server already.
+    bool dita = g_msProva >= kMsMoment;
+    if (dita) DirEspera(que);
+    AnotarEspera(g_msProva);
+    const qint64 resta = MsEsperaRestant();
+    QElapsedTimer rellotge;
+    rellotge.start();
+    TIntentBloqueig intent = TIntentBloqueig::Ocupat;
+    while (intent == TIntentBloqueig::Ocupat && (resta < 0 || rellotge.elapsed() < resta)) {
+        if (g_msProva + rellotge.elapsed() >= kMsMoment) {
+            if (!dita) DirEspera(que, g_msProva);
+            dita = true;
+            // The window stays alive, saying what the run waits for.
+            if (progres) progres->MostrarPas(TextLiteralNucli(146) + QStringLiteral(": ") + que);
+        }
+        QThread::msleep(ulong(resta < 0 ? kMsEntreProves
+                                        : std::clamp<qint64>(resta - rellotge.elapsed(), 1, kMsEntreProves)));
+        intent = provar();
+    }
+    AnotarEspera(rellotge.elapsed());
+    if (dita && progres) progres->MostrarPas(QString());
+    // The bound used up, a lock met afterwards fails at once (where the
+    // server takes 0; MySQL waits a second).
+    if (intent == TIntentBloqueig::Ocupat && MsEsperaRestant() == 0 && g_msProva > 0) {
+        QSqlQuery q(TConsulta::BaseDades(&connexio));
+        if (q.exec(QStringLiteral("SET SESSION lock_wait_timeout = 0, innodb_lock_wait_timeout = 0"))) g_msProva = 0;
+    }
+    return intent == TIntentBloqueig::Fet;
+}
+
+int EsperaSqlite(void* espera, int vegades) {
+    return static_cast<TEsperaBloqueig*>(espera)->Ocupada(vegades) ? 1 : 0;
+}
+
+}  // namespace
+
+qint64 MsEsperaRestant() {
+    const TEntorn& e = Entorn();
+    if (e.segonsBloqueig <= 0) return -1;
+    return std::max<qint64>(0, qint64(e.segonsBloqueig) * 1000 - e.msEsperats);
+}
+
+void AnotarEspera(qint64 ms) {
+    if (ms > 0) Entorn().msEsperats += ms;
+}
+
+void AnotarProvaEsgotada() {
+    if (!g_provesCurtes.contains(Entorn().connexio)) return;
+    if (g_msProva >= kMsMoment) DirEspera(TextLiteralNucli(160));
+    AnotarEspera(g_msProva);
+}
+
+namespace {
+
+void DirEsperaA(const QString& que, qint64 jaEsperat, bool finestra) {
+    TEntorn& e = Entorn();
+    if (e.esperesDites.contains(que)) return;
+    e.esperesDites << que;
+    // For how long at most, from the wait's start.
+    const qint64 resta = MsEsperaRestant() < 0 ? -1 : MsEsperaRestant() + jaEsperat;
+    const QString limit = resta < 0 ? TextLiteralNucli(159) + QStringLiteral(", OMBRELIX_LOCK_TIMEOUT=0")
+                                    : TextLiteralNucli(158) + QStringLiteral(" %1 s, OMBRELIX_LOCK_TIMEOUT")
+                                                                  .arg((resta + 999) / 1000);
+    const QString text = TextLiteralNucli(146) + QStringLiteral(": ") + que + QStringLiteral(" (") + limit +
+                         QLatin1Char(')');
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (finestra && e.progres) e.progres->MostrarPas(text);
+}
+
+}  // namespace
+
+void DirEspera(const QString& que, qint64 jaEsperat) { DirEsperaA(que, jaEsperat, true); }
+
 TEsperaBloqueig::TEsperaBloqueig(TConnexioBD* connexio) {
-    if (!connexio) return;
-    const int segons = Entorn().segonsBloqueig;
+    if (!connexio || g_ambEspera.contains(connexio)) return;
     if (connexio->tipus() == BD_SQLITE) {
-        const int ms = segons > 0 && segons < std::numeric_limits<int>::max() / 1000 ? segons * 1000
-                                                                                  : std::numeric_limits<int>::max();
-        esperes_ = {{QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), ms, 0}};
-    } else if (connexio->tipus() == BD_MYSQL || connexio->tipus() == BD_MYSQL_ODBC) {
-        // A table's lock (LOCK TABLES, a schema change) and a row's lock.
-        constexpr int kMaximTaula = 31536000;    // a year, the longest MySQL waits
-        constexpr int kMaximFila = 1073741824;   // the longest InnoDB waits
+        // SQLite waits for a lock in the connection's busy handler, for
+        // every statement, BEGIN and COMMIT, prepared or not: this one.
+        sqlite3* handle = HandleSqlite(connexio->bd());
+        if (!handle) return;
+        QSqlQuery q(connexio->bd());
+        busyAnterior_ = q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : 0;
+        sqlite3_busy_handler(handle, &EsperaSqlite, this);
+        sqlite_ = handle;
+    } else if (EsMySql(connexio)) {
+        // A table's lock (LOCK TABLES, a schema change) and a row's lock:
+        // each try of a statement waits a second on the server (where the
+        // server sees a deadlock it may form), none when a second is the
+        // connection's read timeout, which must not cut it; then the
+        // statement is tried again by the run (EsperarBloqueig), where a
+        // wait that runs out undoes the statement alone. Where it undoes the
+        // whole transaction, the statement waits on the server.
+        constexpr qint64 kMaximTaula = 31536000;    // a year, the longest MySQL waits
+        constexpr qint64 kMaximFila = 1073741824;   // the longest InnoDB waits
+        provesCurtes_ = connexio->BloqueigDesfaSentencia();
+        const int lectura = connexio->tempsEspera().lectura;
+        const qint64 prova = lectura == 0 || lectura > 1 ? 1 : 0;
+        const qint64 resta = MsEsperaRestant();
+        const auto segons = [&](qint64 maxim) {
+            if (provesCurtes_) return prova;
+            return resta < 0 ? maxim : std::min(maxim, (resta + 999) / 1000);
+        };
         esperes_ = {{QStringLiteral("SELECT @@SESSION.lock_wait_timeout"),
-                     QStringLiteral("SET SESSION lock_wait_timeout = %1"),
-                     segons > 0 && segons < kMaximTaula ? segons : kMaximTaula, 0},
+                     QStringLiteral("SET SESSION lock_wait_timeout = %1"), segons(kMaximTaula), 0},
                     {QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"),
-                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"),
-                     segons > 0 && segons < kMaximFila ? segons : kMaximFila, 0}};
+                     QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), segons(kMaximFila), 0}};
+        bd_ = TConsulta::BaseDades(connexio);
+        for (Espera& e : esperes_) {
+            QSqlQuery q(bd_);
+            if (!q.exec(e.llegir) || !q.next()) continue;
+            e.anterior = q.value(0).toLongLong();
+            e.posada = q.exec(e.posar.arg(e.valor));
+        }
+        if (provesCurtes_) {
+            if (g_provesCurtes.isEmpty()) {
+                g_msProva = prova * 1000;
+                g_esperaAnterior = TConsulta::esperaBloqueigInstallada();
+                TConsulta::establirEsperaBloqueig(&EsperarBloqueig);
+            }
+            g_provesCurtes << connexio;
+        }
     } else {
         return;
     }
-    bd_ = TConsulta::BaseDades(connexio);
-    for (Espera& e : esperes_) {
-        QSqlQuery q(bd_);
-        if (!q.exec(e.llegir) || !q.next()) continue;
-        e.anterior = q.value(0).toLongLong();
-        e.posada = q.exec(e.posar.arg(e.valor));
-    }
+    connexio_ = connexio;
+    g_ambEspera << connexio;
 }
 
 TEsperaBloqueig::~TEsperaBloqueig() {
+    if (!connexio_) return;
+    if (sqlite_) sqlite3_busy_timeout(static_cast<sqlite3*>(sqlite_), busyAnterior_);
     for (const Espera& e : std::as_const(esperes_))
         if (e.posada) QSqlQuery(bd_).exec(e.posar.arg(e.anterior));
+    if (provesCurtes_) {
+        g_provesCurtes.removeOne(connexio_);
+        if (g_provesCurtes.isEmpty()) TConsulta::establirEsperaBloqueig(g_esperaAnterior);
+    }
+    g_ambEspera.removeOne(connexio_);
+}
+
+bool TEsperaBloqueig::Ocupada(int vegades) {
+    // A new wait begins at its first call; the time waited is taken from
+    // the run's bound as it goes.
+    if (vegades == 0 || !rellotge_.isValid()) {
+        rellotge_.start();
+        anotats_ = 0;
+    }
+    const qint64 ms = rellotge_.elapsed();
+    AnotarEspera(ms - anotats_);
+    anotats_ = ms;
+    const qint64 resta = MsEsperaRestant();
+    if (resta == 0) return false;
+    // Inside the driver's call: the standard error only.
+    if (ms >= kMsMoment) DirEsperaA(TextLiteralNucli(161), ms, false);
+    QThread::msleep(ulong(resta < 0 ? kMsSqlite : std::clamp<qint64>(resta, 1, kMsSqlite)));
+    return true;
 }
 
 QString TextEsperaEsgotada() {
@@ -675,34 +835,36 @@ constexpr qint64 kMsIntent = 500;
 
 bool TBloqueigNom::Prendre() {
     if (nom_.isEmpty() || pres_) return true;
-    const qint64 maxim = qint64(Entorn().segonsBloqueig) * 1000;  // 0: for ever
+    const qint64 maxim = MsEsperaRestant();  // -1: for ever
     TProgres* progres = Entorn().progres;
     QElapsedTimer rellotge;
     rellotge.start();
     bool esperant = false;
     for (;;) {
         // GET_LOCK answers 1 when had, 0 when its wait ran out.
-        const qint64 ms = maxim > 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, kMsIntent) : kMsIntent;
+        const qint64 ms = maxim >= 0 ? std::clamp<qint64>(maxim - rellotge.elapsed(), 0, kMsIntent) : kMsIntent;
         QSqlQuery q(bd_);
         if (!q.exec(QStringLiteral("SELECT GET_LOCK(%1, %2)").arg(nom_, QString::number(ms / 1000.0, 'f', 3))) ||
             !q.next() || q.value(0).isNull()) {
             if (q.lastError().isValid()) AvisarPerdua(q.lastError().text());
             error_ = descripcio_ + QStringLiteral(": ") +
-                     (q.lastError().isValid() ? q.lastError().text() : QStringLiteral("GET_LOCK NULL"));
+                     (q.lastError().isValid() ? MotiuBaseDades(q.lastError()) : QStringLiteral("GET_LOCK NULL"));
             break;
         }
         if (q.value(0).toInt() == 1) {
             pres_ = true;
             break;
         }
-        if (maxim > 0 && rellotge.elapsed() >= maxim) {
+        if (maxim >= 0 && rellotge.elapsed() >= maxim) {
             error_ = descripcio_ + QStringLiteral(": ") + TextEsperaEsgotada();
             break;
         }
-        // The window stays alive, saying what the run waits for.
+        // Said once; the window stays alive, saying what the run waits for.
+        if (!esperant) DirEspera(descripcio_);
         if (progres) progres->MostrarPas(TextLiteralNucli(146) + QStringLiteral(": ") + descripcio_);
         esperant = true;
     }
+    AnotarEspera(rellotge.elapsed());
     if (esperant && progres) progres->MostrarPas(QString());
     return pres_;
 }
@@ -716,15 +878,7 @@ const QString kLecturaVersio = QStringLiteral("SELECT CfgVal FROM cfg WHERE CfgI
 // Server's 208, Oracle's 942), as opposed to any other failure: no rights
 // on it, a lock, a lost connection.
 bool TaulaQueNoHiEs(int tipus, const QSqlError& error) {
-    QString codi;
-    switch (tipus) {
-    case BD_MYSQL:
-    case BD_MYSQL_ODBC: codi = QStringLiteral("1146"); break;
-    case BD_SQLSERVER: codi = QStringLiteral("208"); break;
-    case BD_ORACLE: codi = QStringLiteral("942"); break;
-    default: return false;
-    }
-    return TConnexioBD::CodisNatius(error.nativeErrorCode()).contains(codi);
+    return TConnexioBD::FalladaTaula(tipus, error) == TFalladaTaula::TaulaAbsent;
 }
 
 // Whether the database holds any table; nullopt, the reason said through
@@ -755,7 +909,8 @@ TVersioBD LlegirVersioBD() {
     TEsperaBloqueig espera(Connexio());
     const auto fallada = [&fallades](const QString& motiu = QString()) {
         return TVersioBD{false, QString(),
-                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera()};
+                         !motiu.isEmpty() ? motiu : fallades.buida() ? TextLiteralNucli(90) : fallades.primera(),
+                         false, std::nullopt};
     };
     if (!Connexio()) return fallada();
     bool senseTaula = LlegirCataleg(Connexio(), QStringLiteral("cfg")).isEmpty();
@@ -770,37 +925,58 @@ TVersioBD LlegirVersioBD() {
         if (q.exec(kLecturaVersio))
             senseTaula = false;
         else if (!TaulaQueNoHiEs(tipus, q.lastError()))
-            return fallada(q.lastError().text());
+            return fallada(MotiuBaseDades(q.lastError()));
     }
     // A database without the table (a new one) holds no version.
     if (senseTaula) {
         const std::optional<bool> taules = HiHaTaules();
         if (!taules) return fallada();
-        return TVersioBD{true, QString(), QString(), *taules};
+        return TVersioBD{true, QString(), QString(), *taules, std::nullopt};
     }
     TConsulta q(Connexio());
-    TResultat* r = Llegir(q, {QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
-                          {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")});
+    TResultat* r = Llegir(q, {QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")}, QStringLiteral("cfg"),
+                          {QStringLiteral("CfgId = 92"),
+                           QStringLiteral("(CfgAcc = 'Versio' OR CfgAcc = '%1')").arg(QLatin1String(kClauMarca))});
     if (!r) return fallada();
-    return TVersioBD{true, r->Eof() ? QString() : r->Text(QStringLiteral("CfgVal")), QString(), true};
+    TVersioBD llegida{true, QString(), QString(), true, std::nullopt};
+    for (; !r->Eof(); r->Next()) {
+        if (r->Text(QStringLiteral("CfgAcc")) == QLatin1String("Versio"))
+            llegida.versio = r->Text(QStringLiteral("CfgVal"));
+        else
+            llegida.marca = r->Text(QStringLiteral("CfgVal"));
+    }
+    return llegida;
 }
 
-bool GravarVersioBD(const QString& versio) {
+namespace {
+
+// Deletes the row (92, clau) of cfg and, with a value, writes it again, in
+// one transaction (a savepoint within the phase of a run).
+bool GravarCfg92(const QString& clau, const std::optional<QString>& valor) {
     TTransaccio t;
     if (!t.iniciada()) return false;
     TConsulta q(Connexio());
     q.Param.Tipus = QLatin1Char('D');
     q.Param.Taules = {QStringLiteral("cfg")};
-    q.Param.Condicions = {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = 'Versio'")};
+    q.Param.Condicions = {QStringLiteral("CfgId = 92"), QStringLiteral("CfgAcc = '%1'").arg(clau)};
     if (!q.Executar()) return false;
-    q.NovaConsulta();
-    q.Param.Tipus = QLatin1Char('I');
-    q.Param.Taules = {QStringLiteral("cfg")};
-    q.Param.Camps = {QStringLiteral("CfgId"), QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")};
-    q.Param.Valors = {QStringLiteral("92"), QStringLiteral(":_Acc"), QStringLiteral(":_Val")};
-    q.AfegirParametre(QStringLiteral("_Acc"), QStringLiteral("Versio"), QLatin1Char('S'));
-    q.AfegirParametre(QStringLiteral("_Val"), versio, QLatin1Char('S'));
-    return q.Executar() && t.Confirmar();
+    if (valor) {
+        q.NovaConsulta();
+        q.Param.Tipus = QLatin1Char('I');
+        q.Param.Taules = {QStringLiteral("cfg")};
+        q.Param.Camps = {QStringLiteral("CfgId"), QStringLiteral("CfgAcc"), QStringLiteral("CfgVal")};
+        q.Param.Valors = {QStringLiteral("92"), QStringLiteral(":_Acc"), QStringLiteral(":_Val")};
+        q.AfegirParametre(QStringLiteral("_Acc"), clau, QLatin1Char('S'));
+        q.AfegirParametre(QStringLiteral("_Val"), *valor, QLatin1Char('S'));
+        if (!q.Executar()) return false;
+    }
+    return t.Confirmar() == TResultatCanvi::Desat;
 }
+
+}  // namespace
+
+bool GravarMarcaBD(const std::optional<QString>& marca) { return GravarCfg92(QLatin1String(kClauMarca), marca); }
+
+bool GravarVersioBD(const QString& versio) { return GravarCfg92(QStringLiteral("Versio"), versio); }
 
 }  // namespace ombrelix

@@ -11,7 +11,9 @@
 #include "common/DataHora.h"
 #include "updater/ClassesOmbrelix.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -108,11 +110,34 @@ void LlegirDetTau(const QString& taula, QString& clau, QString& nom);
 
 // ---- Clock and version ----------------------------------------------------------
 
+// All the waits of a run for the locks that others hold (another run's
+// hold of the database or of the log folder, the numbering turn, a table or
+// row locked on a server, a SQLite file's write lock) share one bound:
+// Entorn().segonsBloqueig seconds in all (0: none), so that a line tried
+// again, or a second lock met, waits no longer than the first. What is left
+// of it, in milliseconds; -1 when there is no bound.
+qint64 MsEsperaRestant();
+// Takes a wait that lasted ms from what is left.
+void AnotarEspera(qint64 ms);
+// A statement that waited for a lock outside the query objects (a prepared
+// one) and failed when its try's wait ran out: the try is taken from it.
+void AnotarProvaEsgotada();
+// Says on the standard error (and in the progress window) what the run
+// waits for and for how long at most: once a run for each thing waited for.
+// jaEsperat: what the wait has taken from the bound so far.
+void DirEspera(const QString& que, qint64 jaEsperat = 0);
+
 // While it lives, the statements of the tool's connection, BEGIN and COMMIT
-// included, wait up to the run's lock wait (Entorn().segonsBloqueig; 0 for
-// ever) for another connection's lock and then fail naming it: SQLite's busy
-// timeout, MySQL's waits for a table's lock and for a row's. Afterwards they
-// wait as before. Other kinds wait as their server says.
+// included, wait for another connection's lock within the run's bound
+// (MsEsperaRestant) and then fail naming it, having said what they wait for
+// when the wait lasts more than a moment (DirEspera): on SQLite in the
+// connection's busy handler; on MySQL/MariaDB in short tries (a table's
+// lock, LOCK TABLES or a schema change, and a row's), where a wait that runs
+// out undoes the statement alone; on a server that undoes the whole
+// transaction then (innodb_rollback_on_timeout), each statement waits on the
+// server as long as the bound says, untold. Afterwards they wait as before.
+// Other kinds wait as their server says. Nested on one connection, the
+// inner one changes nothing.
 class TEsperaBloqueig {
 public:
     explicit TEsperaBloqueig(TConnexioBD* connexio);
@@ -120,26 +145,35 @@ public:
     TEsperaBloqueig(const TEsperaBloqueig&) = delete;
     TEsperaBloqueig& operator=(const TEsperaBloqueig&) = delete;
 
+    // SQLite's busy handler: true while the wait goes on.
+    bool Ocupada(int vegades);
+
 private:
     struct Espera {
         QString llegir, posar;   // the statements that read and set the wait
         qint64 valor = 0, anterior = 0;
         bool posada = false;
     };
+    TConnexioBD* connexio_ = nullptr;  // while this one is the connection's
     QSqlDatabase bd_;
     QList<Espera> esperes_;
+    void* sqlite_ = nullptr;     // the file's handle while the busy handler is this one's
+    int busyAnterior_ = 0;       // its busy timeout before (ms)
+    QElapsedTimer rellotge_;     // the current busy wait's
+    qint64 anotats_ = 0;         // of it, the milliseconds taken from the bound
+    bool provesCurtes_ = false;  // statements tried again while a lock is held
 };
 
 // What the log says of a wait for another connection's lock that ran out:
-// for how long it waited, and the setting that says so.
+// for how long the run waits, and the setting that says so.
 QString TextEsperaEsgotada();
 
 // A named lock of a MySQL/MariaDB server that the tool's connection takes
 // and holds while this lives (on other kinds, and with no name, there is
-// nothing to take). Its wait is the run's lock wait
-// (Entorn().segonsBloqueig; 0 for ever), made of short tries, so that no
-// statement of it outlasts the connection's read timeout; while it waits,
-// the progress window says what for.
+// nothing to take). Its wait is within the run's bound (MsEsperaRestant),
+// made of short tries, so that no statement of it outlasts the connection's
+// read timeout; when it lasts more than a moment, the run says what it
+// waits for (DirEspera).
 class TBloqueigNom {
 public:
     // nom: the SQL expression of the lock's name; descripcio: what the run
@@ -174,15 +208,20 @@ TDateTime DataServidor();
 // to read cfg), with the database's reason. One that could not be read is
 // never taken for none: on a server, a table the catalogue does not show is
 // missing only when the server says that it is not there.
+// It also reads the mark of a run under way (cfg 92 "VersioEnCurs",
+// updater/MarcaExecucio.h), nullopt when there is none.
 struct TVersioBD {
     bool llegida = false;
     QString versio;
     QString error;
     bool ambTaules = false;
+    std::optional<QString> marca;
 };
 TVersioBD LlegirVersioBD();
 // Stores the version: the row is deleted and written again in one
 // transaction. False when it was not stored.
 bool GravarVersioBD(const QString& versio);
+// Stores the mark of a run under way the same way; nullopt removes it.
+bool GravarMarcaBD(const std::optional<QString>& marca);
 
 }  // namespace ombrelix

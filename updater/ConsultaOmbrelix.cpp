@@ -3,8 +3,11 @@
 #include "common/ConnexioBD.h"
 #include "common/Consulta.h"
 #include "common/RegistreErrors.h"
+#include "updater/ComunsOmbrelix.h"
 #include "updater/Entorn.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QtGlobal>
 #include <cstdio>
 
@@ -14,8 +17,21 @@ namespace {
 
 TFalladesConsulta* g_fallades = nullptr;
 
-// The connection whose loss the run has told (once for each connection).
+// The connection whose loss the run has told (once for each connection),
+// and the one whose loss the run log has told.
 const TConnexioBD* g_perduaDita = nullptr;
+const TConnexioBD* g_perduaAlLog = nullptr;
+
+// What the query objects say of a statement that never reached the server
+// because the connection was lost before it (in the roster program's words).
+const QString kPerduaConsulta = QStringLiteral("Connexió perduda amb el servidor");
+
+// Qt's words after the database's in a failure's text ("QMYSQL: Unable to
+// execute query", "QODBC: Unable to ...", SQLite's "Unable to fetch row"),
+// and the ODBC driver's tags before them ("[ma-3.1.15]", "[unixODBC]").
+const QRegularExpression kParaulesQt(
+    QStringLiteral("\\s+(?:Q(?:MYSQL|ODBC)3?: .*|Unable to [a-z ]+|No query)$"));
+const QRegularExpression kEtiquetesOdbc(QStringLiteral("^\\s*(?:\\[[^\\]\\n]*\\]\\s*)+"));
 
 // Whether a failure's text (or a warning of Qt's SQL drivers) says that the
 // run's connection is lost, or it is known to be; then the connection is
@@ -35,6 +51,17 @@ bool ConnexioPerduda(const QString& text) {
         std::fflush(stderr);
     }
     return true;
+}
+
+// A failure's reason as the tool tells it (MotiuBaseDades), from its text;
+// with the tool's own words when it says that the connection was lost.
+QString Motiu(const QString& text, bool perduda) {
+    QString motiu = text.trimmed();
+    if (motiu.startsWith(kPerduaConsulta)) motiu = motiu.mid(kPerduaConsulta.size()).remove(0, 2);
+    motiu = MotiuBaseDades(motiu);
+    if (!perduda) return motiu;
+    const QString perdua = TextLiteralNucli(TEXT_CONNEXIO_PERDUDA);
+    return motiu.isEmpty() ? perdua : perdua + QStringLiteral(": ") + motiu;
 }
 
 // Once the connection is lost, Qt's ODBC driver warns of every statement
@@ -67,12 +94,19 @@ class TRegistreRun : public TRegistreErrors {
 public:
     void RegistrarError(const QString&, const QString&, const QString&, const QString& detall,
                         const QString& missatge) override {
-        if (g_fallades) g_fallades->Afegir(missatge.trimmed().isEmpty() ? detall : missatge.trimmed());
-        ConnexioPerduda(missatge);
+        const bool perduda = ConnexioPerduda(missatge);
+        const QString motiu = Motiu(missatge, perduda);
+        if (g_fallades) g_fallades->Afegir(motiu.isEmpty() ? detall : motiu);
         TRegistreExecucio& r = Entorn().registre;
         if (!r.obert()) return;
+        // The loss is told once; the statements after it never reached the
+        // server, and their lines say that they failed.
+        if (perduda) {
+            if (g_perduaAlLog == Entorn().connexio) return;
+            g_perduaAlLog = Entorn().connexio;
+        }
         r.EscriureLog(QString());
-        r.EscriureLog(missatge.isEmpty() ? detall : detall + QLatin1Char('\n') + missatge);
+        r.EscriureLog(motiu.isEmpty() ? detall : detall + QLatin1Char('\n') + motiu);
     }
 };
 
@@ -99,7 +133,7 @@ TConsultesOmbrelix::TConsultesOmbrelix() : estat_(new Estat) {
     TConsulta::establirVariant(VariantOmbrelix());
     estat_->anterior = instalarRegistreErrors(&estat_->registre);
     if (g_gestorsInstallats++ == 0) {
-        g_perduaDita = nullptr;
+        g_perduaDita = g_perduaAlLog = nullptr;
         g_gestorAnterior = qInstallMessageHandler(&GestorMissatges);
     }
 }
@@ -116,7 +150,21 @@ TFalladesConsulta::TFalladesConsulta() : anterior_(g_fallades) { g_fallades = th
 TFalladesConsulta::~TFalladesConsulta() { g_fallades = anterior_; }
 
 void AnotarFallada(const QString& missatge) {
-    if (g_fallades) g_fallades->Afegir(missatge.trimmed());
+    if (missatge.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive)) AnotarProvaEsgotada();
+    const QString motiu = Motiu(missatge, ConnexioPerduda(missatge));
+    if (g_fallades) g_fallades->Afegir(motiu);
+}
+
+QString MotiuBaseDades(const QString& text) {
+    QString motiu = text.trimmed();
+    motiu.remove(kEtiquetesOdbc);
+    const QString senseQt = QString(motiu).remove(kParaulesQt).trimmed();
+    return senseQt.isEmpty() ? motiu : senseQt;
+}
+
+QString MotiuBaseDades(const QSqlError& error) {
+    const QString motiu = MotiuBaseDades(error.databaseText());
+    return motiu.isEmpty() ? MotiuBaseDades(error.text()) : motiu;
 }
 
 bool AvisarPerdua(const QString& missatge) { return ConnexioPerduda(missatge); }

@@ -4,14 +4,18 @@
 // replaced), there is no "T" statement kind and no column width check, a
 // named parameter added twice keeps its first value, and a failing statement
 // is written to the run log of the update run in progress (nowhere else).
-// A run whose connection is lost says so once on the standard error, and
-// runs nothing more through its query objects; the Qt drivers' warnings of
+// A run whose connection is lost says so once on the standard error and once
+// in its run log (in the run's language), and runs nothing more through its
+// query objects; the Qt drivers' warnings of
 // each statement sent on it after that are left out, as are the ODBC
 // driver's warnings of each statement that fails (its failure is the
-// statement's own, told in the run log).
+// statement's own, told in the run log). The run log tells the database's
+// reason of each failure, without the drivers' words around it.
 
 #include <QString>
 #include <QStringList>
+
+class QSqlError;
 
 namespace ombrelix {
 
@@ -53,8 +57,15 @@ private:
 };
 
 // The database's message of a statement that failed outside the query
-// object (a prepared statement of held rows), for the failures kept above.
+// object (a prepared statement of held rows), for the failures kept above;
+// a message that says the connection is lost is told as for theirs.
 void AnotarFallada(const QString& missatge);
+
+// A failure's reason as the database or its server gives it, without the
+// words Qt's drivers put after it ("QMYSQL: Unable to execute query") or
+// the ODBC driver's tags before it ("[ma-3.1.15]").
+QString MotiuBaseDades(const QString& text);
+QString MotiuBaseDades(const QSqlError& error);
 
 // A statement that failed outside the query objects whose message says that
 // the run's connection is lost: the run says so, as for theirs; true then.

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class TConnexioBD;
 
@@ -64,13 +66,23 @@ struct TEntorn {
     QString carpetaNuc;                   // the script's folder, with a trailing '/'
     TProgres* progres = nullptr;          // the progress display (may be absent)
     TRegistreExecucio registre;           // the run log (open during a run)
-    // How long every wait of a run for another connection's lock lasts
-    // before it fails naming it (the reads that decide the run, each
-    // statement, BEGIN and COMMIT, another run's hold of the database, the
-    // numbering turn); 0 waits for ever. As long as the roster program's
-    // changes wait for the write lock (twenty of its connection's
-    // five-second waits).
+    // How long a run waits for the locks others hold, all its waits
+    // together, before a wait fails naming what it waited for (the reads
+    // that decide the run, each statement, BEGIN and COMMIT, another run's
+    // hold of the database or of the log folder, the numbering turn); 0
+    // waits for ever. As long as the roster program's changes wait for the
+    // write lock (twenty of its connection's five-second waits).
     int segonsBloqueig = 100;
+    // What the run has waited so far for the locks others hold, which that
+    // bound covers in all (ComunsOmbrelix.h, MsEsperaRestant), and the
+    // things waited for that the run has told.
+    qint64 msEsperats = 0;
+    QStringList esperesDites;
+    // Opens another connection to the run's database with the run's
+    // settings (unset, or nullptr: none can be): a run whose connection is
+    // lost ends its session on the server there, and reads back what a
+    // COMMIT whose answer was lost stored.
+    std::function<std::unique_ptr<TConnexioBD>()> novaConnexio;
 };
 
 // The installed state; a default empty one when none is installed.

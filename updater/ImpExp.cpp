@@ -55,10 +55,13 @@ QString AmbEspera(const QString& error, bool esperaEsgotada) {
 // transaction under a line (a deadlock, or a lock wait that the server
 // answers so), the line's savepoint is gone: the phase ends there, failed,
 // nothing more of it runs, and what it held for the log is not written;
-// the log says that the phase was undone, and why.
+// the log names the line, says that the phase was undone, and why. When the
+// connection was lost under the line, the phase is undone once the server
+// ends the run's session, which the run makes sure of first (TImpExp::
+// AcabarSessio); until then the log says no more than that it will be.
 class TTransaccioFase {
 public:
-    explicit TTransaccioFase(bool activa) : activa_(activa) { Iniciar(); }
+    TTransaccioFase(TImpExp& ie, bool activa) : ie_(ie), activa_(activa) { Iniciar(); }
     ~TTransaccioFase() {
         if (retingut_) Entorn().registre.Alliberar(!desfeta_);
     }
@@ -71,59 +74,78 @@ public:
     bool desfeta() const { return desfeta_; }
     // The database's reason when the transaction did not begin.
     const QString& error() const { return error_; }
-    // Commits; false (after a rollback, and logged) when the commit failed,
-    // the transaction was not there or the database had undone it.
-    bool Confirmar() {
-        if (desfeta_) return InformarDesfeta();
-        if (!fase_) return !activa_;
-        const bool ok = fase_->Confirmar();
+    // Commits. NoDesat (after a rollback, and logged) when the commit
+    // failed, the transaction was not there or the database had undone it;
+    // Incert (logged with the reason) when the connection was lost while the
+    // COMMIT ran: what the phase held for the log is written then, since it
+    // may stand. Without a transaction (the statements stood on their own),
+    // Desat.
+    TResultatCanvi Confirmar() {
+        if (desfeta_) {
+            InformarDesfeta();
+            return TResultatCanvi::NoDesat;
+        }
+        if (!fase_) return activa_ ? TResultatCanvi::NoDesat : TResultatCanvi::Desat;
+        const TResultatCanvi r = fase_->Confirmar();
         const QString error = AmbEspera(fase_->error(), fase_->esperaEsgotada());
         fase_.reset();
-        Entorn().registre.Alliberar(ok);
+        Entorn().registre.Alliberar(r != TResultatCanvi::NoDesat);
         retingut_ = false;
-        if (!ok) {
+        if (r != TResultatCanvi::Desat)
             EscriureLog(TextLiteralNucli(90) + QStringLiteral(": COMMIT") +
                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-            EscriureLog(TextLiteralNucli(76));
-        }
-        return ok;
+        if (r == TResultatCanvi::NoDesat) EscriureLog(TextLiteralNucli(76));
+        return r;
     }
-    // Runs a statement that the database commits on its own outside the
-    // transaction: what came before is committed first, and a new
-    // transaction begins after it. False when that commit failed or the new
-    // transaction did not begin.
-    template <class Accio>
-    bool Fora(Accio accio) {
-        const bool ok = Confirmar();
-        accio();
+    // Undoes the phase whose certifying write (que) failed: nothing of it
+    // is stored, and the log says so, with the database's reason, in place
+    // of what the phase held.
+    void Abandonar(const QString& que) {
+        if (retingut_) Entorn().registre.Alliberar(false);
+        retingut_ = false;
+        const QString motiu = fallades_.missatge(fallades_.nombre() - 1);
+        if (fase_) fase_->Desfer();
+        fase_.reset();
+        desfeta_ = true;
+        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + que +
+                    (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu));
+        DirNoDesada(168, motiu);
+    }
+    // Begins the phase's transaction again after a commit (a statement that
+    // the database commits on its own runs between the two); false when it
+    // did not begin.
+    bool Reiniciar() {
         Iniciar();
-        return ok && iniciada();
+        return iniciada();
     }
     // Runs one line under its own savepoint: undone when it fails. A line
     // whose savepoint cannot be set does not run, nor does any line once the
     // phase is undone.
     template <class Accio>
-    bool Linia(Accio accio) {
+    bool Linia(Accio accio, const QString& linia = QString()) {
         if (!activa_) return accio();
         if (!fase_) return false;
         const qsizetype fallades = fallades_.nombre();
         TTransaccio punt;
         if (!punt.iniciada()) return false;
         const bool fet = accio();
-        if (fet ? punt.Confirmar() : punt.Desfer()) return fet;
-        Desfeta(fallades, punt.error());
+        if (fet ? punt.Confirmar() == TResultatCanvi::Desat : punt.Desfer()) return fet;
+        Desfeta(fallades, punt.error(), linia);
         return false;
     }
     // The statements that have failed in the phase so far.
     qsizetype fallades() const { return fallades_.nombre(); }
     // A savepoint set when fallades() said desDe is gone: the database has
-    // undone the whole transaction. What remains of it is rolled back; the
-    // reason is the first statement that failed since, else the savepoint's.
-    void Desfeta(qsizetype desDe, const QString& errorPunt) {
+    // undone the whole transaction (or will, once it ends the session of a
+    // lost connection). What remains of it is rolled back; the reason is
+    // the first statement that failed since, else the savepoint's; linia is
+    // the line under which it went.
+    void Desfeta(qsizetype desDe, const QString& errorPunt, const QString& linia = QString()) {
         if (desfeta_ || !fase_) return;
         desfeta_ = true;
         motiu_ = fallades_.missatge(desDe);
         if (motiu_.isEmpty()) motiu_ = errorPunt;
+        liniaDesfeta_ = linia;
         fase_->Desfer();
         fase_.reset();
     }
@@ -142,22 +164,45 @@ private:
         retingut_ = true;
     }
     // What the phase held for the log, and what it logged after it was
-    // undone, is dropped; the log says that it was undone.
-    bool InformarDesfeta() {
-        if (!retingut_) return false;
+    // undone, is dropped; the log names the line under which it was undone
+    // and says that the phase was, and why.
+    void InformarDesfeta() {
+        if (!retingut_) return;
         Entorn().registre.Alliberar(false);
         retingut_ = false;
+        if (!liniaDesfeta_.isEmpty()) EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + liniaDesfeta_);
         EscriureLog(TextLiteralNucli(90) + QStringLiteral(": ") + motiu_);
-        EscriureLog(TextLiteralNucli(154));
+        DirNoDesada(154, motiu_);
+    }
+    // Says that nothing of the phase is stored (text perDefecte while the
+    // connection holds), and that the run failed. Once the connection is
+    // lost, the server undoes the phase when it ends the run's session,
+    // which it may still be running: the run ends it first; the same
+    // command then goes on from what is stored.
+    void DirNoDesada(int perDefecte, const QString& motiu) {
+        // A failure that says the connection was lost marks it so (and the
+        // run says it once), whichever statement it came from.
+        TConnexioBD* c = Entorn().connexio;
+        if (c && (c->perduda() || AvisarPerdua(motiu))) {
+            QString perque;
+            QStringList dit = {TextLiteralNucli(ie_.AcabarSessio(perque) ? 176 : 177)};
+            // Only a run that keeps marks goes on from them (without one the
+            // same command runs the whole script again).
+            if (!ie_.empremta_.isEmpty()) dit << TextLiteralNucli(170);
+            for (const QString& linia : dit) EscriureLog(linia);
+            ie_.avisos_ << dit;
+        } else {
+            EscriureLog(TextLiteralNucli(perDefecte));
+        }
         EscriureLog(TextLiteralNucli(76));
-        return false;
     }
 
+    TImpExp& ie_;
     bool activa_;
     std::optional<TTransaccio> fase_;
     bool retingut_ = false;  // the phase's hold of the log is open
     bool desfeta_ = false;
-    QString error_, motiu_;
+    QString error_, motiu_, liniaDesfeta_;
     TFalladesConsulta fallades_;
 };
 
@@ -342,10 +387,12 @@ void TImpExp::Usar(Grup& grup, const QString& error) {
 
 void TImpExp::LiniaAmbPunt(TTransaccioFase& t, Grup& grup, const QString& linia, const AccioLinia& accio) {
     QString error;
-    const bool fet = t.Linia([&] {
-        accio(error);
-        return error.isEmpty();
-    });
+    const bool fet = t.Linia(
+        [&] {
+            accio(error);
+            return error.isEmpty();
+        },
+        linia);
     // A line that did not run (no savepoint) or whose savepoint did not hold.
     if (!fet && error.isEmpty()) error = TextLiteralNucli(90) + QStringLiteral(": ") + linia;
     Usar(grup, error);
@@ -403,7 +450,7 @@ void TImpExp::TancarLot(TTransaccioFase& t) {
         RepetirSenseRetenir(t);
         return;
     }
-    const bool ok = puntLot_->Confirmar();
+    const bool ok = puntLot_->Confirmar() == TResultatCanvi::Desat;
     const QString error = puntLot_->error();
     puntLot_.reset();
     Entorn().registre.Alliberar(true);
@@ -411,7 +458,7 @@ void TImpExp::TancarLot(TTransaccioFase& t) {
     for (const Pendent& p : linies)
         Usar(*p.grup, ok ? QString() : TextLiteralNucli(90) + QStringLiteral(": ") + p.linia);
     // The batch's savepoint is gone: so is the phase.
-    if (!ok) t.Desfeta(falladesLot_, error);
+    if (!ok) t.Desfeta(falladesLot_, error, linies.last().linia);
 }
 
 bool TImpExp::DesferLot(TTransaccioFase& t) {
@@ -424,7 +471,7 @@ bool TImpExp::DesferLot(TTransaccioFase& t) {
     // No savepoint to go back to: the database has undone the whole phase,
     // and none of the batch's lines runs again.
     if (!desfet) {
-        t.Desfeta(falladesLot_, error);
+        t.Desfeta(falladesLot_, error, lot_.isEmpty() ? QString() : lot_.last().linia);
         lot_.clear();
     }
     return desfet;
@@ -538,11 +585,17 @@ bool TImpExp::ExecutarPres(const QStringList& linies) {
     // under its named lock: another run on the same database waits for it.
     TBloqueigNom execucio(Entorn().connexio, kNomExecucio, TextLiteralNucli(143));
     if (!execucio.Prendre()) return SenseEscriure(execucio.error());
+    // The session that holds it, which a run that loses its connection ends
+    // on the server before it says what stands (AcabarSessio).
+    if (TipusBD() == BD_MYSQL || TipusBD() == BD_MYSQL_ODBC) {
+        QSqlQuery q(Entorn().connexio->bd());
+        if (q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next()) sessio_ = q.value(0).toLongLong();
+    }
     // On SQLite the whole run is one transaction, its phases savepoints in
     // it, which takes the write lock at its start: another run waits for
     // it, and a run killed anywhere leaves nothing of itself; the run's log
     // says what it stored once it is committed.
-    TTransaccioFase transaccio(TipusBD() == BD_SQLITE);
+    TTransaccioFase transaccio(*this, TipusBD() == BD_SQLITE);
     if (!transaccio.iniciada()) return SenseEscriure(QStringLiteral("BEGIN: ") + transaccio.error());
     if (comprovacio_ && !comprovacio_()) {
         rebutjada_ = true;
@@ -557,7 +610,28 @@ bool TImpExp::ExecutarPres(const QStringList& linies) {
     TBloqueigNom torn(Entorn().connexio, NumeraRegistres(linies) ? kNomTorn : QString(), TextLiteralNucli(144));
     if (!torn.Prendre()) return SenseEscriure(torn.error());
     const bool ok = ExecutarFases(linies);
-    return transaccio.Confirmar() && ok;
+    return transaccio.Confirmar() == TResultatCanvi::Desat && ok;
+}
+
+void TImpExp::PosarVersioNova(const QString& versio, const QString& empremta, std::function<bool()> escriptura) {
+    versioNova_ = versio;
+    empremta_ = empremta;
+    escripturaVersio_ = std::move(escriptura);
+}
+
+void TImpExp::PosarEstatInicial(const QString& versio, const std::optional<QString>& marca,
+                                std::optional<std::pair<int, int>> represa) {
+    desat_ = TEstatVersio{versio, marca};
+    if (!represa) return;
+    represaFase_ = represa->first;
+    represaLinia_ = represa->second;
+    // The run goes on from where a run of the same command stopped: what
+    // that one stored is not made again.
+    QString on = QStringLiteral("%1/4").arg(represaFase_);
+    if (represaLinia_ > 0) on += QStringLiteral(", ") + TextLiteralNucli(173) + u' ' + QString::number(represaLinia_ + 1);
+    const QString avis = TextLiteralNucli(172) + u' ' + on;
+    EscriureLog(avis);
+    avisos_ << avis;
 }
 
 bool TImpExp::SenseEscriure(const QString& motiu) {
@@ -581,16 +655,122 @@ bool TImpExp::ExecutarFases(const QStringList& linies) {
     }
     if (!aturada_) ok = ExecutarFase4() && ok;
     // Rows written with explicit ids may have overtaken Oracle's sequences.
-    if (TipusEsquema() == BD_ORACLE) ok = ReferSequencies() && ok;
-    ok = ok && !aturada_ && !fallat_;
-    if (ok && escripturaFinal_) ok = escripturaFinal_();
-    return ok;
+    if (TipusEsquema() == BD_ORACLE && !(Entorn().connexio && Entorn().connexio->perduda())) ok = ReferSequencies() && ok;
+    return completa_ && ok;
+}
+
+bool TImpExp::AmbErrors() const {
+    if (fallat_) return true;
+    for (const Grup* g : {&alies_g_, &colstau_, &esquema_, &col_, &lid_, &sentencies_})
+        if (!g->errors.isEmpty()) return true;
+    return false;
+}
+
+TEstatVersio TImpExp::EstatPosicio(int fase, int linia, TMarcaExecucio::Estat estat) const {
+    TMarcaExecucio marca;
+    marca.estat = estat;
+    marca.fase = fase;
+    marca.linia = linia;
+    marca.empremta = empremta_;
+    return TEstatVersio{desat_.versio, marca.Text()};
+}
+
+bool TImpExp::EscriureEstat(const TEstatVersio& estat) {
+    if (estat == desat_) return true;
+    if (estat.versio != desat_.versio && !(escripturaVersio_ && escripturaVersio_())) return false;
+    if (estat.marca != desat_.marca && !GravarMarcaBD(estat.marca)) {
+        EscriureLog(TextLiteralNucli(90) + QStringLiteral(": cfg 92 ") + QLatin1String(kClauMarca));
+        return false;
+    }
+    return true;
+}
+
+bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bool darrera, bool errors) {
+    // Where the run will stand once this phase is stored. A run that stores
+    // no version keeps no mark: a command that may run again after a run
+    // that went well has nothing to go on from.
+    TEstatVersio despres = desat_;
+    if (!empremta_.isEmpty()) {
+        if (darrera && !errors)
+            despres = TEstatVersio{versioNova_, std::nullopt};
+        else
+            despres = EstatPosicio(fase, linia, errors ? TMarcaExecucio::Estat::AmbErrors
+                                                       : TMarcaExecucio::Estat::EnCurs);
+    }
+    // In the phase's transaction, or, where its statements stood on their
+    // own, as a change of its own after them.
+    if (transaccio.activa() && transaccio.iniciada() && !transaccio.desfeta() && !EscriureEstat(despres)) {
+        transaccio.Abandonar(QStringLiteral("cfg 92 ") +
+                             (despres.versio != desat_.versio ? QStringLiteral("Versio") : QLatin1String(kClauMarca)));
+        aturada_ = true;
+        return false;
+    }
+    TResultatCanvi r = transaccio.Confirmar();
+    if (r == TResultatCanvi::Desat && !transaccio.activa() && !EscriureEstat(despres)) r = TResultatCanvi::NoDesat;
+    const bool perduda = Entorn().connexio && Entorn().connexio->perduda();
+    if (r == TResultatCanvi::Incert) r = Rellegir(despres);
+    if (r != TResultatCanvi::Desat) {
+        aturada_ = true;
+        return false;
+    }
+    desat_ = despres;
+    if (darrera) completa_ = !errors;
+    // A run that stores a version and ended with failed lines: what it
+    // stored stays, and the same command will not store it again.
+    if (darrera && errors && !empremta_.isEmpty()) {
+        EscriureLog(TextLiteralNucli(180));
+        avisos_ << TextLiteralNucli(180);
+    }
+    if (perduda) {
+        // Nothing more runs on the lost connection: what is left is for the
+        // same command to finish.
+        aturada_ = true;
+        if (!darrera) {
+            EscriureLog(TextLiteralNucli(171));
+            avisos_ << TextLiteralNucli(171);
+        }
+    }
+    return true;
+}
+
+bool TImpExp::AcabarSessio(QString& motiu) {
+    if (!Entorn().novaConnexio) return false;
+    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio();
+    if (!altra) return false;
+    return AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu);
+}
+
+TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
+    // Read on another connection, once the run's session is gone from the
+    // server: what it had committed stays, what it had not is undone.
+    TResultatCanvi r = TResultatCanvi::Incert;
+    QString motiu;
+    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio ? Entorn().novaConnexio() : nullptr;
+    TEstatVersio llegit;
+    if (altra && AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu) &&
+        LlegirEstatVersio(*altra, llegit, motiu))
+        r = VeredicteRelectura(llegit, desat_, despres);
+    QStringList dit = {TextLiteralNucli(166)};
+    switch (r) {
+    case TResultatCanvi::Desat: dit << TextLiteralNucli(167); break;
+    case TResultatCanvi::NoDesat: dit << TextLiteralNucli(168); break;
+    case TResultatCanvi::Incert:
+        dit << TextLiteralNucli(169) + (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu);
+        break;
+    }
+    if (r != TResultatCanvi::Desat && !empremta_.isEmpty()) dit << TextLiteralNucli(170);
+    for (const QString& linia : std::as_const(dit)) EscriureLog(linia);
+    avisos_ << dit;
+    return r;
 }
 
 bool TImpExp::ExecutarFase2(const QStringList& linies) {
     static const QString ordresEsquema = QStringLiteral("CREAR,DESTRUIR,MODIFICAR");
-    TTransaccioFase transaccio(TransaccioDeFase(true));
+    TTransaccioFase transaccio(*this, TransaccioDeFase(true));
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
+    // A run that goes on after its schema lines were stored runs none of them.
+    const bool esquema = represaFase_ <= 2;
+    bool ambEsquema = false;
     for (const QString& text : linies) {
         if (transaccio.desfeta()) break;
         Avancar();
@@ -608,7 +788,20 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
         } else if (p1 == u"COLSTAU") {
             LlegirColsTaula(linia(), error);
             Usar(colstau_, error);
-        } else if (ordresEsquema.contains(p1)) {
+        } else if (esquema && ordresEsquema.contains(p1)) {
+            // Schema statements that the server commits one by one: a run
+            // stopped among them leaves a database where nobody can tell
+            // which were made, and the mark says so until they are all done
+            // (a database without cfg yet, being built, is told by its tables).
+            if (!ambEsquema && !transaccio.activa() && !empremta_.isEmpty() && ExisteixTaula(QStringLiteral("cfg"))) {
+                const TEstatVersio enCurs = EstatPosicio(2, 0, TMarcaExecucio::Estat::Esquema);
+                if (!EscriureEstat(enCurs)) {
+                    aturada_ = true;
+                    return false;
+                }
+                desat_ = enCurs;
+            }
+            ambEsquema = true;
             const QString text = linia();
             LiniaAmbPunt(transaccio, esquema_, text, [&](QString& e) { ExecutarDDL(*this, text, e); });
             // The line may have changed any table: INSERTs read the catalogue
@@ -618,24 +811,33 @@ bool TImpExp::ExecutarFase2(const QStringList& linies) {
         }
     }
     EscriureGrups({&alies_g_, &colstau_, &esquema_});
-    return ConfirmarFase(transaccio);
+    // Phase 3 always follows: this one is never the last. Without schema
+    // lines it has stored nothing to mark.
+    if (ambEsquema) return ConfirmarFase(transaccio, 3, 0, false, AmbErrors());
+    if (transaccio.Confirmar() == TResultatCanvi::Desat) return true;
+    aturada_ = true;
+    return false;
 }
 
 bool TImpExp::ExecutarFase3(const QStringList& linies) {
     // A statement line's first word is one of these words, whole.
     static const QStringList sentencies = {QStringLiteral("UPDATE"), QStringLiteral("INSERT"),
                                            QStringLiteral("DELETE"), QStringLiteral("GRANT")};
-    TTransaccioFase transaccio(TransaccioDeFase(false));
+    TTransaccioFase transaccio(*this, TransaccioDeFase(false));
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;
     QString pas1, pas3;
-    for (const QString& text : linies) {
+    for (qsizetype index = 0; index < linies.size(); ++index) {
+        const QString& text = linies[index];
         if (transaccio.desfeta()) break;
         Avancar();
         // Six words at most: an ICONA line has exactly five.
         QStringView paraules[6];
         const int nParaules = PrimeresParaules(QStringView(text).left(100), paraules, 6);
         if (nParaules < 2) continue;
+        // A run that goes on after this phase's lines were stored up to a
+        // line only keeps the record and link lines before it.
+        const bool escriu = represaFase_ < 3 || (represaFase_ == 3 && index >= represaLinia_);
         const QString linia = ResoldreMarcadors(text);
         const QStringView p1 = paraules[0];
         const QStringView p3 = nParaules > 2 ? paraules[2] : QStringView();
@@ -652,6 +854,8 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             copiesLloc_ << linia;
         } else if (linia.contains(QLatin1String("ELEMENT (@"))) {
             ubicacions_ << linia;
+        } else if (!escriu) {
+            continue;
         } else if (insert && p3Maj == u"COL") {
             LiniaEnLot(transaccio, col_, linia, [this, linia](QString& e) { InserirCol(*this, linia, e); }, false);
         } else if (insert && p3Maj == u"LID") {
@@ -672,14 +876,19 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             }
             TancarLot(transaccio);
             if (transaccio.desfeta()) break;
+            // What came before is stored first, with the mark of this line
+            // (a GRANT made again changes nothing). What came before was not
+            // stored, or what comes after would run without its transaction:
+            // the phase ends here.
+            if (!ConfirmarFase(transaccio, 3, int(index), false, AmbErrors()) || aturada_) {
+                EscriureGrups({&col_, &lid_, &sentencies_});
+                return false;
+            }
             QString error;
-            const bool fet = transaccio.Fora([&] { ExecutarSentencia(*this, linia, error); });
+            ExecutarSentencia(*this, linia, error);
             Usar(sentencies_, error);
-            // What came before was not stored, or what comes after would run
-            // without its transaction: the phase ends here.
-            if (!fet) {
-                if (!transaccio.iniciada()) FaseNoIniciada(transaccio.error());
-                aturada_ = true;
+            if (!transaccio.Reiniciar()) {
+                FaseNoIniciada(transaccio.error());
                 EscriureGrups({&col_, &lid_, &sentencies_});
                 return false;
             }
@@ -687,10 +896,12 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
             TancarLot(transaccio);
             if (transaccio.desfeta()) break;
             QString error;
-            const bool fet = transaccio.Linia([&] {
-                return CarregarIcona(*this, paraules[1].toString(), paraules[2].toString(), paraules[3].toString(),
-                                     paraules[4].toString(), error);
-            });
+            const bool fet = transaccio.Linia(
+                [&] {
+                    return CarregarIcona(*this, paraules[1].toString(), paraules[2].toString(),
+                                         paraules[3].toString(), paraules[4].toString(), error);
+                },
+                linia);
             if (!fet && error.isEmpty()) error = TextLiteralNucli(90) + QStringLiteral(": ") + linia;
             // An icon that was not loaded is an error of the statements.
             if (!error.isEmpty()) Usar(sentencies_, error);
@@ -698,18 +909,14 @@ bool TImpExp::ExecutarFase3(const QStringList& linies) {
     }
     TancarLot(transaccio);
     EscriureGrups({&col_, &lid_, &sentencies_});
-    return ConfirmarFase(transaccio) && ok;
+    const bool darrera = elements_.isEmpty() && especifics_.isEmpty() && copiesLloc_.isEmpty() &&
+                         vincles_.isEmpty() && ubicacions_.isEmpty();
+    return ConfirmarFase(transaccio, 4, 0, darrera, AmbErrors()) && ok;
 }
 
 bool TImpExp::FaseNoIniciada(const QString& motiu) {
     EscriureLog(TextLiteralNucli(90) + QStringLiteral(": BEGIN") +
                 (motiu.isEmpty() ? QString() : QStringLiteral(": ") + motiu));
-    aturada_ = true;
-    return false;
-}
-
-bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio) {
-    if (transaccio.Confirmar()) return true;
     aturada_ = true;
     return false;
 }
@@ -722,7 +929,7 @@ bool TImpExp::ExecutarFase4() {
     MostrarFase(121);
     // New records take their numbers under the numbering turn, which the
     // run holds (ExecutarPres).
-    TTransaccioFase transaccio(TransaccioDeFase(false));
+    TTransaccioFase transaccio(*this, TransaccioDeFase(false));
     if (!transaccio.iniciada()) return FaseNoIniciada(transaccio.error());
     bool ok = true;
     auto executar = [&](const QStringList& llista, int fase, auto handler) {
@@ -735,7 +942,8 @@ bool TImpExp::ExecutarFase4() {
     executar(copiesLloc_, 102, CopiarDadesLloc);
     executar(vincles_, 14, CrearVincles);
     executar(ubicacions_, 91, UbicarElements);
-    return ConfirmarFase(transaccio) && ok;
+    if (!ok) fallat_ = true;
+    return ConfirmarFase(transaccio, 5, 0, true, AmbErrors()) && ok;
 }
 
 }  // namespace ombrelix

@@ -29,6 +29,7 @@
 
 #include "updater/Cataleg.h"
 #include "updater/Interpret.h"
+#include "updater/MarcaExecucio.h"
 #include "updater/SentenciesPreparades.h"
 
 #include <QHash>
@@ -46,6 +47,8 @@ class TTransaccio;
 class TTransaccioFase;
 
 class TImpExp : public TInterpret {
+    friend class TTransaccioFase;
+
 public:
     TImpExp();
     ~TImpExp() override;
@@ -56,9 +59,12 @@ public:
     // could not be written, or any line failed.
     bool Executar(const QString& camiNuc) override;
     bool Executar(const QString& camiNuc, const QStringList& linies) override;
-    void PosarEscripturaFinal(std::function<bool()> escriptura) override { escripturaFinal_ = std::move(escriptura); }
+    void PosarVersioNova(const QString& versio, const QString& empremta, std::function<bool()> escriptura) override;
     void PosarComprovacio(std::function<bool()> comprovacio) override { comprovacio_ = std::move(comprovacio); }
+    void PosarEstatInicial(const QString& versio, const std::optional<QString>& marca,
+                           std::optional<std::pair<int, int>> represa) override;
     bool rebutjada() const override { return rebutjada_; }
+    QStringList avisos() const override { return avisos_; }
 
     // The words of a line: trimmed, cut at blanks, empty pieces dropped. The
     // dispatcher takes them from the first 100 characters only.
@@ -172,8 +178,25 @@ private:
     // Logs that a phase's transaction did not begin, with the database's
     // reason, and ends the run; false.
     bool FaseNoIniciada(const QString& motiu);
-    // Commits the phase; false, the run ended, when it was not committed.
-    bool ConfirmarFase(TTransaccioFase& transaccio);
+    // Ends a phase: writes in its transaction where the run will stand once
+    // it is stored (the mark of the position (fase, linia); at the end of
+    // the last phase the new version, or, after failed lines, the mark that
+    // the run cannot be finished), then commits it. A COMMIT whose answer
+    // was lost is read back. True when the phase is stored; otherwise, or
+    // when the connection was lost, nothing more of the run runs.
+    bool ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bool darrera, bool errors);
+    // What cfg is to hold once the position (fase, linia) is stored.
+    bool EscriureEstat(const TEstatVersio& estat);
+    TEstatVersio EstatPosicio(int fase, int linia, TMarcaExecucio::Estat estat) const;
+    // A COMMIT lost its answer: what the phase stored, read on another
+    // connection once the run's session is ended on the server; logged.
+    TResultatCanvi Rellegir(const TEstatVersio& despres);
+    // The connection was lost during a phase: the run's session is ended on
+    // the server (so that the phase is undone there before the run says
+    // so); false when that could not be made sure of.
+    bool AcabarSessio(QString& motiu);
+    // Whether a line of a phase stored, or of the phase under way, failed.
+    bool AmbErrors() const;
     bool TransaccioDeFase(bool esquema) const;
 
     QString tablespace_;
@@ -191,9 +214,15 @@ private:
     QStringList elements_, especifics_, copiesLloc_, vincles_, ubicacions_;
     bool fallat_ = false;
     bool aturada_ = false;   // a phase did not begin or was not committed: no later one runs
-    std::function<bool()> escripturaFinal_;
+    bool completa_ = false;  // the last phase is stored, with the version when there is one
+    QString versioNova_, empremta_;       // a run that stores a version keeps its marks
+    std::function<bool()> escripturaVersio_;
     std::function<bool()> comprovacio_;
     bool rebutjada_ = false;
+    TEstatVersio desat_;                  // what cfg holds as of the last phase stored
+    int represaFase_ = 2, represaLinia_ = 0;  // where a run that goes on begins writing
+    qint64 sessio_ = -1;                  // the run's session on a MySQL/MariaDB server
+    QStringList avisos_;
 
     struct Pendent {
         Grup* grup;

@@ -1,8 +1,11 @@
 #include "updater/LiniaOrdres.h"
 
+#include "common/ConnexioBD.h"
 #include "common/FitxerIni.h"
 
 #include <QDir>
+#include <QList>
+#include <utility>
 
 namespace ombrelix {
 
@@ -22,13 +25,6 @@ QString expandir(const QString& carpeta) {
 constexpr int kLiniesSintaxi[] = {28, 29, 30, 31, 32, 33, 125, 126, 34, 35, 36, 37, 127,
                                   38, 128, 129, 130, 39, 40, 41, 42, 131};
 
-// A port number as the servers take it: 1 to 65535, digits only.
-bool PortValid(const QString& port) {
-    bool ok = false;
-    const int n = port.toInt(&ok);
-    return ok && n > 0 && n <= 65535 && !port.startsWith(QLatin1Char('+'));
-}
-
 // "-h" as server, or server:port; an IPv6 address with a port goes in
 // brackets ([::1]:3307), a bare one (two colons or more) is a server alone.
 // False when a port is named but is not a port, or the server is empty.
@@ -43,7 +39,7 @@ bool SepararServidor(const QString& h, QString& servidor, QString& port) {
         if (!resta.isEmpty()) {
             if (!resta.startsWith(QLatin1Char(':'))) return false;
             port = resta.mid(1);
-            if (!PortValid(port)) return false;
+            if (!TConnexioBD::PortValid(port)) return false;
         }
         return !servidor.isEmpty();
     }
@@ -51,7 +47,28 @@ bool SepararServidor(const QString& h, QString& servidor, QString& port) {
     const qsizetype dos = h.indexOf(QLatin1Char(':'));
     servidor = h.left(dos);
     port = h.mid(dos + 1);
-    return !servidor.isEmpty() && PortValid(port);
+    return !servidor.isEmpty() && TConnexioBD::PortValid(port);
+}
+
+// The option letters the tool takes (in either case).
+const QString kLletresOpcio = QStringLiteral("BUPHRDTFLIVNZ");
+
+// An argument as the tool shows it back: a password never (the value of
+// -p, the argument after a bare -p, and whatever follows "=" in an option
+// the tool does not take, such as --password=...).
+QString ArgumentVisible(const QString& a, bool valorDeClau) {
+    if (valorDeClau && !a.startsWith(QLatin1Char('-'))) return QStringLiteral("***");
+    if (a.size() > 2 && a[0] == QLatin1Char('-') && a[1].toUpper() == QLatin1Char('P'))
+        return a.left(2) + QStringLiteral("***");
+    const qsizetype igual = a.indexOf(QLatin1Char('='));
+    const bool presa = a.size() >= 2 && kLletresOpcio.contains(a[1].toUpper());
+    if (a.startsWith(QLatin1Char('-')) && !presa && igual > 0) return a.left(igual + 1) + QStringLiteral("***");
+    return a;
+}
+
+// Whether an argument is a bare -p, whose password may be the next one.
+bool ClauSola(const QString& a) {
+    return a.size() == 2 && a[0] == QLatin1Char('-') && a[1].toUpper() == QLatin1Char('P');
 }
 
 struct FormaIdioma {
@@ -108,12 +125,24 @@ int AssignarTipusBD(const QString& tipbd) {
 TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPrograma,
                           const QString& carpetaTemporal, const QString& clauEntorn) {
     TOpcions o;
+    // Each argument the tool does not take is named, in the language of -i
+    // (read first, as the options below).
+    QList<std::pair<int, QString>> noPresos;  // the text that says why, the argument as shown
+    bool valorDeClau = false;
     for (const QString& a : arguments) {
+        const bool clau = valorDeClau;
+        valorDeClau = ClauSola(a);
         if (a.size() < 2 || a[0] != QLatin1Char('-')) {
             o.valida = false;
+            noPresos.append({163, ArgumentVisible(a, clau)});
             continue;
         }
         const QString k = a.mid(1, 1).toUpper();
+        if (!kLletresOpcio.contains(k)) {
+            o.valida = false;
+            noPresos.append({162, ArgumentVisible(a, false)});
+            continue;
+        }
         bool repetida = false;
         for (const QString& l : o.linia)
             if (l.startsWith(k + QLatin1Char('='))) repetida = true;
@@ -142,6 +171,10 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
                 idi = id.idi;
             }
     posar("IDI", QLatin1String(idi), !i.isEmpty());
+    const TTextosNucli textos = TNucli::LiteralsInicials(o.idioma);
+    QStringList errors;
+    for (const auto& [text, argument] : std::as_const(noPresos))
+        errors << textos.value(text) + QStringLiteral(": ") + argument;
 
     // Kind.
     static const char* const tipus[][3] = {
@@ -165,16 +198,20 @@ TOpcions LlegirParametres(const QStringList& arguments, const QString& carpetaPr
     QString servidor, portH;
     if (!SepararServidor(h, servidor, portH)) {
         o.valida = false;
-        o.error = TNucli::LiteralsInicials(o.idioma).value(135) + QStringLiteral(": -h") + h;
+        errors << textos.value(135) + QStringLiteral(": -h") + h;
     } else if (!portH.isEmpty()) {
         // The port of "-hserver:port"; a -r that names another one is refused.
-        if (!r.isEmpty() && !(PortValid(r) && r.toInt() == portH.toInt())) {
+        if (!r.isEmpty() && !(TConnexioBD::PortValid(r) && r.toInt() == portH.toInt())) {
             o.valida = false;
-            o.error = TNucli::LiteralsInicials(o.idioma).value(134) + QStringLiteral(": -h") + h +
-                      QStringLiteral(" -r") + r;
+            errors << textos.value(134) + QStringLiteral(": -h") + h + QStringLiteral(" -r") + r;
         }
         r = portH;
+    } else if (!r.isEmpty() && !TConnexioBD::PortValid(r)) {
+        // A port that is not one is never read as the default.
+        o.valida = false;
+        errors << textos.value(157) + QStringLiteral(": -r") + r;
     }
+    o.error = errors.join(QLatin1Char('\n'));
     posar("SERV", servidor.isEmpty() ? QStringLiteral("localhost") : servidor, !servidor.isEmpty());
     posar("PORT", r.isEmpty() ? QStringLiteral("3306") : r, !r.isEmpty());
     const QString d = opcio(o.linia, QLatin1Char('D'));
@@ -197,15 +234,8 @@ QString TextSintaxi(const QStringList& arguments, const TTextosNucli& textos) {
     QString s = QStringLiteral("Ombrelix");
     bool seguentClau = false;  // the argument after a bare "-p" is its password
     for (const QString& a : arguments) {
-        const bool opcioClau = a.size() >= 2 && a[0] == QLatin1Char('-') &&
-                               a[1].toUpper() == QLatin1Char('P');
-        QString mostrat = a;
-        if (opcioClau && a.size() > 2)
-            mostrat = a.left(2) + QStringLiteral("***");
-        else if (seguentClau && !a.startsWith(QLatin1Char('-')))
-            mostrat = QStringLiteral("***");
-        seguentClau = opcioClau && a.size() == 2;
-        s += QLatin1Char(' ') + mostrat;
+        s += QLatin1Char(' ') + ArgumentVisible(a, seguentClau);
+        seguentClau = ClauSola(a);
     }
     s += QLatin1Char('\n');
     s += textos.value(26) + QStringLiteral("\n\n");

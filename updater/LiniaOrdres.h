@@ -5,6 +5,9 @@
 // -r port, -d folder, -t database kind, -f update script, -l log folder,
 // -i language, -v required version, -n new version, -z write the version
 // file only; the password may come from OMBRELIX_PASSWORD instead of -p.
+// Option letters are read in either case (-V is -v). Any other argument (an
+// option the tool does not take, such as -q or --help, or a word without a
+// leading "-") makes the command line invalid, and is named.
 
 #include "updater/Nucli.h"
 
@@ -18,8 +21,8 @@ inline constexpr const char* kVariableClau = "OMBRELIX_PASSWORD";
 
 // What the command line says.
 struct TOpcions {
-    bool valida = true;         // every argument was an option, and each value is one the option takes
-    QString error;              // why a value was refused (in the run's language); "" otherwise
+    bool valida = true;         // every argument was an option the tool takes, and each value one it takes
+    QString error;              // why an argument was refused, a line each (in the run's language); "" otherwise
     QStringList linia;          // one "K=value" line per option, first occurrence wins
     int idioma = IDIOMA_CASTELLA;
     int tipus = 6;              // database kind code; 6 when -t gave none

@@ -6,7 +6,7 @@ namespace ombrelix {
 
 namespace {
 
-constexpr int kNombreTextos = 156;
+constexpr int kNombreTextos = 180;
 
 const char* const kCatala[kNombreTextos] = {
     "Base de dades a actualitzar",
@@ -165,6 +165,30 @@ const char* const kCatala[kNombreTextos] = {
     "La base de dades ha desfet tota la fase: no s'ha desat cap de les seves línies",
     "Una altra execució d'Ombrelix que fa servir la mateixa carpeta de logs",
     "La base de dades ja té la versió nova: aquesta execució no ha fet res i deixa a la carpeta de logs el resultat i el log de l'execució anterior",
+    "Port no vàlid, no s'hi ha connectat (un port és un nombre de 1 a 65535)",
+    "com a màxim",
+    "sense límit",
+    "Una taula o una fila que una altra connexió té bloquejada",
+    "El bloqueig d'escriptura del fitxer SQLite, que té una altra connexió",
+    "Opció que l'eina no admet",
+    "Argument que l'eina no admet (les opcions comencen amb -)",
+    "Valor no vàlid (un nombre enter de segons; 0: sense límit)",
+    "D'acord",
+    "S'ha perdut amb la connexió la resposta del servidor al COMMIT: s'ha tornat a llegir la base de dades amb una altra connexió",
+    "La fase està desada",
+    "La fase no està desada: no s'ha desat cap de les seves línies",
+    "No se sap si la fase està desada",
+    "La mateixa ordre, executada de nou, llegeix el que hi ha desat i continua des d'allà, o s'hi nega si no pot continuar, sense repetir res del que s'ha desat",
+    "L'execució s'ha aturat aquí: la mateixa ordre, executada de nou, continua amb el que falta sense repetir res del que s'ha desat",
+    "Es reprèn una execució anterior d'aquesta mateixa ordre que es va aturar: no es repeteix res del que va desar; continua a la fase",
+    "línia",
+    "La base de dades té a mitges una execució anterior d'aquesta mateixa ordre que va acabar amb línies fallides (les llista el seu log): la resta va quedar desada, i executar-la de nou la desaria dues vegades. No s'ha fet res: apliqueu a mà les línies fallides i deseu la versió nova, o restaureu la base de dades",
+    "La base de dades té a mitges una execució anterior d'aquesta mateixa ordre que es va aturar mentre canviava taules, canvis que aquest servidor desa un per un: no se sap quins es van fer. No s'ha fet res: restaureu la base de dades (o, si s'estava creant, esborreu-ne totes les taules) i torneu a executar l'ordre",
+    "El servidor ha acabat la sessió d'aquesta execució, que havia perdut la connexió, i ha desfet tota la fase: no s'ha desat cap de les seves línies",
+    "El servidor desfarà tota la fase quan acabi la sessió d'aquesta execució, que ha perdut la connexió i encara pot estar executant una línia: no se'n desarà cap línia, i fins llavors la mateixa ordre espera aquesta sessió",
+    "La base de dades té a mitges una execució d'una altra ordre (un altre script o una altra versió nova) que es va aturar. No s'ha fet res: acabeu-la executant de nou aquella ordre",
+    "La base de dades ja té la versió que aquesta ordre havia de desar: no queda res per fer",
+    "Les altres línies estan desades i la versió nova no: la mateixa ordre, executada de nou, s'hi negarà per no desar-les dues vegades. Apliqueu a mà les línies fallides i deseu la versió nova, o restaureu la base de dades",
 };
 
 const char* const kCastella[kNombreTextos] = {
@@ -324,6 +348,30 @@ const char* const kCastella[kNombreTextos] = {
     "La base de datos ha deshecho toda la fase: no se ha guardado ninguna de sus líneas",
     "Otra ejecución de Ombrelix que usa la misma carpeta de logs",
     "La base de datos ya tiene la versión nueva: esta ejecución no ha hecho nada y deja en la carpeta de logs el resultado y el log de la ejecución anterior",
+    "Puerto no válido, no se ha conectado (un puerto es un número de 1 a 65535)",
+    "como máximo",
+    "sin límite",
+    "Una tabla o una fila que otra conexión tiene bloqueada",
+    "El bloqueo de escritura del archivo SQLite, que tiene otra conexión",
+    "Opción que la herramienta no admite",
+    "Argumento que la herramienta no admite (las opciones empiezan por -)",
+    "Valor no válido (un número entero de segundos; 0: sin límite)",
+    "Aceptar",
+    "La respuesta del servidor al COMMIT se ha perdido con la conexión: se ha vuelto a leer la base de datos con otra conexión",
+    "La fase está guardada",
+    "La fase no está guardada: no se ha guardado ninguna de sus líneas",
+    "No se sabe si la fase está guardada",
+    "La misma orden, ejecutada de nuevo, lee lo que está guardado y sigue desde allí, o se niega si no puede seguir, sin repetir nada de lo guardado",
+    "La ejecución se ha detenido aquí: la misma orden, ejecutada de nuevo, sigue con lo que falta sin repetir nada de lo guardado",
+    "Se reanuda una ejecución anterior de esta misma orden que se detuvo: no se repite nada de lo que guardó; sigue en la fase",
+    "línea",
+    "La base de datos tiene a medias una ejecución anterior de esta misma orden que acabó con líneas fallidas (las lista su log): lo demás quedó guardado, y ejecutarla de nuevo lo guardaría dos veces. No se ha hecho nada: aplique a mano las líneas fallidas y guarde la versión nueva, o restaure la base de datos",
+    "La base de datos tiene a medias una ejecución anterior de esta misma orden que se detuvo mientras cambiaba tablas, cambios que este servidor guarda uno a uno: no se sabe cuáles se hicieron. No se ha hecho nada: restaure la base de datos (o, si se estaba creando, borre todas sus tablas) y vuelva a ejecutar la orden",
+    "El servidor ha acabado la sesión de esta ejecución, que había perdido la conexión, y ha deshecho toda la fase: no se ha guardado ninguna de sus líneas",
+    "El servidor deshará toda la fase cuando acabe la sesión de esta ejecución, que ha perdido la conexión y aún puede estar ejecutando una línea: no se guardará ninguna de sus líneas, y hasta entonces la misma orden espera a esa sesión",
+    "La base de datos tiene a medias una ejecución de otra orden (otro script u otra versión nueva) que se detuvo. No se ha hecho nada: acábela ejecutando de nuevo aquella orden",
+    "La base de datos ya tiene la versión que esta orden debía guardar: no queda nada por hacer",
+    "Las demás líneas están guardadas y la versión nueva no: la misma orden, ejecutada de nuevo, se negará para no guardarlas dos veces. Aplique a mano las líneas fallidas y guarde la versión nueva, o restaure la base de datos",
 };
 
 const char* const kFrances[kNombreTextos] = {
@@ -483,6 +531,30 @@ const char* const kFrances[kNombreTextos] = {
     "La base de données a annulé toute la phase : aucune de ses lignes n'a été enregistrée",
     "Une autre exécution d'Ombrelix qui utilise le même dossier de logs",
     "La base de données a déjà la nouvelle version : cette exécution n'a rien fait et laisse dans le dossier de logs le résultat et le log de l'exécution précédente",
+    "Port non valide, aucune connexion n'a été faite (un port est un nombre de 1 à 65535)",
+    "au plus",
+    "sans limite",
+    "Une table ou une ligne qu'une autre connexion tient verrouillée",
+    "Le verrou d'écriture du fichier SQLite, que tient une autre connexion",
+    "Option que l'outil n'admet pas",
+    "Argument que l'outil n'admet pas (les options commencent par -)",
+    "Valeur non valide (un nombre entier de secondes ; 0 : sans limite)",
+    "OK",
+    "La réponse du serveur au COMMIT a été perdue avec la connexion : la base de données a été relue avec une autre connexion",
+    "La phase est enregistrée",
+    "La phase n'est pas enregistrée : aucune de ses lignes n'a été enregistrée",
+    "On ne sait pas si la phase est enregistrée",
+    "La même commande, relancée, lit ce qui est enregistré et reprend à partir de là, ou refuse si elle ne peut pas continuer, sans rien répéter de ce qui est enregistré",
+    "L'exécution s'est arrêtée ici : la même commande, relancée, continue avec ce qui manque sans rien répéter de ce qui est enregistré",
+    "Reprise d'une exécution précédente de cette même commande qui s'est arrêtée : rien de ce qu'elle a enregistré n'est répété ; elle reprend à la phase",
+    "ligne",
+    "La base de données contient une exécution précédente inachevée de cette même commande qui s'est terminée avec des lignes en échec (son log les énumère) : le reste a été enregistré, et la relancer l'enregistrerait deux fois. Rien n'a été fait : appliquez à la main les lignes en échec et enregistrez la nouvelle version, ou restaurez la base de données",
+    "La base de données contient une exécution précédente inachevée de cette même commande qui s'est arrêtée pendant qu'elle modifiait des tables, modifications que ce serveur enregistre une par une : on ne sait pas lesquelles ont été faites. Rien n'a été fait : restaurez la base de données (ou, si elle était en cours de création, supprimez toutes ses tables) et relancez la commande",
+    "Le serveur a terminé la session de cette exécution, qui avait perdu la connexion, et annulé toute la phase : aucune de ses lignes n'a été enregistrée",
+    "Le serveur annulera toute la phase quand il terminera la session de cette exécution, qui a perdu la connexion et peut encore exécuter une ligne : aucune de ses lignes ne sera enregistrée, et d'ici là la même commande attend cette session",
+    "La base de données contient l'exécution inachevée d'une autre commande (un autre script ou une autre nouvelle version), qui s'est arrêtée. Rien n'a été fait : terminez-la en relançant cette commande",
+    "La base de données a déjà la version que cette commande devait enregistrer : il ne reste rien à faire",
+    "Les autres lignes sont enregistrées et la nouvelle version ne l'est pas : la même commande, relancée, refusera pour ne pas les enregistrer deux fois. Appliquez à la main les lignes en échec et enregistrez la nouvelle version, ou restaurez la base de données",
 };
 
 // Texts numbered apart from the list above, in the three languages.

@@ -1,5 +1,5 @@
 #pragma once
-// The update tool's own numbered texts (1 to 156, and a few numbered apart)
+// The update tool's own numbered texts (1 to 180, and a few numbered apart)
 // in Catalan, Spanish and French. Spanish is the default language.
 
 #include <QHash>

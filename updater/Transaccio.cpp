@@ -1,6 +1,7 @@
 #include "updater/Transaccio.h"
 
 #include "common/ConnexioBD.h"
+#include "updater/ConsultaOmbrelix.h"
 #include "updater/Entorn.h"
 
 #include <QSqlDatabase>
@@ -49,7 +50,7 @@ bool TTransaccio::Executar(const QString& sql) {
 }
 
 void TTransaccio::Fallada(const QSqlError& error) {
-    error_ = error.text();
+    error_ = MotiuBaseDades(error);
     const QStringList codis = TConnexioBD::CodisNatius(error.nativeErrorCode());
     if (connexio_->tipus() == BD_SQLITE) {
         // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
@@ -60,8 +61,8 @@ void TTransaccio::Fallada(const QSqlError& error) {
     }
 }
 
-bool TTransaccio::Confirmar() {
-    if (!iniciada_ || acabada_) return false;
+TResultatCanvi TTransaccio::Confirmar() {
+    if (!iniciada_ || acabada_) return TResultatCanvi::NoDesat;
     acabada_ = true;
     --g_nivell;
     if (g_nivell == 0) {
@@ -69,14 +70,23 @@ bool TTransaccio::Confirmar() {
         // driver's commit drops SQLite's error code, which tells that another
         // connection's lock (an open read) outlasted the wait.
         if (connexio_->tipus() == BD_SQLITE ? Executar(QStringLiteral("COMMIT")) : connexio_->bd().commit())
-            return true;
-        if (connexio_->tipus() != BD_SQLITE) Fallada(connexio_->bd().lastError());
+            return TResultatCanvi::Desat;
+        if (connexio_->tipus() != BD_SQLITE) {
+            const QSqlError error = connexio_->bd().lastError();
+            Fallada(error);
+            // The COMMIT reached the server, or not: nobody can tell here.
+            // The connection is lost from here on, and the run says so.
+            if (connexio_->FalladaDeConnexio(error)) {
+                if (!AvisarPerdua(error.text())) connexio_->TractarPerdua(false);
+                return TResultatCanvi::Incert;
+            }
+        }
         connexio_->bd().rollback();
-        return false;
+        return TResultatCanvi::NoDesat;
     }
     const int tipus = connexio_->tipus();
-    if (punt_.isEmpty() || tipus == BD_SQLSERVER || tipus == BD_ORACLE) return true;
-    return Executar(QStringLiteral("RELEASE SAVEPOINT ") + punt_);
+    if (punt_.isEmpty() || tipus == BD_SQLSERVER || tipus == BD_ORACLE) return TResultatCanvi::Desat;
+    return Executar(QStringLiteral("RELEASE SAVEPOINT ") + punt_) ? TResultatCanvi::Desat : TResultatCanvi::NoDesat;
 }
 
 bool TTransaccio::Desfer() {

@@ -2,6 +2,10 @@
 // One logical change of the update tool as one transaction on the tool's
 // connection. Nested inside a transaction already open (a script phase), it
 // becomes a savepoint, so that its failure undoes only its own writes.
+// Its outcome is the roster program's (common/ResultatCanvi.h): a COMMIT
+// whose answer the lost connection took with it may stand.
+
+#include "common/ResultatCanvi.h"
 
 #include <QString>
 
@@ -23,10 +27,15 @@ public:
 
     // False when the transaction (or savepoint) could not be begun.
     bool iniciada() const { return iniciada_; }
-    // Nested, false also when the savepoint is no longer there: the database
-    // has undone the whole transaction around it (a deadlock, a lock wait
-    // that undoes the transaction), and what ran in it is gone.
-    bool Confirmar();
+    // Desat when committed (nested: when its savepoint was let go); NoDesat
+    // when it was not (rolled back), also, nested, when the savepoint is no
+    // longer there: the database has undone the whole transaction around it
+    // (a deadlock, a lock wait that undoes the transaction, a lost
+    // connection), and what ran in it is gone. Incert when the connection
+    // was lost while the outermost COMMIT ran: the server may have committed
+    // it before its answer was lost, and only a read of what is stored, once
+    // the server answers again, tells.
+    TResultatCanvi Confirmar();
     bool Desfer();
     // The database's reason when the transaction could not be begun or
     // committed; empty otherwise.

@@ -182,11 +182,13 @@ public:
     // refused with a word: the cell keeps what it held.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         const int fila = index.row();
-        if (auto* s = qobject_cast<QSpinBox*>(editor)) {
-            if (f_->DesplacamentFilaAdmes(s->value(), f_->Graella->cell(ColUnitat, fila)))
-                model->setData(index, QString::number(s->value()));
+        if (auto* s = qobject_cast<TCaixaEnter*>(editor)) {
+            // What was typed, a text that is no number included.
+            const QString text = s->TextEscrit();
+            if (f_->DesplacamentFilaAdmes(text, f_->Graella->cell(ColUnitat, fila)))
+                model->setData(index, QString::number(EnterEscrit(text)));
         } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
-            if (f_->DesplacamentFilaAdmes(f_->Graella->cell(ColDespl, fila).toInt(), c->currentText()))
+            if (f_->DesplacamentFilaAdmes(f_->Graella->cell(ColDespl, fila), c->currentText()))
                 model->setData(index, c->currentText());
         }
     }
@@ -794,9 +796,10 @@ int TFQuaAssig::DesplacamentFila(int fila) const {
                                 llargadaRotacio(), general);
 }
 
-bool TFQuaAssig::DesplacamentFilaAdmes(int valor, const QString& unitat) const {
-    return DesplacamentDinsLimit(
-        valor, la::LimitDesplacament(llargadaRotacio(), codiUnitat(idUnitat(unitat)) == QLatin1String("S")), unitat);
+bool TFQuaAssig::DesplacamentFilaAdmes(const QString& text, const QString& unitat) const {
+    const int limit = la::LimitDesplacament(llargadaRotacio(), codiUnitat(idUnitat(unitat)) == QLatin1String("S"));
+    const std::optional<int> valor = DesplacamentCella(text, limit, unitat);
+    return valor && DesplacamentDinsLimit(*valor, limit, unitat);
 }
 
 void TFQuaAssig::escriureDesplacamentGeneral() {

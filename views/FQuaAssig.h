@@ -81,10 +81,10 @@ public:
     const TRotacio* DiesRotacio() const;
     int Desplacament() const;
     int DesplacamentFila(int fila) const;
-    // A target's displacement as an edit of its cells leaves it (a value in
-    // the unit named): taken when within the rotation's bound, else refused
-    // with a word (false).
-    bool DesplacamentFilaAdmes(int valor, const QString& unitat) const;
+    // A target's displacement as an edit of its cells leaves it (the text of
+    // a value in the unit named): taken when within the rotation's bound,
+    // else, or when it is no number, refused with a word (false).
+    bool DesplacamentFilaAdmes(const QString& text, const QString& unitat) const;
     bool AmbDataAplicacio() const;
     int LimitDesplacament() const;
     // The rotation day of the first preview column of a target row.

@@ -5,6 +5,7 @@
 #include "app/CodisAcces.h"
 #include "app/Marc.h"
 #include "app/Nucli.h"
+#include "common/Cataleg.h"
 #include "common/ConnexioBD.h"
 #include "data/CodisBD.h"
 #include "ProgramaProva.h"
@@ -116,6 +117,41 @@ QString ValorParametre(const QStringList& parametres, const char* nom) {
     for (const QString& l : parametres)
         if (l.startsWith(QString(nom) + "=")) return l.mid(int(qstrlen(nom)) + 1);
     return QString();
+}
+
+// An English INI file naming the database of the connection parameters.
+QByteArray IniAngles(const QStringList& parametres, const char* paraula) {
+    const auto valor = [&](const char* nom) { return ValorParametre(parametres, nom).toUtf8(); };
+    return "[Config]\nIdioma=english\nServidor=" + valor("SERV") + "\nPort=" + valor("PORT") + "\n[Ent]\nn1=" +
+           valor("BASE") + "\nt1=" + paraula + "\n";
+}
+
+// A user of the test server with its rights on the database cut down to
+// those given (GRANT's words, ON the database's tables).
+void DretsNomes(const testdb::MariaDbServer& servidor, const QString& base, const QString& usuari,
+                const QStringList& drets) {
+    ASSERT_EQ(txt(testdb::execOn(servidor, QString(),
+                                 QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM '%1'@'%'").arg(usuari))),
+              "");
+    for (const QString& dret : drets)
+        ASSERT_EQ(txt(testdb::execOn(servidor, QString(), QStringLiteral("GRANT %1 TO '%2'@'%'")
+                                                               .arg(QString(dret).arg(base), usuari))),
+                  "");
+}
+
+// A code file in a workstation's folder, written as the program writes it.
+void EscriureFitxerCodis(const QString& cami, const QString& usuari, const QString& clau) {
+    TCodisBDComuns codis;
+    codis.SetLlavorCodis("morvalitren");
+    QFile f(cami);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((codis.Xifrar(usuari) + " " + codis.Xifrar(clau) + "\n").toUtf8());
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QByteArray Contingut(const QString& cami) {
+    QFile f(cami);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
 }  // namespace
@@ -290,8 +326,7 @@ TEST(CodisAcces, MissatgesDArrencada) {
     ASSERT_TRUE(base.ok()) << txt(base.error());
     const QStringList p = base.parameters();
     const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
-    Estacio e("[Config]\nIdioma=english\nServidor=" + valor("SERV").toUtf8() + "\nPort=" + valor("PORT").toUtf8() +
-              "\n[Ent]\nn1=" + valor("BASE").toUtf8() + "\nt1=BDZeos\n");
+    Estacio e(IniAngles(p, "BDZeos"));
     ASSERT_TRUE(e.copiat());
     ASSERT_EQ(e.Codis(valor("CODI"), valor("CLAU")).codi, 0);
     auto connexio = base.connect();
@@ -325,7 +360,10 @@ TEST(CodisAcces, MissatgesDArrencada) {
 // Hostile values on both MySQL kinds. A server or database name that no
 // server holds is refused, naming it, by the installer's command and by the
 // start-up alike, and nothing is signed in to: its ";socket=" would reach
-// this very server through its local socket. Passwords with blanks at either
+// this very server through its local socket. So is a port that is not a port
+// ([Config] Port), never read as 3306; a port named is the one used,
+// "localhost" included, where the native driver would take its local
+// socket. Passwords with blanks at either
 // end or the connection string's syntax sign in through ODBC as natively:
 // the command writes the csy row and the program starts on both kinds. A
 // refused password is told in the program's words with the server's reason,
@@ -341,9 +379,10 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
     const QString serv = valor("SERV"), port = valor("PORT"), nomBase = valor("BASE");
     const QString codi = valor("CODI"), clau = valor("CLAU");
-    const auto ini = [&](const QString& servidorIni, const QString& baseIni, const char* paraula) {
-        return ("[Config]\nIdioma=english\nServidor=" + servidorIni + "\nPort=" + port + "\n[Ent]\nn1=" + baseIni +
-                "\nt1=" + paraula + "\n")
+    const auto ini = [&](const QString& servidorIni, const QString& baseIni, const char* paraula,
+                         const QString& portIni = QString()) {
+        return ("[Config]\nIdioma=english\nServidor=" + servidorIni + "\nPort=" +
+                (portIni.isNull() ? port : portIni) + "\n[Ent]\nn1=" + baseIni + "\nt1=" + paraula + "\n")
             .toUtf8();
     };
     auto connexio = base.connect();
@@ -353,31 +392,44 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
     };
     ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
 
+    // What is refused: the INI file's server, database and port, the literal
+    // that says so and the value it names.
+    struct Refusat {
+        QString servidor, base, port;
+        int literal;
+        QString nom;
+    };
+    QList<Refusat> refusats;
+    for (const testdb::HostileName& n : testdb::hostileNames(servidor, serv, nomBase))
+        refusats << Refusat{n.server, n.database, port, n.ofServer ? 80616 : 80617, n.name};
+    for (const QString& dolent : {QStringLiteral("abc"), QStringLiteral("99999"), port + "x", QStringLiteral("0")})
+        refusats << Refusat{serv, nomBase, dolent, 80618, dolent};
     for (const char* paraula : {"BDZeos", "BDMySQL"}) {
-        for (const testdb::HostileName& n : testdb::hostileNames(servidor, serv, nomBase)) {
-            SCOPED_TRACE(std::string(paraula) + " " + txt(n.name));
-            Estacio e(ini(n.server, n.database, paraula));
+        for (const Refusat& n : refusats) {
+            SCOPED_TRACE(std::string(paraula) + " " + txt(n.nom));
+            Estacio e(ini(n.servidor, n.base, paraula, n.port));
             ASSERT_TRUE(e.copiat());
-            const QString missatge =
-                LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.ofServer ? 80616 : 80617) + ": " + n.name;
+            const QString missatge = LiteralNucli(9, 71112) + "\r\n" + LiteralNucli(9, n.literal) + ": " + n.nom;
             const SortidaCodis r = e.Codis(codi, clau);
             EXPECT_EQ(r.codi, 1);
             EXPECT_EQ(txt(r.errors.trimmed()), txt(missatge));
             EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
             EXPECT_EQ(filesCsy(), 0) << "nothing was signed in to";
             // The start-up, with a code file in place, says the same.
-            TCodisBDComuns codis;
-            codis.SetLlavorCodis("morvalitren");
-            {
-                QFile f(e.fitxerCodis());
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write((codis.Xifrar(codi) + " " + codis.Xifrar(clau) + "\n").toUtf8());
-                f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            }
+            EscriureFitxerCodis(e.fitxerCodis(), codi, clau);
             bool benvinguda = false;
             EXPECT_EQ(txt(e.Arrencar(nullptr, &benvinguda)), txt(missatge));
             EXPECT_FALSE(benvinguda);
         }
+        // "localhost" and the port named: this server.
+        Estacio e(ini("localhost", nomBase, paraula));
+        ASSERT_TRUE(e.copiat());
+        const SortidaCodis r = e.Codis(codi, clau);
+        ASSERT_EQ(r.codi, 0) << paraula << ": " << txt(r.errors);
+        QString usuariBD;
+        EXPECT_EQ(txt(e.Arrencar(&usuariBD)), "") << paraula;
+        EXPECT_EQ(txt(usuariBD), txt(codi));
+        ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
     }
 
     // Passwords the server takes, through ODBC (the command) and on both
@@ -420,5 +472,146 @@ TEST(CodisAcces, ValorsHostilsEnAmbduesMenes) {
         for (const char* fora : {"GetZeos", "GetMySql", "zeos", "QMYSQL", "QODBC", "Unable to connect", "[ma-", "Dolenta"})
             EXPECT_FALSE(r.errors.contains(QLatin1String(fora))) << fora << ": " << txt(r.errors);
         EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
+    }
+}
+
+// A password whose stored form table csy cannot keep whole is refused before
+// anything is written (no code file, csy as it was), in the INI file's
+// language and never shown; the longest one it keeps is written, and the
+// program starts with it.
+TEST(CodisAcces, ClauQueLaTaulaCsyNoGuardaSencera) {
+    MORV_REQUIRE_MARIADB();
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << txt(base.error());
+    const testdb::MariaDbServer& servidor = *testdb::MariaDbServer::fromEnvironment();
+    const QStringList p = base.parameters();
+    const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
+    auto connexio = base.connect();
+    const TColumnesTaula columnes = LlegirCataleg(connexio.get(), "csy");
+    const TColumnaCataleg* cts = columnes.Columna("Cts");
+    ASSERT_NE(cts, nullptr);
+    const int mida = cts->mida.toInt();
+    ASSERT_GT(mida, 0);
+    // The longest password of this pattern whose stored form fits, and the
+    // one a character longer.
+    TCodisBDComuns codis;
+    codis.SetLlavorCodis("morvalitren");
+    const QString patro = QStringLiteral("Llarga-Clau_0123456789.~");
+    QString cap, massa;
+    for (int n = 1; massa.isEmpty(); ++n) {
+        const QString c = patro.repeated(20).left(n);
+        if (codis.Xifrar(c).size() <= mida)
+            cap = c;
+        else
+            massa = c;
+    }
+    ASSERT_EQ(massa.size(), cap.size() + 1);
+    ASSERT_LT(massa.size(), 200) << "the server and the update tool take it";
+    const testdb::MariaDbUser llarg(servidor, valor("BASE"), massa), justa(servidor, valor("BASE"), cap);
+    ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
+    Estacio e(IniAngles(p, "BDZeos"));
+    ASSERT_TRUE(e.copiat());
+    SortidaCodis r = e.Codis(llarg.name(), massa);
+    EXPECT_EQ(r.codi, 1);
+    EXPECT_EQ(txt(r.errors.trimmed()),
+              txt(LiteralNucli(9, 80619).arg(codis.Xifrar(massa).size()).arg(mida)));
+    EXPECT_EQ(txt(r.sortida), "");
+    EXPECT_FALSE(r.errors.contains(massa));
+    EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
+    {
+        QSqlQuery q(connexio->bd());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM csy") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+
+    r = e.Codis(justa.name(), cap);
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(9, 80604) + ": " + justa.name())) << txt(r.sortida);
+    QString usuariBD;
+    EXPECT_EQ(txt(e.Arrencar(&usuariBD)), "");
+    EXPECT_EQ(txt(usuariBD), txt(justa.name()));
+}
+
+// A workstation's own user (its code file's) reads tables csy, cfg, lit and
+// reg before the program signs in as csy's database user, who needs SELECT,
+// INSERT, UPDATE and DELETE on the database. A right the workstation's user
+// lacks is told as a missing right, naming the user and the table, by the
+// start-up and by the installer's command, which then writes nothing; one
+// whose csy row cannot be written leaves the code file there was.
+TEST(CodisAcces, UsuariDeLEstacioSenseDrets) {
+    MORV_REQUIRE_MARIADB();
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << txt(base.error());
+    const testdb::MariaDbServer& servidor = *testdb::MariaDbServer::fromEnvironment();
+    const QStringList p = base.parameters();
+    const auto valor = [&](const char* nom) { return ValorParametre(p, nom); };
+    const QString nomBase = valor("BASE");
+    const QByteArray ini = IniAngles(p, "BDZeos");
+    auto connexio = base.connect();
+    ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
+    const auto usuariCsy = [&] {
+        QSqlQuery q(connexio->bd());
+        TCodisBDComuns codis;
+        codis.SetLlavorCodis("morvalitren");
+        return q.exec("SELECT Cd FROM csy") && q.next() ? codis.Desxifrar(q.value(0).toString()) : QString();
+    };
+    // The database user: the rights the README names, and no more.
+    const testdb::MariaDbUser bd(servidor, nomBase, "Clau-de-la-BD"), estacio(servidor, nomBase, "Clau-estacio");
+    DretsNomes(servidor, nomBase, bd.name(), {"SELECT, INSERT, UPDATE, DELETE ON `%1`.*"});
+    Estacio e1(ini), e2(ini);
+    ASSERT_TRUE(e1.copiat() && e2.copiat());
+    ASSERT_EQ(e1.Codis(bd.name(), bd.password()).codi, 0);
+    ASSERT_EQ(txt(usuariCsy()), txt(bd.name()));
+
+    // The workstation's user may read csy alone: so on both kinds.
+    DretsNomes(servidor, nomBase, estacio.name(), {"SELECT ON `%1`.csy"});
+    const QString senseDret = LiteralNucli(9, 80621).arg(estacio.name(), "cfg") + ": ";
+    for (const char* paraula : {"BDZeos", "BDMySQL"}) {
+        SCOPED_TRACE(paraula);
+        testdb::OdbcUserFile odbc;
+        Estacio e(IniAngles(p, paraula));
+        ASSERT_TRUE(e.copiat());
+        const SortidaCodis r = e.Codis(estacio.name(), estacio.password());
+        EXPECT_EQ(r.codi, 1);
+        EXPECT_TRUE(r.errors.startsWith(senseDret)) << txt(r.errors);
+        EXPECT_FALSE(r.errors.contains(LiteralNucli(9, 37202))) << txt(r.errors);
+        EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
+        EXPECT_EQ(txt(usuariCsy()), txt(bd.name()));
+        EscriureFitxerCodis(e.fitxerCodis(), estacio.name(), estacio.password());
+        bool benvinguda = false;
+        const QString missatge = e.Arrencar(nullptr, &benvinguda);
+        EXPECT_TRUE(missatge.startsWith(LiteralNucli(9, 71112) + "\r\n" + senseDret)) << txt(missatge);
+        EXPECT_FALSE(missatge.contains(LiteralNucli(9, 37202))) << txt(missatge);
+        EXPECT_FALSE(benvinguda);
+    }
+
+    // With SELECT on the four tables its codes are written, csy keeps the
+    // database user, and the program starts as that user.
+    DretsNomes(servidor, nomBase, estacio.name(),
+               {"SELECT ON `%1`.csy", "SELECT ON `%1`.cfg", "SELECT ON `%1`.lit", "SELECT ON `%1`.reg"});
+    SortidaCodis r = e2.Codis(estacio.name(), estacio.password());
+    ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    EXPECT_TRUE(r.sortida.contains(LiteralNucli(9, 80605))) << txt(r.sortida);
+    QString usuariBD;
+    EXPECT_EQ(txt(e2.Arrencar(&usuariBD)), "");
+    EXPECT_EQ(txt(usuariBD), txt(bd.name()));
+
+    // A csy row it may not write: the command says so and leaves the code
+    // file there was (or none), with csy as it was.
+    ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("DELETE FROM csy"));
+    const QByteArray abans = Contingut(e2.fitxerCodis());
+    Estacio e3(ini);
+    ASSERT_TRUE(e3.copiat());
+    for (const Estacio* e : {&e2, &e3}) {
+        r = e->Codis(estacio.name(), estacio.password());
+        EXPECT_EQ(r.codi, 1);
+        EXPECT_TRUE(r.errors.startsWith(LiteralNucli(9, 80612) + ": ")) << txt(r.errors);
+        EXPECT_TRUE(r.errors.contains("DELETE command denied")) << txt(r.errors);
+        EXPECT_EQ(txt(r.sortida), "");
+        EXPECT_EQ(Contingut(e->fitxerCodis()), e == &e2 ? abans : QByteArray("<absent>"));
+        EXPECT_EQ(ModeFitxer(e2.fitxerCodis()), 0600);
+        EXPECT_EQ(QDir(e->cami("")).entryList({"cdcts.kvr*"}, QDir::Files | QDir::Hidden),
+                  e == &e2 ? QStringList{"cdcts.kvr"} : QStringList{});
+        EXPECT_EQ(txt(usuariCsy()), "");
     }
 }

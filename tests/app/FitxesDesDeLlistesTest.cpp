@@ -723,10 +723,11 @@ TEST_P(FitxesDesDeLlistes, GrupReanomenatEncapcalaElCalendariAmbElNomNou) {
 
 // "Eliminar el cuadrante" run on another workstation while the card of a
 // planner's own assignment to a sample agent (a shift set by hand on the
-// roster) is in Change here, its name typed: the deletion takes the
-// assignment's link to the agent and leaves its record as it was. The
-// card's Save stores nothing and says that the record was changed since the
-// card opened it, keeping the name typed; Cancel shows what is stored, no
+// roster) is in Change here, its name typed: the deletion takes the agent
+// with the assignment's link to it and leaves the assignment's record as it
+// was. The card's Save stores nothing and says that it cannot link the
+// agent, named by the code the card shows (as a target removed since it was
+// added is named), keeping the name typed; Cancel shows what is stored, no
 // target in the grid.
 TEST_P(FitxesDesDeLlistes, EliminarElQuadrantEnUnAltreLlocEsVeuEnDesarLaFitxa) {
     const int jgarcia = valor("SELECT AgeId FROM detage WHERE AgeCod='JGARCIA'").toInt();
@@ -767,7 +768,8 @@ TEST_P(FitxesDesDeLlistes, EliminarElQuadrantEnUnAltreLlocEsVeuEnDesarLaFitxa) {
     p_->ui.missatges.clear();
     clicar(f->BotoSalvar);
     DesarPantalla(*f, "fitxa-assignacio-quadrant-eliminat-desar");
-    EXPECT_EQ(aText(p_->ui.missatges.join('|')), aText(TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc)));
+    EXPECT_EQ(aText(p_->ui.missatges.join('|')), aText(TextLiteral(TDetallRegistre::LiteralDesarFallit) + "\n" +
+                                                         TextLiteral(29457) + "\nJGARCIA"));
     EXPECT_EQ(mode(f), 2);
     EXPECT_EQ(aText(p->EditNom->text()), "Tarda del planificador");
     EXPECT_EQ(aText(valor(QString("SELECT RegNom FROM reg WHERE RegId=%1").arg(id))), aText(nom));

@@ -361,9 +361,11 @@ TEST_P(ColumnesBd, BotoAjustOpensTheChooserAndTheTreeTakesTheLayout) {
 }
 
 // The chooser through BotoAjust, the first row's width edited as a user
-// does (a double click, then keys): "+81" is 81 and shows whole while it is
-// typed, never cut to read as another sign; a minus sign, in a range of
-// widths from 1, is refused as a key, and a lone "+" gives no width.
+// does (a double click, then keys, then Return): "+81" is 81 and shows whole
+// while it is typed, never cut to read as another sign; a minus sign, in a
+// range of widths from 1, is refused as a key. A lone "+" gives no width,
+// nor does 0: each is refused with the words that say the widths it takes
+// (1 to 400), and the cell keeps its width.
 TEST_P(ColumnesBd, AWidthTypedWithItsPlusSignIsThatWidth) {
     TRegistre* r = obrirLlista();
     ASSERT_TRUE(r);
@@ -371,8 +373,9 @@ TEST_P(ColumnesBd, AWidthTypedWithItsPlusSignIsThatWidth) {
         const char* teclejat;  // UTF-8
         const char* mostrat;   // the editor's text once typed
         const char* ample;     // the cell's then
-    } casos[] = {{"+81", "81", "81"}, {"\u22125", "5", "5"}, {"+", "", "5"}};
-    QStringList mostrats, amples;
+        bool refusat;
+    } casos[] = {{"+81", "81", "81", false}, {"\u22125", "5", "5", false}, {"+", "", "5", true}, {"0", "0", "5", true}};
+    QStringList mostrats, amples, dits;
     QString errors;
     auto* t = new QTimer;
     t->setInterval(5);
@@ -402,22 +405,29 @@ TEST_P(ColumnesBd, AWidthTypedWithItsPlusSignIsThatWidth) {
             if (editor->width() < editor->sizeHint().width())
                 errors += QStringLiteral("%1 wide for %2; ").arg(editor->width()).arg(editor->sizeHint().width());
             if (mostrats.size() == 1) DesarPantalla(d, QStringLiteral("columnes_ample_mes"));
+            ui_.missatges.clear();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QApplication::processEvents();
             amples << g->cell(TColumnes::ColAmple, 1);
+            dits << ui_.missatges.join(u'|');
+            if (mostrats.size() == 4) DesarPantalla(d, QStringLiteral("columnes_ample_zero"));
         }
         d->BotoCancelar->click();
     });
     t->start();
     r->BotoAjust->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
-    QStringList esperats, amplesEsperats;
+    QStringList esperats, amplesEsperats, ditsEsperats;
+    const QString refus = TextLiteral(700580).arg(TColumnes::AmpleMinim).arg(TColumnes::AmpleMaxim);
     for (const auto& c : casos) {
         esperats << QLatin1String(c.mostrat);
         amplesEsperats << QLatin1String(c.ample);
+        ditsEsperats << (c.refusat ? refus : QString());
     }
+    EXPECT_FALSE(refus.contains(u'%'));
     EXPECT_EQ(mostrats, esperats);
     EXPECT_EQ(amples, amplesEsperats);
+    EXPECT_EQ(dits, ditsEsperats);
 }
 
 // A layout stored from the chooser holds when the list opens again, on the

@@ -296,11 +296,6 @@ TEST(ConnexioBD, MariaDbTipus4) {
     comprovarUs(c.bd());
     EXPECT_TRUE(c.CrearConnexioZeos());
     EXPECT_EQ(s(c.bdZeos().connectionName()), s(c.bd().connectionName()));
-
-    // A PORT that is not a number means 3306.
-    const QStringList senseNumero = amb(parametres, QStringLiteral("PORT"), QStringLiteral("x"));
-    TConnexioBD d(BD_MYSQL, &senseNumero);
-    EXPECT_EQ(d.bd().port(), 3306);
 }
 
 TEST(ConnexioBD, MariaDbTipus0PerCadenaDeControlador) {
@@ -425,6 +420,14 @@ TEST(ConnexioBD, MariaDbNomsQueCapServidorTe) {
         {"BASE", base.name() + QStringLiteral("=x"), TNomNoValid::Base},
         {"BASE", QLatin1Char('{') + base.name() + QLatin1Char('}'), TNomNoValid::Base},
         {"BASE", base.name() + QStringLiteral("}"), TNomNoValid::Base},
+        // A port that is not one: never read as 3306 (nor as its digits).
+        {"PORT", QStringLiteral("abc"), TNomNoValid::Port},
+        {"PORT", QStringLiteral("99999"), TNomNoValid::Port},
+        {"PORT", port + QStringLiteral("x"), TNomNoValid::Port},
+        {"PORT", QStringLiteral("0"), TNomNoValid::Port},
+        {"PORT", QStringLiteral("-") + port, TNomNoValid::Port},
+        {"PORT", QStringLiteral("+") + port, TNomNoValid::Port},
+        {"PORT", QStringLiteral(" ") + port, TNomNoValid::Port},
     };
     for (const Cas& k : casos) {
         for (int tipus : {BD_MYSQL, BD_MYSQL_ODBC}) {
@@ -433,10 +436,11 @@ TEST(ConnexioBD, MariaDbNomsQueCapServidorTe) {
             TLlistaErrors errors;
             TConnexioBD c(tipus, &parametres, &errors);
             EXPECT_EQ(errors.texts(), QStringList{k.nom == TNomNoValid::Servidor ? QStringLiteral("NomServidor")
-                                                                                 : QStringLiteral("NomBase")});
+                                                  : k.nom == TNomNoValid::Base   ? QStringLiteral("NomBase")
+                                                                                 : QStringLiteral("Port")});
             EXPECT_EQ(errors.linies.value(0).codi, 7);
             EXPECT_EQ(c.nomNoValid(), k.nom);
-            EXPECT_EQ(TConnexioBD::NomNoValid(tipus, c.SERV, c.BASE), k.nom);
+            EXPECT_EQ(TConnexioBD::NomNoValid(tipus, c.SERV, c.BASE, c.PORT), k.nom);
             EXPECT_FALSE(c.connectada());
             EXPECT_TRUE(c.motiuFallada().isEmpty());
             EXPECT_FALSE(c.CrearConnexioZeos());
@@ -451,14 +455,81 @@ TEST(ConnexioBD, MariaDbNomsQueCapServidorTe) {
     EXPECT_EQ(errors.texts(), QStringList{QStringLiteral("NomBase")});
 }
 
+// A port named is the port used, "localhost" included, on both MariaDB
+// kinds (and kind 0's native connection): MariaDB's client library reads
+// that very name as its local socket and would leave the port aside.
+TEST(ConnexioBD, MariaDbLocalhostVaAlPortNomenat) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const QString port = QString::number(base.server().port);
+    const QStringList parametres = amb(base.parameters(), QStringLiteral("SERV"), QStringLiteral("localhost"));
+    for (int tipus : {BD_MYSQL, BD_MYSQL_ODBC}) {
+        SCOPED_TRACE("kind " + std::to_string(tipus));
+        TLlistaErrors errors;
+        TConnexioBD c(tipus, &parametres, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << s(errors.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(s(c.SERV), "localhost");
+        EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT @@port")})), s(port));
+        EXPECT_EQ(s(valorDe(c.bd(), {QStringLiteral("SELECT DATABASE()")})), s(base.name()));
+        ASSERT_TRUE(c.CrearConnexioZeos());
+        EXPECT_EQ(s(valorDe(c.bdZeos(), {QStringLiteral("SELECT @@port")})), s(port));
+    }
+}
+
+// Only the password given signs in: with none, an empty one reaches the
+// server on both kinds (kind 0's native connection and a sign-in again
+// included), never the MYSQL_PWD the program was started with, which
+// MariaDB's client library reads when it is handed none. A password given
+// still signs in, one with blanks at an end too (it travels to the ODBC
+// driver through that variable), and the variable is left as it was.
+TEST(ConnexioBD, MariaDbSenseClauNoEsLaDeLEntorn) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    testdb::MariaDbDatabase base;
+    const QString clauEntorn = QStringLiteral("Clau-de-l-entorn");
+    testdb::MariaDbUser usuari(base, clauEntorn);
+    testdb::MariaDbUser blancs(base, QStringLiteral(" blancs "));
+    const bool hiEra = qEnvironmentVariableIsSet("MYSQL_PWD");
+    const QByteArray abans = qgetenv("MYSQL_PWD");
+    qputenv("MYSQL_PWD", clauEntorn.toUtf8());
+    QStringList senseClau = amb(base.parameters(), QStringLiteral("CODI"), usuari.name());
+    senseClau.removeIf([](const QString& l) { return l.startsWith(QLatin1String("CLAU=")); });
+    const QStringList clauBuida = amb(senseClau, QStringLiteral("CLAU"), QString());
+    for (const QStringList& parametres : {senseClau, clauBuida}) {
+        for (int tipus : {BD_MYSQL, BD_MYSQL_ODBC}) {
+            SCOPED_TRACE(s(parametres.join(u' ').remove(base.server().password)) + " kind " + std::to_string(tipus));
+            TLlistaErrors errors;
+            TConnexioBD c(tipus, &parametres, &errors);
+            EXPECT_FALSE(c.connectada());
+            EXPECT_TRUE(c.motiuFallada().contains(QLatin1String("Access denied"))) << s(c.motiuFallada());
+            EXPECT_TRUE(c.motiuFallada().contains(QLatin1String("using password: NO"))) << s(c.motiuFallada());
+            EXPECT_FALSE(c.Reconnectar(base.name(), usuari.name(), QString()));
+            EXPECT_EQ(qgetenv("MYSQL_PWD"), clauEntorn.toUtf8());
+            // The password given signs in.
+            ASSERT_TRUE(c.Reconnectar(base.name(), usuari.name(), clauEntorn));
+            EXPECT_TRUE(c.CrearConnexioZeos());
+            ASSERT_TRUE(c.Reconnectar(base.name(), blancs.name(), blancs.password()));
+            EXPECT_TRUE(valorDe(c.bd(), {QStringLiteral("SELECT CURRENT_USER()")}).startsWith(blancs.name() + u'@'));
+            EXPECT_EQ(qgetenv("MYSQL_PWD"), clauEntorn.toUtf8());
+        }
+    }
+    if (hiEra)
+        qputenv("MYSQL_PWD", abans);
+    else
+        qunsetenv("MYSQL_PWD");
+}
+
 // The names each kind refuses: the separators in any server's names, "/" in
 // a server's; a server's own forms pass (IPv6, SQL Server's instance), and
-// files are no server's.
+// files are no server's. A port that is not one is refused where a port is
+// connected to (MySQL/MariaDB); none means 3306.
 TEST(ConnexioBD, NomsQueCapServidorTePerTipus) {
     const struct {
         int tipus;
         const char *servidor, *base;
         TNomNoValid nom;
+        const char* port = "";
     } casos[] = {
         {BD_MYSQL, "db-1.example", "morv_5", TNomNoValid::Cap},
         {BD_MYSQL, "[::1]", "morv", TNomNoValid::Cap},
@@ -474,10 +545,26 @@ TEST(ConnexioBD, NomsQueCapServidorTePerTipus) {
         {BD_ORACLE, "", "ORCL;x=y", TNomNoValid::Base},
         {BD_SQLITE, "h;x", "a;b=c.db3", TNomNoValid::Cap},
         {BD_ACCESS, "h;x", "{a}", TNomNoValid::Cap},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Cap, "3307"},
+        {BD_MYSQL_ODBC, "db", "morv", TNomNoValid::Cap, "65535"},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Cap, "1"},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Port, "65536"},
+        {BD_MYSQL_ODBC, "db", "morv", TNomNoValid::Port, "abc"},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Port, "33322x"},
+        {BD_MYSQL_ODBC, "db", "morv", TNomNoValid::Port, "0"},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Port, "3307 "},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Port, "0x10"},
+        {BD_MYSQL, "db", "morv", TNomNoValid::Port, "３３０７"},  // digits of another script
+        // The names first; kinds that connect to no port of theirs.
+        {BD_MYSQL, "h;x", "morv", TNomNoValid::Servidor, "abc"},
+        {BD_SQLSERVER, "sqlhost", "gestio", TNomNoValid::Cap, "abc"},
+        {BD_SQLITE, "", "a.db3", TNomNoValid::Cap, "abc"},
     };
     for (const auto& k : casos)
-        EXPECT_EQ(TConnexioBD::NomNoValid(k.tipus, QString::fromUtf8(k.servidor), QString::fromUtf8(k.base)), k.nom)
-            << k.tipus << " " << k.servidor << " " << k.base;
+        EXPECT_EQ(TConnexioBD::NomNoValid(k.tipus, QString::fromUtf8(k.servidor), QString::fromUtf8(k.base),
+                                          QString::fromUtf8(k.port)),
+                  k.nom)
+            << k.tipus << " " << k.servidor << " " << k.base << " " << k.port;
 }
 
 TEST(ConnexioBD, MariaDbFallades) {

@@ -1538,6 +1538,84 @@ TEST_P(FitxesDesDeLlista, ClosingAnAssignmentLeavesTheRosterAndItsOrderAsTheyWer
     EXPECT_EQ(cella(dia), festiu);
 }
 
+// A record closed where its open card, in view mode, did not close it: by
+// its list's "Cerrar" on this workstation, or by another workstation's
+// padlock. The card shows the record closed once it loads it: at once after
+// the list's close (as when it opens: the closed padlock, no Change), and
+// after the other workstation's close once its Save was refused and
+// Cancel read the record again, when its list draws the row as closed too.
+TEST_P(FitxesDesDeLlista, ARecordClosedElsewhereShowsClosedOnItsCardAndInItsList) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    const int rotatius =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='Torns rotatius 2026-2027'"));
+    const int guardies =
+        enter(QStringLiteral("SELECT RegId FROM reg WHERE RegStr=3219 AND RegNom='%1'").arg(QStringLiteral("Guàrdies 2026-2027")));
+    ASSERT_GT(rotatius, 0);
+    ASSERT_GT(guardies, 0);
+    const auto tancat = [&](int id) { return enter(QStringLiteral("SELECT RegTan FROM reg WHERE RegId=%1").arg(id)); };
+    // What the card shows of the closed flag: its padlock's hint and flag,
+    // and whether Change is offered; the list's line at the card's place.
+    const auto mostrat = [&](TDetallRegistre* f, TReg* p) {
+        QWidget* cadenat = p->findChild<QWidget*>(QStringLiteral("ImgTan"));
+        return QStringLiteral("flag %1, padlock %2 \"%3\", Change %4, list %5")
+            .arg(p->Element->Tancat)
+            .arg(cadenat && cadenat->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+            .arg(cadenat ? cadenat->toolTip() : QString())
+            .arg(f->BotoCanviar->isVisible() ? QStringLiteral("offered") : QStringLiteral("hidden"))
+            .arg(serveis_.TancatItem(llista(3219), f->GetPosicioLlista()).value_or(-1))
+            .toStdString();
+    };
+    const auto tancada = [](int llista) {
+        return QStringLiteral("flag 1, padlock shown \"%1\", Change hidden, list %2")
+            .arg(TextLiteral(71906))
+            .arg(llista)
+            .toStdString();
+    };
+    const std::string oberta = QStringLiteral("flag 0, padlock shown \"%1\", Change offered, list 0")
+                                   .arg(TextLiteral(71907))
+                                   .toStdString();
+    // The list's close.
+    {
+        TDetallRegistre* f = obrirDesDeLlista(3219, rotatius);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, "TRegAgentCicle01");
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(mostrat(f, p), oberta);
+        TRegistre* r = llista(3219);
+        ASSERT_NE(r, nullptr);
+        ui_.missatges.clear();
+        accioPopup(r, {rotatius}, r->Tancar, QStringLiteral("llista_assignacions_tancar_fitxa_vista"));
+        EXPECT_TRUE(ui_.missatges.isEmpty()) << ui_.missatges.join('\n').toStdString();
+        ASSERT_EQ(tancat(rotatius), 1);
+        EXPECT_EQ(mostrat(f, p), tancada(1));
+        EXPECT_EQ(p->Element->Mode, 0);
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_tancada_des_de_la_llista"));
+        tancarFitxes();
+    }
+    // The other workstation's close, read by Cancel.
+    {
+        TDetallRegistre* f = obrirDesDeLlista(3219, guardies);
+        ASSERT_NE(f, nullptr);
+        TReg* p = pagina(f, "TRegAgentCicle01");
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(mostrat(f, p), oberta);
+        ASSERT_EQ(DesarTancament(guardies, 1, nullptr, altre.get()), EscripturaTancament::Escrit);
+        ASSERT_NE(canviar(f), nullptr);
+        teclejar(p, "EditNom", QStringLiteral("Guardies B"));
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges.join(u'\n').toStdString(),
+                  TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc).toStdString());
+        ASSERT_EQ(p->Element->Mode, 2);
+        clicar(f->BotoCancelar);
+        EXPECT_EQ(p->Element->Mode, 0);
+        EXPECT_EQ(mostrat(f, p), tancada(1));
+        DesarPantalla(f, QStringLiteral("fitxa_assignacio_tancada_en_un_altre_lloc"));
+        DesarPantalla(llista(3219), QStringLiteral("llista_assignacions_tancada_en_un_altre_lloc"));
+    }
+}
+
 // Records stored with a value longer than the field that shows it on their
 // card (made elsewhere, as copies did before they were cut to the field):
 // an agent's code of 11 characters (the code field takes 8) and a person's
@@ -1987,7 +2065,10 @@ TEST_P(FitxesDesDeLlista, CalendarAssignmentCoversTheCalendarItsPreviewShows) {
 // off come back when the length grows again before the save, and the save
 // keeps the days within the length; a length of more digits than a whole
 // number holds is brought down to 366 days as 1000 is, in the field and on
-// the grid alike. Each case starts from the last one's save.
+// the grid alike; one below 1 (-3, 0) is brought up to 1 day, a lone "-"
+// gives back the length the grid shows, and "007" shows as 7, so that the
+// field left always shows the length its grid shows. Each case starts from
+// the last one's save.
 TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
     int id = 0;
     TDetallRegistre* f = nullptr;
@@ -2023,6 +2104,13 @@ TEST_P(FitxesDesDeLlista, RotationLengthAppliesWhenItsFieldIsLeft) {
          366,
          dies + QStringLiteral(".L").repeated(360)},
         {{{"2", Retorn, "2", 2, 2}, {"7", Desar, "7", 7, 2}}, 7, QStringLiteral("0.0.1.1.2.2.L")},
+        {{{"-3", Tab, "1", 1, 2},
+          {"007", Retorn, "7", 7, 2},
+          {"-", Tab, "7", 7, 2},
+          {"0", Retorn, "1", 1, 2},
+          {"7", Tab, "7", 7, 2}},
+         7,
+         QStringLiteral("0.0.1.1.2.2.L")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.durada);
@@ -2105,6 +2193,42 @@ TEST_P(FitxesDesDeLlista, RotationTakesFiftyThreeWeeks) {
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A rotation's length in weeks typed below 1 week (0, -2, a lone "-") on its
+// card opened from the rotations list, its edit ended by Save: the field
+// shows 1 week, the length the grid then shows (7 days on one line), and
+// the save stops with nothing stored, the card still in Change; a Save
+// that ends no edit stores the week shown.
+TEST_P(FitxesDesDeLlista, ARotationLengthBelowOneEndedBySaveStopsItShowingOneWeek) {
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegRotacio01* p = rotacioDesDeLlista("Rotació de tres torns", id, f);
+    ASSERT_NE(p, nullptr);
+    const QString fila = QStringLiteral("SELECT RotDur, RotRot FROM detrot WHERE RotId=%1").arg(id);
+    const QStringList desat = files(fila);
+    ASSERT_EQ(desat, QStringList{QStringLiteral("10|0.0.1.1.2.2.L.L.L.L")});
+    ASSERT_NE(canviar(f), nullptr);
+    auto* unitat = control<TComboBox>(p, "ComboUniDur");
+    auto* edit = control<QLineEdit>(p, "EditDur");
+    auto* g = control<QTableWidget>(p, "Graella");
+    triarAmbFletxes(unitat, indexPerAlt(unitat, QStringLiteral("S")));
+    for (const char* text : {"0", "-2", "-"}) {
+        SCOPED_TRACE(text);
+        teclejar(p, "EditDur", QLatin1String(text));
+        ASSERT_TRUE(edit->hasFocus());
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(edit->text(), QStringLiteral("1"));
+        EXPECT_EQ(p->Dies(), 7);
+        EXPECT_EQ(QSize(g->columnCount(), g->rowCount()), QSize(7, 2));
+        EXPECT_EQ(files(fila), desat);
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_rotacio_durada_sota_u"));
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(fila), QStringList{QStringLiteral("7|0.0.1.1.2.2.L")});
 }
 
 // Copy on the card of a rotation opened from the rotations list: the copy
@@ -2562,7 +2686,9 @@ TEST_P(FitxesDesDeLlista, TheCommonDisplacementIsJudgedWhenItsEditEnds) {
 // from the assignments list, Change, and ASANCHEZ's cells of the preview
 // (3 days) edited: a displacement typed, or a unit chosen for it, beyond
 // the rotation's bound (9 days, 1 week) is refused with its word and the
-// row keeps what it held; within it, it is taken, its minus sign written
+// row keeps what it held, as a lone "-" is (left by Return, or by Save,
+// which then stores nothing), in the words of the common field; within
+// it, it is taken, its minus sign written
 // "-" or "\u2212" (typed or pasted from a text). Save stores what the row
 // shows: 1 week.
 TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) {
@@ -2595,6 +2721,7 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
         {TModelPrevisioCicle::ColDesplacament, "\u22125", -5, false, 9, dies},
         {TModelPrevisioCicle::ColDesplacament, "\u22124", -4, false, 9, dies, true},
         {TModelPrevisioCicle::ColDesplacament, "-9", -9, false, 9, dies},
+        {TModelPrevisioCicle::ColDesplacament, "-", -9, true, 9, dies},
         {TModelPrevisioCicle::ColUnitat, "S", -9, true, 1, setmanes},
         {TModelPrevisioCicle::ColDesplacament, "1", 1, false, 9, dies},
         {TModelPrevisioCicle::ColUnitat, "S", 7, false, 1, setmanes},
@@ -2630,6 +2757,21 @@ TEST_P(FitxesDesDeLlista, ATargetsDisplacementBeyondTheBoundIsRefusedInItsCell) 
     }
     EXPECT_EQ(m->index(fila, TModelPrevisioCicle::ColUnitat).data().toString(), setmanes);
     EXPECT_EQ(m->index(fila, TModelPrevisioCicle::ColDesplacament).data().toString(), QStringLiteral("1"));
+    // A lone "-" left in the cell by Save: refused with its word, and the
+    // save stops with nothing stored.
+    {
+        QSpinBox* editor = editorDesplacament(p, fila);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Minus, QStringLiteral("-"), {});
+        ASSERT_EQ(editor->text(), QStringLiteral("-"));
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges, QStringList{TextDesplacamentFora(1, setmanes)});
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(m->DesplacamentFila(fila), 7);
+        EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("3")});
+    }
     desar(f);
     EXPECT_EQ(p->Element->Mode, 0);
     EXPECT_EQ(files(desplacament), QStringList{QStringLiteral("7")});
@@ -2851,6 +2993,67 @@ TEST_P(FitxesDesDeLlista, ARemovedAgentIsNamedByTheSaveThatCannotLinkIt) {
         clicar(f->BotoSortir);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Two targets of "Oficina en dies laborables 2026-2027", whose card from the
+// assignments list is in Change, deleted with their links by another
+// workstation as "Eliminar el cuadrante" deletes the sample's agents: the
+// card's Save cannot link them, stores nothing and names them both (by the
+// codes the card shows, no row naming them), keeping the user's edits; once
+// their rows are removed, the save stores what the card shows.
+TEST_P(FitxesDesDeLlista, TargetsDeletedWithTheirLinksElsewhereAreNamedByTheSave) {
+    const std::unique_ptr<TConnexioBD> altre = base_->connect();
+    ASSERT_TRUE(altre && altre->bd().isOpen());
+    int id = 0;
+    TDetallRegistre* f = nullptr;
+    TRegAgentCicle01* p = assignacioDesDeLlista("Oficina en dies laborables 2026-2027", id, f);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(canviar(f), nullptr);
+    QStringList desat = desplacamentsObjectius(id);
+    ASSERT_EQ(desat.size(), 6);
+    teclejar(p, "EditNom", QStringLiteral("Oficina B"));
+    // The first two targets by id.
+    QList<int> trets;
+    for (const QString& a : destins(id, 3523)) trets << a.toInt();
+    std::sort(trets.begin(), trets.end());
+    trets = trets.mid(0, 2);
+    QStringList codis;
+    for (int agent : trets) {
+        codis << files(QStringLiteral("SELECT AgeCod FROM detage WHERE AgeId=%1").arg(agent)).value(0);
+        QSqlQuery q(altre->bd());
+        for (const QString& sql : {QStringLiteral("DELETE FROM xno WHERE XnoOri=%1 OR XnoDst=%1"),
+                                   QStringLiteral("DELETE FROM detage WHERE AgeId=%1"),
+                                   QStringLiteral("DELETE FROM reg WHERE RegId=%1")})
+            ASSERT_TRUE(q.exec(sql.arg(agent))) << q.lastError().text().toStdString();
+        desat.removeIf([&](const QString& d) { return d.startsWith(codis.last() + QLatin1Char('|')); });
+    }
+    ASSERT_EQ(desplacamentsObjectius(id), desat);
+    const QString nom = QStringLiteral("SELECT RegNom FROM reg WHERE RegId=%1").arg(id);
+    const QStringList nomDesat = files(nom);
+    const QString paraules = TextLiteral(TDetallRegistre::LiteralDesarFallit) + QLatin1Char('\n') +
+                             TextLiteral(29457) + QLatin1Char('\n') + codis.join(QStringLiteral(", "));
+    for (int intent = 0; intent < 2; ++intent) {
+        ui_.missatges.clear();
+        clicar(f->BotoSalvar);
+        EXPECT_EQ(ui_.missatges.join(u'|').toStdString(), paraules.toStdString()) << intent;
+        EXPECT_EQ(p->Element->Mode, 2);
+        EXPECT_EQ(p->EditNom->text(), QStringLiteral("Oficina B"));
+        EXPECT_EQ(files(nom), nomDesat);
+        EXPECT_EQ(desplacamentsObjectius(id), desat);
+    }
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_objectius_esborrats_refusat"));
+    TModelPrevisioCicle* m = p->Previsio();
+    for (int agent : trets) {
+        const int fila = m->FilaDeId(0, agent);
+        ASSERT_GE(fila, 0);
+        ASSERT_TRUE(m->setData(m->index(fila, TModelPrevisioCicle::ColMarca), Qt::Checked, Qt::CheckStateRole));
+    }
+    clicar(p->BotoTreure);
+    desar(f);
+    EXPECT_EQ(p->Element->Mode, 0);
+    EXPECT_EQ(files(nom), QStringList{QStringLiteral("Oficina B")});
+    EXPECT_EQ(desplacamentsObjectius(id), desat);
+    DesarPantalla(f, QStringLiteral("fitxa_assignacio_objectius_esborrats_desat"));
 }
 
 // Displacements stored beyond the length of their rotation, "Rotació de tres

@@ -305,14 +305,21 @@ TEST_P(PaginaRotacio, AFailedStatementLeavesTablesAndModelAsTheyWere) {
     EXPECT_GT(grups()->Revisio(), revisio);
 }
 
+// A length of 0 or of text is none: the field left shows a length its grid
+// shows (0 brought up to 1 day, a text giving back the grid's length), and
+// one that the save's check finds there (put in without the field left) is
+// refused, the grid as it was, nothing written.
 TEST_P(PaginaRotacio, ALengthOfZeroOrTextIsRefusedAndNothingWritten) {
     TDetallRegistre* f = nullptr;
     TRegRotacio01* p = obrirRotacio(f, 0, 1);
     ASSERT_NE(p, nullptr);
     const int rotacions = compta("SELECT COUNT(*) FROM detrot");
+    auto* edit = control<TEdit>(p, "EditDur");
     for (const char* text : {"0", "abc"}) {
         durada(p, QLatin1String(text), "D");
-        EXPECT_EQ(control<TAdvStringGrid>(p, "Graella")->columnCount(), 28) << text;
+        EXPECT_EQ(edit->text(), QStringLiteral("1")) << text;
+        EXPECT_EQ(control<TAdvStringGrid>(p, "Graella")->columnCount(), 1) << text;
+        edit->setText(QLatin1String(text));
         int camp = 0;
         QString missatge;
         EXPECT_FALSE(p->ComprovarDades(camp, missatge));
@@ -321,6 +328,8 @@ TEST_P(PaginaRotacio, ALengthOfZeroOrTextIsRefusedAndNothingWritten) {
         f->BotoSalvarClick();
         EXPECT_EQ(p->Element->Mode, 1);
         EXPECT_EQ(compta("SELECT COUNT(*) FROM detrot"), rotacions);
+        EXPECT_EQ(edit->text(), QLatin1String(text));
+        EXPECT_EQ(control<TAdvStringGrid>(p, "Graella")->columnCount(), 1) << text;
     }
     // 54 weeks typed stop at 53 (366 days) on leaving the field.
     durada(p, QStringLiteral("54"), "S");

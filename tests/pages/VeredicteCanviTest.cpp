@@ -232,6 +232,40 @@ TEST_P(VeredicteCanvi, ASecondSaveTellsTheFirstAttemptsVerdictByItsTimeAndStores
     llistat(nom);
 }
 
+// Its reply lost, the calendar was stored. Save pressed again while the
+// server is still out of reach: nothing is done, and the user hears that an
+// earlier change must be read back first (which may have been stored),
+// never that the record could not be saved and nothing changed; the card
+// keeps what it shows. Once the server is back, Save reads the first one
+// back, found stored, and the calendar is there once.
+TEST_P(VeredicteCanvi, ASaveWhileTheReadBackStillWaitsSaysThatItWaits) {
+    const QString nom = QStringLiteral("Calendari en espera");
+    QPointer<TDetallRegistre> f = calendariTallat(nom, true);
+    ASSERT_TRUE(f);
+    TReg* p = f->Pagines().value(0);
+    ASSERT_TRUE(p);
+    const QString clau = marc_.connexio->CLAU;
+    marc_.connexio->CLAU = QStringLiteral("no-es-la-clau");
+    clicar(f->BotoSalvar);
+    marc_.connexio->CLAU = clau;
+    const QStringList dit = missatges();
+    ASSERT_EQ(dit.size(), 1) << text(dit);
+    EXPECT_TRUE(dit.value(0).endsWith(TextLiteral(LiteralRelecturaPendent))) << text(dit);
+    EXPECT_FALSE(dit.value(0).contains(TextLiteral(TDetallRegistre::LiteralDesarFallit))) << text(dit);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(p->Element->Mode, 1) << "not read back yet";
+    EXPECT_EQ(text(guardat(QStringLiteral("SELECT COUNT(*) FROM detcal WHERE CalNom='%1'").arg(nom))), "1");
+    DesarPantalla(f, QStringLiteral("VeredicteCanvi_Calendari_DesarEnEspera"));
+    clicar(f->BotoSalvar);
+    const QStringList verdicte = missatges();
+    ASSERT_EQ(verdicte.size(), 1) << text(verdicte);
+    EXPECT_TRUE(veredicte(verdicte.value(0), TextLiteral(LiteralIntentDesat)))
+        << text(verdicte) << "\n(sent at " << text(moments_) << ")";
+    ASSERT_TRUE(f);
+    EXPECT_EQ(p->Element->Mode, 0) << "read back as stored";
+    llistat(nom);
+}
+
 // Its reply lost, the calendar was stored. Closed while the server is out
 // of reach, the card asks whether to close saying that nobody knows yet
 // whether its changes were stored, not that they are unsaved; closed once

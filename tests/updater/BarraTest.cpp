@@ -1,6 +1,8 @@
 // The run's progress steps and the exact bytes of its result and version files.
 #include "updater/Barra.h"
+#include "updater/LiniaOrdres.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ombrelix;
@@ -26,4 +28,47 @@ TEST(Barra, BytesDelResultatIDelFitxerDeVersio) {
     EXPECT_EQ(TextResultat(Resultat::NP), QByteArray("NP;"));
     EXPECT_EQ(TextFitxerVersio("2.4.1"), QByteArray("[Morvalitren]\nVer=2.4.1\n"));
     EXPECT_EQ(TextFitxerVersio(""), QByteArray("[Morvalitren]\nVer=\n"));
+}
+
+namespace {
+
+// A person at the connection dialog who accepts the values as they come
+// once, then cancels; it keeps the messages the dialog showed.
+class DialegAcceptaUnCop : public TInterficieBarra {
+public:
+    bool hiHaPantalla() const override { return true; }
+    bool DemanarConnexio(QStringList& valors, const QString& missatge) override {
+        missatges << missatge;
+        valorsMostrats << valors;
+        return missatges.size() == 1;
+    }
+    QStringList missatges;
+    QList<QStringList> valorsMostrats;
+};
+
+}  // namespace
+
+// A port of the INI file beside the tool (or typed in its dialog) that is
+// not a port opens nothing: the dialog comes back saying so, and it is
+// never read as 3306.
+TEST(Barra, PortDeLIniQueNoEsUnPort) {
+    QTemporaryDir dir;
+    TBarra::Camins camins;
+    camins.carpetaPrograma = camins.carpetaTemporal = camins.carpetaActual = dir.path();
+    camins.ini = dir.filePath("ombrelix.ini");
+    for (const char* tipus : {"Z", "M"}) {
+        for (const char* port : {"abc", "99999", "33322x", "0"}) {
+            SCOPED_TRACE(std::string(tipus) + " PORT=" + port);
+            ASSERT_TRUE(DesarIni(camins.ini, {QStringLiteral("TIPBD=") + tipus, "BASE=morv", "CODI=morv",
+                                              "SERV=127.0.0.1", QStringLiteral("PORT=") + port}));
+            DialegAcceptaUnCop ui;
+            TBarra barra(ui, {"-l" + dir.filePath("log")}, camins);
+            EXPECT_EQ(barra.Executar(), SORTIDA_NP);
+            ASSERT_EQ(ui.missatges.size(), 2);
+            EXPECT_EQ(ValorLlista(ui.valorsMostrats[0], "PORT"), port);
+            EXPECT_EQ(ui.missatges[1].toStdString(),
+                      (TNucli::LiteralsCastella()[106] + "\n" + TNucli::LiteralsCastella()[157] + ": " + port)
+                          .toStdString());
+        }
+    }
 }

@@ -351,6 +351,40 @@ TEST_P(ComunsBD, VersioQueUnAltreRete) {
     EXPECT_EQ(espera(), abans);
 }
 
+// The waits of a run for the locks others hold share one bound: a read
+// held past it fails naming the lock, having said once on the standard
+// error what it waited for and for how long at most; the read after it,
+// meeting the same lock, fails without waiting again, and says nothing
+// more. The connection's own wait is as it was afterwards.
+TEST_P(ComunsBD, LesEsperesComparteixenElLimit) {
+    ASSERT_TRUE(GravarVersioBD("1.0"));
+    const QString bloqueig = GetParam() == BD_SQLITE ? "database is locked" : "Lock wait timeout";
+    const QString que = TNucli::LiteralsCastella()[GetParam() == BD_SQLITE ? 161 : 160];
+    const auto espera = [this] {
+        return Valor(GetParam() == BD_SQLITE ? "PRAGMA busy_timeout" : "SELECT @@SESSION.lock_wait_timeout").toLongLong();
+    };
+    const qint64 abans = espera();
+    entorn_.segonsBloqueig = 1;
+    std::string errors;
+    {
+        esquema::BloqueigExtern ocupada(GetParam(), parametres_);
+        ASSERT_EQ(ocupada.error(), "");
+        TEsperaBloqueig esperes(connexio_.get());
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const QString versio = Versio();
+            EXPECT_TRUE(versio.startsWith("<unread: ") && versio.contains(bloqueig)) << versio.toStdString();
+            EXPECT_EQ(MsEsperaRestant(), 0);
+        }
+        errors = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(QString::fromStdString(errors),
+              TNucli::LiteralsCastella()[146] + ": " + que + " (" + TNucli::LiteralsCastella()[158] +
+                  " 1 s, OMBRELIX_LOCK_TIMEOUT)\n");
+    EXPECT_EQ(espera(), abans);
+}
+
 TEST_P(ComunsBD, LesInsercionsNoSubstitueixenFilesExistents) {
     ASSERT_TRUE(GravarVersioBD("1.0"));
     TConsulta q(connexio_.get());

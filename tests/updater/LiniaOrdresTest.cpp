@@ -118,6 +118,46 @@ TEST(LiniaOrdres, ClauDeLEntornQuanNoHiHaMinusP) {
     EXPECT_TRUE(Llegir({"-tL"}, "env").donats.contains("CLAU"));
 }
 
+// An argument the tool does not take makes the line invalid, and is named,
+// one line each, in the run's language (a password never shown); the
+// option letters it takes are read in either case (-V is -v).
+TEST(LiniaOrdres, ArgumentsQueNoPrenNomenats) {
+    const TTextosNucli t = TNucli::LiteralsCastella();
+    const QString opcio = t[162] + ": ", argument = t[163] + ": ";
+    const struct {
+        QStringList args;
+        QString error;
+    } casos[] = {
+        {{"--help"}, opcio + "--help"},
+        {{"-q"}, opcio + "-q"},
+        {{"-x"}, opcio + "-x"},
+        {{"-k", "-v1.0", "-q"}, opcio + "-k\n" + opcio + "-q"},
+        {{"extra"}, argument + "extra"},
+        {{"-"}, argument + "-"},
+        {{"--password=secret"}, opcio + "--password=***"},
+        {{"-p", "secret"}, argument + "***"},
+        {{"-q", "-hdb:x"}, opcio + "-q\n" + t[135] + ": -hdb:x"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TOpcions o = Llegir(QStringList{"-tL", "-bx"} + c.args);
+        EXPECT_FALSE(o.valida);
+        EXPECT_EQ(o.error, c.error);
+        EXPECT_FALSE(o.error.contains("secret"));
+    }
+    EXPECT_EQ(Llegir({"-iC", "-q"}).error, TNucli::LiteralsCatala()[162] + ": -q");
+    EXPECT_FALSE(TextSintaxi({"--password=secret"}, t).contains("secret"));
+    EXPECT_TRUE(TextSintaxi({"-f/s/a=b.nuc"}, t).startsWith("Ombrelix -f/s/a=b.nuc\n"));
+
+    const TOpcions o = Llegir({"-TL", "-Bx", "-V5.3.2", "-N5.3.3", "-F/s/u.nuc"});
+    EXPECT_TRUE(o.valida);
+    EXPECT_EQ(o.error, "");
+    EXPECT_TRUE(o.completa());
+    EXPECT_EQ(o.versioRequerida, "5.3.2");
+    EXPECT_EQ(o.versioNova, "5.3.3");
+    EXPECT_EQ(o.nuc, "/s/u.nuc");
+}
+
 TEST(LiniaOrdres, TextSintaxiAmagaLaClau) {
     const TTextosNucli t = TNucli::LiteralsCastella();
     const QString s = TextSintaxi({"-tZ", "-psecret", "-Pother", "x"}, t);
@@ -162,7 +202,8 @@ TEST(LiniaOrdres, TextSintaxiDiuTotesLesOpcions) {
 }
 
 TEST(LiniaOrdres, ServidorAmbPort) {
-    const QString invalid = TNucli::LiteralsCastella()[135], diferent = TNucli::LiteralsCastella()[134];
+    const QString invalid = TNucli::LiteralsCastella()[135], diferent = TNucli::LiteralsCastella()[134],
+                  port = TNucli::LiteralsCastella()[157];
     const struct {
         QStringList args;
         const char* serv;
@@ -180,6 +221,14 @@ TEST(LiniaOrdres, ServidorAmbPort) {
         {{"-hdb.local:70000"}, "db.local", "3306", invalid + ": -hdb.local:70000"},
         {{"-h:3307"}, "localhost", "3306", invalid + ": -h:3307"},
         {{"-h[::1"}, "localhost", "3306", invalid + ": -h[::1"},
+        // A -r that is not a port is never read as the default.
+        {{"-hdb.local", "-rabc"}, "db.local", "3306", port + ": -rabc"},
+        {{"-r99999"}, "localhost", "3306", port + ": -r99999"},
+        {{"-r33322x"}, "localhost", "3306", port + ": -r33322x"},
+        {{"-r0"}, "localhost", "3306", port + ": -r0"},
+        {{"-r+3307"}, "localhost", "3306", port + ": -r+3307"},
+        {{"-r65535"}, "localhost", "65535", ""},
+        {{"-hdb.local:3307", "-rabc"}, "db.local", "3307", diferent + ": -hdb.local:3307 -rabc"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -193,6 +242,7 @@ TEST(LiniaOrdres, ServidorAmbPort) {
     }
     // In the run's language.
     EXPECT_TRUE(Llegir({"-iC", "-hdb:x"}).error.startsWith(TNucli::LiteralsCatala()[135]));
+    EXPECT_TRUE(Llegir({"-iF", "-rx"}).error.startsWith(TNucli::LiteralsFrances()[157]));
 }
 
 // "-p" typed apart from its password makes the line invalid; the usage text

@@ -6,6 +6,7 @@
 #include "common/ConnexioBD.h"
 #include "db/FilesBd.h"
 #include "support/BaseProva.h"
+#include "support/ReleServidor.h"
 #include "updater/Nucli.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using ombrelix::TNucli::LiteralsCastella;
@@ -131,6 +133,15 @@ QString VersioSqlite(const QString& fitxer) {
     return versio;
 }
 
+// A lock another connection holds while a run waits for it.
+struct CasEspera {
+    const char* nom;
+    int ms;  // the lock let go after (-1: after the run)
+    const char* espera;
+    int codi;
+    QString limit;  // for how long at most, as the run tells it
+};
+
 }  // namespace
 
 TEST(Ombrelix, SQLite) {
@@ -216,6 +227,70 @@ TEST(Ombrelix, AturadesSenseConnexioNiScript) {
     // A stray argument on an otherwise complete line stops as well.
     s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "stray"}), inst.actual());
     EXPECT_EQ(s.codi, 2);
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+}
+
+// An option the tool does not take (a help request, a mistyped letter)
+// stops it before anything is opened, naming each one, with the usage text
+// (NP;, exit code 2): no script runs, no database file is made. The letters
+// it takes are read in either case: -V checks the version as -v does.
+TEST(Ombrelix, OpcionsQueNoPren) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Escriure(inst.nuc(), "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 1;\n");
+    const QStringList opcions = {"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-n2.0"};
+    for (const QStringList& mes : {QStringList{"--help"}, QStringList{"-q"}, QStringList{"-x"}, QStringList{"-k", "-q"}}) {
+        SCOPED_TRACE(mes.join(u' ').toStdString());
+        const Sortida s = Executar(inst.arguments(opcions + mes), inst.actual());
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        for (const QString& a : mes)
+            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[162] + ": " + a + "\n")) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[26])) << s.errors.toStdString();
+        EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+        // The run log says why nothing ran.
+        EXPECT_TRUE(QString::fromUtf8(inst.registre()).startsWith(LiteralsCastella()[162] + ": " + mes[0] + "\n"))
+            << inst.registre().toStdString();
+    }
+    Sortida s = Executar(inst.arguments({"-tL", "-bnew.db3", "-d" + bd.folder(), "-q"}), inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_FALSE(QFile::exists(bd.folder() + "/new.db3"));
+
+    s = Executar(inst.arguments(opcions + QStringList{"-V0.9"}), inst.actual());
+    EXPECT_EQ(s.codi, 2);
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[117] + ": [1.0] <> [0.9]")) << s.errors.toStdString();
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    s = Executar(inst.arguments(opcions + QStringList{"-V1.0"}), inst.actual());
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+    EXPECT_EQ(VersioSqlite(bd.path()), "2.0");
+}
+
+// A time-out that is not a whole number of seconds is refused before
+// anything is opened, naming it (NP;, exit code 2), as any other value the
+// tool does not take; one given with blanks around it is taken.
+TEST(Ombrelix, TempsDEsperaQueNoSonSegons) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path()), "");
+    const QString nova = bd.folder() + "/new.db3";
+    for (const char* valor : {"OMBRELIX_LOCK_TIMEOUT=2.5", "OMBRELIX_LOCK_TIMEOUT=-1", "OMBRELIX_LOCK_TIMEOUT=3s",
+                              "OMBRELIX_CONNECT_TIMEOUT=x", "OMBRELIX_READ_TIMEOUT=1e3"}) {
+        SCOPED_TRACE(valor);
+        const Sortida s = Executar(inst.arguments({"-tL", "-bnew.db3", "-d" + bd.folder()}), inst.actual(), QString(),
+                                   {valor});
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        const QString motiu = LiteralsCastella()[164] + ": " + valor;
+        EXPECT_EQ(s.errors.trimmed(), motiu);
+        EXPECT_EQ(QString::fromUtf8(inst.registre()).trimmed(), motiu);
+        EXPECT_FALSE(QFile::exists(nova));
+    }
+    const Sortida s = Executar(inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-n1.0"}), inst.actual(),
+                               QString(), {"OMBRELIX_LOCK_TIMEOUT= 7 "});
+    EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
     EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
 }
 
@@ -319,7 +394,11 @@ TEST(Ombrelix, ServidorAmbPortIBaseQueNoHiEs) {
                                    inst.actual(), srv.password);
         EXPECT_EQ(s.codi, 2);
         EXPECT_EQ(inst.resultat(), "NP;");
-        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[136] + ": " + srv.host + "." + absent)) << s.errors.toStdString();
+        // The database by its name, the server on a line of its own.
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[136] + ": " + absent + "\n")) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[148] + ": " + srv.host + ":" + QString::number(srv.port) + "\n"))
+            << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains(srv.host + "." + absent)) << s.errors.toStdString();
     }
     Installacio inst;
     const Sortida s = Executar(inst.arguments({"-iC", "-tZ", "-b" + bd.name(), "-u" + srv.user, servidorPort, "-r1", "-n6.0"}),
@@ -333,10 +412,14 @@ TEST(Ombrelix, ServidorAmbPortIBaseQueNoHiEs) {
 
 // Hostile values on both MySQL kinds, reading the version (-z). A server or
 // database name that no server holds opens nothing and is named: its
-// ";socket=" would reach this very server through its local socket.
+// ";socket=" would reach this very server through its local socket. So does
+// a port that is not a port (-r), never read as 3306; a port named is the
+// one used, "localhost" included, where the native driver would take its
+// local socket.
 // Passwords with blanks at either end or the connection string's syntax
 // sign in through ODBC as natively. A refused password is told in the
-// tool's words with the server's reason, never a step tag or Qt's words.
+// tool's words with the server's reason, never a step tag or Qt's words;
+// with none given, none is used, never the environment's MYSQL_PWD.
 TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
@@ -346,20 +429,38 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     const testdb::MariaDbServer& srv = bd.server();
     ASSERT_FALSE(srv.socket.isEmpty());
     const QString port = QString::number(srv.port);
+    // What is refused: the server, database and port given, and what the
+    // tool says.
+    struct Refusat {
+        QString servidor, base, port, missatge;
+    };
+    QList<Refusat> refusats;
+    for (const testdb::HostileName& n : testdb::hostileNames(srv, srv.host, bd.name()))
+        refusats << Refusat{n.server, n.database, port,
+                            LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.ofServer ? 152 : 153] + ": " + n.name};
+    for (const QString& dolent : {QStringLiteral("abc"), QStringLiteral("99999"), port + "x", QStringLiteral("0")})
+        refusats << Refusat{srv.host, bd.name(), dolent, LiteralsCastella()[157] + ": -r" + dolent};
     for (const char* tipus : {"-tZ", "-tM"}) {
-        for (const testdb::HostileName& n : testdb::hostileNames(srv, srv.host, bd.name())) {
-            SCOPED_TRACE(std::string(tipus) + " " + n.name.toStdString());
+        for (const Refusat& n : refusats) {
+            SCOPED_TRACE(std::string(tipus) + " " + n.missatge.toStdString());
             Installacio inst;
-            const Sortida s = Executar({tipus, "-b" + n.database, "-u" + srv.user, "-h" + n.server, "-r" + port,
+            const Sortida s = Executar({tipus, "-b" + n.base, "-u" + srv.user, "-h" + n.servidor, "-r" + n.port,
                                         "-l" + inst.log(), "-z"},
                                        inst.actual(), srv.password);
             ASSERT_TRUE(s.acabat);
             EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
             EXPECT_EQ(inst.resultat(), "NP;");
-            EXPECT_TRUE(s.errors.contains(LiteralsCastella()[106] + "\n" + LiteralsCastella()[n.ofServer ? 152 : 153] +
-                                          ": " + n.name))
-                << s.errors.toStdString();
+            EXPECT_TRUE(s.errors.contains(n.missatge)) << s.errors.toStdString();
             EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+        }
+        for (const QStringList& servidor : {QStringList{"-hlocalhost", "-r" + port}, QStringList{"-hlocalhost:" + port}}) {
+            SCOPED_TRACE(std::string(tipus) + " " + servidor.join(' ').toStdString());
+            Installacio inst;
+            const Sortida s = Executar(QStringList{tipus, "-b" + bd.name(), "-u" + srv.user, "-l" + inst.log(), "-z"} +
+                                           servidor,
+                                       inst.actual(), srv.password);
+            EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+            EXPECT_EQ(Contingut(inst.actual() + "/MorvalitrenVer.txt"), "[Morvalitren]\nVer=4.1\n");
         }
     }
     for (const char* clau : {" tots dos ", "p;w={x}}=y.DSN"}) {
@@ -377,9 +478,9 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
     for (const char* tipus : {"-tZ", "-tM"}) {
         SCOPED_TRACE(tipus);
         Installacio inst;
-        const Sortida s = Executar({tipus, "-b" + bd.name(), "-u" + srv.user, "-h" + srv.host + ":" + port,
-                                    "-l" + inst.log(), "-z"},
-                                   inst.actual(), QStringLiteral(" Dolenta;clau "));
+        const QStringList arguments{tipus, "-b" + bd.name(), "-u" + srv.user, "-h" + srv.host + ":" + port,
+                                    "-l" + inst.log(), "-z"};
+        Sortida s = Executar(arguments, inst.actual(), QStringLiteral(" Dolenta;clau "));
         EXPECT_EQ(s.codi, 2);
         EXPECT_TRUE(s.errors.contains(LiteralsCastella()[148] + ": " + srv.host + ":" + port + "\n" +
                                       LiteralsCastella()[149] + ": " + bd.name() + "\n" + LiteralsCastella()[151] +
@@ -387,6 +488,17 @@ TEST(Ombrelix, ValorsHostilsEnAmbduesMenes) {
             << s.errors.toStdString();
         for (const char* fora : {"GetZeos", "GetMySql", "QMYSQL", "QODBC", "Unable to connect", "[ma-", "Dolenta"})
             EXPECT_FALSE(s.errors.contains(QLatin1String(fora))) << fora << ": " << s.errors.toStdString();
+        // Only the password given signs in: without -p or OMBRELIX_PASSWORD,
+        // none, never a MYSQL_PWD the tool was started with (which MariaDB's
+        // client library would read).
+        s = Executar(arguments, inst.actual(), QString(), {"MYSQL_PWD=" + srv.password});
+        EXPECT_EQ(s.codi, 2) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains("Access denied for user '" + srv.user + "'@")) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains("using password: NO")) << s.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(inst.actual() + "/MorvalitrenVer.txt"));
+        s = Executar(arguments, inst.actual(), srv.password, {"MYSQL_PWD=Una-altra"});
+        EXPECT_EQ(s.codi, 0) << s.errors.toStdString();
+        EXPECT_EQ(Contingut(inst.actual() + "/MorvalitrenVer.txt"), "[Morvalitren]\nVer=4.1\n");
     }
 }
 
@@ -688,8 +800,9 @@ TEST_P(OmbrelixBase, DuesVegades) {
 
 // Another connection holds the database (a workstation's long save) while
 // the base script is applied again, a script that needs no version runs, or
-// -v or -z asks for the version. Held past the wait (or, on a server, past
-// the read timeout: a connection lost), the version is not read: the tool
+// -v or -z asks for the version. Held past the wait (on a server, also past
+// the read timeout: the wait is made of tries shorter than it, so the
+// connection is not taken for lost), the version is not read: the tool
 // stops and says why (NP;, exit code 2) and writes nothing. Let go within
 // the wait, the version is read.
 TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
@@ -719,8 +832,8 @@ TEST_P(OmbrelixBase, UnaBaseQueUnAltreRete) {
         {"-v", {"-f" + inst.nuc(), "-v" + kVersioBase, "-n5.4"}, esperaCurta, bloqueig, inst.log() + "Log_canvis.log",
          false},
         {"-z", {"-z"}, esperaCurta, bloqueig, "", false},
-        {"-z, connection lost", {"-z"}, {"OMBRELIX_LOCK_TIMEOUT=60", "OMBRELIX_READ_TIMEOUT=1"}, "Lost connection", "",
-         true},
+        {"-z, a wait longer than the read timeout", {"-z"}, {"OMBRELIX_LOCK_TIMEOUT=3", "OMBRELIX_READ_TIMEOUT=2"},
+         bloqueig, "", true},
     };
     for (const auto& c : casos) {
         if (sqlite && c.servidor) continue;
@@ -957,6 +1070,49 @@ TEST_P(OmbrelixAlhora, DuesExecucionsEnUnaCarpetaDeLogs) {
     }
 }
 
+// A workstation holds the tables a script writes (a SQLite file's write
+// lock, a server's LOCK TABLES on two of them): the run says once on the
+// standard error what it waits for and for how long at most, with no
+// driver's word. Held past OMBRELIX_LOCK_TIMEOUT, the run stores nothing
+// (KO;); let go within it (0: no limit), the run goes on (OK;).
+TEST_P(OmbrelixAlhora, EsperesDites) {
+    ASSERT_NO_FATAL_FAILURE(Construir());
+    const bool sqlite = GetParam() == BD_SQLITE;
+    Installacio inst;
+    // Rows held for an INSERT line (a prepared statement), then statements.
+    Escriure(inst.nuc(), "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\n"
+                         "INSERT INTO cfg VALUES (500, 'cap', 'x');\n"
+                         "UPDATE cfg SET CfgVal = 'x' WHERE CfgId = 92 AND CfgAcc = 'cap';\n"
+                         "UPDATE lit SET Mis = 'x' WHERE Num = -1;\n"
+                         "DELETE FROM cfg WHERE CfgId = 500;\n");
+    const QString que = LiteralsCastella()[sqlite ? 161 : 160];
+    const CasEspera casos[] = {
+        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=2", 1, LiteralsCastella()[158] + " [12] s, OMBRELIX_LOCK_TIMEOUT"},
+        {"let go, no limit", 2500, "OMBRELIX_LOCK_TIMEOUT=0", 0, LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString abans = bd().Bolcat();
+        Sortida s;
+        {
+            esquema::BloqueigExtern ocupada(sqlite ? BD_SQLITE : BD_MYSQL, bd().parametres(), c.ms,
+                                            sqlite ? QStringList{} : QStringList{"LOCK TABLES cfg WRITE, lit WRITE"});
+            ASSERT_EQ(ocupada.error(), "");
+            s = Executar(inst.arguments(opcions()), inst.actual(), bd().clau(), {c.espera});
+        }
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
+        EXPECT_EQ(inst.resultat(), c.codi == 0 ? "OK;" : "KO;");
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), 1) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(QRegularExpression(
+            "^" + QRegularExpression::escape(LiteralsCastella()[146] + ": " + que + " (") + c.limit + "\\)$",
+            QRegularExpression::MultilineOption)))
+            << s.errors.toStdString();
+        EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
+        EXPECT_EQ(bd().Bolcat(), abans);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bases, OmbrelixAlhora, ::testing::Values(int(BD_SQLITE), int(BD_MYSQL), int(BD_MYSQL_ODBC)),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == BD_SQLITE ? "SQLite" : info.param == BD_MYSQL ? "MariaDB" : "MariaDBOdbc";
@@ -972,14 +1128,10 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
     Desti bd(BD_MYSQL);
     const QString torn = QStringLiteral("SELECT GET_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())), 0)");
     const QString taules = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
-    const struct {
-        const char* nom;
-        int ms;  // the turn let go after (-1: after the run)
-        const char* espera;
-        int codi;
-    } casos[] = {
-        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=1", 1},
-        {"let go, waits for ever", 1500, "OMBRELIX_LOCK_TIMEOUT=0", 0},
+    const CasEspera casos[] = {
+        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=1", 1, LiteralsCastella()[158] + " 1 s, OMBRELIX_LOCK_TIMEOUT"},
+        {"let go, waits for ever", 1500, "OMBRELIX_LOCK_TIMEOUT=0", 0,
+         LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -994,6 +1146,10 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
         }
         ASSERT_TRUE(s.acabat);
         EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
+        // The wait is told once, with its bound.
+        EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), 1) << s.errors.toStdString();
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[146] + ": " + LiteralsCastella()[144] + " (" + c.limit + ")\n"))
+            << s.errors.toStdString();
         const QString registre = QString::fromUtf8(Contingut(inst.log() + "Log_base.log"));
         if (c.codi == 0) {
             EXPECT_EQ(inst.resultat(), "OK;");
@@ -1016,8 +1172,21 @@ namespace {
 // Cuts, from another session, the run's session caught running a statement
 // like semblant (a LIKE pattern), and waits for the run: it stops (KO;) and
 // says once, in one line, that its connection was lost, with none of the
-// drivers' warnings of each statement it would still send.
-void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant) {
+// drivers' warnings of each statement it would still send; besides, only
+// the notices of the waits it told (avisos) and its closing line.
+// fase: the number of the text that says what became of the phase the
+// session was cut in (undone, or where the same command goes on), 0 none.
+void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const QString& semblant, int avisos = 0,
+                  int fase = 0) {
+    // A run that waits is cut once it has told its wait.
+    QString dit;
+    const QString avis = LiteralsCastella()[146] + ": ";
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (avisos > 0 && dit.count(avis) < avisos && p.state() != QProcess::NotRunning && rellotge.elapsed() < 30000) {
+        p.waitForReadyRead(100);
+        dit += QString::fromLocal8Bit(p.readAllStandardError());
+    }
     QString sessio = "<none>";
     for (int i = 0; i < 1500 && sessio == "<none>" && p.state() != QProcess::NotRunning; ++i) {
         // Only a session on this test's database: other test programs on
@@ -1028,13 +1197,17 @@ void TallarSessio(const Desti& bd, QProcess& p, const Installacio& inst, const Q
     }
     ASSERT_NE(sessio, "<none>");
     bd.Valor("KILL CONNECTION " + sessio);
-    const Sortida s = Esperar(p);
+    Sortida s = Esperar(p);
+    s.errors.prepend(dit);
     ASSERT_TRUE(s.acabat);
     EXPECT_EQ(s.codi, 1) << s.errors.toStdString();
     EXPECT_EQ(inst.resultat(), "KO;");
     EXPECT_EQ(s.errors.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA]), 1) << s.errors.toStdString();
     EXPECT_FALSE(s.errors.contains("QODBC") || s.errors.contains("QMYSQL")) << s.errors.toStdString();
-    EXPECT_LE(s.errors.count(u'\n'), 2) << s.errors.toStdString();
+    EXPECT_EQ(s.errors.count(LiteralsCastella()[146] + ": "), avisos) << s.errors.toStdString();
+    // Besides the loss and the closing line, what became of the phase.
+    EXPECT_LE(s.errors.count(u'\n'), 2 + avisos + (fase ? 1 : 0)) << s.errors.toStdString();
+    if (fase) EXPECT_TRUE(s.errors.contains(LiteralsCastella()[fase])) << s.errors.toStdString();
 }
 
 }  // namespace
@@ -1058,7 +1231,7 @@ TEST(Ombrelix, ConnexioTalladaEsperantElTorn) {
         Iniciar(p, QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} + opcions,
                 inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
         // The run's session, caught in one of its tries for the turn.
-        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%GET_LOCK(CONCAT(''morvalitren_num_%"));
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%GET_LOCK(CONCAT(''morvalitren_num_%", 1));
         EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
     }
 }
@@ -1093,7 +1266,10 @@ TEST(Ombrelix, EsperesOdbcSenseAvisosDelControlador) {
     EXPECT_EQ(registre.count(LiteralsCastella()[86] + ": UPDATE cfg"), 2) << registre.toStdString();
     EXPECT_TRUE(registre.contains("Lock wait timeout")) << registre.toStdString();
     EXPECT_FALSE(s.errors.contains("QODBC")) << s.errors.toStdString();
-    EXPECT_EQ(s.errors.trimmed(), LiteralsCastella()[76]);
+    // The wait is told once, then the run's end.
+    EXPECT_EQ(s.errors.trimmed(), LiteralsCastella()[146] + ": " + LiteralsCastella()[160] + " (" +
+                                      LiteralsCastella()[158] + " 1 s, OMBRELIX_LOCK_TIMEOUT)\n" +
+                                      LiteralsCastella()[76]);
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 1"), "b");
 }
 
@@ -1313,7 +1489,8 @@ TEST(Ombrelix, CorreccionsQueUnAltreRete) {
 // A run whose connection is cut while one of its lines runs, on both MySQL
 // kinds: the lines after it fail (KO;), and the run says once, in one line,
 // that its connection was lost, with none of the drivers' warnings of each
-// statement it would still send.
+// statement it would still send; then that the server, its session ended,
+// has undone the phase.
 TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
     MORV_REQUIRE_MARIADB();
     testdb::OdbcUserFile odbc;
@@ -1331,9 +1508,68 @@ TEST(Ombrelix, ConnexioTalladaDurantLExecucio) {
         QProcess p;
         Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau());
         // The session asleep in the first line is cut from another one.
-        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%"));
+        ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, "%SLEEP(20)%", 0, 176));
         EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg"), "1.0");
     }
+}
+
+// A run whose connection is cut while a statement runs, through both
+// drivers: rows held for INSERT lines (the server asleep in the table's
+// trigger), or a schema line waiting for a table another session holds,
+// with more schema lines after it. The run says once on the standard error
+// and once in its log, in the run's language, that the connection was
+// lost, with the server's reason and none of the drivers' words ("QMYSQL:
+// Unable to ...", "[ma-...]", their warnings of each statement it frees);
+// the lines after it, which never reached the server, say only that they
+// failed.
+TEST(Ombrelix, ConnexioTalladaDitaUnCop) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    QByteArray insercions = "COLSTAU cfg (CfgId,CfgAcc,CfgVal)\n";
+    for (int i = 0; i < 40; ++i) insercions += "INSERT INTO cfg VALUES (" + QByteArray::number(i) + ", 'a', 'b');\n";
+    QByteArray esquema = "DESTRUIR TAULA cfg\n";
+    for (int i = 0; i < 20; ++i) esquema += "CREAR TAULA t" + QByteArray::number(i) + " CAMPS (Id,INT,11,,,0,)\n";
+    const struct {
+        const char* nom;
+        QByteArray script;
+        const char* sentencia;  // the statement the session is caught in
+        int avisos;             // waits told before
+        int fase;               // the text that says what became of the phase
+    } casos[] = {
+        {"rows held", insercions, "INSERT INTO cfg%", 0, 176},
+        {"schema line", esquema, "DROP TABLE%cfg%", 1, 171},
+    };
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tM", "-tZ"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            Desti bd(BD_MYSQL);
+            ASSERT_EQ(bd.Exec("CREATE TABLE cfg (CfgId INTEGER, CfgAcc VARCHAR(40), CfgVal VARCHAR(250))"), "");
+            ASSERT_EQ(bd.Exec("INSERT INTO cfg VALUES (92, 'Versio', '1.0')"), "");
+            ASSERT_EQ(bd.Exec("CREATE TRIGGER cfg_lenta BEFORE INSERT ON cfg FOR EACH ROW "
+                              "SET NEW.CfgVal = IF(SLEEP(20) = 0, NEW.CfgVal, NEW.CfgVal)"),
+                      "");
+            Installacio inst;
+            Escriure(inst.nuc(), c.script);
+            QStringList opcions = bd.opcions();
+            opcions[0] = tipus;
+            {
+                // The schema line waits for the table, in tries, until it is cut.
+                std::unique_ptr<esquema::BloqueigExtern> taula;
+                if (c.avisos > 0) {
+                    taula = std::make_unique<esquema::BloqueigExtern>(BD_MYSQL, bd.parametres());
+                    ASSERT_EQ(taula->error(), "");
+                }
+                QProcess p;
+                Iniciar(p, inst.arguments(opcions), inst.actual(), bd.clau(), {"OMBRELIX_LOCK_TIMEOUT=0"});
+                ASSERT_NO_FATAL_FAILURE(TallarSessio(bd, p, inst, c.sentencia, c.avisos, c.fase));
+            }
+            const QString registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(registre.count(LiteralsCastella()[ombrelix::TEXT_CONNEXIO_PERDUDA] + ": "), 1)
+                << registre.toStdString();
+            for (const char* paraula : {"Connexió", "QMYSQL", "QODBC", "Unable to", "[ma-"})
+                EXPECT_FALSE(registre.contains(QLatin1String(paraula))) << paraula << "\n" << registre.toStdString();
+            EXPECT_EQ(bd.Valor("SELECT GROUP_CONCAT(CfgVal) FROM cfg"), "1.0");
+        }
 }
 
 // The corrections script on a database built by the earlier base script,
@@ -1477,8 +1713,9 @@ TEST(Ombrelix, MortAMigIRepres) {
     s = Executar(construir, inst.actual(), bd.clau());
     EXPECT_EQ(s.codi, 2);
     EXPECT_EQ(inst.resultat(), "NP;");
-    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[142] + ": " + bd.maria().server().host + "." +
-                                  bd.maria().name()))
+    EXPECT_TRUE(s.errors.contains(LiteralsCastella()[142] + ": " + LiteralsCastella()[148] + ": " +
+                                  bd.maria().server().host + ":" + QString::number(bd.maria().server().port) + ", " +
+                                  LiteralsCastella()[149] + ": " + bd.maria().name()))
         << s.errors.toStdString();
     EXPECT_EQ(bd.Bolcat(), abans);
 
@@ -1488,6 +1725,174 @@ TEST(Ombrelix, MortAMigIRepres) {
     EXPECT_EQ(inst.resultat(), "OK;");
     EXPECT_EQ(bd.Valor("SELECT COUNT(*) FROM detage"), "20");
     EXPECT_EQ(bd.Valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'"), kVersioBase);
+}
+
+namespace {
+
+// A value of name=value lines.
+QString ValorParametre(const QStringList& parametres, const QString& nom) {
+    for (const QString& p : parametres)
+        if (p.startsWith(nom + u'=')) return p.mid(nom.size() + 1);
+    return {};
+}
+
+// An upgrade from 5.3.2 to 5.3.3 that changes a text, adds two and makes two
+// agents (phase 3 the texts, phase 4 the records).
+const QByteArray kActualitzacio =
+    "VERSIO REQUERIDA 5.3.2\n"
+    "COLSTAU lit (Num,Mis,Idi,Opc)\n"
+    "INSERT INTO lit VALUES (799001,'Text de prova',1,0);\n"
+    "UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;\n"
+    "INSERT INTO lit VALUES (799002,'Un altre text',1,0);\n"
+    "NOUREG detage (3028, RegNom='ZUPGA', AgeCod='ZUPGA', AgeOrd=900, AgeCrc=3029001, AgeSit=3207001, "
+    "RegCre=20260101000000, RegMod=20260101000000);\n"
+    "NOUREG detage (3028, RegNom='ZUPGB', AgeCod='ZUPGB', AgeOrd=901, AgeCrc=3029001, AgeSit=3207001, "
+    "RegCre=20260101000000, RegMod=20260101000000);\n";
+
+}  // namespace
+
+// The upgrade run through a relay that loses a COMMIT's answer, cuts the
+// connection before a statement or puts the server out of reach, or with a
+// line refused by another session's row lock, on both MySQL kinds; then the
+// same command again. No run stores anything twice: a COMMIT whose answer
+// was lost is read back on another connection and told as what was read
+// (stored: the run ends OK when that was the last phase, else it stops and
+// the same command goes on from there; unknown when the server is out of
+// reach); a run cut before the version's statement stored nothing of its
+// last phase, which the same command stores; a run whose line was refused
+// stored the others and the same command refuses it whole.
+TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
+    MORV_REQUIRE_MARIADB();
+    testdb::OdbcUserFile odbc;
+    const auto& T = LiteralsCastella();
+    enum Parany { PerdreResposta, PerdreRespostaSenseServidor, TallarAbans, LiniaRetinguda };
+    const struct {
+        const char* nom;
+        Parany parany;
+        const char* patro;
+        int codi1;
+        QStringList registre1;  // in the first run's log, in this order
+        QString estat1;         // agents, texts added, version and mark after the first run
+        int codi2;
+        QString registre2;
+    } casos[] = {
+        {"records' answer lost", PerdreResposta, "INSERT INTO detage", 0, {T[166], T[167]},
+         "ZUPGA,ZUPGB|2|5.3.3|", 2, T[179]},
+        {"texts' answer lost", PerdreResposta, "INSERT INTO lit", 1, {T[166], T[167], T[171]},
+         "|2|5.3.2|B4.0", 0, T[172] + " 4/4"},
+        {"records' answer lost, server out of reach", PerdreRespostaSenseServidor, "INSERT INTO detage", 1,
+         {T[166], T[169], T[170]}, "ZUPGA,ZUPGB|2|5.3.3|", 2, T[179]},
+        {"cut before the version", TallarAbans, "DELETE FROM cfg.*'Versio'\\)", 1, {T[176], T[170]},
+         "|2|5.3.2|B4.0", 0, T[172] + " 4/4"},
+        {"a line refused", LiniaRetinguda, "", 1,
+         {T[86] + ": UPDATE lit SET Mis='Enviar al m\xc3\xb2" "bil (2)' WHERE Num=10 AND Idi=1;", T[180]},
+         "ZUPGA,ZUPGB|2|5.3.2|K5.0", 2, T[174]},
+    };
+    for (const auto& c : casos)
+        for (const char* tipus : {"-tZ", "-tM"}) {
+            SCOPED_TRACE(std::string(c.nom) + " " + tipus);
+            testdb::BaseProva bd(BD_MYSQL);
+            ASSERT_TRUE(bd.ok()) << bd.error().toStdString();
+            const QStringList parametres = bd.parameters();
+            const std::unique_ptr<TConnexioBD> connexio = bd.connect();
+            auto valor = [&](const QString& sql) {
+                QSqlQuery q(connexio->bd());
+                return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+            };
+            ASSERT_TRUE(QSqlQuery(connexio->bd()).exec("INSERT INTO cfg VALUES (92, 'Versio', '5.3.2')"));
+            // Agents made, texts added, the version, and the mark's state and position.
+            auto estat = [&] {
+                return valor("SELECT COALESCE(GROUP_CONCAT(AgeCod ORDER BY AgeCod), '') FROM detage WHERE AgeCod LIKE 'ZUPG%'") +
+                       u'|' + valor("SELECT COUNT(*) FROM lit WHERE Num IN (799001, 799002)") + u'|' +
+                       valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'") + u'|' +
+                       valor("SELECT COALESCE(MAX(LEFT(CfgVal, 4)), '') FROM cfg WHERE CfgId = 92 AND CfgAcc = 'VersioEnCurs'");
+            };
+            testdb::ReleServidor rele(ValorParametre(parametres, "PORT").toInt());
+            ASSERT_TRUE(rele.ok());
+            Installacio inst;
+            Escriure(inst.nuc(), kActualitzacio);
+            const QStringList ordre = inst.arguments({QLatin1String(tipus), "-b" + ValorParametre(parametres, "BASE"),
+                                                      "-u" + ValorParametre(parametres, "CODI"), "-h127.0.0.1",
+                                                      "-r" + QString::number(rele.port()), "-v5.3.2", "-n5.3.3"});
+            const QString clau = ValorParametre(parametres, "CLAU");
+            Sortida s;
+            if (c.parany == LiniaRetinguda) {
+                SessioEnDuesPasses sessio(parametres, {"START TRANSACTION", "UPDATE lit SET Opc = Opc WHERE Num = 10 AND Idi = 1"}, {});
+                ASSERT_EQ(sessio.error(), "");
+                s = Executar(ordre, inst.actual(), clau, {"OMBRELIX_LOCK_TIMEOUT=1"});
+            } else {
+                if (c.parany == TallarAbans)
+                    rele.TallarAbans(QLatin1String(c.patro));
+                else
+                    rele.PerdreResposta(QLatin1String(c.patro), c.parany == PerdreRespostaSenseServidor);
+                s = Executar(ordre, inst.actual(), clau);
+                EXPECT_TRUE(rele.disparat());
+                rele.Bloquejar(false);
+            }
+            ASSERT_TRUE(s.acabat);
+            QString registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(s.codi, c.codi1) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), c.codi1 == 0 ? "OK;" : "KO;");
+            qsizetype on = 0;
+            for (const QString& linia : c.registre1) {
+                on = registre.indexOf(linia + u'\n', on);
+                EXPECT_GE(on, 0) << linia.toStdString() << "\n" << registre.toStdString();
+                if (on < 0) break;
+            }
+            // What was read back or made sure of goes to the standard error too.
+            EXPECT_TRUE(s.errors.contains(c.registre1.last())) << s.errors.toStdString();
+            EXPECT_EQ(estat().toStdString(), c.estat1.toStdString());
+            // The text the refused line was to change stays as it was.
+            EXPECT_EQ(valor("SELECT Mis FROM lit WHERE Num = 10 AND Idi = 1"),
+                      QString::fromUtf8(c.parany == LiniaRetinguda ? "Enviar al m\xc3\xb2" "bil"
+                                                                    : "Enviar al m\xc3\xb2" "bil (2)"));
+
+            // The same command again: it goes on, or is refused, and nothing is there twice.
+            s = Executar(ordre, inst.actual(), clau);
+            ASSERT_TRUE(s.acabat);
+            registre = QString::fromUtf8(inst.registre());
+            EXPECT_EQ(s.codi, c.codi2) << s.errors.toStdString() << registre.toStdString();
+            EXPECT_EQ(inst.resultat(), c.codi2 == 0 ? "OK;" : "NP;");
+            EXPECT_TRUE(registre.contains(c.registre2)) << registre.toStdString();
+            EXPECT_TRUE(s.errors.contains(c.registre2)) << s.errors.toStdString();
+            EXPECT_EQ(estat().toStdString(), (c.codi2 == 0 ? QString("ZUPGA,ZUPGB|2|5.3.3|") : c.estat1).toStdString());
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM reg WHERE RegNom LIKE 'ZUPG%'"),
+                      c.estat1.startsWith("ZUPG") || c.codi2 == 0 ? "2" : "0");
+        }
+}
+
+// On SQLite, whose whole run is one transaction, a run that stores a
+// version and has a line refused stores the other lines and says that the
+// same command will refuse them; run again, it is refused whole (NP;) and
+// stores nothing twice. A run of another command on it is refused too.
+TEST(Ombrelix, LiniaRefusadaIOrdreRepetidaSqlite) {
+    Installacio inst;
+    testdb::SqliteFile bd;
+    ASSERT_EQ(esquema::CrearSqlite(bd.path(), {"INSERT INTO cfg VALUES (92, 'Versio', '1.0')"}), "");
+    Escriure(inst.nuc(), "COLSTAU reg (RegNom)\nINSERT INTO reg VALUES ('fila');\n"
+                         "UPDATE nohies SET CfgVal = 'x' WHERE CfgId = 1;\n");
+    const QStringList ordre = inst.arguments({"-tL", "-b" + bd.fileName(), "-d" + bd.folder(), "-v1.0", "-n1.1"});
+    const QString files = QStringLiteral("SELECT COUNT(*) FROM reg");
+    Sortida s = Executar(ordre, inst.actual());
+    ASSERT_TRUE(s.acabat);
+    EXPECT_EQ(s.codi, 1);
+    EXPECT_EQ(inst.resultat(), "KO;");
+    EXPECT_TRUE(QString::fromUtf8(inst.registre()).contains(LiteralsCastella()[180])) << inst.registre().toStdString();
+    EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
+    EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    for (const auto& [nom, mes, text] : {std::tuple{"the same command", QStringList{}, 174},
+                                         std::tuple{"another version", QStringList{"-n1.2"}, 178}}) {
+        SCOPED_TRACE(nom);
+        QStringList altra = ordre;
+        if (!mes.isEmpty()) altra.replace(altra.indexOf("-n1.1"), mes.first());
+        s = Executar(altra, inst.actual());
+        ASSERT_TRUE(s.acabat);
+        EXPECT_EQ(s.codi, 2);
+        EXPECT_EQ(inst.resultat(), "NP;");
+        EXPECT_TRUE(s.errors.contains(LiteralsCastella()[text])) << s.errors.toStdString();
+        EXPECT_EQ(ValorSqlite(bd.path(), files), "1");
+        EXPECT_EQ(VersioSqlite(bd.path()), "1.0");
+    }
 }
 
 // A SQLite build killed midway (here while its commit waits for a

@@ -15,11 +15,11 @@ TEST(Nucli, TresIdiomesAmbElsMateixosTextos) {
     const TTextosNucli taules[] = {TNucli::LiteralsCatala(), TNucli::LiteralsCastella(),
                                    TNucli::LiteralsFrances()};
     for (const TTextosNucli& t : taules) {
-        ASSERT_EQ(t.size(), 157);
-        for (int n = 1; n <= 156; ++n) EXPECT_FALSE(t.value(n).isEmpty()) << n;
+        ASSERT_EQ(t.size(), 181);
+        for (int n = 1; n <= 180; ++n) EXPECT_FALSE(t.value(n).isEmpty()) << n;
         EXPECT_FALSE(t.value(TEXT_CONNEXIO_PERDUDA).isEmpty());
         EXPECT_TRUE(t.value(0).isEmpty());
-        EXPECT_TRUE(t.value(157).isEmpty());
+        EXPECT_TRUE(t.value(181).isEmpty());
         EXPECT_EQ(t.value(52), "Log");  // names the run log in every language
     }
     EXPECT_EQ(TNucli::LiteralsCastella().value(1), "Base de datos a actualizar");

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -86,6 +88,38 @@ protected:
 };
 
 }  // namespace
+
+// The message that the run was cancelled, and its button, in the run's
+// language.
+TEST_F(ExecucioInteractiva, LaCaixaDeMissatgeEnLIdiomaDeLExecucio) {
+    const struct {
+        const char* idioma;  // -i ("": none)
+        TTextosNucli textos;
+    } casos[] = {{"", TNucli::LiteralsCastella()}, {"-iC", TNucli::LiteralsCatala()}, {"-iF", TNucli::LiteralsFrances()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        QString text, boto;
+        Respostes r({[&](QWidget* w) { Clicar(w, "BotoCancelar"); },
+                     [&](QWidget* w) {
+                         auto* box = qobject_cast<QMessageBox*>(w);
+                         ASSERT_NE(box, nullptr);
+                         text = box->text();
+                         boto = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString();
+                         const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/../screens");
+                         QDir().mkpath(carpeta);
+                         box->grab().save(carpeta + QStringLiteral("/MissatgeCancellada") + c.idioma + ".png");
+                         box->accept();
+                     }});
+        QStringList arguments = {"-v1.0", "-l" + dir_.filePath("log")};
+        if (*c.idioma) arguments << c.idioma;
+        TBarra barra(ui_, arguments, camins_);
+        EXPECT_EQ(barra.Executar(), SORTIDA_NP);
+        EXPECT_EQ(r.respostes(), 2u);
+        EXPECT_EQ(text, c.textos[114]);
+        EXPECT_EQ(boto, c.textos[165]);
+        EXPECT_FALSE(boto.isEmpty());
+    }
+}
 
 TEST_F(ExecucioInteractiva, ElDialegCompletaLaConnexio) {
     ASSERT_TRUE(DesarIni(camins_.ini, {"TIPBD=Z", "BASE=vella", "AVER=9.9", "NVER=1.5", "IDI=CAT"}));

@@ -341,8 +341,8 @@ TEST_F(VistesInstalades, TheAssignmentsDisplacementTakesTheSignByItsTextTypedOrP
 // chosen and "displacement per target" ticked: the first agent's cells
 // edited as a user does. A displacement typed, or a unit chosen for it,
 // beyond the rotation's bound (9 days, 1 week) is refused with its word and
-// the row keeps what it held; within it, it is taken. Asignar stores what
-// the row shows: 1 week.
+// the row keeps what it held, as a lone "-" is; within it, it is taken.
+// Asignar stores what the row shows: 1 week.
 TEST_F(VistesInstalades, TheAssignmentsTargetDisplacementBeyondItsBoundIsRefusedInItsCell) {
     testdb::UiRegistrada ui;
     context_.posarUi(&ui);
@@ -368,6 +368,7 @@ TEST_F(VistesInstalades, TheAssignmentsTargetDisplacementBeyondItsBoundIsRefused
     } casos[] = {
         {TFQuaAssig::ColDespl, "35", "0", false, true, 9},
         {TFQuaAssig::ColDespl, "-4", "-4", false, false, 9},
+        {TFQuaAssig::ColDespl, "-", "-4", false, true, 9},
         {TFQuaAssig::ColUnitat, "", "-4", false, true, 1},
         {TFQuaAssig::ColDespl, "1", "1", false, false, 9},
         {TFQuaAssig::ColUnitat, "", "1", true, false, 1},

@@ -1,5 +1,6 @@
 #include "updater/gui/InterficieGrafica.h"
 
+#include "updater/Entorn.h"
 #include "updater/gui/FinestraBarra.h"
 #include "updater/gui/FinestraConnexio.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ombrelix {
 
@@ -31,8 +33,12 @@ void TInterficieGrafica::PosarPas(const QString& text) { finestra_->PosarPas(tex
 void TInterficieGrafica::ProcessarMissatges() { QCoreApplication::processEvents(); }
 
 void TInterficieGrafica::MostrarMissatge(const QString& text) {
-    QMessageBox::information(finestra_->isVisible() ? finestra_.get() : nullptr,
-                             QStringLiteral("Ombrelix"), text);
+    // Its button in the run's language, as every text of the tool.
+    QMessageBox caixa(QMessageBox::Information, QStringLiteral("Ombrelix"), text, QMessageBox::Ok,
+                      finestra_->isVisible() ? finestra_.get() : nullptr);
+    if (const QString acceptar = TextLiteralNucli(165); !acceptar.isEmpty())
+        caixa.button(QMessageBox::Ok)->setText(acceptar);
+    caixa.exec();
 }
 
 bool TInterficieGrafica::DemanarConnexio(QStringList& valors, const QString& missatge) {
