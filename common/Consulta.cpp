@@ -386,7 +386,10 @@ void TConsulta::marcarEfecte() const {
                        "(?:`?[A-Za-z_][A-Za-z0-9_]*`?\\.)?`?([A-Za-z_][A-Za-z0-9_]*)`?(?:\\s|\\(|$)"),
         senseCas);
     if (lectura.match(text).hasMatch()) {
-        if (bloqueig.match(text).hasMatch()) connexio_->MarcarEfecteCanvi(QString());
+        // The words of a locking read, outside the texts it quotes.
+        static const QRegularExpression cometes(QStringLiteral("'(?:[^'\\\\]|\\\\.|'')*'"));
+        if (bloqueig.match(QString(text).replace(cometes, QStringLiteral("''"))).hasMatch())
+            connexio_->MarcarEfecteCanvi(QString());
         return;
     }
     connexio_->MarcarEfecteCanvi(escriptura.match(text).captured(1));
