@@ -355,7 +355,7 @@ TNomNoValid TConnexioBD::nomNoValid() const {
 bool TConnexioBD::Connectar() {
     motiuFallada_.clear();
     // A new session: its lock wait is the server's own.
-    esperaBloqueig_ = desfaSentencia_ = -1;
+    esperaBloqueig_ = desfaSentencia_ = moment_ = -1;
     // A name no server holds is never handed to a driver: its separators
     // would be read as more options (";socket=..." a local server's socket);
     // nor is a port that is not one (it would be read as the default).
@@ -672,8 +672,15 @@ bool TConnexioBD::TractarPerdua(bool lectura, bool dirSenseServidor) {
     return true;
 }
 
+void TConnexioBD::ObrirCanvi() {
+    canvi_ = true;
+    efecte_ = aturat_ = false;
+    taulaEscrita_.clear();
+}
+
 bool TConnexioBD::TancarCanvi(bool confirmant) {
-    canvi_ = false;
+    canvi_ = efecte_ = aturat_ = false;
+    taulaEscrita_.clear();
     if (!perduda_ || !restablir_) return false;
     const bool ok = Restablir();
     avisar(confirmant ? TPerduaConnexio::CanviIncert : TPerduaConnexio::CanviDesfet);
@@ -712,12 +719,23 @@ bool TConnexioBD::PosarEsperaBloqueig(int milisegons) {
     QSqlQuery q(bd());
     if (tipus_ == BD_SQLITE) return q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milisegons));
     if (!esMySql(tipus_)) return false;
-    // Whole seconds, rounded up: a wait of a moment is never none.
+    // Whole seconds, rounded up: a wait of a moment is never none. A row's
+    // wait and a metadata lock's (a table another session locked, the
+    // whole server under a backup's read lock) alike.
     const int segons = (milisegons + 999) / 1000;
-    if (!q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(segons))) return false;
+    if (!q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1").arg(segons)))
+        return false;
     // The server may have taken another value (MySQL waits a second at least).
     esperaBloqueig_ = -1;
     return true;
+}
+
+void TConnexioBD::FixarMomentBloqueig(int milisegons) {
+    if (milisegons < 0 || moment_ == milisegons || !connectada()) return;
+    // Once per session even when the server refuses it: the statements
+    // that follow do not ask again each time.
+    moment_ = milisegons;
+    PosarEsperaBloqueig(milisegons);
 }
 
 bool TConnexioBD::BloqueigDesfaSentencia() const {
@@ -738,14 +756,29 @@ bool TConnexioBD::BloqueigEsgotat(const QSqlError& error) const {
         const int codi = error.nativeErrorCode().toInt(&ok);
         if (!ok || (codi & 0xff) != SQLITE_BUSY) return false;
         // Inside a change, only while its transaction is still open.
-        sqlite3* handle = HandleSqlite(bd());
-        return !canvi_ || (handle && sqlite3_get_autocommit(handle) == 0);
+        return !canvi_ || TransaccioOberta();
     }
     if (!esMySql(tipus_)) return false;
-    // ER_LOCK_WAIT_TIMEOUT; through ODBC, among the diagnostics' codes.
-    const bool esgotat = CodisNatius(error.nativeErrorCode()).contains(QStringLiteral("1205")) ||
-                         error.databaseText().contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive);
-    return esgotat && (!canvi_ || BloqueigDesfaSentencia());
+    // ER_LOCK_WAIT_TIMEOUT, for a row and for a metadata lock alike;
+    // through ODBC, among the diagnostics' codes.
+    return CodisNatius(error.nativeErrorCode()).contains(QStringLiteral("1205")) ||
+           error.databaseText().contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive);
+}
+
+bool TConnexioBD::TransaccioOberta() const {
+    if (tipus_ == BD_SQLITE) {
+        sqlite3* handle = HandleSqlite(bd());
+        return handle && sqlite3_get_autocommit(handle) == 0;
+    }
+    if (!esMySql(tipus_) || !connectada()) return false;
+    const int oberta = valorSessio(bd(), QStringLiteral("SELECT @@in_transaction"));
+    return oberta < 0 ? BloqueigDesfaSentencia() : oberta == 1;
+}
+
+void TConnexioBD::MarcarEfecteCanvi(const QString& taulaEscrita) {
+    if (!canvi_) return;
+    efecte_ = true;
+    if (taulaEscrita_.isEmpty()) taulaEscrita_ = taulaEscrita;
 }
 
 void TConnexioBD::esperar(const std::function<void()>& accio, bool relectura) {

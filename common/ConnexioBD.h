@@ -216,9 +216,10 @@ public:
     // it was last open).
     const QString& motiuPerdua() const { return motiuPerdua_; }
     // A change (transaction) of the program opened on this connection; it
-    // only steers TractarPerdua (whether a change is open is CanviObert's,
-    // data/Transaccio.h).
-    void ObrirCanvi() { canvi_ = true; }
+    // only steers TractarPerdua and the waits on another connection's lock
+    // below (whether a change is open is CanviObert's, data/Transaccio.h).
+    void ObrirCanvi();
+    bool canviObert() const { return canvi_; }
     // The change ended (committed or rolled back). When the connection was
     // lost during it, it is opened again and the program told that the
     // change was undone, or, when it was lost while the COMMIT itself ran
@@ -249,29 +250,67 @@ public:
     static void establirAvisPerdua(AvisPerdua avis);
 
     // ---- Waits on another connection's lock ----
-    // A statement that meets a lock another connection holds (a row on
-    // MySQL/MariaDB, the file's lock on SQLite) waits for it where it runs,
-    // and the thread that runs it can do nothing else meanwhile. This is how
-    // long one statement of this session waits so before it fails with a
-    // wait that ran out (BloqueigEsgotat), in milliseconds: MySQL/MariaDB's
-    // innodb_lock_wait_timeout (whole seconds; 0 does not wait where the
-    // server takes it, else it waits a second), SQLite's busy timeout. The
-    // program waits longer in short tries of its own (data/Transaccio.h),
-    // telling the user. -1 when it cannot be read or set (another kind, a
-    // closed connection). Opened again, a session has the server's own
-    // again.
+    // A statement that meets a lock another connection holds waits for it
+    // where it runs, and the thread that runs it can do nothing else
+    // meanwhile: on MySQL/MariaDB a row, or a table's or the whole server's
+    // metadata lock (another session's LOCK TABLES, a backup's FLUSH TABLES
+    // WITH READ LOCK, a schema change); on SQLite the file's lock. This is
+    // how long one statement of this session waits so before it fails with
+    // a wait that ran out (BloqueigEsgotat), in milliseconds:
+    // MySQL/MariaDB's innodb_lock_wait_timeout (whole seconds; 0 does not
+    // wait where the server takes it, else it waits a second), SQLite's busy
+    // timeout. -1 when it cannot be read (another kind, a closed
+    // connection). Opened again, a session has the server's own again.
     int esperaBloqueig() const;
+    // Sets it for this session; on MySQL/MariaDB for a row
+    // (innodb_lock_wait_timeout) and for a metadata lock
+    // (lock_wait_timeout) alike.
     bool PosarEsperaBloqueig(int milisegons);
+    // The wait of this session set once (PosarEsperaBloqueig), unless it has
+    // it already: every session the connection opens gets it at its first
+    // statement that asks. The program's own connection waits only a moment
+    // so, and then in short tries of its own that tell the user
+    // (data/Transaccio.h). Nothing for a negative value.
+    void FixarMomentBloqueig(int milisegons);
+    // The wait FixarMomentBloqueig set on this session (-1 none): what a
+    // wait of the program's own puts back after its tries.
+    int momentBloqueig() const { return moment_; }
     // Whether a wait that ran out undoes only the statement that waited, so
     // that a change can try that statement again as it stands: SQLite's
     // does, and MySQL/MariaDB's unless the server undoes the whole
     // transaction then (innodb_rollback_on_timeout, read once per session).
     bool BloqueigDesfaSentencia() const;
     // Whether a statement failed because its wait for another connection's
-    // lock ran out, and may run again as it stands: MySQL/MariaDB's 1205
-    // (inside a change only where it undid the statement alone), SQLite's
-    // busy (inside a change only while the transaction is still open).
+    // lock ran out: MySQL/MariaDB's 1205, a row's or a metadata lock's
+    // alike (whether the change it belongs to still stands is
+    // TransaccioOberta's); SQLite's busy (inside a change only while the
+    // transaction is still open).
     bool BloqueigEsgotat(const QSqlError& error) const;
+    // Whether the server still holds this session's transaction after a
+    // statement of it failed: MariaDB says so (@@in_transaction); a wait for
+    // a row that ran out on a server that undoes the whole transaction then
+    // (innodb_rollback_on_timeout), or a COMMIT that failed, ended it. On a
+    // server that does not say, by that setting (BloqueigDesfaSentencia).
+    // SQLite: while its transaction is open. Through ODBC a transaction
+    // that has touched no table yet is not held either: nothing of it is
+    // lost.
+    bool TransaccioOberta() const;
+    // What the change open on this connection has done that its undoing
+    // would lose: a write or a locking read that ran. The query objects
+    // mark each statement of a change on MySQL/MariaDB that is not a plain
+    // read, with the table a write names ("" for a locking read); nothing
+    // outside a change.
+    void MarcarEfecteCanvi(const QString& taulaEscrita);
+    bool efecteCanvi() const { return efecte_; }
+    // The first table the change wrote ("" none yet).
+    const QString& taulaEscritaCanvi() const { return taulaEscrita_; }
+    // The change open on this connection goes no further: a wait of it for
+    // another connection's lock was stopped or ran out, or the server undid
+    // it. Every further statement of it fails without running (none runs
+    // outside it, on a session the server took out of its transaction),
+    // until it ends (TancarCanvi).
+    void AturarCanvi() { aturat_ = canvi_; }
+    bool canviAturat() const { return aturat_; }
 
     // Kind-specific SQL pieces.
     QString SqlTrim(const QString& e) const { return SqlTrim(tipus_, e); }
@@ -357,6 +396,12 @@ private:
     // MySQL/MariaDB, forgotten when the connection opens.
     mutable int esperaBloqueig_ = -1;
     mutable int desfaSentencia_ = -1;
+    int moment_ = -1;  // set by FixarMomentBloqueig on this session
+    // The change open (ObrirCanvi): what it did that its undoing would
+    // lose, and whether it goes no further.
+    bool efecte_ = false;
+    QString taulaEscrita_;
+    bool aturat_ = false;
     // The work waiting for the connection (EnObrir, RellegirEnObrir), in
     // order, the read-backs marked; shared with the queued call that runs
     // it, which finds no connection when this one went first.

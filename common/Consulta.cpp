@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <atomic>
 
@@ -16,6 +17,7 @@ namespace {
 
 std::atomic<TConnexioBD* (*)()> proveidorConnexio{nullptr};
 std::atomic<TConsulta::EsperaBloqueig> esperaBloqueig{nullptr};
+std::atomic<TConsulta::MomentBloqueig> momentBloqueig{nullptr};
 QMutex mutexVariant;
 TVariantConsulta variantGlobal;
 // The reads this thread has run (TConsulta::LecturesFetes).
@@ -83,21 +85,17 @@ void GestorSenseAvisosSentencia(QtMsgType tipus, const QMessageLogContext& conte
     if (gestorAnteriorAvisos) gestorAnteriorAvisos(tipus, context, missatge);
 }
 
-class TSenseAvisosSentencia {
-public:
-    TSenseAvisosSentencia() {
-        QMutexLocker bloqueig(&mutexAvisos);
-        if (senseAvisos++ == 0) gestorAnteriorAvisos = qInstallMessageHandler(&GestorSenseAvisosSentencia);
-    }
-    ~TSenseAvisosSentencia() {
-        QMutexLocker bloqueig(&mutexAvisos);
-        if (--senseAvisos == 0) qInstallMessageHandler(gestorAnteriorAvisos);
-    }
-    TSenseAvisosSentencia(const TSenseAvisosSentencia&) = delete;
-    TSenseAvisosSentencia& operator=(const TSenseAvisosSentencia&) = delete;
-};
-
 }  // namespace
+
+TSenseAvisosSentencia::TSenseAvisosSentencia() {
+    QMutexLocker bloqueig(&mutexAvisos);
+    if (senseAvisos++ == 0) gestorAnteriorAvisos = qInstallMessageHandler(&GestorSenseAvisosSentencia);
+}
+
+TSenseAvisosSentencia::~TSenseAvisosSentencia() {
+    QMutexLocker bloqueig(&mutexAvisos);
+    if (--senseAvisos == 0) qInstallMessageHandler(gestorAnteriorAvisos);
+}
 
 // ---- result ----------------------------------------------------------------
 
@@ -161,6 +159,7 @@ TVariantConsulta TConsulta::variantPerDefecte() {
 void TConsulta::establirProveidorConnexio(TConnexioBD* (*proveidor)()) { proveidorConnexio = proveidor; }
 void TConsulta::establirEsperaBloqueig(EsperaBloqueig espera) { esperaBloqueig = espera; }
 
+void TConsulta::establirMomentBloqueig(MomentBloqueig moment) { momentBloqueig = moment; }
 TConsulta::EsperaBloqueig TConsulta::esperaBloqueigInstallada() { return esperaBloqueig.load(); }
 
 bool TConsulta::AvisSentenciaFallida(QStringView avis) {
@@ -343,19 +342,57 @@ bool TConsulta::obrir() {
         errorPreparacio_.clear();
         return false;
     }
+    // A change that goes no further runs nothing more: its session may no
+    // longer be in its transaction.
+    if (connexio_ && connexio_->canviAturat()) {
+        errorPreparacio_ = QStringLiteral("Canvi aturat per una espera d'un bloqueig d'una altra connexió");
+        return false;
+    }
+    if (const MomentBloqueig moment = momentBloqueig.load(); moment && connexio_)
+        connexio_->FixarMomentBloqueig(moment(*connexio_));
     if (!preparar()) return false;
-    if (executar()) return true;
+    bool ok = executar();
     // Another connection held a lock it needs past a short wait: the
     // program's wait tries it again while the lock is held.
     const EsperaBloqueig espera = esperaBloqueig.load();
-    if (!espera || !connexio_ || !connexio_->BloqueigEsgotat(q_->lastError())) return false;
-    // The tries follow each other fast: the ODBC driver's warning of each
-    // one that finds the lock still held is left out of the standard error.
-    const TSenseAvisosSentencia senseAvisos;
-    return espera(*connexio_, [this] {
-        if (executar()) return TIntentBloqueig::Fet;
-        return connexio_->BloqueigEsgotat(q_->lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
-    });
+    if (!ok && espera && connexio_ && connexio_->BloqueigEsgotat(q_->lastError())) {
+        // The tries follow each other fast: the ODBC driver's warning of
+        // each one that finds the lock still held is left out of the
+        // standard error.
+        const TSenseAvisosSentencia senseAvisos;
+        ok = espera(*connexio_, [this] {
+            if (executar()) return TIntentBloqueig::Fet;
+            return connexio_->BloqueigEsgotat(q_->lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
+        });
+    }
+    if (ok) marcarEfecte();
+    return ok;
+}
+
+void TConsulta::marcarEfecte() const {
+    // Only MySQL/MariaDB may undo a whole change under its statements; once
+    // a write is known, the change is marked for good.
+    if (!connexio_ || !connexio_->canviObert() || !connexio_->taulaEscritaCanvi().isEmpty() ||
+        (tipus_ != BD_MYSQL && tipus_ != BD_MYSQL_ODBC))
+        return;
+    const QString text = sql_.join(QLatin1Char(' ')).trimmed();
+    constexpr auto senseCas = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression lectura(QStringLiteral("^(SELECT|WITH)\\b"), senseCas);
+    static const QRegularExpression bloqueig(
+        QStringLiteral("\\bFOR\\s+(UPDATE|SHARE)\\b|\\bLOCK\\s+IN\\s+SHARE\\s+MODE\\b"), senseCas);
+    // The table a write names, a schema before it left out.
+    static const QRegularExpression escriptura(
+        QStringLiteral("^(?:INSERT\\s+(?:IGNORE\\s+)?INTO|REPLACE\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+"
+                       "(?:`?[A-Za-z_][A-Za-z0-9_]*`?\\.)?`?([A-Za-z_][A-Za-z0-9_]*)`?(?:\\s|\\(|$)"),
+        senseCas);
+    if (lectura.match(text).hasMatch()) {
+        // The words of a locking read, outside the texts it quotes.
+        static const QRegularExpression cometes(QStringLiteral("'(?:[^'\\\\]|\\\\.|'')*'"));
+        if (bloqueig.match(QString(text).replace(cometes, QStringLiteral("''"))).hasMatch())
+            connexio_->MarcarEfecteCanvi(QString());
+        return;
+    }
+    connexio_->MarcarEfecteCanvi(escriptura.match(text).captured(1));
 }
 
 bool TConsulta::executar() { return TeParametres() ? q_->exec() : q_->exec(sql_.join(QLatin1Char('\n'))); }

@@ -74,6 +74,17 @@ private:
 // ended: it ran, the lock is still held, or it failed otherwise.
 enum class TIntentBloqueig { Fet, Ocupat, Fallat };
 
+// While one lives, the warnings Qt's ODBC driver gives of statements that
+// fail are left out of the standard error: the tries of a wait for another
+// connection's lock follow each other fast, and each says nothing.
+class TSenseAvisosSentencia {
+public:
+    TSenseAvisosSentencia();
+    ~TSenseAvisosSentencia();
+    TSenseAvisosSentencia(const TSenseAvisosSentencia&) = delete;
+    TSenseAvisosSentencia& operator=(const TSenseAvisosSentencia&) = delete;
+};
+
 class TConsulta {
 public:
     // On a connection (nullptr: connexioPerDefecte()). Kinds 4
@@ -188,6 +199,14 @@ public:
     // The one installed (nullptr: none), for a wait that hands on the
     // connections it does not wait on.
     static EsperaBloqueig esperaBloqueigInstallada();
+    // How long a statement waits on the server for another connection's
+    // lock before that wait takes over, for each connection, asked before
+    // each statement and set once per session
+    // (TConnexioBD::FixarMomentBloqueig): the program gives its own
+    // connection a moment; -1 leaves a connection as its server or driver
+    // has it. Without one, every connection waits so.
+    using MomentBloqueig = int (*)(const TConnexioBD& connexio);
+    static void establirMomentBloqueig(MomentBloqueig moment);
     // Whether a warning of Qt's SQL drivers (its text, a leading quote
     // left out) is the ODBC driver's word that a statement failed: the
     // failure is the statement's own, which its caller reports.
@@ -199,6 +218,9 @@ private:
     bool obrir();
     bool executar();
     bool perdudaConnexio() const;
+    // A statement of a change that ran: the connection is told what its
+    // undoing would lose (TConnexioBD::MarcarEfecteCanvi).
+    void marcarEfecte() const;
     // The failure's text for the report: the driver's, or why the
     // connection is lost.
     QString missatgeFallada() const;

@@ -144,9 +144,11 @@ const bool avisInstalat = (TConnexioBD::establirAvisPerdua(avisarPerdua), true);
 
 void AvisarNoDesat(const QString& paraules) {
     if (paraules.isEmpty()) return;
-    // After the notice of a server out of reach that waits for the action
-    // to end, in its message.
-    if (marc().uiOrdenada().Afegir(LiteralSenseServidor, paraules)) return;
+    // After the notice of a server out of reach, or of a wait for another
+    // workstation that ran out, that waits for the action to end, in its
+    // message.
+    for (const int avis : {LiteralSenseServidor, LiteralEsperaEsgotada, LiteralCanviDesfetEspera})
+        if (marc().uiOrdenada().Afegir(avis, paraules)) return;
     marc().ui().missatge(paraules);
 }
 

@@ -140,7 +140,9 @@ bool ConnexioPerduda(TConnexioBD* connexio = nullptr);
 // nothing), told to the user. A server found out of reach in the same
 // action is told once that action has ended: while that notice waits, the
 // words join it, and the user hears one message, that the connection is
-// lost (80400) and then the words. Otherwise they show as any message.
+// lost (80400) and then the words. So with the notice that a wait for
+// another workstation ran out, or that the server undid the change then
+// (data/Transaccio.h). Otherwise they show as any message.
 void AvisarNoDesat(const QString& paraules);
 // The user has been told, in the action in progress, that the server is out
 // of reach, in the words of a question of its own (a card's close question

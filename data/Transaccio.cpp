@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -32,10 +33,9 @@ struct Estat {
     QList<TRelectura> relectures;
     QList<int> escrits;
     // A wait of the change for another connection's lock was stopped by
-    // the user or ran out: the change fails, and its later statements wait
-    // no more (the session's own wait, espera, comes back at its end).
+    // the user or ran out, or the server undid the change meanwhile: the
+    // change fails, and its later statements run no more.
     bool esperaAcabada = false;
-    int espera = -1;
 };
 thread_local QHash<const TConnexioBD*, Estat> estats;
 // The connections whose last change lost them while its COMMIT ran.
@@ -61,9 +61,10 @@ enum class Intent { Fet, Ocupat, Error, Perduda };
 const QString segonsIntent = QStringLiteral("0.2");
 constexpr int msIntentSqlite = 200;
 constexpr int msEntreIntents = 100;
-// A statement of a change waits this long for another connection's lock
-// before the user is told (a row on MySQL/MariaDB, the readers of a SQLite
-// file at its COMMIT): a wait that short is no news.
+// A statement on the program's connection waits this long on the server
+// for another connection's lock before the user is told (on MySQL/MariaDB a
+// row, a table another session locked, the whole server under a backup's
+// read lock; on SQLite the file's lock): a wait that short is no news.
 constexpr int msMomentBloqueig = 1000;
 
 Intent fallada(TConnexioBD* c, const QSqlQuery& q, const QString& sql, QString& error) {
@@ -105,6 +106,32 @@ Intent provarTornSqlite(TConnexioBD* c, int espera, QString& error) {
     return codi == QLatin1String("5") || codi == QLatin1String("6") ? Intent::Ocupat : Intent::Error;
 }
 
+// The waits of this thread stopped by the user or run out (EsperesAturades).
+thread_local quint64 esperesAturades = 0;
+
+// Tells the user once the action in progress has ended, in the place of
+// the messages it has now: what the action's windows say meanwhile (their
+// "not stored" words, AvisarNoDesat) follows in the same message.
+void avisarDespresAccio(int literal) {
+    // Only the program's main thread has a user to tell; once per action.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    static QSet<int> pendents;
+    if (pendents.contains(literal)) return;
+    pendents.insert(literal);
+    TInterficieOrdenada* ui = &marc().uiOrdenada();
+    const int lloc = ui->Reservar(literal);
+    QMetaObject::invokeMethod(
+        app,
+        [ui, lloc, literal] {
+            pendents.remove(literal);
+            // Told by the user interface that kept its place, while it is
+            // still the program's.
+            if (&marc().uiOrdenada() == ui) ui->Omplir(lloc, TextLiteral(literal));
+        },
+        Qt::QueuedConnection);
+}
+
 // After a try that found what it needs held by someone else: tells the
 // user and, between new tries, keeps the windows alive; stops when the user
 // stops the wait (error: the words of the literal aturada) or after msMaxim
@@ -120,16 +147,26 @@ Intent esperarAlliberament(TInterficieUsuari* ui, const std::function<Intent(QSt
     QElapsedTimer rellotge;
     rellotge.start();
     Intent r = Intent::Ocupat;
+    bool esgotada = false;
     while (r == Intent::Ocupat) {
         if (!ui->continuarEspera(msEntreIntents)) {
             // The log speaks the program's language, as the rest of it does.
             error = TextLiteral(aturada);
+            ++esperesAturades;
             break;
         }
-        if (rellotge.elapsed() >= msMaxim) break;
+        if (rellotge.elapsed() >= msMaxim) {
+            esgotada = true;
+            ++esperesAturades;
+            break;
+        }
         r = provar(error);
     }
-    if (ui != &quieta) ui->espera(QString());
+    if (ui != &quieta) {
+        ui->espera(QString());
+        // Stopped, the user knows why; run out, the user is told first.
+        if (esgotada) avisarDespresAccio(LiteralEsperaEsgotada);
+    }
     return r;
 }
 
@@ -248,84 +285,94 @@ Estat* canviObert(const TConnexioBD* connexio) {
     return it != estats.end() && it->nivells > 0 ? &*it : nullptr;
 }
 
-// A statement (or SQLite's COMMIT) whose short wait for another
-// connection's lock ran out: tried again in tries that do not wait on the
-// server, told to the user on the program's main thread, as long as the
-// lock is held, the user waits and SegonsEsperaBloqueig() has not passed.
-// A wait stopped or run out fails the change it belongs to, and any later
-// wait of that change ends at once: the user is not asked twice.
+// The moment the program's own connection waits on the server for another
+// connection's lock, set once per session before its statements run; any
+// other connection waits as its server or file has it.
+int momentBloqueig(const TConnexioBD& c) {
+    return esperaDelPrograma(&c) && (esMySql(&c) || c.tipus() == BD_SQLITE) ? msMomentBloqueig : -1;
+}
+
+const bool momentInstallat = (TConsulta::establirMomentBloqueig(momentBloqueig), true);
+
+// The change cannot go on: it fails, its later statements run nothing (the
+// session may be out of its transaction) and its later waits end at once.
+void aturarCanvi(TConnexioBD& connexio, Estat* canvi) {
+    if (!canvi) return;
+    canvi->fallada = true;
+    canvi->esperaAcabada = true;
+    connexio.AturarCanvi();
+}
+
+// A statement (or a COMMIT, or what a COMMIT waits for) whose short wait for
+// another connection's lock ran out: tried again in tries that do not wait
+// on the server, told to the user on the program's main thread, as long as
+// the lock is held, the user waits and SegonsEsperaBloqueig() has not
+// passed. A wait stopped or run out fails the change it belongs to, and
+// any later wait of that change ends at once: the user is not asked twice.
+// A server that undoes the whole change when such a wait runs out
+// (innodb_rollback_on_timeout) has undone it by now: when the change had
+// done nothing that is lost with it (no write, no locking read), each try
+// begins it again first, and it goes on whole once a try runs; otherwise
+// it is over, and stores nothing (the user is told why).
 bool esperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig()>& provar) {
     if (!esperaDelPrograma(&connexio)) return false;
-    if (const Estat* e = canviObert(&connexio); e && e->esperaAcabada) return false;
-    const int moment = connexio.esperaBloqueig();
+    Estat* canvi = canviObert(&connexio);
+    if (canvi && canvi->esperaAcabada) return false;
+    bool reprendre = false;
+    if (canvi && esMySql(&connexio) && !connexio.TransaccioOberta()) {
+        if (connexio.efecteCanvi()) {
+            aturarCanvi(connexio, canvi);
+            informar(QStringLiteral("Bloqueig"), TextLiteral(LiteralCanviDesfetEspera), QString());
+            avisarDespresAccio(LiteralCanviDesfetEspera);
+            return false;
+        }
+        reprendre = true;
+    }
+    const int moment = connexio.momentBloqueig();
     const bool curtes = moment > 0 && connexio.PosarEsperaBloqueig(0);
     const QCoreApplication* app = QCoreApplication::instance();
     TInterficieUsuari* ui = app && QThread::currentThread() == app->thread() ? &marc().ui() : nullptr;
     QString error;
+    bool fora = false;  // a try found the session out of its transaction and could not begin it again
     const Intent r = esperarAlliberament(
         ui,
         [&](QString& e) {
+            // Begun again where the server ended it: nothing of it was
+            // lost, and what it goes on with runs inside it.
+            if (reprendre && !connexio.TransaccioOberta() && !connexio.bd().transaction()) {
+                fora = true;
+                e = QStringLiteral("BEGIN ") + connexio.bd().lastError().text();
+                return Intent::Error;
+            }
             switch (provar()) {
             case TIntentBloqueig::Fet: return Intent::Fet;
             case TIntentBloqueig::Ocupat: return Intent::Ocupat;
             case TIntentBloqueig::Fallat: break;
             }
             e.clear();  // the statement's own failure is reported by its caller
+            // Outside its transaction nothing more of the change may run.
+            fora = reprendre && !connexio.TransaccioOberta();
             return Intent::Error;
         },
         qint64(SegonsEsperaBloqueig()) * 1000, LiteralEsperaBloqueigAturada, error);
+    if (curtes) connexio.PosarEsperaBloqueig(moment);
+    if (r == Intent::Fet) return true;
     // The change's window may have gone while the wait ran the event loop:
     // the change is looked up again.
-    Estat* e = r == Intent::Ocupat ? canviObert(&connexio) : nullptr;
-    if (curtes) {
-        if (!e)
-            connexio.PosarEsperaBloqueig(moment);
-        else if (e->espera < 0)
-            e->espera = moment;
-    }
-    if (r == Intent::Fet) return true;
-    if (r == Intent::Ocupat) {
-        if (e) {
-            e->fallada = true;
-            e->esperaAcabada = true;
-        }
+    if (r == Intent::Ocupat || fora) aturarCanvi(connexio, canviObert(&connexio));
+    if (r == Intent::Ocupat || !error.isEmpty())
         informar(QStringLiteral("Bloqueig"), error.isEmpty() ? QStringLiteral("Espera esgotada") : error, QString());
-    }
     return false;
 }
 
 const bool esperaInstallada = (TConsulta::establirEsperaBloqueig(esperarBloqueig), true);
 
-// Each statement of a change on MySQL/MariaDB waits a moment for another
-// connection's row lock, where a wait that runs out undoes the statement
-// alone (esperarBloqueig then waits on, telling the user); elsewhere the
-// server's own wait stands. Set once per session.
-void fixarMomentBloqueig(TConnexioBD* c) {
-    if (!esMySql(c) || !esperaDelPrograma(c) || c->esperaBloqueig() == msMomentBloqueig ||
-        !c->BloqueigDesfaSentencia())
-        return;
-    c->PosarEsperaBloqueig(msMomentBloqueig);
-}
-
-// Sends the COMMIT of the change's outermost level. SQLite's waits for the
-// readers of other connections to end: a moment, then as long as
-// esperarBloqueig waits, its transaction still open; a wait stopped leaves
-// it to be rolled back. The file's own busy timeout comes back at the
-// change's end.
-bool enviarCommit(TConnexioBD* c, QSqlError& error) {
-    QSqlDatabase bd = c->bd();
-    if (c->tipus() != BD_SQLITE || !esperaDelPrograma(c)) {
-        const bool ok = bd.commit();
-        error = bd.lastError();
-        return ok;
-    }
-    const int espera = c->esperaBloqueig();
-    if (Estat* canvi = canviObert(c);
-        canvi && canvi->espera < 0 && espera > msMomentBloqueig && c->PosarEsperaBloqueig(msMomentBloqueig))
-        canvi->espera = espera;
-    QSqlQuery q(bd);
-    const QString sql = QStringLiteral("COMMIT");
+// Runs a statement of the change's end on the connection, waiting as any
+// statement does for another connection's lock; error: its failure.
+bool executarEsperant(TConnexioBD* c, const QString& sql, QSqlError& error) {
+    QSqlQuery q(c->bd());
     bool ok = q.exec(sql);
+    const TSenseAvisosSentencia senseAvisos;
     if (!ok && c->BloqueigEsgotat(q.lastError()))
         ok = esperarBloqueig(*c, [&] {
             if (q.exec(sql)) return TIntentBloqueig::Fet;
@@ -335,21 +382,44 @@ bool enviarCommit(TConnexioBD* c, QSqlError& error) {
     return ok;
 }
 
+// Sends the COMMIT of the change's outermost level. SQLite's waits for the
+// readers of other connections to end, its transaction still open; a wait
+// stopped leaves it to be rolled back. On MySQL/MariaDB the COMMIT of a
+// change that wrote waits for the whole server's read lock (a backup's
+// FLUSH TABLES WITH READ LOCK), and the server undoes the change when that
+// wait runs out: what it waits for is waited for first, where nothing is
+// lost, with a read of a table the change wrote that would lock it (and
+// locks nothing, its condition false).
+bool enviarCommit(TConnexioBD* c, QSqlError& error) {
+    QSqlDatabase bd = c->bd();
+    if (!esperaDelPrograma(c)) {
+        const bool ok = bd.commit();
+        error = bd.lastError();
+        return ok;
+    }
+    if (c->tipus() == BD_SQLITE) return executarEsperant(c, QStringLiteral("COMMIT"), error);
+    static const QRegularExpression nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (const QString taula = c->taulaEscritaCanvi(); esMySql(c) && nom.match(taula).hasMatch()) {
+        const QString sonda = QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0 FOR UPDATE").arg(taula);
+        QSqlError e;
+        // A probe that fails otherwise tells nothing: the COMMIT goes on.
+        if (!executarEsperant(c, sonda, e) && c->canviAturat()) {
+            error = e;
+            return false;
+        }
+    }
+    const bool ok = bd.commit();
+    error = bd.lastError();
+    return ok;
+}
+
 }  // namespace
+
+quint64 EsperesAturades() { return esperesAturades; }
 
 int& SegonsEsperaBloqueig() {
     static int segons = 600;
     return segons;
-}
-
-int& SegonsEsperaTorn() {
-    static int segons = 30;
-    return segons;
-}
-
-int& EsperesTornMaximes() {
-    static int maximes = 20;
-    return maximes;
 }
 
 TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura) : connexio_(connexio) {
@@ -404,9 +474,12 @@ TTransaccio::TTransaccio(TConnexioBD* connexio, bool torn, TRelectura relectura)
 // that a failure came from a lost connection.
 void TTransaccio::iniciar(bool torn, bool& perduda) {
     QString error;
+    // Every wait for another connection, the turn's included, is bounded
+    // by the program's one bound.
+    const qint64 msMaxim = qint64(SegonsEsperaBloqueig()) * 1000;
+    connexio_->FixarMomentBloqueig(momentBloqueig(*connexio_));
     if (torn && esMySql(connexio_)) {
-        const Intent r = esperarTorn([&](QString& e) { return provarTornMySql(connexio_, e); },
-                                     qint64(EsperesTornMaximes()) * SegonsEsperaTorn() * 1000, error);
+        const Intent r = esperarTorn([&](QString& e) { return provarTornMySql(connexio_, e); }, msMaxim, error);
         if (r != Intent::Fet) {
             perduda = r == Intent::Perduda;
             informar(QStringLiteral("Torn"), error, QString());
@@ -420,11 +493,10 @@ void TTransaccio::iniciar(bool torn, bool& perduda) {
     bool ok = true;
     if (connexio_->tipus() == BD_SQLITE) {
         const int espera = esperaSqlite(connexio_);
-        ok = esperarTorn([&](QString& e) { return provarTornSqlite(connexio_, espera, e); },
-                         qint64(EsperesTornMaximes()) * std::max(espera, 0), error) == Intent::Fet;
+        ok = esperarTorn([&](QString& e) { return provarTornSqlite(connexio_, espera, e); }, msMaxim, error) ==
+             Intent::Fet;
         if (!ok) informar(QStringLiteral("Iniciar"), error, QString());
     } else {
-        fixarMomentBloqueig(connexio_);
         ok = bd.transaction();
         if (!ok) {
             perduda = connexio_->FalladaDeConnexio(bd.lastError());
@@ -472,6 +544,12 @@ void TTransaccio::acabar(bool confirmar) {
         // It may wait for another connection's lock while the windows run:
         // the change's state is looked up again afterwards.
         confirmada_ = enviarCommit(connexio_, error);
+        // Its wait for the whole server's read lock ran out (a backup's
+        // lock taken after the change made sure it was free): the server
+        // undid the change.
+        if (!confirmada_ && esMySql(connexio_) && esperaDelPrograma(connexio_) && !connexio_->canviAturat() &&
+            connexio_->BloqueigEsgotat(error))
+            avisarDespresAccio(LiteralCanviDesfetEspera);
         if (!confirmada_) {
             // Lost while the COMMIT ran: the server may have committed
             // before its reply was lost.
@@ -484,7 +562,6 @@ void TTransaccio::acabar(bool confirmar) {
         bd.rollback();
     }
     Estat& e = estats[connexio_];
-    if (e.espera >= 0) connexio_->PosarEsperaBloqueig(e.espera);
     // A lost connection held no lock: nothing to release.
     if (torn_ && !connexio_->perduda())
         executar(bd, QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomTorn), false, QStringLiteral("Torn"));

@@ -122,24 +122,38 @@ inline constexpr int LiteralRelecturaPendent = 700333;
 // finds the turn taken it tells the user (literal 37356, the user
 // interface's espera) and, between tries, lets the windows repaint and the
 // timers run (continuarEspera); the user may stop the wait there. It fails
-// when the user stops it, or once it has waited as long as this many waits
-// of SegonsEsperaTorn() on MySQL/MariaDB, or of the connection's busy
-// timeout on SQLite. Tests may lower them.
-int& EsperesTornMaximes();
-int& SegonsEsperaTorn();
+// when the user stops it, or once it has waited SegonsEsperaBloqueig().
 
 // A statement on the program's connection (the installed context's) that
-// meets a lock another connection holds (a row on MySQL/MariaDB, the
-// readers of a SQLite file at its COMMIT) waits for it a moment; then it is
-// tried again in short tries, told to the user as the wait for the turn is,
-// while the windows repaint and the user may stop it.
-// Stopped, or once it has waited this many seconds (the program's
-// [Config] TempsBloqueig), the statement fails, and so does the change it
-// belongs to, which stores nothing. On MySQL/MariaDB this holds where a
-// wait that runs out undoes the statement alone (innodb_rollback_on_timeout
-// off, as the server has it by default); otherwise the server's own wait
-// stands. Tests may lower it.
+// meets a lock another connection holds waits for it a moment on the
+// server: on MySQL/MariaDB a row, a table another session locked (LOCK
+// TABLES), the whole server under a backup's read lock (FLUSH TABLES WITH
+// READ LOCK), a COMMIT under that lock; on SQLite the file's lock met by a
+// read, a write or a COMMIT. Then it is tried again in short tries, told to
+// the user as the wait for the turn is, while the windows repaint and the
+// user may stop it. Stopped, or once it has waited this many seconds (the
+// program's [Config] TempsBloqueig), the statement fails, and so does the
+// change it belongs to, which stores nothing and runs nothing more. A
+// server that undoes the whole transaction when such a wait runs out
+// (innodb_rollback_on_timeout) has the change begun again where nothing of
+// it is lost yet (it has written nothing and locked nothing), so that it
+// goes on whole; a change it undid after it wrote stores nothing, and the
+// user is told so (LiteralCanviDesfetEspera). A COMMIT first waits, where
+// nothing is lost, for the whole server's read lock that it would wait for.
+// Tests may lower it.
 int& SegonsEsperaBloqueig();
+
+// When a wait for another workstation runs out, the user is told so once
+// the action has ended, before the words with which the window whose
+// change it ended says that nothing was stored (AvisarNoDesat joins them);
+// and so when the server undid a change whose wait ran out.
+inline constexpr int LiteralEsperaEsgotada = 700520;
+inline constexpr int LiteralCanviDesfetEspera = 700521;
+// How many waits for another connection (its lock, the turn) this thread
+// has had stopped by the user or run out so far: an action that compares it
+// before and after knows whether one ended it on its way, before its change
+// as inside it, and says that nothing was stored.
+quint64 EsperesAturades();
 
 class TTransaccio {
 public:

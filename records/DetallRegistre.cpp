@@ -1401,6 +1401,7 @@ void TDetallRegistre::BotoSalvarClick() {
     bool acabat = false;
     noDesatDit_ = false;
     desatIncert_ = false;
+    const quint64 esperes = EsperesAturades();
     const bool editant = ElementActual->Mode == 1 || ElementActual->Mode == 2;
     [&] {
         if (ElementActual->Mode == 5) {
@@ -1426,11 +1427,13 @@ void TDetallRegistre::BotoSalvarClick() {
     if (!acabat && viva) {
         QStringList zero{QStringLiteral("0")};
         NotificarPaginesDependents(-1, 18, &zero);
-        // A server out of reach stopped the save on its way: the card says
-        // that its change was not stored, and keeps it, in the one message
-        // that tells the lost connection; unless it went as far as a COMMIT
-        // that got no reply, which may have stored it (read back).
-        if (editant && ConnexioPerduda() && !noDesatDit_ && !desatIncert_) avisNoDesat();
+        // A server out of reach, or a wait for another workstation stopped
+        // or run out, stopped the save on its way: the card says that its
+        // change was not stored, and keeps it, in the one message that
+        // tells the lost connection or the wait; unless it went as far as a
+        // COMMIT that got no reply, which may have stored it (read back).
+        if (editant && (ConnexioPerduda() || EsperesAturades() != esperes) && !noDesatDit_ && !desatIncert_)
+            avisNoDesat();
     }
 }
 

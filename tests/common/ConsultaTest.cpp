@@ -330,6 +330,50 @@ TEST_P(ConsultaBD, DirectWrites) {
     EXPECT_TRUE(captura.informes.isEmpty()) << s(captura.codis().join(' '));
 }
 
+// What a change has done that its undoing would lose, as its statements
+// run: a plain read nothing; a locking read the change; a write the change
+// and its table (the first one written stays). Nothing outside a change,
+// nor on SQLite, whose waits never undo a change; a change ended or begun
+// anew has done nothing yet, and one stopped runs nothing more.
+TEST_P(ConsultaBD, TheStatementsOfAChangeMarkWhatItsUndoingWouldLose) {
+    const bool maria = GetParam() == BD_MYSQL;
+    const auto executar = [&](const QString& sql) {
+        TConsulta q(&con());
+        q.Param.Tipus = 'E';
+        q.Param.TextInicial = sql;
+        return q.Executar();
+    };
+    struct Pas {
+        const char* sql;
+        bool efecte;
+        const char* taula;
+    };
+    QList<Pas> passos{{"SELECT RegNom FROM reg WHERE RegId = 1", false, ""},
+                      {"SELECT RegNom FROM reg WHERE RegNom = 'for update'", false, ""}};
+    if (maria) passos << Pas{"SELECT RegNom FROM reg WHERE RegId = 1 FOR UPDATE", true, ""};
+    passos << Pas{"UPDATE reg SET RegPrf = 'Z' WHERE RegId = 1", true, "reg"}
+           << Pas{"INSERT INTO xno (XnoId) VALUES (77)", true, "reg"};
+    ASSERT_TRUE(executar("UPDATE reg SET RegPrf = 'Y' WHERE RegId = 2"));
+    EXPECT_FALSE(con().efecteCanvi()) << "outside a change";
+    ASSERT_TRUE(con().bd().transaction());
+    con().ObrirCanvi();
+    for (const Pas& p : passos) {
+        ASSERT_TRUE(executar(p.sql)) << p.sql;
+        EXPECT_EQ(con().efecteCanvi(), maria && p.efecte) << p.sql;
+        EXPECT_EQ(s(con().taulaEscritaCanvi()), maria ? p.taula : "") << p.sql;
+    }
+    con().AturarCanvi();
+    EXPECT_TRUE(con().canviAturat());
+    EXPECT_FALSE(executar("UPDATE reg SET RegPrf = 'W' WHERE RegId = 3")) << "a change stopped runs nothing more";
+    con().bd().rollback();
+    con().TancarCanvi();
+    EXPECT_FALSE(con().efecteCanvi() || con().canviAturat());
+    EXPECT_TRUE(executar("SELECT RegNom FROM reg WHERE RegId = 3"));
+    con().ObrirCanvi();
+    EXPECT_FALSE(con().efecteCanvi() || con().canviAturat()) << "a new change has done nothing yet";
+    con().TancarCanvi();
+}
+
 TEST(Consulta, FailuresReachTheErrorEntryWithTheirCodes) {
     BaseProva bd(BD_SQLITE);
     crearDades(*bd.con);

@@ -158,14 +158,13 @@ TEST_P(TornNumeracio, AChangeThatMeetsALongOneWaitsForItAndSaysSo) {
     EXPECT_TRUE(informes().isEmpty()) << informes().join('\n').toStdString();
 }
 
-// A holder that keeps the turn past the longest wait (lowered here to one
-// wait of about a second): the change gives up, the wait message goes, and
-// nothing of it is written; SQLite's busy timeout is as it was.
+// A holder that keeps the turn past the longest wait (the program's bound on
+// every wait for another connection, lowered here to a second): the change
+// gives up, the wait message goes, and nothing of it is written; SQLite's
+// busy timeout is as it was.
 TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
-    const int maximes = EsperesTornMaximes();
-    const int segons = SegonsEsperaTorn();
-    EsperesTornMaximes() = 1;
-    SegonsEsperaTorn() = 1;
+    const int segons = SegonsEsperaBloqueig();
+    SegonsEsperaBloqueig() = 1;
     const auto espera = [&] {
         QSqlQuery q(bd());
         return q.exec("PRAGMA busy_timeout") && q.next() ? q.value(0).toInt() : -1;
@@ -183,8 +182,7 @@ TEST_P(TornNumeracio, AWaitThatRunsOutFailsTheChangeAndWritesNothing) {
     }
     alliberar = true;
     llarg->wait();
-    EsperesTornMaximes() = maximes;
-    SegonsEsperaTorn() = segons;
+    SegonsEsperaBloqueig() = segons;
     EXPECT_FALSE(iniciada);
     EXPECT_EQ(ui_.esperes, QStringList({TextLiteral(37356), QString()}));
     EXPECT_EQ(files("SELECT RegId FROM reg WHERE RegId=83012"), QStringList());
@@ -241,7 +239,6 @@ TEST_P(TornNumeracio, AWaitForAnotherConnectionsLockIsToldOnceAndEndsTheChangeWh
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT RegId FROM reg WHERE RegId IN (83001, 83002)%1")
                                .arg(sqlite ? QString() : QStringLiteral(" FOR UPDATE"))) &&
                     q.next());
-        const int espera = connexio().esperaBloqueig();
         const qsizetype informats = informes().size();
         ui_.esperes.clear();
         ui_.aturar = aturar;
@@ -270,9 +267,9 @@ TEST_P(TornNumeracio, AWaitForAnotherConnectionsLockIsToldOnceAndEndsTheChangeWh
             EXPECT_TRUE(dit.contains(TextLiteral(700493))) << dit.toStdString();
         }
         EXPECT_TRUE(dit.contains(QLatin1String("Bloqueig"))) << dit.toStdString();
-        // The file's busy timeout as it was; the server's a moment, as every
-        // change of the session has it.
-        EXPECT_EQ(connexio().esperaBloqueig(), sqlite ? espera : 1000);
+        // A moment again, as every statement of the program's connection
+        // waits on the server or the file before its own tries take over.
+        EXPECT_EQ(connexio().esperaBloqueig(), 1000);
     }
     // Let go, the same change goes through without a word.
     ui_.esperes.clear();

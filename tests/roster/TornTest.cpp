@@ -1,6 +1,7 @@
 #include "BdRoster.h"
 
 #include "data/Lit.h"
+#include "data/Transaccio.h"
 #include "roster/FormatData.h"
 #include "roster/Torn.h"
 
@@ -245,9 +246,11 @@ TEST_P(Torns, SlotDeleteWhoseTransactionCannotStartDeletesNothing) {
     const auto llista = carregar();
     const auto altra = base_->connectar();
     QSqlQuery q(altra->bd());
+    // The program's bound on a wait for another workstation, lowered to a second.
+    const int segons = SegonsEsperaBloqueig();
+    SegonsEsperaBloqueig() = 1;
     if (GetParam() == TipusBdRoster::Sqlite) {
         // Another workstation holds the write lock; this one waits briefly.
-        exec({"PRAGMA busy_timeout = 100"});
         ASSERT_TRUE(q.exec("BEGIN IMMEDIATE")) << q.lastError().text().toStdString();
     } else {
         // The server dropped this workstation's session.
@@ -257,6 +260,7 @@ TEST_P(Torns, SlotDeleteWhoseTransactionCannotStartDeletesNothing) {
     EXPECT_FALSE(llista->Torn(301)->EsborrarHoraris());
     EXPECT_FALSE(llista->Treure(301, true)) << "the caller hears the failure";
     EXPECT_NE(llista->Torn(301), nullptr) << "the shift stays held";
+    SegonsEsperaBloqueig() = segons;
     if (GetParam() == TipusBdRoster::Sqlite) {
         ASSERT_TRUE(q.exec("ROLLBACK"));
     }
