@@ -9,6 +9,8 @@
 #include "common/FitxerIni.h"
 #include "common/RegistreErrors.h"
 #include "data/CodisBD.h"
+#include "data/InterficieUsuari.h"
+#include "data/Transaccio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,6 +183,41 @@ void EscriureSortida(std::FILE* f, const QString& text) {
     std::fflush(f);
 }
 
+// The command has no window: a wait for another connection's lock that
+// lasts more than a moment is told once on the standard error (what it
+// waits for, and for how long at most), and goes on until it lets go or
+// runs out.
+class TInterficieOrdre final : public TInterficieUsuari {
+public:
+    void cursorOcupat(bool) override {}
+    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
+    void missatge(const QString&) override {}
+    void progres(const QString&, int) override {}
+    void espera(const QString& text) override {
+        if (text.isEmpty() || dit_) return;
+        dit_ = true;
+        EscriureSortida(stderr, text);
+    }
+
+private:
+    bool dit_ = false;
+};
+
+// The program's bound on a wait for another connection's lock, as the INI
+// file gives it, while it lives.
+class TTempsBloqueigEstablert {
+public:
+    explicit TTempsBloqueigEstablert(int segons) {
+        if (segons > 0) SegonsEsperaBloqueig() = segons;
+    }
+    ~TTempsBloqueigEstablert() { SegonsEsperaBloqueig() = anterior_; }
+    TTempsBloqueigEstablert(const TTempsBloqueigEstablert&) = delete;
+    TTempsBloqueigEstablert& operator=(const TTempsBloqueigEstablert&) = delete;
+
+private:
+    const int anterior_ = SegonsEsperaBloqueig();
+};
+
 }  // namespace
 
 TOrdreCodis LlegirOrdreCodis(const QStringList& arguments) {
@@ -251,6 +288,20 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
                        QString(r.error).replace(QStringLiteral("\r\n"), QStringLiteral(" - ")));
         return r;
     }
+    // A table another connection holds is waited for as the start-up waits
+    // for it, within the INI file's bound: told once on the standard error;
+    // stopped there (run out), nothing is written, and the failure says so.
+    const TTempsBloqueigEstablert temps(c.tempsBloqueig);
+    TInterficieOrdre ui;
+    std::unique_ptr<TEsperesInici> esperes;
+    if (connexio)
+        esperes = std::make_unique<TEsperesInici>(*connexio, ui, [idioma](int n) { return TextCodis(idioma, n); });
+    const auto esperaAcabada = [&](const QString& missatge) {
+        if (!esperes || esperes->final() == TEsperesInici::Final::Cap) return false;
+        r.error = missatge + QStringLiteral("\r\n") + configuracio::TextFallada(idioma, c.tipus, QString(), parametres) +
+                  QStringLiteral("\r\n") + TextCodis(idioma, 80627);
+        return true;
+    };
     // Everything is checked before anything is written. On a server: that
     // this user can read what the start-up reads as it, and, when the csy
     // row is to be written (csy empty, naming this user, or --csy), that
@@ -258,13 +309,14 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
     bool escriureCsy = false;
     if (configuracio::TipusServidor(c.tipus)) {
         QString error;
-        if (!LlegirTaulesInici(*connexio, idioma, error)) {
-            r.error = configuracio::SenseClaus(error, claus);
+        if (!LlegirTaulesInici(*connexio, idioma, error, esperes.get())) {
+            if (!esperaAcabada(error)) r.error = configuracio::SenseClaus(error, claus);
             return r;
         }
         QString usuariCsy, clauCsy;
         TCapturaErrorsFil captura;
         const TCodisBDComuns::EstatCsy estat = codis.LlegirCsy(connexio.get(), usuariCsy, clauCsy);
+        if (esperaAcabada(esperes->Missatge(QStringLiteral("csy")))) return r;
         if (estat == TCodisBDComuns::EstatCsy::Illegible) {
             r.error = configuracio::SenseClaus(TextCodis(idioma, 35000) + QStringLiteral(" CSY: ") + captura.missatge(),
                                                claus);
@@ -273,7 +325,7 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
         escriureCsy = estat != TCodisBDComuns::EstatCsy::Llegida || usuariCsy == usuari || csy;
         if (escriureCsy) {
             r.error = CodisQueNoCaben(connexio.get(), codis, usuari, clau, idioma);
-            if (!r.error.isEmpty()) return r;
+            if (esperaAcabada(esperes->Missatge(QStringLiteral("csy"))) || !r.error.isEmpty()) return r;
         }
     }
     // The workstation's code file; the one there was comes back when the csy
@@ -294,8 +346,12 @@ TResultatCodis EscriureCodisAcces(const QString& carpetaPrograma, const QString&
         if (!escriureCsy) {
             r.fets << TextCodis(idioma, 80605);
         } else if (!codis.EscriureCsy(connexio.get(), usuari, clau)) {
-            r.error = configuracio::SenseClaus(TextCodis(idioma, 80612) + QStringLiteral(": ") + codis.error(), claus);
-            if (anterior.Restaurar()) r.fets.clear();
+            const bool restaurat = anterior.Restaurar();
+            if (restaurat) r.fets.clear();
+            // A wait for the table that was stopped or ran out says so, and,
+            // the code file there was being back, that nothing was written.
+            if (!restaurat || !esperaAcabada(esperes->Missatge(QStringLiteral("csy"))))
+                r.error = configuracio::SenseClaus(TextCodis(idioma, 80612) + QStringLiteral(": ") + codis.error(), claus);
             return r;
         } else {
             r.fets << TextCodis(idioma, 80604) + QStringLiteral(": ") + usuari;

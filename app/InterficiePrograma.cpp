@@ -1,6 +1,7 @@
 #include "app/InterficiePrograma.h"
 
 #include "data/Literals.h"
+#include "data/Transaccio.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -84,7 +85,11 @@ TFormEspera::TFormEspera(const QString& text, QWidget* parent) : QDialog(parent)
     etiqueta_->setWordWrap(true);
     etiqueta_->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 48);
     disposicio->addWidget(etiqueta_);
-    auto* boto = new QPushButton(TextLiteral(1007), this);
+    // Before the literal table is read (a wait of the start-up), the
+    // built-in word.
+    QString cancelar = TextLiteral(1007);
+    if (cancelar.isEmpty()) cancelar = TextLiteralNucli(TEsperesInici::LiteralBoto);
+    auto* boto = new QPushButton(cancelar, this);
     boto->setObjectName(QStringLiteral("BotoAturar"));
     // The wait goes on by itself: Enter must not stop it by chance.
     boto->setAutoDefault(false);

@@ -373,16 +373,30 @@ bool TMarc::FormCreate() {
     // again for the next action, as the same user with the same settings.
     m.connexio->PosarRestabliment(true);
     if (connexioIni.tempsBloqueig > 0) SegonsEsperaBloqueig() = connexioIni.tempsBloqueig;
+    // Until the loader has the literal table, a read that meets a table
+    // another connection holds is told in the start-up's own words; a wait
+    // the user stopped or that ran out ends the start-up, saying so and
+    // where the database is.
+    auto esperes = std::make_unique<TEsperesInici>(*m.connexio, m.ui(), [](int n) { return TextLiteralNucli(n); });
+    const auto falladaEspera = [&](const QString& missatge) {
+        return Fallar(missatge + QStringLiteral("\r\n") +
+                      configuracio::TextFallada(m.idioma, tipusBD_, QString(), parametres));
+    };
     // The tables of every database of the program, read as the workstation's
     // user: a file without them is no database of ours, and a right this user
     // lacks is told as such.
-    if (!LlegirTaulesInici(*m.connexio, m.idioma, errorTaules)) return falladaConnexio(errorTaules);
+    if (!LlegirTaulesInici(*m.connexio, m.idioma, errorTaules, esperes.get())) {
+        if (esperes->final() != TEsperesInici::Final::Cap) return falladaEspera(errorTaules);
+        return falladaConnexio(errorTaules);
+    }
     // 22. The database user and its password: the code file's on Access and
     // SQLite, the first row of table csy on a server.
     usuariBD_ = codiUsuari;
     QString clauBD = clauUsuari;
     if (servidorBD) {
-        switch (codis.LlegirCsy(m.connexio.get(), usuariBD_, clauBD)) {
+        const TCodisBDComuns::EstatCsy csy = codis.LlegirCsy(m.connexio.get(), usuariBD_, clauBD);
+        if (esperes->final() != TEsperesInici::Final::Cap) return falladaEspera(esperes->Missatge(QStringLiteral("csy")));
+        switch (csy) {
         case TCodisBDComuns::EstatCsy::Illegible:
             return Fallar(TextLiteralNucli(35000) + QStringLiteral(" CSY"));
         case TCodisBDComuns::EstatCsy::Buida:
@@ -404,6 +418,10 @@ bool TMarc::FormCreate() {
                                m.connexio->errors().texts().mid(errorsAbans));
     // 23. Settings table.
     m.taulaCfg = std::make_unique<TTaulaCfg>(m.connexio.get());
+    if (esperes->final() != TEsperesInici::Final::Cap) return falladaEspera(esperes->Missatge(QStringLiteral("cfg")));
+    // The loader's reads wait in its own words on its thread; the main
+    // thread's later ones have the literal table.
+    esperes.reset();
     Pas(23);
     // 24-28. The loader behind the welcome window and the progress window.
     const QString versioBD = m.taulaCfg->Valor(92, QStringLiteral("Versio"));
@@ -425,6 +443,10 @@ bool TMarc::FormCreate() {
     espera.tancarProgres = [&] {
         delete formProgres_;
         formProgres_ = nullptr;
+    };
+    espera.tancarBenvinguda = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<TSplash*>(w); splash && splash->isVisible()) splash->reject();
     };
     if (!CarregarMetadadesInici(m, espera)) return Fallar(QString());
     // 31. Unhandled errors reach ErrorAplicacio through the application (main);

@@ -251,6 +251,28 @@ const Fila kFiles[] = {
      "O usuario %1 da base de datos non ten permiso para ler a táboa %2"},
     {80622, "No es pot llegir la taula %1", "No se puede leer la tabla %1", "Table %1 cannot be read",
      "La table %1 ne peut pas être lue", "Non se pode ler a táboa %1"},
+    // A start-up read that waits for another connection's lock: the notice
+    // (%1 the seconds at most) with its button, and why the start-up (or
+    // the sign-in code command) ended: the wait ran out (%1 the tables, %2
+    // the seconds) or the user stopped it (%1 the tables).
+    {80623, "Una altra connexió té bloquejada una taula que aquest programa llegeix: s'espera que la deixi, %1 s com a màxim",
+     "Otra conexión tiene bloqueada una tabla que este programa lee: se espera a que la libere, %1 s como máximo",
+     "Another connection holds a table this program reads: waiting for it to let go, %1 s at most",
+     "Une autre connexion verrouille une table que ce programme lit : attente de sa libération, %1 s au plus",
+     "Outra conexión ten bloqueada unha táboa que este programa le: agárdase a que a libere, %1 s como máximo"},
+    {80624, "Cancel·lar", "Cancelar", "Cancel", "Annuler", "Cancelar"},
+    {80625, "Una altra connexió té bloquejada una taula que aquest programa llegeix (%1): s'ha esperat %2 s i no l'ha deixada",
+     "Otra conexión tiene bloqueada una tabla que este programa lee (%1): se ha esperado %2 s y no la ha liberado",
+     "Another connection holds a table this program reads (%1): it was waited for %2 s and did not let go",
+     "Une autre connexion verrouille une table que ce programme lit (%1) : elle a été attendue %2 s sans la libérer",
+     "Outra conexión ten bloqueada unha táboa que este programa le (%1): agardouse %2 s e non a liberou"},
+    {80626, "S'ha aturat l'espera: una altra connexió té bloquejada una taula que aquest programa llegeix (%1)",
+     "Se ha detenido la espera: otra conexión tiene bloqueada una tabla que este programa lee (%1)",
+     "The wait was stopped: another connection holds a table this program reads (%1)",
+     "L'attente a été arrêtée : une autre connexion verrouille une table que ce programme lit (%1)",
+     "Detívose a espera: outra conexión ten bloqueada unha táboa que este programa le (%1)"},
+    {80627, "No s'ha escrit res", "No se ha escrito nada", "Nothing was written", "Rien n'a été écrit",
+     "Non se escribiu nada"},
     // Error log: categories, severities and descriptions of the reports' codes.
     {37210, "Base de dades", "Base de datos", "Database", "Base de données", "Base de datos"},
     {37211, "Quadrant", "Cuadrante", "Roster", "Planning", "Cadro"},

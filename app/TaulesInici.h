@@ -9,9 +9,13 @@
 #include <QString>
 
 class TConnexioBD;
+class TEsperesInici;
 
 // Whether the connection's user can read those tables; otherwise false and
 // why, one line in the language's built-in literals: a table the database
 // does not have, a table the user has no right to read (naming the user), or
-// another failure, each with the server's own reason.
-bool LlegirTaulesInici(const TConnexioBD& connexio, int idioma, QString& error);
+// another failure, each with the server's own reason. A table another
+// connection holds is waited for as the program waits (esperes, when
+// given, tell it): when that wait was stopped or ran out, the line says so,
+// naming the table.
+bool LlegirTaulesInici(TConnexioBD& connexio, int idioma, QString& error, const TEsperesInici* esperes = nullptr);

@@ -20,6 +20,7 @@
 #include "data/RellotgeServidor.h"
 #include "data/TaulaMeta.h"
 #include "data/TaulaPag.h"
+#include "data/Transaccio.h"
 
 #include <QHash>
 #include <QCoreApplication>
@@ -70,7 +71,35 @@ QStringList parametresDe(const TConnexioBD& c) {
 
 }  // namespace
 
+// The loader thread's user interface for its waits for another
+// connection's lock (TEsperesInici). It opens no window on the thread: the
+// notice goes to the main thread (TMemoriaTaules::espera), and the user's
+// stop there comes back through a flag, read between tries.
+class TInterficieCarrega final : public TInterficieUsuari {
+public:
+    explicit TInterficieCarrega(TMemoriaTaules& carregador) : carregador_(carregador) {}
+    void cursorOcupat(bool) override {}
+    int pregunta(const QString&, const QString&, const QStringList&) override { return 0; }
+    void missatge(const QString&) override {}
+    void progres(const QString&, int) override {}
+    void espera(const QString& text) override {
+        carregador_.esperant_ = !text.isEmpty();
+        if (!text.isEmpty()) emit carregador_.espera(text);
+    }
+    bool continuarEspera(int milisegons) override {
+        QThread::msleep(std::max(0, milisegons));
+        return !carregador_.aturada_ && !carregador_.isInterruptionRequested();
+    }
+
+private:
+    TMemoriaTaules& carregador_;
+};
+
 namespace {
+// Between two looks at the user's answer while the main thread shows the
+// notice of the thread's wait.
+constexpr int msEntreMirades = 100;
+
 // The live loader of each context (main thread only).
 QHash<const TContextMarc*, TMemoriaTaules*>& carregadorsEnCurs() {
     static QHash<const TContextMarc*, TMemoriaTaules*> c;
@@ -95,6 +124,7 @@ TMemoriaTaules::TMemoriaTaules(TContextMarc& context, QObject* parent)
     carregadorsEnCurs().insert(&context_, this);
     connect(this, &TMemoriaTaules::progres, this,
             [this](const QString& text, int posicio) { context_.ui().progres(text, posicio); });
+    connect(this, &TMemoriaTaules::espera, this, &TMemoriaTaules::mostrarEspera);
     connect(this, &QThread::finished, this, &TMemoriaTaules::alTerminar);
 }
 
@@ -118,6 +148,7 @@ bool TMemoriaTaules::Esperar() {
 }
 
 QString TMemoriaTaules::MissatgeError() const {
+    if (!missatgeEspera_.isEmpty()) return missatgeEspera_;
     QString inici = TextLiteralNucli(context_, 35000);
     if (inici.isEmpty()) inici = QStringLiteral("The program's data could not be loaded");
     if (literalsFallats_) inici += QStringLiteral(" LIT");
@@ -128,6 +159,24 @@ QString TMemoriaTaules::MissatgeError() const {
 
 void TMemoriaTaules::informar(const QString& text, int posicio) {
     emit progres(text, std::clamp(posicio, 0, PosicioMaxima));
+}
+
+// On the main thread, for as long as the thread's wait lasts: its notice
+// through the context's user interface, whose answer between tries (the
+// wait's Cancelar) reaches the thread.
+void TMemoriaTaules::mostrarEspera(const QString& text) {
+    // The wait may have ended before its notice came.
+    if (!esperant_) return;
+    TInterficieUsuari& ui = context_.ui();
+    ui.espera(text);
+    // A notice that comes while the loop below runs, further up the stack,
+    // only changes its text.
+    if (avisMostrat_) return;
+    avisMostrat_ = true;
+    while (esperant_ && !aturada_)
+        if (!ui.continuarEspera(msEntreMirades)) aturada_ = true;
+    avisMostrat_ = false;
+    ui.espera(QString());
 }
 
 void TMemoriaTaules::run() {
@@ -147,6 +196,10 @@ void TMemoriaTaules::run() {
     esquema_ = connexio->CODI;
     TCapturaErrorsFil capturador;
     captura = &capturador;
+    // Its waits for another connection's lock, told in the start-up's words.
+    TInterficieCarrega ui(*this);
+    TEsperesInici esperes(*connexio, ui, [this](int numero) { return TextLiteralNucli(context_, numero); });
+    esperes_ = &esperes;
     try {
         CarregarTot();
     } catch (const std::exception& e) {
@@ -154,6 +207,7 @@ void TMemoriaTaules::run() {
         errorFallada_ = QString::fromLocal8Bit(e.what());
         complet_ = false;
     }
+    esperes_ = nullptr;
     captura = nullptr;
     connexio_ = nullptr;
 }
@@ -170,10 +224,20 @@ bool TMemoriaTaules::pas(int posicio, int literal, const char* taules, const std
     informar(titol, posicio);
     if (captura) captura->treure();
     QString error;
-    if (feina(error)) return !isInterruptionRequested();
+    const bool fet = feina(error);
+    // A wait for another connection's lock that the user stopped or that
+    // ran out ends the run, whatever the step made of the read it failed.
+    const bool esperaAcabada = esperes_ && esperes_->final() != TEsperesInici::Final::Cap;
+    if (fet && !esperaAcabada) return !isInterruptionRequested();
     // The query object's report carries the driver's message too.
     if (const QString informat = captura ? captura->treure() : QString(); !informat.isEmpty()) error = informat;
     pasFallat_ = titol == noms ? noms : titol + QStringLiteral(" [") + noms + QLatin1Char(']');
+    if (esperaAcabada) {
+        esperaAcabada_ = true;
+        // Named by its tables, without the notes that tell steps apart.
+        missatgeEspera_ = esperes_->Missatge(noms.section(QStringLiteral(" ("), 0, 0));
+        error = missatgeEspera_;
+    }
     errorFallada_ = error.isEmpty() ? QStringLiteral("the statement failed") : error;
     // The detail (statement, driver message) goes to the error log only.
     RegistrarError(QStringLiteral("PMemoriaTaules"), QStringLiteral("CarregarTot"), QStringLiteral("C00001"),
@@ -534,6 +598,12 @@ void TMemoriaTaules::Publicar() {
 
 bool CarregarMetadadesInici(TContextMarc& context, const TEsperaCarrega& espera) {
     TMemoriaTaules carregador(context);
+    // A run that a wait for another connection ended ends the start-up: the
+    // welcome window does not wait to be closed.
+    if (espera.tancarBenvinguda)
+        QObject::connect(&carregador, &TMemoriaTaules::acabat, &carregador, [&carregador, &espera](bool carregat) {
+            if (!carregat && carregador.esperaAcabada()) espera.tancarBenvinguda();
+        });
     carregador.start();
     // The welcome window is modal while the thread runs: its event loop
     // carries the thread's progress and end to this thread.

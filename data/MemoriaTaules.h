@@ -14,18 +14,28 @@
 // start-up message names the step (never the statement or the driver's
 // words). Everything the loader reads and fills is the given context's,
 // installed or not.
+//
+// A read that meets a table another connection holds waits for it as the
+// program's reads do (TEsperesInici): after a moment the main thread shows
+// the start-up's wait notice through the context's user interface, with its
+// Cancelar, while the thread tries again; the user's stop reaches the
+// thread through a flag it checks between tries. A wait stopped, or one
+// that runs out (SegonsEsperaBloqueig), ends the run, and the start-up
+// message says so, naming the step's tables.
 
 #include "common/ConnexioBD.h"
 
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class TConnexioBD;
 class TConsulta;
 class TContextMarc;
+class TEsperesInici;
 class TLlistaNoms;
 struct TCarregaMetadades;
 
@@ -58,6 +68,9 @@ public:
     const QString& pasFallat() const { return pasFallat_; }
     const QString& errorFallada() const { return errorFallada_; }
     bool literalsFallats() const { return literalsFallats_; }
+    // The run ended in a wait for another connection's lock that the user
+    // stopped or that ran out.
+    bool esperaAcabada() const { return esperaAcabada_; }
     // The message start-up shows when the run did not complete: the literal
     // and the failed step's caption.
     QString MissatgeError() const;
@@ -65,6 +78,10 @@ public:
 signals:
     // Caption and position of the step being done (queued to the main thread).
     void progres(const QString& text, int posicio);
+    // The notice of a wait for another connection's lock that the thread
+    // has begun (queued to the main thread, which shows it while the wait
+    // lasts).
+    void espera(const QString& text);
     // The run has ended and its end has been handled; carregat tells whether
     // the caches were handed over.
     void acabat(bool carregat);
@@ -77,6 +94,7 @@ private:
     bool pas(int posicio, int literal, const char* taules, const std::function<bool(QString&)>& feina,
              const QString& sufix = QString());
     void informar(const QString& text, int posicio);
+    void mostrarEspera(const QString& text);
     void alTerminar();
     void Publicar();
 
@@ -112,6 +130,18 @@ private:
     QString pasFallat_;
     QString errorFallada_;
     bool literalsFallats_ = false;
+    // The thread's waits for another connection's lock, while it runs; the
+    // words of the one that ended the run.
+    TEsperesInici* esperes_ = nullptr;
+    bool esperaAcabada_ = false;
+    QString missatgeEspera_;
+    // A wait of the thread is going on; the user stopped it (the main
+    // thread sets it, the thread reads it between tries); the main thread
+    // shows its notice.
+    std::atomic<bool> esperant_{false};
+    std::atomic<bool> aturada_{false};
+    bool avisMostrat_ = false;
+    friend class TInterficieCarrega;
 };
 
 // What start-up shows while the loader runs: the welcome window (modal; the
@@ -121,6 +151,9 @@ struct TEsperaCarrega {
     std::function<void()> benvinguda;
     std::function<void()> obrirProgres;
     std::function<void()> tancarProgres;
+    // Closes the welcome window when the run ends in a wait for another
+    // connection's lock (stopped or run out): the start-up is over.
+    std::function<void()> tancarBenvinguda;
 };
 
 // Start-up's use of the loader: runs it, waits with the windows alive and,

@@ -133,40 +133,38 @@ void avisarDespresAccio(int literal) {
 }
 
 // After a try that found what it needs held by someone else: tells the
-// user and, between new tries, keeps the windows alive; stops when the user
-// stops the wait (error: the words of the literal aturada) or after msMaxim
-// in all. Without a user interface (another thread than the program's main
-// one) nothing is told and the tries go on within the same bound.
-Intent esperarAlliberament(TInterficieUsuari* ui, const std::function<Intent(QString&)>& provar, qint64 msMaxim,
-                           int aturada, QString& error) {
+// user (avis) and, between new tries, keeps the windows alive; stops when
+// the user stops the wait (error: the words of the literal aturada) or
+// after msMaxim in all, and final says which. Without a user interface
+// (another thread than the program's main one) nothing is told and the
+// tries go on within the same bound.
+Intent esperarAlliberament(TInterficieUsuari* ui, const QString& avis, const std::function<Intent(QString&)>& provar,
+                           qint64 msMaxim, int aturada, QString& error, TEsperesInici::Final& final) {
     TInterficieMuda quieta;
     if (ui)
-        ui->espera(TextLiteral(37356));
+        ui->espera(avis);
     else
         ui = &quieta;
     QElapsedTimer rellotge;
     rellotge.start();
     Intent r = Intent::Ocupat;
-    bool esgotada = false;
+    final = TEsperesInici::Final::Cap;
     while (r == Intent::Ocupat) {
         if (!ui->continuarEspera(msEntreIntents)) {
             // The log speaks the program's language, as the rest of it does.
             error = TextLiteral(aturada);
+            final = TEsperesInici::Final::Aturada;
             ++esperesAturades;
             break;
         }
         if (rellotge.elapsed() >= msMaxim) {
-            esgotada = true;
+            final = TEsperesInici::Final::Esgotada;
             ++esperesAturades;
             break;
         }
         r = provar(error);
     }
-    if (ui != &quieta) {
-        ui->espera(QString());
-        // Stopped, the user knows why; run out, the user is told first.
-        if (esgotada) avisarDespresAccio(LiteralEsperaEsgotada);
-    }
+    if (ui != &quieta) ui->espera(QString());
     return r;
 }
 
@@ -175,8 +173,38 @@ Intent esperarAlliberament(TInterficieUsuari* ui, const std::function<Intent(QSt
 Intent esperarTorn(const std::function<Intent(QString&)>& provar, qint64 msMaxim, QString& error) {
     const Intent r = provar(error);
     if (r != Intent::Ocupat) return r;
-    return esperarAlliberament(&marc().ui(), provar, msMaxim, LiteralEsperaTornAturada, error);
+    TEsperesInici::Final final;
+    const Intent fi = esperarAlliberament(&marc().ui(), TextLiteral(37356), provar, msMaxim, LiteralEsperaTornAturada,
+                                          error, final);
+    // Stopped, the user knows why; run out, the user is told first.
+    if (final == TEsperesInici::Final::Esgotada) avisarDespresAccio(LiteralEsperaEsgotada);
+    return fi;
 }
+
+}  // namespace
+
+// The start-up's waits of each thread (TEsperesInici), the last made first.
+class TEsperesIniciFil {
+public:
+    static TEsperesInici*& actual() {
+        thread_local TEsperesInici* esperes = nullptr;
+        return esperes;
+    }
+    // Those of the connection on this thread; nullptr when it has none.
+    static TEsperesInici* de(const TConnexioBD* connexio) {
+        for (TEsperesInici* e = actual(); e; e = e->anterior_)
+            if (&e->connexio_ == connexio) return e;
+        return nullptr;
+    }
+    static TInterficieUsuari& ui(TEsperesInici& e) { return e.ui_; }
+    static QString avis(const TEsperesInici& e) {
+        const QString text = e.literal_(TEsperesInici::LiteralAvis);
+        return text.isEmpty() ? text : text.arg(SegonsEsperaBloqueig());
+    }
+    static void acabar(TEsperesInici& e, TEsperesInici::Final final) { e.final_ = final; }
+};
+
+namespace {
 
 // A change whose COMMIT got no reply, from then until every read-back it
 // stated has found what stands.
@@ -277,7 +305,11 @@ bool executar(QSqlDatabase bd, const QString& sql, bool resultat, const QString&
 // tells are those of its own connection (the installed context's), whose
 // user interface tells them; any other connection (a second workstation's
 // in a test, the update tool's) waits as its server or file has it.
-bool esperaDelPrograma(const TConnexioBD* c) { return c && c == marc().connexio.get(); }
+// The start-up's reads wait so too (TEsperesInici), on the connection and
+// thread they are made for.
+bool esperaDelPrograma(const TConnexioBD* c) {
+    return c && (c == marc().connexio.get() || TEsperesIniciFil::de(c));
+}
 
 // The open change of the connection on this thread, nullptr when none.
 Estat* canviObert(const TConnexioBD* connexio) {
@@ -330,12 +362,17 @@ bool esperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig(
     }
     const int moment = connexio.momentBloqueig();
     const bool curtes = moment > 0 && connexio.PosarEsperaBloqueig(0);
+    // The start-up's are told through its own user interface, in its words.
+    TEsperesInici* inici = TEsperesIniciFil::de(&connexio);
     const QCoreApplication* app = QCoreApplication::instance();
-    TInterficieUsuari* ui = app && QThread::currentThread() == app->thread() ? &marc().ui() : nullptr;
+    TInterficieUsuari* ui = inici ? &TEsperesIniciFil::ui(*inici)
+                            : app && QThread::currentThread() == app->thread() ? &marc().ui()
+                                                                                : nullptr;
     QString error;
     bool fora = false;  // a try found the session out of its transaction and could not begin it again
+    TEsperesInici::Final final;
     const Intent r = esperarAlliberament(
-        ui,
+        ui, inici ? TEsperesIniciFil::avis(*inici) : TextLiteral(37356),
         [&](QString& e) {
             // Begun again where the server ended it: nothing of it was
             // lost, and what it goes on with runs inside it.
@@ -354,8 +391,14 @@ bool esperarBloqueig(TConnexioBD& connexio, const std::function<TIntentBloqueig(
             fora = reprendre && !connexio.TransaccioOberta();
             return Intent::Error;
         },
-        qint64(SegonsEsperaBloqueig()) * 1000, LiteralEsperaBloqueigAturada, error);
+        qint64(SegonsEsperaBloqueig()) * 1000, LiteralEsperaBloqueigAturada, error, final);
     if (curtes) connexio.PosarEsperaBloqueig(moment);
+    // Stopped, the user knows why; run out, the user is told first. The
+    // start-up says either in its own words.
+    if (inici && final != TEsperesInici::Final::Cap)
+        TEsperesIniciFil::acabar(*inici, final);
+    else if (ui && final == TEsperesInici::Final::Esgotada)
+        avisarDespresAccio(LiteralEsperaEsgotada);
     if (r == Intent::Fet) return true;
     // The change's window may have gone while the wait ran the event loop:
     // the change is looked up again.
@@ -371,13 +414,7 @@ const bool esperaInstallada = (TConsulta::establirEsperaBloqueig(esperarBloqueig
 // statement does for another connection's lock; error: its failure.
 bool executarEsperant(TConnexioBD* c, const QString& sql, QSqlError& error) {
     QSqlQuery q(c->bd());
-    bool ok = q.exec(sql);
-    const TSenseAvisosSentencia senseAvisos;
-    if (!ok && c->BloqueigEsgotat(q.lastError()))
-        ok = esperarBloqueig(*c, [&] {
-            if (q.exec(sql)) return TIntentBloqueig::Fet;
-            return c->BloqueigEsgotat(q.lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
-        });
+    const bool ok = ExecutarEsperantBloqueig(*c, q, sql);
     error = q.lastError();
     return ok;
 }
@@ -416,6 +453,37 @@ bool enviarCommit(TConnexioBD* c, QSqlError& error) {
 }  // namespace
 
 quint64 EsperesAturades() { return esperesAturades; }
+
+bool ExecutarEsperantBloqueig(TConnexioBD& connexio, QSqlQuery& q, const QString& sql) {
+    connexio.FixarMomentBloqueig(momentBloqueig(connexio));
+    bool ok = q.exec(sql);
+    // The tries follow each other fast: the ODBC driver's warning of each
+    // one that finds the lock still held is left out of the standard error.
+    const TSenseAvisosSentencia senseAvisos;
+    if (!ok && connexio.BloqueigEsgotat(q.lastError()))
+        ok = esperarBloqueig(connexio, [&] {
+            if (q.exec(sql)) return TIntentBloqueig::Fet;
+            return connexio.BloqueigEsgotat(q.lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
+        });
+    return ok;
+}
+
+TEsperesInici::TEsperesInici(TConnexioBD& connexio, TInterficieUsuari& ui, const Literal& literal)
+    : connexio_(connexio), ui_(ui), literal_(literal), anterior_(TEsperesIniciFil::actual()) {
+    TEsperesIniciFil::actual() = this;
+}
+
+TEsperesInici::~TEsperesInici() {
+    // Made and freed in order on its thread.
+    TEsperesIniciFil::actual() = anterior_;
+}
+
+QString TEsperesInici::Missatge(const QString& taules) const {
+    if (final_ == Final::Cap) return {};
+    const QString text = literal_(final_ == Final::Aturada ? LiteralAturada : LiteralEsgotada);
+    if (text.isEmpty()) return text;
+    return final_ == Final::Aturada ? text.arg(taules) : text.arg(taules).arg(SegonsEsperaBloqueig());
+}
 
 int& SegonsEsperaBloqueig() {
     static int segons = 600;

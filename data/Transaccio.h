@@ -155,6 +155,60 @@ inline constexpr int LiteralCanviDesfetEspera = 700521;
 // as inside it, and says that nothing was stored.
 quint64 EsperesAturades();
 
+class QSqlQuery;
+class TInterficieUsuari;
+
+// The start-up's reads wait for another connection's lock as the program's
+// own do (a moment on the server, then short tries bounded by
+// SegonsEsperaBloqueig() that the user may stop), before the program's
+// literal table is read: on the program's connection, on the loader's own
+// connection (on its thread) and on the sign-in code command's. While this
+// object lives, the waits of that connection on the thread that made it are
+// told through ui with the start-up's notice (a built-in literal, as the
+// rest of the start-up's words): ui tells it in its own way and stops it
+// when continuarEspera answers false; it is called on this thread only. A
+// wait that lets go of nothing is not told again after the action: the
+// start-up fails with its own words (Missatge).
+class TEsperesInici {
+public:
+    // The built-in literal of a number in the start-up's language.
+    using Literal = std::function<QString(int numero)>;
+    // The notice (%1 the seconds at most) and the words of a wait that ran
+    // out (%1 the tables it read, %2 the seconds) or that the user stopped
+    // (%1 the tables).
+    static constexpr int LiteralAvis = 80623;
+    // The notice's button, before the literal table is read.
+    static constexpr int LiteralBoto = 80624;
+    static constexpr int LiteralEsgotada = 80625;
+    static constexpr int LiteralAturada = 80626;
+
+    TEsperesInici(TConnexioBD& connexio, TInterficieUsuari& ui, const Literal& literal);
+    ~TEsperesInici();
+    TEsperesInici(const TEsperesInici&) = delete;
+    TEsperesInici& operator=(const TEsperesInici&) = delete;
+
+    // How the last wait that let go of nothing ended: none did yet, the
+    // user stopped it, or it ran out.
+    enum class Final { Cap, Aturada, Esgotada };
+    Final final() const { return final_; }
+    // What the start-up says when one did, naming the tables it read
+    // ("" while none did).
+    QString Missatge(const QString& taules) const;
+
+private:
+    // The thread's current one and the wait's end reach it here.
+    friend class TEsperesIniciFil;
+    TConnexioBD& connexio_;
+    TInterficieUsuari& ui_;
+    Literal literal_;
+    Final final_ = Final::Cap;
+    TEsperesInici* anterior_;
+};
+
+// Runs one statement on the connection outside the query objects, waiting
+// for another connection's lock as they do; q keeps its outcome.
+bool ExecutarEsperantBloqueig(TConnexioBD& connexio, QSqlQuery& q, const QString& sql);
+
 class TTransaccio {
 public:
     // Begins a transaction on the connection, or joins the one open on it.

@@ -10,6 +10,7 @@
 #include "data/CodisBD.h"
 #include "ProgramaProva.h"
 #include "support/BaseProva.h"
+#include "support/BloqueigExtern.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +85,8 @@ public:
         return ExecutarCodis(programa_, {"--codis-acces", usuari}, {}, entrada);
     }
     // The program's own start-up in this folder: the message it showed ("" when it started).
-    QString Arrencar(QString* usuariBD = nullptr, bool* benvinguda = nullptr) const {
+    // The notices of its waits for another connection's lock go to esperes.
+    QString Arrencar(QString* usuariBD = nullptr, bool* benvinguda = nullptr, QStringList* esperes = nullptr) const {
         UiRespostes ui;
         TOpcionsMarc o;
         o.carpetaPrograma = dir_.path();
@@ -94,6 +96,7 @@ public:
             if (benvinguda) *benvinguda = true;
         };
         TMarc marc(o);
+        if (esperes) *esperes = ui.esperes;
         if (usuariBD) *usuariBD = marc.UsuariBD();
         if (marc.Iniciat()) return ui.missatges.isEmpty() ? QString() : "unexpected: " + ui.missatges.join('|');
         return ui.missatges.isEmpty() ? QStringLiteral("<no message>") : ui.missatges.join('|');
@@ -613,5 +616,84 @@ TEST(CodisAcces, UsuariDeLEstacioSenseDrets) {
         EXPECT_EQ(QDir(e->cami("")).entryList({"cdcts.kvr*"}, QDir::Files | QDir::Hidden),
                   e == &e2 ? QStringList{"cdcts.kvr"} : QStringList{});
         EXPECT_EQ(txt(usuariCsy()), "");
+    }
+}
+
+// A table another connection holds (as a dump or another tool takes it):
+// the sign-in code command and the start-up say once that they wait and for
+// how long at most, and wait within the INI file's bound. Run out, the code
+// command writes nothing and says so, and the start-up ends naming the table
+// it read, whether the table check or the loader met it; let go in time,
+// both go on as usual. On both kinds.
+TEST(CodisAcces, UnaTaulaRetingudaEsDiuIEsEsperaFinsAlLimit) {
+    MORV_REQUIRE_MARIADB();
+    testdb::BaseProva base(BD_MYSQL);
+    ASSERT_TRUE(base.ok()) << txt(base.error());
+    const QStringList p = base.parameters();
+    const auto iniAmbLimit = [&](const char* paraula, int segons) {
+        return IniAngles(p, paraula).replace("[Config]\n", "[Config]\nTempsBloqueig=" + QByteArray::number(segons) + "\n");
+    };
+    // The code file and the csy row, written with nothing held.
+    {
+        Estacio e(IniAngles(p, "BDZeos"));
+        ASSERT_TRUE(e.copiat());
+        const SortidaCodis r = e.Codis(ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"));
+        ASSERT_EQ(r.codi, 0) << txt(r.errors);
+    }
+    const QString avis2 = LiteralNucli(9, 80623).arg(2);
+    const auto esgotada = [](const char* taula) { return LiteralNucli(9, 80625).arg(taula).arg(2); };
+    for (const char* paraula : {"BDZeos", "BDMySQL"}) {
+        SCOPED_TRACE(paraula);
+        testdb::OdbcUserFile odbc;
+        {
+            SCOPED_TRACE("cfg held, run out");
+            Estacio e(iniAmbLimit(paraula, 2));
+            ASSERT_TRUE(e.copiat());
+            testdb::BloqueigExtern pres(BD_MYSQL, p, -1, {"LOCK TABLES cfg WRITE"});
+            ASSERT_EQ(txt(pres.error()), "");
+            const SortidaCodis r = e.Codis(ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"));
+            EXPECT_EQ(r.codi, 1);
+            EXPECT_EQ(r.errors.count(avis2), 1) << txt(r.errors);
+            EXPECT_TRUE(r.errors.contains(esgotada("cfg"))) << txt(r.errors);
+            EXPECT_TRUE(r.errors.contains(LiteralNucli(9, 80627))) << txt(r.errors);
+            EXPECT_FALSE(QFile::exists(e.fitxerCodis()));
+            EscriureFitxerCodis(e.fitxerCodis(), ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"));
+            bool benvinguda = false;
+            QStringList esperes;
+            const QString missatge = e.Arrencar(nullptr, &benvinguda, &esperes);
+            EXPECT_TRUE(missatge.startsWith(esgotada("cfg") + "\r\n")) << txt(missatge);
+            EXPECT_EQ(esperes, QStringList{avis2});
+            EXPECT_FALSE(benvinguda);
+        }
+        {
+            SCOPED_TRACE("a table of the loader held, run out");
+            Estacio e(iniAmbLimit(paraula, 2));
+            ASSERT_TRUE(e.copiat());
+            EscriureFitxerCodis(e.fitxerCodis(), ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"));
+            testdb::BloqueigExtern pres(BD_MYSQL, p, -1, {"LOCK TABLES detmeta WRITE"});
+            ASSERT_EQ(txt(pres.error()), "");
+            QStringList esperes;
+            const QString missatge = e.Arrencar(nullptr, nullptr, &esperes);
+            EXPECT_TRUE(missatge.contains(esgotada("detmeta"))) << txt(missatge);
+            EXPECT_EQ(esperes, QStringList{avis2});
+        }
+        {
+            SCOPED_TRACE("cfg held, let go in time");
+            Estacio e(iniAmbLimit(paraula, 60));
+            ASSERT_TRUE(e.copiat());
+            const QString avis60 = LiteralNucli(9, 80623).arg(60);
+            {
+                testdb::BloqueigExtern pres(BD_MYSQL, p, 1500, {"LOCK TABLES cfg WRITE"});
+                ASSERT_EQ(txt(pres.error()), "");
+                const SortidaCodis r = e.Codis(ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"));
+                EXPECT_EQ(r.codi, 0) << txt(r.errors);
+                EXPECT_EQ(r.errors.count(avis60), 1) << txt(r.errors);
+            }
+            testdb::BloqueigExtern pres(BD_MYSQL, p, 1500, {"LOCK TABLES cfg WRITE"});
+            ASSERT_EQ(txt(pres.error()), "");
+            QStringList esperes;
+            EXPECT_EQ(txt(e.Arrencar(nullptr, nullptr, &esperes)), "");
+            EXPECT_EQ(esperes, QStringList{avis60});
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "app/Error.h"
 #include "app/Marc.h"
 #include "app/MenusMarc.h"
+#include "app/Nucli.h"
 #include "app/OperacionsInicials.h"
 #include "app/ServeisMarc.h"
 #include "app/Splash.h"
@@ -25,6 +26,7 @@
 #include "roster/Grups.h"
 #include "roster/QuaEfectius.h"
 #include "support/BaseProva.h"
+#include "support/BloqueigExtern.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,8 +56,12 @@ std::string s(const QString& t) { return t.toStdString(); }
 
 struct UiProva : TInterficieUsuari {
     QStringList missatges;
+    QStringList esperes;  // the notices of waits for another connection's lock
     int preguntes = 0;
     void cursorOcupat(bool) override {}
+    void espera(const QString& t) override {
+        if (!t.isEmpty()) esperes << t;
+    }
     int pregunta(const QString&, const QString&, const QStringList&) override {
         ++preguntes;
         return 0;
@@ -258,6 +264,36 @@ TEST_F(Arrencada, TempsBloqueigDelFitxerIni) {
         }
     }
     SegonsEsperaBloqueig() = propi;
+}
+
+// Another connection writing the database file (BEGIN EXCLUSIVE): the
+// start-up says once that it waits and for how long at most, and ends within
+// the INI file's bound naming the table it read; let go in time, it starts.
+TEST_F(Arrencada, UnaBaseRetingudaEsDiuIEsEsperaFinsAlLimit) {
+    copiarBase();
+    const int propi = SegonsEsperaBloqueig();
+    const QStringList parametres{"BASE=Morvalitren.db3", "CAMI=" + dir_.path()};
+    for (const auto& [limit, deixaEnMs] : {std::pair{2, -1}, std::pair{60, 1500}}) {
+        SCOPED_TRACE(limit);
+        ui_ = UiProva();
+        ini("[Config]\nNomBDSQLite=Morvalitren.db3\nTempsBloqueig=" + QByteArray::number(limit) +
+            "\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n");
+        testdb::BloqueigExtern pres(BD_SQLITE, parametres, deixaEnMs);
+        ASSERT_EQ(s(pres.error()), "");
+        {
+            TMarc marc(opcions());
+            EXPECT_EQ(ui_.esperes, QStringList{TNucli::Text(2, 80623, 2026).arg(limit)});
+            if (deixaEnMs < 0) {
+                EXPECT_FALSE(marc.Iniciat());
+                ASSERT_EQ(ui_.missatges.size(), 1);
+                EXPECT_TRUE(ui_.missatges[0].startsWith(TNucli::Text(2, 80625, 2026).arg("cfg").arg(limit) + "\r\n"))
+                    << s(ui_.missatges[0]);
+            } else {
+                EXPECT_TRUE(marc.Iniciat()) << s(ui_.missatges.join('|'));
+            }
+        }
+        SegonsEsperaBloqueig() = propi;
+    }
 }
 
 TEST_F(Arrencada, ProgresNomesSiElCarregadorEncaraTreballa) {

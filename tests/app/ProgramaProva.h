@@ -19,7 +19,11 @@ struct UiRespostes : TInterficieUsuari {
     QList<int> respostes;  // one per question; 0 (closed) when none is left
     int preguntes = 0;
     QStringList textosPreguntes;
+    QStringList esperes;  // the notices of waits for another connection's lock
     void cursorOcupat(bool) override {}
+    void espera(const QString& t) override {
+        if (!t.isEmpty()) esperes << t;
+    }
     int pregunta(const QString&, const QString& text, const QStringList&) override {
         ++preguntes;
         textosPreguntes << text;

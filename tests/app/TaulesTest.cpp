@@ -191,15 +191,15 @@ TEST(ServeisMarc, CamiComponent) {
 TEST(Nucli, TaulesIFallada) {
     // The start-up failures and the error log in every language; French
     // lacks only the loader's captions, Galician two of them.
-    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 111);
-    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 111);
-    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 111);
-    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 83);
-    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 109);
+    EXPECT_EQ(TNucli::LiteralsCastella(2026).size(), 116);
+    EXPECT_EQ(TNucli::LiteralsCatala(2026).size(), 116);
+    EXPECT_EQ(TNucli::LiteralsAngles(2026).size(), 116);
+    EXPECT_EQ(TNucli::LiteralsFrances(2026).size(), 88);
+    EXPECT_EQ(TNucli::LiteralsGalleg(2026).size(), 114);
     for (int numero : {33356, 33357, 35000, 71112, 37200, 37201, 37202, 37203, 37204, 37205, 42019, 70536, 55903,
                        8003, 60306, 71107, 55906, 37210, 37215, 37222, 2007, 80600, 80601, 80602, 80603, 80604,
                        80605, 80606, 80607, 80608, 80609, 80610, 80611, 80612, 80613, 80614, 80615, 80616,
-                       80617, 80618, 80619, 80620, 80621, 80622})
+                       80617, 80618, 80619, 80620, 80621, 80622, 80623, 80624, 80625, 80626, 80627})
         for (const auto& taula : {TNucli::LiteralsCatala(2026), TNucli::LiteralsCastella(2026),
                                   TNucli::LiteralsAngles(2026), TNucli::LiteralsFrances(2026),
                                   TNucli::LiteralsGalleg(2026)})
@@ -207,7 +207,8 @@ TEST(Nucli, TaulesIFallada) {
                 << numero;
     // The texts completed with values hold a place for each, in every language.
     for (const auto& [numero, valors] : {std::pair{80619, 2}, std::pair{80620, 2}, std::pair{80621, 2},
-                                         std::pair{80622, 1}})
+                                         std::pair{80622, 1}, std::pair{80623, 1}, std::pair{80625, 2},
+                                         std::pair{80626, 1}})
         for (int idioma : {1, 2, 3, 4, 9})
             for (int v = 1; v <= 2; ++v)
                 EXPECT_EQ(TNucli::Text(idioma, numero, 2026).contains(QLatin1Char('%') + QString::number(v)), v <= valors)
