@@ -38,8 +38,10 @@ struct SortidaCodis {
 };
 
 // Runs a program without a display, with extra environment entries.
+// When avis is given, alAvis is called once the program has written it on
+// its standard error (or has ended without).
 SortidaCodis ExecutarCodis(const QString& programa, const QStringList& arguments, const QStringList& entorn,
-                 const QByteArray& entrada = {}) {
+                 const QByteArray& entrada = {}, const QString& avis = {}, const std::function<void()>& alAvis = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
@@ -53,6 +55,13 @@ SortidaCodis ExecutarCodis(const QString& programa, const QStringList& arguments
     p.write(entrada);
     p.closeWriteChannel();
     SortidaCodis r;
+    if (!avis.isEmpty()) {
+        while (!r.errors.contains(avis) && p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(100);
+            r.errors += QString::fromLocal8Bit(p.readAllStandardError());
+        }
+        alAvis();
+    }
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
@@ -60,7 +69,7 @@ SortidaCodis ExecutarCodis(const QString& programa, const QStringList& arguments
     }
     r.codi = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.sortida = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    r.errors += QString::fromLocal8Bit(p.readAllStandardError());
     return r;
 }
 
@@ -81,13 +90,22 @@ public:
     SortidaCodis Codis(const QString& usuari, const QString& clau, const QStringList& mes = {}) const {
         return ExecutarCodis(programa_, QStringList{"--codis-acces", usuari} + mes, {QString(kVariableClauCodis) + "=" + clau});
     }
+    // The same, alAvis called once it has written avis on its standard error.
+    SortidaCodis CodisFinsAvis(const QString& usuari, const QString& clau, const QString& avis,
+                               const std::function<void()>& alAvis) const {
+        return ExecutarCodis(programa_, {"--codis-acces", usuari}, {QString(kVariableClauCodis) + "=" + clau}, {}, avis,
+                             alAvis);
+    }
     SortidaCodis CodisPerEntrada(const QString& usuari, const QByteArray& entrada) const {
         return ExecutarCodis(programa_, {"--codis-acces", usuari}, {}, entrada);
     }
     // The program's own start-up in this folder: the message it showed ("" when it started).
-    // The notices of its waits for another connection's lock go to esperes.
-    QString Arrencar(QString* usuariBD = nullptr, bool* benvinguda = nullptr, QStringList* esperes = nullptr) const {
+    // The notices of its waits for another connection's lock go to esperes;
+    // alEsperar is called at each.
+    QString Arrencar(QString* usuariBD = nullptr, bool* benvinguda = nullptr, QStringList* esperes = nullptr,
+                     const std::function<void()>& alEsperar = {}) const {
         UiRespostes ui;
+        ui.alEsperar = alEsperar;
         TOpcionsMarc o;
         o.carpetaPrograma = dir_.path();
         o.nomFitxer = "morvalitren";
@@ -623,7 +641,7 @@ TEST(CodisAcces, UsuariDeLEstacioSenseDrets) {
 // the sign-in code command and the start-up say once that they wait and for
 // how long at most, and wait within the INI file's bound. Run out, the code
 // command writes nothing and says so, and the start-up ends naming the table
-// it read, whether the table check or the loader met it; let go in time,
+// it read, whether the table check or the loader met it; let go once told,
 // both go on as usual. On both kinds.
 TEST(CodisAcces, UnaTaulaRetingudaEsDiuIEsEsperaFinsAlLimit) {
     MORV_REQUIRE_MARIADB();
@@ -678,21 +696,22 @@ TEST(CodisAcces, UnaTaulaRetingudaEsDiuIEsEsperaFinsAlLimit) {
             EXPECT_EQ(esperes, QStringList{avis2});
         }
         {
-            SCOPED_TRACE("cfg held, let go in time");
+            SCOPED_TRACE("cfg held, let go once told");
             Estacio e(iniAmbLimit(paraula, 60));
             ASSERT_TRUE(e.copiat());
             const QString avis60 = LiteralNucli(9, 80623).arg(60);
             {
-                testdb::BloqueigExtern pres(BD_MYSQL, p, 1500, {"LOCK TABLES cfg WRITE"});
+                testdb::BloqueigExtern pres(BD_MYSQL, p, -1, {"LOCK TABLES cfg WRITE"});
                 ASSERT_EQ(txt(pres.error()), "");
-                const SortidaCodis r = e.Codis(ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"));
+                const SortidaCodis r = e.CodisFinsAvis(ValorParametre(p, "CODI"), ValorParametre(p, "CLAU"), avis60,
+                                                       [&pres] { pres.Deixar(); });
                 EXPECT_EQ(r.codi, 0) << txt(r.errors);
                 EXPECT_EQ(r.errors.count(avis60), 1) << txt(r.errors);
             }
-            testdb::BloqueigExtern pres(BD_MYSQL, p, 1500, {"LOCK TABLES cfg WRITE"});
+            testdb::BloqueigExtern pres(BD_MYSQL, p, -1, {"LOCK TABLES cfg WRITE"});
             ASSERT_EQ(txt(pres.error()), "");
             QStringList esperes;
-            EXPECT_EQ(txt(e.Arrencar(nullptr, nullptr, &esperes)), "");
+            EXPECT_EQ(txt(e.Arrencar(nullptr, nullptr, &esperes, [&pres] { pres.Deixar(); })), "");
             EXPECT_EQ(esperes, QStringList{avis60});
         }
     }

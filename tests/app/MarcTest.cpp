@@ -57,10 +57,13 @@ std::string s(const QString& t) { return t.toStdString(); }
 struct UiProva : TInterficieUsuari {
     QStringList missatges;
     QStringList esperes;  // the notices of waits for another connection's lock
+    std::function<void()> alEsperar;  // called at each of those notices
     int preguntes = 0;
     void cursorOcupat(bool) override {}
     void espera(const QString& t) override {
-        if (!t.isEmpty()) esperes << t;
+        if (t.isEmpty()) return;
+        esperes << t;
+        if (alEsperar) alEsperar();
     }
     int pregunta(const QString&, const QString&, const QStringList&) override {
         ++preguntes;
@@ -268,22 +271,23 @@ TEST_F(Arrencada, TempsBloqueigDelFitxerIni) {
 
 // Another connection writing the database file (BEGIN EXCLUSIVE): the
 // start-up says once that it waits and for how long at most, and ends within
-// the INI file's bound naming the table it read; let go in time, it starts.
+// the INI file's bound naming the table it read; let go once told, it starts.
 TEST_F(Arrencada, UnaBaseRetingudaEsDiuIEsEsperaFinsAlLimit) {
     copiarBase();
     const int propi = SegonsEsperaBloqueig();
     const QStringList parametres{"BASE=Morvalitren.db3", "CAMI=" + dir_.path()};
-    for (const auto& [limit, deixaEnMs] : {std::pair{2, -1}, std::pair{60, 1500}}) {
+    for (const auto& [limit, deixada] : {std::pair{2, false}, std::pair{60, true}}) {
         SCOPED_TRACE(limit);
         ui_ = UiProva();
         ini("[Config]\nNomBDSQLite=Morvalitren.db3\nTempsBloqueig=" + QByteArray::number(limit) +
             "\n[Ent]\nn1=Morvalitren\nt1=BDSQLite\n");
-        testdb::BloqueigExtern pres(BD_SQLITE, parametres, deixaEnMs);
+        testdb::BloqueigExtern pres(BD_SQLITE, parametres);
         ASSERT_EQ(s(pres.error()), "");
+        if (deixada) ui_.alEsperar = [&pres] { pres.Deixar(); };
         {
             TMarc marc(opcions());
             EXPECT_EQ(ui_.esperes, QStringList{TNucli::Text(2, 80623, 2026).arg(limit)});
-            if (deixaEnMs < 0) {
+            if (!deixada) {
                 EXPECT_FALSE(marc.Iniciat());
                 ASSERT_EQ(ui_.missatges.size(), 1);
                 EXPECT_TRUE(ui_.missatges[0].startsWith(TNucli::Text(2, 80625, 2026).arg("cfg").arg(limit) + "\r\n"))

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 struct UiRespostes : TInterficieUsuari {
@@ -20,9 +21,12 @@ struct UiRespostes : TInterficieUsuari {
     int preguntes = 0;
     QStringList textosPreguntes;
     QStringList esperes;  // the notices of waits for another connection's lock
+    std::function<void()> alEsperar;  // called at each of those notices
     void cursorOcupat(bool) override {}
     void espera(const QString& t) override {
-        if (!t.isEmpty()) esperes << t;
+        if (t.isEmpty()) return;
+        esperes << t;
+        if (alEsperar) alEsperar();
     }
     int pregunta(const QString&, const QString& text, const QStringList&) override {
         ++preguntes;

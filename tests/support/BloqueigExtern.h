@@ -50,12 +50,16 @@ public:
         error_ = fet.get();
     }
     ~BloqueigExtern() {
+        Deixar();
+        fil_.join();
+    }
+    // Lets it go now (as a test does once the other side has told its wait).
+    void Deixar() {
         {
             std::lock_guard<std::mutex> l(mutex_);
             deixar_ = true;
         }
         cv_.notify_all();
-        fil_.join();
     }
     BloqueigExtern(const BloqueigExtern&) = delete;
     BloqueigExtern& operator=(const BloqueigExtern&) = delete;

@@ -138,7 +138,7 @@ QString VersioSqlite(const QString& fitxer) {
 // A lock another connection holds while a run waits for it.
 struct CasEspera {
     const char* nom;
-    int ms;  // the lock let go after (-1: after the run)
+    bool deixada;  // the lock let go once the run has told its wait (else after the run)
     const char* espera;
     int codi;
     QString limit;  // for how long at most, as the run tells it
@@ -983,6 +983,22 @@ bool EsperarAvis(QProcess& p, const QString& text, QString& llegit) {
     }
 }
 
+// Runs the program to its end while another connection holds what it needs;
+// when deixar is given, that hold is let go once the program has told on its
+// standard error that it waits (or has ended without telling it).
+Sortida ExecutarDeixant(const QStringList& arguments, const QString& carpeta, const QString& clauEntorn,
+                        const QStringList& entorn, esquema::BloqueigExtern* deixar) {
+    if (!deixar) return Executar(arguments, carpeta, clauEntorn, entorn);
+    QProcess p;
+    Iniciar(p, arguments, carpeta, clauEntorn, entorn);
+    QString llegit;
+    EsperarAvis(p, LiteralsCastella()[146] + ": ", llegit);
+    deixar->Deixar();
+    Sortida s = Esperar(p);
+    s.errors.prepend(llegit);
+    return s;
+}
+
 }  // namespace
 
 // Two runs started together with one log folder, as one installer started
@@ -1090,18 +1106,19 @@ TEST_P(OmbrelixAlhora, EsperesDites) {
                          "DELETE FROM cfg WHERE CfgId = 500;\n");
     const QString que = LiteralsCastella()[sqlite ? 161 : 160];
     const CasEspera casos[] = {
-        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=2", 1, LiteralsCastella()[158] + " [12] s, OMBRELIX_LOCK_TIMEOUT"},
-        {"let go, no limit", 2500, "OMBRELIX_LOCK_TIMEOUT=0", 0, LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
+        {"held", false, "OMBRELIX_LOCK_TIMEOUT=2", 1, LiteralsCastella()[158] + " [12] s, OMBRELIX_LOCK_TIMEOUT"},
+        {"let go, no limit", true, "OMBRELIX_LOCK_TIMEOUT=0", 0, LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nom);
         const QString abans = bd().Bolcat();
         Sortida s;
         {
-            esquema::BloqueigExtern ocupada(sqlite ? BD_SQLITE : BD_MYSQL, bd().parametres(), c.ms,
+            esquema::BloqueigExtern ocupada(sqlite ? BD_SQLITE : BD_MYSQL, bd().parametres(), -1,
                                             sqlite ? QStringList{} : QStringList{"LOCK TABLES cfg WRITE, lit WRITE"});
             ASSERT_EQ(ocupada.error(), "");
-            s = Executar(inst.arguments(opcions()), inst.actual(), bd().clau(), {c.espera});
+            s = ExecutarDeixant(inst.arguments(opcions()), inst.actual(), bd().clau(), {c.espera},
+                                c.deixada ? &ocupada : nullptr);
         }
         ASSERT_TRUE(s.acabat);
         EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
@@ -1132,8 +1149,8 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
     const QString torn = QStringLiteral("SELECT GET_LOCK(CONCAT('morvalitren_num_', MD5(DATABASE())), 0)");
     const QString taules = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
     const CasEspera casos[] = {
-        {"held", -1, "OMBRELIX_LOCK_TIMEOUT=1", 1, LiteralsCastella()[158] + " 1 s, OMBRELIX_LOCK_TIMEOUT"},
-        {"let go, waits for ever", 1500, "OMBRELIX_LOCK_TIMEOUT=0", 0,
+        {"held", false, "OMBRELIX_LOCK_TIMEOUT=1", 1, LiteralsCastella()[158] + " 1 s, OMBRELIX_LOCK_TIMEOUT"},
+        {"let go, waits for ever", true, "OMBRELIX_LOCK_TIMEOUT=0", 0,
          LiteralsCastella()[159] + ", OMBRELIX_LOCK_TIMEOUT=0"},
     };
     for (const auto& c : casos) {
@@ -1141,11 +1158,11 @@ TEST(Ombrelix, TornDeNumeracioRetingut) {
         Installacio inst;
         Sortida s;
         {
-            esquema::BloqueigExtern programa(BD_MYSQL, bd.parametres(), c.ms, {torn});
+            esquema::BloqueigExtern programa(BD_MYSQL, bd.parametres(), -1, {torn});
             ASSERT_EQ(programa.error(), "");
-            s = Executar(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} +
-                             bd.opcions(),
-                         inst.actual(), bd.clau(), {c.espera});
+            s = ExecutarDeixant(QStringList{"-l" + inst.log(), "-f" + testdb::baseScriptPath(), "-v-", "-n" + kVersioBase} +
+                                    bd.opcions(),
+                                inst.actual(), bd.clau(), {c.espera}, c.deixada ? &programa : nullptr);
         }
         ASSERT_TRUE(s.acabat);
         EXPECT_EQ(s.codi, c.codi) << s.errors.toStdString();
