@@ -743,11 +743,10 @@ bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bo
     return true;
 }
 
-bool TImpExp::AcabarSessio(QString& motiu) {
-    if (!Entorn().novaConnexio) return false;
-    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio();
-    if (!altra) return false;
-    return AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu);
+std::unique_ptr<TConnexioBD> TImpExp::AcabarSessio(QString& motiu) {
+    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio ? Entorn().novaConnexio() : nullptr;
+    if (!altra || !AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu)) return nullptr;
+    return altra;
 }
 
 TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
@@ -755,11 +754,9 @@ TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
     // server: what it had committed stays, what it had not is undone.
     TResultatCanvi r = TResultatCanvi::Incert;
     QString motiu;
-    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio ? Entorn().novaConnexio() : nullptr;
     TEstatVersio llegit;
-    if (altra && AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu) &&
-        LlegirEstatVersio(*altra, llegit, motiu))
-        r = VeredicteRelectura(llegit, desat_, despres);
+    const std::unique_ptr<TConnexioBD> altra = AcabarSessio(motiu);
+    if (altra && LlegirEstatVersio(*altra, llegit, motiu)) r = VeredicteRelectura(llegit, desat_, despres);
     QStringList dit = {TextLiteralNucli(166)};
     switch (r) {
     case TResultatCanvi::Desat: dit << TextLiteralNucli(167); break;
