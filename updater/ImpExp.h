@@ -198,6 +198,9 @@ private:
     std::unique_ptr<TConnexioBD> AcabarSessio(QString& motiu);
     // Whether a line of a phase stored, or of the phase under way, failed.
     bool AmbErrors() const;
+    // Writes the lines to the run log and keeps them for the standard error
+    // (avisos).
+    void Avisar(const QStringList& linies);
     bool TransaccioDeFase(bool esquema) const;
 
     QString tablespace_;
