@@ -202,8 +202,7 @@ private:
         // Only a run that keeps marks goes on from them (without one the
         // same command runs the whole script again).
         if (represa && !ie_.empremta_.isEmpty()) dit << TextLiteralNucli(170);
-        for (const QString& linia : std::as_const(dit)) EscriureLog(linia);
-        ie_.avisos_ << dit;
+        ie_.Avisar(dit);
         EscriureLog(TextLiteralNucli(76));
     }
 
@@ -301,6 +300,11 @@ int TImpExp::TipusEsquema() const { return tipusEsquema_ >= 0 ? tipusEsquema_ : 
 bool TImpExp::ReferSequencies() { return RepararSequencies(ExecutorEsquema()); }
 
 void TImpExp::EscriureLog(const QString& text) { Entorn().registre.EscriureLog(text); }
+
+void TImpExp::Avisar(const QStringList& linies) {
+    for (const QString& linia : linies) EscriureLog(linia);
+    avisos_ << linies;
+}
 
 void TImpExp::Avancar() {
     if (Progres()) Progres()->Avancar();
@@ -639,9 +643,7 @@ void TImpExp::PosarEstatInicial(const QString& versio, const std::optional<QStri
     // that one stored is not made again.
     QString on = QStringLiteral("%1/4").arg(represaFase_);
     if (represaLinia_ > 0) on += QStringLiteral(", ") + TextLiteralNucli(173) + u' ' + QString::number(represaLinia_ + 1);
-    const QString avis = TextLiteralNucli(172) + u' ' + on;
-    EscriureLog(avis);
-    avisos_ << avis;
+    Avisar({TextLiteralNucli(172) + u' ' + on});
 }
 
 bool TImpExp::SenseEscriure(const QString& motiu) {
@@ -727,27 +729,20 @@ bool TImpExp::ConfirmarFase(TTransaccioFase& transaccio, int fase, int linia, bo
     if (darrera) completa_ = !errors;
     // A run that stores a version and ended with failed lines: what it
     // stored stays, and the same command will not store it again.
-    if (darrera && errors && !empremta_.isEmpty()) {
-        EscriureLog(TextLiteralNucli(180));
-        avisos_ << TextLiteralNucli(180);
-    }
+    if (darrera && errors && !empremta_.isEmpty()) Avisar({TextLiteralNucli(180)});
     if (perduda) {
         // Nothing more runs on the lost connection: what is left is for the
         // same command to finish.
         aturada_ = true;
-        if (!darrera) {
-            EscriureLog(TextLiteralNucli(171));
-            avisos_ << TextLiteralNucli(171);
-        }
+        if (!darrera) Avisar({TextLiteralNucli(171)});
     }
     return true;
 }
 
-bool TImpExp::AcabarSessio(QString& motiu) {
-    if (!Entorn().novaConnexio) return false;
-    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio();
-    if (!altra) return false;
-    return AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu);
+std::unique_ptr<TConnexioBD> TImpExp::AcabarSessio(QString& motiu) {
+    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio ? Entorn().novaConnexio() : nullptr;
+    if (!altra || !AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu)) return nullptr;
+    return altra;
 }
 
 TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
@@ -755,11 +750,9 @@ TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
     // server: what it had committed stays, what it had not is undone.
     TResultatCanvi r = TResultatCanvi::Incert;
     QString motiu;
-    std::unique_ptr<TConnexioBD> altra = Entorn().novaConnexio ? Entorn().novaConnexio() : nullptr;
     TEstatVersio llegit;
-    if (altra && AcabarSessioPerduda(*altra, sessio_, Entorn().segonsBloqueig, motiu) &&
-        LlegirEstatVersio(*altra, llegit, motiu))
-        r = VeredicteRelectura(llegit, desat_, despres);
+    const std::unique_ptr<TConnexioBD> altra = AcabarSessio(motiu);
+    if (altra && LlegirEstatVersio(*altra, llegit, motiu)) r = VeredicteRelectura(llegit, desat_, despres);
     QStringList dit = {TextLiteralNucli(166)};
     switch (r) {
     case TResultatCanvi::Desat: dit << TextLiteralNucli(167); break;
@@ -769,8 +762,7 @@ TResultatCanvi TImpExp::Rellegir(const TEstatVersio& despres) {
         break;
     }
     if (r != TResultatCanvi::Desat && !empremta_.isEmpty()) dit << TextLiteralNucli(170);
-    for (const QString& linia : std::as_const(dit)) EscriureLog(linia);
-    avisos_ << dit;
+    Avisar(dit);
     return r;
 }
 

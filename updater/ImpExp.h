@@ -193,10 +193,14 @@ private:
     TResultatCanvi Rellegir(const TEstatVersio& despres);
     // The connection was lost during a phase: the run's session is ended on
     // the server (so that the phase is undone there before the run says
-    // so); false when that could not be made sure of.
-    bool AcabarSessio(QString& motiu);
+    // so), from another connection, which is handed back open; nullptr when
+    // that could not be made sure of.
+    std::unique_ptr<TConnexioBD> AcabarSessio(QString& motiu);
     // Whether a line of a phase stored, or of the phase under way, failed.
     bool AmbErrors() const;
+    // Writes the lines to the run log and keeps them for the standard error
+    // (avisos).
+    void Avisar(const QStringList& linies);
     bool TransaccioDeFase(bool esquema) const;
 
     QString tablespace_;

@@ -8,6 +8,7 @@
 #include "support/BaseProva.h"
 #include "support/ReleServidor.h"
 #include "support/ServidorPrivat.h"
+#include "updater/LiniaOrdres.h"
 #include "updater/Nucli.h"
 
 #include <QDir>
@@ -1757,13 +1758,6 @@ TEST(Ombrelix, MortAMigIRepres) {
 
 namespace {
 
-// A value of name=value lines.
-QString ValorParametre(const QStringList& parametres, const QString& nom) {
-    for (const QString& p : parametres)
-        if (p.startsWith(nom + u'=')) return p.mid(nom.size() + 1);
-    return {};
-}
-
 // An upgrade from 5.3.2 to 5.3.3 that changes a text, adds two and makes two
 // agents (phase 3 the texts, phase 4 the records).
 const QByteArray kActualitzacio =
@@ -1835,14 +1829,15 @@ TEST(Ombrelix, ActualitzacioTalladaIRepresa) {
                        valor("SELECT CfgVal FROM cfg WHERE CfgId = 92 AND CfgAcc = 'Versio'") + u'|' +
                        valor("SELECT COALESCE(MAX(LEFT(CfgVal, 4)), '') FROM cfg WHERE CfgId = 92 AND CfgAcc = 'VersioEnCurs'");
             };
-            testdb::ReleServidor rele(ValorParametre(parametres, "PORT").toInt());
+            testdb::ReleServidor rele(ombrelix::ValorLlista(parametres, "PORT").toInt());
             ASSERT_TRUE(rele.ok());
             Installacio inst;
             Escriure(inst.nuc(), kActualitzacio);
-            const QStringList ordre = inst.arguments({QLatin1String(tipus), "-b" + ValorParametre(parametres, "BASE"),
-                                                      "-u" + ValorParametre(parametres, "CODI"), "-h127.0.0.1",
-                                                      "-r" + QString::number(rele.port()), "-v5.3.2", "-n5.3.3"});
-            const QString clau = ValorParametre(parametres, "CLAU");
+            const QStringList ordre =
+                inst.arguments({QLatin1String(tipus), "-b" + ombrelix::ValorLlista(parametres, "BASE"),
+                                "-u" + ombrelix::ValorLlista(parametres, "CODI"), "-h127.0.0.1",
+                                "-r" + QString::number(rele.port()), "-v5.3.2", "-n5.3.3"});
+            const QString clau = ombrelix::ValorLlista(parametres, "CLAU");
             Sortida s;
             if (c.parany == LiniaRetinguda) {
                 SessioEnDuesPasses sessio(parametres, {"START TRANSACTION", "UPDATE lit SET Opc = Opc WHERE Num = 10 AND Idi = 1"}, {});
