@@ -457,14 +457,16 @@ quint64 EsperesAturades() { return esperesAturades; }
 bool ExecutarEsperantBloqueig(TConnexioBD& connexio, QSqlQuery& q, const QString& sql) {
     connexio.FixarMomentBloqueig(momentBloqueig(connexio));
     bool ok = q.exec(sql);
-    // The tries follow each other fast: the ODBC driver's warning of each
-    // one that finds the lock still held is left out of the standard error.
-    const TSenseAvisosSentencia senseAvisos;
-    if (!ok && connexio.BloqueigEsgotat(q.lastError()))
+    if (!ok && connexio.BloqueigEsgotat(q.lastError())) {
+        // The tries follow each other fast: the ODBC driver's warning of
+        // each one that finds the lock still held is left out of the
+        // standard error.
+        const TSenseAvisosSentencia senseAvisos;
         ok = esperarBloqueig(connexio, [&] {
             if (q.exec(sql)) return TIntentBloqueig::Fet;
             return connexio.BloqueigEsgotat(q.lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
         });
+    }
     return ok;
 }
 
