@@ -429,20 +429,17 @@ bool executarEsperant(TConnexioBD* c, const QString& sql, QSqlError& error) {
 // locks nothing, its condition false).
 bool enviarCommit(TConnexioBD* c, QSqlError& error) {
     QSqlDatabase bd = c->bd();
-    if (!esperaDelPrograma(c)) {
-        const bool ok = bd.commit();
-        error = bd.lastError();
-        return ok;
-    }
-    if (c->tipus() == BD_SQLITE) return executarEsperant(c, QStringLiteral("COMMIT"), error);
-    static const QRegularExpression nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (const QString taula = c->taulaEscritaCanvi(); esMySql(c) && nom.match(taula).hasMatch()) {
-        const QString sonda = QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0 FOR UPDATE").arg(taula);
-        QSqlError e;
-        // A probe that fails otherwise tells nothing: the COMMIT goes on.
-        if (!executarEsperant(c, sonda, e) && c->canviAturat()) {
-            error = e;
-            return false;
+    if (esperaDelPrograma(c)) {
+        if (c->tipus() == BD_SQLITE) return executarEsperant(c, QStringLiteral("COMMIT"), error);
+        static const QRegularExpression nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (const QString taula = c->taulaEscritaCanvi(); esMySql(c) && nom.match(taula).hasMatch()) {
+            const QString sonda = QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0 FOR UPDATE").arg(taula);
+            QSqlError e;
+            // A probe that fails otherwise tells nothing: the COMMIT goes on.
+            if (!executarEsperant(c, sonda, e) && c->canviAturat()) {
+                error = e;
+                return false;
+            }
         }
     }
     const bool ok = bd.commit();
