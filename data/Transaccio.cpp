@@ -429,20 +429,17 @@ bool executarEsperant(TConnexioBD* c, const QString& sql, QSqlError& error) {
 // locks nothing, its condition false).
 bool enviarCommit(TConnexioBD* c, QSqlError& error) {
     QSqlDatabase bd = c->bd();
-    if (!esperaDelPrograma(c)) {
-        const bool ok = bd.commit();
-        error = bd.lastError();
-        return ok;
-    }
-    if (c->tipus() == BD_SQLITE) return executarEsperant(c, QStringLiteral("COMMIT"), error);
-    static const QRegularExpression nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (const QString taula = c->taulaEscritaCanvi(); esMySql(c) && nom.match(taula).hasMatch()) {
-        const QString sonda = QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0 FOR UPDATE").arg(taula);
-        QSqlError e;
-        // A probe that fails otherwise tells nothing: the COMMIT goes on.
-        if (!executarEsperant(c, sonda, e) && c->canviAturat()) {
-            error = e;
-            return false;
+    if (esperaDelPrograma(c)) {
+        if (c->tipus() == BD_SQLITE) return executarEsperant(c, QStringLiteral("COMMIT"), error);
+        static const QRegularExpression nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (const QString taula = c->taulaEscritaCanvi(); esMySql(c) && nom.match(taula).hasMatch()) {
+            const QString sonda = QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0 FOR UPDATE").arg(taula);
+            QSqlError e;
+            // A probe that fails otherwise tells nothing: the COMMIT goes on.
+            if (!executarEsperant(c, sonda, e) && c->canviAturat()) {
+                error = e;
+                return false;
+            }
         }
     }
     const bool ok = bd.commit();
@@ -457,14 +454,16 @@ quint64 EsperesAturades() { return esperesAturades; }
 bool ExecutarEsperantBloqueig(TConnexioBD& connexio, QSqlQuery& q, const QString& sql) {
     connexio.FixarMomentBloqueig(momentBloqueig(connexio));
     bool ok = q.exec(sql);
-    // The tries follow each other fast: the ODBC driver's warning of each
-    // one that finds the lock still held is left out of the standard error.
-    const TSenseAvisosSentencia senseAvisos;
-    if (!ok && connexio.BloqueigEsgotat(q.lastError()))
+    if (!ok && connexio.BloqueigEsgotat(q.lastError())) {
+        // The tries follow each other fast: the ODBC driver's warning of
+        // each one that finds the lock still held is left out of the
+        // standard error.
+        const TSenseAvisosSentencia senseAvisos;
         ok = esperarBloqueig(connexio, [&] {
             if (q.exec(sql)) return TIntentBloqueig::Fet;
             return connexio.BloqueigEsgotat(q.lastError()) ? TIntentBloqueig::Ocupat : TIntentBloqueig::Fallat;
         });
+    }
     return ok;
 }
 
