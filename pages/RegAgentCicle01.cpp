@@ -1375,29 +1375,30 @@ bool TRegAgentCicle01::vinclesSenseCanvis() {
         if (!desats->contains(v)) trets << v.section(QLatin1Char('|'), 1, 1).toInt();
     bool nomesTrets = !trets.isEmpty();
     for (const QString& v : std::as_const(*desats)) nomesTrets = nomesTrets && vinclesCarregats_.contains(v);
-    const std::optional<QList<TRefusVincle>> refusos =
-        nomesTrets ? RegistresNoVinculables(trets) : std::optional<QList<TRefusVincle>>(QList<TRefusVincle>());
-    if (!refusos) {
-        ErrorDesat = QStringLiteral("error");
-        return false;
-    }
-    if (nomesTrets && refusos->size() == trets.size()) {
-        QList<TRefusVincle> tinguts;
-        const QStringList tinc = textVinclesPropis();
-        for (const TRefusVincle& r : *refusos)
-            for (const QString& v : tinc)
-                if (v.section(QLatin1Char('|'), 1, 1).toInt() == r.Registre) {
-                    tinguts << r;
-                    break;
-                }
-        if (tinguts.isEmpty()) return true;
-        QList<int> ids;
-        for (const TRefusVincle& r : std::as_const(tinguts)) ids << r.Registre;
-        DespresTransaccio([pagina = QPointer<TRegAgentCicle01>(this), ids](bool) {
-            if (pagina)
-                for (int id : ids) pagina->objectiuRefusat(id);
-        });
-        return RefusarVincles(*this, tinguts);
+    if (nomesTrets) {
+        const std::optional<QList<TRefusVincle>> refusos = RegistresNoVinculables(trets);
+        if (!refusos) {
+            ErrorDesat = QStringLiteral("error");
+            return false;
+        }
+        if (refusos->size() == trets.size()) {
+            QList<TRefusVincle> tinguts;
+            const QStringList tinc = textVinclesPropis();
+            for (const TRefusVincle& r : *refusos)
+                for (const QString& v : tinc)
+                    if (v.section(QLatin1Char('|'), 1, 1).toInt() == r.Registre) {
+                        tinguts << r;
+                        break;
+                    }
+            if (tinguts.isEmpty()) return true;
+            QList<int> ids;
+            for (const TRefusVincle& r : std::as_const(tinguts)) ids << r.Registre;
+            DespresTransaccio([pagina = QPointer<TRegAgentCicle01>(this), ids](bool) {
+                if (pagina)
+                    for (int id : ids) pagina->objectiuRefusat(id);
+            });
+            return RefusarVincles(*this, tinguts);
+        }
     }
     ErrorDesat = TextLiteral(TDetallRegistre::LiteralDesatEnUnAltreLloc);
     Hoste->DesatEnUnAltreLloc = true;
