@@ -149,9 +149,11 @@ TFalladesConsulta::TFalladesConsulta() : anterior_(g_fallades) { g_fallades = th
 
 TFalladesConsulta::~TFalladesConsulta() { g_fallades = anterior_; }
 
+QString MotiuFallada(const QString& missatge) { return Motiu(missatge, ConnexioPerduda(missatge)); }
+
 void AnotarFallada(const QString& missatge) {
     if (missatge.contains(QLatin1String("Lock wait timeout exceeded"), Qt::CaseInsensitive)) AnotarProvaEsgotada();
-    const QString motiu = Motiu(missatge, ConnexioPerduda(missatge));
+    const QString motiu = MotiuFallada(missatge);
     if (g_fallades) g_fallades->Afegir(motiu);
 }
 

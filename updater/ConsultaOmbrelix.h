@@ -61,6 +61,11 @@ private:
 // a message that says the connection is lost is told as for theirs.
 void AnotarFallada(const QString& missatge);
 
+// A failed statement's message as the run tells it: the database's reason,
+// and the tool's own words first when it says that the connection is lost
+// (which the run then says once).
+QString MotiuFallada(const QString& missatge);
+
 // A failure's reason as the database or its server gives it, without the
 // words Qt's drivers put after it ("QMYSQL: Unable to execute query") or
 // the ODBC driver's tags before it ("[ma-3.1.15]").

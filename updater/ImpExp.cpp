@@ -151,7 +151,9 @@ public:
         if (desfeta_ || !fase_) return;
         desfeta_ = true;
         motiu_ = fallades_.missatge(desDe);
-        if (motiu_.isEmpty()) motiu_ = errorPunt;
+        // No line failed since: the savepoint's own failure says why, in
+        // the run's words (a lost connection told as such).
+        if (motiu_.isEmpty()) motiu_ = MotiuFallada(errorPunt);
         liniaDesfeta_ = linia;
         fase_->Desfer();
         fase_.reset();
